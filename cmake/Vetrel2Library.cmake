@@ -1,0 +1,25 @@
+# One static library per source folder: every .cpp in the folder is part of it.
+# Usage: vetrel2_library(NAME foundation DEPS platform_os ...)
+function(vetrel2_library)
+  cmake_parse_arguments(ARG "" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(${ARG_NAME} STATIC ${_sources})
+  target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  vetrel2_warnings(${ARG_NAME})
+endfunction()
+
+# One test program per test folder: every *Test.cpp in the folder, run by ctest.
+# Usage: vetrel2_tests(NAME foundation_tests DEPS foundation)
+function(vetrel2_tests)
+  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${ARG_NAME} ${_sources})
+  target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
+  target_compile_definitions(${ARG_NAME} PRIVATE
+    VETREL2_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    VETREL2_DATA="${CMAKE_SOURCE_DIR}/data")
+  vetrel2_warnings(${ARG_NAME})
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
