@@ -1,0 +1,58 @@
+// The seam through which parameter items get their setting-pane controls: the panes
+// install one factory function; without it no item makes a control.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace Effect {
+
+class EffectBase;
+class EffectItem;
+
+// The control classes that items ask for; the panes map each kind to their own class.
+enum class ItemControlKind {
+    Check,
+    CheckButton,
+    ComboFile,
+    FontSelect,
+    MaskSelect,
+    Scene,
+    Select,
+    SelectButton,
+    Number,
+    Color,
+    Text,
+    String,
+    File,
+    Integer,
+    LayerRange,
+    MediaFile,
+    Button,
+};
+
+// What an item's createControl hands back: the panes' control classes derive from it.
+class ItemControl {
+public:
+    virtual ~ItemControl() = default;
+};
+
+// The window that a control is placed in: the panes' effect block derives from it.
+class ItemControlParent {
+public:
+    virtual ~ItemControlParent() = default;
+};
+
+class ItemControlFactory {
+public:
+    using Function = std::function<std::shared_ptr<ItemControl>(
+        ItemControlKind kind, ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect, EffectItem& item)>;
+
+    // Installed once by the setting panes at start-up; an empty function removes it.
+    static void set(Function function);
+    // The new control, or an empty pointer when no factory is installed.
+    static std::shared_ptr<ItemControl> create(
+        ItemControlKind kind, ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect, EffectItem& item);
+};
+
+} // namespace Effect
