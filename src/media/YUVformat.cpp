@@ -1,0 +1,195 @@
+// YUV colour tables read once at start-up and only read afterwards (render threads).
+#include "media/YUVformat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <string_view>
+
+#include "foundation/Exception.h"
+#include "foundation/Log.h"
+#include "foundation/StringHelper.h"
+
+namespace Media::YUVformat {
+
+namespace {
+
+    struct TableList {
+        std::vector<ColorTable> tables;
+        std::unordered_map<std::wstring, int> names;
+    };
+
+    TableList yuvToRgb;
+    TableList rgbToYuv;
+
+    std::string_view skipLeadingSpace(std::string_view text)
+    {
+        size_t i = 0;
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        text.remove_prefix(i);
+        if (text.size() > 1 && text[0] == '+' && text[1] != '-')
+            text.remove_prefix(1);
+        return text;
+    }
+
+    // Number rules of the settings files: leading blanks and a sign allowed,
+    // trailing characters ignored, C locale.
+    bool parseInt(std::string_view text, int& value)
+    {
+        text = skipLeadingSpace(text);
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        return result.ec == std::errc();
+    }
+
+    bool parseDouble(std::string_view text, double& value)
+    {
+        text = skipLeadingSpace(text);
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        return result.ec == std::errc();
+    }
+
+    [[noreturn]] void throwInvalid(const std::string& text)
+    {
+        throw System::Exception("Media::YUVformat::ColorValues::ColorValues", "yuv color setting invalid",
+            L"%ls", System::toWide(text).c_str());
+    }
+
+    ConversionBlock makeBlock(const std::array<double, 9>& m, const std::array<int, 3>& order,
+        const std::array<double, 3>& rowScale, const std::array<double, 3>& columnScale,
+        const std::array<double, 3>& offset)
+    {
+        ConversionBlock block;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                block.rows[r][c] = static_cast<float>(m[3 * r + order[c]] * rowScale[r] * columnScale[c]);
+        block.rows[3] = { 0, 0, 0, 1 };
+        for (int c = 0; c < 3; ++c)
+            block.rows[4][c] = static_cast<float>(offset[c]);
+        return block;
+    }
+
+    // YUV -> RGB: the 8-bit blocks read their input as Cb, Y, Cr (the order of
+    // packed 4:2:2 texels), the YC48 block as Y, Cb, Cr. Offsets go on the input.
+    ColorTable makeYuvToRgb(const ColorValues& values)
+    {
+        const auto& m = values.coefficients;
+        const std::array<int, 3> cbYCr { 1, 0, 2 };
+        const std::array<double, 3> one { 1, 1, 1 };
+        const double yc48 = 32767.0 / 4096.0;
+        ColorTable table;
+        table.name = values.name;
+        table.limited = makeBlock(m, cbYCr, one, { 255.0 / 224, 255.0 / 219, 255.0 / 224 },
+            { -128.0 / 255, -16.0 / 255, -128.0 / 255 });
+        table.full = makeBlock(m, cbYCr, one, one, { -128.0 / 255, 0, -128.0 / 255 });
+        table.yc48 = makeBlock(m, { 0, 1, 2 }, one, { yc48, yc48, yc48 }, { 0, 0, 0 });
+        table.height = values.height;
+        return table;
+    }
+
+    // RGB -> YUV: rows give Y, Cb, Cr; offsets go on the output.
+    ColorTable makeRgbToYuv(const ColorValues& values)
+    {
+        const auto& m = values.coefficients;
+        const std::array<int, 3> rgb { 0, 1, 2 };
+        const std::array<double, 3> one { 1, 1, 1 };
+        const double yc48 = 4096.0 / 32767.0;
+        ColorTable table;
+        table.name = values.name;
+        table.limited = makeBlock(m, rgb, { 219.0 / 255, 224.0 / 255, 224.0 / 255 }, one,
+            { 16.0 / 255, 128.0 / 255, 128.0 / 255 });
+        table.full = makeBlock(m, rgb, one, one, { 0, 128.0 / 255, 128.0 / 255 });
+        table.yc48 = makeBlock(m, rgb, one, { yc48, yc48, yc48 }, { 0, 0, 0 });
+        table.height = values.height;
+        return table;
+    }
+
+    TableList readSection(const SettingReader& read, const char* section, ColorTable (*make)(const ColorValues&))
+    {
+        TableList list;
+        for (int i = 0; i < 100; ++i) {
+            const auto text = read(section, i);
+            if (!text)
+                break;
+            const ColorValues values(*text);
+            list.tables.push_back(make(values));
+            list.names.emplace(values.name, i);
+            System::Log::info("Media::YUVformat::InitializeColorTable", L"[%s] %d: %ls", section, i, values.name.c_str());
+        }
+        return list;
+    }
+
+} // namespace
+
+ColorValues::ColorValues(const std::string& text)
+{
+    std::vector<std::string_view> fields;
+    std::string_view rest(text);
+    for (;;) {
+        const auto comma = rest.find(',');
+        fields.push_back(rest.substr(0, comma));
+        if (comma == rest.npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (fields.size() != 11)
+        throwInvalid(text);
+    name = System::toWide(fields[0]);
+    int h = 0;
+    if (!parseInt(fields[1], h))
+        throwInvalid(text);
+    height = h;
+    for (size_t i = 0; i < 9; ++i)
+        if (!parseDouble(fields[2 + i], coefficients[i]))
+            throwInvalid(text);
+}
+
+void InitializeColorTable(const SettingReader& read)
+{
+    TableList toRgb = readSection(read, "YUV2RGB", makeYuvToRgb);
+    TableList toYuv = readSection(read, "RGB2YUV", makeRgbToYuv);
+    if (toRgb.tables.empty() || toYuv.tables.empty())
+        throw System::Exception("Media::YUVformat::InitializeColorTable", "no yuv color setting");
+    yuvToRgb = std::move(toRgb);
+    rgbToYuv = std::move(toYuv);
+}
+
+const std::vector<ColorTable>& yuvToRgbTables()
+{
+    return yuvToRgb.tables;
+}
+
+const std::vector<ColorTable>& rgbToYuvTables()
+{
+    return rgbToYuv.tables;
+}
+
+const std::unordered_map<std::wstring, int>& yuvToRgbNames()
+{
+    return yuvToRgb.names;
+}
+
+const std::unordered_map<std::wstring, int>& rgbToYuvNames()
+{
+    return rgbToYuv.names;
+}
+
+int findByHeight(const std::vector<ColorTable>& list, int height)
+{
+    int best = 0;
+    for (int i = 1; i < static_cast<int>(list.size()); ++i)
+        if (height >= list[i].height && list[i].height >= list[best].height)
+            best = i;
+    return best;
+}
+
+int chooseEntry(const std::vector<ColorTable>& list, int colorSpace, int height)
+{
+    if (list.empty())
+        return -1;
+    // A stored colour space outside 1..n (from a file) must not index past the list.
+    const int index = colorSpace > 0 ? colorSpace - 1 : findByHeight(list, height);
+    return std::min(index, static_cast<int>(list.size()) - 1);
+}
+
+} // namespace Media::YUVformat
