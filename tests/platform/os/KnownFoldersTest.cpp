@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/os/FileSystem.h"
+#include "platform/os/KnownFolders.h"
+
+using namespace Platform::Os;
+
+namespace {
+
+// Sets environment variables for one test and puts them back afterwards.
+class Environment {
+public:
+    ~Environment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+    void set(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+} // namespace
+
+TEST(KnownFolders, ProgramFolderHoldsTheProgram)
+{
+    std::string file = programFile();
+    std::string folder = programFolder();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file, folder + "/platform_os_tests");
+    EXPECT_TRUE(isDirectory(folder));
+}
+
+TEST(KnownFolders, XdgFoldersAndTheirFallbacks)
+{
+    struct Case {
+        const char* config;
+        const char* data;
+        const char* home;
+        std::string expectedConfig;
+        std::string expectedData;
+    };
+    const Case cases[] = {
+        { "/x/config", "/x/data", "/home/u", "/x/config", "/x/data" },
+        { "/x/config/", "/x/data//", "/home/u", "/x/config", "/x/data" },
+        { nullptr, nullptr, "/home/u", "/home/u/.config", "/home/u/.local/share" },
+        { "", "", "/home/u/", "/home/u/.config", "/home/u/.local/share" },
+        { "relative/config", "relative", "/home/u", "/home/u/.config", "/home/u/.local/share" },
+        { nullptr, nullptr, "/", "/.config", "/.local/share" },
+    };
+    for (const auto& c : cases) {
+        Environment environment;
+        environment.set("XDG_CONFIG_HOME", c.config);
+        environment.set("XDG_DATA_HOME", c.data);
+        environment.set("HOME", c.home);
+        EXPECT_EQ(configHome(), c.expectedConfig);
+        EXPECT_EQ(dataHome(), c.expectedData);
+    }
+}
+
+TEST(KnownFolders, HomeFromTheUserDatabaseWithoutHome)
+{
+    Environment environment;
+    environment.set("HOME", nullptr);
+    environment.set("XDG_CONFIG_HOME", nullptr);
+    std::string home = homeFolder();
+    ASSERT_FALSE(home.empty());
+    EXPECT_EQ(home.front(), '/');
+    EXPECT_EQ(configHome(), (home == "/" ? "" : home) + "/.config");
+}
