@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "foundation/Exception.h"
 #include "media/RawAudioBuffer.h"
@@ -31,6 +32,23 @@ namespace {
     }
 
 } // namespace
+
+AudioBuffer::AudioBuffer(AudioBuffer&& other) noexcept
+    : left_(std::move(other.left_))
+    , right_(std::move(other.right_))
+    , channels_(std::exchange(other.channels_, 0))
+    , samples_(std::exchange(other.samples_, 0))
+{
+}
+
+AudioBuffer& AudioBuffer::operator=(AudioBuffer&& other) noexcept
+{
+    left_ = std::move(other.left_);
+    right_ = std::move(other.right_);
+    channels_ = std::exchange(other.channels_, 0);
+    samples_ = std::exchange(other.samples_, 0);
+    return *this;
+}
 
 void AudioBuffer::resize(int samples, int channels)
 {

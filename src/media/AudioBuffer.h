@@ -16,8 +16,9 @@ struct RawAudioBuffer;
 class AudioBuffer {
 public:
     AudioBuffer() = default;
-    AudioBuffer(AudioBuffer&&) noexcept = default;
-    AudioBuffer& operator=(AudioBuffer&&) noexcept = default;
+    // A moved-from block is left empty (no samples, no channels).
+    AudioBuffer(AudioBuffer&& other) noexcept;
+    AudioBuffer& operator=(AudioBuffer&& other) noexcept;
 
     // Sets the length and channel count (1 or 2); storage grows in groups of 8
     // samples and never shrinks. Contents are left as they were.

@@ -78,6 +78,19 @@ TEST(AudioBuffer, ResizeKeepsContentsAndStorage)
     EXPECT_EQ(rightOf(block), ramp(10, 1));
 }
 
+TEST(AudioBuffer, MoveLeavesAnEmptyBlock)
+{
+    auto block = makeBlock(ramp(9, 1), ramp(9, 11));
+    Media::AudioBuffer moved(std::move(block));
+    EXPECT_EQ(block.samples(), 0);
+    EXPECT_EQ(block.channels(), 0);
+    EXPECT_EQ(block.left(), nullptr);
+    EXPECT_EQ(rightOf(moved), ramp(9, 11));
+    block = std::move(moved);
+    EXPECT_EQ(moved.samples(), 0);
+    EXPECT_EQ(leftOf(block), ramp(9, 1));
+}
+
 TEST(AudioBuffer, ResizeRejectsInvalidShape)
 {
     TestSupport::LogCapture log;
