@@ -6,19 +6,11 @@
 #include <stdexcept>
 
 #include "effect/framework/ItemText.h"
+#include "media/ColorConversion.h"
 
 namespace Effect {
 
 namespace {
-    std::string_view trimSpaces(std::string_view text)
-    {
-        while (!text.empty() && text.front() == ' ')
-            text.remove_prefix(1);
-        while (!text.empty() && text.back() == ' ')
-            text.remove_suffix(1);
-        return text;
-    }
-
     int hexPair(std::string_view text, size_t at)
     {
         int high = ItemText::hexDigit(text[at]);
@@ -80,28 +72,16 @@ std::unique_ptr<EffectItem> EffectItemColor::clone() const
 
 std::string EffectItemColor::toString() const
 {
-    std::string text;
     if (unspecified)
-        return text;
-    ItemText::appendHexByte(text, red);
-    ItemText::appendHexByte(text, green);
-    ItemText::appendHexByte(text, blue);
-    return text;
+        return {};
+    return Media::toHexString(Media::RGB8 { red, green, blue });
 }
 
 void EffectItemColor::readHex(std::string_view text)
 {
-    std::string_view digits = trimSpaces(text);
-    if (digits.empty())
-        throw std::invalid_argument("RGB argument is invalid.");
-    int r = -1, g = -1, b = -1;
-    if (digits.size() == 6) {
-        r = hexPair(digits, 0);
-        g = hexPair(digits, 2);
-        b = hexPair(digits, 4);
-    }
-    // Anything but six hexadecimal digits keeps the colour as it was.
-    if (r < 0 || g < 0 || b < 0)
+    int r = 0, g = 0, b = 0;
+    // Anything but six hexadecimal digits keeps the colour as it was, and is reported.
+    if (!Media::parseRgbBytes(text, r, g, b))
         throw std::invalid_argument("RGB argument is invalid.");
     red = static_cast<uint8_t>(r);
     green = static_cast<uint8_t>(g);

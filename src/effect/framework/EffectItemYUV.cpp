@@ -1,41 +1,15 @@
 // YUV colour settings item.
 #include "effect/framework/EffectItemYUV.h"
 
-#include <algorithm>
-#include <mutex>
-
 #include "effect/framework/ItemText.h"
 #include "foundation/StringHelper.h"
+#include "media/YUVformat.h"
 
 namespace Effect {
-
-namespace {
-    std::mutex sourceMutex;
-    EffectItemYUV::NameSource& nameSource()
-    {
-        static EffectItemYUV::NameSource source;
-        return source;
-    }
-    std::vector<std::wstring> colorSpaceNames()
-    {
-        EffectItemYUV::NameSource source;
-        {
-            std::lock_guard lock(sourceMutex);
-            source = nameSource();
-        }
-        return source ? source() : std::vector<std::wstring>();
-    }
-} // namespace
 
 EffectItemYUV::EffectItemYUV(EffectItemList& items, std::wstring name)
     : EffectItem(items, typeYUV, std::move(name))
 {
-}
-
-void EffectItemYUV::setColorSpaceNames(NameSource source)
-{
-    std::lock_guard lock(sourceMutex);
-    nameSource() = std::move(source);
 }
 
 void EffectItemYUV::copyValue(const EffectItem& other)
@@ -60,9 +34,9 @@ std::string EffectItemYUV::toString() const
 {
     std::string text;
     if (colorSpace != 0) {
-        std::vector<std::wstring> names = colorSpaceNames();
-        if (colorSpace > 0 && static_cast<size_t>(colorSpace) <= names.size())
-            text = System::toNarrow(names[colorSpace - 1]);
+        const auto& tables = Media::YUVformat::yuvToRgbTables();
+        if (colorSpace > 0 && static_cast<size_t>(colorSpace) <= tables.size())
+            text = System::toNarrow(tables[colorSpace - 1].name);
         else
             text = System::toNarrow(L"自動");
     }
@@ -79,10 +53,10 @@ void EffectItemYUV::fromString(std::string_view text)
         return;
     size_t comma = text.find(',');
     std::wstring name = System::toWide(text.substr(0, comma));
-    std::vector<std::wstring> names = colorSpaceNames();
-    auto found = std::find(names.begin(), names.end(), name);
+    const auto& names = Media::YUVformat::yuvToRgbNames();
+    auto found = names.find(name);
     if (found != names.end())
-        colorSpace = static_cast<int32_t>(found - names.begin()) + 1;
+        colorSpace = found->second + 1;
     if (comma != std::string_view::npos) {
         // A malformed range is ignored: what was read so far stays.
         int32_t value = 0;

@@ -1,9 +1,6 @@
 // The YUV colour space and range of a video file; the space is an entry of the YUV-to-RGB list.
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "effect/framework/EffectItem.h"
 
 namespace Effect {
@@ -18,11 +15,6 @@ public:
     // Empty for (0, 0); else the space's name (or "自動"), then "," and the range when not 0.
     std::string toString() const override;
     void fromString(std::string_view text) override;
-
-    // The names of the YUV-to-RGB list in order (entry k is colorSpace k + 1); installed by
-    // the colour tables when they are loaded.
-    using NameSource = std::function<std::vector<std::wstring>()>;
-    static void setColorSpaceNames(NameSource source);
 
     int32_t colorSpace = 0; // 0 automatic, k >= 1 the k-th entry of the list
     int32_t range = 0; // 0 limited, 1 full

@@ -20,6 +20,7 @@
 #include "effect/framework/EffectItemString.h"
 #include "effect/framework/EffectItemText.h"
 #include "effect/framework/EffectItemYUV.h"
+#include "media/YUVformat.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -83,9 +84,14 @@ class YuvNames : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Effect::EffectItemYUV::setColorSpaceNames([] { return std::vector<std::wstring> { L"BT.601", L"BT.709" }; });
+        Media::YUVformat::InitializeColorTable([](const std::string&, int key) -> std::optional<std::string> {
+            const char* entries[] = { "BT.601,0,1,0,1.402,1,-0.344,-0.714,1,1.772,0",
+                "BT.709,720,1,0,1.575,1,-0.187,-0.468,1,1.856,0" };
+            if (key < 2)
+                return entries[key];
+            return std::nullopt;
+        });
     }
-    void TearDown() override { Effect::EffectItemYUV::setColorSpaceNames({}); }
 };
 
 using ValueText = YuvNames;
