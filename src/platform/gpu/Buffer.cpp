@@ -1,0 +1,39 @@
+// GPU buffers of vertices and constants.
+#define GL_GLEXT_PROTOTYPES
+#include "platform/gpu/Buffer.h"
+
+#include "platform/gpu/Context.h"
+#include "platform/gpu/GlCheck.h"
+
+#include <GL/glcorearb.h>
+
+namespace Platform::Gpu {
+
+std::shared_ptr<Buffer> Buffer::create(BufferKind kind, size_t size, const void* data)
+{
+    Context::current();
+    GLuint id = 0;
+    glCreateBuffers(1, &id);
+    std::shared_ptr<Buffer> buffer(new Buffer(kind, size, id));
+    glNamedBufferData(id, static_cast<GLsizeiptr>(size), data, GL_DYNAMIC_DRAW);
+    checkGl("glNamedBufferData");
+    return buffer;
+}
+
+Buffer::~Buffer()
+{
+    try {
+        Context::current();
+        glDeleteBuffers(1, &id_);
+    } catch (const std::exception&) {
+    }
+}
+
+void Buffer::update(const void* data, size_t size, size_t offset)
+{
+    Context::current();
+    glNamedBufferSubData(id_, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size), data);
+    checkGl("glNamedBufferSubData");
+}
+
+} // namespace Platform::Gpu

@@ -1,0 +1,33 @@
+// A GPU buffer of vertices or shader constants in the share group.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Platform::Gpu {
+
+enum class BufferKind { Vertex, Uniform };
+
+class Buffer {
+public:
+    // data may be null (contents undefined until updated). Throws GpuError.
+    static std::shared_ptr<Buffer> create(BufferKind kind, size_t size, const void* data = nullptr);
+    ~Buffer();
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+
+    void update(const void* data, size_t size, size_t offset = 0);
+
+    BufferKind kind() const { return kind_; }
+    size_t size() const { return size_; }
+    uint32_t id() const { return id_; }
+
+private:
+    Buffer(BufferKind kind, size_t size, uint32_t id) : kind_(kind), size_(size), id_(id) { }
+    BufferKind kind_;
+    size_t size_;
+    uint32_t id_;
+};
+
+} // namespace Platform::Gpu

@@ -1,0 +1,559 @@
+// Per-thread contexts: slots and states applied to GL at each draw or dispatch.
+#define GL_GLEXT_PROTOTYPES
+#include "platform/gpu/Context.h"
+
+#include "platform/gpu/Buffer.h"
+#include "platform/gpu/Device.h"
+#include "platform/gpu/EmbeddedShader.h"
+#include "platform/gpu/GlCheck.h"
+#include "platform/gpu/GpuError.h"
+#include "platform/gpu/InputLayout.h"
+#include "platform/gpu/Sampler.h"
+#include "platform/gpu/Shader.h"
+#include "platform/gpu/Texture.h"
+
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace Platform::Gpu {
+
+namespace {
+
+std::atomic<uint64_t> nextContextSerial{1};
+
+thread_local std::unique_ptr<Context> threadContext;
+
+GLenum blendFactor(BlendFactor factor)
+{
+    switch (factor) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::SrcColor: return GL_SRC_COLOR;
+    case BlendFactor::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestAlpha: return GL_DST_ALPHA;
+    case BlendFactor::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::DestColor: return GL_DST_COLOR;
+    case BlendFactor::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::Constant: return GL_CONSTANT_COLOR;
+    case BlendFactor::InvConstant: return GL_ONE_MINUS_CONSTANT_COLOR;
+    case BlendFactor::Src1Color: return GL_SRC1_COLOR;
+    case BlendFactor::InvSrc1Color: return GL_ONE_MINUS_SRC1_COLOR;
+    case BlendFactor::Src1Alpha: return GL_SRC1_ALPHA;
+    case BlendFactor::InvSrc1Alpha: return GL_ONE_MINUS_SRC1_ALPHA;
+    }
+    return GL_ONE;
+}
+
+GLenum blendOp(BlendOp op)
+{
+    switch (op) {
+    case BlendOp::Add: return GL_FUNC_ADD;
+    case BlendOp::Subtract: return GL_FUNC_SUBTRACT;
+    case BlendOp::ReverseSubtract: return GL_FUNC_REVERSE_SUBTRACT;
+    case BlendOp::Min: return GL_MIN;
+    case BlendOp::Max: return GL_MAX;
+    }
+    return GL_FUNC_ADD;
+}
+
+GLenum primitiveMode(Topology topology)
+{
+    switch (topology) {
+    case Topology::TriangleList: return GL_TRIANGLES;
+    case Topology::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case Topology::LineList: return GL_LINES;
+    case Topology::LineStrip: return GL_LINE_STRIP;
+    case Topology::PointList: return GL_POINTS;
+    }
+    return GL_TRIANGLES;
+}
+
+} // namespace
+
+Context& Context::current()
+{
+    if (!threadContext) {
+        auto device = Device::get();
+        threadContext.reset(new Context(std::move(device)));
+    }
+    return *threadContext;
+}
+
+Context::Context(std::shared_ptr<Device> device) : device_(std::move(device)), serial_(nextContextSerial.fetch_add(1))
+{
+    eglContext_ = device_->createSharedContext();
+    if (!device_->makeCurrent(eglContext_)) {
+        device_->destroyContext(eglContext_);
+        throw GpuError("eglMakeCurrent", 0, "cannot make the thread's context current");
+    }
+    // Direct3D's conventions: upper-left origin, depth 0 to 1.
+    glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    glCreateFramebuffers(1, &framebuffer_);
+    glCreateFramebuffers(1, &scratchFramebuffer_);
+    glCreateFramebuffers(1, &scratchFramebuffer2_);
+    glCreateVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glCreateProgramPipelines(1, &pipeline_);
+    glCreateProgramPipelines(1, &computePipeline_);
+    glBindProgramPipeline(pipeline_);
+    checkGl("Context");
+}
+
+Context::~Context()
+{
+    // Drop every reference first: the objects are deleted while this context is current.
+    for (auto& t : targets_)
+        t.reset();
+    for (auto& t : textures_)
+        t.reset();
+    for (auto& t : images_)
+        t.reset();
+    for (auto& s : samplers_)
+        s.reset();
+    for (auto& c : constants_)
+        c.reset();
+    vertexShader_.reset();
+    pixelShader_.reset();
+    computeShader_.reset();
+    vertexBuffer_.reset();
+    fullScreen_.reset();
+    copyToRgba8_.reset();
+    unpackYuy2_.reset();
+    readbackTarget_.reset();
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteFramebuffers(1, &scratchFramebuffer_);
+    glDeleteFramebuffers(1, &scratchFramebuffer2_);
+    glDeleteVertexArrays(1, &vertexArray_);
+    glDeleteProgramPipelines(1, &pipeline_);
+    glDeleteProgramPipelines(1, &computePipeline_);
+    glFinish();
+    device_->destroyContext(eglContext_);
+}
+
+void Context::setRenderTargets(const std::shared_ptr<Texture>* targets, int count)
+{
+    if (count > maxTargets)
+        throw GpuError("setRenderTargets", GL_INVALID_VALUE, "more than 8 render targets");
+    for (int i = 0; i < maxTargets; ++i)
+        targets_[i] = i < count ? targets[i] : nullptr;
+    targetCount_ = count;
+    if (count > 0 && targets[0])
+        setViewport(0, 0, static_cast<float>(targets[0]->width()), static_cast<float>(targets[0]->height()));
+}
+
+void Context::setViewport(float x, float y, float width, float height, float minDepth, float maxDepth)
+{
+    viewport_[0] = x;
+    viewport_[1] = y;
+    viewport_[2] = width;
+    viewport_[3] = height;
+    viewport_[4] = minDepth;
+    viewport_[5] = maxDepth;
+}
+
+void Context::setBlendState(const BlendState* state, const float* factor)
+{
+    ++counters_.blendState;
+    blend_ = state != nullptr ? state->desc() : BlendDesc{};
+    for (int i = 0; i < 4; ++i)
+        blendFactor_[i] = factor != nullptr ? factor[i] : 1.0f;
+}
+
+void Context::setRasterizerState(const RasterizerState* state)
+{
+    ++counters_.rasterizerState;
+    rasterizer_ = state != nullptr ? state->desc() : RasterizerDesc{};
+}
+
+void Context::setVertexShader(const std::shared_ptr<Shader>& shader)
+{
+    ++counters_.vertexShader;
+    vertexShader_ = shader;
+}
+
+void Context::setPixelShader(const std::shared_ptr<Shader>& shader)
+{
+    ++counters_.pixelShader;
+    pixelShader_ = shader;
+}
+
+void Context::setComputeShader(const std::shared_ptr<Shader>& shader)
+{
+    ++counters_.computeShader;
+    computeShader_ = shader;
+}
+
+void Context::setInputLayout(const std::shared_ptr<InputLayout>& layout)
+{
+    ++counters_.inputLayout;
+    inputLayout_ = layout;
+}
+
+void Context::setVertexBuffer(const std::shared_ptr<Buffer>& buffer, uint32_t stride, uint32_t offset)
+{
+    vertexBuffer_ = buffer;
+    vertexStride_ = stride;
+    vertexOffset_ = offset;
+}
+
+void Context::setTexture(int slot, const std::shared_ptr<Texture>& texture)
+{
+    if (slot < 0 || slot >= maxTextureSlots)
+        throw GpuError("setTexture", GL_INVALID_VALUE, "texture slot out of range");
+    textures_[slot] = texture;
+}
+
+void Context::setSampler(int slot, const std::shared_ptr<Sampler>& sampler)
+{
+    if (slot < 0 || slot >= maxSamplerSlots)
+        throw GpuError("setSampler", GL_INVALID_VALUE, "sampler slot out of range");
+    samplers_[slot] = sampler;
+}
+
+void Context::setConstantBuffer(int slot, const std::shared_ptr<Buffer>& buffer)
+{
+    if (slot < 0 || slot >= maxConstantSlots)
+        throw GpuError("setConstantBuffer", GL_INVALID_VALUE, "constant buffer slot out of range");
+    constants_[slot] = buffer;
+    glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(slot), buffer ? buffer->id() : 0);
+}
+
+void Context::setStorageImage(int slot, const std::shared_ptr<Texture>& texture)
+{
+    if (slot < 0 || slot >= maxImageSlots)
+        throw GpuError("setStorageImage", GL_INVALID_VALUE, "storage image slot out of range");
+    if (texture && !texture->desc().storage)
+        throw GpuError("glBindImageTexture", GL_INVALID_OPERATION, "the texture was not made for storage access");
+    images_[slot] = texture;
+}
+
+void Context::clearTextureSlots()
+{
+    for (auto& t : textures_)
+        t.reset();
+    for (auto& t : images_)
+        t.reset();
+}
+
+void Context::invalidateApplied()
+{
+    attachedCount_ = -1;
+    boundVertex_ = boundPixel_ = boundCompute_ = 0;
+    appliedLayout_ = 0;
+}
+
+void Context::applyTextures(const Shader& shader)
+{
+    for (const auto& binding : shader.textures()) {
+        const auto& texture = binding.textureSlot < maxTextureSlots ? textures_[binding.textureSlot] : nullptr;
+        if (texture)
+            texture->waitForWrites(*this);
+        glBindTextureUnit(binding.unit, texture ? texture->id() : 0);
+        const bool hasSampler = binding.samplerSlot >= 0 && binding.samplerSlot < maxSamplerSlots
+                                && samplers_[binding.samplerSlot];
+        glBindSampler(binding.unit, hasSampler ? samplers_[binding.samplerSlot]->id() : 0);
+    }
+}
+
+void Context::applyImages(const Shader& shader)
+{
+    for (const auto& binding : shader.images()) {
+        const auto& texture = binding.unit < maxImageSlots ? images_[binding.unit] : nullptr;
+        if (texture) {
+            texture->waitForWrites(*this);
+            glBindImageTexture(binding.unit, texture->id(), 0, GL_FALSE, 0, GL_READ_WRITE, binding.format);
+        } else {
+            glBindImageTexture(binding.unit, 0, 0, GL_FALSE, 0, GL_READ_WRITE, GL_RGBA16F);
+        }
+    }
+}
+
+void Context::prepareDraw()
+{
+    if (!vertexShader_ || !pixelShader_)
+        throw GpuError("draw", GL_INVALID_OPERATION, "no vertex or pixel shader bound");
+    // Render targets.
+    bool changed = attachedCount_ != targetCount_;
+    for (int i = 0; i < targetCount_ && !changed; ++i)
+        changed = attachedSerials_[i] != (targets_[i] ? targets_[i]->serial() : 0);
+    if (changed) {
+        GLenum buffers[maxTargets];
+        for (int i = 0; i < maxTargets; ++i) {
+            const bool used = i < targetCount_ && targets_[i];
+            glNamedFramebufferTexture(framebuffer_, GL_COLOR_ATTACHMENT0 + i, used ? targets_[i]->id() : 0, 0);
+            attachedSerials_[i] = used ? targets_[i]->serial() : 0;
+            buffers[i] = used ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+        }
+        glNamedFramebufferDrawBuffers(framebuffer_, maxTargets, buffers);
+        attachedCount_ = targetCount_;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    for (int i = 0; i < targetCount_; ++i) {
+        if (targets_[i])
+            targets_[i]->waitForWrites(*this);
+    }
+    glViewportIndexedf(0, viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    glDepthRangeIndexed(0, viewport_[4], viewport_[5]);
+
+    // Blend.
+    if (blend_.enable) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(blendFactor(blend_.srcColor), blendFactor(blend_.destColor), blendFactor(blend_.srcAlpha),
+            blendFactor(blend_.destAlpha));
+        glBlendEquationSeparate(blendOp(blend_.opColor), blendOp(blend_.opAlpha));
+        glBlendColor(blendFactor_[0], blendFactor_[1], blendFactor_[2], blendFactor_[3]);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    const uint8_t mask = blend_.writeMask;
+    glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1);
+
+    // Rasterizer. Upper-left clip control mirrors the window, so clockwise on the
+    // screen (y down) is what GL calls counter-clockwise in its window coordinates.
+    glPolygonMode(GL_FRONT_AND_BACK, rasterizer_.fill == FillMode::Wireframe ? GL_LINE : GL_FILL);
+    if (rasterizer_.cull == CullMode::None) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(rasterizer_.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+    glFrontFace(rasterizer_.frontCounterClockwise ? GL_CW : GL_CCW);
+    if (rasterizer_.depthClip)
+        glDisable(GL_DEPTH_CLAMP);
+    else
+        glEnable(GL_DEPTH_CLAMP);
+    if (rasterizer_.scissor)
+        glEnable(GL_SCISSOR_TEST);
+    else
+        glDisable(GL_SCISSOR_TEST);
+
+    // Programs.
+    glBindProgramPipeline(pipeline_);
+    if (boundVertex_ != vertexShader_->serial()) {
+        glUseProgramStages(pipeline_, GL_VERTEX_SHADER_BIT, vertexShader_->program());
+        boundVertex_ = vertexShader_->serial();
+    }
+    if (boundPixel_ != pixelShader_->serial()) {
+        glUseProgramStages(pipeline_, GL_FRAGMENT_SHADER_BIT, pixelShader_->program());
+        boundPixel_ = pixelShader_->serial();
+    }
+
+    // Vertices.
+    const uint64_t layoutSerial = inputLayout_ ? inputLayout_->serial() : 0;
+    if (appliedLayout_ != layoutSerial) {
+        for (GLuint i = 0; i < 32; ++i) {
+            if (enabledAttributes_ & (1u << i))
+                glDisableVertexArrayAttrib(vertexArray_, i);
+        }
+        enabledAttributes_ = 0;
+        if (inputLayout_) {
+            for (const auto& element : inputLayout_->elements()) {
+                if (element.components == 0 || element.location >= 32)
+                    continue;
+                const auto size = static_cast<GLint>(element.components);
+                if (element.type == ComponentType::Float)
+                    glVertexArrayAttribFormat(vertexArray_, element.location, size, GL_FLOAT, GL_FALSE, element.offset);
+                else
+                    glVertexArrayAttribIFormat(vertexArray_, element.location, size,
+                        element.type == ComponentType::Int ? GL_INT : GL_UNSIGNED_INT, element.offset);
+                glVertexArrayAttribBinding(vertexArray_, element.location, 0);
+                glEnableVertexArrayAttrib(vertexArray_, element.location);
+                enabledAttributes_ |= 1u << element.location;
+            }
+        }
+        appliedLayout_ = layoutSerial;
+    }
+    glVertexArrayVertexBuffer(vertexArray_, 0, vertexBuffer_ ? vertexBuffer_->id() : 0, vertexOffset_,
+        static_cast<GLsizei>(vertexStride_));
+    glBindVertexArray(vertexArray_);
+
+    applyTextures(*pixelShader_);
+    applyImages(*pixelShader_);
+}
+
+void Context::markTargetsWritten()
+{
+    for (int i = 0; i < targetCount_; ++i) {
+        if (targets_[i])
+            targets_[i]->markWritten(*this);
+    }
+}
+
+void Context::draw(uint32_t vertexCount, uint32_t startVertex)
+{
+    prepareDraw();
+    ++counters_.draws;
+    if (targetCount_ == 0)
+        return; // nothing to write into, as with no render target bound
+    glDrawArrays(primitiveMode(topology_), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
+    checkGl("glDrawArrays");
+    if (!pixelShader_->images().empty())
+        glMemoryBarrier(GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT);
+    markTargetsWritten();
+    for (const auto& binding : pixelShader_->images()) {
+        if (binding.unit < maxImageSlots && images_[binding.unit])
+            images_[binding.unit]->markWritten(*this);
+    }
+}
+
+void Context::dispatch(uint32_t x, uint32_t y, uint32_t z)
+{
+    if (!computeShader_)
+        throw GpuError("dispatch", GL_INVALID_OPERATION, "no compute shader bound");
+    ++counters_.dispatches;
+    glBindProgramPipeline(computePipeline_);
+    if (boundCompute_ != computeShader_->serial()) {
+        glUseProgramStages(computePipeline_, GL_COMPUTE_SHADER_BIT, computeShader_->program());
+        boundCompute_ = computeShader_->serial();
+    }
+    applyTextures(*computeShader_);
+    applyImages(*computeShader_);
+    glDispatchCompute(x, y, z);
+    checkGl("glDispatchCompute");
+    glMemoryBarrier(GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT
+                    | GL_FRAMEBUFFER_BARRIER_BIT | GL_PIXEL_BUFFER_BARRIER_BIT);
+    for (const auto& binding : computeShader_->images()) {
+        if (binding.unit < maxImageSlots && images_[binding.unit])
+            images_[binding.unit]->markWritten(*this);
+    }
+    glBindProgramPipeline(pipeline_);
+}
+
+uint32_t Context::framebufferFor(const std::shared_ptr<Texture>& texture)
+{
+    glNamedFramebufferTexture(scratchFramebuffer_, GL_COLOR_ATTACHMENT0, texture->id(), 0);
+    return scratchFramebuffer_;
+}
+
+void Context::clear(const std::shared_ptr<Texture>& target, const float color[4])
+{
+    target->waitForWrites(*this);
+    if (target->format() == Format::A8) {
+        // Stored as red: the alpha asked for goes into the red channel.
+        const float alpha[4] = {color[3], 0, 0, 0};
+        glClearTexImage(target->id(), 0, GL_RGBA, GL_FLOAT, alpha);
+    } else {
+        glClearTexImage(target->id(), 0, GL_RGBA, GL_FLOAT, color);
+    }
+    checkGl("glClearTexImage");
+    target->markWritten(*this);
+}
+
+void Context::clearRect(
+    const std::shared_ptr<Texture>& target, const float color[4], int left, int top, int right, int bottom)
+{
+    if (left >= right || top >= bottom)
+        return;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, static_cast<int>(target->width()));
+    bottom = std::min(bottom, static_cast<int>(target->height()));
+    if (left >= right || top >= bottom)
+        return;
+    target->waitForWrites(*this);
+    const float alpha[4] = {color[3], 0, 0, 0};
+    glClearTexSubImage(target->id(), 0, left, top, 0, right - left, bottom - top, 1, GL_RGBA, GL_FLOAT,
+        target->format() == Format::A8 ? alpha : color);
+    checkGl("glClearTexSubImage");
+    target->markWritten(*this);
+}
+
+void Context::copyTexture(const std::shared_ptr<Texture>& destination, const std::shared_ptr<Texture>& source)
+{
+    copyRegion(destination, 0, 0, source, 0, 0, std::min(destination->width(), source->width()),
+        std::min(destination->height(), source->height()));
+}
+
+void Context::copyRegion(const std::shared_ptr<Texture>& destination, uint32_t dx, uint32_t dy,
+    const std::shared_ptr<Texture>& source, uint32_t sx, uint32_t sy, uint32_t width, uint32_t height)
+{
+    if (width == 0 || height == 0)
+        return;
+    source->waitForWrites(*this);
+    destination->waitForWrites(*this);
+    glCopyImageSubData(source->id(), GL_TEXTURE_2D, 0, static_cast<GLint>(sx), static_cast<GLint>(sy), 0,
+        destination->id(), GL_TEXTURE_2D, 0, static_cast<GLint>(dx), static_cast<GLint>(dy), 0,
+        static_cast<GLsizei>(width), static_cast<GLsizei>(height), 1);
+    checkGl("glCopyImageSubData");
+    destination->markWritten(*this);
+}
+
+void Context::read(const std::shared_ptr<Texture>& texture, void* destination, size_t rowPitch)
+{
+    if (texture->format() == Format::YUY2)
+        throw GpuError("glGetTextureImage", GL_INVALID_OPERATION, "packed YUV is read through a conversion pass");
+    const FormatInfo& info = formatInfo(texture->format());
+    texture->waitForWrites(*this);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowPitch == 0 ? 0 : static_cast<GLint>(rowPitch / info.bytesPerPixel));
+    const size_t pitch = rowPitch == 0 ? size_t{texture->width()} * info.bytesPerPixel : rowPitch;
+    const size_t size = pitch * texture->height();
+    glGetTextureImage(texture->id(), 0, info.pixelFormat, info.pixelType, static_cast<GLsizei>(size), destination);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    checkGl("glGetTextureImage");
+}
+
+void Context::runFormatPass(const std::shared_ptr<Shader>& pixelShader, Texture& destination, const Texture& source)
+{
+    if (!fullScreen_)
+        fullScreen_ = Shader::create(findEmbeddedShader(layerShaderCode(), "FullScreen", ShaderStage::Vertex));
+    glNamedFramebufferTexture(scratchFramebuffer2_, GL_COLOR_ATTACHMENT0, destination.id(), 0);
+    const GLenum buffer = GL_COLOR_ATTACHMENT0;
+    glNamedFramebufferDrawBuffers(scratchFramebuffer2_, 1, &buffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratchFramebuffer2_);
+    glViewportIndexedf(0, 0, 0, static_cast<float>(destination.width()), static_cast<float>(destination.height()));
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindProgramPipeline(pipeline_);
+    glUseProgramStages(pipeline_, GL_VERTEX_SHADER_BIT, fullScreen_->program());
+    glUseProgramStages(pipeline_, GL_FRAGMENT_SHADER_BIT, pixelShader->program());
+    glBindTextureUnit(0, source.id());
+    glBindSampler(0, 0);
+    glBindVertexArray(vertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    checkGl("glDrawArrays");
+    glNamedFramebufferTexture(scratchFramebuffer2_, GL_COLOR_ATTACHMENT0, 0, 0);
+    invalidateApplied();
+}
+
+void Context::unpackYuy2(Texture& destination, const std::shared_ptr<Texture>& packed)
+{
+    if (!unpackYuy2_)
+        unpackYuy2_ = Shader::create(findEmbeddedShader(layerShaderCode(), "UnpackYuy2", ShaderStage::Pixel));
+    runFormatPass(unpackYuy2_, destination, *packed);
+}
+
+void Context::readRgba8(const std::shared_ptr<Texture>& texture, void* destination)
+{
+    if (texture->format() == Format::RGBA8) {
+        read(texture, destination);
+        return;
+    }
+    if (!copyToRgba8_)
+        copyToRgba8_ = Shader::create(findEmbeddedShader(layerShaderCode(), "CopyToRgba8", ShaderStage::Pixel));
+    if (!readbackTarget_ || readbackTarget_->width() != texture->width()
+        || readbackTarget_->height() != texture->height())
+        readbackTarget_ = Texture::create({texture->width(), texture->height(), Format::RGBA8, true, false});
+    texture->waitForWrites(*this);
+    runFormatPass(copyToRgba8_, *readbackTarget_, *texture);
+    read(readbackTarget_, destination);
+}
+
+void Context::flush()
+{
+    glFlush();
+}
+
+void Context::finish()
+{
+    glFinish();
+}
+
+} // namespace Platform::Gpu

@@ -1,0 +1,157 @@
+// The calling thread's OpenGL context in the device's share group, created on the
+// thread's first use, and the pipeline state set on it. Shaped after the calls
+// its users expect: slots for textures, samplers, constant buffers and storage
+// images, render targets, states, shaders, then draw or dispatch. Slots are
+// applied to GL when a draw or dispatch runs, following the shaders' reflection.
+#pragma once
+
+#include "platform/gpu/BlendState.h"
+#include "platform/gpu/Format.h"
+#include "platform/gpu/RasterizerState.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Platform::Gpu {
+
+class Device;
+class Texture;
+class Buffer;
+class Sampler;
+class Shader;
+class InputLayout;
+
+enum class Topology { TriangleList, TriangleStrip, LineList, LineStrip, PointList };
+
+// How many times each kind of object really reached GL (for the bind caches' tests).
+struct BindCounters {
+    uint64_t vertexShader = 0;
+    uint64_t pixelShader = 0;
+    uint64_t computeShader = 0;
+    uint64_t blendState = 0;
+    uint64_t rasterizerState = 0;
+    uint64_t inputLayout = 0;
+    uint64_t draws = 0;
+    uint64_t dispatches = 0;
+};
+
+class Context {
+public:
+    static constexpr int maxTargets = 8;
+    static constexpr int maxTextureSlots = 32;
+    static constexpr int maxSamplerSlots = 16;
+    static constexpr int maxImageSlots = 8;
+    static constexpr int maxConstantSlots = 14;
+
+    // The calling thread's context (made current; created on first use). Throws GpuError.
+    static Context& current();
+
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    Device& device() { return *device_; }
+
+    // Output: the given textures become targets 0..count-1 and the viewport covers
+    // the first one. count 0 unbinds every target.
+    void setRenderTargets(const std::shared_ptr<Texture>* targets, int count);
+    void setRenderTarget(const std::shared_ptr<Texture>& target) { setRenderTargets(&target, target ? 1 : 0); }
+    void setViewport(float x, float y, float width, float height, float minDepth = 0, float maxDepth = 1);
+    // A null state means blending off, all channels written. factor may be null.
+    void setBlendState(const BlendState* state, const float* factor = nullptr);
+    void setRasterizerState(const RasterizerState* state);
+
+    void setVertexShader(const std::shared_ptr<Shader>& shader);
+    void setPixelShader(const std::shared_ptr<Shader>& shader);
+    void setComputeShader(const std::shared_ptr<Shader>& shader);
+    void setInputLayout(const std::shared_ptr<InputLayout>& layout);
+    void setVertexBuffer(const std::shared_ptr<Buffer>& buffer, uint32_t stride, uint32_t offset = 0);
+    void setTopology(Topology topology) { topology_ = topology; }
+
+    void setTexture(int slot, const std::shared_ptr<Texture>& texture);
+    void setSampler(int slot, const std::shared_ptr<Sampler>& sampler);
+    void setConstantBuffer(int slot, const std::shared_ptr<Buffer>& buffer);
+    void setStorageImage(int slot, const std::shared_ptr<Texture>& texture);
+    // Clears every slot that holds a texture (textures and storage images).
+    void clearTextureSlots();
+
+    void draw(uint32_t vertexCount, uint32_t startVertex = 0);
+    void dispatch(uint32_t x, uint32_t y, uint32_t z);
+
+    void clear(const std::shared_ptr<Texture>& target, const float color[4]);
+    void clearRect(const std::shared_ptr<Texture>& target, const float color[4], int left, int top, int right, int bottom);
+    void copyTexture(const std::shared_ptr<Texture>& destination, const std::shared_ptr<Texture>& source);
+    void copyRegion(const std::shared_ptr<Texture>& destination, uint32_t dx, uint32_t dy,
+        const std::shared_ptr<Texture>& source, uint32_t sx, uint32_t sy, uint32_t width, uint32_t height);
+
+    // Reads the texture in its own client format into rows rowPitch bytes apart
+    // (0 = tightly packed). Waits for the GPU.
+    void read(const std::shared_ptr<Texture>& texture, void* destination, size_t rowPitch = 0);
+    // Converts to 8-bit RGBA on the GPU, then reads tightly packed rows.
+    void readRgba8(const std::shared_ptr<Texture>& texture, void* destination);
+
+    void flush();
+    void finish();
+
+    const BindCounters& counters() const { return counters_; }
+    // Unique per context for the process (fences compare it).
+    uint64_t serial() const { return serial_; }
+
+    // Unpacks 4:2:2 groups (8-bit RGBA of half width) into a YUY2 texture.
+    void unpackYuy2(Texture& destination, const std::shared_ptr<Texture>& packed);
+
+private:
+    explicit Context(std::shared_ptr<Device> device);
+    void prepareDraw();
+    void applyTextures(const Shader& shader);
+    void applyImages(const Shader& shader);
+    void markTargetsWritten();
+    uint32_t framebufferFor(const std::shared_ptr<Texture>& texture); // single-target scratch framebuffer
+
+    void runFormatPass(const std::shared_ptr<Shader>& pixelShader, Texture& destination, const Texture& source);
+    void invalidateApplied();
+
+    std::shared_ptr<Device> device_;
+    uint64_t serial_ = 0;
+    void* eglContext_ = nullptr;
+    uint32_t framebuffer_ = 0;
+    uint32_t scratchFramebuffer_ = 0;
+    uint32_t scratchFramebuffer2_ = 0;
+    uint32_t vertexArray_ = 0;
+    uint32_t pipeline_ = 0;
+    uint32_t computePipeline_ = 0;
+
+    std::array<std::shared_ptr<Texture>, maxTargets> targets_;
+    std::array<uint64_t, maxTargets> attachedSerials_{};
+    int targetCount_ = 0;
+    int attachedCount_ = -1;
+
+    std::shared_ptr<Shader> vertexShader_, pixelShader_, computeShader_;
+    uint64_t boundVertex_ = 0, boundPixel_ = 0, boundCompute_ = 0;
+    std::shared_ptr<InputLayout> inputLayout_;
+    uint64_t appliedLayout_ = 0;
+    std::shared_ptr<Buffer> vertexBuffer_;
+    uint32_t vertexStride_ = 0, vertexOffset_ = 0;
+    Topology topology_ = Topology::TriangleStrip;
+
+    std::array<std::shared_ptr<Texture>, maxTextureSlots> textures_;
+    std::array<std::shared_ptr<Sampler>, maxSamplerSlots> samplers_;
+    std::array<std::shared_ptr<Buffer>, maxConstantSlots> constants_;
+    std::array<std::shared_ptr<Texture>, maxImageSlots> images_;
+
+    BindCounters counters_;
+
+    // The layer's own format passes.
+    std::shared_ptr<Shader> fullScreen_, copyToRgba8_, unpackYuy2_;
+    std::shared_ptr<Texture> readbackTarget_;
+
+    float viewport_[6] = {0, 0, 0, 0, 0, 1};
+    BlendDesc blend_;
+    float blendFactor_[4] = {1, 1, 1, 1};
+    RasterizerDesc rasterizer_;
+    uint32_t enabledAttributes_ = 0;
+};
+
+} // namespace Platform::Gpu

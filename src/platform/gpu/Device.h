@@ -1,0 +1,49 @@
+// The EGL display without a window system and the root OpenGL 4.5 context whose
+// share group holds every texture, buffer, sampler and shader of the process.
+#pragma once
+
+#include "platform/gpu/Capabilities.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Platform::Gpu {
+
+class Context;
+
+class Device : public std::enable_shared_from_this<Device> {
+public:
+    // The process's device, started on first use; throws GpuError when EGL or
+    // OpenGL 4.5 core cannot be had.
+    static std::shared_ptr<Device> get();
+    // Whether get() succeeds; why it does not goes into reason.
+    static bool available(std::string* reason = nullptr);
+
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    const Capabilities& capabilities() const { return caps_; }
+
+    // A new context in the share group (one per thread; see Context::current).
+    void* createSharedContext();
+    void destroyContext(void* context);
+    bool makeCurrent(void* context);
+
+    // Number of live per-thread contexts (for fences: one context needs none).
+    int contextCount() const;
+
+private:
+    Device();
+    void start();
+    void readCapabilities();
+
+    void* display_ = nullptr;
+    void* root_ = nullptr;
+    mutable std::mutex mutex_;
+    int contexts_ = 0;
+    Capabilities caps_;
+};
+
+} // namespace Platform::Gpu

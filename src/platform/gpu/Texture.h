@@ -1,0 +1,59 @@
+// A 2-D texture in the share group, with the fence of its last write so another
+// thread's context waits for that write before it uses the texture.
+#pragma once
+
+#include "platform/gpu/Format.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace Platform::Gpu {
+
+class Context;
+
+struct TextureDesc {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    Format format = Format::RGBA16F;
+    bool renderTarget = false;
+    bool storage = false; // may be bound as a storage image (unordered access)
+};
+
+class Texture {
+public:
+    // Creates the texture; data (rows rowPitch bytes apart, 0 = tightly packed) is its
+    // first contents when given. YUY2 data is unpacked on the GPU. Throws GpuError.
+    static std::shared_ptr<Texture> create(const TextureDesc& desc, const void* data = nullptr, size_t rowPitch = 0);
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    const TextureDesc& desc() const { return desc_; }
+    uint32_t width() const { return desc_.width; }
+    uint32_t height() const { return desc_.height; }
+    Format format() const { return desc_.format; }
+    uint32_t id() const { return id_; }
+    // Unique for the process; GL names are reused after deletion, serials are not.
+    uint64_t serial() const { return serial_; }
+
+    // Replaces the whole image from memory in the texture's client format.
+    void upload(const void* data, size_t rowPitch = 0);
+
+    // Called by a context after it wrote the texture, and before it reads it.
+    void markWritten(Context& writer);
+    void waitForWrites(Context& reader);
+
+private:
+    Texture(const TextureDesc& desc, uint32_t id);
+
+    TextureDesc desc_;
+    uint32_t id_ = 0;
+    uint64_t serial_ = 0;
+    std::mutex fenceMutex_;
+    void* fence_ = nullptr;
+    uint64_t writer_ = 0; // serial of the context that wrote last
+};
+
+} // namespace Platform::Gpu

@@ -1,0 +1,200 @@
+// Drawing, compute, formats and states of the GPU layer, checked pixel by pixel.
+#include "platform/gpu/GpuFixture.h"
+
+#include "platform/gpu/BlendState.h"
+#include "platform/gpu/Sampler.h"
+
+#include <cmath>
+
+using namespace Platform::Gpu;
+using GpuTest::Rgba;
+
+namespace {
+
+class GpuContextTest : public GpuTest::GpuFixture { };
+
+TEST_F(GpuContextTest, ConstantBufferColourFillsTheTarget)
+{
+    auto ps = compile(R"(
+cbuffer Constants : register(b0) { float4 color; };
+float4 main(float4 pos : SV_Position) : SV_Target { return color; })", ShaderStage::Pixel);
+    const float colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    auto constants = Buffer::create(BufferKind::Uniform, sizeof colour, colour);
+    auto out = target(8, 4);
+    Context::current().setConstantBuffer(0, constants);
+    Context::current().setBlendState(nullptr);
+    drawFullScreen(out, ps);
+    EXPECT_TRUE(GpuTest::imageMatches("cbuffer_fill", out, GpuTest::uniform({0.25f, 0.5f, 0.75f, 1}), 1e-3f));
+}
+
+TEST_F(GpuContextTest, PixelPositionsStartAtTheTopLeft)
+{
+    auto ps = compile(R"(
+float4 main(float4 pos : SV_Position, float2 uv : TEXCOORD0) : SV_Target {
+    return float4(pos.x / 16, pos.y / 8, uv.x, uv.y);
+})", ShaderStage::Pixel);
+    auto out = target(16, 8);
+    Context::current().setBlendState(nullptr);
+    drawFullScreen(out, ps);
+    EXPECT_TRUE(GpuTest::imageMatches("positions", out,
+        [](uint32_t x, uint32_t y) {
+            return Rgba{(x + 0.5f) / 16, (y + 0.5f) / 8, (x + 0.5f) / 16, (y + 0.5f) / 8};
+        },
+        2e-3f));
+}
+
+// Two texels (red, green) sampled with point filtering across u = -1 ... 3.
+TEST_F(GpuContextTest, SamplerAddressModes)
+{
+    auto ps = compile(R"(
+Texture2D source : register(t0);
+SamplerState smp : register(s0);
+float4 main(float4 pos : SV_Position) : SV_Target {
+    float u = -1 + pos.x * 0.5;
+    return source.Sample(smp, float2(u, 0.5));
+})", ShaderStage::Pixel);
+    const uint8_t texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    auto source = Texture::create({2, 1, Format::RGBA8, false, false}, texels);
+    const Rgba red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    struct Case {
+        const char* name;
+        AddressMode mode;
+    } cases[] = {{"wrap", AddressMode::Wrap}, {"mirror", AddressMode::Mirror}, {"clamp", AddressMode::Clamp},
+        {"border", AddressMode::Border}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SamplerDesc desc;
+        desc.filter = Filter::Point;
+        desc.addressU = desc.addressV = desc.addressW = c.mode;
+        const float border[4] = {0.2f, 0.4f, 0.6f, 0.8f};
+        std::copy(border, border + 4, desc.borderColor);
+        auto& context = Context::current();
+        context.setTexture(0, source);
+        context.setSampler(0, Sampler::create(desc));
+        context.setBlendState(nullptr);
+        auto out = target(8, 1);
+        drawFullScreen(out, ps);
+        EXPECT_TRUE(GpuTest::imageMatches(std::string("address_") + c.name, out,
+            [&](uint32_t x, uint32_t) {
+                const float u = -1 + (x + 0.5f) * 0.5f;
+                const int i = static_cast<int>(std::floor(u * 2)); // texel index before addressing
+                int t = i;
+                switch (c.mode) {
+                case AddressMode::Wrap: t = ((i % 2) + 2) % 2; break;
+                case AddressMode::Mirror: {
+                    const int period = ((i % 4) + 4) % 4;
+                    t = period < 2 ? period : 3 - period;
+                    break;
+                }
+                case AddressMode::Clamp: t = std::clamp(i, 0, 1); break;
+                case AddressMode::Border:
+                    if (i < 0 || i > 1)
+                        return Rgba{0.2f, 0.4f, 0.6f, 0.8f};
+                    break;
+                }
+                return t == 0 ? red : green;
+            },
+            1e-3f));
+    }
+}
+
+TEST_F(GpuContextTest, ComputeDispatchWritesStorageImage)
+{
+    auto cs = compile(R"(
+RWTexture2D<float4> dst : register(u0);
+[numthreads(4, 4, 1)]
+void main(uint3 id : SV_DispatchThreadID) { dst[id.xy] = float4(id.x / 8.0, id.y / 8.0, 0.25, 1); })",
+        ShaderStage::Compute);
+    auto image = Texture::create({8, 8, Format::RGBA16F, true, true});
+    auto& context = Context::current();
+    context.setComputeShader(cs);
+    context.setStorageImage(0, image);
+    context.dispatch(2, 2, 1);
+    EXPECT_TRUE(GpuTest::imageMatches("compute", image,
+        [](uint32_t x, uint32_t y) { return Rgba{x / 8.0f, y / 8.0f, 0.25f, 1}; }, 1e-3f));
+}
+
+TEST_F(GpuContextTest, ConstantBlendFactorMixesSourceAndTarget)
+{
+    auto ps = compile("float4 main(float4 p : SV_Position) : SV_Target { return float4(1, 1, 1, 1); }",
+        ShaderStage::Pixel);
+    auto out = target(4, 4);
+    const float black[4] = {0, 0, 0, 1};
+    auto& context = Context::current();
+    context.clear(out, black);
+    BlendDesc desc;
+    desc.enable = true;
+    desc.srcColor = desc.srcAlpha = BlendFactor::Constant;
+    desc.destColor = desc.destAlpha = BlendFactor::InvConstant;
+    auto blend = BlendState::create(desc);
+    const float factor[4] = {0.25f, 0.25f, 0.25f, 0.25f};
+    context.setBlendState(blend.get(), factor);
+    drawFullScreen(out, ps);
+    EXPECT_TRUE(GpuTest::imageMatches("blend_factor", out, GpuTest::uniform({0.25f, 0.25f, 0.25f, 1}), 1e-3f));
+}
+
+struct FormatCase {
+    const char* name;
+    Format format;
+    std::vector<uint8_t> data;
+    Rgba expected[2];
+};
+
+// Uploaded in the client layout, each format reads in the shader as the DXGI format would.
+TEST_F(GpuContextTest, FormatsReadAsTheirEmulatedMeaning)
+{
+    auto ps = compile(R"(
+Texture2D source : register(t0);
+float4 main(float4 pos : SV_Position) : SV_Target { return source.Load(int3(pos.xy, 0)); })", ShaderStage::Pixel);
+    const FormatCase cases[] = {
+        {"a8", Format::A8, {51, 255}, {{0, 0, 0, 0.2f}, {0, 0, 0, 1}}},
+        {"bgra8", Format::BGRA8, {255, 0, 0, 128, 0, 0, 255, 255}, {{0, 0, 1, 128 / 255.0f}, {1, 0, 0, 1}}},
+        {"bgrx8", Format::BGRX8, {255, 0, 0, 0, 0, 255, 0, 7}, {{0, 0, 1, 1}, {0, 1, 0, 1}}},
+        // Y0 U Y1 V: two pixels sharing U and V.
+        {"yuy2", Format::YUY2, {51, 102, 153, 204}, {{0.4f, 0.2f, 0.8f, 1}, {0.4f, 0.6f, 0.8f, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = Texture::create({2, 1, c.format, false, false}, c.data.data());
+        Context::current().setTexture(0, source);
+        Context::current().setBlendState(nullptr);
+        auto out = target(2, 1);
+        drawFullScreen(out, ps);
+        EXPECT_TRUE(GpuTest::imageMatches(std::string("format_") + c.name, out,
+            [&](uint32_t x, uint32_t) { return c.expected[x]; }, 2e-3f));
+    }
+}
+
+TEST_F(GpuContextTest, SignedNormalisedTargetKeepsNegativeValues)
+{
+    auto ps = compile("float4 main(float4 p : SV_Position) : SV_Target { return float4(-1, -0.5, 0.5, 1); }",
+        ShaderStage::Pixel);
+    auto out = target(2, 2, Format::RGBA16Snorm);
+    Context::current().setBlendState(nullptr);
+    drawFullScreen(out, ps);
+    int16_t raw[16];
+    Context::current().read(out, raw);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(raw[i * 4], -32767);
+        EXPECT_NEAR(raw[i * 4 + 1], -16384, 1);
+        EXPECT_NEAR(raw[i * 4 + 2], 16384, 1);
+        EXPECT_EQ(raw[i * 4 + 3], 32767);
+    }
+}
+
+TEST_F(GpuContextTest, ReadbackThroughRgba8ConvertsOnTheGpu)
+{
+    const float colour[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    auto out = target(3, 2);
+    Context::current().clear(out, colour);
+    std::vector<uint8_t> rgba(3 * 2 * 4);
+    Context::current().readRgba8(out, rgba.data());
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_NEAR(rgba[i * 4], 51, 1);
+        EXPECT_NEAR(rgba[i * 4 + 1], 102, 1);
+        EXPECT_NEAR(rgba[i * 4 + 2], 153, 1);
+        EXPECT_EQ(rgba[i * 4 + 3], 255);
+    }
+}
+
+} // namespace
