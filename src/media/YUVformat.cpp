@@ -2,11 +2,10 @@
 #include "media/YUVformat.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <string_view>
 
 #include "foundation/Exception.h"
+#include "foundation/IniFile.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 
@@ -21,33 +20,6 @@ namespace {
 
     TableList yuvToRgb;
     TableList rgbToYuv;
-
-    std::string_view skipLeadingSpace(std::string_view text)
-    {
-        size_t i = 0;
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-            ++i;
-        text.remove_prefix(i);
-        if (text.size() > 1 && text[0] == '+' && text[1] != '-')
-            text.remove_prefix(1);
-        return text;
-    }
-
-    // Number rules of the settings files: leading blanks and a sign allowed,
-    // trailing characters ignored, C locale.
-    bool parseInt(std::string_view text, int& value)
-    {
-        text = skipLeadingSpace(text);
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-        return result.ec == std::errc();
-    }
-
-    bool parseDouble(std::string_view text, double& value)
-    {
-        text = skipLeadingSpace(text);
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-        return result.ec == std::errc();
-    }
 
     [[noreturn]] void throwInvalid(const std::string& text)
     {
@@ -136,11 +108,11 @@ ColorValues::ColorValues(const std::string& text)
         throwInvalid(text);
     name = System::toWide(fields[0]);
     int h = 0;
-    if (!parseInt(fields[1], h))
+    if (!System::IniFile::parseInt(fields[1], h))
         throwInvalid(text);
     height = h;
     for (size_t i = 0; i < 9; ++i)
-        if (!parseDouble(fields[2 + i], coefficients[i]))
+        if (!System::IniFile::parseDouble(fields[2 + i], coefficients[i]))
             throwInvalid(text);
 }
 
@@ -152,6 +124,16 @@ void InitializeColorTable(const SettingReader& read)
         throw System::Exception("Media::YUVformat::InitializeColorTable", "no yuv color setting");
     yuvToRgb = std::move(toRgb);
     rgbToYuv = std::move(toYuv);
+}
+
+void InitializeColorTable(const System::IniFile& systemConf)
+{
+    InitializeColorTable([&systemConf](const std::string& section, int key) -> std::optional<std::string> {
+        const auto& value = systemConf.getSection(section).find(std::to_string(key));
+        if (&value == &System::IniFile::emptyValue())
+            return std::nullopt;
+        return value.text;
+    });
 }
 
 const std::vector<ColorTable>& yuvToRgbTables()

@@ -10,6 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace System {
+class IniFile;
+}
+
 namespace Media::YUVformat {
 
 // One settings entry: "name,height,m0,...,m8".
@@ -47,6 +51,8 @@ using SettingReader = std::function<std::optional<std::string>(const std::string
 // missing one, at most 100) into the two lists and name maps. Throws when an entry
 // is malformed or a list would be empty; the tables stay as they were then.
 void InitializeColorTable(const SettingReader& read);
+// The same over a loaded system.conf store.
+void InitializeColorTable(const System::IniFile& systemConf);
 
 const std::vector<ColorTable>& yuvToRgbTables();
 const std::vector<ColorTable>& rgbToYuvTables();

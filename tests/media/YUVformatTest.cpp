@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/IniFile.h"
 #include "media/YUVformat.h"
+#include "foundation/StringHelper.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -104,6 +106,51 @@ TEST(YUVformat, ReadsNumberedKeysUpToTheFirstGap)
                               "RGB2YUV.1", "RGB2YUV.2" }));
     EXPECT_TRUE(log.contains("INFO", "[YUV2RGB] 1: BT.709"));
     EXPECT_TRUE(log.contains("INFO", "[RGB2YUV] 0: BT.601"));
+}
+
+TEST(YUVformat, ReadsSystemConfStore)
+{
+    TestSupport::LogCapture log;
+    System::IniFile conf;
+    conf.loadMemory(("[YUV2RGB]\n0=" + bt601ToRgb + "\n1=" + bt709ToRgb + "\n3=" + bt709ToRgb + "\n[RGB2YUV]\n0="
+        + bt709ToYuv + "\n[Config]\n4=" + bt601ToYuv + "\n")
+                        .c_str());
+    Media::YUVformat::InitializeColorTable(conf);
+    ASSERT_EQ(Media::YUVformat::yuvToRgbTables().size(), 2u);
+    ASSERT_EQ(Media::YUVformat::rgbToYuvTables().size(), 1u);
+    EXPECT_EQ(Media::YUVformat::rgbToYuvTables()[0].name, L"BT.709");
+    // Looking keys up must not add them to the store.
+    EXPECT_EQ(conf.sections().at("YUV2RGB").size(), 3u);
+    EXPECT_EQ(conf.sections().at("RGB2YUV").size(), 1u);
+}
+
+TEST(YUVformat, ShippedTablesAreInverseAndPickedByHeight)
+{
+    // The installed system.conf: every output matrix must undo its input matrix.
+    TestSupport::LogCapture log;
+    System::IniFile conf;
+    conf.loadFile(System::toWide(VETREL2_DATA "/system.conf"));
+    Media::YUVformat::InitializeColorTable(conf);
+    const auto& in = Media::YUVformat::yuvToRgbTables();
+    const auto& out = Media::YUVformat::rgbToYuvTables();
+    ASSERT_GE(in.size(), 2u);
+    ASSERT_EQ(in.size(), out.size());
+    EXPECT_EQ(in[Media::YUVformat::findByHeight(in, 480)].name, L"BT.601");
+    EXPECT_EQ(in[Media::YUVformat::findByHeight(in, 1080)].name, L"BT.709");
+    EXPECT_EQ(out[Media::YUVformat::findByHeight(out, 2160)].name, L"BT.709");
+    for (size_t i = 0; i < in.size(); ++i) {
+        EXPECT_EQ(in[i].name, out[i].name);
+        EXPECT_EQ(in[i].height, out[i].height);
+        for (const Vec3& rgb : { Vec3 { 0, 0, 0 }, Vec3 { 1, 1, 1 }, Vec3 { 1, 0, 0 }, Vec3 { 0.2, 0.7, 0.4 } }) {
+            const std::string what = System::toNarrow(in[i].name);
+            // Output blocks give Y, Cb, Cr; the 8-bit input blocks take Cb, Y, Cr.
+            auto yuv = applyOutput(out[i].limited, rgb);
+            expectNear(applyInput(in[i].limited, { yuv[1], yuv[0], yuv[2] }), rgb, 1e-4, what + " limited");
+            yuv = applyOutput(out[i].full, rgb);
+            expectNear(applyInput(in[i].full, { yuv[1], yuv[0], yuv[2] }), rgb, 1e-4, what + " full");
+            expectNear(applyInput(in[i].yc48, applyOutput(out[i].yc48, rgb)), rgb, 1e-4, what + " yc48");
+        }
+    }
 }
 
 TEST(YUVformat, RepeatedNameKeepsTheFirstEntry)
