@@ -1,6 +1,14 @@
 #include "foundation/StringHelper.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <locale.h>
+#include <regex>
 
 namespace System {
 
@@ -133,6 +141,180 @@ std::wstring fromUtf16(std::u16string_view text)
         }
     }
     return out;
+}
+
+} // namespace System
+
+namespace System {
+
+namespace {
+
+// Numbers in the C locale; characters of "%s" arguments read as UTF-8.
+locale_t formattingLocale()
+{
+    static locale_t locale = [] {
+        locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", c);
+        return utf8 ? utf8 : c;
+    }();
+    return locale;
+}
+
+// Sets the formatting locale for the calling thread while it lives.
+class FormattingLocale {
+public:
+    FormattingLocale()
+        : previous_(uselocale(formattingLocale()))
+    {
+    }
+    ~FormattingLocale() { uselocale(previous_); }
+    FormattingLocale(const FormattingLocale&) = delete;
+    FormattingLocale& operator=(const FormattingLocale&) = delete;
+
+private:
+    locale_t previous_;
+};
+
+constexpr size_t formatLimit = 1023;
+constexpr size_t timeCodeLimit = 15;
+
+// Sign, hours, minutes, seconds and hundredths of a time in seconds.
+struct TimeParts {
+    const wchar_t* sign;
+    long long hours;
+    int minutes;
+    int seconds;
+    int hundredths;
+};
+
+TimeParts splitTime(double value)
+{
+    TimeParts parts { value < 0 ? L"-" : L"", 0, 0, 0, 0 };
+    double a = std::fabs(value);
+    // Out-of-range values (and NaN) would make the integer conversions undefined.
+    if (!(a < 1e15))
+        a = std::isnan(a) ? 0.0 : 1e15;
+    long long s = static_cast<long long>(a);
+    parts.hours = s / 3600;
+    parts.minutes = static_cast<int>(s % 3600 / 60);
+    parts.seconds = static_cast<int>(s % 60);
+    parts.hundredths = static_cast<int>(static_cast<long long>(a * 100) % 100);
+    return parts;
+}
+
+template <typename Text>
+std::vector<Text> splitAt(const Text& text, typename Text::value_type separator)
+{
+    std::vector<Text> pieces;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find(separator, start);
+        if (end == Text::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+std::wstring formatString(const wchar_t* format, ...)
+{
+    if (!format)
+        return {};
+    FormattingLocale locale;
+    // Formatting into a growing stream gives the whole text, which is then cut, so that
+    // an overlong result is shortened instead of lost.
+    wchar_t* buffer = nullptr;
+    size_t length = 0;
+    FILE* stream = open_wmemstream(&buffer, &length);
+    if (!stream)
+        return {};
+    va_list args;
+    va_start(args, format);
+    int n = std::vfwprintf(stream, format, args);
+    va_end(args);
+    std::fclose(stream);
+    std::wstring result;
+    if (n >= 0 && buffer)
+        result.assign(buffer, std::min(length, formatLimit));
+    std::free(buffer);
+    return result;
+}
+
+std::wstring formatTimeCode(double seconds)
+{
+    TimeParts t = splitTime(seconds);
+    return formatString(L"%ls%02lld:%02d:%02d.%02d", t.sign, t.hours, t.minutes, t.seconds, t.hundredths)
+        .substr(0, timeCodeLimit);
+}
+
+std::wstring formatTimeCodeSeconds(double seconds)
+{
+    TimeParts t = splitTime(seconds);
+    return formatString(L"%ls%02lld:%02d:%02d", t.sign, t.hours, t.minutes, t.seconds).substr(0, timeCodeLimit);
+}
+
+void trimSpaces(std::wstring& text)
+{
+    size_t first = text.find_first_not_of(L' ');
+    if (first == std::wstring::npos) {
+        text.clear();
+        return;
+    }
+    size_t last = text.find_last_not_of(L' ');
+    text = text.substr(first, last - first + 1);
+}
+
+std::vector<std::wstring> splitString(const std::wstring& text, wchar_t separator)
+{
+    return splitAt(text, separator);
+}
+
+std::vector<std::string> splitText(const std::string& text, char separator) { return splitAt(text, separator); }
+
+std::wstring joinStrings(std::span<const std::wstring> range, std::wstring_view initial, wchar_t separator)
+{
+    std::wstring result(initial);
+    for (const auto& element : range) {
+        result += separator;
+        result += element;
+    }
+    return result;
+}
+
+void trimTrailingZeros(std::string& text)
+{
+    if (text.find('.') == std::string::npos)
+        return;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+}
+
+void expandBraces(std::wstring& text, const std::function<const wchar_t*(const std::wstring& name)>& replace)
+{
+    static const std::wregex placeholder(L"\\{(.+?)\\}");
+    const std::wstring source = text;
+    for (std::wsregex_iterator it(source.begin(), source.end(), placeholder), end; it != end; ++it) {
+        const std::wstring whole = it->str(0);
+        const wchar_t* value = replace(it->str(1));
+        const std::wstring replacement = value ? value : L"";
+        for (size_t position = text.find(whole); position != std::wstring::npos;
+             position = text.find(whole, position + replacement.size()))
+            text.replace(position, whole.size(), replacement);
+    }
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
+
+const char* skipTo(const char* text, char c)
+{
+    while (static_cast<unsigned char>(*text) >= 0x20 && *text != c)
+        ++text;
+    return *text == c && c != '\0' ? text + 1 : text;
 }
 
 } // namespace System
