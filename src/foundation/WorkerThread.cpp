@@ -1,0 +1,171 @@
+// Worker::WorkerThread.
+#include "foundation/WorkerThread.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <system_error>
+
+#include "foundation/EventService.h"
+#include "foundation/Log.h"
+#include "foundation/Process.h"
+
+namespace Worker {
+namespace {
+    // Sets the event when the last copy of the task holding it goes, whether the
+    // task ran, was cancelled or was discarded: a flush never waits for a marker
+    // that will not come.
+    class FlushMarker {
+    public:
+        explicit FlushMarker(std::shared_ptr<Sync::Event> done) : done_(std::move(done)) {}
+        ~FlushMarker() { done_->set(); }
+        FlushMarker(const FlushMarker&) = delete;
+        FlushMarker& operator=(const FlushMarker&) = delete;
+
+    private:
+        std::shared_ptr<Sync::Event> done_;
+    };
+
+    // Hands what a task threw to the main thread, whose loop it ends.
+    void reportTaskException(const char* worker, std::exception_ptr exception)
+    {
+        try {
+            std::rethrow_exception(exception);
+        } catch (const std::exception& e) {
+            System::Log::error("Worker::WorkerThread::processTask", "[%s] exception.\n%s", worker, e.what());
+        } catch (...) {
+            System::Log::error("Worker::WorkerThread::processTask", "[%s] exception.\n%s", worker, "unknown exception.");
+        }
+        Event::EventCommand command;
+        command.exception = std::move(exception);
+        Event::EventService::postEventCommand(Event::EventCommandType::rethrowException, std::move(command));
+    }
+} // namespace
+
+WorkerThread::WorkerThread(const char* name)
+    : name_(name)
+{
+    thread_ = std::thread([this] { threadMain(); });
+}
+
+WorkerThread::~WorkerThread()
+{
+    stop();
+}
+
+void WorkerThread::post(int key, Task task)
+{
+    if (!running_)
+        return;
+    // Waiting before the mutex is taken: a blocked poster holds no lock.
+    if (semaphore_.exists())
+        semaphore_.acquire();
+    std::lock_guard lock(mutex_);
+    // Checked again under the lock, so nothing is queued once stop has emptied the queue.
+    if (!running_)
+        return;
+    queue_.push_back({ key, std::move(task) });
+    wakeUp_.set();
+}
+
+void WorkerThread::cancel(int key)
+{
+    std::deque<Entry> removed;
+    {
+        std::lock_guard lock(mutex_);
+        auto kept = std::stable_partition(queue_.begin(), queue_.end(), [key](const Entry& e) { return e.key != key; });
+        std::move(kept, queue_.end(), std::back_inserter(removed));
+        queue_.erase(kept, queue_.end());
+        if (semaphore_.exists())
+            semaphore_.release(static_cast<int>(removed.size()));
+    }
+    // The removed tasks are destroyed here, outside the lock: what they captured may
+    // itself post to this worker.
+}
+
+void WorkerThread::flush()
+{
+    if (!running_ || std::this_thread::get_id() == thread_.get_id())
+        return;
+    auto done = std::make_shared<Sync::Event>();
+    auto marker = std::make_shared<FlushMarker>(done);
+    post(-1, [marker] {});
+    marker.reset();
+    done->wait();
+}
+
+void WorkerThread::stop()
+{
+    // Checked before anything changes, so the worker is still whole after the error.
+    if (std::this_thread::get_id() == thread_.get_id())
+        throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur));
+    {
+        std::lock_guard lock(mutex_);
+        if (!running_)
+            return;
+        running_ = false;
+        wakeUp_.set();
+    }
+    thread_.join();
+    std::deque<Entry> discarded;
+    {
+        std::lock_guard lock(mutex_);
+        discarded.swap(queue_);
+    }
+    // Posters still blocked on a full queue would wait for ever: let them through
+    // (they find the worker stopped and drop their task).
+    if (semaphore_.exists())
+        semaphore_.release(1 << 30);
+}
+
+size_t WorkerThread::queueLength() const
+{
+    std::lock_guard lock(mutex_);
+    return queue_.size();
+}
+
+void WorkerThread::threadMain()
+{
+    System::Process::SetThreadPriority("WorkerThreadPriority");
+    while (running_) {
+        {
+            std::unique_lock lock(mutex_);
+            if (queue_.empty()) {
+                // Reset under the lock that post sets it under: no wake-up is lost.
+                wakeUp_.reset();
+                lock.unlock();
+                wakeUp_.wait();
+            }
+        }
+        while (running_ && processTask()) {
+        }
+    }
+}
+
+bool WorkerThread::processTask()
+{
+    Task task;
+    {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty())
+            return false;
+        task = std::move(queue_.front().task);
+        queue_.pop_front();
+        // The bound counts waiting tasks, not the running one.
+        if (semaphore_.exists())
+            semaphore_.release(1);
+    }
+    try {
+        task();
+    } catch (...) {
+        reportTaskException(name_, std::current_exception());
+    }
+    try {
+        task = nullptr;
+    } catch (...) {
+        reportTaskException(name_, std::current_exception());
+    }
+    return true;
+}
+
+} // namespace Worker

@@ -1,0 +1,60 @@
+// A GUI application object for a whole test program (offscreen platform), and a
+// main loop that a test runs with a time-out that fails it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/gui/MainLoop.h"
+
+namespace TestSupport {
+
+// Register once per test program:
+//   static auto* const guiEnvironment = testing::AddGlobalTestEnvironment(new TestSupport::GuiApplicationEnvironment);
+// Harmless for tests that do not need it; it makes the application only when none exists.
+class GuiApplicationEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (QCoreApplication::instance())
+            return;
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        // The application object takes the process locale; numbers stay in the C locale.
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "vetrel2-tests";
+    char* argv_[2] = { name_, nullptr };
+    std::unique_ptr<QGuiApplication> application_;
+};
+
+// Runs the main loop until something quits it; a loop still running after timeout
+// is ended and the test fails. Exceptions that end the loop pass through.
+inline void runMainLoop(std::chrono::milliseconds timeout = std::chrono::seconds(20))
+{
+    bool expired = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&expired] {
+        expired = true;
+        QCoreApplication::exit(0);
+    });
+    watchdog.start(timeout);
+    Platform::Gui::MainLoop::run();
+    EXPECT_FALSE(expired) << "the main loop was still running after the time-out";
+}
+
+} // namespace TestSupport
