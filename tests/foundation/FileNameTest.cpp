@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "TempDataFolders.h"
 #include "foundation/File.h"
@@ -209,4 +211,18 @@ TEST(FileNameFilters, ExtensionsIndexesAndEntries)
     EXPECT_TRUE(FileName::getFilterExtensions(empty).empty());
     EXPECT_EQ(FileName::findFilterIndex(empty, L"a.avi"), 0);
     EXPECT_EQ(FileName::findFilterIndex(nullptr, L"a.avi"), 0);
+}
+
+TEST(PathVariablesConcurrency, FirstExpansionFromManyThreads)
+{
+    TestSupport::TempDataFolders folders;
+    const std::wstring expected = toWide(folders.dataHome()) + L"/vetrel2/Log/a.log";
+    std::vector<std::wstring> results(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < results.size(); ++i)
+        threads.emplace_back([&results, i] { results[i] = expanded(L"%Log%/a.log"); });
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& result : results)
+        EXPECT_EQ(result, expected);
 }

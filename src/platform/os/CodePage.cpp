@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <iconv.h>
+#include <vector>
 
 namespace Platform::Os {
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr const char* ansiCodePage = "CP932";
 constexpr const char* wideCode = "WCHAR_T";
+constexpr const char* utf8Code = "UTF-8";
 
 // How many input bytes an unconvertible unit at text takes up (at least one).
 using UnitLength = std::function<size_t(const char* text, size_t left)>;
@@ -32,13 +34,53 @@ size_t utf8Unit(const char* text, size_t left)
     return length;
 }
 
+const iconv_t invalid = reinterpret_cast<iconv_t>(-1);
+
+// Opening a converter costs more than converting a line, and legacy files are converted
+// line by line, so each thread keeps the converters it has opened.
+class Converters {
+public:
+    ~Converters()
+    {
+        for (auto& entry : entries_)
+            iconv_close(entry.cd);
+    }
+    iconv_t get(const char* to, const char* from)
+    {
+        for (auto& entry : entries_) {
+            if (entry.to == to && entry.from == from) {
+                iconv(entry.cd, nullptr, nullptr, nullptr, nullptr); // back to the initial state
+                return entry.cd;
+            }
+        }
+        iconv_t cd = iconv_open(to, from);
+        if (cd != invalid)
+            entries_.push_back({ to, from, cd });
+        return cd;
+    }
+
+private:
+    struct Entry {
+        const char* to; // the constants of this file, compared by address
+        const char* from;
+        iconv_t cd;
+    };
+    std::vector<Entry> entries_;
+};
+
+iconv_t converter(const char* to, const char* from)
+{
+    thread_local Converters converters;
+    return converters.get(to, from);
+}
+
 // Converts everything it can; each unit iconv refuses becomes replacement in the output.
 bool convert(const char* to, const char* from, const char* input, size_t size, std::string& output,
     std::string_view replacement, const UnitLength& unitLength)
 {
     output.clear();
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    iconv_t cd = converter(to, from);
+    if (cd == invalid)
         return false;
     char* in = const_cast<char*>(input);
     size_t inLeft = size;
@@ -52,12 +94,8 @@ bool convert(const char* to, const char* from, const char* input, size_t size, s
             continue;
         if (errno == E2BIG)
             continue;
-        if (errno != EILSEQ && errno != EINVAL) {
-            int code = errno;
-            iconv_close(cd);
-            errno = code;
+        if (errno != EILSEQ && errno != EINVAL)
             return false;
-        }
         // Invalid or unconvertible input, or a sequence cut off by the end of the text.
         size_t skip = unitLength(in, inLeft);
         in += skip;
@@ -70,7 +108,6 @@ bool convert(const char* to, const char* from, const char* input, size_t size, s
     size_t outLeft = sizeof(buffer);
     iconv(cd, nullptr, nullptr, &out, &outLeft);
     output.append(buffer, static_cast<size_t>(out - buffer));
-    iconv_close(cd);
     return true;
 }
 
@@ -78,7 +115,7 @@ bool convert(const char* to, const char* from, const char* input, size_t size, s
 
 bool ansiToUtf8(std::string_view ansi, std::string& utf8)
 {
-    return convert("UTF-8", ansiCodePage, ansi.data(), ansi.size(), utf8, "\xEF\xBF\xBD", singleByte);
+    return convert(utf8Code, ansiCodePage, ansi.data(), ansi.size(), utf8, "\xEF\xBF\xBD", singleByte);
 }
 
 bool ansiToWide(std::string_view ansi, std::wstring& wide)
@@ -96,7 +133,7 @@ bool ansiToWide(std::string_view ansi, std::wstring& wide)
 
 bool utf8ToAnsi(std::string_view utf8, std::string& ansi)
 {
-    return convert(ansiCodePage, "UTF-8", utf8.data(), utf8.size(), ansi, "?", utf8Unit);
+    return convert(ansiCodePage, utf8Code, utf8.data(), utf8.size(), ansi, "?", utf8Unit);
 }
 
 bool wideToAnsi(std::wstring_view wide, std::string& ansi)

@@ -133,8 +133,20 @@ bool listDirectory(const std::string& folder, std::string_view pattern, std::vec
         found.writeTime = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
         entries.push_back(std::move(found));
     }
-    std::sort(entries.begin(), entries.end(),
-        [](const DirectoryEntry& a, const DirectoryEntry& b) { return compareNames(a.name, b.name) < 0; });
+    // Each name is folded once, not at every comparison.
+    std::vector<std::pair<std::u32string, DirectoryEntry>> keyed;
+    keyed.reserve(entries.size());
+    for (auto& entry : entries) {
+        std::u32string key = folded(entry.name);
+        keyed.emplace_back(std::move(key), std::move(entry));
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return a.second.name < b.second.name;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        entries[i] = std::move(keyed[i].second);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "foundation/StringHelper.h"
 #include "platform/os/CodePage.h"
@@ -89,4 +91,26 @@ TEST(CodePage, UnencodableCharactersBecomeQuestionMarks)
     EXPECT_EQ(ansi, "a?(?b");
     ASSERT_TRUE(utf8ToAnsi("x\xE6\x97", ansi));
     EXPECT_EQ(ansi, "x??");
+}
+
+TEST(CodePageConcurrency, ThreadsConvertAtTheSameTime)
+{
+    const std::string ansi = "\x93\xfa\x96\x7b\x8c\xea\x80";
+    std::vector<int> failures(4, 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < failures.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 500; ++i) {
+                std::wstring wide;
+                std::string back;
+                if (!ansiToWide(ansi, wide) || wide != L"日本語\uFFFD" || !wideToAnsi(wide, back)
+                    || back != "\x93\xfa\x96\x7b\x8c\xea?")
+                    ++failures[t];
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (int count : failures)
+        EXPECT_EQ(count, 0);
 }
