@@ -1,0 +1,99 @@
+// The render target of a scene frame or of an object's output pass, with the 3-D
+// work buffers, the light list and the shadow maps of object drawing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "media/PixelFormat.h"
+
+namespace Platform::Gpu {
+class Texture;
+}
+
+namespace Media {
+
+class ImageBuffer;
+class ResourceBuffer;
+
+class RenderBuffer {
+public:
+    // One light as the lighting pass reads it (48 bytes).
+    struct LightSource {
+        int32_t type = 0; // 0 ambient, 1 directional, 2 directional casting a shadow
+        std::array<float, 3> pos {};
+        std::array<float, 4> col {};
+        float range = 0;
+        float depth = 0;
+        std::array<float, 2> dummy {};
+    };
+    static_assert(sizeof(LightSource) == 48);
+
+    // A buffer of that format (the working format by default) with no size yet;
+    // createTexture2D gives it one. Only single-sampled buffers are made.
+    RenderBuffer();
+    explicit RenderBuffer(PixelFormat format);
+    ~RenderBuffer();
+    RenderBuffer(const RenderBuffer&) = delete;
+    RenderBuffer& operator=(const RenderBuffer&) = delete;
+
+    uint32_t width = 0;
+    uint32_t height = 0;
+    PixelFormat format = PixelFormat::unknown;
+    uint32_t sampleCount = 1;
+    uint32_t sampleQuality = 0;
+    std::vector<LightSource> lights;
+
+    // Sizes the buffer: nothing when the size is unchanged; otherwise a new texture, and
+    // the work buffers of the old size are dropped so that the next use makes them anew
+    // at this size (the 3-D shaders address them with the frame's pixel positions).
+    void createTexture2D(uint32_t newWidth, uint32_t newHeight);
+
+    // What shaders read and draws render into; null before createTexture2D.
+    const std::shared_ptr<Platform::Gpu::Texture>& getTexture() const { return texture; }
+    PixelFormat getFormat() const { return format; }
+
+    // A copy of this image in a new working-format buffer: the texels as they are with
+    // rawCopy, otherwise with alpha set to 1.
+    std::unique_ptr<ResourceBuffer> createResourceBuffer(bool rawCopy);
+
+    // Work buffers of object drawing, each made on first use at the current size and
+    // cleared then: depth 0, transparent (0, 0, 0, 0), normals (0, 0, 0, -1).
+    ResourceBuffer& getDepthBuffer();
+    ResourceBuffer& getTransparentBuffer();
+    ResourceBuffer& getTransparentDepthBuffer();
+    ResourceBuffer& getNormalBuffer();
+    ResourceBuffer& getNormalTransparentBuffer();
+    // The shadow map of light index (a square of the configured shadow size, cleared to
+    // 1); one slot per light; throws std::out_of_range when index is not below the
+    // number of lights.
+    ResourceBuffer& getShadowBuffer(size_t index);
+
+    // This image in its own format, rows as read back.
+    std::shared_ptr<ImageBuffer> readToImageBuffer();
+
+    // This image in the requested format: YUY2 and 16-bit YUV through the colour tables;
+    // R8G8B8A8 and B8G8R8A8 straight (colour divided by alpha) when straightAlpha is set,
+    // otherwise premultiplied with every component clamped to alpha; B8G8R8X8 opaque;
+    // any other format copied as it is.
+    std::shared_ptr<ImageBuffer> copyToImageBuffer(PixelFormat imageFormat, bool straightAlpha);
+
+    // This image as tightly packed 8-bit rows; only for R8G8B8A8 and B8G8R8A8 buffers.
+    void copyToRGBA(void* destination);
+
+private:
+    using WorkBuffer = std::unique_ptr<ResourceBuffer>;
+    ResourceBuffer& workBuffer(WorkBuffer& slot, PixelFormat workFormat, const std::array<float, 4>& clearColor);
+
+    std::shared_ptr<Platform::Gpu::Texture> texture;
+    WorkBuffer depthBuffer;
+    WorkBuffer transparentBuffer;
+    WorkBuffer transparentDepthBuffer;
+    WorkBuffer normalBuffer;
+    WorkBuffer normalTransparentBuffer;
+    std::vector<std::unique_ptr<ResourceBuffer>> shadowBuffers;
+};
+
+} // namespace Media
