@@ -65,10 +65,9 @@ size_t nameExtensionLength(const std::string& name)
     return dot == std::string::npos ? 0 : toWide(std::string_view(name).substr(dot + 1)).size();
 }
 
-std::vector<Platform::Os::DirectoryEntry> listEntries(const std::wstring& pattern)
+// The entries matching an expanded pattern.
+std::vector<Platform::Os::DirectoryEntry> listEntries(const std::wstring& expanded)
 {
-    std::wstring expanded = pattern;
-    FileName::expandVariable(expanded);
     std::wstring folder, name;
     splitPattern(expanded, folder, name);
     std::vector<Platform::Os::DirectoryEntry> entries;
@@ -107,7 +106,6 @@ File& File::operator=(File&& other) noexcept
     if (this != &other) {
         finish();
         handle_ = std::move(other.handle_);
-        path_ = std::move(other.path_);
         uncaughtAtOpen_ = other.uncaughtAtOpen_;
     }
     return *this;
@@ -139,7 +137,6 @@ void File::open(const std::wstring& path, int mode)
         Exception::fromLastError("Platform::Os::FileHandle::open", "System::File::open");
         throw Exception("System::File::open", "failed to open file.", L"%ls", path.c_str());
     }
-    path_ = path;
     uncaughtAtOpen_ = std::uncaught_exceptions();
 }
 
@@ -219,7 +216,9 @@ bool File::deleteFile(const std::wstring& path) { return Platform::Os::deleteFil
 std::vector<File::FoundFile> File::findFiles(const std::wstring& pattern, const std::wstring& folder)
 {
     std::vector<FoundFile> found;
-    size_t extensionLength = patternExtensionLength(pattern);
+    std::wstring expanded = pattern;
+    FileName::expandVariable(expanded);
+    size_t extensionLength = patternExtensionLength(expanded);
     if (extensionLength == 0)
         return found;
     std::wstring prefix;
@@ -229,7 +228,7 @@ std::vector<File::FoundFile> File::findFiles(const std::wstring& pattern, const 
         if (prefix.back() != L'/')
             prefix += L'/';
     }
-    for (const auto& entry : listEntries(pattern)) {
+    for (const auto& entry : listEntries(expanded)) {
         if (entry.isDirectory || nameExtensionLength(entry.name) != extensionLength)
             continue;
         // Names found on disk are taken as they are, never as path variables.
@@ -241,7 +240,9 @@ std::vector<File::FoundFile> File::findFiles(const std::wstring& pattern, const 
 std::vector<File::FoundFile> File::findDirectories(const std::wstring& pattern)
 {
     std::vector<FoundFile> found;
-    for (const auto& entry : listEntries(pattern)) {
+    std::wstring expanded = pattern;
+    FileName::expandVariable(expanded);
+    for (const auto& entry : listEntries(expanded)) {
         if (!entry.isDirectory || entry.name.front() == '.')
             continue;
         found.push_back(makeRecord(toWide(entry.name), entry));

@@ -97,7 +97,6 @@ private:
     void finish() noexcept;
 
     Platform::Os::FileHandle handle_;
-    std::wstring path_;
     int uncaughtAtOpen_ = 0;
 };
 
