@@ -53,11 +53,18 @@ std::string resolveTarget(const std::string& path)
 int createSibling(const std::string& target, std::string& tempPath)
 {
     static std::atomic<unsigned> counter { 0 };
+    bool shortName = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        std::string suffix = std::to_string(getpid()) + "-" + std::to_string(counter++);
+        // A name near the length limit leaves no room for a suffix: use a short name instead.
+        tempPath = shortName ? folderOf(target) + "/.vetrel2-tmp-" + suffix : target + ".tmp-" + suffix;
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0)
             return fd;
+        if (errno == ENAMETOOLONG && !shortName)
+            shortName = true;
+        else if (errno != EEXIST)
+            return -1;
     }
     return -1;
 }

@@ -86,6 +86,14 @@ TEST_F(FileSystemTest, ReplaceFileIsAllOrNothing)
     EXPECT_EQ(errno, ENOENT);
 }
 
+TEST_F(FileSystemTest, ReplaceFileWithTheLongestName)
+{
+    std::string target = folder.file(std::string(255, 'n')); // the longest name a folder takes
+    EXPECT_TRUE(replaceFile(target, "x", 1));
+    EXPECT_EQ(readFile(target), "x");
+    EXPECT_EQ(entryCount(), 1u);
+}
+
 TEST_F(FileSystemTest, UncommittedWriteLeavesTheTargetAlone)
 {
     std::string target = folder.write("project", "good");
