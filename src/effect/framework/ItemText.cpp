@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "foundation/FileName.h"
+
 namespace Effect::ItemText {
 
 namespace {
@@ -80,6 +82,12 @@ void appendHexByte(std::string& out, uint8_t byte)
     static const char digits[] = "0123456789abcdef";
     out.push_back(digits[byte >> 4]);
     out.push_back(digits[byte & 15]);
+}
+
+std::wstring expandPath(std::wstring path)
+{
+    System::FileName::expandVariable(path);
+    return path;
 }
 
 } // namespace Effect::ItemText

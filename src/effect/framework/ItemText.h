@@ -21,4 +21,7 @@ int hexDigit(char c);
 // Two lower-case hexadecimal digits.
 void appendHexByte(std::string& out, uint8_t byte);
 
+// A stored path with its leading path variable expanded, as file items keep it.
+std::wstring expandPath(std::wstring path);
+
 } // namespace Effect::ItemText

@@ -1,0 +1,25 @@
+// The seam through which items that may name a scene ask the current project about its
+// scenes; the edit model installs it. Without it no scene exists.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Effect {
+
+class SceneLookup {
+public:
+    struct Functions {
+        // Number of the scene of that name in the current project.
+        std::function<std::optional<int>(const std::wstring& name)> findByName;
+        // Name of scene `number`, when the current project has it.
+        std::function<std::optional<std::wstring>(int number)> nameOf;
+    };
+    static void set(Functions functions);
+
+    static std::optional<int> findByName(const std::wstring& name);
+    static std::optional<std::wstring> nameOf(int number);
+};
+
+} // namespace Effect
