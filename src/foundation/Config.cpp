@@ -32,8 +32,8 @@ std::string Float::format() const
 {
     // printf's "%f", but independent of the process locale.
     char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(*variable_),
-        std::chars_format::fixed, 6);
+    auto result
+        = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(*variable_), std::chars_format::fixed, 6);
     return std::string(buffer, result.ptr);
 }
 

@@ -30,8 +30,7 @@ private:
     const char* key_;
 };
 
-template <typename T>
-class Value : public Parameter {
+template <typename T> class Value : public Parameter {
 public:
     Value(Group& group, const char* key, T& variable, T defaultValue)
         : Parameter(group, key)

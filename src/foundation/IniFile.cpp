@@ -2,20 +2,16 @@
 #include "foundation/IniFile.h"
 
 #include <cerrno>
-#include <charconv>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <locale.h>
 
 #include "foundation/Exception.h"
+#include "foundation/FileName.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
-#include "foundation/FileName.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/FileHandle.h"
 
 namespace System {
 
@@ -79,8 +75,7 @@ locale_t cLocale()
 }
 
 // strtod's rule (decimal, exponent, inf, nan, hexadecimal) in the C locale.
-template <typename T, typename Convert>
-bool parseReal(std::string_view text, T& value, Convert convert)
+template <typename T, typename Convert> bool parseReal(std::string_view text, T& value, Convert convert)
 {
     std::string copy(text); // the C conversions need a terminated text
     char* end = nullptr;
@@ -117,6 +112,23 @@ bool parseRGBA(const std::string& text, std::array<float, 4>& colour)
     }
     colour = result;
     return true;
+}
+
+// The whole file; false with errno set when it is missing or cannot be read.
+bool readWhole(const std::string& path, std::string& text)
+{
+    Platform::Os::FileHandle file;
+    if (!file.open(path, Platform::Os::OpenMode::read))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        int64_t n = file.read(buffer, sizeof(buffer));
+        if (n < 0)
+            return false;
+        text.append(buffer, static_cast<size_t>(n));
+        if (static_cast<size_t>(n) < sizeof(buffer))
+            return true;
+    }
 }
 
 std::string ansiToUtf8(const std::string& line)
@@ -213,7 +225,8 @@ std::array<float, 4> IniFile::VALUE::toRGBA() const
 {
     std::array<float, 4> colour {};
     if (!parseRGBA(text, colour))
-        throwConversion(*this, "System::IniFile::VALUE::toRGBA", "ini file parameter invalid format(RGB) or undefined.");
+        throwConversion(
+            *this, "System::IniFile::VALUE::toRGBA", "ini file parameter invalid format(RGB) or undefined.");
     return colour;
 }
 
@@ -234,8 +247,8 @@ std::vector<IniFile::VALUE> IniFile::VALUE::split(const char* delimiter) const
     size_t start = 0;
     for (;;) {
         size_t at = cut.empty() ? std::string::npos : text.find(cut, start);
-        pieces.push_back(VALUE { text.substr(start, at == std::string::npos ? std::string::npos : at - start), file,
-            this, line });
+        pieces.push_back(
+            VALUE { text.substr(start, at == std::string::npos ? std::string::npos : at - start), file, this, line });
         if (at == std::string::npos)
             break;
         start = at + cut.size();
@@ -291,8 +304,8 @@ const IniFile::VALUE& IniFile::SectionRef::getValue(const std::string& key) cons
     auto it = keys_->find(key);
     if (it == keys_->end()) {
         std::wstring context = describe(key);
-        throw Exception("System::IniFile::SectionRef::getValue", "ini file parameter undefined.", L"%ls",
-            context.c_str());
+        throw Exception(
+            "System::IniFile::SectionRef::getValue", "ini file parameter undefined.", L"%ls", context.c_str());
     }
     return it->second;
 }
@@ -316,7 +329,7 @@ IniFile::IniFile() { sections_.max_load_factor(1.0f); }
 
 IniFile::~IniFile()
 {
-    if (!modified_)
+    if (!modified_ || unreadable_)
         return;
     try {
         saveFile(path_);
@@ -333,10 +346,24 @@ void IniFile::loadFile(const std::wstring& path, bool merge, bool ansi)
         path_ = expanded;
         sections_.clear();
     }
-    std::ifstream in(toNarrow(expanded), std::ios::binary);
-    if (!in)
+    if (!merge)
+        unreadable_ = false;
+    std::string text;
+    if (!readWhole(toNarrow(expanded), text)) {
+        int code = errno;
+        if (code == ENOENT || code == ENOTDIR)
+            return; // a missing file is an empty one
+        // A file that exists but cannot be read must not be replaced by what little
+        // the store holds: the modified store is then not saved when it goes.
+        if (!merge)
+            unreadable_ = true;
+        try {
+            throw Exception::fromErrno("Platform::Os::FileHandle::read", "System::IniFile::loadFile", code);
+        } catch (const std::exception&) {
+            // Logged when built.
+        }
         return;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     parse(text, Source { &path, merge, ansi });
     Log::verbose("System::IniFile::loadFile", L"load ini file : %ls (section=%d)", expanded.c_str(),
         static_cast<int>(sections_.size()));

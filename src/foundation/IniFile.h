@@ -98,12 +98,15 @@ public:
     };
 
     IniFile();
+    // Saves to the remembered path when marked modified.
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
     // Reads a file (a leading path variable is expanded). Without merge the store is
     // emptied first and the path remembered; with merge existing keys are kept.
+    // A missing file reads as empty. A file that exists but cannot be read is logged,
+    // and the store then never saves itself over it when destroyed.
     // ansi: the file is in the legacy code page (CP932) instead of UTF-8.
     void loadFile(const std::wstring& path, bool merge = false, bool ansi = false);
     // Parses a UTF-8 text with the same grammar, adding to what is there.
@@ -139,6 +142,7 @@ private:
     SectionMap sections_;
     std::wstring path_;
     bool modified_ = false;
+    bool unreadable_ = false;
 };
 
 } // namespace System

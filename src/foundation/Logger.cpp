@@ -32,9 +32,8 @@ Logger::Logger()
 Logger::Logger(IniFile& store)
     : binding_(group, store)
 {
-    Log::Handler handler = [this](const Log::Type& type, const char* function, const char* text) {
-        write(type, function, text);
-    };
+    Log::Handler handler
+        = [this](const Log::Type& type, const char* function, const char* text) { write(type, function, text); };
     Log::setHandler(handler);
 }
 
@@ -111,8 +110,8 @@ void Logger::removeOldFiles(const std::wstring& current)
     for (const auto& found : File::findFiles(std::wstring(logFolder) + L"*.log", logFolder))
         if (nameOf(found.path) != nameOf(current))
             older.push_back(found.path);
-    std::sort(older.begin(), older.end(),
-        [](const std::wstring& a, const std::wstring& b) { return nameOf(a) > nameOf(b); });
+    std::sort(
+        older.begin(), older.end(), [](const std::wstring& a, const std::wstring& b) { return nameOf(a) > nameOf(b); });
     size_t keep = static_cast<size_t>(std::max(maxFileNum, 1)) - 1;
     for (size_t i = keep; i < older.size(); ++i)
         File::deleteFile(older[i]);

@@ -15,14 +15,29 @@ namespace System::Process {
 bool niceValueOf(int priority, int& nice)
 {
     switch (priority) {
-    case -15: nice = 19; return true; // idle
-    case -2: nice = 10; return true; // lowest
-    case -1: nice = 5; return true; // below normal
-    case 0: nice = 0; return true; // normal
-    case 1: nice = -5; return true; // above normal
-    case 2: nice = -10; return true; // highest
-    case 15: nice = -20; return true; // time critical
-    default: return false;
+    case -15:
+        nice = 19;
+        return true; // idle
+    case -2:
+        nice = 10;
+        return true; // lowest
+    case -1:
+        nice = 5;
+        return true; // below normal
+    case 0:
+        nice = 0;
+        return true; // normal
+    case 1:
+        nice = -5;
+        return true; // above normal
+    case 2:
+        nice = -10;
+        return true; // highest
+    case 15:
+        nice = -20;
+        return true; // time critical
+    default:
+        return false;
     }
 }
 

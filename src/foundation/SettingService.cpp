@@ -39,9 +39,9 @@ SettingService::SystemPart::SystemPart(const Locations& locations)
     : systemConf(locations, L"system.conf")
 {
     performanceFrequency = 1000000000;
-    performanceCounter = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-                             .count();
+    performanceCounter
+        = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+              .count();
 
     auto metrics = Platform::Os::SystemMetrics::current();
     keyRepeatDelay = (metrics->keyboardDelay() * 1000 + 1000) / 4;

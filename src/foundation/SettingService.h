@@ -100,8 +100,7 @@ public:
     int projectAudioRate = 0;
     System::Config::Int projectAudioRateParameter { editGroup, "ProjectAudioRate", projectAudioRate, 44100 };
     float tempoBeatPerMinute = 0;
-    System::Config::Float tempoBeatPerMinuteParameter { editGroup, "TempoBeatPerMinute", tempoBeatPerMinute,
-        120.0f };
+    System::Config::Float tempoBeatPerMinuteParameter { editGroup, "TempoBeatPerMinute", tempoBeatPerMinute, 120.0f };
     int tempoBeatTime = 0;
     System::Config::Int tempoBeatTimeParameter { editGroup, "TempoBeatTime", tempoBeatTime, 4 };
     float tempoOffsetTime = 0;

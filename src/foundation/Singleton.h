@@ -7,12 +7,10 @@
 
 namespace System {
 
-template <typename T>
-class Singleton {
+template <typename T> class Singleton {
 public:
     // Creates the instance when there is none, otherwise adds one use to it.
-    template <typename... Args>
-    static T& createInstance(Args&&... args)
+    template <typename... Args> static T& createInstance(Args&&... args)
     {
         if (!instance_)
             instance_ = std::make_unique<T>(std::forward<Args>(args)...);
@@ -30,8 +28,7 @@ public:
     }
 
     // Replaces the instance by a new one, keeping the use count (at least one).
-    template <typename... Args>
-    static T& recreateInstance(Args&&... args)
+    template <typename... Args> static T& recreateInstance(Args&&... args)
     {
         instance_.reset();
         instance_ = std::make_unique<T>(std::forward<Args>(args)...);
@@ -51,11 +48,7 @@ public:
     // a later creation throws.
     class Hold {
     public:
-        template <typename... Args>
-        explicit Hold(Args&&... args)
-        {
-            createInstance(std::forward<Args>(args)...);
-        }
+        template <typename... Args> explicit Hold(Args&&... args) { createInstance(std::forward<Args>(args)...); }
         ~Hold() { releaseInstance(); }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;

@@ -54,8 +54,7 @@ TEST(ConfigGroup, LoadsAndSavesThroughTheStore)
         { "empty string is kept empty", "[Logger]\nName=\n", 5, 120.0f, L"", "5", "120.000000", "" },
         { "empty int gives the default", "[Logger]\nMaxFileNum=\nTempo=x\n", 5, 120.0f, L"dflt", "5", "120.000000",
             "dflt" },
-        { "negative numbers", "[Logger]\nMaxFileNum=-3\nTempo=-0.5\n", -3, -0.5f, L"dflt", "-3", "-0.500000",
-            "dflt" },
+        { "negative numbers", "[Logger]\nMaxFileNum=-3\nTempo=-0.5\n", -3, -0.5f, L"dflt", "-3", "-0.500000", "dflt" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -159,6 +159,22 @@ TEST_F(IniFileOnDisk, AnsiFilesAreReadAsCp932)
     EXPECT_EQ(dump(ini), std::vector<std::string> { "\xe8\xa8\xad\xe5\xae\x9a|k=\xe3\x81\x82" });
 }
 
+TEST_F(IniFileOnDisk, UnreadableFileIsReportedAndNeverSavedOver)
+{
+    // A folder where the file should be: it exists but cannot be read as a file.
+    std::filesystem::create_directories(folder.file("main.ini"));
+    TestSupport::LogCapture log;
+    {
+        IniFile ini;
+        ini.loadFile(wide(folder.file("main.ini")));
+        ini.getValue("Edit", "ProjectWidth").text = "1920";
+        ini.setModified(true);
+    }
+    EXPECT_TRUE(log.contains("ERROR", "System::IniFile::loadFile"));
+    EXPECT_FALSE(log.contains("VERBOSE", "saveFile :"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("main.ini")));
+}
+
 TEST_F(IniFileOnDisk, SaveWritesCrLfAndRoundTrips)
 {
     std::wstring source = write("in.ini", "[a]\nk=1\nt=\xe3\x81\x82 b\n[empty]\n");

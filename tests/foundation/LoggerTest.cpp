@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,7 +109,10 @@ TEST_F(LoggerTest, DefaultLevelsRouteEachType)
         }
         EXPECT_EQ(logFiles().size(), c.file ? 1u : 0u);
         if (c.file) {
-            EXPECT_EQ(withoutTime(onlyLogFile()), "[ERROR] [Source] text\n");
+            std::regex line(R"(\[\d\d/\d\d \d\d:\d\d:\d\d\] \[ERROR\] \[Source\] text\n)");
+            EXPECT_TRUE(std::regex_match(onlyLogFile(), line)) << onlyLogFile();
+            EXPECT_TRUE(std::regex_match(
+                System::toWide(logFiles()[0]), std::wregex(LR"(vetrel2_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d-\d{3}\.log)")));
         }
     }
 }
