@@ -14,11 +14,11 @@ namespace System {
 class File {
 public:
     // Open modes (the index passed to open).
-    static constexpr int modeRead = 0;           // existing file, read only
-    static constexpr int modeWrite = 1;          // a whole file: replaces the target when closed
+    static constexpr int modeRead = 0; // existing file, read only
+    static constexpr int modeWrite = 1; // a whole file: replaces the target when closed
     static constexpr int modeWriteShareRead = 2; // create or truncate, readable by others meanwhile
     static constexpr int modeWriteOpenAlways = 3; // open or create, keeping the content
-    static constexpr int modeTemporary = 4;       // read and write; the file is removed when closed
+    static constexpr int modeTemporary = 4; // read and write; the file is removed when closed
 
     enum SeekOrigin { seekBegin = 0, seekCurrent = 1, seekEnd = 2 };
 

@@ -105,8 +105,7 @@ std::wstring_view leadingVariable(std::wstring_view path)
 }
 
 // Calls visit(name, patterns) for every entry of a filter list until visit returns true.
-template <typename Visit>
-void forEachFilter(const wchar_t* filter, Visit visit)
+template <typename Visit> void forEachFilter(const wchar_t* filter, Visit visit)
 {
     if (!filter)
         return;
@@ -124,8 +123,7 @@ void forEachFilter(const wchar_t* filter, Visit visit)
 }
 
 // Calls visit(x) for every "*.x" pattern in a ';'-separated list until visit returns true.
-template <typename Visit>
-bool forEachExtensionPattern(std::wstring_view patterns, Visit visit)
+template <typename Visit> bool forEachExtensionPattern(std::wstring_view patterns, Visit visit)
 {
     size_t start = 0;
     while (start <= patterns.size()) {
@@ -209,8 +207,7 @@ std::wstring FileName::makeTimestampName(const std::wstring& folder, const std::
     const std::wstring& extension, std::chrono::system_clock::time_point now)
 {
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    auto milliseconds
-        = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm local {};
     localtime_r(&seconds, &local);
     wchar_t time[64];

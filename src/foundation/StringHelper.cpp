@@ -202,8 +202,7 @@ TimeParts splitTime(double value)
     return parts;
 }
 
-template <typename Text>
-std::vector<Text> splitAt(const Text& text, typename Text::value_type separator)
+template <typename Text> std::vector<Text> splitAt(const Text& text, typename Text::value_type separator)
 {
     std::vector<Text> pieces;
     size_t start = 0;
@@ -268,10 +267,7 @@ void trimSpaces(std::wstring& text)
     text = text.substr(first, last - first + 1);
 }
 
-std::vector<std::wstring> splitString(const std::wstring& text, wchar_t separator)
-{
-    return splitAt(text, separator);
-}
+std::vector<std::wstring> splitString(const std::wstring& text, wchar_t separator) { return splitAt(text, separator); }
 
 std::vector<std::string> splitText(const std::string& text, char separator) { return splitAt(text, separator); }
 

@@ -160,8 +160,8 @@ TEST(FileNameParts, TimestampName)
     setenv("TZ", "UTC", 1);
     tzset();
     auto time = std::chrono::system_clock::time_point(std::chrono::milliseconds(1797186007042LL));
-    EXPECT_EQ(FileName::makeTimestampName(L"/logs/", L"vetrel2", L"log", time),
-        L"/logs/vetrel2_2026-12-13_18-20-07-042.log");
+    EXPECT_EQ(
+        FileName::makeTimestampName(L"/logs/", L"vetrel2", L"log", time), L"/logs/vetrel2_2026-12-13_18-20-07-042.log");
     std::wstring longName(300, L'n');
     std::wstring cut = FileName::makeTimestampName(L"/f/", longName, L"x", time);
     EXPECT_EQ(cut, L"/f/" + std::wstring(259, L'n') + L".x");
@@ -183,8 +183,8 @@ TEST_F(PathVariables, TimestampNameIsExpanded)
 TEST(FileNameFilters, ExtensionsIndexesAndEntries)
 {
     const wchar_t filter[] = L"Movie\0*.avi;*.MP4\0Image\0*.png;*.jpg;*.jpeg\0All files\0*.*\0";
-    EXPECT_EQ(FileName::getFilterExtensions(filter),
-        (std::vector<std::wstring> { L"avi", L"mp4", L"png", L"jpg", L"jpeg" }));
+    EXPECT_EQ(
+        FileName::getFilterExtensions(filter), (std::vector<std::wstring> { L"avi", L"mp4", L"png", L"jpg", L"jpeg" }));
 
     struct IndexCase {
         const wchar_t* file;

@@ -136,9 +136,10 @@ TEST_F(FileTest, OpenFailuresAreErrorsNotCrashes)
         { folder.file("no/such/folder/a.ini"), File::modeWrite },
         { folder.file("no/such/folder/a.log"), File::modeWriteShareRead },
         { folder.file("plain/below-a-file"), File::modeWriteOpenAlways },
-        { folder.path(), File::modeRead },  // a folder is no file
+        { folder.file("plain/below-a-file"), File::modeWrite },
+        { folder.path(), File::modeRead }, // a folder is no file
         { folder.path(), File::modeWrite }, // nor can a file replace it
-        { folder.file("a"), 7 },            // no such mode
+        { folder.file("a"), 7 }, // no such mode
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path + " mode " + std::to_string(c.mode));
@@ -256,8 +257,8 @@ TEST_F(FileTest, FindFilesSortedWithTheExactExtensionLength)
         EXPECT_EQ(record.size, 5u);
         EXPECT_GT(record.writeTime, 0);
     }
-    EXPECT_EQ(withFolder,
-        (std::vector<std::wstring> { dir + L"/a.log", dir + L"/B.log", dir + L"/c.log", dir + L"/d.LOG" }));
+    EXPECT_EQ(
+        withFolder, (std::vector<std::wstring> { dir + L"/a.log", dir + L"/B.log", dir + L"/c.log", dir + L"/d.LOG" }));
 
     std::vector<std::wstring> bare;
     for (const auto& record : File::findFiles(dir + L"/?.l*"))

@@ -15,17 +15,24 @@ TEST(Utf8Conversion, InvalidSequencesBecomeReplacementCharacters)
         std::wstring wide;
     };
     const Case cases[] = {
-        { "", L"" },
-        { "abc", L"abc" },
-        { "\xE6\x97\xA5\xE6\x9C\xAC", L"日本" },
-        { "\xF0\x9F\x98\x80", L"\U0001F600" },          // beyond U+FFFF: one wide character
-        { "a\xFF" "b", L"a\uFFFD" L"b" },                // a byte that starts nothing
-        { "\xC3", L"\uFFFD" },                          // cut off by the end
-        { "\xE6\x97" "x", L"\uFFFD" L"x" },              // cut off by another character
+        { "", L"" }, { "abc", L"abc" }, { "\xE6\x97\xA5\xE6\x9C\xAC", L"日本" },
+        { "\xF0\x9F\x98\x80", L"\U0001F600" }, // beyond U+FFFF: one wide character
+        { "a\xFF"
+          "b",
+            L"a\uFFFD"
+            L"b" }, // a byte that starts nothing
+        { "\xC3", L"\uFFFD" }, // cut off by the end
+        { "\xE6\x97"
+          "x",
+            L"\uFFFD"
+            L"x" }, // cut off by another character
         // One replacement for a whole sequence that decodes to something no character is.
-        { "\xC0\xAF" "a", L"\uFFFD" L"a" },        // overlong form of '/'
-        { "\xED\xA0\x80", L"\uFFFD" },            // an encoded surrogate
-        { "\xF4\x90\x80\x80", L"\uFFFD" },        // beyond U+10FFFF
+        { "\xC0\xAF"
+          "a",
+            L"\uFFFD"
+            L"a" }, // overlong form of '/'
+        { "\xED\xA0\x80", L"\uFFFD" }, // an encoded surrogate
+        { "\xF4\x90\x80\x80", L"\uFFFD" }, // beyond U+10FFFF
     };
     for (const auto& c : cases)
         EXPECT_EQ(toWide(c.utf8), c.wide) << testing::PrintToString(c.utf8);
@@ -60,9 +67,9 @@ TEST(Utf16Conversion, SurrogatePairsAndLoneHalves)
         std::wstring wide;
     };
     const Case cases[] = {
-        { { 0xD83D }, L"\uFFFD" },                 // high half at the end
-        { { 0xD83D, u'x' }, L"\uFFFDx" },           // high half before a plain unit
-        { { 0xDE00, 0xD83D }, L"\uFFFD\uFFFD" },    // halves in the wrong order
+        { { 0xD83D }, L"\uFFFD" }, // high half at the end
+        { { 0xD83D, u'x' }, L"\uFFFDx" }, // high half before a plain unit
+        { { 0xDE00, 0xD83D }, L"\uFFFD\uFFFD" }, // halves in the wrong order
         { { 0xFFFD, 0xFFFF }, L"\uFFFD\uFFFF" },
     };
     for (const auto& c : cases)
@@ -100,12 +107,9 @@ TEST(TimeCode, Texts)
         const wchar_t* secondsOnly;
     };
     const Case cases[] = {
-        { -3725.257, L"-01:02:05.25", L"-01:02:05" },
-        { 0.999, L"00:00:00.99", L"00:00:00" },
-        { 100 * 3600.0, L"100:00:00.00", L"100:00:00" },
-        { 0.0, L"00:00:00.00", L"00:00:00" },
-        { 59.99, L"00:00:59.99", L"00:00:59" },
-        { 86400 + 61.5, L"24:01:01.50", L"24:01:01" },
+        { -3725.257, L"-01:02:05.25", L"-01:02:05" }, { 0.999, L"00:00:00.99", L"00:00:00" },
+        { 100 * 3600.0, L"100:00:00.00", L"100:00:00" }, { 0.0, L"00:00:00.00", L"00:00:00" },
+        { 59.99, L"00:00:59.99", L"00:00:59" }, { 86400 + 61.5, L"24:01:01.50", L"24:01:01" },
         { -0.004, L"-00:00:00.00", L"-00:00:00" },
         { 1e12, L"277777777:46:40", L"277777777:46:40" }, // cut at 15 characters
     };
@@ -216,9 +220,7 @@ TEST(ExpandBraces, ReplacesEveryPlaceholder)
         { L"{name}-{name}.png", L"clip-clip.png", { L"name", L"name" } },
         { L"no placeholders", L"no placeholders", {} },
         { L"{}{name}", L"", { L"}{name" } }, // a name has at least one character, even a brace
-        { L"{unknown}x", L"x", { L"unknown" } },
-        { L"{a\nb}", L"{a\nb}", {} },
-        { L"{{name}}", L"}", { L"{name" } },
+        { L"{unknown}x", L"x", { L"unknown" } }, { L"{a\nb}", L"{a\nb}", {} }, { L"{{name}}", L"}", { L"{name" } },
         { L"{n}", L"{name}", { L"n" } }, // a replacement is not expanded again
     };
     for (const auto& c : cases) {
@@ -245,13 +247,12 @@ TEST(ScanHelpers, StartsWithAndSkipTo)
         size_t stop; // offset of the returned position
     };
     const Case cases[] = {
-        { "name:value", ':', 5 },   // just after the character
-        { "name\tvalue", ':', 4 },  // at the control byte
-        { "name", ':', 4 },         // at the NUL
-        { "a\r\n", ':', 1 },
-        { "\xE6\x97\xA5:x", ':', 4 }, // bytes above 0x7F are skipped like others
-        { "a\tb", '\t', 2 },        // a control character asked for is passed over too
-        { "abc", '\0', 3 },         // never past the end
+        { "name:value", ':', 5 }, // just after the character
+        { "name\tvalue", ':', 4 }, // at the control byte
+        { "name", ':', 4 }, // at the NUL
+        { "a\r\n", ':', 1 }, { "\xE6\x97\xA5:x", ':', 4 }, // bytes above 0x7F are skipped like others
+        { "a\tb", '\t', 2 }, // a control character asked for is passed over too
+        { "abc", '\0', 3 }, // never past the end
     };
     for (const auto& c : cases)
         EXPECT_EQ(static_cast<size_t>(skipTo(c.text, c.c) - c.text), c.stop) << c.text;

@@ -9,11 +9,11 @@
 namespace Platform::Os {
 
 enum class OpenMode {
-    read = 0,            // existing file, read only
-    write = 1,           // whole-file writer: written beside the target, put in place by commit()
-    writeShareRead = 2,  // create or truncate; others may read while it is open (log files)
+    read = 0, // existing file, read only
+    write = 1, // whole-file writer: written beside the target, put in place by commit()
+    writeShareRead = 2, // create or truncate; others may read while it is open (log files)
     writeOpenAlways = 3, // open or create without truncating
-    temporary = 4,       // create or truncate for reading and writing; removed when closed
+    temporary = 4, // create or truncate for reading and writing; removed when closed
 };
 
 enum class SeekOrigin { begin, current, end };

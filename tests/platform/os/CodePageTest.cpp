@@ -16,14 +16,12 @@ TEST(CodePage, JapaneseRoundTrips)
         const wchar_t* wide;
     };
     const Case cases[] = {
-        { "", L"" },
-        { "abc 123", L"abc 123" },
-        { "\x93\xfa\x96\x7b\x8c\xea", L"日本語" },
+        { "", L"" }, { "abc 123", L"abc 123" }, { "\x93\xfa\x96\x7b\x8c\xea", L"日本語" },
         { "\x83\x65\x83\x4c\x83\x58\x83\x67", L"テキスト" },
-        { "\xb1\xb2\xb3", L"ｱｲｳ" },                     // half-width katakana, one byte each
-        { "\x87\x40\x87\x41", L"①②" },                  // NEC special characters
-        { "\x81\x60", L"\uFF5E" },                       // the wave dash of Windows, not U+301C
-        { "\x5c", L"\\" },                               // the yen-sign byte stays a backslash
+        { "\xb1\xb2\xb3", L"ｱｲｳ" }, // half-width katakana, one byte each
+        { "\x87\x40\x87\x41", L"①②" }, // NEC special characters
+        { "\x81\x60", L"\uFF5E" }, // the wave dash of Windows, not U+301C
+        { "\x5c", L"\\" }, // the yen-sign byte stays a backslash
         { "C:\x5c\x83\x5c\x83\x74\x83\x67", L"C:\\ソフト" }, // a second byte of 0x5C
     };
     for (const auto& c : cases) {
@@ -49,8 +47,8 @@ TEST(CodePage, InvalidBytesBecomeReplacementCharacters)
         const wchar_t* wide;
     };
     const Case cases[] = {
-        { "a\x80z", L"a\uFFFDz" },              // a byte that is no character
-        { "\x93", L"\uFFFD" },                  // a lead byte cut off by the end
+        { "a\x80z", L"a\uFFFDz" }, // a byte that is no character
+        { "\x93", L"\uFFFD" }, // a lead byte cut off by the end
         { "ab\x93", L"ab\uFFFD" },
         { "\x93\xfa\xff\x96\x7b", L"日\uFFFD本" }, // the conversion goes on after the bad byte
     };
@@ -74,8 +72,8 @@ TEST(CodePage, UnencodableCharactersBecomeQuestionMarks)
         std::string ansi;
     };
     const Case cases[] = {
-        { L"a\u00E9b", "a?b" },           // é has no CP932 form
-        { L"\U0001F600x", "?x" },         // nor has an emoji
+        { L"a\u00E9b", "a?b" }, // é has no CP932 form
+        { L"\U0001F600x", "?x" }, // nor has an emoji
         { L"日\u0E01本", "\x93\xfa?\x96\x7b" },
     };
     for (const auto& c : cases) {
@@ -87,7 +85,9 @@ TEST(CodePage, UnencodableCharactersBecomeQuestionMarks)
     }
     // Bytes that are not UTF-8 at all, each one a '?'.
     std::string ansi;
-    ASSERT_TRUE(utf8ToAnsi("a\xC3\x28\xFF" "b", ansi));
+    ASSERT_TRUE(utf8ToAnsi("a\xC3\x28\xFF"
+                           "b",
+        ansi));
     EXPECT_EQ(ansi, "a?(?b");
     ASSERT_TRUE(utf8ToAnsi("x\xE6\x97", ansi));
     EXPECT_EQ(ansi, "x??");
