@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 
 #include "foundation/EventService.h"
+#include "foundation/Exception.h"
 #include "foundation/Log.h"
 #include "foundation/Process.h"
 
@@ -26,18 +28,23 @@ namespace {
         std::shared_ptr<Sync::Event> done_;
     };
 
-    // Hands what a task threw to the main thread, whose loop it ends.
-    void reportTaskException(const char* worker, std::exception_ptr exception)
+    // Hands a copy of what a task threw to the main thread, whose loop it ends. The
+    // copy is the main thread's alone: the caught object stays with this thread.
+    void reportTaskException(const char* worker)
     {
+        Event::EventCommand command;
         try {
-            std::rethrow_exception(exception);
+            throw;
+        } catch (const System::Exception& e) {
+            System::Log::error("Worker::WorkerThread::processTask", "[%s] exception.\n%s", worker, e.what());
+            command.exception = std::make_exception_ptr(e);
         } catch (const std::exception& e) {
             System::Log::error("Worker::WorkerThread::processTask", "[%s] exception.\n%s", worker, e.what());
+            command.exception = std::make_exception_ptr(std::runtime_error(e.what()));
         } catch (...) {
             System::Log::error("Worker::WorkerThread::processTask", "[%s] exception.\n%s", worker, "unknown exception.");
+            command.exception = std::make_exception_ptr(std::runtime_error("unknown exception."));
         }
-        Event::EventCommand command;
-        command.exception = std::move(exception);
         Event::EventService::postEventCommand(Event::EventCommandType::rethrowException, std::move(command));
     }
 } // namespace
@@ -158,12 +165,12 @@ bool WorkerThread::processTask()
     try {
         task();
     } catch (...) {
-        reportTaskException(name_, std::current_exception());
+        reportTaskException(name_);
     }
     try {
         task = nullptr;
     } catch (...) {
-        reportTaskException(name_, std::current_exception());
+        reportTaskException(name_);
     }
     return true;
 }

@@ -214,11 +214,14 @@ TEST_F(EventServiceTest, SentCommandBlocksUntilItHasRun)
     });
     bool sawHandled = false, sent = false;
     Worker::WorkerThread worker("TestWorker");
-    worker.post(0, [&] {
-        EventCommand command;
-        sent = EventService::sendEventCommand(Type::relayout, command);
-        sawHandled = handled;
-        MainLoop::quit();
+    // Posted from inside the loop: a send between two runs of the loop is refused.
+    MainLoop::post([&] {
+        worker.post(0, [&] {
+            EventCommand command;
+            sent = EventService::sendEventCommand(Type::relayout, command);
+            sawHandled = handled;
+            MainLoop::quit();
+        });
     });
     TestSupport::runMainLoop();
     worker.flush();

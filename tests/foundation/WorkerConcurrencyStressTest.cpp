@@ -75,7 +75,9 @@ TEST(WorkerConcurrencyStress, PostCancelFlushAndSendAtOnce)
         };
     };
 
-    std::thread controller([&] {
+    std::thread controller;
+    // Started from inside the loop: a send between two runs of the loop is refused.
+    MainLoop::post([&] { controller = std::thread([&] {
         std::vector<std::thread> threads;
         for (int p = 0; p < posters; ++p)
             threads.emplace_back([&, p] {
@@ -100,7 +102,7 @@ TEST(WorkerConcurrencyStress, PostCancelFlushAndSendAtOnce)
             thread.join();
         worker.flush();
         MainLoop::quit();
-    });
+    }); });
     TestSupport::runMainLoop(std::chrono::seconds(120));
     controller.join();
     worker.stop();

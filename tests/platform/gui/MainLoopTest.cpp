@@ -43,13 +43,17 @@ TEST(MainLoopThread, SendBlocksUntilTheFunctionHasRun)
     std::atomic<bool> ran { false };
     bool sawRun = false;
     bool sent = false;
-    std::thread sender([&] {
-        sent = MainLoop::send([&] {
-            EXPECT_TRUE(MainLoop::isMainThread());
-            ran = true;
+    std::thread sender;
+    // Started from inside the loop: a send between two runs of the loop is refused.
+    MainLoop::post([&] {
+        sender = std::thread([&] {
+            sent = MainLoop::send([&] {
+                EXPECT_TRUE(MainLoop::isMainThread());
+                ran = true;
+            });
+            sawRun = ran;
+            MainLoop::quit();
         });
-        sawRun = ran;
-        MainLoop::quit();
     });
     TestSupport::runMainLoop();
     sender.join();
@@ -116,7 +120,10 @@ TEST(MainLoopException, LeavesTheLoopAndIsRethrownAfterIt)
 TEST(MainLoopException, SenderIsReleasedWhenItsFunctionThrows)
 {
     bool sent = false;
-    std::thread sender([&] { sent = MainLoop::send([] { throw std::runtime_error("sent failed"); }); });
+    std::thread sender;
+    MainLoop::post([&] {
+        sender = std::thread([&] { sent = MainLoop::send([] { throw std::runtime_error("sent failed"); }); });
+    });
     EXPECT_THROW(TestSupport::runMainLoop(), std::runtime_error);
     sender.join();
     EXPECT_TRUE(sent);
