@@ -19,7 +19,7 @@ TEST(CodePage, JapaneseRoundTrips)
         { "", L"" }, { "abc 123", L"abc 123" }, { "\x93\xfa\x96\x7b\x8c\xea", L"日本語" },
         { "\x83\x65\x83\x4c\x83\x58\x83\x67", L"テキスト" },
         { "\xb1\xb2\xb3", L"ｱｲｳ" }, // half-width katakana, one byte each
-        { "\x87\x40\x87\x41", L"①②" }, // NEC special characters
+        { "\x87\x40\x87\x41", L"①②" }, // circled digits of the code page's extension rows
         { "\x81\x60", L"\uFF5E" }, // the wave dash of Windows, not U+301C
         { "\x5c", L"\\" }, // the yen-sign byte stays a backslash
         { "C:\x5c\x83\x5c\x83\x74\x83\x67", L"C:\\ソフト" }, // a second byte of 0x5C
