@@ -357,11 +357,7 @@ void IniFile::loadFile(const std::wstring& path, bool merge, bool ansi)
         // the store holds: the modified store is then not saved when it goes.
         if (!merge)
             unreadable_ = true;
-        try {
-            throw Exception::fromErrno("Platform::Os::FileHandle::read", "System::IniFile::loadFile", code);
-        } catch (const std::exception&) {
-            // Logged when built.
-        }
+        Exception::fromErrno("Platform::Os::FileHandle::read", "System::IniFile::loadFile", code); // logs it
         return;
     }
     parse(text, Source { &path, merge, ansi });

@@ -45,6 +45,7 @@ Logger::~Logger()
     try {
         file_.close();
     } catch (const std::exception&) {
+        // Nothing is left to report it to.
     }
 }
 

@@ -12,33 +12,34 @@
 
 namespace System::Process {
 
+namespace {
+
+// Windows priority levels as stored, and the nice values that stand for them.
+struct Level {
+    int priority;
+    int nice;
+};
+constexpr Level levels[] = {
+    { -15, 19 }, // idle
+    { -2, 10 }, // lowest
+    { -1, 5 }, // below normal
+    { 0, 0 }, // normal
+    { 1, -5 }, // above normal
+    { 2, -10 }, // highest
+    { 15, -20 }, // time critical
+};
+
+} // namespace
+
 bool niceValueOf(int priority, int& nice)
 {
-    switch (priority) {
-    case -15:
-        nice = 19;
-        return true; // idle
-    case -2:
-        nice = 10;
-        return true; // lowest
-    case -1:
-        nice = 5;
-        return true; // below normal
-    case 0:
-        nice = 0;
-        return true; // normal
-    case 1:
-        nice = -5;
-        return true; // above normal
-    case 2:
-        nice = -10;
-        return true; // highest
-    case 15:
-        nice = -20;
-        return true; // time critical
-    default:
-        return false;
+    for (const Level& level : levels) {
+        if (level.priority == priority) {
+            nice = level.nice;
+            return true;
+        }
     }
+    return false;
 }
 
 void SetThreadPriority(const char* key)

@@ -3,6 +3,7 @@
 #include "foundation/SettingService.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -44,8 +45,9 @@ SettingService::SystemPart::SystemPart(const Locations& locations)
               .count();
 
     auto metrics = Platform::Os::SystemMetrics::current();
-    keyRepeatDelay = (metrics->keyboardDelay() * 1000 + 1000) / 4;
-    keyRepeatInterval = 1000 / (metrics->keyboardSpeed() + 2);
+    // The levels are 0..3 and 0..31; a desktop reporting more is held to them.
+    keyRepeatDelay = (std::clamp(metrics->keyboardDelay(), 0, 3) * 1000 + 1000) / 4;
+    keyRepeatInterval = 1000 / (std::clamp(metrics->keyboardSpeed(), 0, 31) + 2);
     // The desktop may switch blinking off (0); the caret then keeps the usual rate.
     if (int blink = metrics->caretBlinkTime(); blink > 0)
         caretBlinkTime = blink;
@@ -55,13 +57,9 @@ SettingService::SystemPart::SystemPart(const Locations& locations)
 
     int64_t memoryKb = metrics->installedMemoryKb();
     if (memoryKb < 0) {
-        int code = errno;
-        try {
-            throw System::Exception::fromErrno(
-                "Platform::Os::SystemMetrics::installedMemoryKb", "Setting::SettingService::System::System", code);
-        } catch (const std::exception&) {
-            // Logged when built; offer the usual upper limit instead.
-        }
+        // Building the error logs it; the usual upper limit is offered instead.
+        System::Exception::fromErrno(
+            "Platform::Os::SystemMetrics::installedMemoryKb", "Setting::SettingService::System::System", errno);
         physicalMemory = 16384;
     } else {
         physicalMemory = static_cast<int>(memoryKb >> 10);
