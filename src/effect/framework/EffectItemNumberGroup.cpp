@@ -12,6 +12,9 @@ EffectItemNumberGroup::EffectItemNumberGroup(
     , members(std::move(members))
     , active(active ? 1 : 0)
 {
+    // The members find their partners through the group they belong to.
+    for (EffectItemNumber* member : this->members)
+        member->group = this;
 }
 
 void EffectItemNumberGroup::copyValue(const EffectItem& other) { active = other.to<EffectItemNumberGroup>().active; }

@@ -13,6 +13,7 @@ struct RenderContext;
 
 class EffectItemNumberGroup : public EffectItem {
 public:
+    // Makes itself the group of every member.
     EffectItemNumberGroup(EffectItemList& items, std::wstring name, std::vector<EffectItemNumber*> members,
         bool active = false);
 
