@@ -35,7 +35,8 @@ public:
         std::array<float, 4> toRGBA() const;
         std::array<float, 4> toRGBA(const std::array<float, 4>& defaultValue) const;
 
-        // Pieces cut at every delimiter (empty pieces kept); errors on a piece name this value's key.
+        // Pieces cut at every delimiter (empty pieces kept); errors on a piece name this value's
+        // key. The pieces point back to this value, which must outlive them.
         std::vector<VALUE> split(const char* delimiter) const;
         std::vector<std::string> splitComma() const;
 
