@@ -12,39 +12,39 @@
 namespace Effect {
 
 namespace {
-    // Effects are made on the main thread and by scripts on the render workers at once.
-    std::atomic<int64_t> instanceCounter { 0 };
+// Effects are made on the main thread and by scripts on the render workers at once.
+std::atomic<int64_t> instanceCounter { 0 };
 
-    std::mutex hookMutex;
-    EffectBase::NameTranslator& nameTranslator()
-    {
-        static EffectBase::NameTranslator translator;
-        return translator;
+std::mutex hookMutex;
+EffectBase::NameTranslator& nameTranslator()
+{
+    static EffectBase::NameTranslator translator;
+    return translator;
+}
+EffectBase::ConfSource& confSource()
+{
+    static EffectBase::ConfSource source;
+    return source;
+}
+
+[[noreturn]] void notImplemented(const char* place) { throw System::Exception(place, "not implement."); }
+
+bool isPresent(const System::IniFile::VALUE& value) { return &value != &System::IniFile::emptyValue(); }
+
+// A flag key counts as set when it reads as a non-zero integer; absent means clear.
+// A malformed flag is reported and read as clear, so the rest of the section still loads.
+bool readFlag(const System::IniFile::SectionRef& section, const std::string& key, const char* place)
+{
+    const System::IniFile::VALUE& value = section.find(key);
+    if (value.text.empty())
+        return false;
+    int number = 0;
+    if (!System::IniFile::parseInt(value.text, number)) {
+        System::Log::warn(place, "effect flag invalid, read as 0. %s=%s", key.c_str(), value.text.c_str());
+        return false;
     }
-    EffectBase::ConfSource& confSource()
-    {
-        static EffectBase::ConfSource source;
-        return source;
-    }
-
-    [[noreturn]] void notImplemented(const char* place) { throw System::Exception(place, "not implement."); }
-
-    bool isPresent(const System::IniFile::VALUE& value) { return &value != &System::IniFile::emptyValue(); }
-
-    // A flag key counts as set when it reads as a non-zero integer; absent means clear.
-    // A malformed flag is reported and read as clear, so the rest of the section still loads.
-    bool readFlag(const System::IniFile::SectionRef& section, const std::string& key, const char* place)
-    {
-        const System::IniFile::VALUE& value = section.find(key);
-        if (value.text.empty())
-            return false;
-        int number = 0;
-        if (!System::IniFile::parseInt(value.text, number)) {
-            System::Log::warn(place, "effect flag invalid, read as 0. %s=%s", key.c_str(), value.text.c_str());
-            return false;
-        }
-        return number != 0;
-    }
+    return number != 0;
+}
 } // namespace
 
 EffectBase::EffectBase(const wchar_t* name, uint8_t type, uint8_t mediaType, const wchar_t* category)

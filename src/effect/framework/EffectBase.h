@@ -13,10 +13,10 @@
 #include "effect/framework/PresetTarget.h"
 #include "foundation/IniFile.h"
 #include "media/AudioBuffer.h"
+#include "media/RenderBuffer.h"
+#include "media/ResourceBuffer.h"
 
 namespace Media {
-class ResourceBuffer;
-class RenderBuffer;
 class WaveformBuffer;
 } // namespace Media
 

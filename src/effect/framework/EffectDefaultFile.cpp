@@ -11,9 +11,9 @@
 namespace Effect {
 
 namespace {
-    constexpr const char* sectionName = "Effect";
+constexpr const char* sectionName = "Effect";
 
-    std::string indexedSection(int index) { return std::string(sectionName) + "." + std::to_string(index); }
+std::string indexedSection(int index) { return std::string(sectionName) + "." + std::to_string(index); }
 } // namespace
 
 bool EffectDefaultFile::isSafeName(std::wstring_view name)

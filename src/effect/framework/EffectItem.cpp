@@ -14,10 +14,7 @@ EffectItem::EffectItem(EffectItemList& items, uint8_t type, std::wstring name)
 
 void EffectItem::fromNumberString(std::string_view text) { fromString(text); }
 
-void EffectItem::fromLmoString(std::string_view value, const std::wstring&, const wchar_t*, bool)
-{
-    fromString(value);
-}
+void EffectItem::fromLmoString(std::string_view value, const std::wstring&, const wchar_t*, bool) { fromString(value); }
 
 std::shared_ptr<ItemControl> EffectItem::createControl(ItemControlParent&, const std::shared_ptr<EffectBase>&)
 {

@@ -67,8 +67,8 @@ public:
     // A value that a script passed as a number.
     virtual void fromNumberString(std::string_view text);
     // A value of the older object-exchange format, or of a script that used an older name.
-    virtual void fromLmoString(std::string_view value, const std::wstring& oldName, const wchar_t* effectName,
-        bool isNumber);
+    virtual void fromLmoString(
+        std::string_view value, const std::wstring& oldName, const wchar_t* effectName, bool isNumber);
     // The control that edits this item in the setting pane; empty when it shows none.
     virtual std::shared_ptr<ItemControl> createControl(
         ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect);
@@ -81,15 +81,13 @@ public:
 
     // Checked down-cast: the caller has tested `type` already, so a class that does not
     // match it is a fault and throws "invalid effect item type.".
-    template <class T>
-    T& to()
+    template <class T> T& to()
     {
         if (auto* item = dynamic_cast<T*>(this))
             return *item;
         throwInvalidType();
     }
-    template <class T>
-    const T& to() const
+    template <class T> const T& to() const
     {
         if (auto* item = dynamic_cast<const T*>(this))
             return *item;

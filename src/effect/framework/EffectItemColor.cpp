@@ -11,33 +11,33 @@
 namespace Effect {
 
 namespace {
-    int hexPair(std::string_view text, size_t at)
-    {
-        int high = ItemText::hexDigit(text[at]);
-        int low = ItemText::hexDigit(text[at + 1]);
-        return high < 0 || low < 0 ? -1 : high << 4 | low;
-    }
+int hexPair(std::string_view text, size_t at)
+{
+    int high = ItemText::hexDigit(text[at]);
+    int low = ItemText::hexDigit(text[at + 1]);
+    return high < 0 || low < 0 ? -1 : high << 4 | low;
+}
 
-    // A signed 16-bit number written as four hexadecimal digits, low byte first.
-    int lowFirst16(std::string_view text, size_t at)
-    {
-        int low = hexPair(text, at);
-        int high = hexPair(text, at + 2);
-        if (low < 0 || high < 0)
-            throw std::invalid_argument("invalid hex format");
-        return static_cast<int16_t>(static_cast<uint16_t>(high << 8 | low));
-    }
+// A signed 16-bit number written as four hexadecimal digits, low byte first.
+int lowFirst16(std::string_view text, size_t at)
+{
+    int low = hexPair(text, at);
+    int high = hexPair(text, at + 2);
+    if (low < 0 || high < 0)
+        throw std::invalid_argument("invalid hex format");
+    return static_cast<int16_t>(static_cast<uint16_t>(high << 8 | low));
+}
 
-    uint8_t toByte(double value)
-    {
-        double rounded = std::round(value * 255.0 / 4096.0);
-        return static_cast<uint8_t>(std::clamp(rounded, 0.0, 255.0));
-    }
+uint8_t toByte(double value)
+{
+    double rounded = std::round(value * 255.0 / 4096.0);
+    return static_cast<uint8_t>(std::clamp(rounded, 0.0, 255.0));
+}
 
-    bool startsWith(const std::wstring& text, std::wstring_view prefix)
-    {
-        return text.compare(0, prefix.size(), prefix) == 0;
-    }
+bool startsWith(const std::wstring& text, std::wstring_view prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 } // namespace
 
 EffectItemColor::EffectItemColor(
@@ -149,9 +149,6 @@ std::shared_ptr<ItemControl> EffectItemColor::createControl(
     return makeControl(ItemControlKind::Color, parent, effect);
 }
 
-std::array<float, 4> EffectItemColor::getColor() const
-{
-    return { red / 255.0f, green / 255.0f, blue / 255.0f, 1.0f };
-}
+std::array<float, 4> EffectItemColor::getColor() const { return { red / 255.0f, green / 255.0f, blue / 255.0f, 1.0f }; }
 
 } // namespace Effect

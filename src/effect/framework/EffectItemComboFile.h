@@ -26,8 +26,8 @@ public:
 
 protected:
     // No figure name: figure 1.
-    EffectItemComboFile(EffectItemList& items, uint8_t type, std::wstring name, const EffectItemSelect::SharedList* list,
-        const std::wstring* figureName);
+    EffectItemComboFile(EffectItemList& items, uint8_t type, std::wstring name,
+        const EffectItemSelect::SharedList* list, const std::wstring* figureName);
     EffectItemComboFile(const EffectItemComboFile&) = default;
     void selectFigure(int32_t index);
 };

@@ -14,8 +14,7 @@ public:
     // list: the figure list's names; figures: the figure list that draws them (not owned).
     // Without a figure name the item starts at figure 1; an unknown name throws.
     EffectItemFigureSelect(EffectItemList& items, std::wstring name, const EffectItemSelect::SharedList* list,
-        const Resource::FigureList* figures, const std::wstring* figureName = nullptr,
-        uint8_t type = typeFigureSelect);
+        const Resource::FigureList* figures, const std::wstring* figureName = nullptr, uint8_t type = typeFigureSelect);
 
     std::unique_ptr<EffectItem> clone() const override;
     std::shared_ptr<ItemControl> createControl(

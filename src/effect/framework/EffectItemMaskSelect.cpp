@@ -11,17 +11,17 @@
 namespace Effect {
 
 namespace {
-    std::mutex rendererMutex;
-    EffectItemMaskSelect::Renderer& installed()
-    {
-        static EffectItemMaskSelect::Renderer renderer;
-        return renderer;
-    }
-    EffectItemMaskSelect::Renderer current()
-    {
-        std::lock_guard lock(rendererMutex);
-        return installed();
-    }
+std::mutex rendererMutex;
+EffectItemMaskSelect::Renderer& installed()
+{
+    static EffectItemMaskSelect::Renderer renderer;
+    return renderer;
+}
+EffectItemMaskSelect::Renderer current()
+{
+    std::lock_guard lock(rendererMutex);
+    return installed();
+}
 } // namespace
 
 EffectItemMaskSelect::EffectItemMaskSelect(EffectItemList& items, std::wstring name,

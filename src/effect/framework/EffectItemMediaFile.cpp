@@ -11,12 +11,12 @@
 namespace Effect {
 
 namespace {
-    std::mutex counterMutex;
-    EffectItemMediaFile::FrameCounter& installed()
-    {
-        static EffectItemMediaFile::FrameCounter counter;
-        return counter;
-    }
+std::mutex counterMutex;
+EffectItemMediaFile::FrameCounter& installed()
+{
+    static EffectItemMediaFile::FrameCounter counter;
+    return counter;
+}
 } // namespace
 
 EffectItemMediaFile::EffectItemMediaFile(EffectItemList& items, std::wstring name, std::wstring fileFilter)

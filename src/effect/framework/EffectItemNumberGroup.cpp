@@ -33,7 +33,8 @@ std::string EffectItemNumberGroup::toString() const { return active ? "1" : "0";
 
 void EffectItemNumberGroup::fromString(std::string_view text) { active = ItemText::parseDecimal(text) != 0 ? 1 : 0; }
 
-std::wstring EffectItemNumberGroup::getMemberLabel(const std::function<std::wstring(const std::wstring&)>& translate) const
+std::wstring EffectItemNumberGroup::getMemberLabel(
+    const std::function<std::wstring(const std::wstring&)>& translate) const
 {
     std::wstring label = L"[";
     for (size_t i = 0; i < members.size(); ++i) {

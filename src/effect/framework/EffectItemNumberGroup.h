@@ -14,8 +14,8 @@ struct RenderContext;
 class EffectItemNumberGroup : public EffectItem {
 public:
     // Makes itself the group of every member.
-    EffectItemNumberGroup(EffectItemList& items, std::wstring name, std::vector<EffectItemNumber*> members,
-        bool active = false);
+    EffectItemNumberGroup(
+        EffectItemList& items, std::wstring name, std::vector<EffectItemNumber*> members, bool active = false);
 
     void copyValue(const EffectItem& other) override;
     bool equals(const EffectItem& other) const override;

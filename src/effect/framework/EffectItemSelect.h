@@ -32,8 +32,7 @@ public:
         void updateIndex();
     };
 
-    EffectItemSelect(
-        EffectItemList& items, std::wstring name, int32_t defaultValue, std::shared_ptr<SharedList> list);
+    EffectItemSelect(EffectItemList& items, std::wstring name, int32_t defaultValue, std::shared_ptr<SharedList> list);
 
     void copyValue(const EffectItem& other) override;
     bool equals(const EffectItem& other) const override;

@@ -6,12 +6,12 @@
 namespace Effect {
 
 namespace {
-    std::mutex factoryMutex;
-    ItemControlFactory::Function& factory()
-    {
-        static ItemControlFactory::Function function;
-        return function;
-    }
+std::mutex factoryMutex;
+ItemControlFactory::Function& factory()
+{
+    static ItemControlFactory::Function function;
+    return function;
+}
 } // namespace
 
 void ItemControlFactory::set(Function function)

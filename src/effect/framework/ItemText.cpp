@@ -10,31 +10,31 @@
 namespace Effect::ItemText {
 
 namespace {
-    bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-    // 0 parsed, 1 no digits, 2 out of range.
-    int parse(std::string_view text, int32_t& value)
-    {
-        size_t at = 0;
-        while (at < text.size() && isBlank(text[at]))
-            ++at;
-        bool negative = false;
-        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-            negative = text[at++] == '-';
-        const char* first = text.data() + at;
-        const char* last = text.data() + text.size();
-        if (first == last || *first < '0' || *first > '9')
-            return 1;
-        int64_t magnitude = 0;
-        auto [end, error] = std::from_chars(first, last, magnitude);
-        if (error == std::errc::result_out_of_range)
-            return 2;
-        int64_t result = negative ? -magnitude : magnitude;
-        if (result < std::numeric_limits<int32_t>::min() || result > std::numeric_limits<int32_t>::max())
-            return 2;
-        value = static_cast<int32_t>(result);
-        return 0;
-    }
+// 0 parsed, 1 no digits, 2 out of range.
+int parse(std::string_view text, int32_t& value)
+{
+    size_t at = 0;
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        negative = text[at++] == '-';
+    const char* first = text.data() + at;
+    const char* last = text.data() + text.size();
+    if (first == last || *first < '0' || *first > '9')
+        return 1;
+    int64_t magnitude = 0;
+    auto [end, error] = std::from_chars(first, last, magnitude);
+    if (error == std::errc::result_out_of_range)
+        return 2;
+    int64_t result = negative ? -magnitude : magnitude;
+    if (result < std::numeric_limits<int32_t>::min() || result > std::numeric_limits<int32_t>::max())
+        return 2;
+    value = static_cast<int32_t>(result);
+    return 0;
+}
 } // namespace
 
 int32_t parseDecimal(std::string_view text)

@@ -6,17 +6,17 @@
 namespace Effect {
 
 namespace {
-    std::mutex lookupMutex;
-    SceneLookup::Functions& installed()
-    {
-        static SceneLookup::Functions functions;
-        return functions;
-    }
-    SceneLookup::Functions current()
-    {
-        std::lock_guard lock(lookupMutex);
-        return installed();
-    }
+std::mutex lookupMutex;
+SceneLookup::Functions& installed()
+{
+    static SceneLookup::Functions functions;
+    return functions;
+}
+SceneLookup::Functions current()
+{
+    std::lock_guard lock(lookupMutex);
+    return installed();
+}
 } // namespace
 
 void SceneLookup::set(Functions functions)

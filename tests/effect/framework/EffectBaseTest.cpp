@@ -6,9 +6,9 @@
 #include <set>
 #include <thread>
 
+#include "TestEffects.h"
 #include "effect/framework/EffectEvent.h"
 #include "effect/framework/RenderContext.h"
-#include "TestEffects.h"
 
 namespace {
 
@@ -109,8 +109,8 @@ TEST(EffectBase, OperationsAKindDoesNotImplementThrowNamedAfterThemselves)
         }
     };
     expectNotImplemented([&] { effect.inputAudio(section); }, "Effect::EffectBase::inputAudio");
-    expectNotImplemented(
-        [&] { effect.filterAudio(section, std::make_unique<Media::AudioBuffer>()); }, "Effect::EffectBase::filterAudio");
+    expectNotImplemented([&] { effect.filterAudio(section, std::make_unique<Media::AudioBuffer>()); },
+        "Effect::EffectBase::filterAudio");
     expectNotImplemented([&] { effect.getLayerRange(); }, "Effect::EffectBase::getLayerRange");
     expectNotImplemented([&] { effect.getWaveformPosition(section); }, "Effect::EffectBase::getWaveformPosition");
 
@@ -151,10 +151,24 @@ TEST(EffectBase, MediaCompatibility)
         bool fits;
     };
     const Case cases[] = {
-        { 1, 3, true }, { 2, 3, true }, { 4, 3, false }, // a filter object of video and audio
-        { 1, 4, false }, { 2, 4, false }, { 4, 4, true }, // camera
-        { 1, 1, true }, { 2, 1, false }, { 1, 2, false }, { 3, 1, true }, { 3, 2, true }, { 3, 4, false },
-        { 0, 1, true }, { 0, 4, true }, { 0, 5, true }, { 5, 5, false }, { 5, 0, false }, { 5, 3, false },
+        { 1, 3, true },
+        { 2, 3, true },
+        { 4, 3, false }, // a filter object of video and audio
+        { 1, 4, false },
+        { 2, 4, false },
+        { 4, 4, true }, // camera
+        { 1, 1, true },
+        { 2, 1, false },
+        { 1, 2, false },
+        { 3, 1, true },
+        { 3, 2, true },
+        { 3, 4, false },
+        { 0, 1, true },
+        { 0, 4, true },
+        { 0, 5, true },
+        { 5, 5, false },
+        { 5, 0, false },
+        { 5, 3, false },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Effect::EffectBase::isMediaCompatible(c.request, c.candidate), c.fits)

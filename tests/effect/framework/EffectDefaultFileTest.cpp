@@ -2,11 +2,11 @@
 // the round trip of an input saved together with its output effect.
 #include <gtest/gtest.h>
 
+#include "TestEffects.h"
 #include "effect/framework/EffectDefaultFile.h"
 #include "foundation/FileName.h"
 #include "foundation/StringHelper.h"
 #include "support/TempFolder.h"
-#include "TestEffects.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // skipped with a warning), preset sections, and the older object-exchange sections.
 #include <gtest/gtest.h>
 
+#include "TestEffects.h"
 #include "foundation/StringHelper.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
-#include "TestEffects.h"
 
 namespace {
 
@@ -112,8 +112,8 @@ TEST_F(EffectSection, AValueThatFailsToParseIsSkippedWithAWarningAndTheRestLoads
     Blur effect;
     effect.x.value = 3;
     effect.color.red = 1;
-    load(effect,
-        "[s]\r\neffect.name=ぼかし\r\neffect.disable=1\r\nX=abc\r\ncheck=1\r\ncolor=zz\r\ntext=t\r\nY=new\r\n");
+    load(
+        effect, "[s]\r\neffect.name=ぼかし\r\neffect.disable=1\r\nX=abc\r\ncheck=1\r\ncolor=zz\r\ntext=t\r\nY=new\r\n");
     EXPECT_EQ(effect.x.value, 3);
     EXPECT_EQ(effect.color.red, 1);
     EXPECT_EQ(effect.check.value, 1);

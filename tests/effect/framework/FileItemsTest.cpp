@@ -111,7 +111,8 @@ TEST_F(FileItems, FigureSelectTakesFigureNamesAndFigureFiles)
     EXPECT_EQ(item.figureIndex, -1);
 
     const std::wstring square = L"四角形";
-    Effect::EffectItemFigureSelect named(items, L"図形", &figures, nullptr, &square, Effect::EffectItem::typeScriptFigure);
+    Effect::EffectItemFigureSelect named(
+        items, L"図形", &figures, nullptr, &square, Effect::EffectItem::typeScriptFigure);
     EXPECT_EQ(named.figureIndex, 2);
     EXPECT_EQ(named.type, 17);
     named.figureIndex = 7;
@@ -162,7 +163,9 @@ TEST_F(FileItems, MaskRenderingGoesToThePipelineExceptForWhatNamesNothing)
             asked.push_back(item.path.empty() ? std::to_wstring(item.sceneIndex) : item.path);
             return std::shared_ptr<Media::ResourceBuffer>();
         },
-        [&](const Effect::EffectItemMaskSelect& item, Effect::RenderContext&) { asked.push_back(L"preload " + item.path); },
+        [&](const Effect::EffectItemMaskSelect& item, Effect::RenderContext&) {
+            asked.push_back(L"preload " + item.path);
+        },
     });
     Effect::EffectItemMaskSelect item(items, L"mask", &figures, nullptr);
     Effect::RenderContext section;

@@ -38,7 +38,10 @@ std::shared_ptr<Effect::EffectItemSelect::SharedList> abaList()
     return list;
 }
 
-Maker check(bool value) { return [=](EffectItemList& l) { return std::make_unique<Effect::EffectItemCheck>(l, L"c", value); }; }
+Maker check(bool value)
+{
+    return [=](EffectItemList& l) { return std::make_unique<Effect::EffectItemCheck>(l, L"c", value); };
+}
 Maker integer(int v)
 {
     return [=](EffectItemList& l) { return std::make_unique<Effect::EffectItemInteger>(l, L"i", v, 0, 1000); };
@@ -85,8 +88,8 @@ protected:
     void SetUp() override
     {
         Media::YUVformat::InitializeColorTable([](const std::string&, int key) -> std::optional<std::string> {
-            const char* entries[] = { "BT.601,0,1,0,1.402,1,-0.344,-0.714,1,1.772,0",
-                "BT.709,720,1,0,1.575,1,-0.187,-0.468,1,1.856,0" };
+            const char* entries[]
+                = { "BT.601,0,1,0,1.402,1,-0.344,-0.714,1,1.772,0", "BT.709,720,1,0,1.575,1,-0.187,-0.468,1,1.856,0" };
             if (key < 2)
                 return entries[key];
             return std::nullopt;
@@ -174,8 +177,8 @@ TEST_F(ValueText, ReadsAndPrintsAsTheFileFormatWrites)
 
 TEST_F(ValueText, PrintedTextReadsBackToAnEqualItem)
 {
-    const Maker makers[] = { check(true), integer(-7), select(1), text(L"a\\b\nc\\n"), color(0, 128, 255),
-        data({ 0, 127, 255 }) };
+    const Maker makers[]
+        = { check(true), integer(-7), select(1), text(L"a\\b\nc\\n"), color(0, 128, 255), data({ 0, 127, 255 }) };
     for (const Maker& make : makers) {
         EffectItemList items;
         auto original = make(items);
@@ -305,8 +308,7 @@ TEST(ValueItems, CloneKeepsEveryField)
     originals.push_back(std::make_unique<Effect::EffectItemScene>(items, L"シーン", 4, 0, 1000000));
     originals.push_back(std::make_unique<Effect::EffectItemLayerRange>(items, L"対象レイヤー数", 2, 0, 1000));
     originals.push_back(std::make_unique<Effect::EffectItemSelectButton>(items, L"sb", 1, list, 0.0f, 0.4f));
-    originals.push_back(
-        std::make_unique<Effect::EffectItemString>(items, L"v", L"{1,2}", EffectItem::typeScriptTable));
+    originals.push_back(std::make_unique<Effect::EffectItemString>(items, L"v", L"{1,2}", EffectItem::typeScriptTable));
     originals.push_back(std::make_unique<Effect::EffectItemColor>(items, L"col", 1, 2, 3, true));
     for (auto& original : originals) {
         original->notifyChange = 1;
@@ -344,7 +346,8 @@ TEST(ValueItems, ValuelessItemsStoreNothingAndAlwaysMatch)
 {
     EffectItemList items;
     int pressed = 0;
-    Effect::EffectItemButton button(items, L"波形のプリセット", [&] { ++pressed; }, 0.0f, 0.333f);
+    Effect::EffectItemButton button(
+        items, L"波形のプリセット", [&] { ++pressed; }, 0.0f, 0.333f);
     Effect::EffectItemGroupLabel label(items, L"Group", true);
     EXPECT_EQ(label.noSave, 1);
     EXPECT_EQ(label.hidden, 1);
@@ -392,9 +395,9 @@ TEST_F(ControlFactory, EachClassAsksForItsControlOrNone)
     cases.push_back({ std::make_unique<Effect::EffectItemCheckButton>(items, L"b", true, 0, 1), K::CheckButton });
     cases.push_back({ std::make_unique<Effect::EffectItemInteger>(items, L"i", 0, 0, 1), K::Integer });
     cases.push_back({ std::make_unique<Effect::EffectItemInteger>(items, L"i", 0, 0, 1, false), std::nullopt });
-    cases.push_back({ std::make_unique<Effect::EffectItemInteger>(
-                          items, L"音声付き", 0, 0, 1, true, EffectItem::typeHiddenInteger),
-        std::nullopt });
+    cases.push_back(
+        { std::make_unique<Effect::EffectItemInteger>(items, L"音声付き", 0, 0, 1, true, EffectItem::typeHiddenInteger),
+            std::nullopt });
     cases.push_back({ std::make_unique<Effect::EffectItemScene>(items, L"s", 0, 0, 1), K::Scene });
     cases.push_back({ std::make_unique<Effect::EffectItemLayerRange>(items, L"l", 0, 0, 1), K::LayerRange });
     cases.push_back({ std::make_unique<Effect::EffectItemLayerRange>(items, L"l", 0, 0, 1, false), std::nullopt });
