@@ -1,0 +1,212 @@
+// Translate::TranslateService: choosing, loading and registering language files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "foundation/FileName.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "TempDataFolders.h"
+
+using Translate::TranslateService;
+
+namespace {
+
+const std::wstring fileMenu = L"\u30d5\u30a1\u30a4\u30eb"; // ファイル
+const std::wstring editMenu = L"\u7de8\u96c6";             // 編集
+const std::wstring rootName = L"\u30eb\u30fc\u30c8";       // ルート
+const std::wstring confirmation = L"\u8a00\u8a9e\u30d5\u30a1\u30a4\u30eb\u3092\u8a2d\u5b9a\u3057\u307e\u3057\u305f";
+
+class TranslateServiceTest : public testing::Test {
+protected:
+    TranslateServiceTest()
+    {
+        const char* saved = std::getenv("LANGUAGE");
+        if (saved)
+            savedLanguage_ = saved;
+        desktopLanguage("en_US");
+    }
+    ~TranslateServiceTest() override
+    {
+        if (savedLanguage_)
+            setenv("LANGUAGE", savedLanguage_->c_str(), 1);
+        else
+            unsetenv("LANGUAGE");
+    }
+
+    static void desktopLanguage(const char* locale) { setenv("LANGUAGE", locale, 1); }
+
+    static std::string languageFolder()
+    {
+        std::wstring folder = L"%Language%";
+        System::FileName::expandVariable(folder);
+        return System::toNarrow(folder);
+    }
+    // Puts the fixture language file into %Language% under name.
+    static void installFixture(const std::string& name)
+    {
+        std::string text = TestSupport::readFile(std::string(VETREL2_FIXTURES) + "/language/English.vtl2");
+        ASSERT_FALSE(text.empty());
+        writeLanguage(name, text);
+    }
+    static void writeLanguage(const std::string& name, const std::string& text)
+    {
+        std::ofstream(languageFolder() + "/" + name, std::ios::binary) << text;
+    }
+    std::wstring storedLanguage()
+    {
+        return System::toWide(Setting::SettingService::getMainStore().getValue("Translate", "Language").text);
+    }
+    void storeLanguage(const std::string& language)
+    {
+        Setting::SettingService::getMainStore().getValue("Translate", "Language").text = language;
+    }
+
+    TestSupport::TempDataFolders folders;
+    System::Singleton<Setting::SettingService::MainStore>::Hold store;
+
+private:
+    std::optional<std::string> savedLanguage_;
+};
+
+} // namespace
+
+TEST_F(TranslateServiceTest, AutomaticChoiceTakesTheFirstFileOnANonJapaneseDesktop)
+{
+    installFixture("English.vtl2");
+    installFixture("Francais.vtl2");
+    {
+        TranslateService service;
+        EXPECT_EQ(service.language(), L"English");
+        EXPECT_TRUE(TranslateService::isActive());
+        EXPECT_EQ(service.translate(fileMenu), L"File");
+    }
+    // Written back when the service goes: the choice, not "*".
+    EXPECT_EQ(storedLanguage(), L"English");
+}
+
+TEST_F(TranslateServiceTest, AutomaticChoiceLoadsNothingOnAJapaneseDesktopOrWithoutFiles)
+{
+    struct Case {
+        const char* desktop;
+        bool withFile;
+    };
+    const Case cases[] = { { "ja_JP.UTF-8", true }, { "en_US", false } };
+    for (const auto& c : cases) {
+        desktopLanguage(c.desktop);
+        if (c.withFile)
+            installFixture("English.vtl2");
+        else
+            std::remove((languageFolder() + "/English.vtl2").c_str());
+        storeLanguage("*");
+        TranslateService service;
+        EXPECT_EQ(service.language(), L"") << c.desktop;
+        EXPECT_FALSE(TranslateService::isActive()) << c.desktop;
+        EXPECT_EQ(service.translate(fileMenu), fileMenu) << c.desktop;
+    }
+}
+
+TEST_F(TranslateServiceTest, TablesKeepTheirOwnTextsLineBreaksAndEmptyTranslations)
+{
+    installFixture("English.vtl2");
+    storeLanguage("English");
+    TranslateService service;
+    struct Case {
+        TranslateService::Table table;
+        std::wstring text;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        { TranslateService::Menu, fileMenu, L"File" },
+        { TranslateService::Dialog, fileMenu, L"File (dialog)" },
+        { TranslateService::Name, rootName, L"Root" },
+        { TranslateService::Menu, L"\u8907\u6570\n\u884c", L"Two\nlines" },  // 複数<break>行
+        { TranslateService::Menu, L"\u7a7a", L"\u7a7a" },                      // empty translation
+        { TranslateService::Effect, fileMenu, fileMenu },                         // not in that table
+        { TranslateService::Menu, L"\u306a\u3044", L"\u306a\u3044" },         // no entry at all
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(service.find(c.table, c.text.c_str()), c.expected);
+    EXPECT_EQ(service.find(TranslateService::Menu, nullptr), nullptr);
+}
+
+TEST_F(TranslateServiceTest, MalformedLinesAreReportedAndSkipped)
+{
+    installFixture("English.vtl2");
+    storeLanguage("English");
+    TestSupport::LogCapture log;
+    TranslateService service;
+    EXPECT_TRUE(log.contains("WARN", "illegal format"));
+    EXPECT_EQ(service.translate(editMenu), L"Edit"); // the line after it still counts
+}
+
+TEST_F(TranslateServiceTest, MissingOrUnreadableFileLeavesEmptyTables)
+{
+    storeLanguage("Missing");
+    {
+        TranslateService service;
+        EXPECT_TRUE(TranslateService::isActive());
+        EXPECT_EQ(service.translate(fileMenu), fileMenu);
+    }
+    // A folder where the file should be cannot be read: reported, nothing translated.
+    std::filesystem::create_directory(languageFolder() + "/Folder.vtl2");
+    storeLanguage("Folder");
+    TestSupport::LogCapture log;
+    TranslateService service;
+    EXPECT_TRUE(log.contains("ERROR", "System::IniFile::loadFile"));
+    EXPECT_EQ(service.translate(fileMenu), fileMenu);
+}
+
+TEST_F(TranslateServiceTest, ListStartsWithDefaultAndFollowsTheNames)
+{
+    installFixture("english.vtl2");
+    installFixture("Deutsch.vtl2");
+    writeLanguage("notes.txt", "x");
+    storeLanguage("");
+    TranslateService service;
+    EXPECT_EQ(service.listLanguages(), (std::vector<std::wstring> { L"Default", L"Deutsch", L"english" }));
+}
+
+TEST_F(TranslateServiceTest, RegisteringCopiesReloadsAndConfirmsInTheNewLanguage)
+{
+    storeLanguage("");
+    TranslateService service;
+    int reloads = 0;
+    std::wstring shownText, shownTitle;
+    service.setReloadHandler([&] { ++reloads; });
+    service.setMessageHandler([&](const std::wstring& text, const std::wstring& title) {
+        shownText = text;
+        shownTitle = title;
+    });
+    writeLanguage("Deutsch.vtl2", "old copy");
+    TestSupport::TempFolder elsewhere;
+    std::string chosen = elsewhere.write("Deutsch.vtl2",
+        TestSupport::readFile(std::string(VETREL2_FIXTURES) + "/language/English.vtl2"));
+
+    service.registerLanguageFile(System::toWide(chosen));
+    EXPECT_EQ(service.language(), L"Deutsch");
+    EXPECT_EQ(TestSupport::readFile(languageFolder() + "/Deutsch.vtl2"), TestSupport::readFile(chosen));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(service.translate(fileMenu), L"File");
+    EXPECT_EQ(shownText, L"Language file set");
+    EXPECT_EQ(shownTitle, L"Vetrel Lumeda2");
+
+    try {
+        service.registerLanguageFile(System::toWide(elsewhere.file("Missing.vtl2")));
+        ADD_FAILURE() << "no exception";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("copyFile() failed."), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("Translate::TranslateService::registerLanguageFile()"), std::string::npos);
+    }
+    EXPECT_EQ(service.language(), L"Deutsch");
+    EXPECT_EQ(reloads, 1);
+}
