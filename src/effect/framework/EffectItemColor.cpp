@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 
 #include "effect/framework/ItemText.h"
@@ -32,6 +33,13 @@ uint8_t toByte(double value)
 {
     double rounded = std::round(value * 255.0 / 4096.0);
     return static_cast<uint8_t>(std::clamp(rounded, 0.0, 255.0));
+}
+
+std::mutex resolverMutex;
+EffectItemColor::ExpandedColorResolver& installedResolver()
+{
+    static EffectItemColor::ExpandedColorResolver resolver;
+    return resolver;
 }
 
 bool startsWith(const std::wstring& text, std::wstring_view prefix)
@@ -150,5 +158,25 @@ std::shared_ptr<ItemControl> EffectItemColor::createControl(
 }
 
 std::array<float, 4> EffectItemColor::getColor() const { return { red / 255.0f, green / 255.0f, blue / 255.0f, 1.0f }; }
+
+std::array<float, 4> EffectItemColor::getColor(const RenderContext& section) const
+{
+    ExpandedColorResolver resolver;
+    {
+        std::lock_guard lock(resolverMutex);
+        resolver = installedResolver();
+    }
+    if (resolver) {
+        if (auto bytes = resolver(*this, section))
+            return { (*bytes)[0] / 255.0f, (*bytes)[1] / 255.0f, (*bytes)[2] / 255.0f, 1.0f };
+    }
+    return getColor();
+}
+
+void EffectItemColor::setExpandedColorResolver(ExpandedColorResolver resolver)
+{
+    std::lock_guard lock(resolverMutex);
+    installedResolver() = std::move(resolver);
+}
 
 } // namespace Effect

@@ -2,10 +2,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "effect/framework/EffectItem.h"
 
 namespace Effect {
+
+struct RenderContext;
 
 class EffectItemColor : public EffectItem {
 public:
@@ -31,6 +35,15 @@ public:
 
     // Red, green and blue in 0..1, alpha 1.
     std::array<float, 4> getColor() const;
+    // The same at render time: while the object's expanded colour settings are active,
+    // the colour they give this item.
+    std::array<float, 4> getColor(const RenderContext& section) const;
+
+    // The built-in effects' expanded colour settings: the bytes (red, green, blue) they give
+    // an item at a frame, or none while they are not active for the object.
+    using ExpandedColorResolver = std::function<std::optional<std::array<uint8_t, 3>>(
+        const EffectItemColor& item, const RenderContext& section)>;
+    static void setExpandedColorResolver(ExpandedColorResolver resolver);
 
     uint8_t red;
     uint8_t green;

@@ -20,6 +20,7 @@
 #include "effect/framework/EffectItemString.h"
 #include "effect/framework/EffectItemText.h"
 #include "effect/framework/EffectItemYUV.h"
+#include "effect/framework/RenderContext.h"
 #include "media/YUVformat.h"
 #include "support/LogCapture.h"
 
@@ -296,6 +297,26 @@ TEST(EffectItemColor, ColourAsFloats)
     EXPECT_FLOAT_EQ(rgba[1], 0.0f);
     EXPECT_FLOAT_EQ(rgba[2], 0.2f);
     EXPECT_FLOAT_EQ(rgba[3], 1.0f);
+}
+
+TEST(EffectItemColor, ExpandedColourSettingsReplaceTheItemsColourWhileActive)
+{
+    EffectItemList items;
+    Effect::EffectItemColor first(items, L"c1", 255, 255, 255), second(items, L"c2", 0, 0, 0);
+    Effect::RenderContext section;
+    EXPECT_FLOAT_EQ(first.getColor(section)[0], 1.0f);
+    Effect::EffectItemColor::setExpandedColorResolver(
+        [&](const Effect::EffectItemColor& item,
+            const Effect::RenderContext&) -> std::optional<std::array<uint8_t, 3>> {
+            if (&item == &second)
+                return std::array<uint8_t, 3> { 0, 255, 0 };
+            return std::nullopt;
+        });
+    auto expanded = second.getColor(section);
+    Effect::EffectItemColor::setExpandedColorResolver({});
+    EXPECT_FLOAT_EQ(expanded[1], 1.0f);
+    EXPECT_FLOAT_EQ(first.getColor(section)[1], 1.0f);
+    EXPECT_FLOAT_EQ(second.getColor(section)[1], 0.0f);
 }
 
 TEST(ValueItems, CloneKeepsEveryField)
