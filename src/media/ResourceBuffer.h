@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "media/PixelFormat.h"
+#include "media/ShaderResource.h"
+#include "media/ShaderStateResource.h"
 
 namespace Platform::Gpu {
 class Texture;
@@ -22,7 +24,8 @@ struct ColorInfo {
     int32_t fullRange = 0;
 };
 
-class ResourceBuffer {
+// Carries the shader set and the state lists so that any code holding a buffer can draw with them.
+class ResourceBuffer : public Resource::ShaderResource, public Resource::ShaderStateResource {
 public:
     static constexpr uint32_t maxSize = 16384;
 

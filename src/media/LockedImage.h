@@ -1,0 +1,26 @@
+// The preview frame: an 8-bit copy of a finished render, written by render workers
+// and drawn by the panes, always under its own mutex.
+#pragma once
+
+#include <mutex>
+
+#include "media/ImageBuffer.h"
+
+namespace Media {
+
+class RenderBuffer;
+
+class LockedImage {
+public:
+    LockedImage();
+
+    // R8G8B8A8 with premultiplied colour, as the render left it.
+    ImageBuffer image;
+    std::mutex mutex;
+
+    // Reads the render buffer back as 8-bit RGBA and replaces image with it. Only the
+    // final copy into image is done under the mutex.
+    void copyFromRenderBuffer(RenderBuffer& renderBuffer);
+};
+
+} // namespace Media

@@ -1,0 +1,169 @@
+// Render targets: sizing, work buffers, shadow maps and read-back.
+#include "media/RenderBuffer.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "foundation/Exception.h"
+#include "media/Direct3DService.h"
+#include "media/GpuFormat.h"
+#include "media/ImageBuffer.h"
+#include "media/ResourceBuffer.h"
+#include "media/ResourceConvert.h"
+#include "media/ShaderSet.h"
+#include "platform/gpu/Context.h"
+#include "platform/gpu/Texture.h"
+
+namespace Media {
+
+using Platform::Gpu::Context;
+
+namespace {
+
+// Draws source into target with one of the shared set's image shaders.
+void drawWith(Media::PixelShader Shader::ShaderSet::*member, const std::shared_ptr<Platform::Gpu::Texture>& target,
+    const std::shared_ptr<Platform::Gpu::Texture>& source, const char* place)
+{
+    Shader::ShaderSet* set = Resource::ShaderResource().shaderSet;
+    if (!set)
+        throw System::Exception(place, "shader set is not created.");
+    gpuCall(place, [&] { (set->*member).drawTextures(target, { source }, nullptr); });
+}
+
+} // namespace
+
+RenderBuffer::RenderBuffer()
+    : RenderBuffer(Direct3DService::get().pixelFormat)
+{
+}
+
+RenderBuffer::RenderBuffer(PixelFormat bufferFormat)
+    : format(bufferFormat)
+{
+}
+
+RenderBuffer::~RenderBuffer() = default;
+
+void RenderBuffer::createTexture2D(uint32_t newWidth, uint32_t newHeight)
+{
+    if (texture && newWidth == width && newHeight == height)
+        return;
+    width = newWidth;
+    height = newHeight;
+    texture.reset();
+    // Work buffers follow the frame size; shadow maps have their own fixed size.
+    depthBuffer.reset();
+    transparentBuffer.reset();
+    transparentDepthBuffer.reset();
+    normalBuffer.reset();
+    normalTransparentBuffer.reset();
+
+    Platform::Gpu::TextureDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.format = toGpuFormat(format);
+    desc.renderTarget = true;
+    desc.storage = format == Direct3DService::get().pixelFormat;
+    texture = gpuCall("Media::RenderBuffer::createTexture2D", [&] { return Platform::Gpu::Texture::create(desc); });
+}
+
+std::unique_ptr<ResourceBuffer> RenderBuffer::createResourceBuffer(bool rawCopy)
+{
+    auto copy = std::make_unique<ResourceBuffer>(width, height);
+    if (!copy->getTexture() || !texture)
+        return copy;
+    if (rawCopy)
+        gpuCall("Media::RenderBuffer::createResourceBuffer",
+            [&] { Context::current().copyTexture(copy->getTexture(), texture); });
+    else
+        drawWith(
+            &Shader::ShaderSet::opaqueCopy, copy->getTexture(), texture, "Media::RenderBuffer::createResourceBuffer");
+    return copy;
+}
+
+ResourceBuffer& RenderBuffer::workBuffer(
+    WorkBuffer& slot, PixelFormat workFormat, const std::array<float, 4>& clearColor)
+{
+    if (!slot) {
+        auto buffer = std::make_unique<ResourceBuffer>(width, height, workFormat);
+        buffer->clear(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+        slot = std::move(buffer);
+    }
+    return *slot;
+}
+
+ResourceBuffer& RenderBuffer::getDepthBuffer()
+{
+    return workBuffer(depthBuffer, PixelFormat::r32Float, { 0, 0, 0, 0 });
+}
+
+ResourceBuffer& RenderBuffer::getTransparentBuffer() { return workBuffer(transparentBuffer, format, { 0, 0, 0, 0 }); }
+
+ResourceBuffer& RenderBuffer::getTransparentDepthBuffer()
+{
+    return workBuffer(transparentDepthBuffer, PixelFormat::r32Float, { 0, 0, 0, 0 });
+}
+
+ResourceBuffer& RenderBuffer::getNormalBuffer()
+{
+    return workBuffer(normalBuffer, PixelFormat::rgba16Float, { 0, 0, 0, -1 });
+}
+
+ResourceBuffer& RenderBuffer::getNormalTransparentBuffer()
+{
+    return workBuffer(normalTransparentBuffer, PixelFormat::rgba16Float, { 0, 0, 0, -1 });
+}
+
+ResourceBuffer& RenderBuffer::getShadowBuffer(size_t index)
+{
+    // One slot per light; slots of lights that remain keep their maps.
+    if (shadowBuffers.size() != lights.size())
+        shadowBuffers.resize(lights.size());
+    auto& slot = shadowBuffers.at(index);
+    if (!slot) {
+        const auto side = uint32_t(Direct3DService::get().shadowBufferSize);
+        auto buffer = std::make_unique<ResourceBuffer>(side, side, PixelFormat::rg32Float);
+        buffer->clear(1, 1, 1, 1);
+        slot = std::move(buffer);
+    }
+    return *slot;
+}
+
+std::shared_ptr<ImageBuffer> RenderBuffer::readToImageBuffer()
+{
+    auto image = std::make_shared<ImageBuffer>();
+    image->format = format;
+    const uint32_t bytes = Platform::Gpu::formatInfo(toGpuFormat(format)).bytesPerPixel;
+    // Rows as the GPU layer returns them, padded to whole groups of 32 bytes.
+    image->resize(width, height, uint32_t((uint64_t(width) * bytes + 31) / 32 * 32));
+    if (texture)
+        gpuCall("Media::RenderBuffer::readToImageBuffer",
+            [&] { Context::current().read(texture, image->pixels.data(), image->pitch); });
+    return image;
+}
+
+std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(PixelFormat imageFormat, bool straightAlpha)
+{
+    if (imageFormat == PixelFormat::yuy2 || imageFormat == PixelFormat::rgba16Snorm)
+        return ResourceConvert().convert(*this, imageFormat);
+
+    Media::PixelShader Shader::ShaderSet::*shader = &Shader::ShaderSet::copy;
+    if (imageFormat == PixelFormat::rgba8Unorm || imageFormat == PixelFormat::bgra8Unorm)
+        shader = straightAlpha ? &Shader::ShaderSet::unpremultiply : &Shader::ShaderSet::clampToAlpha;
+    else if (imageFormat == PixelFormat::bgrx8Unorm)
+        shader = &Shader::ShaderSet::opaqueCopy;
+    RenderBuffer temporary(imageFormat);
+    temporary.createTexture2D(width, height);
+    drawWith(shader, temporary.getTexture(), texture, "Media::RenderBuffer::copyToImageBuffer");
+    return temporary.readToImageBuffer();
+}
+
+void RenderBuffer::copyToRGBA(void* destination)
+{
+    if (format != PixelFormat::rgba8Unorm && format != PixelFormat::bgra8Unorm)
+        throw System::Exception("Media::RenderBuffer::copyToRGBA", "invalid pixel format.");
+    gpuCall(
+        "Media::RenderBuffer::copyToRGBA", [&] { Context::current().read(texture, destination, size_t(width) * 4); });
+}
+
+} // namespace Media

@@ -1,0 +1,134 @@
+// Render targets: work buffers that follow the frame size, shadow maps per light,
+// read-back, and the preview frame image (skipped without a GPU device).
+#include "media/RenderBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "GpuImageCheck.h"
+#include "foundation/Exception.h"
+#include "media/ImageBuffer.h"
+#include "media/LockedImage.h"
+#include "media/ResourceBuffer.h"
+#include "platform/gpu/Context.h"
+#include "platform/gpu/Texture.h"
+
+using Media::PixelFormat;
+using Media::RenderBuffer;
+using Media::ResourceBuffer;
+using TestSupport::Pixel;
+using TestSupport::readPixels;
+
+class RenderBufferGpu : public TestSupport::GpuMediaTest { };
+
+TEST_F(RenderBufferGpu, WorkBuffersFollowTheFrameSize)
+{
+    RenderBuffer frame;
+    frame.createTexture2D(8, 6);
+    struct Getter {
+        const char* name;
+        ResourceBuffer& (RenderBuffer::*get)();
+        PixelFormat format;
+        Pixel cleared;
+    };
+    const Getter getters[] = {
+        { "depth", &RenderBuffer::getDepthBuffer, PixelFormat::r32Float, { 0, 0, 0, 0 } },
+        { "transparent", &RenderBuffer::getTransparentBuffer, PixelFormat::rgba16Float, { 0, 0, 0, 0 } },
+        { "transparent depth", &RenderBuffer::getTransparentDepthBuffer, PixelFormat::r32Float, { 0, 0, 0, 0 } },
+        { "normal", &RenderBuffer::getNormalBuffer, PixelFormat::rgba16Float, { 0, 0, 0, -1 } },
+        { "normal transparent", &RenderBuffer::getNormalTransparentBuffer, PixelFormat::rgba16Float, { 0, 0, 0, -1 } },
+    };
+    for (const Getter& g : getters) {
+        ResourceBuffer& first = (frame.*g.get)();
+        EXPECT_EQ(first.width, 8u) << g.name;
+        EXPECT_EQ(first.height, 6u) << g.name;
+        EXPECT_EQ(first.getFormat(), g.format) << g.name;
+        EXPECT_TRUE(
+            TestSupport::imageNear(readPixels(first.getTexture()), std::vector<Pixel>(48, g.cleared), 8, 6, 0, g.name));
+        // Kept while the size stays.
+        EXPECT_EQ(&(frame.*g.get)(), &first) << g.name;
+        frame.createTexture2D(8, 6);
+        EXPECT_EQ((frame.*g.get)().getTexture(), first.getTexture()) << g.name;
+    }
+
+    // A new frame size gives every work buffer the new size.
+    frame.createTexture2D(12, 3);
+    for (const Getter& g : getters) {
+        ResourceBuffer& resized = (frame.*g.get)();
+        EXPECT_EQ(resized.width, 12u) << g.name;
+        EXPECT_EQ(resized.height, 3u) << g.name;
+        EXPECT_TRUE(TestSupport::imageNear(
+            readPixels(resized.getTexture()), std::vector<Pixel>(36, g.cleared), 12, 3, 0, g.name));
+    }
+}
+
+TEST_F(RenderBufferGpu, ShadowMapsHaveOneSlotPerLight)
+{
+    RenderBuffer frame;
+    frame.createTexture2D(4, 4);
+    EXPECT_THROW(frame.getShadowBuffer(0), std::out_of_range);
+    frame.lights.resize(2);
+    ResourceBuffer& shadow = frame.getShadowBuffer(1);
+    EXPECT_EQ(shadow.getFormat(), PixelFormat::rg32Float);
+    EXPECT_EQ(shadow.width, shadow.height);
+    EXPECT_GT(shadow.width, 0u);
+    const auto pixels = readPixels(shadow.getTexture());
+    EXPECT_EQ(pixels[0][0], 1.0f);
+    EXPECT_EQ(pixels[0][1], 1.0f);
+    EXPECT_EQ(&frame.getShadowBuffer(1), &shadow);
+    EXPECT_THROW(frame.getShadowBuffer(2), std::out_of_range);
+}
+
+TEST_F(RenderBufferGpu, ReadBackInOwnFormatAndAsRgba)
+{
+    RenderBuffer rgba(PixelFormat::rgba8Unorm);
+    rgba.createTexture2D(3, 2);
+    const float color[4] = { 1, 0.5f, 0, 1 };
+    Platform::Gpu::Context::current().clear(rgba.getTexture(), color);
+
+    const auto image = rgba.readToImageBuffer();
+    EXPECT_EQ(image->format, PixelFormat::rgba8Unorm);
+    EXPECT_EQ(image->width, 3u);
+    EXPECT_EQ(image->pitch, 32u);
+    EXPECT_EQ(image->row(1)[8], 255);
+    EXPECT_NEAR(image->row(1)[9], 128, 1);
+    EXPECT_EQ(image->row(1)[10], 0);
+
+    std::vector<uint8_t> packed(3 * 2 * 4);
+    rgba.copyToRGBA(packed.data());
+    EXPECT_EQ(packed[20], 255);
+    EXPECT_EQ(packed[23], 255);
+
+    RenderBuffer working;
+    working.createTexture2D(2, 2);
+    EXPECT_THROW(working.copyToRGBA(packed.data()), System::Exception);
+}
+
+TEST_F(RenderBufferGpu, RawResourceCopyAndPreviewImage)
+{
+    RenderBuffer frame;
+    frame.createTexture2D(5, 3);
+    const float halfRed[4] = { 0.5f, 0, 0, 0.5f };
+    Platform::Gpu::Context::current().clear(frame.getTexture(), halfRed);
+
+    const auto copy = frame.createResourceBuffer(true);
+    EXPECT_EQ(copy->getFormat(), PixelFormat::rgba16Float);
+    EXPECT_TRUE(TestSupport::imageNear(
+        readPixels(copy->getTexture()), std::vector<Pixel>(15, { 0.5f, 0, 0, 0.5f }), 5, 3, 0, "raw copy"));
+
+    Media::LockedImage preview;
+    preview.copyFromRenderBuffer(frame);
+    std::lock_guard lock(preview.mutex);
+    EXPECT_EQ(preview.image.format, PixelFormat::rgba8Unorm);
+    ASSERT_EQ(preview.image.width, 5u);
+    ASSERT_EQ(preview.image.height, 3u);
+    // Premultiplied colour kept as it is, quantised to 8 bits.
+    const uint8_t* last = preview.image.row(2) + 4 * 4;
+    EXPECT_NEAR(last[0], 128, 1);
+    EXPECT_EQ(last[1], 0);
+    EXPECT_NEAR(last[3], 128, 1);
+}
