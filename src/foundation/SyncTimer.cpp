@@ -26,10 +26,15 @@ void Timer::setInterval(unsigned milliseconds)
     if (int code = handle_.setInterval(milliseconds))
         throw System::Exception::fromErrno("timerfd_settime", "Sync::Timer::setInterval", code);
     if (!active_) {
-        Platform::Gui::MainLoop::addWaitHandle(handle_.fd(), [this] {
+        bool watched = Platform::Gui::MainLoop::addWaitHandle(handle_.fd(), [this] {
             if (handle_.takeExpiries() > 0 && callback_)
                 callback_();
         });
+        if (!watched) {
+            handle_.cancel();
+            throw System::Exception::fromCode(
+                "addWaitHandle", "Sync::Timer::setInterval", 0, "no main loop on this thread");
+        }
         active_ = true;
     }
 }

@@ -18,7 +18,7 @@ public:
     Timer& operator=(const Timer&) = delete;
 
     // First tick after milliseconds, then every milliseconds; throws "timerfd_settime"
-    // in "Sync::Timer::setInterval".
+    // (or "addWaitHandle" off the main thread) in "Sync::Timer::setInterval".
     void setInterval(unsigned milliseconds);
     // Throws "timerfd_settime" in "Sync::Timer::clear".
     void clear();

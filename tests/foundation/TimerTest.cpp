@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "foundation/Exception.h"
 #include "foundation/SyncTimer.h"
@@ -102,4 +104,19 @@ TEST(SyncTimer, TicksOnTheMainThreadUntilCleared)
     timer.clear();
     EXPECT_FALSE(timer.isActive());
     EXPECT_EQ(MainLoop::waitHandleCount(), before);
+}
+
+TEST(SyncTimer, StartingOffTheMainThreadFails)
+{
+    Sync::Timer timer([] {});
+    std::string failure;
+    std::thread([&] {
+        try {
+            timer.setInterval(10);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    }).join();
+    EXPECT_NE(failure.find("addWaitHandle() failed."), std::string::npos);
+    EXPECT_FALSE(timer.isActive());
 }

@@ -302,15 +302,18 @@ bool MainLoop::send(std::function<void()> function)
     return record->ran;
 }
 
-void MainLoop::addWaitHandle(int fd, std::function<void()> callback)
+bool MainLoop::addWaitHandle(int fd, std::function<void()> callback)
 {
     State& s = state();
     Dispatcher* owner = dispatcher();
-    if (!owner || s.waitHandles.count(fd))
-        return;
+    if (!owner)
+        return false;
+    if (s.waitHandles.count(fd))
+        return true;
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, owner);
     QObject::connect(notifier, &QSocketNotifier::activated, owner, [fd] { onWaitHandle(fd); });
     s.waitHandles.emplace(fd, WaitHandle { notifier, std::make_shared<std::function<void()>>(std::move(callback)) });
+    return true;
 }
 
 void MainLoop::removeWaitHandle(int fd)

@@ -39,8 +39,9 @@ public:
 
     // Runs callback on the main thread whenever fd is readable (level-triggered:
     // again and again while it stays readable). Main thread only. A descriptor that
-    // is already registered keeps its first callback.
-    static void addWaitHandle(int fd, std::function<void()> callback);
+    // is already registered keeps its first callback. False when it cannot be watched
+    // (not the main thread, or no application object).
+    static bool addWaitHandle(int fd, std::function<void()> callback);
     // Removes the descriptor and its callback; an unknown descriptor is ignored. A
     // callback that removes its own handle runs to its end.
     static void removeWaitHandle(int fd);
