@@ -7,6 +7,8 @@
 #include "foundation/Exception.h"
 #include "foundation/IniFile.h"
 #include "foundation/Log.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 
 namespace Media::YUVformat {
@@ -134,6 +136,11 @@ void InitializeColorTable(const System::IniFile& systemConf)
             return std::nullopt;
         return value.text;
     });
+}
+
+void InitializeColorTable()
+{
+    InitializeColorTable(System::Singleton<Setting::SettingService>::getInstance().system.systemConf);
 }
 
 const std::vector<ColorTable>& yuvToRgbTables()

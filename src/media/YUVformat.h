@@ -53,6 +53,8 @@ using SettingReader = std::function<std::optional<std::string>(const std::string
 void InitializeColorTable(const SettingReader& read);
 // The same over a loaded system.conf store.
 void InitializeColorTable(const System::IniFile& systemConf);
+// The same over system.conf of the settings service, which must exist.
+void InitializeColorTable();
 
 const std::vector<ColorTable>& yuvToRgbTables();
 const std::vector<ColorTable>& rgbToYuvTables();

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "foundation/IniFile.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
 #include "media/YUVformat.h"
 #include "foundation/StringHelper.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -151,6 +154,27 @@ TEST(YUVformat, ShippedTablesAreInverseAndPickedByHeight)
             expectNear(applyInput(in[i].yc48, applyOutput(out[i].yc48, rgb)), rgb, 1e-4, what + " yc48");
         }
     }
+}
+
+TEST(YUVformat, ReadsSystemConfOfTheSettingsService)
+{
+    // The user's system.conf replaces one entry; the rest comes from the installed copy.
+    TestSupport::LogCapture log;
+    TestSupport::TempFolder appData("vetrel2-appdata");
+    appData.write("system.conf", "[YUV2RGB]\r\n1=Mine,600,1,0,1.5,1,-0.2,-0.5,1,1.9,0\r\n");
+    Setting::SettingService::Locations locations;
+    locations.appData = System::toWide(appData.path());
+    locations.appInstall = System::toWide(VETREL2_DATA);
+    {
+        System::Singleton<Setting::SettingService>::Hold service(locations);
+        Media::YUVformat::InitializeColorTable();
+    }
+    const auto& in = Media::YUVformat::yuvToRgbTables();
+    ASSERT_EQ(in.size(), 2u);
+    EXPECT_EQ(in[0].name, L"BT.601");
+    EXPECT_EQ(in[1].name, L"Mine");
+    EXPECT_EQ(in[1].height, 600);
+    EXPECT_EQ(Media::YUVformat::rgbToYuvNames().at(L"BT.709"), 1);
 }
 
 TEST(YUVformat, RepeatedNameKeepsTheFirstEntry)
