@@ -5,12 +5,16 @@
 #include <cmath>
 #include <limits>
 
+#include "effect/framework/EffectBase.h"
+#include "effect/framework/EffectItemLayerObject.h"
 #include "effect/framework/EffectItemNumber.h"
 #include "effect/framework/MovementBase.h"
 #include "effect/framework/MovementList.h"
 #include "effect/framework/ObjectFrames.h"
 #include "effect/framework/RenderContext.h"
 #include "foundation/Exception.h"
+#include "foundation/IniFile.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -372,6 +376,67 @@ TEST(EffectItemNumber, ReadingAnItemWithoutValuesThrows)
         EXPECT_NE(std::string(e.what()).find("item value index out of range."), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("Effect::EffectItemNumber::clampValueIndex"), std::string::npos);
     }
+}
+
+const wchar_t positionName[] = L"座標";
+
+class Position : public Effect::EffectBase {
+public:
+    Position()
+        : EffectBase(positionName, typeFilter, mediaVideo, L"")
+    {
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<Position>(); }
+    EffectItemNumber x { items, L"X", 0, -1000, 1000, 0.1 };
+    EffectItemNumber y { items, L"Y", 0, -1000, 1000, 0.1 };
+};
+
+TEST(EffectItemNumber, ASectionValueThatFailsToParseIsSkippedWithAWarning)
+{
+    System::IniFile file;
+    file.loadMemory("[Effect.0]\neffect.name=座標\nX=abc\nY=0,12.5,直線移動,0\n");
+    Position effect;
+    effect.x.setValue(3, 0);
+    TestSupport::LogCapture log;
+    effect.loadIniSectionParameter(file.getIndexedSection("Effect", 0));
+    EXPECT_TRUE(log.contains("WARN", "X=abc"));
+    EXPECT_EQ(effect.x.values, std::vector<int32_t> { 30 });
+    EXPECT_EQ(effect.y.values, (std::vector<int32_t> { 0, 125 }));
+}
+
+TEST(EffectItemLayerObject, FollowsTheObjectOnEachPointsLayer)
+{
+    Effect::EffectItemList items;
+    Effect::EffectItemLayerObject target(items, L"ターゲットレイヤー", 0, 0, 100, 1);
+    EXPECT_EQ(items.size(), 1u); // the X, Y, Z items stay private
+    target.movement = MovementList::find(L"直線移動");
+    target.values = { 2, 0 };
+    Effect::EffectItemLayerObject::setFollower(
+        [](int layer, const Effect::RenderContext&, std::array<double, 3>& position) {
+            if (layer != 2)
+                return false;
+            position = { 100.0, -40.0, 8.0 };
+            return true;
+        });
+    Effect::ObjectFrames object { 0, 10, {} };
+    Effect::RenderContext context;
+    context.object = &object;
+    context.frame = 5;
+    context.position = object.locate(5);
+    // Half way from the followed object to the given point (0, 0, 20).
+    auto position = target.getTargetPosition(context, 0, 0, 20);
+    EXPECT_FLOAT_EQ(position[0], 50.0f);
+    EXPECT_FLOAT_EQ(position[1], -20.0f);
+    EXPECT_FLOAT_EQ(position[2], 14.0f);
+
+    // A clone follows with its own private items.
+    auto copy = target.clone();
+    auto& cloned = copy->to<Effect::EffectItemLayerObject>();
+    cloned.values = { 0, 0 };
+    position = cloned.getTargetPosition(context, 1, 2, 3);
+    EXPECT_FLOAT_EQ(position[0], 1.0f);
+    EXPECT_FLOAT_EQ(target.getTargetPosition(context, 0, 0, 20)[0], 50.0f);
+    Effect::EffectItemLayerObject::setFollower({});
 }
 
 } // namespace
