@@ -5,6 +5,11 @@
 
 #include <QImage>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
 #include "foundation/Exception.h"
 #include "foundation/StringHelper.h"
 #include "support/TempFolder.h"
@@ -96,4 +101,35 @@ TEST(ImageService, JpegSaveOfAnImageBufferAndFailedOverwrite)
         EXPECT_NE(std::string(e.what()).find("Media::ImageService::saveToFile"), std::string::npos);
     }
     EXPECT_EQ(TestSupport::readFile(System::toNarrow(path)), before);
+}
+
+TEST(ImageServiceConcurrency, ThreadsLoadAndSaveAtOnce)
+{
+    // The cache loaders and the writer thread call the service at the same time.
+    TestSupport::TempFolder folder;
+    constexpr int threadCount = 4;
+    constexpr int rounds = 10;
+    std::vector<std::thread> threads;
+    std::atomic<int> failures { 0 };
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back([&, t] {
+            try {
+                const auto image = ImageBuffer::create(PixelFormat::bgrx8Unorm, 24, 16);
+                for (uint32_t i = 0; i < image->pixels.size(); ++i)
+                    image->pixels.data()[i] = uint8_t(t * 50);
+                const std::wstring path = System::toWide(folder.file("thread" + std::to_string(t) + ".png"));
+                for (int round = 0; round < rounds; ++round) {
+                    ImageService::saveToFile(path, image->pixels.data(), image->width, image->height, image->pitch,
+                        Platform::Image::SourceLayout::bgrx, Platform::Image::Container::png);
+                    const auto back = ImageService::loadFromFile(path);
+                    if (back->width != 24 || back->row(15)[0] != uint8_t(t * 50))
+                        ++failures;
+                }
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
 }
