@@ -2,7 +2,7 @@
 # and embedded into the program as byte arrays, so a shader that does not compile
 # fails the build instead of the user.
 #
-# Usage: vetrel2_embed_shaders(TARGET media FUNCTION Media::shaderSetCode SHADERS a.ps.hlsl b.vs.hlsl ...)
+# Usage: vetrel2_embed_shaders(TARGET media FUNCTION Shader::shaderSetCode SHADERS a.ps.hlsl ... [INCLUDES x.hlsli ...])
 # The stage comes from the second suffix (vs, ps, cs), the entry point is "main",
 # and the shader's name is the file name before that suffix. The generated source
 # defines FUNCTION as `const std::vector<Platform::Gpu::EmbeddedShader>& FUNCTION()`.
@@ -18,7 +18,7 @@ set(VETREL2_SHADER_FLAGS
   -e main)
 
 function(vetrel2_embed_shaders)
-  cmake_parse_arguments(ARG "" "TARGET;FUNCTION" "SHADERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TARGET;FUNCTION" "SHADERS;INCLUDES" ${ARGN})
   set(_outdir ${CMAKE_CURRENT_BINARY_DIR}/shaders)
   file(MAKE_DIRECTORY ${_outdir})
   set(_spvs)
@@ -45,7 +45,7 @@ function(vetrel2_embed_shaders)
       COMMAND ${CMAKE_COMMAND} -DVALIDATOR=${GLSLANG_VALIDATOR} -DSTAGE=${_stage} -DINPUT=${_abs}
               -DOUTPUT=${_spv} "-DFLAGS=${VETREL2_SHADER_FLAGS}"
               -P ${CMAKE_SOURCE_DIR}/cmake/Vetrel2CompileShader.cmake
-      DEPENDS ${_abs} ${CMAKE_SOURCE_DIR}/cmake/Vetrel2CompileShader.cmake
+      DEPENDS ${_abs} ${ARG_INCLUDES} ${CMAKE_SOURCE_DIR}/cmake/Vetrel2CompileShader.cmake
       COMMENT "Compiling shader ${_base}"
       VERBATIM)
     list(APPEND _spvs ${_spv})

@@ -337,9 +337,19 @@ void Context::prepareDraw()
         glUseProgramStages(pipeline_, GL_VERTEX_SHADER_BIT, vertexShader_->program());
         boundVertex_ = vertexShader_->serial();
     }
-    if (boundPixel_ != pixelShader_->serial()) {
-        glUseProgramStages(pipeline_, GL_FRAGMENT_SHADER_BIT, pixelShader_->program());
-        boundPixel_ = pixelShader_->serial();
+    // Blending with the second output needs the pixel shader linked for it.
+    auto isSecondSource = [](BlendFactor f) {
+        return f == BlendFactor::Src1Color || f == BlendFactor::InvSrc1Color || f == BlendFactor::Src1Alpha
+               || f == BlendFactor::InvSrc1Alpha;
+    };
+    const bool dualSource = blend_.enable
+                            && (isSecondSource(blend_.srcColor) || isSecondSource(blend_.destColor)
+                                || isSecondSource(blend_.srcAlpha) || isSecondSource(blend_.destAlpha));
+    const uint64_t pixelKey = pixelShader_->serial() * 2 + (dualSource ? 1 : 0);
+    if (boundPixel_ != pixelKey) {
+        glUseProgramStages(pipeline_, GL_FRAGMENT_SHADER_BIT,
+            dualSource ? pixelShader_->dualSourceProgram() : pixelShader_->program());
+        boundPixel_ = pixelKey;
     }
 
     // Vertices.

@@ -64,7 +64,7 @@ struct TypeInfo {
 };
 
 // The input signature in declaration order (the entry point's interface order).
-std::vector<ShaderInput> reflectInputs(const std::vector<uint32_t>& words)
+std::vector<ShaderInput> reflectSignature(const std::vector<uint32_t>& words)
 {
     std::vector<uint32_t> interface;
     std::unordered_map<uint32_t, TypeInfo> types;
@@ -200,6 +200,14 @@ std::atomic<uint64_t> nextSerial{1};
 
 } // namespace
 
+std::vector<ShaderInput> Shader::reflectInputs(const uint32_t* code, size_t wordCount)
+{
+    std::vector<uint32_t> words(code, code + wordCount);
+    if (words.size() < 5 || words[0] != 0x07230203)
+        throw GpuError("Shader::reflectInputs", -1, "not SPIR-V code");
+    return reflectSignature(words);
+}
+
 std::shared_ptr<Shader> Shader::create(const EmbeddedShader& shader)
 {
     return create(shader.stage, shader.words, shader.wordCount);
@@ -215,8 +223,52 @@ std::shared_ptr<Shader> Shader::create(ShaderStage stage, const uint32_t* code, 
     std::shared_ptr<Shader> shader(new Shader());
     shader->stage_ = stage;
     shader->serial_ = nextSerial.fetch_add(1);
-    shader->inputs_ = reflectInputs(words);
+    shader->inputs_ = reflectSignature(words);
+    shader->glsl_ = shader->convert(words, false);
+    shader->program_ = link(stage, shader->glsl_);
+    if (stage == ShaderStage::Pixel)
+        shader->words_ = std::move(words);
+    return shader;
+}
 
+uint32_t Shader::dualSourceProgram() const
+{
+    std::lock_guard lock(dualSourceMutex_);
+    if (dualSourceProgram_ == 0 && stage_ == ShaderStage::Pixel) {
+        Shader scratch;
+        scratch.stage_ = stage_;
+        dualSourceProgram_ = link(stage_, scratch.convert(words_, true));
+    }
+    return dualSourceProgram_;
+}
+
+uint32_t Shader::link(ShaderStage stage, const std::string& glsl)
+{
+    const GLenum type = stage == ShaderStage::Vertex ? GL_VERTEX_SHADER
+                        : stage == ShaderStage::Pixel ? GL_FRAGMENT_SHADER
+                                                      : GL_COMPUTE_SHADER;
+    const char* source = glsl.c_str();
+    const GLuint program = glCreateShaderProgramv(type, 1, &source);
+    GLint linked = GL_FALSE;
+    if (program != 0)
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        std::string log(4096, '\0');
+        GLsizei length = 0;
+        if (program != 0) {
+            glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), &length, log.data());
+            glDeleteProgram(program);
+        }
+        log.resize(static_cast<size_t>(length));
+        throw GpuError("glCreateShaderProgramv", 0, log);
+    }
+    return program;
+}
+
+std::string Shader::convert(const std::vector<uint32_t>& words, bool dualSource)
+{
+    const ShaderStage stage = stage_;
+    Shader* shader = this;
     CrossCompiler cross;
     spvc_parsed_ir ir = nullptr;
     if (spvc_context_parse_spirv(cross.context_, words.data(), words.size(), &ir) != SPVC_SUCCESS)
@@ -292,29 +344,22 @@ std::shared_ptr<Shader> Shader::create(ShaderStage stage, const uint32_t* code, 
                 spvc_compiler_set_decoration(compiler, list[i].id, SpvDecorationLocation, varyingLocation(semantic));
         }
     }
+    if (dualSource) {
+        // Blending with the second output: SV_Target1 becomes the second source of
+        // target 0 instead of a second target.
+        spvc_resources_get_resource_list_for_type(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT, &list, &count);
+        for (size_t i = 0; i < count; ++i) {
+            if (spvc_compiler_get_decoration(compiler, list[i].id, SpvDecorationLocation) == 1) {
+                spvc_compiler_set_decoration(compiler, list[i].id, SpvDecorationLocation, 0);
+                spvc_compiler_set_decoration(compiler, list[i].id, SpvDecorationIndex, 1);
+            }
+        }
+    }
 
     const char* glsl = nullptr;
     if (spvc_compiler_compile(compiler, &glsl) != SPVC_SUCCESS)
         cross.fail("spvc_compiler_compile");
-    shader->glsl_ = glsl;
-
-    const GLenum type = stage == ShaderStage::Vertex ? GL_VERTEX_SHADER
-                        : stage == ShaderStage::Pixel ? GL_FRAGMENT_SHADER
-                                                      : GL_COMPUTE_SHADER;
-    const char* source = shader->glsl_.c_str();
-    shader->program_ = glCreateShaderProgramv(type, 1, &source);
-    GLint linked = GL_FALSE;
-    if (shader->program_ != 0)
-        glGetProgramiv(shader->program_, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        std::string log(4096, '\0');
-        GLsizei length = 0;
-        if (shader->program_ != 0)
-            glGetProgramInfoLog(shader->program_, static_cast<GLsizei>(log.size()), &length, log.data());
-        log.resize(static_cast<size_t>(length));
-        throw GpuError("glCreateShaderProgramv", 0, log);
-    }
-    return shader;
+    return glsl;
 }
 
 Shader::~Shader()
@@ -323,6 +368,8 @@ Shader::~Shader()
         Context::current();
         if (program_ != 0)
             glDeleteProgram(program_);
+        if (dualSourceProgram_ != 0)
+            glDeleteProgram(dualSourceProgram_);
     } catch (const std::exception&) {
     }
 }

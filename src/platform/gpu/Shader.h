@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
     // Throws GpuError when SPIRV-Cross or the GL compiler refuses the code.
     static std::shared_ptr<Shader> create(ShaderStage stage, const uint32_t* words, size_t wordCount);
     static std::shared_ptr<Shader> create(const EmbeddedShader& shader);
+    // The input signature of SPIR-V code in declaration order, without making a shader.
+    static std::vector<ShaderInput> reflectInputs(const uint32_t* words, size_t wordCount);
     ~Shader();
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
@@ -63,9 +66,15 @@ public:
     const std::vector<TextureBinding>& textures() const { return textures_; }
     const std::vector<ImageBinding>& images() const { return images_; }
     const std::string& glsl() const { return glsl_; }
+    // The pixel shader linked for dual-source blending (SV_Target1 as the second
+    // colour of target 0), made on first use.
+    uint32_t dualSourceProgram() const;
 
 private:
     Shader() = default;
+    std::string convert(const std::vector<uint32_t>& words, bool dualSource);
+    static uint32_t link(ShaderStage stage, const std::string& glsl);
+
     ShaderStage stage_ = ShaderStage::Pixel;
     uint32_t program_ = 0;
     uint64_t serial_ = 0;
@@ -73,6 +82,9 @@ private:
     std::vector<TextureBinding> textures_;
     std::vector<ImageBinding> images_;
     std::string glsl_;
+    std::vector<uint32_t> words_; // pixel shaders: kept for the dual-source variant
+    mutable std::mutex dualSourceMutex_;
+    mutable uint32_t dualSourceProgram_ = 0;
 };
 
 } // namespace Platform::Gpu

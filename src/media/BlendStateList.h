@@ -1,0 +1,29 @@
+// The fixed, numbered blend states of the render pipeline, each made on first use.
+#pragma once
+
+#include <array>
+#include <memory>
+
+namespace Platform::Gpu {
+class BlendState;
+}
+
+namespace Shader {
+
+class BlendStateList {
+public:
+    static constexpr int count = 22;
+
+    BlendStateList() = default;
+    BlendStateList(const BlendStateList&) = delete;
+    BlendStateList& operator=(const BlendStateList&) = delete;
+
+    // The entry, made the first time it is asked for; index must be below count.
+    const Platform::Gpu::BlendState* get(int index);
+    bool isCreated(int index) const { return states_.at(static_cast<size_t>(index)) != nullptr; }
+
+private:
+    std::array<std::shared_ptr<Platform::Gpu::BlendState>, count> states_;
+};
+
+} // namespace Shader

@@ -1,0 +1,49 @@
+// Compute shaders.
+#include "media/ComputeShader.h"
+
+#include "foundation/Exception.h"
+#include "foundation/Singleton.h"
+#include "media/Direct3DService.h"
+#include "platform/gpu/Context.h"
+#include "platform/gpu/GpuError.h"
+
+namespace Media {
+
+ComputeShader::ComputeShader() : direct3D(System::Singleton<Direct3DService>::findInstance()) { }
+
+void ComputeShader::loadEmbedded(const Platform::Gpu::EmbeddedShader& embedded)
+{
+    loadFromMemory(embedded.words, embedded.wordCount);
+}
+
+void ComputeShader::loadFromMemory(const uint32_t* code, size_t wordCount)
+{
+    shader.reset();
+    try {
+        shader = Platform::Gpu::Shader::create(Platform::Gpu::ShaderStage::Compute, code, wordCount);
+    } catch (const Platform::Gpu::GpuError& e) {
+        throw System::Exception::fromCode("Direct3D.device->CreateComputeShader",
+            "Media::ComputeShader::loadFromMemory", e.code(), e.text().c_str());
+    }
+}
+
+void ComputeShader::compileFromMemory(const char* sourceName, const char* source, const char* entryPoint)
+{
+    const auto code = ShaderCompile::compileFromMemory(sourceName, source, entryPoint, "cs_5_0");
+    loadFromMemory(code.data(), code.size());
+}
+
+void ComputeShader::dispatch(uint32_t x, uint32_t y, uint32_t z)
+{
+    if (!shader)
+        return; // a failed load leaves no shader: nothing runs
+    auto& slots = direct3D->cache();
+    auto& context = direct3D->context();
+    if (slots.currentComputeShader != shader->serial()) {
+        slots.currentComputeShader = shader->serial();
+        context.setComputeShader(shader);
+    }
+    context.dispatch(x, y, z);
+}
+
+} // namespace Media

@@ -1,0 +1,115 @@
+// The process-wide owner of the GPU device, the working formats of the render
+// pipeline, the "Direct3D" settings group and the cache of bound objects.
+#pragma once
+
+#include "foundation/Config.h"
+#include "media/PixelFormat.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace System {
+class IniFile;
+}
+
+namespace Platform::Gpu {
+class Device;
+class Context;
+class Texture;
+class BlendState;
+class RasterizerState;
+class Sampler;
+} // namespace Platform::Gpu
+
+namespace Media {
+
+class VertexBufferCommon;
+
+class Direct3DService {
+public:
+    struct SampleDesc {
+        uint32_t count = 1;
+        uint32_t quality = 0;
+    };
+
+    // What is bound on the calling thread's context. Shaders are known by the serial
+    // of their GPU program (never reused), states by their object in the state lists.
+    struct BindCache {
+        uint64_t currentVertexProgram = 0;
+        uint64_t currentPixelShader = 0;
+        uint64_t currentComputeShader = 0;
+        const Platform::Gpu::BlendState* currentBlendState = nullptr;
+        const Platform::Gpu::RasterizerState* currentRasterizerState = nullptr;
+        const Platform::Gpu::Sampler* currentPixelSampler0 = nullptr;
+        void clear() { *this = BindCache{}; }
+    };
+
+    // Shows the start-up warning (text, caption); the application shell installs a
+    // message box. Without one the warning goes to the log only.
+    using WarningBox = std::function<void(const std::string& text, const std::string& caption)>;
+    static void setWarningBox(WarningBox box);
+
+    // Reads system.conf and the main settings store of the settings service.
+    Direct3DService();
+    // The same from the given stores; mainStore may be null (the group is then neither
+    // loaded nor saved).
+    Direct3DService(const System::IniFile& systemConf, System::IniFile* mainStore);
+    ~Direct3DService();
+    Direct3DService(const Direct3DService&) = delete;
+    Direct3DService& operator=(const Direct3DService&) = delete;
+
+    // The singleton's instance.
+    static Direct3DService& get();
+
+    std::shared_ptr<Platform::Gpu::Device> device;
+    PixelFormat pixelFormat = PixelFormat::rgba16Float;
+    PixelFormat maskFormat = PixelFormat::a8Unorm;
+    SampleDesc sampleDesc;
+    int shadowBufferSize = 0;
+    bool rovsSupported = false;
+
+    System::Config::Group config{"Direct3D"};
+    int multiSampleCount = 8;
+    int maxAnisotropy = 16;
+    int highDpiMode = 1;
+    std::wstring outputYUVColorSpace;
+    int outputYUVColorRange = 0;
+
+    // The calling thread's context (each thread draws on its own).
+    Platform::Gpu::Context& context();
+    BindCache& cache();
+    // Any code that binds behind the cache's back calls this afterwards.
+    void clearCache();
+
+    // Makes target the only render target with a viewport over all of it.
+    void bindRenderTarget(const std::shared_ptr<Platform::Gpu::Texture>& target);
+    // The same, with count storage images bound from unordered-access slot 1 on.
+    void bindRenderTargetWithUnorderedAccess(const std::shared_ptr<Platform::Gpu::Texture>& target, uint32_t count,
+        const std::shared_ptr<Platform::Gpu::Texture>* views);
+    void bindComputeUnorderedAccess(uint32_t slot, const std::shared_ptr<Platform::Gpu::Texture>& buffer);
+    // Draws the whole buffer from vertex 0 with its topology; programs and states must be bound.
+    void drawVertexBuffer(const VertexBufferCommon& vertices);
+    // Draws three 28-byte vertices as a triangle strip through a temporary buffer.
+    void drawTriangle(const void* vertices);
+
+    // Cache-rule binds of states: the context call is made only when the object
+    // differs from the slot; a blend factor always sets the blend state again.
+    void bindBlendState(const Platform::Gpu::BlendState* state, const float* blendFactor = nullptr);
+    void bindRasterizerState(const Platform::Gpu::RasterizerState* state);
+    void bindPixelSampler0(const std::shared_ptr<Platform::Gpu::Sampler>& sampler);
+
+private:
+    void start(const System::IniFile& systemConf, System::IniFile* mainStore);
+
+    System::Config::Int multiSampleCountParameter{config, "MultiSampleCount", multiSampleCount, 8};
+    System::Config::Int maxAnisotropyParameter{config, "MaxAnisotropy", maxAnisotropy, 16};
+    System::Config::Int highDpiModeParameter{config, "HighDpiMode", highDpiMode, 1};
+    System::Config::String outputYUVColorSpaceParameter{config, "OutputYUVColorSpace", outputYUVColorSpace, L""};
+    System::Config::Int outputYUVColorRangeParameter{config, "OutputYUVColorRange", outputYUVColorRange, 0};
+    std::unique_ptr<System::Config::Binding> binding_;
+    uint64_t serial_ = 0;
+};
+
+} // namespace Media

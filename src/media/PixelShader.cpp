@@ -1,0 +1,118 @@
+// Pixel shaders and their full-screen draws.
+#include "media/PixelShader.h"
+
+#include "foundation/Exception.h"
+#include "foundation/Singleton.h"
+#include "media/BlendStateList.h"
+#include "media/ConstantBuffer.h"
+#include "media/Direct3DService.h"
+#include "media/RasterizerStateList.h"
+#include "media/ShaderSet.h"
+#include "platform/gpu/Context.h"
+#include "platform/gpu/GpuError.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace Media {
+
+namespace {
+
+// Semantics compare without case, as HLSL itself treats them (the compiler hands
+// them on in capitals).
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
+}
+
+bool isFloatPosition(const Platform::Gpu::ShaderInput& input)
+{
+    return startsWith(input.semantic, "SV_Position") && input.type == Platform::Gpu::ComponentType::Float;
+}
+
+void fullScreenDraw(PixelShader* self, const Platform::Gpu::BlendState* blend, const float* blendFactor, bool textured)
+{
+    if (!self->shader)
+        return;
+    auto& direct3D = *self->direct3D;
+    direct3D.bindRasterizerState(System::Singleton<Shader::RasterizerStateList>::getInstance().get(0));
+    direct3D.bindBlendState(
+        blend != nullptr ? blend : System::Singleton<Shader::BlendStateList>::getInstance().get(4), blendFactor);
+    auto& set = System::Singleton<Shader::ShaderSet>::getInstance();
+    (textured ? set.fullScreenProgramUv : set.fullScreenProgram).bind();
+    self->bind();
+    direct3D.drawVertexBuffer(textured ? set.fullScreenQuadUv : set.fullScreenQuad);
+}
+
+} // namespace
+
+PixelShader::PixelShader()
+    : direct3D(System::Singleton<Direct3DService>::findInstance())
+    , draw([](PixelShader*, const Platform::Gpu::BlendState*, const float*) {})
+{
+}
+
+void PixelShader::loadEmbedded(const Platform::Gpu::EmbeddedShader& embedded)
+{
+    loadFromMemory(embedded.words, embedded.wordCount);
+}
+
+void PixelShader::loadFromMemory(const uint32_t* code, size_t wordCount)
+{
+    shader.reset();
+    try {
+        shader = Platform::Gpu::Shader::create(Platform::Gpu::ShaderStage::Pixel, code, wordCount);
+    } catch (const Platform::Gpu::GpuError& e) {
+        throw System::Exception::fromCode("Direct3D.device->CreatePixelShader", "Media::PixelShader::loadFromMemory",
+            e.code(), e.text().c_str());
+    }
+    selectDrawFunction(code, wordCount);
+}
+
+void PixelShader::compileFromMemory(const char* sourceName, const char* source, const char* entryPoint)
+{
+    const auto code = ShaderCompile::compileFromMemory(sourceName, source, entryPoint, "ps_5_0");
+    loadFromMemory(code.data(), code.size());
+}
+
+void PixelShader::selectDrawFunction(const uint32_t* code, size_t wordCount)
+{
+    const auto inputs = getShaderReflection(code, wordCount);
+    if (inputs.size() == 1 && isFloatPosition(inputs[0])) {
+        draw = [](PixelShader* self, const Platform::Gpu::BlendState* blend, const float* factor) {
+            fullScreenDraw(self, blend, factor, false);
+        };
+    } else if (inputs.size() == 2 && isFloatPosition(inputs[0]) && startsWith(inputs[1].semantic, "TEXCOORD")
+               && inputs[1].type == Platform::Gpu::ComponentType::Float) {
+        draw = [](PixelShader* self, const Platform::Gpu::BlendState* blend, const float* factor) {
+            fullScreenDraw(self, blend, factor, true);
+        };
+    }
+}
+
+void PixelShader::bind()
+{
+    auto& slots = direct3D->cache();
+    if (slots.currentPixelShader != shader->serial()) {
+        slots.currentPixelShader = shader->serial();
+        direct3D->context().setPixelShader(shader);
+    }
+}
+
+void PixelShader::drawTextures(const TexturePtr& target, std::initializer_list<TexturePtr> sources,
+    const ConstantBufferCommon* constants, const Platform::Gpu::BlendState* blend, const float* blendFactor)
+{
+    auto& context = direct3D->context();
+    if (constants != nullptr)
+        context.setConstantBuffer(0, constants->buffer);
+    direct3D->bindRenderTarget(target);
+    int slot = 0;
+    for (const auto& source : sources)
+        context.setTexture(slot++, source);
+    draw(this, blend, blendFactor);
+    for (int i = 0; i < slot; ++i)
+        context.setTexture(i, nullptr);
+    context.setRenderTargets(nullptr, 0);
+}
+
+} // namespace Media

@@ -1,0 +1,54 @@
+// A pixel shader with the full-screen draw its input signature calls for, and the
+// draw operations that bind a target, sources, constants and a blend state around it.
+#pragma once
+
+#include "media/ShaderBase.h"
+#include "media/ShaderCompile.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+namespace Platform::Gpu {
+class BlendState;
+class Texture;
+} // namespace Platform::Gpu
+
+namespace Media {
+
+class Direct3DService;
+class ConstantBufferCommon;
+
+class PixelShader : public ShaderBase, public ShaderCompile {
+public:
+    // shader, blend state (null = blending off), blend factor (null = none)
+    using DrawFunction = std::function<void(PixelShader*, const Platform::Gpu::BlendState*, const float*)>;
+
+    PixelShader();
+
+    void loadFromMemory(const uint32_t* code, size_t wordCount);
+    void loadEmbedded(const Platform::Gpu::EmbeddedShader& embedded);
+    // Compiles with target "ps_5_0" and loads the result.
+    void compileFromMemory(const char* sourceName, const char* source, const char* entryPoint);
+    // Chooses draw from the signature: (SV_Position) draws the position-only
+    // full-screen quad, (SV_Position, TEXCOORD) the textured one; any other
+    // signature leaves draw as it is.
+    void selectDrawFunction(const uint32_t* code, size_t wordCount);
+
+    // Binds the shader unless the cache says it is bound.
+    void bind();
+
+    using TexturePtr = std::shared_ptr<Platform::Gpu::Texture>;
+    // The core of every draw operation: constants to slot 0 (left bound), the target,
+    // the sources to t0, t1, ...; then the full-screen draw; then the sources and
+    // the target are unbound.
+    void drawTextures(const TexturePtr& target, std::initializer_list<TexturePtr> sources,
+        const ConstantBufferCommon* constants, const Platform::Gpu::BlendState* blend = nullptr,
+        const float* blendFactor = nullptr);
+
+    Direct3DService* direct3D;
+    std::shared_ptr<Platform::Gpu::Shader> shader;
+    DrawFunction draw;
+};
+
+} // namespace Media

@@ -1,0 +1,29 @@
+// The three rasterizer states of the render pipeline, each made on first use:
+// 0 solid without culling, 1 solid culling back faces, 2 wireframe.
+#pragma once
+
+#include <array>
+#include <memory>
+
+namespace Platform::Gpu {
+class RasterizerState;
+}
+
+namespace Shader {
+
+class RasterizerStateList {
+public:
+    static constexpr int count = 3;
+
+    RasterizerStateList() = default;
+    RasterizerStateList(const RasterizerStateList&) = delete;
+    RasterizerStateList& operator=(const RasterizerStateList&) = delete;
+
+    const Platform::Gpu::RasterizerState* get(int index);
+    bool isCreated(int index) const { return states_.at(static_cast<size_t>(index)) != nullptr; }
+
+private:
+    std::array<std::shared_ptr<Platform::Gpu::RasterizerState>, count> states_;
+};
+
+} // namespace Shader

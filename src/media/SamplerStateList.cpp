@@ -1,0 +1,61 @@
+// Sampler entries 0 to 7: only the top mip level is ever read.
+#include "media/SamplerStateList.h"
+
+#include "foundation/Exception.h"
+#include "platform/gpu/GpuError.h"
+#include "platform/gpu/Sampler.h"
+
+namespace Shader {
+
+namespace {
+
+using Platform::Gpu::AddressMode;
+using Platform::Gpu::Filter;
+
+Platform::Gpu::SamplerDesc entry(Filter filter, AddressMode u, AddressMode v, AddressMode w, float border = 0)
+{
+    Platform::Gpu::SamplerDesc desc;
+    desc.filter = filter;
+    desc.addressU = u;
+    desc.addressV = v;
+    desc.addressW = w;
+    for (float& c : desc.borderColor)
+        c = border;
+    desc.minLod = 0;
+    desc.maxLod = 0;
+    return desc;
+}
+
+constexpr auto border = AddressMode::Border;
+constexpr auto clamp = AddressMode::Clamp;
+constexpr auto wrap = AddressMode::Wrap;
+constexpr auto mirror = AddressMode::Mirror;
+
+const Platform::Gpu::SamplerDesc descriptions[SamplerStateList::count] = {
+    entry(Filter::Linear, border, border, border),
+    entry(Filter::Linear, clamp, clamp, clamp),
+    entry(Filter::Linear, wrap, wrap, wrap),
+    entry(Filter::Linear, mirror, mirror, mirror),
+    entry(Filter::Linear, mirror, border, border),
+    entry(Filter::Point, border, border, border),
+    entry(Filter::Point, clamp, clamp, clamp),
+    entry(Filter::Linear, border, border, border, 1),
+};
+
+} // namespace
+
+const std::shared_ptr<Platform::Gpu::Sampler>& SamplerStateList::get(int index)
+{
+    auto& state = states_.at(static_cast<size_t>(index));
+    if (!state) {
+        try {
+            state = Platform::Gpu::Sampler::create(descriptions[index]);
+        } catch (const Platform::Gpu::GpuError& e) {
+            throw System::Exception::fromCode("Direct3DService::Get().device->CreateSamplerState",
+                "Shader::SamplerStateList::get", e.code(), e.text().c_str());
+        }
+    }
+    return state;
+}
+
+} // namespace Shader

@@ -1,0 +1,79 @@
+// The shared shader set, made from the embedded code in the order of its members.
+#include "media/ShaderSet.h"
+
+#include "foundation/Exception.h"
+#include "platform/gpu/GpuError.h"
+
+namespace Shader {
+
+namespace {
+
+using Platform::Gpu::ShaderStage;
+
+const Platform::Gpu::EmbeddedShader& find(const char* name, ShaderStage stage)
+{
+    try {
+        return Platform::Gpu::findEmbeddedShader(shaderSetCode(), name, stage);
+    } catch (const Platform::Gpu::GpuError& e) {
+        throw System::Exception::fromCode(e.call().c_str(), "Shader::ShaderSet::ShaderSet", e.code(), e.text().c_str());
+    }
+}
+
+void load(Media::PixelShader& shader, const char* name)
+{
+    shader.loadEmbedded(find(name, ShaderStage::Pixel));
+}
+
+void load(Media::ComputeShader& shader, const char* name)
+{
+    shader.loadEmbedded(find(name, ShaderStage::Compute));
+}
+
+} // namespace
+
+ShaderSet::ShaderSet()
+{
+    load(yuvToRgb, "YuvToRgb");
+    load(rgbToYuv, "RgbToYuv");
+    load(copy, "Copy");
+    load(fillColor, "FillColor");
+    load(fillWhite, "FillWhite");
+    load(copyOffset, "CopyOffset");
+    load(copyOffsetClamp, "CopyOffsetClamp");
+    load(copyTwo, "CopyTwo");
+    load(alphaToColor, "AlphaToColor");
+    load(multiplyAlpha, "MultiplyAlpha");
+    load(multiplyAlphaOffset, "MultiplyAlphaOffset");
+    load(sampledCopy, "SampledCopy");
+    load(premultiply, "Premultiply");
+    load(unpremultiply, "Unpremultiply");
+    load(opaqueCopy, "OpaqueCopy");
+    load(clampToAlpha, "ClampToAlpha");
+    load(saturateCopy, "SaturateCopy");
+    load(boxAverageHorizontal, "BoxAverageHorizontal");
+    load(boxAverageVertical, "BoxAverageVertical");
+    load(resize, "Resize");
+    load(lumaThreshold, "LumaThreshold");
+    load(exponentialCurve, "ExponentialCurve");
+    load(logarithmicCurve, "LogarithmicCurve");
+    load(lumaKey, "LumaKey");
+    load(blendComposite, "BlendComposite");
+    load(blendCompositeOffset, "BlendCompositeOffset");
+    fullScreenProgram.loadEmbedded(find("FullScreenProgram", ShaderStage::Vertex));
+    fullScreenProgramUv.loadEmbedded(find("FullScreenProgramUv", ShaderStage::Vertex));
+
+    const float quad[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
+    fullScreenQuad.create(quad, 4, 12);
+    fullScreenQuad.topology = Platform::Gpu::Topology::TriangleStrip;
+    // Texture coordinates with v pointing down the image; vertex alpha 1, carried 0.
+    const Media::XYZ_UV quadUv[] = {
+        {-1, -1, 0, 0, 1, 1, 0}, {1, -1, 0, 1, 1, 1, 0}, {-1, 1, 0, 0, 0, 1, 0}, {1, 1, 0, 1, 0, 1, 0}};
+    fullScreenQuadUv.create(quadUv, 4, 28);
+    fullScreenQuadUv.topology = Platform::Gpu::Topology::TriangleStrip;
+
+    load(putPixel, "PutPixel");
+    load(movePixel, "MovePixel");
+    load(copyPixel, "CopyPixel");
+}
+
+} // namespace Shader

@@ -1,0 +1,65 @@
+// The shaders, full-screen geometry and constant buffers that the whole render
+// pipeline shares, all made at once from the code built into the program.
+#pragma once
+
+#include "media/ComputeShader.h"
+#include "media/ConstantBuffer.h"
+#include "media/PixelShader.h"
+#include "media/VertexBuffer.h"
+#include "media/VertexShader.h"
+
+#include <vector>
+
+namespace Shader {
+
+// The set's code, compiled from shaders/*.hlsl and embedded by the build.
+const std::vector<Platform::Gpu::EmbeddedShader>& shaderSetCode();
+
+class ShaderSet {
+public:
+    // Throws when any member cannot be made (start-up then stops).
+    ShaderSet();
+    ShaderSet(const ShaderSet&) = delete;
+    ShaderSet& operator=(const ShaderSet&) = delete;
+
+    Media::PixelShader yuvToRgb;             // t0; b0: four rows, offset
+    Media::PixelShader rgbToYuv;             // t0; b0: four rows, offset
+    Media::PixelShader copy;                 // t0
+    Media::PixelShader fillColor;            // b0: color
+    Media::PixelShader fillWhite;
+    Media::PixelShader copyOffset;           // t0; b0: offset (int2)
+    Media::PixelShader copyOffsetClamp;      // t0; b0: offset (int2)
+    Media::PixelShader copyTwo;              // t0, t1 into two targets
+    Media::PixelShader alphaToColor;         // t0; b0: color
+    Media::PixelShader multiplyAlpha;        // t0; b0: alpha
+    Media::PixelShader multiplyAlphaOffset;  // t0; b0: alpha, offset (int2)
+    Media::PixelShader sampledCopy;          // t0, s0; texture coordinate
+    Media::PixelShader premultiply;          // t0
+    Media::PixelShader unpremultiply;        // t0
+    Media::PixelShader opaqueCopy;           // t0
+    Media::PixelShader clampToAlpha;         // t0
+    Media::PixelShader saturateCopy;         // t0
+    Media::PixelShader boxAverageHorizontal; // t0; b0: step, offset
+    Media::PixelShader boxAverageVertical;   // t0; b0: step, offset
+    Media::PixelShader resize;               // t0, s0; b0: inverseRatio (float2)
+    Media::PixelShader lumaThreshold;        // t0; b0: threshold, ratio, limit
+    Media::PixelShader exponentialCurve;     // t0; b0: base
+    Media::PixelShader logarithmicCurve;     // t0; b0: baseInverse
+    Media::PixelShader lumaKey;              // t0, s0; texture coordinate; b0: limitMin, limitMax, scale
+    Media::PixelShader blendComposite;       // t0 source, t1 frameBuffer; b0: blend, alpha
+    Media::PixelShader blendCompositeOffset; // as blendComposite, plus offset (int2)
+    Media::VertexShader fullScreenProgram;   // POSITION
+    Media::VertexShader fullScreenProgramUv; // POSITION, TEXCOORD
+    Media::VertexBufferCommon fullScreenQuad;   // 4 × 12 bytes, triangle strip
+    Media::VertexBufferCommon fullScreenQuadUv; // 4 × 28 bytes, triangle strip
+    Media::ConstantBuffer imageConstants{16};   // b0 of the image shaders with 16 bytes of constants
+    Media::VertexBuffer quadVertices{4, 28, Platform::Gpu::Topology::TriangleStrip};
+    Media::VertexBuffer quadNormalVertices{4, 40, Platform::Gpu::Topology::TriangleStrip};
+    Media::ConstantBuffer objectConstants{160};
+    Media::ConstantBuffer lightProjection{64};
+    Media::ComputeShader putPixel;  // u0 dst; b0: color, pos, blend
+    Media::ComputeShader movePixel; // u0 dst; b0: dstPos, srcPos, blend
+    Media::ComputeShader copyPixel; // u0 dst, u1 src; b0: dstPos, srcPos, blend
+};
+
+} // namespace Shader

@@ -1,0 +1,3 @@
+// The texel as it is.
+Texture2D source : register(t0);
+float4 main(float4 pos : SV_Position) : SV_Target { return source.Load(int3(pos.xy, 0)); }

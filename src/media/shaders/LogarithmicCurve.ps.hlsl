@@ -1,0 +1,8 @@
+// rgb = (ln(rgb) - 1) * baseInverse, alpha kept (base-2 form).
+Texture2D source : register(t0);
+cbuffer Constants : register(b0) { float baseInverse; };
+float4 main(float4 pos : SV_Position) : SV_Target
+{
+    float4 c = source.Load(int3(pos.xy, 0));
+    return float4((log2(c.rgb) * 0.693147 - 1) * baseInverse, c.a);
+}

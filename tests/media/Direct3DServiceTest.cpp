@@ -1,0 +1,118 @@
+// The Direct3D service: start-up from system.conf, its settings group, the
+// start-up warning and the bound-object cache.
+#include "media/MediaGpuFixture.h"
+
+#include "media/PixelShader.h"
+#include "platform/gpu/BlendState.h"
+
+using namespace Media;
+
+namespace {
+
+class Direct3DServiceTest : public MediaTest::MediaGpuFixture { };
+
+std::string startFailure(const char* config)
+{
+    System::IniFile conf;
+    conf.loadFile(System::toWide(VETREL2_DATA "/system.conf"));
+    conf.sections()["Config"].erase("ShadowBufferSize");
+    conf.loadMemory(config);
+    try {
+        Direct3DService service(conf, nullptr);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(Direct3DServiceTest, WorkingFormatsComeFromSystemConf)
+{
+    EXPECT_EQ(service().pixelFormat, PixelFormat::rgba16Float);
+    EXPECT_EQ(service().maskFormat, PixelFormat::a8Unorm);
+    EXPECT_EQ(service().shadowBufferSize, 256);
+    EXPECT_EQ(service().sampleDesc.count, 1u);
+    EXPECT_EQ(service().sampleDesc.quality, 0u);
+}
+
+TEST_F(Direct3DServiceTest, BadConfigurationStopsStartUp)
+{
+    struct Case {
+        const char* config;
+        const char* text;
+    } cases[] = {
+        {"[Config]\nPixelFormat=10\n", "ini file parameter invalid format(int) or undefined."},
+        {"[Config]\nShadowBufferSize=abc\n", "ini file parameter invalid format(int) or undefined."},
+        {"[Config]\nShadowBufferSize=256\nPixelFormat=x\n", "ini file parameter invalid format(int)."},
+        {"[Config]\nShadowBufferSize=256\nMaskFormat=999\n", "invalid pixel format."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        const std::string text = startFailure(c.config);
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    }
+    EXPECT_EQ(startFailure("[Config]\nShadowBufferSize=512\nPixelFormat=28\n"), "");
+}
+
+TEST_F(Direct3DServiceTest, MissingRasterizerOrderedViewsWarnsOnceAndStartsAnyway)
+{
+    if (Platform::Gpu::Device::get()->capabilities().fragmentShaderInterlock)
+        GTEST_SKIP() << "this driver has fragment shader interlock";
+    std::vector<std::string> shown;
+    Direct3DService::setWarningBox([&](const std::string& text, const std::string& caption) {
+        shown.push_back(text + "|" + caption);
+    });
+    {
+        Direct3DService second(systemConf, nullptr);
+        EXPECT_FALSE(second.rovsSupported);
+    }
+    Direct3DService::setWarningBox({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "D3D ROVs not supported.\n\n一部の機能が正しく動作しない可能性があります|Vetrel Lumeda2");
+}
+
+TEST_F(Direct3DServiceTest, SettingsGroupLoadsAndSavesWithTheMainStore)
+{
+    System::IniFile mainStore;
+    mainStore.loadMemory("[Direct3D]\nMultiSampleCount=4\nOutputYUVColorSpace=BT.709\n");
+    {
+        Direct3DService second(systemConf, &mainStore);
+        EXPECT_EQ(second.multiSampleCount, 4);
+        EXPECT_EQ(second.maxAnisotropy, 16);
+        EXPECT_EQ(second.highDpiMode, 1);
+        EXPECT_EQ(second.outputYUVColorSpace, L"BT.709");
+        second.outputYUVColorRange = 1;
+    }
+    EXPECT_EQ(mainStore.getValue("Direct3D", "OutputYUVColorRange").text, "1");
+    EXPECT_EQ(mainStore.getValue("Direct3D", "MaxAnisotropy").text, "16");
+}
+
+TEST_F(Direct3DServiceTest, CacheBindsEachObjectOnceUntilCleared)
+{
+    PixelShader shader;
+    shader.compileFromMemory("fill.hlsl", "float4 main(float4 p : SV_Position) : SV_Target { return 1; }", "main");
+    auto target = image(4, 4, {});
+    auto& context = service().context();
+    const auto* blend = blendList().get(0);
+    const auto before = context.counters();
+    shader.drawTextures(target, {}, nullptr, blend);
+    shader.drawTextures(target, {}, nullptr, blend);
+    auto after = context.counters();
+    EXPECT_LE(after.pixelShader - before.pixelShader, 1u);
+    EXPECT_LE(after.blendState - before.blendState, 1u);
+    EXPECT_EQ(after.draws - before.draws, 2u);
+
+    const float factor[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    shader.drawTextures(target, {}, nullptr, blend, factor);
+    shader.drawTextures(target, {}, nullptr, blend, factor);
+    EXPECT_EQ(context.counters().blendState - after.blendState, 2u); // a factor always sets the state
+
+    service().clearCache();
+    after = context.counters();
+    shader.drawTextures(target, {}, nullptr, blend);
+    EXPECT_EQ(context.counters().pixelShader - after.pixelShader, 1u);
+    EXPECT_EQ(context.counters().blendState - after.blendState, 1u);
+    EXPECT_EQ(context.counters().vertexShader - after.vertexShader, 1u);
+    EXPECT_EQ(context.counters().rasterizerState - after.rasterizerState, 1u);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// A fixture for the media back end's GPU tests: the Direct3D service, the state
+// lists and the shader set made as at start-up, from the shipped system.conf.
+#pragma once
+
+#include "platform/gpu/GpuTestSupport.h"
+
+#include "foundation/IniFile.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "media/BlendStateList.h"
+#include "media/Direct3DService.h"
+#include "media/RasterizerStateList.h"
+#include "media/SamplerStateList.h"
+#include "media/ShaderSet.h"
+#include "platform/gpu/Texture.h"
+
+#include <memory>
+
+namespace MediaTest {
+
+class MediaGpuFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VETREL2_REQUIRE_GPU();
+        systemConf.loadFile(System::toWide(VETREL2_DATA "/system.conf"));
+        systemConf.getValue("Config", "ShadowBufferSize").text = "256";
+        direct3D = std::make_unique<System::Singleton<Media::Direct3DService>::Hold>(systemConf, nullptr);
+        samplers = std::make_unique<System::Singleton<Shader::SamplerStateList>::Hold>();
+        blends = std::make_unique<System::Singleton<Shader::BlendStateList>::Hold>();
+        rasterizers = std::make_unique<System::Singleton<Shader::RasterizerStateList>::Hold>();
+        shaderSet = std::make_unique<System::Singleton<Shader::ShaderSet>::Hold>();
+    }
+
+    void TearDown() override
+    {
+        shaderSet.reset();
+        rasterizers.reset();
+        blends.reset();
+        samplers.reset();
+        direct3D.reset();
+    }
+
+    Media::Direct3DService& service() { return Media::Direct3DService::get(); }
+    Shader::ShaderSet& set() { return System::Singleton<Shader::ShaderSet>::getInstance(); }
+    Shader::BlendStateList& blendList() { return System::Singleton<Shader::BlendStateList>::getInstance(); }
+    Shader::SamplerStateList& samplerList() { return System::Singleton<Shader::SamplerStateList>::getInstance(); }
+    Shader::RasterizerStateList& rasterizerList()
+    {
+        return System::Singleton<Shader::RasterizerStateList>::getInstance();
+    }
+
+    // A working-format image of one colour (premultiplied floats).
+    static std::shared_ptr<Platform::Gpu::Texture> image(uint32_t w, uint32_t h, GpuTest::Rgba colour)
+    {
+        auto texture = Platform::Gpu::Texture::create({w, h, Platform::Gpu::Format::RGBA16F, true, true});
+        const float c[4] = {colour.r, colour.g, colour.b, colour.a};
+        Platform::Gpu::Context::current().clear(texture, c);
+        return texture;
+    }
+
+    System::IniFile systemConf;
+    std::unique_ptr<System::Singleton<Media::Direct3DService>::Hold> direct3D;
+    std::unique_ptr<System::Singleton<Shader::SamplerStateList>::Hold> samplers;
+    std::unique_ptr<System::Singleton<Shader::BlendStateList>::Hold> blends;
+    std::unique_ptr<System::Singleton<Shader::RasterizerStateList>::Hold> rasterizers;
+    std::unique_ptr<System::Singleton<Shader::ShaderSet>::Hold> shaderSet;
+};
+
+} // namespace MediaTest
