@@ -141,7 +141,14 @@ void WorkerThread::threadMain()
                 // Reset under the lock that post sets it under: no wake-up is lost.
                 wakeUp_.reset();
                 lock.unlock();
-                wakeUp_.wait();
+                try {
+                    wakeUp_.wait();
+                } catch (const std::exception&) {
+                    // Logged as it was built. A thread that cannot wait takes no more
+                    // work: later posts are dropped and flushes return at once.
+                    running_ = false;
+                    return;
+                }
             }
         }
         while (running_ && processTask()) {

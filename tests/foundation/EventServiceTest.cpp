@@ -2,6 +2,11 @@
 // threads hand to the main thread.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -9,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/Clipboard.h"
 #include "foundation/EventInstance.h"
 #include "foundation/EventService.h"
 #include "foundation/Exception.h"
@@ -258,4 +264,30 @@ TEST_F(EventServiceTest, SendFromAWorkerWhileTheMainThreadFlushesItDoesNotDeadlo
     worker.flush();
     EXPECT_FALSE(sent);
     EXPECT_EQ(handled, 4);
+}
+
+TEST_F(EventServiceTest, ClipboardImageSentFromAWorkerIsOnTheClipboardWhenTheSendReturns)
+{
+    Worker::WorkerThread worker("TestWorker");
+    QSize seen;
+    MainLoop::post([&] {
+        worker.post(0, [&] {
+            System::Clipboard::Image image; // lives on this thread's stack while the send waits
+            image.width = 2;
+            image.height = 1;
+            image.format = 87;
+            image.copyToBitmap = [](uint8_t* bits, const System::Clipboard::BitmapLayout& layout) {
+                std::fill(bits, bits + layout.imageSize, uint8_t { 0xFF });
+            };
+            EventCommand command;
+            command.data = &image;
+            EXPECT_TRUE(EventService::sendEventCommand(Type::clipboardImage, command));
+            MainLoop::post([&] {
+                seen = QGuiApplication::clipboard()->image().size();
+                MainLoop::quit();
+            });
+        });
+    });
+    TestSupport::runMainLoop();
+    EXPECT_EQ(seen, QSize(2, 1));
 }

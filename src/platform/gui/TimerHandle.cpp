@@ -21,20 +21,20 @@ int TimerHandle::create()
 
 int TimerHandle::setInterval(unsigned milliseconds)
 {
-    itimerspec spec {};
-    spec.it_interval.tv_sec = milliseconds / 1000;
-    spec.it_interval.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000;
-    spec.it_value = spec.it_interval;
+    itimerspec setting {};
+    setting.it_interval.tv_sec = milliseconds / 1000;
+    setting.it_interval.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000;
+    setting.it_value = setting.it_interval;
     // A zero it_value would disarm the timer: a period of 0 fires as soon as possible instead.
     if (milliseconds == 0)
-        spec.it_value.tv_nsec = 1;
-    return ::timerfd_settime(fd_, 0, &spec, nullptr) < 0 ? errno : 0;
+        setting.it_value.tv_nsec = 1;
+    return ::timerfd_settime(fd_, 0, &setting, nullptr) < 0 ? errno : 0;
 }
 
 int TimerHandle::cancel()
 {
-    itimerspec spec {};
-    int result = ::timerfd_settime(fd_, 0, &spec, nullptr) < 0 ? errno : 0;
+    itimerspec setting {};
+    int result = ::timerfd_settime(fd_, 0, &setting, nullptr) < 0 ? errno : 0;
     takeExpiries();
     return result;
 }
