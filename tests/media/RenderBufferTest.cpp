@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "GpuImageCheck.h"
@@ -131,4 +135,45 @@ TEST_F(RenderBufferGpu, RawResourceCopyAndPreviewImage)
     EXPECT_NEAR(last[0], 128, 1);
     EXPECT_EQ(last[1], 0);
     EXPECT_NEAR(last[3], 128, 1);
+}
+
+class LockedImageConcurrency : public TestSupport::GpuMediaTest { };
+
+TEST_F(LockedImageConcurrency, WorkerWritesWhileThePaneReads)
+{
+    // The frame is drawn on this thread; a render worker (with its own context) copies it
+    // into the preview image while this thread reads the image under its mutex.
+    RenderBuffer frame;
+    frame.createTexture2D(64, 32);
+    const float color[4] = { 0.2f, 0.4f, 0.6f, 1 };
+    Platform::Gpu::Context::current().clear(frame.getTexture(), color);
+    Platform::Gpu::Context::current().flush();
+
+    Media::LockedImage preview;
+    std::atomic<bool> done { false };
+    std::string workerError;
+    std::thread worker([&] {
+        try {
+            for (int i = 0; i < 20; ++i)
+                preview.copyFromRenderBuffer(frame);
+        } catch (const std::exception& e) {
+            workerError = e.what();
+        }
+        done = true;
+    });
+    // Every look at the image sees either nothing yet or the whole frame.
+    bool whole = true;
+    while (!done && whole) {
+        std::lock_guard lock(preview.mutex);
+        if (preview.image.width == 0)
+            continue;
+        const uint8_t* p = preview.image.row(31) + 63 * 4;
+        whole = preview.image.width == 64 && preview.image.height == 32 && std::abs(p[0] - 51) <= 1
+            && std::abs(p[1] - 102) <= 1 && std::abs(p[2] - 153) <= 1;
+    }
+    worker.join();
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(workerError, "");
+    std::lock_guard lock(preview.mutex);
+    EXPECT_EQ(preview.image.height, 32u);
 }
