@@ -312,8 +312,8 @@ void Context::prepareDraw()
     const uint8_t mask = blend_.writeMask;
     glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1);
 
-    // Rasterizer. Upper-left clip control mirrors the window, so clockwise on the
-    // screen (y down) is what GL calls counter-clockwise in its window coordinates.
+    // Rasterizer. GL decides the facing with y pointing up the window; upper-left clip
+    // control keeps that rule, so clockwise on the screen (y down) stays clockwise.
     glPolygonMode(GL_FRONT_AND_BACK, rasterizer_.fill == FillMode::Wireframe ? GL_LINE : GL_FILL);
     if (rasterizer_.cull == CullMode::None) {
         glDisable(GL_CULL_FACE);
@@ -321,7 +321,7 @@ void Context::prepareDraw()
         glEnable(GL_CULL_FACE);
         glCullFace(rasterizer_.cull == CullMode::Back ? GL_BACK : GL_FRONT);
     }
-    glFrontFace(rasterizer_.frontCounterClockwise ? GL_CW : GL_CCW);
+    glFrontFace(rasterizer_.frontCounterClockwise ? GL_CCW : GL_CW);
     if (rasterizer_.depthClip)
         glDisable(GL_DEPTH_CLAMP);
     else

@@ -1,0 +1,117 @@
+// Pixel and compute shader wrappers: draw chosen from the signature, run-time
+// compiles with their errors, constant buffers.
+#include "media/MediaGpuFixture.h"
+
+#include "media/ComputeShader.h"
+#include "media/ConstantBuffer.h"
+#include "media/PixelShader.h"
+#include "platform/gpu/Buffer.h"
+#include "support/TempFolder.h"
+
+#include <filesystem>
+
+using namespace Media;
+using GpuTest::Rgba;
+
+namespace {
+
+class PixelShaderTest : public MediaTest::MediaGpuFixture { };
+
+std::string compileFailure(const char* name, const std::string& source)
+{
+    try {
+        PixelShader shader;
+        shader.compileFromMemory(name, source.c_str(), "main");
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(PixelShaderTest, SignatureChoosesTheFullScreenDraw)
+{
+    const Rgba grey{0.5f, 0.5f, 0.5f, 1};
+    struct Case {
+        const char* name;
+        const char* source;
+        std::function<Rgba(uint32_t, uint32_t)> expected;
+    } cases[] = {
+        {"position", "float4 main(float4 p : SV_Position) : SV_Target { return float4(p.x / 8, p.y / 4, 0, 1); }",
+            [](uint32_t x, uint32_t y) { return Rgba{(x + 0.5f) / 8, (y + 0.5f) / 4, 0, 1}; }},
+        {"textured",
+            "float4 main(float4 p : SV_Position, float2 uv : TEXCOORD0) : SV_Target { return float4(uv, 0, 1); }",
+            [](uint32_t x, uint32_t y) { return Rgba{(x + 0.5f) / 8, (y + 0.5f) / 4, 0, 1}; }},
+        // HLSL semantics ignore case, so the capital spelling is the same signature.
+        {"capitals", "float4 main(float4 p : SV_POSITION) : SV_Target { return float4(1, 0, 0, 1); }",
+            GpuTest::uniform({1, 0, 0, 1})},
+        {"colour input draws nothing",
+            "float4 main(float4 p : SV_Position, float4 c : COLOR0) : SV_Target { return c; }",
+            GpuTest::uniform(grey)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelShader shader;
+        shader.compileFromMemory("signature.hlsl", c.source, "main");
+        auto target = image(8, 4, grey);
+        shader.drawTextures(target, {}, nullptr);
+        EXPECT_TRUE(GpuTest::imageMatches(std::string("signature_") + c.name, target, c.expected, 2e-3f));
+    }
+}
+
+TEST_F(PixelShaderTest, CompileFailuresCarryTheCompilersText)
+{
+    const std::string syntax =
+        compileFailure("bad.hlsl", "float4 main(float4 p : SV_Position) : SV_Target { return p +; }");
+    EXPECT_NE(syntax.find("D3DCompile() failed"), std::string::npos) << syntax;
+    EXPECT_NE(syntax.find("bad.hlsl"), std::string::npos) << syntax;
+    EXPECT_NE(syntax.find("Media::ShaderCompile::compileFromMemory"), std::string::npos) << syntax;
+
+    const std::string warning = compileFailure(
+        "warn.hlsl", "float4 main(float4 p : SV_Position) : SV_Target { [unroll] if (p.x > 1) return p; return 0; }");
+    EXPECT_NE(warning.find("D3DCompile() failed"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("attribute does not apply"), std::string::npos) << warning;
+}
+
+TEST_F(PixelShaderTest, ScriptShaderIncludesStayInsideTheScriptFolder)
+{
+    TestSupport::TempFolder root;
+    std::filesystem::create_directories(root.file("script"));
+    root.write("script/part.hlsli", "float4 tint() { return float4(0, 0, 1, 1); }\n");
+    root.write("outside.hlsli", "float4 tint() { return float4(0, 1, 0, 1); }\n");
+    const std::string body = "\nfloat4 main(float4 p : SV_Position) : SV_Target { return tint(); }\n";
+    const std::string script = root.file("script/effect.hlsl");
+    EXPECT_EQ(compileFailure(script.c_str(), "#include \"part.hlsli\"" + body), "");
+    EXPECT_NE(compileFailure(script.c_str(), "#include \"../outside.hlsli\"" + body), "");
+    EXPECT_NE(compileFailure(script.c_str(), "#include \"" + root.file("outside.hlsli") + "\"" + body), "");
+    EXPECT_NE(compileFailure("effect.hlsl", "#include \"part.hlsli\"" + body), ""); // no folder: no includes
+}
+
+TEST_F(PixelShaderTest, ScriptComputeShaderWritesThroughItsRegisters)
+{
+    ComputeShader shader;
+    shader.compileFromMemory("fill.hlsl", R"(
+RWTexture2D<float4> dst : register(u0);
+cbuffer Constants : register(b0) { float4 color; };
+[numthreads(8, 8, 1)]
+void main(uint3 id : SV_DispatchThreadID) { dst[id.xy] = color * (id.x + 1); })",
+        "main");
+    ConstantBuffer constants(16);
+    const float colour[4] = {0.125f, 0.0625f, 0, 0.125f};
+    std::memcpy(constants.contents(), colour, sizeof colour);
+    constants.upload(0);
+    auto target = image(8, 8, {});
+    service().bindComputeUnorderedAccess(0, target);
+    shader.dispatch(1, 1, 1);
+    EXPECT_TRUE(GpuTest::imageMatches("script_compute", target,
+        [](uint32_t x, uint32_t) { return Rgba{0.125f * (x + 1), 0.0625f * (x + 1), 0, 0.125f * (x + 1)}; }, 2e-3f));
+}
+
+TEST_F(PixelShaderTest, ConstantBufferWithoutDataHasItsSize)
+{
+    ConstantBufferCommon buffer;
+    buffer.create(nullptr, 160);
+    ASSERT_TRUE(buffer.buffer);
+    EXPECT_EQ(buffer.buffer->size(), 160u);
+}
+
+} // namespace
