@@ -67,7 +67,10 @@ void copyClipped(const ResourceBuffer& destination, int64_t dx, int64_t dy, cons
 
 } // namespace
 
-ResourceBuffer::ResourceBuffer() = default;
+ResourceBuffer::ResourceBuffer()
+    : ResourceBuffer(0, 0)
+{
+}
 
 ResourceBuffer::ResourceBuffer(uint32_t newWidth, uint32_t newHeight)
     : ResourceBuffer(newWidth, newHeight, Direct3DService::get().pixelFormat)

@@ -29,7 +29,7 @@ class ResourceBuffer : public Resource::ShaderResource, public Resource::ShaderS
 public:
     static constexpr uint32_t maxSize = 16384;
 
-    // An empty buffer: no size, no texture.
+    // An empty buffer of the working format: no size, no texture.
     ResourceBuffer();
     // A buffer of the working format (or the given one); each side is clamped to maxSize.
     // (0, 0) stays empty; any other size creates the texture without contents.

@@ -69,6 +69,43 @@ float halfToFloat(uint16_t half)
     return sign ? -value : value;
 }
 
+uint16_t floatToHalf(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    const uint32_t sign = (bits >> 16) & 0x8000;
+    const int exponent = int((bits >> 23) & 0xFF) - 127 + 15;
+    uint32_t mantissa = bits & 0x7FFFFF;
+    if (exponent <= 0) {
+        if (exponent < -10)
+            return uint16_t(sign);
+        mantissa |= 0x800000;
+        const uint32_t shift = uint32_t(14 - exponent);
+        uint32_t half = mantissa >> shift;
+        if ((mantissa >> (shift - 1)) & 1)
+            ++half;
+        return uint16_t(sign | half);
+    }
+    if (exponent >= 31)
+        return uint16_t(sign | 0x7C00);
+    uint32_t half = sign | uint32_t(exponent) << 10 | mantissa >> 13;
+    if (mantissa & 0x1000)
+        ++half; // to nearest (ties away from zero)
+    return uint16_t(half);
+}
+
+std::shared_ptr<Media::ImageBuffer> workingImage(const std::vector<Pixel>& pixels, uint32_t width, uint32_t height)
+{
+    auto image = Media::ImageBuffer::create(Media::PixelFormat::rgba16Float, width, height);
+    for (uint32_t y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint16_t*>(image->row(y));
+        for (uint32_t x = 0; x < width; ++x)
+            for (uint32_t c = 0; c < 4; ++c)
+                row[x * 4 + c] = floatToHalf(pixels[size_t(y) * width + x][c]);
+    }
+    return image;
+}
+
 std::vector<Pixel> readPixels(const std::shared_ptr<Platform::Gpu::Texture>& texture)
 {
     using Platform::Gpu::Format;

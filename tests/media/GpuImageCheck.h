@@ -14,6 +14,7 @@
 #include "foundation/Singleton.h"
 #include "media/BlendStateList.h"
 #include "media/Direct3DService.h"
+#include "media/ImageBuffer.h"
 #include "media/RasterizerStateList.h"
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
@@ -47,6 +48,10 @@ std::vector<Pixel> readPixels(const std::shared_ptr<Platform::Gpu::Texture>& tex
     uint32_t width, uint32_t height, float tolerance, const std::string& name);
 
 float halfToFloat(uint16_t half);
+uint16_t floatToHalf(float value);
+
+// A working-format (R16G16B16A16_FLOAT) image buffer holding the pixels (w × h, row by row).
+std::shared_ptr<Media::ImageBuffer> workingImage(const std::vector<Pixel>& pixels, uint32_t width, uint32_t height);
 
 // A test of the media back end on the GPU: skipped without a device; otherwise the
 // services the buffers draw with live for the test, configured as system.conf ships

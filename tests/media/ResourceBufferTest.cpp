@@ -34,29 +34,10 @@ std::vector<Pixel> gradient(uint32_t w, uint32_t h)
     return pixels;
 }
 
-// Half floats of those pixels, as a working-format image buffer.
-std::shared_ptr<ImageBuffer> workingImage(const std::vector<Pixel>& pixels, uint32_t w, uint32_t h)
-{
-    auto image = ImageBuffer::create(PixelFormat::rgba16Float, w, h);
-    auto toHalf = [](float f) {
-        // The test values are exact multiples of 1/64 in [0, 1]: normal halves.
-        if (f == 0)
-            return uint16_t(0);
-        int exponent;
-        const float mantissa = std::frexp(f, &exponent); // f = mantissa × 2^exponent, mantissa in [0.5, 1)
-        return uint16_t(((exponent + 14) << 10) | (uint32_t(mantissa * 2048) & 0x3FF));
-    };
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x)
-            for (uint32_t c = 0; c < 4; ++c)
-                reinterpret_cast<uint16_t*>(image->row(y))[x * 4 + c] = toHalf(pixels[size_t(y) * w + x][c]);
-    return image;
-}
-
 std::unique_ptr<ResourceBuffer> uploaded(const std::vector<Pixel>& pixels, uint32_t w, uint32_t h)
 {
     auto buffer = std::make_unique<ResourceBuffer>();
-    buffer->uploadImageBuffer(*workingImage(pixels, w, h));
+    buffer->uploadImageBuffer(*TestSupport::workingImage(pixels, w, h));
     return buffer;
 }
 
