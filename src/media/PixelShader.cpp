@@ -7,6 +7,8 @@
 #include "media/ConstantBuffer.h"
 #include "media/Direct3DService.h"
 #include "media/RasterizerStateList.h"
+#include "media/RenderBuffer.h"
+#include "media/ResourceBuffer.h"
 #include "media/ShaderSet.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/GpuError.h"
@@ -113,6 +115,82 @@ void PixelShader::drawTextures(const TexturePtr& target, std::initializer_list<T
     for (int i = 0; i < slot; ++i)
         context.setTexture(i, nullptr);
     context.setRenderTargets(nullptr, 0);
+}
+
+void PixelShader::drawAt(const char* place, const TexturePtr& target, std::initializer_list<TexturePtr> sources,
+    const ConstantBufferCommon* constants, const BlendState* blend, const float* blendFactor)
+{
+    try {
+        drawTextures(target, sources, constants, blend, blendFactor);
+    } catch (const Platform::Gpu::GpuError& e) {
+        throw System::Exception::fromCode(e.call().c_str(), place, e.code(), e.text().c_str());
+    }
+}
+
+void PixelShader::drawConstant(ResourceBuffer& target, const ConstantBufferCommon& constants, const BlendState* blend)
+{
+    drawAt("Media::PixelShader::drawConstant", target.getTexture(), {}, &constants, blend);
+}
+
+void PixelShader::drawResourceWithConstant(
+    ResourceBuffer& target, const ResourceBuffer& source, const ConstantBufferCommon& constants, const BlendState* blend)
+{
+    drawAt("Media::PixelShader::drawResourceWithConstant", target.getTexture(), {source.getTexture()}, &constants,
+        blend);
+}
+
+void PixelShader::drawToRenderBufferWithConstant(
+    RenderBuffer& target, const ResourceBuffer& source, const ConstantBufferCommon& constants, const BlendState* blend)
+{
+    drawAt("Media::PixelShader::drawToRenderBufferWithConstant", target.getTexture(), {source.getTexture()},
+        &constants, blend);
+}
+
+void PixelShader::drawToRenderBufferBlendFactor(
+    RenderBuffer& target, const ResourceBuffer& source, const float* blendFactor, const BlendState* blend)
+{
+    drawAt("Media::PixelShader::drawToRenderBufferBlendFactor", target.getTexture(), {source.getTexture()}, nullptr,
+        blend, blendFactor);
+}
+
+void PixelShader::drawResource(ResourceBuffer& target, const ResourceBuffer& source, const BlendState* blend)
+{
+    drawAt("Media::PixelShader::drawResource", target.getTexture(), {source.getTexture()}, nullptr, blend);
+}
+
+void PixelShader::drawToRenderBufferPlain(RenderBuffer& target, const ResourceBuffer& source)
+{
+    drawAt("Media::PixelShader::drawToRenderBufferPlain", target.getTexture(), {source.getTexture()}, nullptr, nullptr);
+}
+
+void PixelShader::drawResource2(
+    ResourceBuffer& target, const ResourceBuffer& first, const ResourceBuffer& second, const BlendState* blend)
+{
+    drawAt("Media::PixelShader::drawResource2", target.getTexture(), {first.getTexture(), second.getTexture()}, nullptr,
+        blend);
+}
+
+void PixelShader::drawToRenderBuffer2(
+    RenderBuffer& target, const ResourceBuffer& first, const ResourceBuffer& second, const BlendState* blend)
+{
+    drawAt("Media::PixelShader::drawToRenderBuffer2", target.getTexture(), {first.getTexture(), second.getTexture()},
+        nullptr, blend);
+}
+
+void PixelShader::drawViewToRenderBuffer(RenderBuffer& target, const TexturePtr& view, const BlendState* blend)
+{
+    drawAt("Media::PixelShader::drawViewToRenderBuffer", target.getTexture(), {view}, nullptr, blend);
+}
+
+void PixelShader::drawViewsToRenderBuffer(
+    RenderBuffer& target, const TexturePtr& first, const TexturePtr& second, const BlendState* blend)
+{
+    drawAt("Media::PixelShader::drawViewsToRenderBuffer", target.getTexture(), {first, second}, nullptr, blend);
+}
+
+void PixelShader::drawRenderBuffer(ResourceBuffer& target, const RenderBuffer& source)
+{
+    drawAt("Media::PixelShader::drawRenderBuffer", target.getTexture(), {source.getTexture()}, nullptr, nullptr);
 }
 
 } // namespace Media

@@ -18,6 +18,8 @@ namespace Media {
 
 class Direct3DService;
 class ConstantBufferCommon;
+class ResourceBuffer;
+class RenderBuffer;
 
 class PixelShader : public ShaderBase, public ShaderCompile {
 public:
@@ -46,9 +48,35 @@ public:
         const ConstantBufferCommon* constants, const Platform::Gpu::BlendState* blend = nullptr,
         const float* blendFactor = nullptr);
 
+    // The draw operations of the render pipeline: target, sources (t0, t1), constants
+    // (slot 0), then blend factor and blend state. A null blend state draws without
+    // blending. GPU failures throw the system's exception naming the operation.
+    using BlendState = Platform::Gpu::BlendState;
+    void drawConstant(ResourceBuffer& target, const ConstantBufferCommon& constants, const BlendState* blend);
+    void drawResourceWithConstant(ResourceBuffer& target, const ResourceBuffer& source,
+        const ConstantBufferCommon& constants, const BlendState* blend);
+    void drawToRenderBufferWithConstant(RenderBuffer& target, const ResourceBuffer& source,
+        const ConstantBufferCommon& constants, const BlendState* blend);
+    void drawToRenderBufferBlendFactor(
+        RenderBuffer& target, const ResourceBuffer& source, const float* blendFactor, const BlendState* blend);
+    void drawResource(ResourceBuffer& target, const ResourceBuffer& source, const BlendState* blend);
+    void drawToRenderBufferPlain(RenderBuffer& target, const ResourceBuffer& source);
+    void drawResource2(
+        ResourceBuffer& target, const ResourceBuffer& first, const ResourceBuffer& second, const BlendState* blend);
+    void drawToRenderBuffer2(
+        RenderBuffer& target, const ResourceBuffer& first, const ResourceBuffer& second, const BlendState* blend);
+    void drawViewToRenderBuffer(RenderBuffer& target, const TexturePtr& view, const BlendState* blend);
+    void drawViewsToRenderBuffer(
+        RenderBuffer& target, const TexturePtr& first, const TexturePtr& second, const BlendState* blend);
+    void drawRenderBuffer(ResourceBuffer& target, const RenderBuffer& source);
+
     Direct3DService* direct3D;
     std::shared_ptr<Platform::Gpu::Shader> shader;
     DrawFunction draw;
+
+private:
+    void drawAt(const char* place, const TexturePtr& target, std::initializer_list<TexturePtr> sources,
+        const ConstantBufferCommon* constants, const BlendState* blend, const float* blendFactor = nullptr);
 };
 
 } // namespace Media

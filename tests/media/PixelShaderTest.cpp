@@ -5,6 +5,8 @@
 #include "media/ComputeShader.h"
 #include "media/ConstantBuffer.h"
 #include "media/PixelShader.h"
+#include "media/RenderBuffer.h"
+#include "media/ResourceBuffer.h"
 #include "platform/gpu/Buffer.h"
 #include "support/TempFolder.h"
 
@@ -112,6 +114,50 @@ TEST_F(PixelShaderTest, ConstantBufferWithoutDataHasItsSize)
     buffer.create(nullptr, 160);
     ASSERT_TRUE(buffer.buffer);
     EXPECT_EQ(buffer.buffer->size(), 160u);
+}
+
+} // namespace
+
+namespace {
+
+// The named draw operations bind what they name, draw, and leave nothing bound.
+TEST_F(PixelShaderTest, DrawOperationsLeaveNoTargetOrSourceBound)
+{
+    const Rgba s{0.2f, 0.1f, 0.4f, 0.5f}, d{0.4f, 0.4f, 0.4f, 1};
+    Media::ResourceBuffer source(4, 4);
+    Media::ResourceBuffer target(4, 4);
+    Media::RenderBuffer frame;
+    frame.createTexture2D(4, 4);
+    const float sc[4] = {s.r, s.g, s.b, s.a}, dc[4] = {d.r, d.g, d.b, d.a};
+    auto& context = service().context();
+    context.clear(source.getTexture(), sc);
+    const Rgba over{s.r + d.r * 0.5f, s.g + d.g * 0.5f, s.b + d.b * 0.5f, 1};
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        std::shared_ptr<Platform::Gpu::Texture> target;
+        Rgba expected;
+    } cases[] = {
+        {"drawResource", [&] { set().copy.drawResource(target, source, blendList().get(0)); }, target.getTexture(),
+            over},
+        {"drawToRenderBufferPlain", [&] { set().copy.drawToRenderBufferPlain(frame, source); }, frame.getTexture(), s},
+        {"drawResource2", [&] { set().copy.drawResource2(target, source, source, blendList().get(0)); },
+            target.getTexture(), over},
+        {"drawViewToRenderBuffer",
+            [&] { set().copy.drawViewToRenderBuffer(frame, source.getTexture(), blendList().get(0)); },
+            frame.getTexture(), over},
+        {"drawRenderBuffer", [&] { set().copy.drawRenderBuffer(target, frame); }, target.getTexture(), d},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        context.clear(target.getTexture(), dc);
+        context.clear(frame.getTexture(), dc);
+        c.draw();
+        EXPECT_EQ(context.renderTargetCount(), 0);
+        EXPECT_FALSE(context.texture(0));
+        EXPECT_FALSE(context.texture(1));
+        EXPECT_TRUE(GpuTest::imageMatches(std::string("op_") + c.name, c.target, GpuTest::uniform(c.expected), 2e-3f));
+    }
 }
 
 } // namespace

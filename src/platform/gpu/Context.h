@@ -96,6 +96,8 @@ public:
     void finish();
 
     const BindCounters& counters() const { return counters_; }
+    int renderTargetCount() const { return targetCount_; }
+    const std::shared_ptr<Texture>& texture(int slot) const { return textures_.at(static_cast<size_t>(slot)); }
     // Unique per context for the process (fences compare it).
     uint64_t serial() const { return serial_; }
 
