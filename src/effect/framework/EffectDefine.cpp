@@ -135,6 +135,9 @@ void EffectDefine::loadDefaultEffect()
         return;
     // Marked first: a file that fails to read is not tried again on every use.
     defaultsLoaded = 1;
+    // Script effects may carry names no file can have: they simply have no defaults file.
+    if (!EffectDefaultFile::isSafeName(prototype->name))
+        return;
     std::shared_ptr<EffectBase> output = EffectDefaultFile::load(getDefaultEffectFilePath(), *prototype,
         [](const std::wstring& name) { return find(name).createEffect(); });
     if (prototype->type != EffectBase::typeInput)
@@ -155,10 +158,13 @@ void EffectDefine::saveDefaultEffect(EffectBase& effect, EffectBase* output)
 
 void EffectDefine::resetDefaultSettings()
 {
-    std::error_code error;
-    std::filesystem::remove(std::filesystem::path(System::toNarrow(getDefaultEffectFilePath())), error);
-    if (error)
-        throw System::Exception::fromErrno("remove", "Effect::EffectDefine::resetDefaultSettings", error.value());
+    if (EffectDefaultFile::isSafeName(prototype->name)) {
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::path(System::toNarrow(getDefaultEffectFilePath())), error);
+        if (error)
+            throw System::Exception::fromErrno(
+                "remove", "Effect::EffectDefine::resetDefaultSettings", error.value());
+    }
     std::shared_ptr<EffectBase> fresh = prototype->createInstance();
     fresh->initDefaultSettings(*this);
     prototype->setItemData(*fresh);

@@ -230,6 +230,19 @@ TEST_F(EffectDefineTest, OutputEffectByMediaTypeOrDefaultSettings)
     EXPECT_EQ(static_cast<Media&>(*define.defaultOutputEffect).alpha.values, std::vector<int32_t> { 125 });
 }
 
+TEST_F(EffectDefineTest, AnEffectNameNoFileCanHaveHasNoDefaultsFile)
+{
+    const wchar_t scriptName[] = L"../上へ";
+    add(std::make_shared<Media>(L"標準描画", EffectBase::typeOutput, EffectBase::mediaVideo));
+    auto prototype = std::make_shared<Media>(scriptName, EffectBase::typeInput, EffectBase::mediaVideo);
+    EffectDefine& define = add(prototype);
+    EXPECT_EQ(define.getOutputEffect().getName(), L"標準描画");
+    prototype->alpha.setValue(50, 0);
+    define.resetDefaultSettings();
+    EXPECT_EQ(prototype->alpha.values, std::vector<int32_t> { 0 });
+    EXPECT_THROW(define.saveDefaultEffect(*prototype, nullptr), std::exception);
+}
+
 TEST_F(EffectDefineTest, MenuRequestsGoToTheEditModel)
 {
     EffectDefine& blur = add(std::make_shared<Blur>());
