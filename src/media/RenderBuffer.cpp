@@ -40,6 +40,10 @@ RenderBuffer::RenderBuffer()
 RenderBuffer::RenderBuffer(PixelFormat bufferFormat)
     : format(bufferFormat)
 {
+    // The service's sample description is single-sampled; nothing renders multisampled.
+    const Direct3DService::SampleDesc& sampleDesc = Direct3DService::get().sampleDesc;
+    sampleCount = sampleDesc.count;
+    sampleQuality = sampleDesc.quality;
 }
 
 RenderBuffer::~RenderBuffer() = default;

@@ -140,6 +140,8 @@ TEST_F(ResourceConvertGpu, RgbFormatsToWorking)
         { "BGRA premultiplied", PixelFormat::bgra8Unorm, { 0, 102, 255, 51 },
             { 51 / 255.0f, 102 / 255.0f * 51 / 255.0f, 0, 51 / 255.0f } },
         { "BGRX opaque", PixelFormat::bgrx8Unorm, { 10, 20, 30, 0 }, { 30 / 255.0f, 20 / 255.0f, 10 / 255.0f, 1 } },
+        { "half floats uploaded as they are", PixelFormat::rgba16Float, { 0x00, 0x38, 0x00, 0x34, 0, 0, 0x00, 0x3C },
+            { 0.5f, 0.25f, 0, 1 } },
         { "RGBA16 copied", PixelFormat::rgba16Unorm, { 0x00, 0x80, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x7F },
             { 0x8000 / 65535.0f, 1, 0, 0x7FFF / 65535.0f } },
     };
@@ -282,4 +284,14 @@ TEST_F(ResourceConvertGpu, CopyToImageBufferStraightOrClampedAlpha)
             EXPECT_NEAR(out->row(0)[i], c.bytes[i], 1) << c.name << " byte " << i;
         }
     }
+}
+
+TEST_F(ResourceConvertGpu, OpaqueResourceCopyOfARenderBuffer)
+{
+    RenderBuffer frame;
+    frame.createTexture2D(3, 2);
+    fill(frame, std::vector<Pixel>(6, { 0.25f, 0.5f, 0.125f, 0.5f }));
+    const auto opaque = frame.createResourceBuffer(false);
+    EXPECT_TRUE(TestSupport::imageNear(readPixels(opaque->getTexture()),
+        std::vector<Pixel>(6, { 0.25f, 0.5f, 0.125f, 1 }), 3, 2, 1.0f / 1024, "alpha set to 1"));
 }
