@@ -71,9 +71,79 @@ ShaderSet::ShaderSet()
     fullScreenQuadUv.create(quadUv, 4, 28);
     fullScreenQuadUv.topology = Platform::Gpu::Topology::TriangleStrip;
 
+    load(objectTexture, "ObjectTexture");
+    load(objectTextureDepth, "ObjectTextureDepth");
+    load(objectTextureLit, "ObjectTextureLit");
+    load(lighting, "Lighting");
+    load(transparentComposite, "TransparentComposite");
+    load(depthOfFieldRadius, "DepthOfFieldRadius");
+    load(depthOfFieldBlur, "DepthOfFieldBlur");
+    load(objectColor, "ObjectColor");
+    load(objectColorDepth, "ObjectColorDepth");
+    load(objectColorLit, "ObjectColorLit");
+    load(shadowTexture, "ShadowTexture");
+    load(shadowColor, "ShadowColor");
+    textureProgram.loadEmbedded(find("ObjectTexture", ShaderStage::Vertex));
+    textureDepthProgram.loadEmbedded(find("ObjectTexture", ShaderStage::Vertex));
+    textureLitProgram.loadEmbedded(find("ObjectTextureLit", ShaderStage::Vertex));
+    textureShadowProgram.loadEmbedded(find("ObjectTextureShadow", ShaderStage::Vertex));
+    colorProgram.loadEmbedded(find("ObjectColor", ShaderStage::Vertex));
+    colorDepthProgram.loadEmbedded(find("ObjectColor", ShaderStage::Vertex));
+    colorLitProgram.loadEmbedded(find("ObjectColorLit", ShaderStage::Vertex));
+    colorShadowProgram.loadEmbedded(find("ObjectColorShadow", ShaderStage::Vertex));
+    normalProgram.loadEmbedded(find("NormalPass", ShaderStage::Vertex));
+
     load(putPixel, "PutPixel");
     load(movePixel, "MovePixel");
     load(copyPixel, "CopyPixel");
+}
+
+void ShaderSet::bindTextureProgram()
+{
+    textureProgram.bind();
+    objectTexture.bind();
+}
+
+void ShaderSet::bindTextureDepthProgram()
+{
+    textureDepthProgram.bind();
+    objectTextureDepth.bind();
+}
+
+void ShaderSet::bindTextureLitProgram()
+{
+    textureLitProgram.bind();
+    objectTextureLit.bind();
+}
+
+void ShaderSet::bindTextureShadowProgram()
+{
+    textureShadowProgram.bind();
+    shadowTexture.bind();
+}
+
+void ShaderSet::bindColorProgram()
+{
+    colorProgram.bind();
+    objectColor.bind();
+}
+
+void ShaderSet::bindColorDepthProgram()
+{
+    colorDepthProgram.bind();
+    objectColorDepth.bind();
+}
+
+void ShaderSet::bindColorLitProgram()
+{
+    colorLitProgram.bind();
+    objectColorLit.bind();
+}
+
+void ShaderSet::bindColorShadowProgram()
+{
+    colorShadowProgram.bind();
+    shadowColor.bind();
 }
 
 } // namespace Shader

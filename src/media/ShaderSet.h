@@ -53,6 +53,28 @@ public:
     Media::VertexBufferCommon fullScreenQuad;   // 4 × 12 bytes, triangle strip
     Media::VertexBufferCommon fullScreenQuadUv; // 4 × 28 bytes, triangle strip
     Media::ConstantBuffer imageConstants{16};   // b0 of the image shaders with 16 bytes of constants
+    // 3-D objects: b0 = object constants (160 bytes) for every object program.
+    Media::PixelShader objectTexture;        // s0, t0 texture0, t1 frameBuffer
+    Media::PixelShader objectTextureDepth;   // plus u1 depth, u2 transparent, u3 transparent depth
+    Media::PixelShader objectTextureLit;     // plus u4 normal, u5 normal transparent
+    Media::PixelShader lighting;             // t0 normal, t1 depth, t2..t9 shadow maps, s0; b0 912 bytes
+    Media::PixelShader transparentComposite; // u1 depth, u2 transparent colour, u3 transparent depth
+    Media::PixelShader depthOfFieldRadius;   // t0 depth, t1 transparent depth, t2 transparent colour; b0
+    Media::PixelShader depthOfFieldBlur;     // t0 tex, t1 blur, s0
+    Media::PixelShader objectColor;          // t1 frameBuffer
+    Media::PixelShader objectColorDepth;     // t1, u1 to u3
+    Media::PixelShader objectColorLit;       // t1, u1 to u5
+    Media::PixelShader shadowTexture;        // s0, t0, u0 shadow map
+    Media::PixelShader shadowColor;          // u0 shadow map
+    Media::VertexShader textureProgram;       // POSITION, TEXUV, COLOR
+    Media::VertexShader textureDepthProgram;  // as textureProgram
+    Media::VertexShader textureLitProgram;    // POSITION, NORMAL, TEXUV, COLOR
+    Media::VertexShader textureShadowProgram; // POSITION, TEXUV, COLOR; b1 light projection
+    Media::VertexShader colorProgram;         // POSITION, COLOR
+    Media::VertexShader colorDepthProgram;    // as colorProgram
+    Media::VertexShader colorLitProgram;      // POSITION, NORMAL, COLOR
+    Media::VertexShader colorShadowProgram;   // POSITION, COLOR; b1 light projection
+    Media::VertexShader normalProgram;        // POSITION, NORMAL passed through
     Media::VertexBuffer quadVertices{4, 28, Platform::Gpu::Topology::TriangleStrip};
     Media::VertexBuffer quadNormalVertices{4, 40, Platform::Gpu::Topology::TriangleStrip};
     Media::ConstantBuffer objectConstants{160};
@@ -60,6 +82,17 @@ public:
     Media::ComputeShader putPixel;  // u0 dst; b0: color, pos, blend
     Media::ComputeShader movePixel; // u0 dst; b0: dstPos, srcPos, blend
     Media::ComputeShader copyPixel; // u0 dst, u1 src; b0: dstPos, srcPos, blend
+
+    // The program pairs of 3-D objects: vertex program and pixel shader, each bound
+    // only when the cache says it is not.
+    void bindTextureProgram();
+    void bindTextureDepthProgram();
+    void bindTextureLitProgram();
+    void bindTextureShadowProgram();
+    void bindColorProgram();
+    void bindColorDepthProgram();
+    void bindColorLitProgram();
+    void bindColorShadowProgram();
 };
 
 } // namespace Shader
