@@ -1,0 +1,36 @@
+// The undo item of one target type and one snapshot type: the snapshot type captures,
+// compares and restores, this class keeps the target and the two snapshots.
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "edit/UndoItem.h"
+
+namespace Undo {
+
+// Data provides: void capture(const Target&); static bool changed(Data& before, Data& after)
+// (may free what did not change); void restore(Edit::UpdateSection&, const std::shared_ptr<Target>&) const.
+template <class Target, class Data> class UndoItemTemplate final : public UndoItem {
+public:
+    explicit UndoItemTemplate(std::shared_ptr<Target> itemTarget)
+        : target(std::move(itemTarget))
+    {
+    }
+
+    bool commit() override
+    {
+        captureAfter();
+        return Data::changed(before, after);
+    }
+    void captureBefore() override { before.capture(*target); }
+    void captureAfter() override { after.capture(*target); }
+    void undo(Edit::UpdateSection& section) override { before.restore(section, target); }
+    void redo(Edit::UpdateSection& section) override { after.restore(section, target); }
+
+    std::shared_ptr<Target> target;
+    Data before;
+    Data after;
+};
+
+} // namespace Undo
