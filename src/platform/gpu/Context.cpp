@@ -397,6 +397,8 @@ void Context::draw(uint32_t vertexCount, uint32_t startVertex)
 {
     prepareDraw();
     ++counters_.draws;
+    counters_.lastVertexCount = vertexCount;
+    counters_.lastTopology = topology_;
     if (targetCount_ == 0)
         return; // nothing to write into, as with no render target bound
     glDrawArrays(primitiveMode(topology_), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));

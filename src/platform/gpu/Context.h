@@ -35,6 +35,8 @@ struct BindCounters {
     uint64_t inputLayout = 0;
     uint64_t draws = 0;
     uint64_t dispatches = 0;
+    uint32_t lastVertexCount = 0; // of the last draw
+    Topology lastTopology = Topology::TriangleList;
 };
 
 class Context {

@@ -1,0 +1,162 @@
+// Vertex lists: the shapes their draws take, normals, appending, the frame quad,
+// and input layouts built from vertex shader signatures.
+#include "media/MediaGpuFixture.h"
+
+#include "media/ShaderCompile.h"
+#include "media/VertexListTypes.h"
+#include "media/VertexShader.h"
+
+#include <cstring>
+
+using namespace Media;
+using GpuTest::Rgba;
+using Platform::Gpu::Topology;
+
+namespace {
+
+class VertexListTest : public MediaTest::MediaGpuFixture {
+protected:
+    // Identity projection, alpha 1, blend mode 0.
+    void setIdentityObject()
+    {
+        auto& constants = set().objectConstants;
+        std::memset(constants.contents(), 0, constants.data.size());
+        float* m = reinterpret_cast<float*>(constants.contents());
+        m[0] = m[5] = m[10] = m[15] = 1;
+        m[16] = 1; // alpha
+        constants.upload(0);
+    }
+};
+
+XYZ_COL colourVertex(float x, float y, Rgba c) { return {x, y, 0.5f, c.r, c.g, c.b, c.a}; }
+
+TEST_F(VertexListTest, QuadListsDrawAsOneStripOrAsWholeQuads)
+{
+    struct Case {
+        size_t vertices;
+        uint64_t draws;
+        uint32_t drawn;
+        Topology topology;
+    } cases[] = {{4, 1, 4, Topology::TriangleStrip}, {8, 1, 12, Topology::TriangleList},
+        {6, 1, 6, Topology::TriangleList}, {3, 0, 0, Topology::TriangleList}};
+    auto target = image(4, 4, {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vertices);
+        VertexListQuadPosColor list;
+        for (size_t i = 0; i < c.vertices; ++i)
+            list.vertices.push_back(colourVertex(i % 2 ? 1.f : -1.f, i % 4 < 2 ? 1.f : -1.f, {1, 0, 0, 1}));
+        setIdentityObject();
+        service().bindRenderTarget(target);
+        service().bindBlendState(blendList().get(4));
+        list.bindProgram();
+        const auto before = service().context().counters();
+        list.draw();
+        const auto& after = service().context().counters();
+        EXPECT_EQ(after.draws - before.draws, c.draws);
+        if (c.draws > 0) {
+            EXPECT_EQ(after.lastVertexCount, c.drawn);
+            EXPECT_EQ(after.lastTopology, c.topology);
+        }
+        service().context().setRenderTargets(nullptr, 0);
+    }
+}
+
+// A coloured quad over the left half of the target, straight alpha in, premultiplied out.
+TEST_F(VertexListTest, ColouredQuadReachesThePixelsPremultiplied)
+{
+    const Rgba straight{1, 0.5f, 0, 0.5f};
+    VertexListQuadPosColor list;
+    list.vertices = {colourVertex(-1, 1, straight), colourVertex(0, 1, straight), colourVertex(0, -1, straight),
+        colourVertex(-1, -1, straight)};
+    auto target = image(8, 4, {});
+    setIdentityObject();
+    service().bindRenderTarget(target);
+    service().bindRasterizerState(rasterizerList().get(0));
+    service().bindBlendState(blendList().get(4));
+    list.bindProgram();
+    list.draw();
+    service().context().setRenderTargets(nullptr, 0);
+    EXPECT_TRUE(GpuTest::imageMatches("coloured_quad", target,
+        [](uint32_t x, uint32_t) { return x < 4 ? Rgba{0.5f, 0.25f, 0, 0.5f} : Rgba{}; }, 2e-3f));
+}
+
+TEST_F(VertexListTest, TwistedQuadTakesTheOtherDiagonal)
+{
+    const float a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, c[3] = {1, 1, 0}, d[3] = {0, 1, 0};
+    const QuadNormal flat = quadNormal(a, b, c, d);
+    EXPECT_FALSE(flat.otherDiagonal);
+    EXPECT_FLOAT_EQ(flat.normal[2], -1);
+    // C and D swapped: the outline crosses itself and the halves face apart.
+    EXPECT_TRUE(quadNormal(a, b, d, c).otherDiagonal);
+    const float zero[3] = {0, 0, 0};
+    const QuadNormal degenerate = quadNormal(zero, zero, zero, zero);
+    EXPECT_EQ(degenerate.normal[0], 0);
+    EXPECT_EQ(degenerate.normal[1], 0);
+    EXPECT_EQ(degenerate.normal[2], 0);
+}
+
+TEST_F(VertexListTest, AppendTransformsMatchingListsOnly)
+{
+    VertexListQuadPosUv textured;
+    VertexListQuadPosColor coloured;
+    coloured.vertices = {colourVertex(1, 2, {1, 1, 1, 1})};
+    const float translate[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1};
+    textured.append(coloured, translate, 1);
+    EXPECT_TRUE(textured.isEmpty());
+
+    VertexListQuadPosColor more;
+    more.append(coloured, translate, 0.5f);
+    ASSERT_EQ(more.vertices.size(), 1u);
+    EXPECT_FLOAT_EQ(more.vertices[0].x, 11);
+    EXPECT_FLOAT_EQ(more.vertices[0].y, 22);
+    EXPECT_FLOAT_EQ(more.vertices[0].z, 30.5f);
+    EXPECT_FLOAT_EQ(more.vertices[0].a, 0.5f);
+    EXPECT_FLOAT_EQ(more.vertices[0].r, 1);
+
+    VertexListTrianglePosUvNorm normals;
+    VertexListTrianglePosUvNorm source;
+    source.vertices = {{1, 0, 0, 0, 0, 1, 0.25f, 0.75f, 0.8f, 7}};
+    const float scale[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+    normals.append(source, scale, 0.5f);
+    ASSERT_EQ(normals.vertices.size(), 1u);
+    EXPECT_FLOAT_EQ(normals.vertices[0].x, 2);
+    EXPECT_FLOAT_EQ(normals.vertices[0].nz, 2); // transformed end point minus position, not normalised
+    EXPECT_FLOAT_EQ(normals.vertices[0].alpha, 0.4f);
+    EXPECT_EQ(normals.vertices[0].carried, 7u);
+    EXPECT_FLOAT_EQ(normals.vertices[0].v, 0.75f);
+}
+
+TEST_F(VertexListTest, FrameQuadIsCentredOnTheOrigin)
+{
+    auto& quad = VertexListQuadPosUv::getFrameQuad(200, 100);
+    ASSERT_EQ(quad.vertices.size(), 4u);
+    EXPECT_EQ(&quad, &VertexListQuadPosUv::getFrameQuad(10, 10));
+    quad = VertexListQuadPosUv::getFrameQuad(200, 100);
+    const XYZ_UV expected[4] = {
+        {-100, -50, 0, 0, 0, 1, 0}, {100, -50, 0, 1, 0, 1, 0}, {100, 50, 0, 1, 1, 1, 0}, {-100, 50, 0, 0, 1, 1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(std::memcmp(&quad.vertices[i], &expected[i], sizeof(XYZ_UV)), 0) << i;
+    }
+    EXPECT_TRUE(quad.createEmpty()->isEmpty());
+}
+
+TEST_F(VertexListTest, InputLayoutFollowsTheSignature)
+{
+    const auto code = ShaderCompile::compileFromMemory("layout.hlsl", R"(
+float4 main(float4 p : POSITION, float4 n : NORMAL, float2 uv : TEXUV, float4 c : COLOR, int i : BLENDINDICES,
+            float a : TEXCOORD1) : SV_Position { return p + n + c + float4(uv, a, i); })", "main", "vs_5_0");
+    VertexShader program;
+    program.loadFromMemory(code.data(), code.size());
+    const auto& elements = program.inputLayout->elements();
+    ASSERT_EQ(elements.size(), 6u);
+    const uint32_t components[] = {3, 3, 2, 4, 1, 1};
+    const uint32_t offsets[] = {0, 12, 24, 32, 48, 52};
+    for (size_t i = 0; i < elements.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(elements[i].components, components[i]);
+        EXPECT_EQ(elements[i].offset, offsets[i]);
+    }
+    EXPECT_EQ(elements[4].type, Platform::Gpu::ComponentType::Int);
+}
+
+} // namespace
