@@ -1,0 +1,280 @@
+// The effect registry: the fixed registration order of the built-in movements and
+// inputs, lookups by exact name, failures while registering, old names, and the
+// define settings written to the main settings store.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "effect/catalogue/EffectService.h"
+#include "effect/catalogue/MovieLoad.h"
+#include "effect/catalogue/TextInput.h"
+#include "effect/framework/MovementList.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "foundation/TempDataFolders.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Effect::EffectBase;
+using Effect::EffectService;
+
+// A class that reuses a registered display name.
+class SecondMovie : public EffectBase {
+public:
+    SecondMovie()
+        : EffectBase(L"動画ファイル", typeInput, mediaVideo)
+    {
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<SecondMovie>(); }
+};
+
+class Unbuildable : public EffectBase {
+public:
+    Unbuildable()
+        : EffectBase(L"作れない", typeFilter, mediaVideo)
+    {
+        throw std::runtime_error("no shader");
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<Unbuildable>(); }
+};
+
+class Later : public EffectBase {
+public:
+    Later()
+        : EffectBase(L"後から", typeFilter, mediaVideo)
+    {
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<Later>(); }
+};
+
+class EffectServiceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        locations.appData = System::toWide(appData.path());
+        locations.appInstall = System::toWide(install.path());
+    }
+    void startSettings(const std::string& effectConf = {})
+    {
+        if (!effectConf.empty())
+            install.write("effect.conf", effectConf);
+        settings.emplace(locations);
+    }
+    EffectService& startRegistry()
+    {
+        registry.emplace([this](const std::wstring& text) { errors.push_back(text); });
+        return *registry;
+    }
+
+    TestSupport::TempDataFolders folders;
+    TestSupport::TempFolder appData { "vetrel2-appdata" };
+    TestSupport::TempFolder install { "vetrel2-install" };
+    Setting::SettingService::Locations locations;
+    std::optional<System::Singleton<Setting::SettingService>::Hold> settings;
+    std::vector<std::wstring> errors;
+    // Last, so the registry goes before the settings service it writes into.
+    std::optional<EffectService> registry;
+};
+
+TEST_F(EffectServiceTest, MovementsThenInputsTakeTheirOrdersInSequence)
+{
+    EffectService& service = startRegistry();
+    const std::vector<const wchar_t*> names { L"移動無し", L"再生範囲", L"直線移動", L"直線移動(時間制御)", L"補間移動",
+        L"補間移動(時間制御)", L"ランダム移動", L"瞬間移動", L"移動量指定", L"動画ファイル", L"画像ファイル",
+        L"音声ファイル", L"モデルファイル", L"テキスト", L"図形", L"シーン", L"フレームバッファ", L"オーディオバッファ",
+        L"直前オブジェクト", L"音声波形表示" };
+    for (size_t order = 0; order < names.size(); ++order) {
+        SCOPED_TRACE(System::toNarrow(names[order]));
+        const Menu::MenuDefineBase* define = order < 9
+            ? static_cast<const Menu::MenuDefineBase*>(service.findMovement(names[order]))
+            : service.findEffect(names[order]);
+        EXPECT_EQ(define->order, static_cast<int>(order));
+        EXPECT_EQ(define->getName(), names[order]);
+    }
+    EXPECT_EQ(service.registrationCount(), static_cast<int>(names.size()));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(EffectServiceTest, InputDefinesAnswerTheirCatalogueValues)
+{
+    struct Row {
+        const wchar_t* name;
+        uint8_t media;
+        uint8_t kind;
+        const wchar_t* label;
+    };
+    const Row rows[] = {
+        { L"動画ファイル", 3, 3, L"" },
+        { L"画像ファイル", 1, 1, L"" },
+        { L"音声ファイル", 2, 2, L"" },
+        { L"モデルファイル", 1, 1, L"" },
+        { L"テキスト", 1, 1, L"" },
+        { L"図形", 1, 1, L"" },
+        { L"シーン", 3, 3, L"" },
+        { L"フレームバッファ", 1, 1, L"" },
+        { L"オーディオバッファ", 2, 2, L"" },
+        { L"直前オブジェクト", 1, 1, L"" },
+        { L"音声波形表示", 1, 1, L"カスタムオブジェクト" },
+    };
+    EffectService& service = startRegistry();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(System::toNarrow(row.name));
+        Effect::EffectDefine* define = service.findEffect(row.name);
+        EXPECT_EQ(define->getType(), EffectBase::typeInput);
+        EXPECT_EQ(define->getMediaType(), row.media);
+        EXPECT_EQ(define->getEffectClass(), row.kind);
+        EXPECT_EQ(define->label, row.label);
+        EXPECT_FALSE(define->isFilterObjectCapable());
+        EXPECT_FALSE(define->isListExcluded());
+        EXPECT_EQ(define->hide, 0);
+    }
+}
+
+TEST_F(EffectServiceTest, TheRegisteredMovementsAreTheOnesNumericItemsUse)
+{
+    EffectService& service = startRegistry();
+    EXPECT_EQ(service.findMovement(L"移動無し")->movement.get(), Effect::MovementList::noMove());
+    EXPECT_EQ(service.findMovement(L"再生範囲")->movement.get(), Effect::MovementList::movieRange());
+    EXPECT_EQ(service.findMovement(L"直線移動(時間制御)")->movement.get(), Effect::MovementList::linearSpeed());
+    // The framework's own lookup now asks the registry.
+    EXPECT_EQ(Effect::MovementList::find(L"瞬間移動"), service.findMovement(L"瞬間移動")->movement.get());
+    EXPECT_EQ(&Effect::EffectDefine::find(L"図形"), service.findEffect(L"図形"));
+}
+
+TEST_F(EffectServiceTest, LookupsAreExactAndReportMissingNames)
+{
+    EffectService& service = startRegistry();
+    try {
+        service.findEffect(L"テキスト ");
+        FAIL() << "a name with a trailing blank was found";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("not found effect."), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("テキスト "), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("Effect::EffectService::findEffect"), std::string::npos);
+    }
+    EXPECT_FALSE(service.createEffect(L"ぼかし"));
+    EXPECT_FALSE(service.createEffect(L"てきすと"));
+    try {
+        service.findMovement(L"移動なし");
+        FAIL() << "an unknown movement was found";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("not found movement."), std::string::npos);
+    }
+    EXPECT_THROW(service.getDefaultEffect<Effect::MovieLoad>(L"テキスト"), std::exception);
+    EXPECT_THROW(service.getDefaultEffect<Effect::MovieLoad>(L"ぼかし"), std::exception);
+    EXPECT_EQ(
+        service.getDefaultEffect<Effect::TextInput>(L"テキスト"), service.findEffect(L"テキスト")->prototype.get());
+}
+
+TEST_F(EffectServiceTest, NewInstancesAreFreshCopiesOfThePrototype)
+{
+    EffectService& service = startRegistry();
+    auto prototype = service.getDefaultEffect<Effect::TextInput>(L"テキスト");
+    prototype->size.values = { 5000 };
+    auto first = service.createEffect(L"テキスト");
+    auto second = service.createEffect(L"テキスト");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first->id, second->id);
+    EXPECT_TRUE(service.findEffect(L"テキスト")->isDefineOf(*first));
+    EXPECT_FALSE(service.findEffect(L"図形")->isDefineOf(*first));
+    EXPECT_EQ(dynamic_cast<Effect::TextInput&>(*first).size.values, std::vector<int32_t> { 4000 });
+}
+
+TEST_F(EffectServiceTest, ADuplicateNameKeepsTheFirstAndStillTakesAnOrder)
+{
+    EffectService& service = startRegistry();
+    Effect::EffectDefine* first = service.findEffect(L"動画ファイル");
+    const int next = service.registrationCount();
+    EXPECT_FALSE(service.registerEffect<SecondMovie>());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], L"Failed to register effect. [動画ファイル]\n\nDuplicate effects with the same key exist.");
+    EXPECT_EQ(service.findEffect(L"動画ファイル"), first);
+    EXPECT_NE(dynamic_cast<Effect::MovieLoad*>(first->prototype.get()), nullptr);
+    ASSERT_TRUE(service.registerEffect<Later>());
+    EXPECT_EQ(service.findEffect(L"後から")->order, next + 1);
+}
+
+TEST_F(EffectServiceTest, AThrowingConstructorIsReportedWithTheClassAndTakesNoOrder)
+{
+    EffectService& service = startRegistry();
+    const int next = service.registrationCount();
+    EXPECT_FALSE(service.registerEffect<Unbuildable>());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(L"Failed to register effect. ["), std::wstring::npos);
+    EXPECT_NE(errors[0].find(L"Unbuildable]\n\nno shader"), std::wstring::npos);
+    EXPECT_FALSE(service.createEffect(L"作れない"));
+    ASSERT_TRUE(service.registerEffect<Later>());
+    EXPECT_EQ(service.findEffect(L"後から")->order, next);
+}
+
+TEST_F(EffectServiceTest, ADuplicateMovementIsRefused)
+{
+    EffectService& service = startRegistry();
+    const Effect::MovementBase* first = service.findMovement(L"直線移動")->movement.get();
+    EXPECT_FALSE(service.addMovement(Effect::MovementList::builtins()[2]));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], L"Failed to register movement. [直線移動]\n\nDuplicate movements with the same key exist.");
+    EXPECT_EQ(service.findMovement(L"直線移動")->movement.get(), first);
+}
+
+TEST_F(EffectServiceTest, WithoutAReporterFailuresGoToTheErrorLog)
+{
+    TestSupport::LogCapture log;
+    registry.emplace();
+    EXPECT_FALSE(registry->registerEffect<SecondMovie>());
+    bool logged = false;
+    for (const auto& line : log.lines())
+        logged = logged || line.text.find("Duplicate effects with the same key exist.") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(EffectServiceTest, OldNamesAreMappedThroughTheEffectConf)
+{
+    startSettings("[OldScript]\n旧テキスト=テキスト\n旧消えた=存在しない\n");
+    EffectService& service = startRegistry();
+    struct Row {
+        const wchar_t* name;
+        const wchar_t* found; // null: throws "not found effect."
+    };
+    const Row rows[] = {
+        { L"テキスト", L"テキスト" },
+        { L"旧テキスト", L"テキスト" },
+        { L"旧消えた", nullptr },
+        { L"どこにもない", nullptr },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(System::toNarrow(row.name));
+        if (row.found) {
+            EXPECT_EQ(service.findEffectByOldName(row.name), service.findEffect(row.found));
+        } else {
+            EXPECT_THROW(service.findEffectByOldName(row.name), std::exception);
+        }
+    }
+}
+
+TEST_F(EffectServiceTest, DefineSettingsAreSavedAndTheUsersOrderWinsNextTime)
+{
+    startSettings();
+    startRegistry();
+    registry.reset();
+    System::IniFile& store = Setting::SettingService::getMainStore();
+    EXPECT_EQ(store.getSection("Movement.移動無し").find("order").text, "0");
+    EXPECT_EQ(store.getSection("Movement.再生範囲").find("hide").text, "0");
+    EXPECT_EQ(store.getSection("Effect.動画ファイル").find("order").text, "9");
+    EXPECT_EQ(store.getSection("Effect.音声波形表示").find("label").text, "カスタムオブジェクト");
+    EXPECT_TRUE(store.getSection("Effect.画像ファイル").find("PresetExclude").text.empty());
+
+    store.getValue("Effect.画像ファイル", "order").text = "500";
+    EffectService& again = startRegistry();
+    EXPECT_EQ(again.findEffect(L"画像ファイル")->order, 500);
+    EXPECT_EQ(again.findEffect(L"音声ファイル")->order, 11);
+}
+
+} // namespace
