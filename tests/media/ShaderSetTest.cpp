@@ -1,0 +1,236 @@
+// The shared shader set against values computed on the CPU.
+#include "media/MediaGpuFixture.h"
+
+#include "media/VertexListTypes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace Media;
+using GpuTest::Rgba;
+
+namespace {
+
+class ShaderSetTest : public MediaTest::MediaGpuFixture {
+protected:
+    template <typename T> void setConstants(ConstantBuffer& buffer, const T& values)
+    {
+        static_assert(sizeof(T) % 16 == 0, "constant blocks are whole 16-byte registers");
+        ASSERT_LE(sizeof values, buffer.data.size());
+        std::memset(buffer.contents(), 0, buffer.data.size());
+        std::memcpy(buffer.contents(), &values, sizeof values);
+        buffer.upload(0);
+    }
+};
+
+struct YCbCr {
+    float y, cb, cr;
+};
+YCbCr toYcc(float r, float g, float b)
+{
+    return {0.299f * r + 0.587f * g + 0.114f * b, -0.169f * r - 0.331f * g + 0.5f * b, 0.5f * r - 0.419f * g - 0.081f * b};
+}
+Rgba fromYcc(YCbCr c, float a)
+{
+    return {c.y + 1.402f * c.cr, c.y - 0.344f * c.cb - 0.714f * c.cr, c.y + 1.772f * c.cb, a};
+}
+
+// The blend modes of objects as the table gives them, s and d premultiplied.
+Rgba blendReference(int blend, Rgba s, Rgba d, float alpha)
+{
+    auto each = [&](auto f) { return Rgba{f(s.r, d.r), f(s.g, d.g), f(s.b, d.b), s.a}; };
+    auto scaled = [alpha](Rgba c) { return Rgba{c.r * alpha, c.g * alpha, c.b * alpha, c.a * alpha}; };
+    const float sa = s.a;
+    switch (blend) {
+    case 1: return scaled(each([&](float sc, float dc) { return dc * sa + sc; }));
+    case 2: return scaled(each([&](float sc, float dc) { return dc * sa - sc; }));
+    case 3: return scaled(each([&](float sc, float dc) { return dc * sc; }));
+    case 4: return scaled(each([&](float sc, float dc) { return dc * (sa - sc) + sc; }));
+    case 5:
+        return scaled(each([&](float sc, float dc) { return dc < 0.5f ? 2 * dc * sc : 2 * (dc * (sa - sc) + sc) - sa; }));
+    case 6: return scaled(each([&](float sc, float dc) { return std::max(sc, dc * sa); }));
+    case 7: return scaled(each([&](float sc, float dc) { return std::min(sc, dc * sa); }));
+    case 8: {
+        const YCbCr ys = toYcc(s.r, s.g, s.b), yd = toYcc(d.r * sa, d.g * sa, d.b * sa);
+        return scaled(fromYcc({ys.y, yd.cb, yd.cr}, sa));
+    }
+    case 9: {
+        const YCbCr ys = toYcc(s.r, s.g, s.b), yd = toYcc(d.r * sa, d.g * sa, d.b * sa);
+        return scaled(fromYcc({yd.y, ys.cb, ys.cr}, sa));
+    }
+    case 10: return scaled(each([&](float sc, float dc) { return std::clamp(dc * sa + sc - sa, 0.f, sa); }));
+    case 11: return scaled(each([&](float sc, float dc) { return std::clamp(dc * sa + 2 * sc - sa, 0.f, sa); }));
+    case 12: return scaled(each([&](float sc, float dc) { return std::fabs(dc * sa - sc); }));
+    case 20: {
+        const float a = std::min(sa * alpha + d.a, 1.f), k = a / (sa * alpha + d.a);
+        return {(s.r * alpha + d.r) * k, (s.g * alpha + d.g) * k, (s.b * alpha + d.b) * k, (s.a * alpha + d.a) * k};
+    }
+    case 21: {
+        const float a = std::min(sa * alpha + d.a, 1.f), keep = 1 - sa * alpha;
+        const Rgba o{s.r * alpha + d.r * keep, s.g * alpha + d.g * keep, s.b * alpha + d.b * keep,
+            s.a * alpha + d.a * keep};
+        return {o.r / o.a * a, o.g / o.a * a, o.b / o.a * a, a};
+    }
+    case 22: {
+        const float a = std::max(d.a, sa * alpha), k = a / (sa * alpha + d.a);
+        return {(s.r * alpha + d.r) * k, (s.g * alpha + d.g) * k, (s.b * alpha + d.b) * k, (s.a * alpha + d.a) * k};
+    }
+    case 23: {
+        const float a = std::max(d.a - sa * alpha, 0.f);
+        return {d.r / d.a * a, d.g / d.a * a, d.b / d.a * a, a};
+    }
+    default: return scaled(s);
+    }
+}
+
+struct CompositeConstants {
+    int32_t blend;
+    float alpha;
+    int32_t offset[2];
+};
+
+TEST_F(ShaderSetTest, BlendCompositeFollowsEveryMode)
+{
+    const Rgba s{0.3f, 0.2f, 0.1f, 0.6f}, d{0.5f, 0.3f, 0.2f, 0.8f};
+    auto source = image(4, 4, s);
+    auto frame = image(4, 4, d);
+    const int modes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20, 21, 22, 23, 99};
+    for (int mode : modes) {
+        SCOPED_TRACE(mode);
+        auto target = image(4, 4, {});
+        setConstants(set().imageConstants, CompositeConstants{mode, 0.5f, {0, 0}});
+        set().blendComposite.drawTextures(target, {source, frame}, &set().imageConstants);
+        EXPECT_TRUE(GpuTest::imageMatches("composite_" + std::to_string(mode), target,
+            GpuTest::uniform(blendReference(mode, s, d, 0.5f)), 3e-3f));
+    }
+}
+
+TEST_F(ShaderSetTest, NearlyTransparentSourceLeavesTheTargetInEveryMode)
+{
+    const Rgba marker{0.1f, 0.7f, 0.3f, 1};
+    auto source = image(2, 2, {0.0005f, 0.0005f, 0.0005f, 0.0005f});
+    auto frame = image(2, 2, {0.5f, 0.5f, 0.5f, 1});
+    for (int mode : {0, 1, 5, 8, 12, 20, 23}) {
+        SCOPED_TRACE(mode);
+        auto target = image(2, 2, marker);
+        setConstants(set().imageConstants, CompositeConstants{mode, 1, {0, 0}});
+        set().blendCompositeOffset.drawTextures(target, {source, frame}, &set().imageConstants, blendList().get(0));
+        EXPECT_TRUE(GpuTest::imageMatches("transparent_" + std::to_string(mode), target, GpuTest::uniform(marker), 1e-3f));
+    }
+}
+
+struct PixelConstants {
+    float color[4];
+    int32_t pos[2];
+    int32_t blend;
+    int32_t pad;
+};
+
+TEST_F(ShaderSetTest, PutPixelBlendsOnePixel)
+{
+    const Rgba c{0.2f, 0.1f, 0.3f, 0.5f}, d{0.4f, 0.4f, 0.4f, 1};
+    struct Case {
+        int blend;
+        Rgba expected;
+    } cases[] = {
+        {-1, c},
+        {0, {c.r + d.r * 0.5f, c.g + d.g * 0.5f, c.b + d.b * 0.5f, c.a + d.a * 0.5f}},
+        {1, {d.r * c.a + c.r + d.r * 0.5f, d.g * c.a + c.g + d.g * 0.5f, d.b * c.a + c.b + d.b * 0.5f, c.a + 0.5f}},
+        {2, {d.r * c.a - c.r + d.r * 0.5f, d.g * c.a - c.g + d.g * 0.5f, d.b * c.a - c.b + d.b * 0.5f, c.a + 0.5f}},
+        {3, {d.r * c.r + d.r * 0.5f, d.g * c.g + d.g * 0.5f, d.b * c.b + d.b * 0.5f, c.a + 0.5f}},
+        {4, c},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.blend);
+        auto target = image(3, 3, d);
+        ConstantBuffer constants(32);
+        setConstants(constants, PixelConstants{{c.r, c.g, c.b, c.a}, {1, 2}, k.blend, 0});
+        service().bindComputeUnorderedAccess(0, target);
+        set().putPixel.dispatch(1, 1, 1);
+        service().bindComputeUnorderedAccess(0, nullptr);
+        EXPECT_TRUE(GpuTest::imageMatches("putpixel_" + std::to_string(k.blend), target,
+            [&](uint32_t x, uint32_t y) { return x == 1 && y == 2 ? k.expected : d; }, 2e-3f));
+    }
+}
+
+// Halving takes the 2 × 2 texels under each pixel.
+TEST_F(ShaderSetTest, ResizeToHalfAveragesTwoByTwo)
+{
+    std::vector<uint16_t> pixels;
+    auto half = [](float v) {
+        // Values of the form k / 16 are exact in 16-bit floats.
+        const int k = static_cast<int>(std::lround(v * 16));
+        if (k == 0)
+            return uint16_t{0};
+        int exponent = 0;
+        while ((k >> exponent) > 1)
+            ++exponent;
+        const int mantissa = (k << (10 - exponent)) & 0x3FF;
+        return static_cast<uint16_t>(((exponent - 4 + 15) << 10) | mantissa);
+    };
+    float value[4][4];
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            value[y][x] = (y * 4 + x + 1) / 16.0f;
+            for (int c = 0; c < 4; ++c)
+                pixels.push_back(half(value[y][x]));
+        }
+    auto source = Platform::Gpu::Texture::create({4, 4, Platform::Gpu::Format::RGBA16F, false, false}, pixels.data());
+    auto target = image(2, 2, {});
+    const float ratio[4] = {2, 2, 0, 0};
+    setConstants(set().imageConstants, ratio);
+    service().bindPixelSampler0(samplerList().get(1));
+    set().resize.drawTextures(target, {source}, &set().imageConstants);
+    EXPECT_TRUE(GpuTest::imageMatches("resize_half", target,
+        [&](uint32_t x, uint32_t y) {
+            const float v = (value[2 * y][2 * x] + value[2 * y][2 * x + 1] + value[2 * y + 1][2 * x]
+                                + value[2 * y + 1][2 * x + 1]) / 4;
+            return Rgba{v, v, v, v};
+        },
+        2e-3f));
+}
+
+TEST_F(ShaderSetTest, DepthOfFieldRadiusOfAnEmptyPixelIs65)
+{
+    auto empty = Platform::Gpu::Texture::create({2, 2, Platform::Gpu::Format::R32F, true, true});
+    const float zero[4] = {0, 0, 0, 0};
+    service().context().clear(empty, zero);
+    auto colour = image(2, 2, {});
+    auto radius = Platform::Gpu::Texture::create({2, 2, Platform::Gpu::Format::R32F, true, true});
+    const float constants[4] = {10, 1, 0, 0};
+    setConstants(set().imageConstants, constants);
+    set().depthOfFieldRadius.drawTextures(radius, {empty, empty, colour}, &set().imageConstants);
+    EXPECT_TRUE(GpuTest::imageMatches("dof_radius", radius, GpuTest::uniform({65, 0, 0, 0}), 1e-4f));
+}
+
+// A red vertex at object alpha 0.5 reaches blend mode 1 as s = (0.5, 0, 0, 0.5), α = 1.
+TEST_F(ShaderSetTest, ColouredObjectReachesTheBlendModePremultiplied)
+{
+    const Rgba d{0.2f, 0.4f, 0.6f, 1};
+    auto frame = image(4, 4, d);
+    auto target = image(4, 4, {});
+    auto& constants = set().objectConstants;
+    std::memset(constants.contents(), 0, constants.data.size());
+    float* m = reinterpret_cast<float*>(constants.contents());
+    m[0] = m[5] = m[10] = m[15] = 1;
+    m[16] = 0.5f;
+    const int32_t blend = 1;
+    std::memcpy(constants.contents() + 68, &blend, 4);
+    constants.upload(0);
+    VertexListQuadPosColor quad;
+    quad.vertices = {{-1, 1, 0.5f, 1, 0, 0, 1}, {1, 1, 0.5f, 1, 0, 0, 1}, {1, -1, 0.5f, 1, 0, 0, 1},
+        {-1, -1, 0.5f, 1, 0, 0, 1}};
+    service().bindRenderTarget(target);
+    service().context().setTexture(1, frame);
+    service().bindBlendState(blendList().get(4));
+    service().bindRasterizerState(rasterizerList().get(0));
+    quad.bindProgram();
+    quad.draw();
+    service().context().setTexture(1, nullptr);
+    service().context().setRenderTargets(nullptr, 0);
+    EXPECT_TRUE(GpuTest::imageMatches(
+        "coloured_blend", target, GpuTest::uniform(blendReference(1, {0.5f, 0, 0, 0.5f}, d, 1)), 2e-3f));
+}
+
+} // namespace
