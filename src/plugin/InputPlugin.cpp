@@ -1,0 +1,77 @@
+// Reader base: settings group and extension list.
+#include "plugin/InputPlugin.h"
+
+#include <cwctype>
+#include <span>
+
+#include "foundation/Exception.h"
+#include "foundation/FileName.h"
+#include "foundation/IniFile.h"
+#include "foundation/StringHelper.h"
+
+namespace Plugin {
+
+InputPlugin::InputPlugin(std::wstring name, std::wstring fileFilter, std::wstring information, uint32_t flags)
+{
+    setDescription(std::move(name), std::move(fileFilter), std::move(information), flags);
+}
+
+InputPlugin::~InputPlugin()
+{
+    if (!group_ || !store_)
+        return;
+    try {
+        group_->save(*store_);
+    } catch (const std::exception&) {
+        // Logged; the reader goes all the same.
+    }
+}
+
+void InputPlugin::setDescription(std::wstring name, std::wstring fileFilter, std::wstring information, uint32_t flags)
+{
+    name_ = std::move(name);
+    fileFilter_ = std::move(fileFilter);
+    information_ = std::move(information);
+    flags_ = flags;
+    sectionName_ = "Input." + System::toNarrow(name_);
+}
+
+void InputPlugin::showSetting(PLUGIN_WINDOW)
+{
+    throw System::Exception("Plugin::InputPlugin::showSetting", "not implement.");
+}
+
+void InputPlugin::initialize(int index, System::IniFile& store)
+{
+    group_ = std::make_unique<System::Config::Group>(sectionName_.c_str());
+    priorityParameter_ = std::make_unique<System::Config::Int>(*group_, "priority", priority, index);
+    extParameter_ = std::make_unique<System::Config::String>(*group_, "ext", ext, std::wstring());
+    group_->add(*priorityParameter_);
+    group_->add(*extParameter_);
+    store_ = &store;
+    group_->load(store);
+}
+
+std::vector<std::wstring> InputPlugin::getExtensionList() const
+{
+    if (ext.empty())
+        return System::FileName::getFilterExtensions(fileFilter_.c_str());
+    std::vector<std::wstring> list = System::splitString(ext, L',');
+    for (std::wstring& piece : list)
+        for (wchar_t& c : piece)
+            c = wchar_t(std::towlower(wint_t(c)));
+    return list;
+}
+
+void InputPlugin::setExtension(const std::wstring& text)
+{
+    const std::vector<std::wstring> own = System::FileName::getFilterExtensions(fileFilter_.c_str());
+    const std::wstring ownText
+        = own.empty() ? std::wstring() : System::joinStrings(std::span(own).subspan(1), own.front(), L',');
+    if (text.empty() || text == ownText)
+        ext.clear();
+    else
+        ext = text;
+}
+
+} // namespace Plugin

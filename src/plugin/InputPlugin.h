@@ -1,0 +1,72 @@
+// A media reader of the input service: its name, file filter and flags, its stored
+// settings (priority and extension list) and the open operation.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Config.h"
+#include "plugin/InputFile.h"
+#include "plugin/sdk/plugin.h"
+
+namespace System {
+class IniFile;
+}
+
+namespace Plugin {
+
+class InputPlugin {
+public:
+    static constexpr uint32_t flagVideo = 1;
+    static constexpr uint32_t flagAudio = 2;
+    static constexpr uint32_t flagSetting = 4; // the reader has a settings dialog
+    static constexpr uint32_t flagImage = 8; // the reader handles still-image types
+
+    // fileFilter: display text and ';'-separated patterns, each ended by a NUL, as one
+    // string (its own terminator ends the list).
+    InputPlugin(std::wstring name, std::wstring fileFilter, std::wstring information, uint32_t flags);
+    // Writes the settings back to the store given to initialize.
+    virtual ~InputPlugin();
+    InputPlugin(const InputPlugin&) = delete;
+    InputPlugin& operator=(const InputPlugin&) = delete;
+
+    // The opened file, or empty when this reader does not take the file. Throwing ends
+    // the whole open attempt: no later reader is asked.
+    virtual std::shared_ptr<InputFile> open(const std::wstring& path, uint32_t track) = 0;
+    // The reader's own settings dialog. Base: "not implement.".
+    virtual void showSetting(PLUGIN_WINDOW owner);
+
+    // Sets the default priority to index and loads the section "Input.<name>" of store.
+    void initialize(int index, System::IniFile& store);
+    // The "ext" setting split at ',' (lower-cased) when set, else the file filter's extensions.
+    std::vector<std::wstring> getExtensionList() const;
+    // Stores text as "ext", or an empty value when text is empty or the filter's own list.
+    void setExtension(const std::wstring& text);
+
+    const std::wstring& name() const { return name_; }
+    const std::wstring& fileFilter() const { return fileFilter_; }
+    const std::wstring& information() const { return information_; }
+    uint32_t flags() const { return flags_; }
+    const std::string& sectionName() const { return sectionName_; }
+    int priority = 0;
+    std::wstring ext;
+
+protected:
+    // For readers that learn their texts after construction (plug-in tables).
+    void setDescription(std::wstring name, std::wstring fileFilter, std::wstring information, uint32_t flags);
+
+private:
+    std::wstring name_;
+    std::wstring fileFilter_;
+    std::wstring information_;
+    uint32_t flags_ = 0;
+    std::string sectionName_;
+    std::unique_ptr<System::Config::Group> group_;
+    std::unique_ptr<System::Config::Int> priorityParameter_;
+    std::unique_ptr<System::Config::String> extParameter_;
+    System::IniFile* store_ = nullptr;
+};
+
+} // namespace Plugin

@@ -1,0 +1,303 @@
+// Input service: reader registration, extension maps and the open-file cache.
+#include "plugin/InputService.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "foundation/Exception.h"
+#include "foundation/File.h"
+#include "foundation/FileName.h"
+#include "foundation/IniFile.h"
+#include "foundation/Log.h"
+#include "foundation/StringHelper.h"
+#include "plugin/ExternalInputPlugin.h"
+#include "plugin/ImageFileReader.h"
+#include "plugin/WindowsImageReader.h"
+
+namespace Plugin {
+namespace {
+
+constexpr const char* openPlace = "Plugin::InputService::openFile";
+
+// The label, " (", the patterns, ")", a NUL, the patterns again.
+std::wstring makeFilter(const wchar_t* label, const std::vector<std::wstring>& extensions)
+{
+    std::wstring patterns;
+    for (const std::wstring& extension : extensions) {
+        if (!patterns.empty())
+            patterns += L';';
+        patterns += L"*." + extension;
+    }
+    std::wstring filter = label;
+    filter += L" (" + patterns + L")";
+    filter.push_back(L'\0');
+    filter += patterns;
+    return filter;
+}
+
+// Appends reader to the list of each extension, remembering the order extensions first appear.
+void addToMap(std::unordered_map<std::wstring, std::vector<std::shared_ptr<InputPlugin>>>& map,
+    std::vector<std::wstring>& order, const std::wstring& extension, const std::shared_ptr<InputPlugin>& reader)
+{
+    auto& list = map[extension];
+    if (list.empty())
+        order.push_back(extension);
+    list.push_back(reader);
+}
+
+} // namespace
+
+InputService::InputService(System::IniFile& store, Hooks hooks, const std::wstring& pluginFolder)
+    : store_(store)
+    , hooks_(std::move(hooks))
+{
+    group_.add(fileHandleMaxParameter_);
+    group_.load(store_);
+    setFileHandleMax(fileHandleMax_);
+
+    registerPlugin([] { return std::make_shared<ImageFileReader>(); });
+    registerPlugin([] { return std::make_shared<WindowsImageReader>(); });
+
+    if (!hooks_.isTrusted)
+        return;
+    std::wstring folder = pluginFolder;
+    System::FileName::expandVariable(folder);
+    for (const auto& found : System::File::findFiles(folder + L"/*.vti2", folder)) {
+        const size_t slash = found.path.find_last_of(L'/');
+        const std::wstring name = slash == std::wstring::npos ? found.path : found.path.substr(slash + 1);
+        bool trusted = false;
+        try {
+            trusted = hooks_.isTrusted(name);
+        } catch (const std::exception&) {
+            // Logged where it was raised; an unanswered question loads nothing.
+        }
+        if (trusted)
+            registerPluginFile(found.path);
+    }
+}
+
+InputService::~InputService() { clearFileCache(); }
+
+void InputService::registerPlugin(const std::function<std::shared_ptr<InputPlugin>()>& create)
+{
+    try {
+        std::shared_ptr<InputPlugin> reader = create();
+        System::Log::info(
+            "Plugin::InputService::registerPlugin", L"register input plugin [%ls]", reader->name().c_str());
+        reader->initialize(registrationCount_, store_);
+        readers_.push_back(std::move(reader));
+        ++registrationCount_;
+    } catch (const std::exception& e) {
+        std::string text = "failed to register input plugin. [";
+        text += typeid(e).name();
+        text += "]\n\n";
+        text += e.what();
+        System::Log::error("Plugin::InputService::registerPlugin", "%s", text.c_str());
+        if (hooks_.showError)
+            hooks_.showError(text);
+    }
+}
+
+void InputService::registerPlugin(std::shared_ptr<InputPlugin> reader)
+{
+    registerPlugin([&] { return std::move(reader); });
+}
+
+void InputService::registerPlugin(const INPUT_PLUGIN_TABLE* table)
+{
+    registerPlugin([&] { return std::make_shared<ExternalInputPlugin>(table); });
+}
+
+void InputService::registerPluginFile(const std::wstring& path)
+{
+    registerPlugin([&] { return std::make_shared<ExternalInputPlugin>(path); });
+}
+
+void InputService::updateExtTypeList()
+{
+    videoMap_.clear();
+    audioMap_.clear();
+    imageMap_.clear();
+    std::stable_sort(
+        readers_.begin(), readers_.end(), [](const auto& a, const auto& b) { return a->priority < b->priority; });
+    std::vector<std::wstring> videoOrder, audioOrder, imageOrder;
+    for (const auto& reader : readers_) {
+        for (const std::wstring& extension : reader->getExtensionList()) {
+            const wchar_t* name = reader->name().c_str();
+            if (reader->flags() & InputPlugin::flagVideo) {
+                addToMap(videoMap_, videoOrder, extension, reader);
+                System::Log::info(
+                    "Plugin::InputService::updateExtTypeList", L"[Video] %ls -> [%ls]", extension.c_str(), name);
+            }
+            if (reader->flags() & InputPlugin::flagAudio) {
+                addToMap(audioMap_, audioOrder, extension, reader);
+                System::Log::info(
+                    "Plugin::InputService::updateExtTypeList", L"[Audio] %ls -> [%ls]", extension.c_str(), name);
+            }
+            if (reader->flags() & InputPlugin::flagImage) {
+                addToMap(imageMap_, imageOrder, extension, reader);
+                System::Log::info(
+                    "Plugin::InputService::updateExtTypeList", L"[Image] %ls -> [%ls]", extension.c_str(), name);
+            }
+        }
+    }
+    videoFilter_ = makeFilter(L"VideoFile", videoOrder);
+    audioFilter_ = makeFilter(L"AudioFile", audioOrder);
+    imageFilter_ = makeFilter(L"ImageFile", imageOrder);
+}
+
+std::shared_ptr<InputFile> InputService::openFile(const std::wstring& path, int kind)
+{
+    uint32_t track = 0;
+    std::wstring name = path;
+    if (!path.empty() && path[0] == L':') {
+        track = path.size() > 1 ? uint32_t(path[1]) - 48u : uint32_t(-48);
+        if (track > 50)
+            throw System::Exception(openPlace, "invalid track index.");
+        name = path.substr(2);
+    }
+    System::Log::info(openPlace, L"open media file [%ls]:%d", name.c_str(), int(track));
+
+    const std::wstring extension = System::FileName::getExtension(name);
+    const auto* list = findReaders(extension, kind == kindVideo ? kindVideo : kindAudio);
+    if (!list)
+        throw System::Exception(openPlace, "not supported file.");
+    for (const auto& reader : *list) {
+        std::shared_ptr<InputFile> file = reader->open(name, track);
+        if (!file)
+            continue;
+        file->reader = reader.get();
+        if (kind == kindVideo && !(file->flags & InputFile::flagVideo))
+            throw System::Exception(openPlace, "file is no video.");
+        if (kind != kindVideo && !(file->flags & InputFile::flagAudio))
+            throw System::Exception(openPlace, "file is no audio.");
+        return file;
+    }
+    throw System::Exception(openPlace, "can not open file.");
+}
+
+std::shared_ptr<InputFile> InputService::getInputFile(const std::wstring& path, int kind)
+{
+    if (path.empty())
+        return nullptr;
+    const uint32_t wanted = kind == kindVideo ? InputFile::flagVideo : InputFile::flagAudio;
+    // The kind is part of the key: a file opened by a video reader must not answer for
+    // an audio reader of the same name, and the other way round.
+    const std::wstring key = (kind == kindVideo ? L"V" : L"A") + path;
+    std::shared_ptr<InputFile> file;
+    {
+        std::lock_guard lock(cacheMutex_);
+        if (auto found = cacheIndex_.find(key); found != cacheIndex_.end()) {
+            lru_.splice(lru_.begin(), lru_, found->second);
+            file = found->second->file;
+        }
+    }
+    if (!file) {
+        // Opening may take long (a decoder starting up): other look-ups go on meanwhile.
+        try {
+            file = openFile(path, kind);
+        } catch (const std::exception&) {
+            return nullptr; // the text is in the log
+        }
+        // Still images are opened anew for every request; files with frames to step
+        // through or audio keep their decoders open.
+        if (file->frameCount > 1 || (file->flags & InputFile::flagAudio)) {
+            std::lock_guard lock(cacheMutex_);
+            if (auto found = cacheIndex_.find(key); found != cacheIndex_.end()) {
+                // Another thread opened it meanwhile: everyone shares the cached one.
+                lru_.splice(lru_.begin(), lru_, found->second);
+                file = found->second->file;
+            } else {
+                insert(key, file);
+            }
+        }
+    }
+    return (file->flags & wanted) ? file : nullptr;
+}
+
+std::shared_ptr<InputFile> InputService::openMediaFile(const std::wstring& path)
+{
+    if (auto file = getInputFile(path, kindVideo))
+        return file;
+    return getInputFile(path, kindAudio);
+}
+
+void InputService::clearFileCache()
+{
+    std::list<CacheEntry> dropped;
+    {
+        std::lock_guard lock(cacheMutex_);
+        dropped.swap(lru_);
+        cacheIndex_.clear();
+    }
+    // The files close here, outside the lock, when no one else holds them.
+}
+
+void InputService::setFileHandleMax(int limit)
+{
+    std::lock_guard lock(cacheMutex_);
+    fileHandleMax_ = limit;
+    cacheLimit_ = size_t(std::max(limit, 0));
+    trim();
+}
+
+size_t InputService::cachedFileCount() const
+{
+    std::lock_guard lock(cacheMutex_);
+    return lru_.size();
+}
+
+void InputService::insert(const std::wstring& key, const std::shared_ptr<InputFile>& file)
+{
+    if (auto found = cacheIndex_.find(key); found != cacheIndex_.end()) {
+        lru_.erase(found->second);
+        cacheIndex_.erase(found);
+    }
+    lru_.push_front({ key, file });
+    cacheIndex_[key] = lru_.begin();
+    trim();
+}
+
+void InputService::trim()
+{
+    while (lru_.size() > cacheLimit_ && !lru_.empty()) {
+        cacheIndex_.erase(lru_.back().key);
+        lru_.pop_back();
+    }
+}
+
+std::wstring InputService::MakeMultiTrackFileName(const std::wstring& path, uint32_t track)
+{
+    if (track == 0)
+        return path;
+    if (track > 50)
+        throw System::Exception("Plugin::InputService::MakeMultiTrackFileName", "invalid track index");
+    std::wstring name = L":";
+    name.push_back(wchar_t(48 + track));
+    return name + path;
+}
+
+const InputService::ReaderMap& InputService::mapOf(int map) const
+{
+    switch (map) {
+    case kindVideo:
+        return videoMap_;
+    case kindAudio:
+        return audioMap_;
+    default:
+        return imageMap_;
+    }
+}
+
+const std::vector<std::shared_ptr<InputPlugin>>* InputService::findReaders(const std::wstring& extension, int map) const
+{
+    const ReaderMap& readers = mapOf(map);
+    const auto found = readers.find(extension);
+    return found == readers.end() ? nullptr : &found->second;
+}
+
+bool InputService::isVideoExtension(const std::wstring& extension) const { return findReaders(extension, kindVideo); }
+bool InputService::isAudioExtension(const std::wstring& extension) const { return findReaders(extension, kindAudio); }
+bool InputService::isImageExtension(const std::wstring& extension) const { return findReaders(extension, 8); }
+
+} // namespace Plugin

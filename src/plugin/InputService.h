@@ -1,0 +1,109 @@
+// The registry of media readers: which reader opens a file, the per-kind extension
+// lists and dialog filters, and a bounded cache of open files.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/Config.h"
+#include "plugin/InputFile.h"
+#include "plugin/InputPlugin.h"
+#include "plugin/sdk/input.h"
+
+namespace System {
+class IniFile;
+}
+
+namespace Plugin {
+
+class InputService {
+public:
+    static constexpr int kindVideo = 1;
+    static constexpr int kindAudio = 2;
+
+    // What the service asks of the rest of the program.
+    struct Hooks {
+        // Whether the user trusts the plug-in file of that name; empty: none is loaded.
+        std::function<bool(const std::wstring& fileName)> isTrusted;
+        // Shows a registration failure to the user; empty: the text is only logged.
+        std::function<void(const std::string& text)> showError;
+    };
+
+    // Loads the "Input" section of store, registers the built-in readers and the
+    // trusted "*.vti2" plug-ins of pluginFolder (a path variable is expanded).
+    InputService(System::IniFile& store, Hooks hooks, const std::wstring& pluginFolder = L"%Plugin%");
+    // Empties the file cache before the readers go: their files must not outlive them.
+    ~InputService();
+    InputService(const InputService&) = delete;
+    InputService& operator=(const InputService&) = delete;
+
+    // A built-in reader, a table handed over by a general plug-in, or a plug-in file.
+    // Failures are shown as "failed to register input plugin. [type]\n\ntext".
+    void registerPlugin(const std::function<std::shared_ptr<InputPlugin>()>& create);
+    void registerPlugin(std::shared_ptr<InputPlugin> reader);
+    void registerPlugin(const INPUT_PLUGIN_TABLE* table);
+    void registerPluginFile(const std::wstring& path);
+
+    // Rebuilds the extension maps and filters from the readers' priorities and lists.
+    void updateExtTypeList();
+
+    // Opens path with the readers of its extension (kind 1 video, else audio); throws.
+    std::shared_ptr<InputFile> openFile(const std::wstring& path, int kind);
+    // The same through the file cache; empty instead of an exception.
+    std::shared_ptr<InputFile> getInputFile(const std::wstring& path, int kind);
+    // Video first, then audio.
+    std::shared_ptr<InputFile> openMediaFile(const std::wstring& path);
+    void clearFileCache();
+    void setFileHandleMax(int limit);
+    int fileHandleMax() const { return fileHandleMax_; }
+
+    // path unchanged for track 0, else ':' + char(48 + track) + path; above 50 throws.
+    static std::wstring MakeMultiTrackFileName(const std::wstring& path, uint32_t track);
+
+    // Readers of an extension (lower-case, no dot) for a kind map (1, 2, or 8 for images).
+    const std::vector<std::shared_ptr<InputPlugin>>* findReaders(const std::wstring& extension, int map) const;
+    bool isVideoExtension(const std::wstring& extension) const;
+    bool isAudioExtension(const std::wstring& extension) const;
+    bool isImageExtension(const std::wstring& extension) const;
+    const std::wstring& videoFilter() const { return videoFilter_; }
+    const std::wstring& audioFilter() const { return audioFilter_; }
+    const std::wstring& imageFilter() const { return imageFilter_; }
+    const std::vector<std::shared_ptr<InputPlugin>>& readers() const { return readers_; }
+    // Entries of the file cache (for the settings pane and tests).
+    size_t cachedFileCount() const;
+
+private:
+    using ReaderMap = std::unordered_map<std::wstring, std::vector<std::shared_ptr<InputPlugin>>>;
+    struct CacheEntry {
+        std::wstring key;
+        std::shared_ptr<InputFile> file;
+    };
+
+    void insert(const std::wstring& key, const std::shared_ptr<InputFile>& file);
+    void trim();
+    const ReaderMap& mapOf(int map) const;
+
+    System::IniFile& store_;
+    Hooks hooks_;
+    System::Config::Group group_ { "Input" };
+    int fileHandleMax_ = 20;
+    System::Config::Int fileHandleMaxParameter_ { group_, "FileHandleMax", fileHandleMax_, 20 };
+
+    std::vector<std::shared_ptr<InputPlugin>> readers_;
+    int registrationCount_ = 0;
+    ReaderMap videoMap_, audioMap_, imageMap_;
+    std::wstring videoFilter_, audioFilter_, imageFilter_;
+
+    mutable std::mutex cacheMutex_;
+    std::list<CacheEntry> lru_; // most recent first
+    std::unordered_map<std::wstring, std::list<CacheEntry>::iterator> cacheIndex_;
+    size_t cacheLimit_ = 20;
+};
+
+} // namespace Plugin

@@ -1,0 +1,314 @@
+// Module trust and installation: the trust file, the questions asked, the queue of
+// dropped files, and packages that install or are refused without writing outside
+// their folders.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/Exception.h"
+#include "foundation/File.h"
+#include "foundation/FileName.h"
+#include "foundation/StringHelper.h"
+#include "plugin/ModulePackage.h"
+#include "plugin/ModuleService.h"
+#include "support/TempFolder.h"
+
+using Plugin::ModuleService;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers from a list; records every question.
+class ScriptedDialogs : public ModuleService::Dialogs {
+public:
+    bool answer = true;
+    std::vector<bool> answers; // consumed first, then `answer`
+    std::vector<std::wstring> asked;
+    std::vector<std::string> errors;
+    std::vector<std::wstring> packageEntries;
+
+    bool next()
+    {
+        if (answers.empty())
+            return answer;
+        const bool a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    bool confirmUse(const std::wstring& key) override
+    {
+        asked.push_back(L"use:" + key);
+        return next();
+    }
+    bool confirmInstall(const std::wstring& key) override
+    {
+        asked.push_back(L"install:" + key);
+        return next();
+    }
+    bool confirmPackage(const std::vector<std::wstring>& entries) override
+    {
+        packageEntries = entries;
+        asked.push_back(L"package");
+        return next();
+    }
+    void showError(const std::string& text) override { errors.push_back(text); }
+};
+
+struct ZipEntry {
+    std::string name;
+    std::string data;
+    bool link = false;
+};
+
+void writeZip(const std::string& path, const std::vector<ZipEntry>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(archive);
+    for (const ZipEntry& entry : entries) {
+        zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0) << entry.name;
+        if (entry.link)
+            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+std::string expanded(const wchar_t* variable)
+{
+    std::wstring path = variable;
+    System::FileName::expandVariable(path);
+    return System::toNarrow(path);
+}
+
+// Every file below a folder, as paths relative to it.
+std::vector<std::string> filesBelow(const std::string& folder)
+{
+    std::vector<std::string> files;
+    if (!fs::exists(folder))
+        return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (!entry.is_directory())
+            files.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class ModuleServiceTest : public testing::Test {
+protected:
+    ModuleServiceTest()
+    {
+        System::FileName::resetVariableList();
+        // Each test starts with empty plug-in and script folders.
+        fs::remove_all(expanded(L"%Plugin%"));
+        fs::remove_all(expanded(L"%Script%"));
+        trustFile = System::toWide(folder.file("module.ini"));
+        dialogs = std::make_shared<ScriptedDialogs>();
+        // Packages are copied into private folders below TMPDIR: keep them in view.
+        setenv("TMPDIR", temp.path().c_str(), 1);
+    }
+    ~ModuleServiceTest() override { unsetenv("TMPDIR"); }
+
+    std::unique_ptr<ModuleService> makeService()
+    {
+        return std::make_unique<ModuleService>(ModuleService::Hooks { dialogs, [this] { ++quits; } }, trustFile);
+    }
+
+    TestSupport::TempFolder folder;
+    TestSupport::TempFolder temp;
+    TestSupport::TempFolder drop;
+    std::wstring trustFile;
+    std::shared_ptr<ScriptedDialogs> dialogs;
+    int quits = 0;
+};
+
+} // namespace
+
+TEST_F(ModuleServiceTest, TrustFileDecidesWhichModulesAreAskedAbout)
+{
+    folder.write("module.ini", "[trusted.vti2]\r\ntrust=1\r\n[doubtful.vti2]\r\ntrust=0\r\n[gone.vtf2]\r\ntrust=1\r\n");
+    {
+        auto service = makeService();
+        dialogs->answer = false;
+        EXPECT_TRUE(service->checkTrust(L"trusted.vti2", L"", 1, false));
+        EXPECT_FALSE(service->checkTrust(L"doubtful.vti2", L"", 1, false));
+        dialogs->answer = true;
+        EXPECT_TRUE(service->checkTrust(L"new.anm2", L"effects", 2, false));
+        EXPECT_EQ(dialogs->asked, (std::vector<std::wstring> { L"use:doubtful.vti2", L"use:effects\\new.anm2" }));
+        EXPECT_THROW(service->checkTrust(L"a.vt2pak", L"", 3, false), System::Exception);
+        service->saveTrustFile();
+    }
+    // gone.vtf2 was not seen in this run, doubtful was refused and keeps its 0.
+    EXPECT_EQ(TestSupport::readFile(folder.file("module.ini")),
+        "[doubtful.vti2]\r\ntrust=0\r\n[trusted.vti2]\r\ntrust=1\r\n[effects\\new.anm2]\r\ntrust=1\r\n");
+}
+
+TEST_F(ModuleServiceTest, UnchangedTrustListIsNotRewritten)
+{
+    folder.write("module.ini", "[a.vti2]\r\ntrust=1\r\n; kept as written\r\n");
+    auto service = makeService();
+    service->checkTrust(L"a.vti2", L"", 1, false);
+    service->saveTrustFile();
+    EXPECT_EQ(TestSupport::readFile(folder.file("module.ini")), "[a.vti2]\r\ntrust=1\r\n; kept as written\r\n");
+}
+
+TEST_F(ModuleServiceTest, InstallFileTypes)
+{
+    EXPECT_TRUE(ModuleService::isInstallFile({ L"/d/a.VTI2", L"/d/b.anm2", L"/d/c.vt2pak" }));
+    EXPECT_TRUE(ModuleService::isInstallFile({}));
+    EXPECT_FALSE(ModuleService::isInstallFile({ L"/d/a.vti2", L"/d/readme.txt" }));
+    EXPECT_EQ(ModuleService::getInstallFileType(L"x.tra2"), ModuleService::typeScript);
+    EXPECT_THROW(ModuleService::getInstallFileType(L"x.dll"), System::Exception);
+    EXPECT_THROW(ModuleService::getInstallPluginScriptPath(ModuleService::typePackage, L""), System::Exception);
+}
+
+TEST_F(ModuleServiceTest, DroppedFilesInstallAfterConfirmationAtShutDown)
+{
+    const std::string pluginDir = expanded(L"%Plugin%");
+    const std::string scriptDir = expanded(L"%Script%");
+    fs::create_directories(scriptDir + "/tools");
+    TestSupport::TempFolder sink;
+    std::ofstream(scriptDir + "/tools/move.anm2") << "old";
+    const std::wstring refused = System::toWide(drop.write("first.vti2", "refused"));
+    const std::wstring plugin = System::toWide(drop.write("second.vtf2", "plugin"));
+    const std::wstring script = System::toWide(drop.write("move.anm2", "new"));
+    {
+        auto service = makeService();
+        dialogs->answers = { false, true, true };
+        service->requestInstall({ refused, plugin, script });
+        EXPECT_EQ(dialogs->asked,
+            (std::vector<std::wstring> { L"install:first.vti2", L"install:second.vtf2", L"install:tools\\move.anm2" }));
+        EXPECT_EQ(quits, 1);
+        EXPECT_TRUE(service->isInstallPending());
+        EXPECT_FALSE(fs::exists(pluginDir + "/second.vtf2")); // copied only at shut-down
+    }
+    EXPECT_FALSE(fs::exists(pluginDir + "/first.vti2"));
+    EXPECT_EQ(TestSupport::readFile(pluginDir + "/second.vtf2"), "plugin");
+    EXPECT_EQ(TestSupport::readFile(scriptDir + "/tools/move.anm2"), "new");
+    EXPECT_NE(
+        TestSupport::readFile(folder.file("module.ini")).find("[tools\\move.anm2]\r\ntrust=1\r\n"), std::string::npos);
+}
+
+TEST_F(ModuleServiceTest, AllRefusedDropChangesNothing)
+{
+    dialogs->answer = false;
+    auto service = makeService();
+    service->requestInstall({ System::toWide(drop.write("a.vti2", "x")) });
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(service->isInstallPending());
+}
+
+TEST_F(ModuleServiceTest, ValidPackageIsExtractedIntoThePluginAndScriptFolders)
+{
+    const std::string package = drop.file("bundle.vt2pak");
+    writeZip(package, { { "Plugin/reader.vti2", "binary" }, { "Script/fx/glow.anm2", "script" } });
+    {
+        auto service = makeService();
+        service->requestInstall({ System::toWide(package) });
+        EXPECT_EQ(
+            dialogs->packageEntries, (std::vector<std::wstring> { L"Plugin/reader.vti2", L"Script/fx/glow.anm2" }));
+        EXPECT_EQ(quits, 1);
+    }
+    EXPECT_EQ(TestSupport::readFile(expanded(L"%Plugin%") + "/reader.vti2"), "binary");
+    EXPECT_EQ(TestSupport::readFile(expanded(L"%Script%") + "/fx/glow.anm2"), "script");
+    EXPECT_TRUE(dialogs->errors.empty());
+    EXPECT_TRUE(filesBelow(temp.path()).empty()) << "the temporary copies are gone";
+}
+
+TEST_F(ModuleServiceTest, UnsafeOrInvalidPackagesAreRefusedAndWriteNothing)
+{
+    struct Case {
+        const char* name;
+        std::vector<ZipEntry> entries;
+    };
+    const Case cases[] = {
+        { "parent", { { "Plugin/ok.vti2", "a" }, { "Plugin/../../escape.vti2", "b" } } },
+        { "parent-script", { { "Script/../Plugin/x.vti2", "b" } } },
+        { "absolute", { { "/tmp/vetrel2-absolute.vti2", "b" } } },
+        { "top-level", { { "Plugin/ok.vti2", "a" }, { "readme.txt", "b" } } },
+        { "empty", {} },
+        { "backslash", { { "Plugin/..\\..\\x.vti2", "b" } } },
+        { "link", { { "Plugin/evil.vti2", "/etc/passwd", true } } },
+        { "not-a-zip", {} },
+    };
+    const std::string pluginDir = expanded(L"%Plugin%");
+    const std::string scriptDir = expanded(L"%Script%");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string package = drop.file(std::string(c.name) + ".vt2pak");
+        if (std::string(c.name) == "not-a-zip")
+            drop.write(std::string(c.name) + ".vt2pak", "this is not a zip archive");
+        else
+            writeZip(package, c.entries);
+        EXPECT_TRUE(ModuleService::Package(System::toWide(package)).empty());
+        auto service = makeService();
+        service->requestInstall({ System::toWide(package) });
+        EXPECT_EQ(quits, 0);
+        EXPECT_TRUE(dialogs->packageEntries.empty()) << "refused without a question";
+    }
+    EXPECT_TRUE(filesBelow(pluginDir).empty());
+    EXPECT_TRUE(filesBelow(scriptDir).empty());
+    EXPECT_FALSE(fs::exists("/tmp/vetrel2-absolute.vti2"));
+    EXPECT_TRUE(filesBelow(temp.path()).empty());
+    // Nothing landed beside the data folders either.
+    EXPECT_FALSE(fs::exists(fs::path(pluginDir).parent_path().parent_path() / "escape.vti2"));
+}
+
+TEST_F(ModuleServiceTest, PackageCopyLivesInAPrivateFolder)
+{
+    const std::string package = drop.file("p.vt2pak");
+    writeZip(package, { { "Plugin/a.vti2", "a" } });
+    {
+        ModuleService::Package opened(System::toWide(package));
+        ASSERT_FALSE(opened.empty());
+        std::vector<fs::path> folders;
+        for (const auto& entry : fs::directory_iterator(temp.path()))
+            folders.push_back(entry.path());
+        ASSERT_EQ(folders.size(), 1u);
+        EXPECT_EQ(folders[0].filename().string().rfind("vt2pak_", 0), 0u);
+        EXPECT_NE(folders[0].filename().string(), "vt2pak_");
+        EXPECT_EQ(fs::status(folders[0]).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+    EXPECT_TRUE(fs::is_empty(temp.path()));
+}
+
+TEST_F(ModuleServiceTest, PackageBrokenAtShutDownIsReported)
+{
+    const std::string package = drop.file("late.vt2pak");
+    writeZip(package, { { "Plugin/a.vti2", "a" } });
+    auto service = makeService();
+    service->requestInstall({ System::toWide(package) });
+    drop.write("late.vt2pak", "replaced by something else");
+    service.reset();
+    ASSERT_EQ(dialogs->errors.size(), 1u);
+    EXPECT_NE(dialogs->errors[0].find("package install failed"), std::string::npos);
+    EXPECT_FALSE(fs::exists(expanded(L"%Plugin%") + "/a.vti2"));
+}
+
+TEST(ModulePackage, EntryPathRules)
+{
+    struct Case {
+        const wchar_t* path;
+        bool valid;
+    };
+    const Case cases[] = {
+        { L"Plugin/a.vti2", true },
+        { L"Script/sub/a.anm2", true },
+        { L"plugin/a.vti2", false },
+        { L"Plugin/", false },
+        { L"Plugin//a.vti2", false },
+        { L"Plugin/./a.vti2", false },
+        { L"Plugin/sub/../a.vti2", false },
+        { L"Script/a\\b.anm2", false },
+        { L"Other/a.vti2", false },
+        { L"/Plugin/a.vti2", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ModuleService::Package::isValidEntryPath(c.path), c.valid) << System::toNarrow(c.path);
+}

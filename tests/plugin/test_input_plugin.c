@@ -1,0 +1,136 @@
+/* An input plug-in for the tests, built in variants:
+ *   TEST_INPUT_OK        logger, initialisation, video and audio of any existing *.vtt file
+ *   TEST_INPUT_CRASH     only the table, for *.vtc files; reading a frame writes through a null pointer
+ *   TEST_INPUT_REFUSE    InitializePlugin returns false
+ *   TEST_INPUT_NO_TABLE  GetInputPluginTable is missing
+ * Frames are 5 x 3, 24-bit, bottom-up: pixel (x, y) from the top is (B frame, G x, R y).
+ * Audio is 16-bit stereo at 8000 Hz; each sample holds its own index (low 16 bits). */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <wchar.h>
+
+#include "input.h"
+#include "logger.h"
+
+enum { WIDTH = 5, HEIGHT = 3, FRAMES = 10, SAMPLE_RATE = 8000, SAMPLES = 16000 };
+
+static BITMAP_HEADER video_format = { 40, WIDTH, HEIGHT, 1, 24, 0, 0, 0, 0, 0, 0 };
+static AUDIO_FORMAT audio_format = { 1, 2, SAMPLE_RATE, SAMPLE_RATE * 4, 4, 16, 0 };
+
+typedef struct FILE_HANDLE {
+    int open;
+} FILE_HANDLE;
+
+static INPUT_HANDLE func_open(const wchar_t* file)
+{
+    char name[4096];
+    if (wcstombs(name, file, sizeof(name)) == (size_t)-1)
+        return NULL;
+    FILE* f = fopen(name, "rb");
+    if (!f)
+        return NULL;
+    fclose(f);
+    FILE_HANDLE* handle = (FILE_HANDLE*)calloc(1, sizeof(FILE_HANDLE));
+    handle->open = 1;
+    return handle;
+}
+
+static bool func_close(INPUT_HANDLE handle)
+{
+    free(handle);
+    return true;
+}
+
+static bool func_info_get(INPUT_HANDLE handle, INPUT_INFO* info)
+{
+    info->flag = INPUT_INFO_FLAG_VIDEO | INPUT_INFO_FLAG_AUDIO;
+    info->rate = 30;
+    info->scale = 1;
+    info->frame_count = FRAMES;
+    info->video_format = &video_format;
+    info->video_format_size = sizeof(video_format);
+    info->audio_sample_count = SAMPLES;
+    info->audio_format = &audio_format;
+    info->audio_format_size = sizeof(audio_format);
+    return true;
+}
+
+#ifdef TEST_INPUT_CRASH
+static int* volatile nowhere = NULL;
+#endif
+
+static int32_t func_read_video(INPUT_HANDLE handle, int32_t frame, void* buffer)
+{
+#ifdef TEST_INPUT_CRASH
+    *nowhere = frame;
+#endif
+    const int row_bytes = (WIDTH * 3 + 3) & ~3;
+    unsigned char* bytes = (unsigned char*)buffer;
+    for (int stored = 0; stored < HEIGHT; ++stored) {
+        const int y = HEIGHT - 1 - stored; /* bottom row first */
+        for (int x = 0; x < WIDTH; ++x) {
+            unsigned char* p = bytes + stored * row_bytes + x * 3;
+            p[0] = (unsigned char)frame;
+            p[1] = (unsigned char)x;
+            p[2] = (unsigned char)y;
+        }
+    }
+    return row_bytes * HEIGHT;
+}
+
+static int32_t func_read_audio(INPUT_HANDLE handle, int32_t start, int32_t length, void* buffer)
+{
+    int16_t* samples = (int16_t*)buffer;
+    int32_t n = 0;
+    for (; n < length && start + n < SAMPLES; ++n) {
+        samples[n * 2] = (int16_t)(start + n);
+        samples[n * 2 + 1] = (int16_t)(start + n);
+    }
+    return n;
+}
+
+static INPUT_PLUGIN_TABLE table = {
+    INPUT_PLUGIN_FLAG_VIDEO | INPUT_PLUGIN_FLAG_AUDIO,
+    L"Test Input",
+#ifdef TEST_INPUT_CRASH
+    L"CrashFile (*.vtc)\0*.vtc\0",
+#else
+    L"TestFile (*.vtt)\0*.vtt\0",
+#endif
+    L"Test Input " TEST_VARIANT,
+    func_open,
+    func_close,
+    func_info_get,
+    func_read_video,
+    func_read_audio,
+    NULL,
+    NULL,
+    NULL,
+};
+
+#ifndef TEST_INPUT_NO_TABLE
+PLUGIN_EXPORT INPUT_PLUGIN_TABLE* GetInputPluginTable(void) { return &table; }
+#endif
+
+#if defined(TEST_INPUT_OK) || defined(TEST_INPUT_REFUSE) || defined(TEST_INPUT_NO_TABLE)
+static LOG_HANDLE* logger = NULL;
+
+PLUGIN_EXPORT void InitializeLogger(LOG_HANDLE* handle)
+{
+    logger = handle;
+    logger->plugin(logger, L"logger ready");
+}
+
+PLUGIN_EXPORT bool InitializePlugin(uint32_t version)
+{
+#ifdef TEST_INPUT_REFUSE
+    return false;
+#else
+    logger->info(logger, version == PLUGIN_HOST_VERSION ? L"host version ok" : L"host version wrong");
+    return version == PLUGIN_HOST_VERSION;
+#endif
+}
+
+PLUGIN_EXPORT void UninitializePlugin(void) { logger->warn(logger, L"uninitialized"); }
+#endif
