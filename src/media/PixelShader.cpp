@@ -94,6 +94,8 @@ void PixelShader::selectDrawFunction(const uint32_t* code, size_t wordCount)
 
 void PixelShader::bind()
 {
+    if (!shader)
+        return; // a failed load leaves no shader to bind
     auto& slots = direct3D->cache();
     if (slots.currentPixelShader != shader->serial()) {
         slots.currentPixelShader = shader->serial();

@@ -70,6 +70,8 @@ void VertexShader::createInputLayout(const uint32_t* code, size_t wordCount)
 
 void VertexShader::bind() const
 {
+    if (!shader)
+        return; // a failed load leaves no program to bind
     auto& slots = direct3D->cache();
     if (slots.currentVertexProgram != shader->serial()) {
         slots.currentVertexProgram = shader->serial();

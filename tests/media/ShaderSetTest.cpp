@@ -234,3 +234,49 @@ TEST_F(ShaderSetTest, ColouredObjectReachesTheBlendModePremultiplied)
 }
 
 } // namespace
+
+namespace {
+
+// The depth kinds keep one opaque and one translucent layer per pixel: an opaque
+// quad, a farther opaque one that is hidden, then a nearer translucent one that
+// goes into the translucent layer instead of the frame.
+TEST_F(ShaderSetTest, DepthObjectsKeepOpaqueAndTranslucentLayers)
+{
+    using Platform::Gpu::Format;
+    using Platform::Gpu::Texture;
+    auto frame = image(4, 4, {});
+    auto target = image(4, 4, {});
+    std::shared_ptr<Texture> views[3] = {Texture::create({4, 4, Format::R32F, true, true}), image(4, 4, {}),
+        Texture::create({4, 4, Format::R32F, true, true})};
+    const float zero[4] = {0, 0, 0, 0};
+    service().context().clear(views[0], zero);
+    service().context().clear(views[2], zero);
+    auto& constants = set().objectConstants;
+    std::memset(constants.contents(), 0, constants.data.size());
+    float* m = reinterpret_cast<float*>(constants.contents());
+    m[0] = m[5] = m[10] = m[15] = 1;
+    m[16] = 1;
+    constants.upload(0);
+    auto quad = [](float z, Rgba c) {
+        VertexListQuadPosColor list;
+        list.vertices = {{-1, 1, z, c.r, c.g, c.b, c.a}, {1, 1, z, c.r, c.g, c.b, c.a}, {1, -1, z, c.r, c.g, c.b, c.a},
+            {-1, -1, z, c.r, c.g, c.b, c.a}};
+        return list;
+    };
+    for (auto list : {quad(0.5f, {1, 0, 0, 1}), quad(0.25f, {0, 1, 0, 1}), quad(0.75f, {0, 0, 1, 0.5f})}) {
+        service().bindRenderTargetWithUnorderedAccess(target, 3, views);
+        service().context().setTexture(1, frame);
+        service().bindBlendState(blendList().get(4));
+        service().bindRasterizerState(rasterizerList().get(0));
+        list.bindDepthProgram();
+        list.draw();
+    }
+    service().context().clearTextureSlots();
+    service().context().setRenderTargets(nullptr, 0);
+    EXPECT_TRUE(GpuTest::imageMatches("depth_frame", target, GpuTest::uniform({1, 0, 0, 1}), 1e-3f));
+    EXPECT_TRUE(GpuTest::imageMatches("depth_opaque", views[0], GpuTest::uniform({0.5f, 0, 0, 0}), 1e-6f));
+    EXPECT_TRUE(GpuTest::imageMatches("depth_translucent", views[1], GpuTest::uniform({0, 0, 0.5f, 0.5f}), 1e-3f));
+    EXPECT_TRUE(GpuTest::imageMatches("depth_translucent_z", views[2], GpuTest::uniform({0.75f, 0, 0, 0}), 1e-6f));
+}
+
+} // namespace
