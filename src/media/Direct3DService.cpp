@@ -6,6 +6,8 @@
 #include "foundation/Log.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
+#include "media/RenderBuffer.h"
+#include "media/ResourceBuffer.h"
 #include "media/VertexBuffer.h"
 #include "media/YUVformat.h"
 #include "platform/gpu/Buffer.h"
@@ -155,6 +157,27 @@ Direct3DService::BindCache& Direct3DService::cache()
 void Direct3DService::clearCache()
 {
     cache().clear();
+}
+
+void Direct3DService::bindRenderBuffer(const RenderBuffer& target)
+{
+    bindRenderTarget(target.getTexture());
+}
+
+void Direct3DService::bindResourceBuffer(const ResourceBuffer& target)
+{
+    bindRenderTarget(target.getTexture());
+}
+
+void Direct3DService::bindRenderBufferWithUnorderedAccess(
+    const RenderBuffer& target, uint32_t count, const std::shared_ptr<Platform::Gpu::Texture>* views)
+{
+    bindRenderTargetWithUnorderedAccess(target.getTexture(), count, views);
+}
+
+void Direct3DService::bindComputeUnorderedAccess(uint32_t slot, const ResourceBuffer& buffer)
+{
+    bindComputeUnorderedAccess(slot, buffer.getTexture());
 }
 
 void Direct3DService::bindRenderTarget(const std::shared_ptr<Platform::Gpu::Texture>& target)

@@ -26,6 +26,8 @@ class Sampler;
 namespace Media {
 
 class VertexBufferCommon;
+class RenderBuffer;
+class ResourceBuffer;
 
 class Direct3DService {
 public:
@@ -83,7 +85,15 @@ public:
     // Any code that binds behind the cache's back calls this afterwards.
     void clearCache();
 
-    // Makes target the only render target with a viewport over all of it.
+    // Makes the buffer the only render target with a viewport over all of it.
+    void bindRenderBuffer(const RenderBuffer& target);
+    void bindResourceBuffer(const ResourceBuffer& target);
+    // The same with the buffer's storage images bound from unordered-access slot 1 on.
+    void bindRenderBufferWithUnorderedAccess(
+        const RenderBuffer& target, uint32_t count, const std::shared_ptr<Platform::Gpu::Texture>* views);
+    void bindComputeUnorderedAccess(uint32_t slot, const ResourceBuffer& buffer);
+
+    // The same binds for a texture.
     void bindRenderTarget(const std::shared_ptr<Platform::Gpu::Texture>& target);
     // The same, with count storage images bound from unordered-access slot 1 on.
     void bindRenderTargetWithUnorderedAccess(const std::shared_ptr<Platform::Gpu::Texture>& target, uint32_t count,
