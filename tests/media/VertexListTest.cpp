@@ -2,6 +2,7 @@
 // and input layouts built from vertex shader signatures.
 #include "media/MediaGpuFixture.h"
 
+#include "media/PixelShader.h"
 #include "media/ShaderCompile.h"
 #include "media/VertexListTypes.h"
 #include "media/VertexShader.h"
@@ -157,6 +158,42 @@ float4 main(float4 p : POSITION, float4 n : NORMAL, float2 uv : TEXUV, float4 c 
         EXPECT_EQ(elements[i].offset, offsets[i]);
     }
     EXPECT_EQ(elements[4].type, Platform::Gpu::ComponentType::Int);
+}
+
+} // namespace
+
+namespace {
+
+// Lists without normals get one per quad or triangle; the program shows it as colour.
+TEST_F(VertexListTest, DrawWithNormalsGivesEachFaceItsNormal)
+{
+    const auto vs = ShaderCompile::compileFromMemory("normals.hlsl", R"(
+struct Out { float4 p : SV_Position; float3 n : NORMAL0; };
+Out main(float4 p : POSITION, float4 n : NORMAL, float4 c : COLOR) { Out o; o.p = float4(p.xyz, 1); o.n = n.xyz; return o; })",
+        "main", "vs_5_0");
+    VertexShader program;
+    program.loadFromMemory(vs.data(), vs.size());
+    PixelShader shader;
+    shader.compileFromMemory("normals.hlsl",
+        "float4 main(float4 p : SV_Position, float3 n : NORMAL0) : SV_Target { return float4(n * 0.5 + 0.5, 1); }",
+        "main");
+    // A clockwise outline on screen: cross(D - A, B - A) points along +z, into the screen.
+    const Rgba intoScreen{0.5f, 0.5f, 1, 1};
+    VertexListQuadPosColor quads;
+    quads.vertices = {colourVertex(-1, 1, {}), colourVertex(1, 1, {}), colourVertex(1, -1, {}), colourVertex(-1, -1, {})};
+    VertexListTrianglePosColor triangles;
+    triangles.vertices = {colourVertex(-1, 1, {}), colourVertex(3, 1, {}), colourVertex(-1, -3, {})};
+    for (VertexList* list : {static_cast<VertexList*>(&quads), static_cast<VertexList*>(&triangles)}) {
+        auto target = image(4, 4, {});
+        service().bindRenderTarget(target);
+        service().bindRasterizerState(rasterizerList().get(0));
+        service().bindBlendState(blendList().get(4));
+        program.bind();
+        shader.bind();
+        list->drawWithNormals();
+        service().context().setRenderTargets(nullptr, 0);
+        EXPECT_TRUE(GpuTest::imageMatches("normals", target, GpuTest::uniform(intoScreen), 2e-3f));
+    }
 }
 
 } // namespace
