@@ -101,6 +101,8 @@ void UndoService::undo(Edit::SectionHost& host)
         return;
     auto& step = steps->steps[steps->undone];
     ++steps->undone;
+    // The project now differs from what was last saved, so closing must ask again.
+    modified = 1;
     System::Log::info("Undo::UndoService::undo", "Undo: %d", static_cast<int>(step.size()));
     Edit::UpdateSection section(host);
     section.notifyObject = true;
@@ -116,6 +118,7 @@ void UndoService::redo(Edit::SectionHost& host)
         return;
     --steps->undone;
     auto& step = steps->steps[steps->undone];
+    modified = 1;
     System::Log::info("Undo::UndoService::redo", "Redo: %d", static_cast<int>(step.size()));
     Edit::UpdateSection section(host);
     section.notifyObject = true;

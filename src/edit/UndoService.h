@@ -68,7 +68,7 @@ public:
     static bool isOnlyEffectItemUpdate(const UndoStep& step, const Effect::EffectItem& item);
 
     int undoMax = 100; // steps kept per scene
-    uint8_t modified = 0; // a step was committed since the last save, new, load or clear
+    uint8_t modified = 0; // a step was committed, undone or redone since the last save, new, load or clear
     uint8_t recording = 0; // a step is in progress
     UndoStep pending;
 
