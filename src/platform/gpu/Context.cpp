@@ -94,7 +94,6 @@ Context::Context(std::shared_ptr<Device> device) : device_(std::move(device)), s
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glCreateFramebuffers(1, &framebuffer_);
     glCreateFramebuffers(1, &scratchFramebuffer_);
-    glCreateFramebuffers(1, &scratchFramebuffer2_);
     glCreateVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glCreateProgramPipelines(1, &pipeline_);
@@ -126,7 +125,6 @@ Context::~Context()
     readbackTarget_.reset();
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteFramebuffers(1, &scratchFramebuffer_);
-    glDeleteFramebuffers(1, &scratchFramebuffer2_);
     glDeleteVertexArrays(1, &vertexArray_);
     glDeleteProgramPipelines(1, &pipeline_);
     glDeleteProgramPipelines(1, &computePipeline_);
@@ -435,12 +433,6 @@ void Context::dispatch(uint32_t x, uint32_t y, uint32_t z)
     glBindProgramPipeline(pipeline_);
 }
 
-uint32_t Context::framebufferFor(const std::shared_ptr<Texture>& texture)
-{
-    glNamedFramebufferTexture(scratchFramebuffer_, GL_COLOR_ATTACHMENT0, texture->id(), 0);
-    return scratchFramebuffer_;
-}
-
 void Context::clear(const std::shared_ptr<Texture>& target, const float color[4])
 {
     target->waitForWrites(*this);
@@ -513,10 +505,10 @@ void Context::runFormatPass(const std::shared_ptr<Shader>& pixelShader, Texture&
 {
     if (!fullScreen_)
         fullScreen_ = Shader::create(findEmbeddedShader(layerShaderCode(), "FullScreen", ShaderStage::Vertex));
-    glNamedFramebufferTexture(scratchFramebuffer2_, GL_COLOR_ATTACHMENT0, destination.id(), 0);
+    glNamedFramebufferTexture(scratchFramebuffer_, GL_COLOR_ATTACHMENT0, destination.id(), 0);
     const GLenum buffer = GL_COLOR_ATTACHMENT0;
-    glNamedFramebufferDrawBuffers(scratchFramebuffer2_, 1, &buffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratchFramebuffer2_);
+    glNamedFramebufferDrawBuffers(scratchFramebuffer_, 1, &buffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratchFramebuffer_);
     glViewportIndexedf(0, 0, 0, static_cast<float>(destination.width()), static_cast<float>(destination.height()));
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -531,7 +523,7 @@ void Context::runFormatPass(const std::shared_ptr<Shader>& pixelShader, Texture&
     glBindVertexArray(vertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     checkGl("glDrawArrays");
-    glNamedFramebufferTexture(scratchFramebuffer2_, GL_COLOR_ATTACHMENT0, 0, 0);
+    glNamedFramebufferTexture(scratchFramebuffer_, GL_COLOR_ATTACHMENT0, 0, 0);
     invalidateApplied();
 }
 

@@ -112,7 +112,6 @@ private:
     void applyTextures(const Shader& shader);
     void applyImages(const Shader& shader);
     void markTargetsWritten();
-    uint32_t framebufferFor(const std::shared_ptr<Texture>& texture); // single-target scratch framebuffer
 
     void runFormatPass(const std::shared_ptr<Shader>& pixelShader, Texture& destination, const Texture& source);
     void invalidateApplied();
@@ -121,8 +120,7 @@ private:
     uint64_t serial_ = 0;
     void* eglContext_ = nullptr;
     uint32_t framebuffer_ = 0;
-    uint32_t scratchFramebuffer_ = 0;
-    uint32_t scratchFramebuffer2_ = 0;
+    uint32_t scratchFramebuffer_ = 0; // the layer's own format passes
     uint32_t vertexArray_ = 0;
     uint32_t pipeline_ = 0;
     uint32_t computePipeline_ = 0;

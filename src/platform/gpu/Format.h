@@ -15,7 +15,7 @@ enum class Format {
     R32F,
     RG32F,
     RGBA16,      // 16-bit unsigned normalised
-    RGBA16Snorm, // 16-bit signed normalised (stored as float where not renderable)
+    RGBA16Snorm, // 16-bit signed normalised, stored as 32-bit float so it can be drawn into
     YUY2,        // packed 4:2:2 YUV; reads as (U, Y, V, 1) per pixel
 };
 
@@ -29,7 +29,6 @@ struct FormatInfo {
     bool storage;            // usable as a storage image (unordered access)
 };
 
-// How a format is kept; RGBA16Snorm depends on the driver (see Capabilities).
 const FormatInfo& formatInfo(Format format);
 
 const char* formatName(Format format);

@@ -18,7 +18,7 @@ namespace Platform::Gpu {
 
 namespace {
 
-constexpr uint32_t opName = 5, opEntryPoint = 15, opExecutionMode = 16, opTypeInt = 21, opTypeFloat = 22,
+constexpr uint32_t opEntryPoint = 15, opExecutionMode = 16, opTypeInt = 21, opTypeFloat = 22,
                    opTypeVector = 23, opTypeImage = 25, opTypePointer = 32, opVariable = 59, opDecorate = 71,
                    opDecorateString = 5632;
 constexpr uint32_t decorationBuiltIn = 11, decorationLocation = 30, decorationUserSemantic = 5635;
@@ -108,7 +108,6 @@ std::vector<ShaderInput> reflectSignature(const std::vector<uint32_t>& words)
         }
         i += count;
     }
-    (void)opName;
     std::vector<ShaderInput> inputs;
     for (uint32_t id : interface) {
         auto v = variables.find(id);
