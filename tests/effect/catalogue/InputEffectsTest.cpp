@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "effect/catalogue/EffectService.h"
+#include "effect/catalogue/InputSources.h"
+#include "effect/catalogue/MovieLoad.h"
 #include "effect/catalogue/WaveImageInput.h"
 #include "effect/framework/EffectItemCheckButton.h"
+#include "effect/framework/EffectItemFile.h"
 #include "effect/framework/EffectItemNumber.h"
 #include "effect/framework/EffectItemSelectButton.h"
 #include "effect/framework/MovementList.h"
@@ -240,6 +243,39 @@ TEST_F(InputEffects, OnlyTheSceneInputAnswersThatItCarriesSound)
         EXPECT_EQ(effect->getAudioTrackInfo(0), scene ? 1 : 0);
         EXPECT_EQ(effect->getAudioTrackInfo(1), 0);
     }
+}
+
+TEST_F(InputEffects, FileItemsUseTheInstalledFiltersAndOlderOnesStayValid)
+{
+    const auto before = registry.createEffect(L"動画ファイル");
+    const wchar_t* oldFilter = dynamic_cast<Effect::MovieLoad&>(*before).file.fileFilter;
+    const std::wstring oldText = oldFilter;
+    static const wchar_t video[] = L"VideoFile (*.avi)\0*.avi\0";
+    Effect::InputSources::setFileFilters(
+        { std::wstring(video, std::size(video)), L"AudioFile (*.wav)", L"ImageFile (*.png)" });
+    const auto movie = registry.createEffect(L"動画ファイル");
+    const auto& file = dynamic_cast<Effect::MovieLoad&>(*movie).file;
+    EXPECT_EQ(std::wstring(file.fileFilter), L"VideoFile (*.avi)");
+    EXPECT_EQ(std::wstring(file.fileFilter + 18), L"*.avi");
+    EXPECT_EQ(std::wstring(registry.createEffect(L"音声ファイル")->items[2]->to<Effect::EffectItemFile>().fileFilter),
+        L"AudioFile (*.wav)");
+    EXPECT_EQ(std::wstring(registry.createEffect(L"画像ファイル")->items[0]->to<Effect::EffectItemFile>().fileFilter),
+        L"ImageFile (*.png)");
+    EXPECT_EQ(std::wstring(oldFilter), oldText);
+}
+
+TEST_F(InputEffects, FiguresDefaultToTheBuiltInList)
+{
+    const auto& names = Effect::InputSources::figureNames();
+    ASSERT_EQ(names.choices.size(), 8u);
+    EXPECT_EQ(std::wstring(names.choices.at(0)), L"背景");
+    EXPECT_EQ(std::wstring(names.choices.at(7)), L"ハート");
+    auto figure = registry.createEffect(L"図形");
+    EffectItem& kind = *figure->items[0];
+    kind.fromString("星型");
+    EXPECT_EQ(kind.toString(), "星型");
+    kind.fromString("/tmp/shape.svg");
+    EXPECT_EQ(kind.toString(), "/tmp/shape.svg");
 }
 
 } // namespace
