@@ -14,6 +14,7 @@
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
 
 namespace Effect {
 
@@ -43,6 +44,13 @@ EffectService::EffectService(ErrorReporter reportError)
         const auto found = effects_.find(name);
         return found == effects_.end() ? nullptr : &found->second;
     });
+    // Display names in menus and panes go through the "Effect" table of the language file.
+    EffectBase::setNameTranslator([](const wchar_t* name) -> const wchar_t* {
+        auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
+        if (!translate || !Translate::TranslateService::isActive())
+            return nullptr;
+        return translate->find(Translate::TranslateService::Effect, name);
+    });
     MovementList::setFinder([this](const std::wstring& name) -> const MovementBase* {
         const auto found = movements_.find(name);
         return found == movements_.end() ? nullptr : found->second.movement.get();
@@ -57,6 +65,7 @@ EffectService::~EffectService()
 {
     EffectDefine::setFinder({});
     MovementList::setFinder({});
+    EffectBase::setNameTranslator({});
 }
 
 bool EffectService::addEffect(const std::shared_ptr<EffectBase>& prototype, const std::type_info& type)

@@ -3,6 +3,8 @@
 // define settings written to the main settings store.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,10 +14,12 @@
 #include "effect/catalogue/MovieLoad.h"
 #include "effect/catalogue/TextInput.h"
 #include "effect/framework/MovementList.h"
+#include "foundation/FileName.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TempDataFolders.h"
+#include "foundation/TranslateService.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -275,6 +279,32 @@ TEST_F(EffectServiceTest, DefineSettingsAreSavedAndTheUsersOrderWinsNextTime)
     EffectService& again = startRegistry();
     EXPECT_EQ(again.findEffect(L"画像ファイル")->order, 500);
     EXPECT_EQ(again.findEffect(L"音声ファイル")->order, 11);
+}
+
+TEST_F(EffectServiceTest, DisplayNamesAreTranslatedWhileKeysStayUntranslated)
+{
+    startSettings();
+    std::wstring folder = L"%Language%";
+    System::FileName::expandVariable(folder);
+    std::ofstream(System::toNarrow(folder) + "/English.vtl2", std::ios::binary)
+        << "[Effect]\n画像ファイル=Image file\n直線移動=Linear\n";
+    Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "English";
+    {
+        System::Singleton<Translate::TranslateService>::Hold translate;
+        ASSERT_TRUE(Translate::TranslateService::isActive());
+        EffectService& service = startRegistry();
+        Effect::EffectDefine* image = service.findEffect(L"画像ファイル");
+        EXPECT_EQ(image->getDisplayName(), L"Image file");
+        EXPECT_EQ(image->getName(), L"画像ファイル");
+        EXPECT_EQ(std::wstring(service.createEffect(L"画像ファイル")->getDisplayName()), L"Image file");
+        EXPECT_EQ(service.findEffect(L"音声ファイル")->getDisplayName(), L"音声ファイル");
+        EXPECT_EQ(service.findMovement(L"直線移動")->getDisplayName(), L"Linear");
+        EXPECT_EQ(service.findMovement(L"瞬間移動")->getDisplayName(), L"瞬間移動");
+        EXPECT_THROW(service.findEffect(L"Image file"), std::exception);
+        registry.reset();
+    }
+    EffectService& untranslated = startRegistry();
+    EXPECT_EQ(untranslated.findEffect(L"画像ファイル")->getDisplayName(), L"画像ファイル");
 }
 
 } // namespace
