@@ -40,7 +40,9 @@ void EditLock::lockShared()
     if (exclusiveHeld == this)
         throw System::Exception("Edit::EditLock::lockShared", "edit lock is already held by this thread.");
     std::unique_lock guard(mutex_);
+    ++readersWaiting_;
     readerGate_.wait(guard, [this] { return !writer_ && (readers_ > 0 || writersWaiting_ == 0); });
+    --readersWaiting_;
     ++readers_;
     ++sharedHeld;
 }
@@ -69,6 +71,12 @@ bool EditLock::writerInside() const
 {
     std::lock_guard guard(mutex_);
     return writer_;
+}
+
+int EditLock::readersWaiting() const
+{
+    std::lock_guard guard(mutex_);
+    return readersWaiting_;
 }
 
 int EditLock::writersWaiting() const

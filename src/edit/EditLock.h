@@ -29,10 +29,11 @@ public:
     void lockShared();
     void unlockShared();
 
-    // For checks and tests: readers inside, and writers waiting or inside.
+    // For checks and tests: who is inside and who waits.
     int readers() const;
     bool writerInside() const;
     int writersWaiting() const;
+    int readersWaiting() const;
 
 private:
     mutable std::mutex mutex_;
@@ -40,6 +41,7 @@ private:
     std::condition_variable writerGate_;
     int readers_ = 0;
     int writersWaiting_ = 0;
+    int readersWaiting_ = 0;
     bool writer_ = false;
 };
 
