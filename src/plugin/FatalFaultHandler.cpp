@@ -56,7 +56,11 @@ void onFatalSignal(int signal, siginfo_t* info, void* context)
 {
     System::StructuredExceptionInfo fault;
     System::Exception::captureStructured(faultingInstruction(info, context), uint32_t(signal), fault);
-    if (const FatalFaultHandler::Scope* scope = innermost) {
+    // A first word straight to stderr: the log below may need a lock the faulting code held.
+    const FatalFaultHandler::Scope* current = innermost;
+    writeError(current ? current->label : "fatal signal");
+    writeError(fault.module);
+    if (const FatalFaultHandler::Scope* scope = current) {
         const System::Exception report = scope->plugin
             ? System::Exception::fromStructured(scope->label, scope->place, fault, scope->plugin)
             : System::Exception::fromStructured(scope->label, scope->place, fault);

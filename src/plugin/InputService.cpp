@@ -1,7 +1,10 @@
 // Input service: reader registration, extension maps and the open-file cache.
 #include "plugin/InputService.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <typeinfo>
 
 #include "foundation/Exception.h"
@@ -89,7 +92,11 @@ void InputService::registerPlugin(const std::function<std::shared_ptr<InputPlugi
         ++registrationCount_;
     } catch (const std::exception& e) {
         std::string text = "failed to register input plugin. [";
-        text += typeid(e).name();
+        // The readable type name, as the user would look it up ("System::Exception").
+        int status = 0;
+        char* readable = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+        text += status == 0 && readable ? readable : typeid(e).name();
+        std::free(readable);
         text += "]\n\n";
         text += e.what();
         System::Log::error("Plugin::InputService::registerPlugin", "%s", text.c_str());

@@ -1,6 +1,7 @@
 // Module trust list, install confirmation and the installation at shut-down.
 #include "plugin/ModuleService.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "foundation/Exception.h"
@@ -66,7 +67,13 @@ void ModuleService::loadTrustFile()
     try {
         System::IniFile file;
         file.loadFile(trustFile_);
-        for (const auto& [section, keys] : file.sections()) {
+        // Sorted, so the rewritten file keeps a stable order.
+        std::vector<std::string> sections;
+        for (const auto& [section, keys] : file.sections())
+            if (!section.empty()) // keys before the first section belong to no module
+                sections.push_back(section);
+        std::sort(sections.begin(), sections.end());
+        for (const std::string& section : sections) {
             const int trust = file.getSection(section).getValue("trust").toInt();
             const std::wstring key = System::toWide(section);
             if (entries_.emplace(key, Entry { trust, false, false }).second)

@@ -149,6 +149,17 @@ TEST_F(ModuleServiceTest, TrustFileDecidesWhichModulesAreAskedAbout)
         "[doubtful.vti2]\r\ntrust=0\r\n[trusted.vti2]\r\ntrust=1\r\n[effects\\new.anm2]\r\ntrust=1\r\n");
 }
 
+TEST_F(ModuleServiceTest, BrokenTrustFileKeepsTheEntriesReadBeforeTheFault)
+{
+    folder.write("module.ini", "[a.vti2]\r\ntrust=1\r\n[b.vti2]\r\nother=1\r\n[c.vti2]\r\ntrust=1\r\n");
+    auto service = makeService();
+    dialogs->answer = false;
+    EXPECT_TRUE(service->checkTrust(L"a.vti2", L"", 1, false));
+    EXPECT_FALSE(service->checkTrust(L"b.vti2", L"", 1, false));
+    EXPECT_FALSE(service->checkTrust(L"c.vti2", L"", 1, false));
+    EXPECT_EQ(dialogs->asked, (std::vector<std::wstring> { L"use:b.vti2", L"use:c.vti2" }));
+}
+
 TEST_F(ModuleServiceTest, UnchangedTrustListIsNotRewritten)
 {
     folder.write("module.ini", "[a.vti2]\r\ntrust=1\r\n; kept as written\r\n");

@@ -104,7 +104,7 @@ TEST(PluginContract, BrokenPluginsAreReportedAndTheOthersLoad)
     // Built-in readers first, then the plug-ins that loaded, in file-name order.
     EXPECT_EQ(names, (std::vector<std::string> { "", "", "Test Input CRASH", "Test Input OK" }));
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_NE(shown[0].find("failed to register input plugin."), std::string::npos);
+    EXPECT_EQ(shown[0].rfind("failed to register input plugin. [System::Exception]\n\n", 0), 0u) << shown[0];
     EXPECT_NE(shown[0].find("dlsym"), std::string::npos) << shown[0]; // test_input_no_table
     EXPECT_NE(shown[1].find("initialize plugin failed"), std::string::npos) << shown[1];
     EXPECT_NE(
