@@ -57,23 +57,13 @@ struct CatalogueRow {
 
 // Names the manager and the output choice look for, and test filters of every media.
 const CatalogueRow catalogueRows[] = {
-    { L"動画", 1, 3, 3 },
-    { L"画像", 1, 1, 1 },
-    { L"音声", 1, 2, 2 },
-    { L"標準描画", 2, 1, 1 },
-    { L"音声再生", 2, 2, 2 },
-    { L"映像再生", 2, 3, 3 },
+    { L"動画", 1, 3, 3 }, { L"画像", 1, 1, 1 }, { L"音声", 1, 2, 2 }, { L"標準描画", 2, 1, 1 },
+    { L"音声再生", 2, 2, 2 }, { L"映像再生", 2, 3, 3 },
     { L"粒子出力", 2, 1, 1 }, // brings its own input onto an empty object
-    { L"映像フィルタ", 3, 1, 1 },
-    { L"音声フィルタ", 3, 2, 2 },
-    { L"両用フィルタ", 3, 3, 3 },
-    { L"汎用フィルタ", 3, 0, 0 },
-    { L"光源", 3, 4, 4 },
-    { L"グループ制御", 4, 1, 1 },
-    { L"カメラ制御", 4, 1, 4 },
-    { L"時間制御(オブジェクト)", 4, 3, 5 },
-    { L"シーンチェンジ", 4, 1, 5 },
-    { L"壊れた定義", 7, 1, 1 },
+    { L"映像フィルタ", 3, 1, 1 }, { L"音声フィルタ", 3, 2, 2 }, { L"両用フィルタ", 3, 3, 3 },
+    { L"汎用フィルタ", 3, 0, 0 }, { L"光源", 3, 4, 4 }, { L"グループ制御", 4, 1, 1 }, { L"カメラ制御", 4, 1, 4 },
+    { L"時間制御(オブジェクト)", 4, 3, 5 }, { L"シーンチェンジ", 4, 1, 5 }, { L"壊れた定義", 7, 1, 1 },
+    { L"カメラ入力", 1, 4, 4 }, // an input no output serves
 };
 
 class EffectManagerTest : public testing::Test {
@@ -503,6 +493,14 @@ TEST_F(EffectManagerTest, BoundaryValuesPickThePointOfTheBoundary)
     EXPECT_EQ(values.size(), 2u);
     EXPECT_DOUBLE_EQ(values.at(&fx(*other, 0).x).first, 3.0);
     EXPECT_EQ(values.count(&item.x), 0u);
+}
+
+TEST_F(EffectManagerTest, AnInputWhoseOutputCannotBeChosenStaysForTheCallerToDiscard)
+{
+    Edit::Object object;
+    const std::string failure = failureOf([&] { EffectManager(object).setEffectByName(L"カメラ入力"); });
+    EXPECT_TRUE(mentions(failure, "invalid input effect type.")) << failure;
+    EXPECT_EQ(names(object), (Names { L"カメラ入力" }));
 }
 
 // Each list edit recorded for undo as the commands do, then undone and redone.
