@@ -1,0 +1,201 @@
+// Edit::EditService: owns the project being edited, the current scene, the edit lock and the
+// histories, and runs the user-level operations on scenes and projects. It also decides
+// what opens at start-up and keeps the work safe at exit and after a crash.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "edit/BackupHistory.h"
+#include "edit/EditLock.h"
+#include "edit/EditServiceUi.h"
+#include "edit/Project.h"
+#include "edit/ProjectHistory.h"
+#include "edit/SectionHost.h"
+#include "foundation/Config.h"
+
+namespace Event {
+class EventService;
+}
+
+namespace Undo {
+class UndoService;
+}
+
+namespace Edit {
+
+class Object;
+class Scene;
+
+class EditService : public SectionHost {
+public:
+    // Where the service keeps its files; tests point them at temporary folders.
+    struct Folders {
+        std::wstring appData = L"%AppData%";
+        std::wstring backup = L"%Backup%";
+    };
+
+    // Keys of parseCommandLine's result.
+    static constexpr int optionProject = 1;
+    static constexpr int optionRestart = 2;
+    static constexpr int optionRecovered = 3;
+
+    // events and undo may be null (nothing is notified / recorded); store: the main
+    // settings store that the "Edit" group is loaded from and saved to, or none.
+    EditService(Event::EventService* events, Undo::UndoService* undo, System::IniFile* store);
+    EditService(Event::EventService* events, Undo::UndoService* undo, System::IniFile* store, Folders folders);
+    ~EditService() override;
+    EditService(const EditService&) = delete;
+    EditService& operator=(const EditService&) = delete;
+
+    // SectionHost
+    EditLock& editLock() override { return lock_; }
+    std::shared_ptr<Scene> currentScene() override { return currentScene_; }
+    Undo::UndoService* undoService() override { return undo_; }
+    void stopPlayback() override;
+    SettingPaneRefresh* settingPanes() override { return settingPanes_; }
+
+    // The dialogs and message boxes; none installed: questions are answered with Cancel and
+    // errors only logged.
+    void setUi(EditServiceUi* ui) { ui_ = ui; }
+    void setSettingPanes(SettingPaneRefresh* panes) { settingPanes_ = panes; }
+
+    // Scenes.
+    std::shared_ptr<Scene> findScene(int32_t number) const;
+    void setCurrentScene(int32_t number); // inside an update section
+    void updateScene(int32_t number);
+    void renameScene(int32_t number);
+    void settingScene(int32_t number);
+    void newScene(int32_t position);
+    bool createScene(const SceneSettings& initial, int32_t position);
+    void duplicateScene(int32_t number);
+    void deleteScene(int32_t number);
+    void copyScene(int32_t number);
+    void pasteScene(int32_t position);
+    bool loadScene(const std::wstring& path, int32_t position);
+    bool saveScene(int32_t number);
+    // The scene's name as a file name: no folder separators, no name of dots only.
+    static std::wstring makeSceneFileName(const std::wstring& sceneName);
+
+    // Projects. Each returns false when it did not do what was asked (cancelled, failed).
+    bool createProject(const SceneSettings& initial);
+    bool loadProject(const std::wstring& path, bool askToSave, bool relink, bool fromBackup);
+    bool saveProject(const std::wstring& path, bool asBackup);
+    bool saveProjectAs();
+    bool saveCurrentProject();
+    void clearProject();
+    bool confirmSaveProject();
+
+    // Focus, cursor and selection of the current scene (no section).
+    void setFocusObject(const std::shared_ptr<Object>& object);
+    void setCurrentFrame(int32_t frame);
+    void moveCursorByTimeText(const std::wstring& text, int sign);
+    bool selectObject(const std::shared_ptr<Object>& object, bool notify);
+    void clearSelection(bool notify);
+
+    // Frame rates shown to the user, through the "FrameRate" list of system.conf.
+    using FrameRateList = std::vector<std::pair<std::string, std::string>>; // shown value, "rate/scale"
+    static double getFrameRateValue(int32_t rate, int32_t scale);
+    static double getFrameRateValue(int32_t rate, int32_t scale, const FrameRateList& list);
+    static std::pair<int32_t, int32_t> setFrameRateValue(double value);
+    static std::pair<int32_t, int32_t> setFrameRateValue(double value, const FrameRateList& list);
+    static FrameRateList frameRateList();
+
+    // Start-up, exit and recovery.
+    static std::map<int, std::wstring> parseCommandLine(const std::vector<std::wstring>& arguments);
+    // The program's arguments without the program itself; read by applicationBegin.
+    std::vector<std::wstring> commandLine;
+    void applicationBegin();
+    void applicationEnd();
+    // Saves an exception backup, makes it the recover file and retires the resume file.
+    void applicationRecovery();
+    // For a fatal-signal handler: runs applicationRecovery in a forked copy of the process
+    // and waits for it a bounded time, so a lock held by the faulting thread cannot hang
+    // the handler and nothing on disk is left half-written.
+    static void recoverFromFatalSignal();
+    // The settings-dependent start of both histories and the timer (start-up and the
+    // backup settings dialog).
+    void applyHistorySettings();
+
+    // Set by the crash handler; while set no automatic backup or resume file is written.
+    static std::atomic<uint8_t> exceptionFlag;
+    // Set when the program restarts itself; confirmSaveProject then asks nothing.
+    static std::atomic<uint8_t> restartFlag;
+
+    // Called when the current scene changes, before it does: the media caches drop their
+    // scene entries there (they live in a higher layer).
+    std::function<void()> sceneCacheReset;
+    // Stops preview playback before an edit.
+    std::function<void()> playbackStopper;
+
+    std::wstring recoverFile() const;
+    std::wstring resumeFile() const;
+    std::wstring restartFile() const;
+
+    // The "Edit" settings.
+    int editResume = 0;
+    int autoBackup = 1;
+    int autoBackupInterval = 5;
+    int autoBackupFileMax = 20;
+    int historyFileMax = 10;
+    int cursorFrameMoveSnap = 0;
+    int layerObjectMoveSnap = 1;
+    int anchorObjectMoveSnap = 1;
+    int singleClickFocusLayerObject = 1;
+    int singleClickFocusAnchorObject = 0;
+    int clickLayerObjectSelectGroup = 1;
+    int clickAnchorObjectSelectGroup = 1;
+    int displayObjectMovePoint = 1;
+    int displayObjectCenterAnchor = 0;
+    int mouseHoverHideOtherAnchor = 0;
+    int moveStartEndWithRelatedObject = 1;
+    int addSectionSplitByCursorFrame = 0;
+    int fixedMovieTimeRange = 0;
+    int moveFrameSelectRangeMode = 1;
+    int moveFrameFollowFocusObject = 1;
+    std::wstring customMoveFrameA;
+    std::wstring customMoveFrameB;
+    std::wstring customMoveFrameC;
+    std::wstring customMoveFrameD;
+    std::wstring outputCompleteSoundFile;
+    int altLeftClickToRightClick = 0;
+    int adjustSceneByDropFile = 0;
+    int mediaMoveDelta = 1;
+    int mediaZoomDelta = 1;
+    int mediaRotateDelta = 1;
+
+    Project project;
+    std::vector<std::shared_ptr<Object>> objectClipboard;
+    ProjectHistory projectHistory;
+    BackupHistory backupHistory;
+
+private:
+    struct Parameters;
+
+    void postError(const wchar_t* text);
+    void setStatusText(const wchar_t* text);
+    void notifyProjectListeners();
+    void placeScene(Scene& scene, int32_t position);
+    bool writeProjectQuietly(const std::wstring& path);
+    void logCurrentScene(const char* function);
+
+    Event::EventService* events_;
+    Undo::UndoService* undo_;
+    EditServiceUi* ui_ = nullptr;
+    SettingPaneRefresh* settingPanes_ = nullptr;
+    Folders folders_;
+    std::unique_ptr<Parameters> parameters_;
+    std::shared_ptr<Scene> currentScene_;
+    EditLock lock_;
+    bool inRecoveryChild_ = false;
+};
+
+} // namespace Edit

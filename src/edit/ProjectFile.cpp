@@ -1,0 +1,296 @@
+// Writing and reading project and scene files, and relinking moved file paths.
+#include "edit/ProjectFile.h"
+
+#include <algorithm>
+#include <map>
+
+#include "edit/GroupIdMap.h"
+#include "edit/Layer.h"
+#include "edit/Object.h"
+#include "edit/Project.h"
+#include "edit/Scene.h"
+#include "edit/SceneLayer.h"
+#include "edit/SectionFile.h"
+#include "effect/framework/EffectBase.h"
+#include "foundation/Exception.h"
+#include "foundation/File.h"
+#include "foundation/FileName.h"
+#include "foundation/Log.h"
+#include "foundation/StringHelper.h"
+#include "platform/os/CodePage.h"
+#include "platform/os/TextCase.h"
+
+namespace Edit {
+
+namespace {
+
+using Save = System::IniFile::Save;
+using SectionRef = System::IniFile::SectionRef;
+
+std::string numbered(const char* name, int64_t index) { return std::string(name) + "." + SectionFile::formatInt(index); }
+
+// Counters that run over the whole file, not per scene.
+struct ContentCounters {
+    int64_t layer = 0;
+    int64_t object = 0;
+    GroupIdMap groups;
+};
+
+// Layer sections and object sections of one scene, slot by slot up to its last used layer.
+void writeSceneContent(Save& file, const Scene& scene, ContentCounters& counters)
+{
+    for (int32_t slotIndex = 0; slotIndex <= scene.lastLayer && slotIndex < scene.layerCount(); ++slotIndex) {
+        const SceneLayer& slot = scene.getLayerSlot(slotIndex);
+        if (slot.layer && !slot.layer->isDefault())
+            SectionFile::writeLayer(file, numbered("layer", counters.layer++), *slot.layer, scene.id, slotIndex);
+        for (const auto& object : slot.objects) {
+            if (object->layer < 0)
+                continue;
+            SectionFile::writeObject(file, scene.id, SectionFile::formatInt(counters.object++), *object,
+                counters.groups, scene.focusObject.get());
+        }
+    }
+}
+
+int32_t readSceneId(const SectionRef& section, const char* key, bool required, const char* place)
+{
+    const int id = required ? section.getValue(key).toInt() : section.find(key).toInt(0);
+    if (id < 0)
+        throw System::Exception(place, "ini file parameter out of range.", L"%ls value=%d", section.describe(key).c_str(), id);
+    return id;
+}
+
+// Layer sections layer.0, layer.1 … until the first missing one. sceneOf gives the scene of
+// a section.
+template <typename SceneOf> void loadLayers(const System::IniFile& ini, const SceneOf& sceneOf, const char* place)
+{
+    for (int m = 0;; ++m) {
+        const auto section = ini.getIndexedSection("layer", m);
+        if (section.empty())
+            return;
+        Scene& scene = sceneOf(section);
+        const int32_t index = SectionFile::readLayerIndex(section, place);
+        SectionFile::loadLayer(*scene.expandLayer(index).layer, section);
+    }
+}
+
+// Object sections 0, 1 … until the first missing one, each on its own; true when one failed.
+template <typename SceneOf> bool loadObjects(const System::IniFile& ini, const SceneOf& sceneOf)
+{
+    GroupIdMap groups;
+    bool partial = false;
+    for (int n = 0;; ++n) {
+        const std::string name = SectionFile::formatInt(n);
+        const auto section = ini.getSection(name);
+        if (section.empty())
+            return partial;
+        try {
+            Scene& scene = sceneOf(section);
+            auto object = SectionFile::loadObject(scene, ini, name, groups);
+            if (section.find("focus").toInt(0) != 0)
+                scene.focusObject = object;
+        } catch (const std::exception& e) {
+            System::Log::warn("Edit::Project::loadProjectFile", "object section %s dropped : %s", name.c_str(), e.what());
+            partial = true;
+        }
+    }
+}
+
+bool startsWithNoCase(const std::wstring& text, const std::wstring& prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (Platform::Os::lowerCase(static_cast<char32_t>(text[i])) != Platform::Os::lowerCase(static_cast<char32_t>(prefix[i])))
+            return false;
+    return true;
+}
+
+std::wstring folderOf(const std::wstring& path)
+{
+    std::wstring folder = System::FileName::getDirectory(path) + L"/";
+    System::FileName::expandVariable(folder);
+    return folder;
+}
+
+} // namespace
+
+void ProjectFile::readIniFile(System::IniFile& ini, const std::wstring& path, bool ansi, const char* place)
+{
+    std::wstring expanded = path;
+    System::FileName::expandVariable(expanded);
+    if (System::File::isDirectory(expanded))
+        throw System::Exception(place, "failed to open file.", L"%ls", expanded.c_str());
+    System::File file;
+    file.open(expanded, System::File::modeRead);
+    const int64_t size = file.size();
+    if (size > sizeLimit)
+        throw System::Exception(place, "file too large.", L"%ls size=%lld", expanded.c_str(), static_cast<long long>(size));
+    std::string text(static_cast<size_t>(size), '\0');
+    file.readBlock(text.data(), text.size());
+    file.close();
+    if (ansi) {
+        std::string utf8;
+        if (!Platform::Os::ansiToUtf8(text, utf8))
+            throw System::Exception(place, "failed to convert the code page.", L"%ls", expanded.c_str());
+        text = std::move(utf8);
+    }
+    // The reader takes a NUL-terminated text; a NUL inside the file ends it there.
+    ini.loadMemory(text.c_str());
+}
+
+void ProjectFile::saveProjectFile(const Project& project, const std::wstring& path)
+{
+    Save file(path);
+    file.writeSection("project");
+    file.writeValue("version", SectionFile::formatInt(version));
+    file.writeValue("file", std::wstring_view(project.path));
+    file.writeValue("display.scene", SectionFile::formatInt(project.displayScene));
+    file.writeValue("preview.scene", SectionFile::formatInt(project.previewScene));
+
+    ContentCounters counters;
+    int64_t k = 0;
+    for (const auto& scene : project.getSceneList()) {
+        file.writeSection(numbered("scene", k++));
+        SectionFile::writeScene(file, *scene);
+        writeSceneContent(file, *scene, counters);
+    }
+
+    // Sorted, so that saving the same project twice gives the same bytes.
+    const std::map<std::string, std::unordered_map<std::string, std::string>> plugins(
+        project.pluginData.begin(), project.pluginData.end());
+    int64_t p = 0;
+    for (const auto& [name, data] : plugins) {
+        if (data.empty())
+            continue;
+        file.writeSection(numbered("plugin", p++));
+        file.writeValue("plugin.name", std::string_view(name));
+        const std::map<std::string, std::string> sorted(data.begin(), data.end());
+        for (const auto& [key, value] : sorted)
+            if (key != "plugin.name")
+                file.writeValue(key, std::string_view(value));
+    }
+    file.close();
+}
+
+ProjectFile::LoadResult ProjectFile::loadProjectFile(Project& project, const std::wstring& path)
+{
+    const char* place = "Edit::Project::loadProjectFile";
+    System::IniFile ini;
+    readIniFile(ini, path, false, place);
+
+    const auto header = ini.getSection("project");
+    std::wstring file = header.find("file").toString(L"");
+    System::FileName::expandVariable(file);
+    project.path = file;
+    project.displayScene = std::max(0, header.find("display.scene").toInt(0));
+    project.previewScene = std::max(0, header.find("preview.scene").toInt(0));
+
+    for (int k = 0;; ++k) {
+        const auto section = ini.getIndexedSection("scene", k);
+        if (section.empty())
+            break;
+        const int32_t id = readSceneId(section, "scene", true, place);
+        SectionFile::loadScene(*project.getOrCreateScene(id), section);
+    }
+    const auto sceneOf = [&project, place](const SectionRef& section) -> Scene& {
+        return *project.getOrCreateScene(readSceneId(section, "scene", false, place));
+    };
+    loadLayers(ini, sceneOf, place);
+    LoadResult result;
+    result.partial = loadObjects(ini, sceneOf);
+
+    for (int p = 0;; ++p) {
+        const auto section = ini.getIndexedSection("plugin", p);
+        if (section.empty())
+            break;
+        const std::string& name = section.find("plugin.name").text;
+        if (name.empty())
+            continue;
+        auto& data = project.pluginData[name];
+        for (const auto& [key, value] : section)
+            if (key != "plugin.name")
+                data[key] = value.text;
+    }
+
+    auto scenes = project.getSceneList();
+    for (const auto& scene : scenes)
+        scene->updateLayer();
+    std::stable_sort(scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return a->displayOrder < b->displayOrder; });
+    int32_t order = 1;
+    for (const auto& scene : scenes)
+        scene->displayOrder = scene->id == 0 ? 0 : order++;
+    // A display or preview scene that the file does not hold is the root scene.
+    if (!project.findScene(project.displayScene))
+        project.displayScene = 0;
+    if (!project.findScene(project.previewScene))
+        project.previewScene = 0;
+    return result;
+}
+
+void ProjectFile::saveSceneFile(const std::wstring& path, const Scene& scene)
+{
+    Save file(path);
+    file.writeSection("scene");
+    file.writeValue("version", SectionFile::formatInt(version));
+    file.writeValue("file", std::wstring_view(path));
+    SectionFile::writeScene(file, scene);
+    ContentCounters counters;
+    writeSceneContent(file, scene, counters);
+    file.close();
+}
+
+ProjectFile::LoadResult ProjectFile::loadSceneFile(const std::wstring& path, Scene& scene)
+{
+    const char* place = "Edit::Project::loadSceneFile";
+    System::IniFile ini;
+    readIniFile(ini, path, false, place);
+    const auto header = ini.getSection("scene");
+    if (header.empty())
+        throw System::Exception(place, "scene section not found.", L"%ls", path.c_str());
+    SectionFile::loadScene(scene, header);
+    const auto sceneOf = [&scene](const SectionRef&) -> Scene& { return scene; };
+    loadLayers(ini, sceneOf, place);
+    LoadResult result;
+    result.partial = loadObjects(ini, sceneOf);
+    scene.updateLayer();
+    return result;
+}
+
+void ProjectFile::updateEffectItemFilePath(
+    Project& project, const std::wstring& newPath, const std::wstring& oldPath, const AskRelink& askRelink)
+{
+    const std::wstring oldFolder = folderOf(oldPath);
+    const std::wstring newFolder = folderOf(newPath);
+    bool asked = false;
+    for (const auto& scene : project.getSceneList()) {
+        for (int32_t slotIndex = 0; slotIndex <= scene->lastLayer && slotIndex < scene->layerCount(); ++slotIndex) {
+            for (const auto& object : scene->getLayerSlot(slotIndex).objects) {
+                for (const auto& effect : object->effects) {
+                    for (auto* item : effect->items) {
+                        const wchar_t* current = item->getFilePath();
+                        if (!current)
+                            continue;
+                        std::wstring path = current;
+                        if (!startsWithNoCase(path, oldFolder) || System::File::exists(path))
+                            continue;
+                        if (!asked) {
+                            asked = true;
+                            if (!askRelink || !askRelink())
+                                return;
+                        }
+                        std::wstring updated = path;
+                        for (size_t at = updated.find(oldFolder); at != std::wstring::npos;
+                             at = updated.find(oldFolder, at + newFolder.size()))
+                            updated.replace(at, oldFolder.size(), newFolder);
+                        System::Log::info("Edit::Project::updateEffectItemFilePath", L"update file path [%ls] -> [%ls]",
+                            path.c_str(), updated.c_str());
+                        item->setFilePath(updated);
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace Edit

@@ -1,0 +1,47 @@
+// Project files (*.vtp2) and scene files (*.scene): the whole-file writers and readers, and
+// the relinking of effect file paths after a project moved.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "foundation/IniFile.h"
+
+namespace Edit {
+
+class Project;
+class Scene;
+
+class ProjectFile {
+public:
+    static constexpr int version = 2002600;
+    // Files larger than this are refused before they are read into memory.
+    static constexpr int64_t sizeLimit = int64_t(256) << 20;
+
+    // Writes the whole project. The file is written beside the target and then put in its
+    // place, so a failed write leaves the old file as it was; the failure is thrown.
+    static void saveProjectFile(const Project& project, const std::wstring& path);
+    // Reads a file into a cleared project that has its root scene. Errors outside an object
+    // section are thrown; an object that fails is dropped and the result says so.
+    struct LoadResult {
+        bool partial = false; // some object sections were dropped
+    };
+    static LoadResult loadProjectFile(Project& project, const std::wstring& path);
+
+    static void saveSceneFile(const std::wstring& path, const Scene& scene);
+    // Reads a scene file into a fresh scene, which keeps its own id.
+    static LoadResult loadSceneFile(const std::wstring& path, Scene& scene);
+
+    // Reads a text file into the ini store without touching the file. A missing, unreadable
+    // or oversized file throws. ansi: the legacy code page instead of UTF-8.
+    static void readIniFile(System::IniFile& ini, const std::wstring& path, bool ansi, const char* place);
+
+    // After a project moved from oldPath to newPath: item paths under the old folder whose
+    // file is missing move under the new folder, once askRelink agrees (asked once per run).
+    using AskRelink = std::function<bool()>;
+    static void updateEffectItemFilePath(
+        Project& project, const std::wstring& newPath, const std::wstring& oldPath, const AskRelink& askRelink);
+};
+
+} // namespace Edit
