@@ -79,13 +79,21 @@ void PixelShader::compileFromMemory(const char* sourceName, const char* source, 
 
 void PixelShader::selectDrawFunction(const uint32_t* code, size_t wordCount)
 {
-    const auto inputs = getShaderReflection(code, wordCount);
-    if (inputs.size() == 1 && isFloatPosition(inputs[0])) {
+    auto inputs = getShaderReflection(code, wordCount);
+    // The compiler drops inputs the shader never reads, so an unread SV_Position is
+    // simply missing; one that is there must come first.
+    if (!inputs.empty() && isFloatPosition(inputs[0]))
+        inputs.erase(inputs.begin());
+    for (const auto& input : inputs) {
+        if (startsWith(input.semantic, "SV_Position"))
+            return;
+    }
+    if (inputs.empty()) {
         draw = [](PixelShader* self, const Platform::Gpu::BlendState* blend, const float* factor) {
             fullScreenDraw(self, blend, factor, false);
         };
-    } else if (inputs.size() == 2 && isFloatPosition(inputs[0]) && startsWith(inputs[1].semantic, "TEXCOORD")
-               && inputs[1].type == Platform::Gpu::ComponentType::Float) {
+    } else if (inputs.size() == 1 && startsWith(inputs[0].semantic, "TEXCOORD")
+               && inputs[0].type == Platform::Gpu::ComponentType::Float) {
         draw = [](PixelShader* self, const Platform::Gpu::BlendState* blend, const float* factor) {
             fullScreenDraw(self, blend, factor, true);
         };

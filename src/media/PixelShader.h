@@ -34,7 +34,8 @@ public:
     void compileFromMemory(const char* sourceName, const char* source, const char* entryPoint);
     // Chooses draw from the signature: (SV_Position) draws the position-only
     // full-screen quad, (SV_Position, TEXCOORD) the textured one; any other
-    // signature leaves draw as it is.
+    // signature leaves draw as it is. Inputs the shader never reads are not in the
+    // compiled code, so a missing SV_Position counts as present.
     void selectDrawFunction(const uint32_t* code, size_t wordCount);
 
     // Binds the shader unless the cache says it is bound.

@@ -46,6 +46,15 @@ TEST_F(PixelShaderTest, SignatureChoosesTheFullScreenDraw)
         // HLSL semantics ignore case, so the capital spelling is the same signature.
         {"capitals", "float4 main(float4 p : SV_POSITION) : SV_Target { return float4(1, 0, 0, 1); }",
             GpuTest::uniform({1, 0, 0, 1})},
+        // Unread inputs are dropped by the compiler: these keep their meaning.
+        {"unread position", "float4 main(float4 p : SV_Position) : SV_Target { return float4(0, 1, 0, 1); }",
+            GpuTest::uniform({0, 1, 0, 1})},
+        {"unread position, textured",
+            "float4 main(float4 p : SV_Position, float2 uv : TEXCOORD0) : SV_Target { return float4(uv, 1, 1); }",
+            [](uint32_t x, uint32_t y) { return Rgba{(x + 0.5f) / 8, (y + 0.5f) / 4, 1, 1}; }},
+        {"position not first draws nothing",
+            "float4 main(float2 uv : TEXCOORD0, float4 p : SV_Position) : SV_Target { return float4(uv, p.x, 1); }",
+            GpuTest::uniform(grey)},
         {"colour input draws nothing",
             "float4 main(float4 p : SV_Position, float4 c : COLOR0) : SV_Target { return c; }",
             GpuTest::uniform(grey)},

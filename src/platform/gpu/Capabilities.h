@@ -16,6 +16,7 @@ struct Capabilities {
     bool clipControl = false;
     bool snormRenderable = false;           // RGBA16_SNORM as a render target
     bool dualSourceBlend = false;
+    bool robustAccess = false;              // reads outside a texture give 0
     int maxTextureSize = 0;
     int maxTextureUnits = 0;
     int maxImageUnits = 0;

@@ -28,7 +28,12 @@ std::string startFailure;
     throw GpuError(call, code, text);
 }
 
-const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
+// Robust access makes reads outside a texture return 0, as shaders written for
+// Direct3D expect of a load at a position outside the image.
+const EGLint robustAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
+    EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_CONTEXT_OPENGL_ROBUST_ACCESS, EGL_TRUE,
+    EGL_NONE};
+const EGLint plainAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
 
 EGLDisplay openDisplay()
@@ -96,7 +101,10 @@ void Device::start()
     display_ = openDisplay();
     if (!eglBindAPI(EGL_OPENGL_API))
         throwEgl("eglBindAPI");
-    root_ = eglCreateContext(display_, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
+    root_ = eglCreateContext(display_, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, robustAttributes);
+    caps_.robustAccess = root_ != EGL_NO_CONTEXT;
+    if (root_ == EGL_NO_CONTEXT)
+        root_ = eglCreateContext(display_, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, plainAttributes);
     if (root_ == EGL_NO_CONTEXT)
         throwEgl("eglCreateContext");
     // The root context is only the anchor of the share group; it reads the
@@ -142,7 +150,9 @@ void* Device::createSharedContext()
 {
     std::lock_guard lock(mutex_);
     eglBindAPI(EGL_OPENGL_API);
-    EGLContext context = eglCreateContext(display_, EGL_NO_CONFIG_KHR, root_, contextAttributes);
+    // Contexts of one share group must agree on robustness.
+    EGLContext context = eglCreateContext(
+        display_, EGL_NO_CONFIG_KHR, root_, caps_.robustAccess ? robustAttributes : plainAttributes);
     if (context == EGL_NO_CONTEXT)
         throwEgl("eglCreateContext");
     ++contexts_;

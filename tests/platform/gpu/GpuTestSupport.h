@@ -43,6 +43,33 @@ inline float halfToFloat(uint16_t h)
     return sign ? -value : value;
 }
 
+// Nearest 16-bit float of a normal or zero value (the range test images use).
+inline uint16_t floatToHalf(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    const uint32_t sign = (bits >> 16) & 0x8000;
+    const int exponent = static_cast<int>((bits >> 23) & 0xFF) - 127 + 15;
+    if (exponent <= 0)
+        return static_cast<uint16_t>(sign);
+    if (exponent >= 31)
+        return static_cast<uint16_t>(sign | 0x7C00);
+    uint32_t half = sign | (static_cast<uint32_t>(exponent) << 10) | ((bits >> 13) & 0x3FF);
+    if (bits & 0x1000)
+        ++half; // round half up; a carry into the exponent is still the right value
+    return static_cast<uint16_t>(half);
+}
+
+// A working-format texture holding the given pixels (row by row).
+inline std::shared_ptr<Platform::Gpu::Texture> makeImage(uint32_t w, uint32_t h, const std::vector<Rgba>& pixels)
+{
+    std::vector<uint16_t> data;
+    for (const Rgba& p : pixels)
+        for (float v : {p.r, p.g, p.b, p.a})
+            data.push_back(floatToHalf(v));
+    return Platform::Gpu::Texture::create({w, h, Platform::Gpu::Format::RGBA16F, true, true}, data.data());
+}
+
 // Every pixel of the texture as four floats (one-channel formats fill r, or a for A8).
 inline std::vector<Rgba> readPixels(const std::shared_ptr<Platform::Gpu::Texture>& texture)
 {
