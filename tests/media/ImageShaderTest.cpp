@@ -187,3 +187,38 @@ TEST_F(ImageShaderTest, YuvConversionsApplyRowsAndOffset)
 }
 
 } // namespace
+
+namespace {
+
+// Texture-coordinate shaders: the sampled copy and the luma key of image wipes.
+TEST_F(ImageShaderTest, SampledShadersFollowTheTextureCoordinate)
+{
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            pixels.push_back(x == 0 ? Rgba{0.2f, 0.2f, 0.2f, 1} : Rgba{0.8f, 0.8f, 0.8f, 1});
+    auto source = GpuTest::makeImage(2, 2, pixels);
+    service().bindPixelSampler0(samplerList().get(6)); // point, clamp
+
+    auto copy = image(4, 2, {});
+    set().sampledCopy.drawTextures(copy, {source}, nullptr);
+    EXPECT_TRUE(GpuTest::imageMatches("sampled_copy", copy,
+        [&](uint32_t x, uint32_t) { return pixels[x / 2]; }, 2e-3f));
+
+    // limitMin 0.1, limitMax 0.9, scale 1: alpha = smoothstep of the darkness.
+    auto& constants = set().imageConstants;
+    const float key[4] = {0.1f, 0.9f, 1, 1};
+    std::memcpy(constants.contents(), key, 16);
+    constants.upload(0);
+    auto mask = image(4, 2, {});
+    set().lumaKey.drawTextures(mask, {source}, &constants);
+    EXPECT_TRUE(GpuTest::imageMatches("luma_key", mask,
+        [&](uint32_t x, uint32_t) {
+            const float luma = pixels[x / 2].r; // grey: every weight sums to 1
+            const float k = std::clamp(((1 - luma) - 0.1f) / 0.8f, 0.f, 1.f);
+            return Rgba{0, 0, 0, k * k * (3 - 2 * k)};
+        },
+        3e-3f));
+}
+
+} // namespace
