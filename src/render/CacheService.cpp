@@ -1,0 +1,14 @@
+// Cache::CacheService.
+#include "render/CacheService.h"
+
+namespace Cache {
+
+CacheService::CacheService(std::shared_ptr<InputAccess> input, System::IniFile& settings)
+    : sources(std::move(input))
+    , imageCache(sources, settings)
+    , audioCache(sources, settings)
+    , modelCache(settings)
+{
+}
+
+} // namespace Cache

@@ -1,0 +1,67 @@
+// Cache::ImageCache: decoded pictures of image files, video frames and scene frames.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/Config.h"
+#include "render/CacheKey.h"
+#include "render/PreLoadCache.h"
+
+namespace Media {
+class ImageBuffer;
+}
+
+namespace Cache {
+
+class MediaSources;
+
+class ImageCache {
+public:
+    using Store = System::PreLoadCache<ImageCacheKey, Media::ImageBuffer, CacheKeyHash>;
+    static constexpr int defaultSize = 768; // MB
+
+    // Loads "ImageCacheSize" of section "Cache" from settings and writes it back when it goes.
+    ImageCache(MediaSources& sources, System::IniFile& settings);
+    ~ImageCache();
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
+
+    // Frame 0 of an image file; empty when it cannot be read.
+    std::shared_ptr<Media::ImageBuffer> getImage(const std::wstring& file);
+    void preloadImage(const std::wstring& file);
+
+    // The picture of a video file, image sequence or scene at time (seconds). A scene frame
+    // is there when a preload rendered it (or is rendering it); otherwise empty.
+    std::shared_ptr<Media::ImageBuffer> getVideoFrame(const std::wstring& file, int track, double time);
+    // Queues the decode of that picture, or for a scene the render of the frame.
+    void preloadVideoFrame(const std::wstring& file, int track, double time);
+
+    // Drops every scene frame.
+    void clearSceneEntries();
+    void clear() { store_.clear(); }
+    // The budget in megabytes; kept as the setting.
+    void setSize(int megabytes);
+    int size() const { return size_; }
+
+    // Bytes an image costs against the budget: its pixel storage.
+    static uint64_t entrySize(const Media::ImageBuffer& image);
+
+    // Direct access for the items and scripts that read pictures by key.
+    Store& store() { return store_; }
+
+private:
+    // Scene id and frame of a scene picture at time; false when the scene does not exist.
+    bool findSceneFrame(const std::wstring& name, double time, int64_t& id, int32_t& frame) const;
+    Store::Loader fileLoader(const ImageCacheKey& key);
+
+    MediaSources& sources_;
+    System::Config::Group group_ { "Cache" };
+    int size_ = 0;
+    System::Config::Int sizeParameter_ { group_, "ImageCacheSize", size_, defaultSize };
+    System::Config::Binding binding_;
+    Store store_ { 16 };
+};
+
+} // namespace Cache

@@ -1,0 +1,88 @@
+// The cache service: its caches with their settings, the published scratch buffers, and
+// the effects' access to it.
+#include "render/CacheService.h"
+
+#include <gtest/gtest.h>
+
+#include "TestMediaAccess.h"
+#include "foundation/IniFile.h"
+#include "foundation/Singleton.h"
+#include "render/CacheInstance.h"
+
+namespace {
+
+class CacheUser : public Cache::CacheInstance {
+public:
+    Cache::CacheService* service() const { return cacheService; }
+};
+
+TEST(CacheService, CachesTakeTheirSizesFromSectionCacheAndWriteThemBack)
+{
+    System::IniFile settings;
+    settings.getValue("Cache", "AudioCacheSize").text = "32";
+    {
+        Cache::CacheService service(std::make_shared<RenderTest::TestMediaAccess>(), settings);
+        EXPECT_EQ(service.audioCache.size(), 32);
+        EXPECT_EQ(service.audioCache.store().budgetBytes(), 32ull << 20);
+        EXPECT_EQ(service.imageCache.size(), 768);
+        EXPECT_EQ(service.modelCache.size(), 64);
+        service.modelCache.setSize(10);
+    }
+    EXPECT_EQ(settings.getValue("Cache", "AudioCacheSize").toInt(0), 32);
+    EXPECT_EQ(settings.getValue("Cache", "ImageCacheSize").toInt(0), 768);
+    EXPECT_EQ(settings.getValue("Cache", "ModelCacheSize").toInt(0), 10);
+}
+
+TEST(CacheService, TheScratchBuffersArePublishedWhileTheServiceLives)
+{
+    System::IniFile settings;
+    EXPECT_EQ(System::ScratchBufferSet::current(), nullptr);
+    {
+        Cache::CacheService service(nullptr, settings);
+        EXPECT_EQ(System::ScratchBufferSet::current(), &service.scratchBuffers);
+        // A second set does not replace the published one.
+        System::ScratchBufferSet other;
+        EXPECT_EQ(System::ScratchBufferSet::current(), &service.scratchBuffers);
+    }
+    EXPECT_EQ(System::ScratchBufferSet::current(), nullptr);
+}
+
+TEST(CacheService, WithoutInputNoFileOpens)
+{
+    System::IniFile settings;
+    Cache::CacheService service(nullptr, settings);
+    EXPECT_FALSE(service.imageCache.getImage(L"/nowhere/a.png"));
+    EXPECT_FALSE(service.audioCache.readAudio(L"/nowhere/a.wav", 0, { 0, 44100 }, 10, 0.0, 1.0));
+}
+
+TEST(CacheService, EffectsFindTheProcessWideService)
+{
+    System::IniFile settings;
+    EXPECT_EQ(CacheUser().service(), nullptr);
+    System::Singleton<Cache::CacheService>::Hold hold(nullptr, settings);
+    EXPECT_EQ(CacheUser().service(), &*hold);
+}
+
+TEST(ModelCache, KeysTellTheReaderWhetherToAdjustTheModel)
+{
+    System::IniFile settings;
+    Cache::ModelCache cache(settings);
+    EXPECT_EQ(Cache::ModelCache::makeKey(L"/m/a.obj", true).name, L"*/m/a.obj");
+    EXPECT_EQ(Cache::ModelCache::makeKey(L"/m/a.obj", false).name, L"/m/a.obj");
+
+    // Without a reader nothing loads.
+    EXPECT_FALSE(cache.getModel(Cache::ModelCache::makeKey(L"/m/a.obj", false)));
+
+    std::vector<std::pair<std::wstring, bool>> asked;
+    cache.setModelReader([&](const std::wstring& path, bool adjust) {
+        asked.emplace_back(path, adjust);
+        return Cache::ModelCache::LoadedModel {};
+    });
+    cache.getModel(Cache::ModelCache::makeKey(L"/m/a.obj", true));
+    cache.getModel(Cache::ModelCache::makeKey(L"/m/a.obj", false));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], std::make_pair(std::wstring(L"/m/a.obj"), true));
+    EXPECT_EQ(asked[1], std::make_pair(std::wstring(L"/m/a.obj"), false));
+}
+
+} // namespace
