@@ -1,6 +1,8 @@
 // The guarded call into plug-in code.
 #include "plugin/CallPlugin.h"
 
+#include <cxxabi.h>
+
 #include "foundation/Exception.h"
 #include "plugin/FatalFaultHandler.h"
 
@@ -13,6 +15,8 @@ void callPluginVoid(const std::function<void()>& call, const char* label, const 
     try {
         const FatalFaultHandler::Scope scope(label, place, plugin);
         call();
+    } catch (abi::__forced_unwind&) {
+        throw; // a thread being cancelled must go on unwinding
     } catch (...) {
         // Where a C++ exception was thrown is gone once it is caught, so no module can be named.
         System::StructuredExceptionInfo info;
