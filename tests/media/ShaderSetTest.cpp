@@ -1,6 +1,7 @@
 // The shared shader set against values computed on the CPU.
 #include "media/MediaGpuFixture.h"
 
+#include "media/RenderBuffer.h"
 #include "media/VertexListTypes.h"
 
 #include <algorithm>
@@ -277,6 +278,78 @@ TEST_F(ShaderSetTest, DepthObjectsKeepOpaqueAndTranslucentLayers)
     EXPECT_TRUE(GpuTest::imageMatches("depth_opaque", views[0], GpuTest::uniform({0.5f, 0, 0, 0}), 1e-6f));
     EXPECT_TRUE(GpuTest::imageMatches("depth_translucent", views[1], GpuTest::uniform({0, 0, 0.5f, 0.5f}), 1e-3f));
     EXPECT_TRUE(GpuTest::imageMatches("depth_translucent_z", views[2], GpuTest::uniform({0.75f, 0, 0, 0}), 1e-6f));
+}
+
+} // namespace
+
+namespace {
+
+struct LightingBlock {
+    float projection[8][16];
+    RenderBuffer::LightSource source[8];
+    int32_t lightNum;
+    float ambient[3];
+};
+static_assert(sizeof(LightingBlock) == 912);
+
+float dot3(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// The lighting of one directional light, as the formula gives it.
+Rgba lightReference(const float n[3], const float v[3], const float l[3], Rgba c, float shine, const float ambient[3])
+{
+    float h[3] = {v[0] + l[0], v[1] + l[1], v[2] + l[2]};
+    const float length = std::sqrt(dot3(h, h));
+    for (float& x : h)
+        x /= length;
+    auto sat = [](float x) { return std::clamp(x, 0.f, 1.f); };
+    const float a = (1 - shine) * (1 - shine), a2 = a * a;
+    const float f = 0.04f + 0.96f * std::pow(1 - sat(dot3(h, l)), 5.f);
+    const float nl = sat(dot3(n, l)), nh = sat(dot3(n, h)), nv = sat(dot3(n, v));
+    const float d = a2 / std::pow(nh * nh * (a2 - 1) + 1, 2.f);
+    const float vis = 0.5f / (nl * std::sqrt(nv * nv * (1 - a2) + a2) + nv * std::sqrt(nl * nl * (1 - a2) + a2) + 0.00001f);
+    const float k = (d * vis * f + (1 - f)) * nl;
+    return {ambient[0] + k * c.r, ambient[1] + k * c.g, ambient[2] + k * c.b, k * c.a};
+}
+
+TEST_F(ShaderSetTest, LightingOfADirectionalLight)
+{
+    const float n[3] = {0, 0, -1}, v[3] = {0, 0, -1}, l[3] = {0, 0.6f, -0.8f}, ambient[3] = {0.05f, 0.1f, 0.15f};
+    const Rgba colour{0.5f, 0.4f, 0.3f, 1};
+    const float shine = 0.5f;
+    auto normals = GpuTest::makeImage(4, 4, std::vector<Rgba>(16, {n[0], n[1], n[2], shine}));
+    auto depth = image(4, 4, {});
+    LightingBlock block{};
+    block.source[0].type = 1;
+    block.source[0].pos = {l[0], l[1], l[2]};
+    block.source[0].col = {colour.r, colour.g, colour.b, colour.a};
+    block.lightNum = 1;
+    std::copy(ambient, ambient + 3, block.ambient);
+    ConstantBuffer constants(sizeof block);
+    std::memcpy(constants.contents(), &block, sizeof block);
+    constants.upload(0);
+
+    auto target = image(4, 4, {});
+    service().bindRenderTarget(target);
+    service().context().setTexture(0, normals);
+    service().context().setTexture(1, depth);
+    service().bindPixelSampler0(samplerList().get(1));
+    service().bindBlendState(blendList().get(4));
+    service().bindRasterizerState(rasterizerList().get(0));
+    set().normalProgram.bind();
+    set().lighting.bind();
+    // The frame quad as a strip, each corner carrying the direction towards the viewer.
+    const float corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    auto* vertices = static_cast<float*>(set().quadNormalVertices.vertices());
+    for (int i = 0; i < 4; ++i) {
+        const float vertex[10] = {corners[i][0], corners[i][1], 0, v[0], v[1], v[2], 0, 0, 0, 0};
+        std::memcpy(vertices + i * 10, vertex, sizeof vertex);
+    }
+    set().quadNormalVertices.upload();
+    service().drawVertexBuffer(set().quadNormalVertices);
+    service().context().clearTextureSlots();
+    service().context().setRenderTargets(nullptr, 0);
+    EXPECT_TRUE(GpuTest::imageMatches(
+        "lighting", target, GpuTest::uniform(lightReference(n, v, l, colour, shine, ambient)), 3e-3f));
 }
 
 } // namespace
