@@ -6,6 +6,8 @@
 #include "edit/EffectOperations.h"
 #include "edit/LayerObjectManager.h"
 #include "edit/Object.h"
+#include "edit/Scene.h"
+#include "edit/UpdateSection.h"
 
 namespace Edit {
 
@@ -61,6 +63,15 @@ bool ObjectList::findFreeFrame(const LayerObjectManager& scene, int32_t dl, int3
         }
     }
     return true;
+}
+
+std::shared_ptr<Object> ObjectList::insertObjects(SectionHost& host, int32_t dl, int32_t df, bool focusFirst)
+{
+    UpdateSection section(host);
+    section.updateLayer = true;
+    section.updateTimeSetting = true;
+    section.notifyObject = true;
+    return section.scene->insertObjectList(*this, section, dl, df, focusFirst);
 }
 
 bool ObjectList::findFreeLayer(const LayerObjectManager& scene, int32_t& dl) const

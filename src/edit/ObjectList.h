@@ -10,6 +10,7 @@ namespace Edit {
 
 class LayerObjectManager;
 class Object;
+class SectionHost;
 
 class ObjectList {
 public:
@@ -25,6 +26,9 @@ public:
     // Paste fit test against the scene's slots: false (df moved past the collision) when
     // the list at (layer + dl, frames + df) meets an object.
     bool findFreeFrame(const LayerObjectManager& scene, int32_t dl, int32_t& df) const;
+    // Pastes the list into the host's current scene in an update section of its own
+    // (layers tidied, time pane and object listeners told). Returns the first new object.
+    std::shared_ptr<Object> insertObjects(SectionHost& host, int32_t dl, int32_t df, bool focusFirst);
     // Duplicate fit test: frames kept, dl grows by one on a collision.
     bool findFreeLayer(const LayerObjectManager& scene, int32_t& dl) const;
 

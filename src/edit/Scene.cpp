@@ -2,6 +2,7 @@
 #include "edit/Scene.h"
 
 #include "edit/EffectOperations.h"
+#include "edit/FindIndex.h"
 #include "edit/GroupIdMap.h"
 #include "edit/Layer.h"
 #include "edit/Object.h"
@@ -96,21 +97,11 @@ void Scene::copyFrom(const Scene& other)
     updateLayer();
 }
 
-namespace {
-int findIndexOf(const Object& object, const std::shared_ptr<Effect::EffectBase>& effect)
-{
-    for (size_t i = 0; i < object.effects.size(); ++i)
-        if (object.effects[i] == effect)
-            return static_cast<int>(i);
-    return -1;
-}
-} // namespace
-
 std::vector<std::pair<std::shared_ptr<Object>, std::shared_ptr<Effect::EffectBase>>> Scene::getSelectedSameEffectPairs(
     const Object& object, const std::shared_ptr<Effect::EffectBase>& effect) const
 {
     std::vector<std::pair<std::shared_ptr<Object>, std::shared_ptr<Effect::EffectBase>>> pairs;
-    const int index = findIndexOf(object, effect);
+    const int index = findIndexIf(object.effects, [&effect](const auto& e) { return e == effect; });
     if (index < 0)
         return pairs;
     for (const auto& other : selection.objects) {

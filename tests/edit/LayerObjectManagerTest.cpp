@@ -295,6 +295,18 @@ TEST_F(Paste, EveryPasteMakesItsOwnNewGroupAndFocusesTheFirst)
     EXPECT_EQ(host.scene().getLayerSlot(1).findObjectAtFrame(105)->group, first->group);
 }
 
+TEST_F(Paste, InsertObjectsRunsItsOwnSectionAndMakesOneUndoStep)
+{
+    auto first = list.insertObjects(host, 2, 0, false);
+    EXPECT_EQ(first->layer, 2);
+    EXPECT_EQ(host.scene().getLayerSlot(3).objects.size(), 1u);
+    EXPECT_FALSE(host.lock.writerInside());
+    ASSERT_TRUE(host.undo.canUndo());
+    host.undo.undo(host);
+    EXPECT_TRUE(host.scene().getLayerSlot(2).objects.empty());
+    EXPECT_EQ(host.scene().lastLayer, 1);
+}
+
 TEST_F(Paste, ALayerOffsetOutsideTheLimitPastesNothing)
 {
     {
