@@ -353,3 +353,65 @@ TEST_F(ShaderSetTest, LightingOfADirectionalLight)
 }
 
 } // namespace
+
+namespace {
+
+// The camera passes: the translucent layer over the frame, a sharp depth of field,
+// and the shadow map of a coloured object.
+TEST_F(ShaderSetTest, CameraPassesOverTheWorkBuffers)
+{
+    using Platform::Gpu::Format;
+    using Platform::Gpu::Texture;
+    auto& context = service().context();
+    auto r32 = [&](float value) {
+        auto texture = Texture::create({2, 2, Format::R32F, true, true});
+        const float v[4] = {value, 0, 0, 0};
+        context.clear(texture, v);
+        return texture;
+    };
+
+    // Translucent layer nearer (0.6) than the opaque depth (0.5): its colour is drawn.
+    std::shared_ptr<Texture> layers[3] = {r32(0.5f), image(2, 2, {0, 0, 0.5f, 0.5f}), r32(0.6f)};
+    auto frame = image(2, 2, {1, 0, 0, 1});
+    service().bindRenderTargetWithUnorderedAccess(frame, 3, layers);
+    set().transparentComposite.draw(&set().transparentComposite, blendList().get(0), nullptr);
+    context.clearTextureSlots();
+    context.setRenderTargets(nullptr, 0);
+    EXPECT_TRUE(GpuTest::imageMatches("transparent_composite", frame, GpuTest::uniform({0.5f, 0, 0.5f, 1}), 2e-3f));
+
+    // A radius below 1.05 everywhere keeps every pixel as it is.
+    auto sharp = image(2, 2, {0.25f, 0.5f, 0.75f, 1});
+    auto blurred = image(2, 2, {});
+    service().bindPixelSampler0(samplerList().get(1));
+    set().depthOfFieldBlur.drawTextures(blurred, {sharp, r32(0.5f)}, nullptr);
+    EXPECT_TRUE(GpuTest::imageMatches("dof_sharp", blurred, GpuTest::uniform({0.25f, 0.5f, 0.75f, 1}), 2e-3f));
+
+    // Shadow map: the fragment at light depth 0.3 is kept as its two moments.
+    auto shadow = Texture::create({2, 2, Format::RG32F, true, true});
+    const float one[4] = {1, 1, 1, 1};
+    context.clear(shadow, one);
+    float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::memcpy(set().lightProjection.contents(), identity, 64);
+    set().lightProjection.upload(1);
+    auto& objects = set().objectConstants;
+    std::memset(objects.contents(), 0, objects.data.size());
+    float* m = reinterpret_cast<float*>(objects.contents());
+    m[0] = m[5] = m[10] = m[15] = 1;
+    m[16] = 1;
+    objects.upload(0);
+    VertexListQuadPosColor quad;
+    quad.vertices = {{-1, 1, 0.3f, 1, 1, 1, 1}, {1, 1, 0.3f, 1, 1, 1, 1}, {1, -1, 0.3f, 1, 1, 1, 1},
+        {-1, -1, 0.3f, 1, 1, 1, 1}};
+    auto unused = image(2, 2, {});
+    service().bindRenderTarget(unused);
+    service().bindComputeUnorderedAccess(0, shadow);
+    service().bindBlendState(blendList().get(4));
+    service().bindRasterizerState(rasterizerList().get(0));
+    quad.bindShadowProgram();
+    quad.draw();
+    context.clearTextureSlots();
+    context.setRenderTargets(nullptr, 0);
+    EXPECT_TRUE(GpuTest::imageMatches("shadow_map", shadow, GpuTest::uniform({0.3f, 0.09f, 0, 0}), 1e-5f));
+}
+
+} // namespace
