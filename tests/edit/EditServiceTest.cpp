@@ -1,0 +1,546 @@
+// The edit service: loading and saving without losing work, scene operations, cursor moves,
+// frame rates, start-up choices, the exit and crash paths, and the automatic backup.
+#include <filesystem>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "EditTestSupport.h"
+#include "edit/EditService.h"
+#include "edit/ProjectFile.h"
+#include "edit/UpdateSection.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using TestSupport::readFile;
+namespace fs = std::filesystem;
+
+std::wstring wide(const std::string& path) { return System::toWide(path); }
+
+// Answers the service's questions as told and records what it was asked and shown.
+class ScriptedUi : public Edit::EditServiceUi {
+public:
+    Answer askYesNoCancel(const std::wstring& text) override
+    {
+        questions.push_back(text);
+        return yesNoCancel;
+    }
+    bool askOkCancel(const std::wstring& text, bool) override
+    {
+        questions.push_back(text);
+        return ok;
+    }
+    std::optional<std::wstring> chooseSaveFile(FileKind, const std::wstring& path) override
+    {
+        offeredPaths.push_back(path);
+        return savePath;
+    }
+    std::optional<std::wstring> inputText(const std::wstring&, const std::wstring&) override { return text; }
+    bool editScene(const std::wstring&, Edit::SceneSettings& values) override
+    {
+        if (sceneValues)
+            values = *sceneValues;
+        return sceneValues.has_value();
+    }
+    void showError(const std::wstring& text) override { errors.push_back(text); }
+    void postError(const std::wstring& text) override { errors.push_back(text); }
+    void setStatusText(const std::wstring&) override { }
+
+    Answer yesNoCancel = Answer::cancel;
+    bool ok = false;
+    std::optional<std::wstring> savePath;
+    std::optional<std::wstring> text;
+    std::optional<Edit::SceneSettings> sceneValues;
+    std::vector<std::wstring> questions;
+    std::vector<std::wstring> offeredPaths;
+    std::vector<std::wstring> errors;
+};
+
+class EditServiceTest : public ::testing::Test {
+protected:
+    EditServiceTest()
+    {
+        EditTest::installOperations();
+        fs::create_directories(appData);
+        fs::create_directories(backup);
+        Edit::EditService::exceptionFlag = 0;
+        Edit::EditService::restartFlag = 0;
+        makeService();
+    }
+    ~EditServiceTest() override { Edit::EditService::exceptionFlag = 0; }
+
+    void makeService()
+    {
+        service.reset();
+        service = std::make_unique<Edit::EditService>(
+            nullptr, &undo, nullptr, Edit::EditService::Folders { wide(appData), wide(backup) });
+        service->setUi(&ui);
+    }
+
+    // Puts an object on the current scene inside an update section.
+    std::shared_ptr<Edit::Object> addObject(int layer, int start, int end)
+    {
+        Edit::UpdateSection section(*service);
+        section.updateLayer = true;
+        auto object = service->currentScene()->createObject(EditTest::inputName, layer, start, end);
+        return object;
+    }
+
+    bool hasError(const wchar_t* text) const { return std::find(ui.errors.begin(), ui.errors.end(), text) != ui.errors.end(); }
+
+    TestSupport::TempFolder folder;
+    std::string appData = folder.file("appdata");
+    std::string backup = folder.file("backup");
+    Undo::UndoService undo { nullptr };
+    ScriptedUi ui;
+    std::unique_ptr<Edit::EditService> service;
+};
+
+TEST_F(EditServiceTest, FailedLoadLeavesNoPathSoALaterSaveCannotOverwriteTheFile)
+{
+    const std::string unreadable = folder.write("broken.vtp2", "[project]\r\nfile=/somewhere/else.vtp2\r\n[scene.0]\r\nvideo.width=10\r\n");
+    EXPECT_FALSE(service->loadProject(wide(unreadable), false, true, false));
+    EXPECT_TRUE(hasError(L"プロジェクトの読み込みに失敗しました"));
+    EXPECT_TRUE(service->project.path.empty());
+    EXPECT_TRUE(service->projectHistory.entries.empty());
+    ASSERT_TRUE(service->currentScene());
+    EXPECT_EQ(service->currentScene()->id, 0);
+
+    // Save asks for a name instead of writing over the unreadable file.
+    ui.savePath.reset();
+    EXPECT_FALSE(service->saveCurrentProject());
+    EXPECT_EQ(ui.offeredPaths.size(), 1u);
+    EXPECT_EQ(readFile(unreadable), "[project]\r\nfile=/somewhere/else.vtp2\r\n[scene.0]\r\nvideo.width=10\r\n");
+}
+
+TEST_F(EditServiceTest, LoadedProjectTakesItsPathAndHistoryEntry)
+{
+    addObject(0, 0, 40);
+    const std::string path = folder.file("good.vtp2");
+    ASSERT_TRUE(service->saveProject(wide(path), false));
+    EXPECT_TRUE(service->loadProject(wide(path), false, true, false));
+    EXPECT_EQ(service->project.path, wide(path));
+    EXPECT_EQ(service->projectHistory.getFile(0), wide(path));
+    EXPECT_EQ(service->currentScene()->getLayerSlot(0).objects.size(), 1u);
+    EXPECT_FALSE(service->loadProject(wide(folder.file("missing.vtp2")), false, true, false));
+    EXPECT_TRUE(hasError(L"指定のファイルが存在しません"));
+}
+
+TEST_F(EditServiceTest, ProjectOpenedFromABackupAsksForANameInItsFolder)
+{
+    service->project.path = L"/projects/film/cut.vtp2";
+    const std::string path = folder.file("AutoBackup_2024-01-01_00-00-00-000.vtp2");
+    ASSERT_TRUE(service->saveProject(wide(path), true));
+    EXPECT_TRUE(service->loadProject(wide(path), false, false, true));
+    EXPECT_EQ(service->project.path, L"/projects/film/");
+    EXPECT_FALSE(service->saveCurrentProject());
+    ASSERT_EQ(ui.offeredPaths.size(), 1u);
+    EXPECT_EQ(ui.offeredPaths[0], L"/projects/film/");
+}
+
+TEST_F(EditServiceTest, FailedSaveReportsFailureKeepsTheOldFileAndTheModifiedFlag)
+{
+    const std::string path = folder.file("work.vtp2");
+    ASSERT_TRUE(service->saveProject(wide(path), false));
+    const std::string saved = readFile(path);
+
+    // The file turned into a folder, and a path whose folder is a plain file.
+    for (const std::string& target : { std::string("folder-now"), std::string("plain/x.vtp2") }) {
+        SCOPED_TRACE(target);
+        fs::remove_all(folder.file("folder-now"));
+        fs::create_directory(folder.file("folder-now"));
+        folder.write("plain", "plain");
+        ui.errors.clear();
+        addObject(0, 0, 10 + static_cast<int>(target.size()));
+        undo.modified = 1;
+        service->project.path = wide(folder.file(target));
+        ui.yesNoCancel = Edit::EditServiceUi::Answer::yes;
+        EXPECT_FALSE(service->confirmSaveProject()) << "close, new and open must not go on";
+        EXPECT_TRUE(hasError(L"プロジェクトの保存に失敗しました"));
+        EXPECT_EQ(undo.modified, 1);
+        EXPECT_EQ(readFile(folder.file("plain")), "plain");
+        EXPECT_TRUE(fs::is_directory(folder.file("folder-now")));
+    }
+    EXPECT_EQ(readFile(path), saved);
+}
+
+TEST_F(EditServiceTest, ConfirmSaveAsksOnlyWhenModified)
+{
+    EXPECT_TRUE(service->confirmSaveProject());
+    EXPECT_TRUE(ui.questions.empty());
+    undo.modified = 1;
+    ui.yesNoCancel = Edit::EditServiceUi::Answer::cancel;
+    EXPECT_FALSE(service->confirmSaveProject());
+    ui.yesNoCancel = Edit::EditServiceUi::Answer::no;
+    EXPECT_TRUE(service->confirmSaveProject());
+    Edit::EditService::restartFlag = 1;
+    ui.questions.clear();
+    EXPECT_TRUE(service->confirmSaveProject());
+    EXPECT_TRUE(ui.questions.empty());
+    Edit::EditService::restartFlag = 0;
+    // A successful save clears the flag.
+    ui.yesNoCancel = Edit::EditServiceUi::Answer::yes;
+    ui.savePath = wide(folder.file("saved.vtp2"));
+    EXPECT_TRUE(service->confirmSaveProject());
+    EXPECT_EQ(undo.modified, 0);
+}
+
+TEST_F(EditServiceTest, DeleteSceneAsksAboutTheSceneBeingDeleted)
+{
+    auto& project = service->project;
+    auto full = project.getOrCreateScene(2);
+    full->createObject(EditTest::inputName, 0, 0, 50);
+    full->updateLayer();
+    project.getOrCreateScene(3);
+    addObject(0, 0, 500); // the current (root) scene has content
+
+    ui.ok = false;
+    service->deleteScene(3); // empty: no question even though the current scene has content
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_FALSE(project.findScene(3));
+
+    service->deleteScene(2);
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0], L"シーンを削除しますか？");
+    EXPECT_TRUE(project.findScene(2)) << "cancelled";
+    ui.ok = true;
+    service->deleteScene(2);
+    EXPECT_FALSE(project.findScene(2));
+    service->deleteScene(0);
+    EXPECT_TRUE(project.findScene(0));
+}
+
+TEST_F(EditServiceTest, DeletingTheDisplaySceneShowsTheNextOrThePrevious)
+{
+    auto& project = service->project;
+    for (int id : { 1, 2, 3 })
+        project.getOrCreateScene(id);
+    service->updateScene(2);
+    service->deleteScene(2);
+    EXPECT_EQ(service->currentScene()->id, 3);
+    service->deleteScene(3);
+    EXPECT_EQ(service->currentScene()->id, 1);
+}
+
+TEST_F(EditServiceTest, ScenePasteTakesTheContentAtPasteTimeAndNothingAfterDeletion)
+{
+    auto source = service->project.getOrCreateScene(4);
+    service->copyScene(4);
+    source->createObject(EditTest::inputName, 1, 0, 9);
+    source->updateLayer();
+    service->pasteScene(-1);
+    auto pasted = service->currentScene();
+    EXPECT_NE(pasted->id, 4);
+    EXPECT_EQ(pasted->getLayerSlot(1).objects.size(), 1u);
+    service->updateScene(0);
+    ui.ok = true;
+    service->deleteScene(4);
+    ASSERT_FALSE(service->project.findScene(4));
+    const auto count = service->project.scenes.size();
+    service->pasteScene(-1);
+    EXPECT_EQ(service->project.scenes.size(), count);
+}
+
+TEST_F(EditServiceTest, SceneFileRoundTripAndFailedSceneLoadRemovesTheScene)
+{
+    addObject(0, 5, 25);
+    service->currentScene()->name = L"../../etc/passwd";
+    const std::string path = folder.file("one.scene");
+    ui.savePath = wide(path);
+    EXPECT_TRUE(service->saveScene(0));
+    ASSERT_EQ(ui.offeredPaths.size(), 1u);
+    EXPECT_EQ(ui.offeredPaths[0], L".._.._etc_passwd.scene");
+    EXPECT_TRUE(service->loadScene(wide(path), -1));
+    EXPECT_EQ(service->currentScene()->getLayerSlot(0).objects.size(), 1u);
+
+    const auto count = service->project.scenes.size();
+    const std::string bad = folder.write("bad.scene", "[layer.0]\r\nlayer=0\r\n");
+    EXPECT_FALSE(service->loadScene(wide(bad), -1));
+    EXPECT_EQ(service->project.scenes.size(), count);
+    EXPECT_TRUE(hasError(L"シーンの読み込みに失敗しました"));
+}
+
+TEST(EditServiceNames, SceneNamesBecomeSafeFileNames)
+{
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        { L"シーン1", L"シーン1" },
+        { L"a/b", L"a_b" },
+        { L"a\\b", L"a_b" },
+        { L"..", L"_.." },
+        { L".", L"_." },
+        { L"", L"_" },
+        { L"v1..2", L"v1..2" },
+        { L"tab\there", L"tab_here" },
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(Edit::EditService::makeSceneFileName(name), expected) << System::toNarrow(name);
+}
+
+TEST_F(EditServiceTest, CursorMovesByTimeText)
+{
+    addObject(0, 0, 1000);
+    const struct {
+        const wchar_t* text;
+        int sign;
+        int expected;
+    } cases[] = {
+        { L"5f", 1, 105 },
+        { L"1.5", 1, 145 },
+        { L"2", 1, 160 },
+        { L"2", -1, 40 },
+        { L"1.5f", 1, 100 },
+        { L"f", 1, 100 },
+        { L"-3", 1, 100 },
+        { L"", 1, 100 },
+        { L"99999999999999999999", 1, 100 },
+        { L"999999999f", -1, 0 },
+        { L"999999999f", 1, 1000 },
+    };
+    for (const auto& c : cases) {
+        service->currentScene()->cursorFrame = 100;
+        service->moveCursorByTimeText(c.text, c.sign);
+        EXPECT_EQ(service->currentScene()->cursorFrame, c.expected) << System::toNarrow(c.text);
+    }
+    service->setCurrentFrame(-10);
+    EXPECT_EQ(service->currentScene()->cursorFrame, 0);
+    service->setCurrentFrame(5000);
+    EXPECT_EQ(service->currentScene()->cursorFrame, 1000);
+}
+
+TEST(EditServiceFrameRate, ValuesAndRates)
+{
+    const Edit::EditService::FrameRateList list { { "29.97", "30000/1001" }, { "bad", "1/1" }, { "24", "24" } };
+    EXPECT_DOUBLE_EQ(Edit::EditService::getFrameRateValue(30000, 1001, list), 29.97);
+    EXPECT_DOUBLE_EQ(Edit::EditService::getFrameRateValue(24, 1, list), 24.0);
+    EXPECT_DOUBLE_EQ(Edit::EditService::getFrameRateValue(60, 2, list), 30.0);
+    EXPECT_EQ(Edit::EditService::setFrameRateValue(29.97, list), std::make_pair(30000, 1001));
+    EXPECT_EQ(Edit::EditService::setFrameRateValue(29.97, {}), std::make_pair(2997, 100));
+    EXPECT_EQ(Edit::EditService::setFrameRateValue(30.0, {}), std::make_pair(30, 1));
+    EXPECT_EQ(Edit::EditService::setFrameRateValue(0.0, {}), std::make_pair(1, 1000));
+}
+
+TEST(EditServiceCommandLine, Options)
+{
+    using Options = std::map<int, std::wstring>;
+    const struct {
+        std::vector<std::wstring> arguments;
+        Options expected;
+    } cases[] = {
+        { { L"a.vtp2" }, { { 1, L"a.vtp2" } } },
+        { { L"A.VTP2" }, { { 1, L"A.VTP2" } } },
+        { { L"a.vtp2", L"b.vtp2" }, { { 1, L"b.vtp2" } } },
+        { { L"-restart" }, { { 2, L"" } } },
+        { { L"-Restart", L"x.txt", L"-a.vtp2" }, {} },
+        { { L"-restart", L"p.vtp2" }, { { 1, L"p.vtp2" }, { 2, L"" } } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Edit::EditService::parseCommandLine(c.arguments), c.expected);
+}
+
+class EditServiceStartTest : public EditServiceTest {
+protected:
+    // A project file whose root scene holds one object on the given layer.
+    std::string projectWithObjectOn(const std::string& file, int layer)
+    {
+        EditTest::Host host;
+        host.scene().createObject(EditTest::inputName, layer, 0, 9);
+        host.scene().updateLayer();
+        Edit::ProjectFile::saveProjectFile(host.project, wide(file));
+        return file;
+    }
+    int layerOfFirstObject()
+    {
+        auto scene = service->currentScene();
+        for (int i = 0; i < scene->layerCount(); ++i)
+            if (!scene->getLayerSlot(i).objects.empty())
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(EditServiceStartTest, RecoveryOfferedAfterACrashWinsOverEverythingElse)
+{
+    projectWithObjectOn(appData + "/recover.vtp2", 3);
+    const std::string named = projectWithObjectOn(folder.file("named.vtp2"), 4);
+    service->commandLine = { wide(named) };
+    ui.ok = true;
+    service->applicationBegin();
+    EXPECT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(layerOfFirstObject(), 3);
+    EXPECT_FALSE(fs::exists(appData + "/recover.vtp2"));
+}
+
+TEST_F(EditServiceStartTest, DeclinedRecoveryIsDeletedAndTheStartGoesOn)
+{
+    projectWithObjectOn(appData + "/recover.vtp2", 3);
+    projectWithObjectOn(appData + "/resume.vtp2", 5);
+    service->editResume = 1;
+    ui.ok = false;
+    service->applicationBegin();
+    EXPECT_FALSE(fs::exists(appData + "/recover.vtp2"));
+    EXPECT_EQ(layerOfFirstObject(), 5);
+    EXPECT_TRUE(fs::exists(appData + "/resume.vtp2"));
+}
+
+TEST_F(EditServiceStartTest, RestartWithoutItsFileOpensNothingElse)
+{
+    projectWithObjectOn(appData + "/resume.vtp2", 5);
+    service->editResume = 1;
+    service->commandLine = { L"-restart", wide(projectWithObjectOn(folder.file("n.vtp2"), 2)) };
+    service->applicationBegin();
+    EXPECT_EQ(layerOfFirstObject(), -1);
+
+    projectWithObjectOn(appData + "/restart.vtp2", 6);
+    service->applicationBegin();
+    EXPECT_EQ(layerOfFirstObject(), 6);
+    EXPECT_FALSE(fs::exists(appData + "/restart.vtp2"));
+}
+
+TEST_F(EditServiceStartTest, ResumeFileWrittenAtExitAndReopenedAtStart)
+{
+    service->editResume = 1;
+    addObject(7, 0, 20);
+    service->applicationEnd();
+    ASSERT_TRUE(fs::exists(appData + "/resume.vtp2"));
+    makeService();
+    service->editResume = 1;
+    service->applicationBegin();
+    EXPECT_EQ(layerOfFirstObject(), 7);
+
+    // With the option off the start clears the project.
+    makeService();
+    service->editResume = 0;
+    service->applicationBegin();
+    EXPECT_EQ(layerOfFirstObject(), -1);
+}
+
+TEST_F(EditServiceStartTest, CrashWritesBackupAndRecoverFileThenRetiresResume)
+{
+    projectWithObjectOn(appData + "/resume.vtp2", 5);
+    addObject(2, 0, 20);
+    service->applicationRecovery();
+    EXPECT_EQ(Edit::EditService::exceptionFlag.load(), 1);
+    EXPECT_FALSE(fs::exists(appData + "/resume.vtp2"));
+    int backups = 0;
+    for (const auto& entry : fs::directory_iterator(backup)) {
+        EXPECT_EQ(entry.path().filename().string().rfind("ExceptionBackup_", 0), 0u);
+        EXPECT_EQ(readFile(entry.path().string()), readFile(appData + "/recover.vtp2"));
+        ++backups;
+    }
+    EXPECT_EQ(backups, 1);
+    // After a crash the exit writes no resume file.
+    service->editResume = 1;
+    service->applicationEnd();
+    EXPECT_FALSE(fs::exists(appData + "/resume.vtp2"));
+}
+
+TEST_F(EditServiceStartTest, CrashThatCannotWriteKeepsTheResumeFile)
+{
+    const std::string resume = projectWithObjectOn(appData + "/resume.vtp2", 5);
+    const std::string kept = readFile(resume);
+    fs::remove_all(backup);
+    folder.write("backup", "plain file");
+    fs::create_directory(appData + "/recover.vtp2"); // the recover file cannot be written either
+    service->applicationRecovery();
+    EXPECT_EQ(readFile(resume), kept);
+}
+
+TEST_F(EditServiceStartTest, FatalSignalRecoveryRunsInACopyOfTheProcess)
+{
+    addObject(4, 0, 20);
+    Edit::EditService::recoverFromFatalSignal();
+    ASSERT_TRUE(fs::exists(appData + "/recover.vtp2"));
+    EXPECT_NE(readFile(appData + "/recover.vtp2").find("layer=4"), std::string::npos);
+}
+
+class EditServiceBackupTest : public EditServiceTest { };
+
+TEST_F(EditServiceBackupTest, WritesOnlyAfterAnEdit)
+{
+    auto& history = service->backupHistory;
+    history.lastBackupCounter = Edit::UpdateSection::editCounter();
+    history.autoBackupProject();
+    EXPECT_TRUE(fs::is_empty(backup));
+    { Edit::UpdateSection section(*service); } // an edit that changed nothing still counts
+    history.autoBackupProject();
+    EXPECT_EQ(history.entries.size(), 1u);
+    history.autoBackupProject();
+    EXPECT_EQ(history.entries.size(), 1u);
+    Edit::EditService::exceptionFlag = 1;
+    { Edit::UpdateSection section(*service); }
+    history.autoBackupProject();
+    EXPECT_EQ(history.entries.size(), 1u);
+}
+
+TEST_F(EditServiceBackupTest, KeepsTheNewestByTheTimeInTheNamePruningAfterWriting)
+{
+    // Listed by name, the exception backup comes last although it is the oldest.
+    folder.write("backup/ExceptionBackup_2020-01-01_00-00-00-000.vtp2", "oldest");
+    folder.write("backup/AutoBackup_2021-06-01_00-00-00-000.vtp2", "middle");
+    folder.write("backup/AutoBackup_2022-01-01_00-00-00-000.vtp2", "newer");
+    folder.write("backup/MyBackup.vtp2", "mine");
+    makeService();
+    auto& history = service->backupHistory;
+    ASSERT_EQ(history.entries.size(), 3u);
+    EXPECT_NE(history.getFile(2).find(L"ExceptionBackup_2020"), std::wstring::npos);
+
+    service->autoBackupFileMax = 2;
+    service->autoBackup = 0; // no timer in this test
+    service->applyHistorySettings();
+    EXPECT_FALSE(fs::exists(backup + "/ExceptionBackup_2020-01-01_00-00-00-000.vtp2"));
+    EXPECT_TRUE(fs::exists(backup + "/AutoBackup_2021-06-01_00-00-00-000.vtp2"));
+
+    { Edit::UpdateSection section(*service); }
+    history.autoBackupProject();
+    EXPECT_FALSE(fs::exists(backup + "/AutoBackup_2021-06-01_00-00-00-000.vtp2"));
+    EXPECT_TRUE(fs::exists(backup + "/AutoBackup_2022-01-01_00-00-00-000.vtp2"));
+    EXPECT_TRUE(fs::exists(backup + "/MyBackup.vtp2"));
+    ASSERT_EQ(history.entries.size(), 2u);
+    EXPECT_TRUE(fs::exists(System::toNarrow(history.getFile(0))));
+
+    // A backup that cannot be written gives up no older one.
+    fs::remove_all(backup);
+    folder.write("backup", "plain");
+    { Edit::UpdateSection section(*service); }
+    history.autoBackupProject();
+    EXPECT_EQ(history.entries.size(), 2u);
+}
+
+TEST_F(EditServiceBackupTest, TimerRunsOnlyWhenEnabledWithPositiveSettings)
+{
+    auto& history = service->backupHistory;
+    history.startAutoBackupTimer(true, 0, 20);
+    EXPECT_FALSE(history.isTimerActive());
+    history.startAutoBackupTimer(true, 5, 0);
+    EXPECT_FALSE(history.isTimerActive());
+    history.startAutoBackupTimer(false, 5, 20);
+    EXPECT_FALSE(history.isTimerActive());
+}
+
+TEST_F(EditServiceTest, ProjectHistoryKeepsOneEntryPerPathAndTrims)
+{
+    auto& history = service->projectHistory;
+    history.addFile(L"/a/one.vtp2");
+    history.addFile(L"/a/two.vtp2");
+    history.addFile(L"/a/one.vtp2");
+    history.addFile(L"/a/ONE.vtp2");
+    history.addFile(L"/a/");
+    ASSERT_EQ(history.entries.size(), 3u);
+    EXPECT_EQ(history.getFile(0), L"/a/ONE.vtp2");
+    EXPECT_EQ(history.getFile(1), L"/a/one.vtp2");
+    EXPECT_EQ(history.getFile(3), L"");
+    EXPECT_EQ(history.getFile(-1), L"");
+    history.addFile(L"/a/3.vtp2");
+    history.addFile(L"/a/4.vtp2");
+    history.save();
+    service->historyFileMax = 3;
+    makeService();
+    service->historyFileMax = 3;
+    service->autoBackup = 0;
+    service->applyHistorySettings();
+    ASSERT_EQ(service->projectHistory.entries.size(), 3u);
+    EXPECT_EQ(service->projectHistory.getFile(0), L"/a/4.vtp2");
+}
+
+} // namespace
