@@ -4,6 +4,7 @@
 
 #include "media/ComputeShader.h"
 #include "media/ConstantBuffer.h"
+#include "media/CpuAccessBuffer.h"
 #include "media/PixelShader.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
@@ -167,6 +168,27 @@ TEST_F(PixelShaderTest, DrawOperationsLeaveNoTargetOrSourceBound)
         EXPECT_FALSE(context.texture(1));
         EXPECT_TRUE(GpuTest::imageMatches(std::string("op_") + c.name, c.target, GpuTest::uniform(c.expected), 2e-3f));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PixelShaderTest, CpuAccessBufferReadsTheTextureRows)
+{
+    auto texture = image(3, 2, {0.5f, 0.25f, 1, 1});
+    CpuAccessBuffer buffer(3, 2, Platform::Gpu::Format::RGBA16F);
+    buffer.copyResource(texture);
+    CpuAccessBuffer::ReadScope scope(buffer);
+    ASSERT_EQ(scope.rowPitch, 3u * 8);
+    EXPECT_EQ(scope.depthPitch, 3u * 8 * 2);
+    const auto* halves = reinterpret_cast<const uint16_t*>(scope.data + scope.rowPitch); // row 1
+    EXPECT_EQ(GpuTest::halfToFloat(halves[0]), 0.5f);
+    EXPECT_EQ(GpuTest::halfToFloat(halves[1]), 0.25f);
+
+    EXPECT_THROW(CpuAccessBuffer(0, 2, Platform::Gpu::Format::RGBA16F), std::exception);
+    CpuAccessBuffer wrongSize(2, 2, Platform::Gpu::Format::RGBA16F);
+    EXPECT_THROW(wrongSize.copyResource(texture), std::exception);
 }
 
 } // namespace
