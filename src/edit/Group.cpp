@@ -16,9 +16,8 @@ std::vector<std::shared_ptr<Object>> Group::getObjectList() const
             list.push_back(std::move(object));
     }
     // The set has no order of its own; layer then start frame makes every walk repeatable.
-    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-        return a->layer != b->layer ? a->layer < b->layer : a->start < b->start;
-    });
+    std::sort(list.begin(), list.end(),
+        [](const auto& a, const auto& b) { return a->layer != b->layer ? a->layer < b->layer : a->start < b->start; });
     return list;
 }
 

@@ -74,8 +74,8 @@ public:
 
     // Pastes the list's copies at (layer + dl, frames + df) under the section's undo step.
     // Returns the first created object (empty for an empty list).
-    std::shared_ptr<Object> insertObjectList(ObjectList& list, UpdateSection& section, int32_t dl, int32_t df,
-        bool focusFirst);
+    std::shared_ptr<Object> insertObjectList(
+        ObjectList& list, UpdateSection& section, int32_t dl, int32_t df, bool focusFirst);
 
     int32_t lastLayer = 0; // highest slot holding an object
     int32_t lastFrame = 0; // largest end frame

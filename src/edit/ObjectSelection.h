@@ -22,8 +22,8 @@ public:
     void clear();
     // With a selection: whether pred holds for one selected object; without: pred of
     // the focus object when it is live, else false.
-    bool anyOf(const std::function<bool(const std::shared_ptr<Object>&)>& pred,
-        const std::shared_ptr<Object>& focus) const;
+    bool anyOf(
+        const std::function<bool(const std::shared_ptr<Object>&)>& pred, const std::shared_ptr<Object>& focus) const;
     // Drops deleted objects (layer -1); the tidy pass calls it so the selection never
     // holds an object that is no longer in the scene.
     void dropDeleted();

@@ -18,7 +18,10 @@ int32_t Project::nextDisplayOrder() const
     return highest + 1;
 }
 
-std::shared_ptr<Scene> Project::getOrCreateScene(int32_t id) { return getOrCreateScene(id, SceneDefaults::fromSettings()); }
+std::shared_ptr<Scene> Project::getOrCreateScene(int32_t id)
+{
+    return getOrCreateScene(id, SceneDefaults::fromSettings());
+}
 
 std::shared_ptr<Scene> Project::getOrCreateScene(int32_t id, const SceneDefaults& defaults)
 {

@@ -130,7 +130,8 @@ std::vector<std::pair<std::shared_ptr<Object>, std::shared_ptr<Effect::EffectBas
     if (object.effects.empty())
         return pairs;
     for (const auto& other : selection.objects)
-        if (other.get() != &object && !other->effects.empty() && other->effects.front()->name == object.effects.front()->name)
+        if (other.get() != &object && !other->effects.empty()
+            && other->effects.front()->name == object.effects.front()->name)
             pairs.emplace_back(other, nullptr);
     return pairs;
 }

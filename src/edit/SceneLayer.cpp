@@ -22,16 +22,16 @@ SceneLayer::SceneLayer(int layerIndex)
 
 size_t SceneLayer::lowerBoundByEndFrame(int frame) const
 {
-    return static_cast<size_t>(
-        std::partition_point(objects.begin(), objects.end(), [frame](const auto& o) { return o->end < frame; })
-        - objects.begin());
+    return static_cast<size_t>(std::partition_point(objects.begin(), objects.end(), [frame](const auto& o) {
+        return o->end < frame;
+    }) - objects.begin());
 }
 
 size_t SceneLayer::upperBoundByStartFrame(int frame) const
 {
-    return static_cast<size_t>(
-        std::partition_point(objects.begin(), objects.end(), [frame](const auto& o) { return o->start <= frame; })
-        - objects.begin());
+    return static_cast<size_t>(std::partition_point(objects.begin(), objects.end(), [frame](const auto& o) {
+        return o->start <= frame;
+    }) - objects.begin());
 }
 
 const std::shared_ptr<Object>& SceneLayer::findObjectAtFrame(int frame) const
@@ -49,8 +49,8 @@ const std::shared_ptr<Object>& SceneLayer::findObjectNearRange(int a, int b) con
     long long bestDistance = 0;
     for (size_t i = lowerBoundByEndFrame(a); i < objects.size() && objects[i]->start <= b; ++i) {
         const auto& o = objects[i];
-        const long long distance = std::min(std::llabs(static_cast<long long>(o->start) - mid),
-            std::llabs(static_cast<long long>(o->end) - mid));
+        const long long distance = std::min(
+            std::llabs(static_cast<long long>(o->start) - mid), std::llabs(static_cast<long long>(o->end) - mid));
         if (!*best || distance < bestDistance) {
             best = &o;
             bestDistance = distance;

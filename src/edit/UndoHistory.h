@@ -14,7 +14,7 @@ using UndoStep = std::vector<std::unique_ptr<UndoItem>>;
 
 struct UndoHistory {
     std::deque<UndoStep> steps; // position 0 is the newest
-    uint64_t undone = 0;        // steps from position 0 that are undone (the redo branch)
+    uint64_t undone = 0; // steps from position 0 that are undone (the redo branch)
 };
 
 } // namespace Undo

@@ -181,7 +181,10 @@ void UndoService::addLayerUndoUpdate(const std::shared_ptr<Edit::Layer>& layer)
     add(record<Edit::LayerUndoUpdate>(layer));
 }
 
-void UndoService::addLayerUndoMove(const std::shared_ptr<Edit::Layer>& layer) { add(record<Edit::LayerUndoMove>(layer)); }
+void UndoService::addLayerUndoMove(const std::shared_ptr<Edit::Layer>& layer)
+{
+    add(record<Edit::LayerUndoMove>(layer));
+}
 
 void UndoService::addLayerUndoCreate(const std::shared_ptr<Edit::Layer>& layer)
 {
@@ -199,7 +202,8 @@ bool UndoService::isOnlyEffectItemUpdate(const UndoStep& step, const Effect::Eff
 {
     if (step.size() != 1)
         return false;
-    const auto* effectItem = dynamic_cast<const UndoItemTemplate<Effect::EffectBase, Effect::EffectUndoUpdate>*>(step.front().get());
+    const auto* effectItem
+        = dynamic_cast<const UndoItemTemplate<Effect::EffectBase, Effect::EffectUndoUpdate>*>(step.front().get());
     if (!effectItem)
         return false;
     return effectItem->before.hasOnlyEffectItem(*effectItem->target, item)

@@ -36,7 +36,8 @@ template <typename Step> void guarded(const char* what, Step&& step) noexcept
 
 UpdateSection::UpdateSection(SectionHost& sectionHost)
     : host(sectionHost)
-    , scene((editCounter_.fetch_add(1, std::memory_order_relaxed), sectionHost.stopPlayback(), sectionHost.currentScene()))
+    , scene((
+          editCounter_.fetch_add(1, std::memory_order_relaxed), sectionHost.stopPlayback(), sectionHost.currentScene()))
 {
     host.editLock().lock();
     lock_ = &host.editLock();

@@ -8,8 +8,8 @@
 
 namespace {
 
-using EditTest::Host;
 using Edit::Object;
+using EditTest::Host;
 
 // A slot filled directly, tidied, without the effect manager.
 class SlotTest : public testing::Test {

@@ -11,8 +11,8 @@
 
 namespace {
 
-using EditTest::Host;
 using Edit::Object;
+using EditTest::Host;
 using ObjectPtr = std::shared_ptr<Object>;
 
 class Slots : public testing::Test {
@@ -313,8 +313,8 @@ TEST_F(Paste, ALayerOffsetOutsideTheLimitPastesNothing)
         Edit::UpdateSection section(host);
         section.updateLayer = true;
         EXPECT_THROW(host.scene().insertObjectList(list, section, -1, 100, false), std::exception);
-        EXPECT_THROW(
-            host.scene().insertObjectList(list, section, Edit::LayerObjectManager::layerLimit, 0, false), std::exception);
+        EXPECT_THROW(host.scene().insertObjectList(list, section, Edit::LayerObjectManager::layerLimit, 0, false),
+            std::exception);
     }
     EXPECT_EQ(host.scene().getLayerSlot(0).objects.size(), 1u);
     EXPECT_FALSE(host.undo.canUndo());

@@ -210,10 +210,11 @@ const Operation operations[] = {
             host.undo.addObjectUndoCreate(left);
             host.undo.addObjectUndoCreate(right);
         } },
-    { "join", [](Host& host) {
-         create(host, 0, 0, 9);
-         create(host, 0, 10, 19);
-     },
+    { "join",
+        [](Host& host) {
+            create(host, 0, 0, 9);
+            create(host, 0, 10, 19);
+        },
         [](Host& host, Edit::UpdateSection&) {
             auto p = at(host, 0, 0);
             auto q = at(host, 0, 10);
@@ -260,8 +261,8 @@ TEST_P(UndoRoundTrip, UndoRestoresExactlyAndRedoRepeats)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EditOperations, UndoRoundTrip, testing::ValuesIn(operations),
-    [](const testing::TestParamInfo<Operation>& info) {
+INSTANTIATE_TEST_SUITE_P(
+    EditOperations, UndoRoundTrip, testing::ValuesIn(operations), [](const testing::TestParamInfo<Operation>& info) {
         std::string name = info.param.name;
         for (auto& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))

@@ -23,14 +23,12 @@ protected:
     void SetUp() override
     {
         auto& e = *events;
-        e.objectChanged.add(this, [this](const std::shared_ptr<Edit::Object>& o) {
-            calls.push_back(o ? "object" : "object(none)");
-        });
+        e.objectChanged.add(
+            this, [this](const std::shared_ptr<Edit::Object>& o) { calls.push_back(o ? "object" : "object(none)"); });
         e.layerChanged.add(this, [this] { calls.push_back("layer"); });
         e.sceneSettings.add(this, [this](int scene) { calls.push_back("scene " + std::to_string(scene)); });
-        e.focusObject.add(this, [this](const std::shared_ptr<Edit::Object>& o) {
-            calls.push_back(o ? "focus" : "focus(none)");
-        });
+        e.focusObject.add(
+            this, [this](const std::shared_ptr<Edit::Object>& o) { calls.push_back(o ? "focus" : "focus(none)"); });
         e.currentFrame.add(this, [this](int frame) { calls.push_back("frame " + std::to_string(frame)); });
         e.selectedLayer.add(this, [this](int layer) { calls.push_back("layer " + std::to_string(layer)); });
     }
@@ -72,7 +70,8 @@ TEST_F(Sections, ListenersRunInListOrderAfterThePanes)
         section.notifyCurrentLayer = section.notifyFrame = section.notifyFocusObject = true;
         section.notifyScene = section.notifyLayer = section.notifyObject = true;
     }
-    EXPECT_EQ(calls, (std::vector<std::string> { "object(none)", "layer", "scene 2", "focus(none)", "frame 12", "layer 3" }));
+    EXPECT_EQ(
+        calls, (std::vector<std::string> { "object(none)", "layer", "scene 2", "focus(none)", "frame 12", "layer 3" }));
 }
 
 TEST_F(Sections, DeletingTheFocusObjectEmptiesItAndTellsTheFocusListeners)
@@ -104,8 +103,9 @@ TEST_F(Sections, ResetSettingWinsOverTheInPlaceRefresh)
         section.updateTimeSetting = section.updateColorSetting = section.updateTextSetting = true;
         section.object = object;
     }
-    EXPECT_EQ(host.panes.calls, (std::map<std::string, int> { { "resetSection", 1 }, { "resetSetting", 1 },
-                                    { "updateColorSetting", 1 }, { "updateTextSetting", 1 }, { "updateTimeSetting", 1 } }));
+    EXPECT_EQ(host.panes.calls,
+        (std::map<std::string, int> { { "resetSection", 1 }, { "resetSetting", 1 }, { "updateColorSetting", 1 },
+            { "updateTextSetting", 1 }, { "updateTimeSetting", 1 } }));
     {
         Edit::UpdateSection section(host);
         section.updateSetting = true;
