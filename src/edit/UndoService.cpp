@@ -1,6 +1,7 @@
 // Recording, committing, undoing and redoing steps.
 #include "edit/UndoService.h"
 
+#include "edit/ColorSettingUndoUpdate.h"
 #include "edit/EffectUndoUpdate.h"
 #include "edit/Layer.h"
 #include "edit/LayerUndo.h"
@@ -196,6 +197,11 @@ void UndoService::addLayerUndoCreate(const std::shared_ptr<Edit::Layer>& layer)
 void UndoService::addLayerUndoDelete(const std::shared_ptr<Edit::Layer>& layer)
 {
     add(record<Edit::LayerUndoCreateDelete>(layer));
+}
+
+void UndoService::addColorSettingUndoUpdate(const std::shared_ptr<Component::ColorSetting>& setting)
+{
+    add(record<Component::ColorSettingUndoUpdate>(setting));
 }
 
 bool UndoService::isOnlyEffectItemUpdate(const UndoStep& step, const Effect::EffectItem& item)

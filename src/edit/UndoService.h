@@ -8,6 +8,10 @@
 #include "edit/UndoHistory.h"
 #include "foundation/Config.h"
 
+namespace Component {
+class ColorSetting;
+}
+
 namespace Effect {
 class EffectBase;
 class EffectItem;
@@ -63,6 +67,8 @@ public:
     void addLayerUndoMove(const std::shared_ptr<Edit::Layer>& layer);
     void addLayerUndoCreate(const std::shared_ptr<Edit::Layer>& layer); // after inserting
     void addLayerUndoDelete(const std::shared_ptr<Edit::Layer>& layer); // before deleting
+    // The colour pane's two colours, through the holder the pane gives.
+    void addColorSettingUndoUpdate(const std::shared_ptr<Component::ColorSetting>& setting);
 
     // Whether the step is exactly one effect record holding only item's change.
     static bool isOnlyEffectItemUpdate(const UndoStep& step, const Effect::EffectItem& item);

@@ -3,7 +3,10 @@
 // a commit that fails.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "EditTestSupport.h"
+#include "edit/ColorSetting.h"
 #include "edit/EffectUndoUpdate.h"
 #include "edit/ObjectUndo.h"
 #include "edit/UndoItemTemplate.h"
@@ -216,6 +219,31 @@ TEST_F(UndoSteps, ACommitThatThrowsDropsTheStepAndStillReleasesTheLock)
     EXPECT_TRUE(log.contains("ERROR", "different number of items."));
     move(1); // the next edit records normally
     EXPECT_EQ(steps(), 1u);
+}
+
+// The colour pane's side of its undo records.
+class PaneColors : public Component::ColorSetting {
+public:
+    Colors getColors() const override { return colors; }
+    void setColors(const Colors& c) override { colors = c; }
+    Colors colors {};
+};
+
+TEST_F(UndoSteps, ColourPaneColoursAreUndoneAndANaNCountsAsAChange)
+{
+    auto pane = std::make_shared<PaneColors>();
+    pane->colors = { 1, 0, 0, 1, 0, 0, 1, 1 };
+    {
+        Edit::UpdateSection section(host);
+        section.beginUndoStep();
+        host.undo.addColorSettingUndoUpdate(pane);
+        pane->colors[0] = std::numeric_limits<float>::quiet_NaN();
+    }
+    ASSERT_TRUE(host.undo.canUndo());
+    host.undo.undo(host);
+    EXPECT_EQ(pane->colors[0], 1.0f);
+    EXPECT_EQ(host.panes.calls["updateColorSetting"], 1);
+    EXPECT_EQ(host.panes.calls["updateSetting"], 1);
 }
 
 TEST(UndoSettings, TheLimitComesFromTheUndoGroup)
