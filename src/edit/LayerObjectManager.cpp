@@ -103,13 +103,17 @@ void LayerObjectManager::clearAll()
 
 void LayerObjectManager::swapSlots(int32_t a, int32_t b)
 {
-    std::swap(layers_[static_cast<size_t>(a)], layers_[static_cast<size_t>(b)]);
-    for (const int32_t i : { a, b }) {
-        auto& s = slot(i);
-        s.layer->layerIndex = i;
+    // Only the slot's own objects follow it: one that was deleted or moved away in this
+    // section still stands in the list until the tidy pass and must keep its index.
+    auto renumber = [](SceneLayer& s, int32_t from, int32_t to) {
+        s.layer->layerIndex = to;
         for (auto& o : s.objects)
-            o->layer = i;
-    }
+            if (o->layer == from)
+                o->layer = to;
+    };
+    renumber(slot(a), a, b);
+    renumber(slot(b), b, a);
+    std::swap(layers_[static_cast<size_t>(a)], layers_[static_cast<size_t>(b)]);
 }
 
 bool LayerObjectManager::moveLayer(int32_t a, int32_t b)
@@ -146,7 +150,8 @@ std::shared_ptr<Layer> LayerObjectManager::deleteLayer(int32_t index)
         return nullptr; // no such slot: nothing to delete
     auto& s = slot(index);
     for (auto& o : s.objects)
-        o->layer = -1;
+        if (o->layer == index) // not one that only waits to leave for another slot
+            o->layer = -1;
     s.objects.clear();
     s.controlRanges.clear();
     moveLayer(index, lastLayer);

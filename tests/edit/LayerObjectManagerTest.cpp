@@ -46,6 +46,25 @@ TEST_F(Slots, MoveLayerTwoToZeroRenumbersRecordsAndObjects)
     EXPECT_FALSE(scene.moveLayer(0, 9));
 }
 
+TEST_F(Slots, ObjectsWaitingForTheTidyPassKeepTheirIndexWhenSlotsMove)
+{
+    auto deleted = add(1, 0, 9);
+    auto moved = add(0, 0, 9);
+    scene.markObjectRemoved(*deleted);
+    deleted->layer = -1;
+    scene.moveObjectLayer(moved, 2);
+    // Both still stand in their old slots' lists until the tidy pass.
+    ASSERT_TRUE(scene.moveLayer(1, 0));
+    EXPECT_EQ(deleted->layer, -1);
+    EXPECT_EQ(moved->layer, 2);
+    scene.deleteLayer(1); // slot 1 now holds the moved object's stale entry
+    EXPECT_EQ(moved->layer, 2); // deleting that layer does not delete it
+    scene.updateLayer();
+    EXPECT_EQ(scene.getLayerSlot(2).objects, (std::vector<ObjectPtr> { moved }));
+    EXPECT_TRUE(scene.getLayerSlot(0).objects.empty());
+    EXPECT_TRUE(scene.getLayerSlot(1).objects.empty());
+}
+
 TEST_F(Slots, DeleteLayerShiftsTheLaterLayersUp)
 {
     add(0, 0, 9);
