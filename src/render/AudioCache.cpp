@@ -16,7 +16,11 @@ namespace Cache {
 class AudioCache::SourceCursor {
 public:
     SourceCursor(AudioCache& cache, const std::wstring& name, uint32_t rate, int32_t block, int64_t index)
-        : cache_(cache), name_(name), rate_(rate), block_(block), index_(index)
+        : cache_(cache)
+        , name_(name)
+        , rate_(rate)
+        , block_(block)
+        , index_(index)
     {
         buffer_ = cache_.readBlock(name_, block_);
     }
@@ -59,10 +63,7 @@ AudioCache::AudioCache(MediaSources& sources, System::IniFile& settings)
     store_.setSize(size_);
 }
 
-AudioCache::~AudioCache()
-{
-    store_.stopWorker();
-}
+AudioCache::~AudioCache() { store_.stopWorker(); }
 
 uint64_t AudioCache::entrySize(const Media::AudioBlockBuffer& block)
 {
@@ -223,9 +224,10 @@ void AudioCache::preloadAudio(
         if (!claim.producer || !scenes)
             continue;
         // A render that is dropped without calling back fails the key with the callback.
-        scenes->createSceneAudioBlock(id, block, [producer = claim.producer](std::shared_ptr<Media::AudioBlockBuffer> b) {
-            producer->store(b, b ? entrySize(*b) : 0);
-        });
+        scenes->createSceneAudioBlock(
+            id, block, [producer = claim.producer](std::shared_ptr<Media::AudioBlockBuffer> b) {
+                producer->store(b, b ? entrySize(*b) : 0);
+            });
     }
 }
 

@@ -3,16 +3,16 @@
 
 namespace Cache {
 namespace {
-    constexpr uint64_t fnvBasis = 0xcbf29ce484222325ull;
-    constexpr uint64_t fnvPrime = 0x100000001b3ull;
+constexpr uint64_t fnvBasis = 0xcbf29ce484222325ull;
+constexpr uint64_t fnvPrime = 0x100000001b3ull;
 
-    uint64_t addByte(uint64_t hash, uint8_t byte) { return (hash ^ byte) * fnvPrime; }
+uint64_t addByte(uint64_t hash, uint8_t byte) { return (hash ^ byte) * fnvPrime; }
 
-    uint64_t addUnit(uint64_t hash, uint16_t unit)
-    {
-        hash = addByte(hash, uint8_t(unit & 0xff));
-        return addByte(hash, uint8_t(unit >> 8));
-    }
+uint64_t addUnit(uint64_t hash, uint16_t unit)
+{
+    hash = addByte(hash, uint8_t(unit & 0xff));
+    return addByte(hash, uint8_t(unit >> 8));
+}
 } // namespace
 
 uint64_t hashCacheKey(const std::wstring& name, int32_t index)

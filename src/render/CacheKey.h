@@ -10,7 +10,11 @@ namespace Cache {
 
 struct CacheKey {
     CacheKey() = default;
-    CacheKey(std::wstring name, int32_t index) : name(std::move(name)), index(index) {}
+    CacheKey(std::wstring name, int32_t index)
+        : name(std::move(name))
+        , index(index)
+    {
+    }
 
     std::wstring name;
     int32_t index = 0;

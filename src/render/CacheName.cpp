@@ -21,15 +21,9 @@ std::wstring makeMultiTrackFileName(const std::wstring& file, int track)
     return name;
 }
 
-std::wstring makeSceneName(int64_t id)
-{
-    return L"*" + std::to_wstring(id);
-}
+std::wstring makeSceneName(int64_t id) { return L"*" + std::to_wstring(id); }
 
-bool isSceneName(const std::wstring& name)
-{
-    return !name.empty() && name[0] == L'*';
-}
+bool isSceneName(const std::wstring& name) { return !name.empty() && name[0] == L'*'; }
 
 int64_t parseSceneName(const std::wstring& name)
 {

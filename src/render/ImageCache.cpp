@@ -17,15 +17,9 @@ ImageCache::ImageCache(MediaSources& sources, System::IniFile& settings)
     store_.setSize(size_);
 }
 
-ImageCache::~ImageCache()
-{
-    store_.stopWorker();
-}
+ImageCache::~ImageCache() { store_.stopWorker(); }
 
-uint64_t ImageCache::entrySize(const Media::ImageBuffer& image)
-{
-    return image.pixels.size();
-}
+uint64_t ImageCache::entrySize(const Media::ImageBuffer& image) { return image.pixels.size(); }
 
 void ImageCache::setSize(int megabytes)
 {

@@ -39,7 +39,10 @@ public:
     // An opened media file. Several threads may read the same file at once.
     class File {
     public:
-        explicit File(Info info) : info_(std::move(info)) {}
+        explicit File(Info info)
+            : info_(std::move(info))
+        {
+        }
         virtual ~File() = default;
         File(const File&) = delete;
         File& operator=(const File&) = delete;

@@ -14,7 +14,10 @@ namespace Cache {
 class MediaSources {
 public:
     // input may be empty: then no file opens.
-    explicit MediaSources(std::shared_ptr<InputAccess> input) : input_(std::move(input)) {}
+    explicit MediaSources(std::shared_ptr<InputAccess> input)
+        : input_(std::move(input))
+    {
+    }
     MediaSources(const MediaSources&) = delete;
     MediaSources& operator=(const MediaSources&) = delete;
 

@@ -9,10 +9,7 @@ ModelCache::ModelCache(System::IniFile& settings)
     store_.setSize(size_);
 }
 
-ModelCache::~ModelCache()
-{
-    store_.stopWorker();
-}
+ModelCache::~ModelCache() { store_.stopWorker(); }
 
 void ModelCache::setModelReader(ModelReader reader)
 {
@@ -53,9 +50,6 @@ std::shared_ptr<Media::ModelBuffer> ModelCache::getModel(const ModelCacheKey& ke
     return store_.get(key, loader(key));
 }
 
-void ModelCache::preloadModel(const ModelCacheKey& key)
-{
-    store_.preload(key, loader(key));
-}
+void ModelCache::preloadModel(const ModelCacheKey& key) { store_.preload(key, loader(key)); }
 
 } // namespace Cache

@@ -42,7 +42,9 @@ public:
     class Producer {
     public:
         Producer(std::weak_ptr<State> state, Key key, std::shared_ptr<LoadTask> task)
-            : state_(std::move(state)), key_(std::move(key)), task_(std::move(task))
+            : state_(std::move(state))
+            , key_(std::move(key))
+            , task_(std::move(task))
         {
         }
         ~Producer()

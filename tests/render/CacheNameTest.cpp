@@ -44,12 +44,8 @@ TEST(CacheName, SceneNames)
         int64_t id;
     };
     const Case cases[] = {
-        { L"*12", 12 },
-        { L"*0", 0 }, // names no scene
-        { L"*", 0 },
-        { L"*x3", 0 },
-        { L"*7abc", 7 },
-        { L"*99999999999999999999", 0 }, // does not fit
+        { L"*12", 12 }, { L"*0", 0 }, // names no scene
+        { L"*", 0 }, { L"*x3", 0 }, { L"*7abc", 7 }, { L"*99999999999999999999", 0 }, // does not fit
         { L"/media/*3.png", 0 }, // a file, not a scene
     };
     for (const Case& c : cases)

@@ -22,10 +22,7 @@ using BlobPtr = std::shared_ptr<Blob>;
 constexpr uint64_t MB = 1 << 20;
 constexpr auto timeout = std::chrono::seconds(20);
 
-BlobPtr blob(int value)
-{
-    return std::make_shared<Blob>(Blob { value });
-}
+BlobPtr blob(int value) { return std::make_shared<Blob>(Blob { value }); }
 
 template <typename T> T waitFor(std::future<T>& result)
 {

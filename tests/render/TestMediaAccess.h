@@ -99,7 +99,9 @@ private:
     class ImageFile : public File {
     public:
         ImageFile(TestMediaAccess& owner, std::wstring path, Info info)
-            : File(std::move(info)), owner_(owner), path_(std::move(path))
+            : File(std::move(info))
+            , owner_(owner)
+            , path_(std::move(path))
         {
         }
         std::shared_ptr<Media::ImageBuffer> readVideo(int32_t) override
@@ -119,7 +121,11 @@ private:
 
     class AudioFile : public File {
     public:
-        AudioFile(TestMediaAccess& owner, Info info) : File(std::move(info)), owner_(owner) { }
+        AudioFile(TestMediaAccess& owner, Info info)
+            : File(std::move(info))
+            , owner_(owner)
+        {
+        }
         std::shared_ptr<Media::ImageBuffer> readVideo(int32_t) override { return nullptr; }
         std::shared_ptr<Media::AudioBlockBuffer> readAudio(int32_t block) override
         {

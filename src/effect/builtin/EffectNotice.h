@@ -1,0 +1,25 @@
+// Effect::EffectNotice: how built-in effects tell the user something (an error text, an
+// information tooltip); the application shell installs the ways of showing them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace Effect {
+
+class EffectNotice {
+public:
+    using Show = std::function<void(const std::wstring& text)>;
+
+    // Posts an error text to the main window, shown later on the main thread.
+    static void setErrorPoster(Show poster);
+    // Shows a tooltip below the mouse cursor until the mouse moves.
+    static void setToolTipShower(Show shower);
+
+    // Without a poster the text goes to the log as a warning.
+    static void postError(const std::wstring& text);
+    // Without a shower nothing is shown.
+    static void showToolTip(const std::wstring& text);
+};
+
+} // namespace Effect
