@@ -177,9 +177,11 @@ std::shared_ptr<Object> LayerObjectManager::createObject(
     const std::wstring& effectName, int32_t layer, int32_t start, int32_t end)
 {
     const auto& operations = EffectOperations::require("Edit::LayerObjectManager::createObject");
+    const uint8_t rangesWereNeeded = getLayerSlot(layer).rangesNeeded;
     auto object = addObject(layer, start, end);
     auto& s = slot(layer);
-    s.rangesNeeded = 0; // only a control object needs its ranges rebuilt, known once it has its effect
+    // Only a control object needs the ranges rebuilt, and that is known once it has its effect.
+    s.rangesNeeded = rangesWereNeeded;
     try {
         operations.setEffectByName(*object, effectName);
     } catch (...) {

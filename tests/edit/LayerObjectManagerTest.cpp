@@ -237,8 +237,14 @@ TEST(CreateObject, AnUnknownEffectLeavesNoObjectBehind)
     EXPECT_THROW(scene.createObject(L"無い効果", 0, 0, 9), std::exception);
     scene.updateLayer();
     EXPECT_TRUE(scene.getLayerSlot(0).objects.empty());
-    auto control = scene.createObject(EditTest::controlName, 0, 0, 9);
+    scene.createObject(EditTest::inputName, 0, 0, 9);
+    EXPECT_EQ(scene.getLayerSlot(0).rangesNeeded, 0);
+    scene.createObject(EditTest::controlName, 0, 20, 29);
     EXPECT_EQ(scene.getLayerSlot(0).rangesNeeded, 1);
+    scene.createObject(EditTest::inputName, 0, 40, 49); // keeps the mark of the control before it
+    EXPECT_EQ(scene.getLayerSlot(0).rangesNeeded, 1);
+    scene.updateLayer();
+    EXPECT_EQ(scene.getLayerSlot(0).controlRanges.size(), 1u);
 }
 
 class Paste : public testing::Test {
