@@ -210,15 +210,18 @@ TEST_F(ImageShaderTest, SampledShadersFollowTheTextureCoordinate)
     const float key[4] = {0.1f, 0.9f, 1, 1};
     std::memcpy(constants.contents(), key, 16);
     constants.upload(0);
-    auto mask = image(4, 2, {});
+    auto expected = [&](uint32_t x, uint32_t) {
+        const float luma = pixels[x / 2].r; // grey: every weight sums to 1
+        const float k = std::clamp(((1 - luma) - 0.1f) / 0.8f, 0.f, 1.f);
+        return Rgba{0, 0, 0, k * k * (3 - 2 * k)};
+    };
+    auto colourKey = image(4, 2, {});
+    set().lumaKey.drawTextures(colourKey, {source}, &constants);
+    EXPECT_TRUE(GpuTest::imageMatches("luma_key", colourKey, expected, 3e-3f));
+    // The same into a mask in the mask format.
+    auto mask = Platform::Gpu::Texture::create({4, 2, Platform::Gpu::Format::A8, true, true});
     set().lumaKey.drawTextures(mask, {source}, &constants);
-    EXPECT_TRUE(GpuTest::imageMatches("luma_key", mask,
-        [&](uint32_t x, uint32_t) {
-            const float luma = pixels[x / 2].r; // grey: every weight sums to 1
-            const float k = std::clamp(((1 - luma) - 0.1f) / 0.8f, 0.f, 1.f);
-            return Rgba{0, 0, 0, k * k * (3 - 2 * k)};
-        },
-        3e-3f));
+    EXPECT_TRUE(GpuTest::imageMatches("luma_key_mask", mask, expected, 4e-3f));
 }
 
 } // namespace

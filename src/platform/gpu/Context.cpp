@@ -343,10 +343,13 @@ void Context::prepareDraw()
     const bool dualSource = blend_.enable
                             && (isSecondSource(blend_.srcColor) || isSecondSource(blend_.destColor)
                                 || isSecondSource(blend_.srcAlpha) || isSecondSource(blend_.destAlpha));
-    const uint64_t pixelKey = pixelShader_->serial() * 2 + (dualSource ? 1 : 0);
+    const bool maskTarget = targetCount_ > 0 && targets_[0] && targets_[0]->format() == Format::A8;
+    const auto variant = dualSource ? Shader::Variant::DualSource
+                         : maskTarget ? Shader::Variant::AlphaToRed
+                                      : Shader::Variant::Plain;
+    const uint64_t pixelKey = pixelShader_->serial() * 4 + static_cast<uint64_t>(variant);
     if (boundPixel_ != pixelKey) {
-        glUseProgramStages(pipeline_, GL_FRAGMENT_SHADER_BIT,
-            dualSource ? pixelShader_->dualSourceProgram() : pixelShader_->program());
+        glUseProgramStages(pipeline_, GL_FRAGMENT_SHADER_BIT, pixelShader_->program(variant));
         boundPixel_ = pixelKey;
     }
 

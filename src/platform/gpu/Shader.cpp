@@ -223,22 +223,25 @@ std::shared_ptr<Shader> Shader::create(ShaderStage stage, const uint32_t* code, 
     shader->stage_ = stage;
     shader->serial_ = nextSerial.fetch_add(1);
     shader->inputs_ = reflectSignature(words);
-    shader->glsl_ = shader->convert(words, false);
+    shader->glsl_ = shader->convert(words, Variant::Plain);
     shader->program_ = link(stage, shader->glsl_);
     if (stage == ShaderStage::Pixel)
         shader->words_ = std::move(words);
     return shader;
 }
 
-uint32_t Shader::dualSourceProgram() const
+uint32_t Shader::program(Variant variant) const
 {
-    std::lock_guard lock(dualSourceMutex_);
-    if (dualSourceProgram_ == 0 && stage_ == ShaderStage::Pixel) {
+    if (variant == Variant::Plain || stage_ != ShaderStage::Pixel)
+        return program_;
+    std::lock_guard lock(variantMutex_);
+    uint32_t& linked = variantPrograms_[static_cast<int>(variant)];
+    if (linked == 0) {
         Shader scratch;
         scratch.stage_ = stage_;
-        dualSourceProgram_ = link(stage_, scratch.convert(words_, true));
+        linked = link(stage_, scratch.convert(words_, variant));
     }
-    return dualSourceProgram_;
+    return linked;
 }
 
 uint32_t Shader::link(ShaderStage stage, const std::string& glsl)
@@ -264,7 +267,7 @@ uint32_t Shader::link(ShaderStage stage, const std::string& glsl)
     return program;
 }
 
-std::string Shader::convert(const std::vector<uint32_t>& words, bool dualSource)
+std::string Shader::convert(const std::vector<uint32_t>& words, Variant variant)
 {
     const ShaderStage stage = stage_;
     Shader* shader = this;
@@ -343,7 +346,7 @@ std::string Shader::convert(const std::vector<uint32_t>& words, bool dualSource)
                 spvc_compiler_set_decoration(compiler, list[i].id, SpvDecorationLocation, varyingLocation(semantic));
         }
     }
-    if (dualSource) {
+    if (variant == Variant::DualSource) {
         // Blending with the second output: SV_Target1 becomes the second source of
         // target 0 instead of a second target.
         spvc_resources_get_resource_list_for_type(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT, &list, &count);
@@ -355,10 +358,31 @@ std::string Shader::convert(const std::vector<uint32_t>& words, bool dualSource)
         }
     }
 
+    // A mask target keeps its alpha in the red channel: the colour of target 0 leaves
+    // main() as its alpha in every channel. main is the last function of the text.
+    std::string alphaToRed;
+    if (variant == Variant::AlphaToRed) {
+        spvc_resources_get_resource_list_for_type(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT, &list, &count);
+        for (size_t i = 0; i < count; ++i) {
+            const spvc_type type = spvc_compiler_get_type_handle(compiler, list[i].type_id);
+            if (spvc_compiler_get_decoration(compiler, list[i].id, SpvDecorationLocation) == 0
+                && spvc_type_get_vector_size(type) == 4) {
+                const std::string name = "target0Colour"; // the compiler's own name may not be valid GLSL
+                spvc_compiler_set_name(compiler, list[i].id, name.c_str());
+                alphaToRed = "    " + name + " = " + name + ".aaaa;\n";
+            }
+        }
+    }
     const char* glsl = nullptr;
     if (spvc_compiler_compile(compiler, &glsl) != SPVC_SUCCESS)
         cross.fail("spvc_compiler_compile");
-    return glsl;
+    std::string text = glsl;
+    if (!alphaToRed.empty()) {
+        const size_t end = text.rfind('}');
+        if (end != std::string::npos)
+            text.insert(end, alphaToRed);
+    }
+    return text;
 }
 
 Shader::~Shader()
@@ -367,8 +391,10 @@ Shader::~Shader()
         Context::current();
         if (program_ != 0)
             glDeleteProgram(program_);
-        if (dualSourceProgram_ != 0)
-            glDeleteProgram(dualSourceProgram_);
+        for (uint32_t variant : variantPrograms_) {
+            if (variant != 0)
+                glDeleteProgram(variant);
+        }
     } catch (const std::exception&) {
     }
 }

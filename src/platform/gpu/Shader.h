@@ -66,13 +66,18 @@ public:
     const std::vector<TextureBinding>& textures() const { return textures_; }
     const std::vector<ImageBinding>& images() const { return images_; }
     const std::string& glsl() const { return glsl_; }
-    // The pixel shader linked for dual-source blending (SV_Target1 as the second
-    // colour of target 0), made on first use.
-    uint32_t dualSourceProgram() const;
+    // Pixel shaders are linked again, on first use, for two kinds of draw that GL
+    // cannot express with the same program.
+    enum class Variant {
+        Plain,
+        DualSource, // SV_Target1 is the second colour of target 0 (blending with it)
+        AlphaToRed, // drawing into a mask, which GL keeps in the red channel
+    };
+    uint32_t program(Variant variant) const;
 
 private:
     Shader() = default;
-    std::string convert(const std::vector<uint32_t>& words, bool dualSource);
+    std::string convert(const std::vector<uint32_t>& words, Variant variant);
     static uint32_t link(ShaderStage stage, const std::string& glsl);
 
     ShaderStage stage_ = ShaderStage::Pixel;
@@ -83,8 +88,8 @@ private:
     std::vector<ImageBinding> images_;
     std::string glsl_;
     std::vector<uint32_t> words_; // pixel shaders: kept for the dual-source variant
-    mutable std::mutex dualSourceMutex_;
-    mutable uint32_t dualSourceProgram_ = 0;
+    mutable std::mutex variantMutex_;
+    mutable uint32_t variantPrograms_[3] = {};
 };
 
 } // namespace Platform::Gpu

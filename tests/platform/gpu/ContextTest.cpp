@@ -198,3 +198,34 @@ TEST_F(GpuContextTest, ReadbackThroughRgba8ConvertsOnTheGpu)
 }
 
 } // namespace
+
+namespace {
+
+// A mask keeps the alpha that the shader writes, also when blended over itself.
+TEST_F(GpuContextTest, MaskTargetKeepsTheShadersAlpha)
+{
+    auto ps = compile("float4 main(float4 p : SV_Position) : SV_Target { return float4(0.2, 0.4, 0.6, 0.5); }",
+        ShaderStage::Pixel);
+    auto mask = target(4, 4, Format::A8);
+    auto& context = Context::current();
+    context.setBlendState(nullptr);
+    drawFullScreen(mask, ps);
+    EXPECT_TRUE(GpuTest::imageMatches("mask_write", mask, GpuTest::uniform({0, 0, 0, 0.5f}), 3e-3f));
+
+    BlendDesc over;
+    over.enable = true;
+    over.srcColor = over.srcAlpha = BlendFactor::One;
+    over.destColor = over.destAlpha = BlendFactor::InvSrcAlpha;
+    auto blend = BlendState::create(over);
+    context.setBlendState(blend.get());
+    drawFullScreen(mask, ps);
+    EXPECT_TRUE(GpuTest::imageMatches("mask_over", mask, GpuTest::uniform({0, 0, 0, 0.75f}), 3e-3f));
+
+    // The same shader still writes colour into a colour target afterwards.
+    auto colour = target(2, 2);
+    context.setBlendState(nullptr);
+    drawFullScreen(colour, ps);
+    EXPECT_TRUE(GpuTest::imageMatches("after_mask", colour, GpuTest::uniform({0.2f, 0.4f, 0.6f, 0.5f}), 2e-3f));
+}
+
+} // namespace
