@@ -175,10 +175,14 @@ void ProjectFile::saveProjectFile(const Project& project, const std::wstring& pa
 
 ProjectFile::LoadResult ProjectFile::loadProjectFile(Project& project, const std::wstring& path)
 {
-    const char* place = "Edit::Project::loadProjectFile";
     System::IniFile ini;
-    readIniFile(ini, path, false, place);
+    readIniFile(ini, path, false, "Edit::Project::loadProjectFile");
+    return loadProjectIni(project, ini);
+}
 
+ProjectFile::LoadResult ProjectFile::loadProjectIni(Project& project, const System::IniFile& ini)
+{
+    const char* place = "Edit::Project::loadProjectFile";
     const auto header = ini.getSection("project");
     std::wstring file = header.find("file").toString(L"");
     System::FileName::expandVariable(file);

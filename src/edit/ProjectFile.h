@@ -28,6 +28,8 @@ public:
         bool partial = false; // some object sections were dropped
     };
     static LoadResult loadProjectFile(Project& project, const std::wstring& path);
+    // The same from a store already read.
+    static LoadResult loadProjectIni(Project& project, const System::IniFile& ini);
 
     static void saveSceneFile(const std::wstring& path, const Scene& scene);
     // Reads a scene file into a fresh scene, which keeps its own id.
