@@ -77,6 +77,8 @@ void EffectBase::outputVideo(RenderContext&, Media::RenderBuffer&, Media::Resour
 
 void EffectBase::addAnchors(RenderContext&, int, int) { }
 
+DrawRecord EffectBase::getOutputView(RenderContext&) { notImplemented("Effect::EffectBase::getOutputView"); }
+
 // The image is released by the caller's side when the exception leaves the call.
 std::unique_ptr<Media::ResourceBuffer> EffectBase::filterVideo(RenderContext&, std::unique_ptr<Media::ResourceBuffer>)
 {

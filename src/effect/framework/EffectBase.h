@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "effect/framework/DrawRecord.h"
 #include "effect/framework/EffectItem.h"
 #include "effect/framework/PresetTarget.h"
 #include "foundation/IniFile.h"
@@ -57,6 +58,8 @@ public:
     virtual void preInputVideo(RenderContext& section);
     virtual void outputVideo(RenderContext& section, Media::RenderBuffer& target, Media::ResourceBuffer& image);
     virtual void addAnchors(RenderContext& section, int width, int height);
+    // The view record with which the object is drawn at the section's frame.
+    virtual DrawRecord getOutputView(RenderContext& section);
     virtual std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image);
     virtual void controlVideo(RenderContext& section);

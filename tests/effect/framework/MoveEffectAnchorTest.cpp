@@ -1,0 +1,226 @@
+// Tests of the anchors of an output that places a whole object: where the current
+// and section anchors and the path land on screen, and how drags and keypad
+// commands edit the items.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "effect/framework/BasicOutput.h"
+#include "effect/framework/MovementList.h"
+#include "effect/framework/VideoContext.h"
+#include "effect/framework/RecordingAnchorSink.h"
+
+using Anchor::AnchorItem;
+using Effect::Float4;
+using TestSupport::RecordingAnchorSink;
+
+namespace {
+// An output on an object of frames 0 … 90 with middle points at 30 and 60, whose X
+// moves linearly through 0, 100, 200, 600 while Y stays at 50; rendered at frame 45
+// into a 1920 × 1080 scene as the focus object.
+struct MovingOutput {
+    MovingOutput()
+    {
+        frames.start = 0;
+        frames.end = 90;
+        frames.middlePoints = {30, 60};
+        output->x.movement = Effect::MovementList::find(L"直線移動");
+        output->x.resizeValues(4);
+        const double xs[4] = {0, 100, 200, 600};
+        for (int i = 0; i < 4; ++i)
+            output->x.setValue(xs[i], i);
+        output->y.setValue(50, 0);
+        effects = {output};
+        context.object = &frames;
+        context.objectEffects = &effects;
+        context.anchorList = &sink;
+        context.outputEffect = output.get();
+        context.sceneWidth = 1920;
+        context.sceneHeight = 1080;
+        context.focusObject = 1;
+        context.settingObject = 1;
+        context.updateObjectTime(45);
+    }
+
+    // Screen pixels of an anchor's stored point through its stored matrix.
+    static Float4 pixels(const AnchorItem& item)
+    {
+        return RecordingAnchorSink::toPixels(item.parentMatrix.transform(item.point), 1920, 1080);
+    }
+
+    Effect::ObjectFrames frames;
+    std::shared_ptr<Effect::VideoOutput> output = std::make_shared<Effect::VideoOutput>();
+    std::vector<std::shared_ptr<Effect::EffectBase>> effects;
+    RecordingAnchorSink sink;
+    Effect::VideoContext context;
+};
+
+const RecordingAnchorSink::Recorded* centreAnchor(const RecordingAnchorSink& sink)
+{
+    for (const auto& r : sink.anchors)
+        if (r.builder == "point" && r.kind == Anchor::AnchorSink::PointKind::point3D
+            && r.item.index == AnchorItem::currentFrameIndex)
+            return &r;
+    return nullptr;
+}
+} // namespace
+
+TEST(MoveEffectAnchors, CurrentAndSectionAnchorsSitAtThePositionsOnScreen)
+{
+    MovingOutput f;
+    f.output->addAnchors(f.context, 200, 100);
+
+    const auto* centre = centreAnchor(f.sink);
+    ASSERT_NE(centre, nullptr);
+    // Frame 45 is halfway between the points at 30 (100) and 60 (200).
+    const Float4 current = MovingOutput::pixels(centre->item);
+    EXPECT_NEAR(current.x, 960 + 150, 1e-2);
+    EXPECT_NEAR(current.y, 540 + 50, 1e-2);
+
+    const auto sections = f.sink.find("quad", static_cast<int>(AnchorItem::flagSection));
+    ASSERT_EQ(sections.size(), 4u);
+    const float xs[4] = {0, 100, 200, 600};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(sections[i]->item.index, i);
+        const Float4 at = MovingOutput::pixels(sections[i]->item);
+        EXPECT_NEAR(at.x, 960 + xs[i], 1e-2) << i;
+        EXPECT_NEAR(at.y, 540 + 50, 1e-2) << i;
+    }
+    // The frame is restored for the rest of the render.
+    EXPECT_EQ(f.context.frame, 45);
+    EXPECT_EQ(f.context.position.sectionIndex, 1);
+}
+
+TEST(MoveEffectAnchors, PathHasEvenSamplesPlusEveryMiddlePoint)
+{
+    MovingOutput f;
+    f.output->addAnchors(f.context, 200, 100);
+    ASSERT_EQ(f.sink.polylines.size(), 1u);
+    const auto& path = f.sink.polylines[0];
+    ASSERT_EQ(path.size(), 32u * 3 + 1 + 2);
+    // Samples land on the linear path; the middle points' own samples are at 100 and 200.
+    int middleHits = 0;
+    for (const Float4& clip : path) {
+        const Float4 p = RecordingAnchorSink::toPixels(clip, 1920, 1080);
+        EXPECT_NEAR(p.y, 540 + 50, 1e-2);
+        if (std::fabs(p.x - (960 + 100)) < 1e-2 || std::fabs(p.x - (960 + 200)) < 1e-2)
+            ++middleHits;
+    }
+    EXPECT_GE(middleHits, 2);
+    EXPECT_NEAR(RecordingAnchorSink::toPixels(path.front(), 1920, 1080).x, 960, 1e-2);
+    EXPECT_NEAR(RecordingAnchorSink::toPixels(path.back(), 1920, 1080).x, 960 + 600, 1e-2);
+}
+
+TEST(MoveEffectAnchors, NoAnchorsWhenLockedOrNotOnTheObjectAndNoPathForRandomMovement)
+{
+    {
+        MovingOutput f;
+        f.output->displayLock = 1;
+        f.output->addAnchors(f.context, 200, 100);
+        EXPECT_TRUE(f.sink.anchors.empty());
+    }
+    {
+        MovingOutput f;
+        f.effects.clear();
+        f.output->addAnchors(f.context, 200, 100);
+        EXPECT_TRUE(f.sink.anchors.empty());
+    }
+    {
+        MovingOutput f;
+        f.output->x.movement = Effect::MovementList::find(L"ランダム移動");
+        f.output->addAnchors(f.context, 200, 100);
+        EXPECT_FALSE(f.sink.anchors.empty());
+        EXPECT_TRUE(f.sink.polylines.empty());
+    }
+}
+
+TEST(MoveEffectAnchors, DragOfCurrentAnchorShiftsEveryPointAndOfSectionAnchorOnlyItsOwn)
+{
+    struct Case {
+        int index;
+        std::vector<double> expectedX;
+    };
+    const Case cases[] = {
+        {AnchorItem::currentFrameIndex, {10, 110, 210, 610}},
+        {2, {0, 100, 210, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        MovingOutput f;
+        AnchorItem held;
+        held.index = c.index;
+        held.point = held.current = {150, 50, 0, 1};
+        f.sink.nextLocal = {160, 45, 0, 1};
+        Anchor::AnchorEvent event;
+        event.kind = Anchor::AnchorEvent::kindDrag;
+        event.object = &f.frames;
+        event.anchor = &held;
+        event.list = &f.sink;
+        EXPECT_TRUE(f.output->anchorEvent(event));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(f.output->x.valueAt(i), c.expectedX[static_cast<size_t>(i)], 1e-9) << i;
+        EXPECT_NEAR(f.output->y.valueAt(0), 45, 1e-9);
+        EXPECT_FLOAT_EQ(held.current.x, 160);
+    }
+}
+
+TEST(MoveEffectAnchors, KeypadCommandsNudgePositionZoomAndRotation)
+{
+    struct Case {
+        int command;
+        const char* item;
+        double expected;
+    };
+    const Case cases[] = {
+        {107, "zoom", 101}, {109, "zoom", 99}, {106, "rotation", 1}, {111, "rotation", -1},
+        {102, "y", 50}, {98, "y", 51}, {104, "y", 49},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        MovingOutput f;
+        AnchorItem held;
+        held.index = AnchorItem::currentFrameIndex;
+        Anchor::AnchorEvent event;
+        event.kind = Anchor::AnchorEvent::kindCommand;
+        event.command = c.command;
+        event.object = &f.frames;
+        event.anchor = &held;
+        EXPECT_TRUE(f.output->anchorEvent(event));
+        const std::string item = c.item;
+        const Effect::EffectItemNumber& changed
+            = item == "zoom" ? f.output->zoom : (item == "rotation" ? f.output->rotationZ : f.output->y);
+        EXPECT_NEAR(changed.valueAt(0), c.expected, 1e-9);
+    }
+    MovingOutput f;
+    Anchor::AnchorEvent other;
+    other.kind = 4;
+    EXPECT_FALSE(f.output->anchorEvent(other));
+}
+
+TEST(MoveEffectAnchors, SelectingASectionAnchorShowsItsFrameAndTheBaseBuildersAreNotImplemented)
+{
+    MovingOutput f;
+    AnchorItem held;
+    held.index = 2;
+    held.flags = AnchorItem::flagSection;
+    int shown = -1, cursor = -1;
+    Anchor::AnchorEvent event;
+    event.object = &f.frames;
+    event.anchor = &held;
+    event.showSectionAt = [&](int frame) { shown = frame; };
+    event.moveCursorTo = [&](int frame) { cursor = frame; };
+    event.kind = Anchor::AnchorEvent::kindSelect;
+    EXPECT_TRUE(f.output->anchorEvent(event));
+    event.kind = Anchor::AnchorEvent::kindSectionClick;
+    EXPECT_TRUE(f.output->anchorEvent(event));
+    EXPECT_EQ(shown, 60);
+    EXPECT_EQ(cursor, 60);
+    try {
+        f.output->setCurrentAnchor(f.context, *f.output, 0, 0);
+        FAIL() << "no exception";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("not implement."), std::string::npos);
+    }
+}
