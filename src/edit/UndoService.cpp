@@ -65,7 +65,7 @@ void UndoService::commit()
     // A commit that throws abandons the step: what was moved into it goes with it, and the
     // items not reached stay pending until the next step begins.
     for (auto& item : pending)
-        if (item->commit())
+        if (item && item->commit())
             step.push_back(std::move(item));
     pending.clear();
     auto* steps = history();

@@ -217,6 +217,8 @@ TEST_F(UndoSteps, ACommitThatThrowsDropsTheStepAndStillReleasesTheLock)
     EXPECT_EQ(steps(), 0u);
     EXPECT_EQ(host.undo.recording, 0);
     EXPECT_TRUE(log.contains("ERROR", "different number of items."));
+    EXPECT_THROW(host.undo.commit(), std::exception); // a drag control committing again
+    EXPECT_EQ(steps(), 0u);
     move(1); // the next edit records normally
     EXPECT_EQ(steps(), 1u);
 }
