@@ -9,6 +9,8 @@
 #include "media/ImageBuffer.h"
 #include "media/RawAudioData.h"
 #include "plugin/CallPlugin.h"
+#include "plugin/FrameScratch.h"
+#include "render/ScratchBufferSet.h"
 
 namespace Plugin {
 namespace {
@@ -243,15 +245,16 @@ std::shared_ptr<Media::ImageBuffer> ExternalInputPlugin::ExternalInputFile::read
         return InputFile::readVideo(frame);
     Media::BitmapHeader header;
     Media::ImageBuffer::getBitmapInfoHeader(header, pixelFormat, uint32_t(width), uint32_t(height));
-    System::AlignedBuffer bits;
-    bits.allocMemory(header.sizeImage);
+    // Lock order: the scratch buffer first, then the plug-in.
+    FrameScratch scratch;
+    scratch.prepare(header);
     {
         std::unique_lock lock = owner_.lockPlugin();
-        owner_.call<int32_t>([&] { return table_.func_read_video(handle_, frame, bits.data()); },
+        owner_.call<int32_t>([&] { return table_.func_read_video(handle_, frame, scratch.bytes()); },
             "table.func_read_video", "Plugin::ExternalInputPlugin::ExternalInputFile::readVideo");
     }
     auto image = Media::ImageBuffer::create(pixelFormat, uint32_t(width), uint32_t(height));
-    image->convertFrom(header, bits.data());
+    image->convertFrom(header, scratch.bytes());
     return image;
 }
 
@@ -259,7 +262,19 @@ std::shared_ptr<Media::AudioBlockBuffer> ExternalInputPlugin::ExternalInputFile:
 {
     if (!table_.func_read_audio)
         return InputFile::readAudio(block);
+    // The shared input-audio buffer lends its storage for the read, under its lock
+    // (taken before the plug-in's); without one the read has storage of its own.
+    System::ScratchBufferSet* shared = System::ScratchBufferSet::current();
+    std::unique_lock<std::mutex> scratchLock;
     Media::RawAudioData raw;
+    if (shared) {
+        scratchLock = std::unique_lock(shared->inputAudio.mutex);
+        shared->inputAudio.formatTag = uint32_t(audioFormatTag);
+        shared->inputAudio.sampleRate = uint32_t(sampleRate);
+        shared->inputAudio.bitsPerSample = uint32_t(bitsPerSample);
+        shared->inputAudio.channels = uint32_t(channels);
+        raw.bytes = std::move(shared->inputAudio.bytes);
+    }
     raw.formatTag = uint32_t(audioFormatTag);
     raw.bitsPerSample = uint32_t(bitsPerSample);
     raw.channels = uint32_t(channels);
@@ -274,7 +289,10 @@ std::shared_ptr<Media::AudioBlockBuffer> ExternalInputPlugin::ExternalInputFile:
             [&] { return table_.func_read_audio(handle_, block * sampleRate, sampleRate, raw.bytes.data()); },
             "table.func_read_audio", "Plugin::ExternalInputPlugin::ExternalInputFile::readAudio");
     }
-    return std::make_shared<Media::AudioBlockBuffer>(raw);
+    auto result = std::make_shared<Media::AudioBlockBuffer>(raw);
+    if (shared)
+        shared->inputAudio.bytes = std::move(raw.bytes);
+    return result;
 }
 
 int32_t ExternalInputPlugin::ExternalInputFile::timeToFrame(double seconds)

@@ -7,6 +7,7 @@
 #include "foundation/File.h"
 #include "foundation/FileName.h"
 #include "media/ImageBuffer.h"
+#include "plugin/FrameScratch.h"
 
 using namespace std::string_literals;
 
@@ -105,12 +106,12 @@ std::shared_ptr<Media::ImageBuffer> ImageFileReader::InputBmpImageFile::readVide
     Media::ImageBuffer::getBitmapInfoHeader(header, pixelFormat, uint32_t(width), uint32_t(height));
     if (topDown_)
         header.height = -header.height; // the bitmap's own order: top row first
+    FrameScratch scratch;
     System::File file = openAt(fileName_, dataOffset_, header.sizeImage, "System::File::readBlock");
-    System::AlignedBuffer bits;
-    bits.allocMemory(header.sizeImage);
-    file.readBlock(bits.data(), header.sizeImage);
+    scratch.prepare(header);
+    file.readBlock(scratch.bytes(), header.sizeImage);
     auto image = Media::ImageBuffer::create(pixelFormat, uint32_t(width), uint32_t(height));
-    image->convertFrom(header, bits.data());
+    image->convertFrom(header, scratch.bytes());
     return image;
 }
 
@@ -144,15 +145,17 @@ std::shared_ptr<ImageFileReader::InputTgaImageFile> ImageFileReader::InputTgaIma
 
 std::shared_ptr<Media::ImageBuffer> ImageFileReader::InputTgaImageFile::readVideo(int32_t)
 {
+    FrameScratch scratch;
     System::File file = openAt(fileName_, dataOffset_, imageBytes_, "System::File::readBlock");
-    System::AlignedBuffer bits;
-    bits.allocMemory(uint32_t(imageBytes_));
-    file.readBlock(bits.data(), size_t(imageBytes_));
+    Media::BitmapHeader header;
+    header.sizeImage = uint32_t(imageBytes_); // the stored rows, not padded
+    scratch.prepare(header);
+    file.readBlock(scratch.bytes(), size_t(imageBytes_));
     auto image = Media::ImageBuffer::create(pixelFormat, uint32_t(width), uint32_t(height));
     const bool fourBytes = pixelFormat == PixelFormat::bgra8Unorm;
     for (uint32_t y = 0; y < uint32_t(height); ++y) {
         const uint32_t stored = rowDirection_ > 0 ? y : uint32_t(height) - 1 - y;
-        const uint8_t* from = bits.data() + size_t(stored) * rowBytes_;
+        const uint8_t* from = scratch.bytes() + size_t(stored) * rowBytes_;
         uint8_t* to = image->row(y);
         if (fourBytes) {
             std::memcpy(to, from, rowBytes_);

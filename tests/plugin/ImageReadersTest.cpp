@@ -4,8 +4,10 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <string>
 
 #include "foundation/Exception.h"
@@ -13,6 +15,7 @@
 #include "foundation/StringHelper.h"
 #include "media/ImageBuffer.h"
 #include "plugin/InputService.h"
+#include "render/ScratchBufferSet.h"
 #include "support/TempFolder.h"
 
 using Media::PixelFormat;
@@ -312,4 +315,42 @@ TEST_F(ImageReaders, TruncatedPixelDataFailsTheReadNotTheProgram)
     const auto tgaFile = service.openFile(System::toWide(folder.write("short.tga", tga)), InputService::kindVideo);
     ASSERT_TRUE(tgaFile);
     EXPECT_THROW(tgaFile->readVideo(0), System::Exception);
+}
+
+TEST(ImageReadersConcurrency, ReadsThroughTheSharedScratchBufferStayIntact)
+{
+    // With the media caches' scratch buffers published, every read goes through the one
+    // input-frame buffer; reads of different sizes from several threads must not mix.
+    System::ScratchBufferSet scratch;
+    ASSERT_EQ(System::ScratchBufferSet::current(), &scratch);
+    TestSupport::TempFolder folder;
+    System::IniFile store;
+    InputService service(store, {});
+    service.updateExtTypeList();
+    const std::wstring paths[] = {
+        System::toWide(folder.write("a.bmp", makeBmp(7, 5, 24))),
+        System::toWide(folder.write("b.bmp", makeBmp(4, -3, 32))),
+        System::toWide(folder.write("c.tga", makeTga(6, 4, 24, 2, 0x20))),
+        System::toWide(folder.write("d.tga", makeTga(3, 9, 32, 2, 0))),
+    };
+    std::vector<std::future<int>> runs;
+    for (int t = 0; t < 4; ++t)
+        runs.push_back(std::async(std::launch::async, [&, t] {
+            int wrong = 0;
+            for (int i = 0; i < 200; ++i) {
+                const auto file = service.openFile(paths[(t + i) % 4], InputService::kindVideo);
+                const auto image = file->readVideo(0);
+                for (uint32_t y = 0; y < image->height; ++y)
+                    for (uint32_t x = 0; x < image->width; ++x) {
+                        const Pixel want = patternAt(int(x), int(y));
+                        const uint8_t* got = image->row(y) + x * 4;
+                        wrong += got[0] != want.b || got[1] != want.g || got[2] != want.r;
+                    }
+            }
+            return wrong;
+        }));
+    for (auto& run : runs) {
+        ASSERT_EQ(run.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        EXPECT_EQ(run.get(), 0);
+    }
 }

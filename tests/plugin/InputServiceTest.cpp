@@ -11,6 +11,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 #include "plugin/InputService.h"
+#include "plugin/InputServiceAccess.h"
 #include "support/TempFolder.h"
 
 using namespace std::string_literals;
@@ -263,4 +264,26 @@ TEST_F(InputServiceTest, ConcurrencyParallelOpensOfOneFileShareTheCachedFile)
         files.push_back(open.get());
     EXPECT_EQ(service.cachedFileCount(), 1u);
     EXPECT_EQ(service.getInputFile(L"/s/x.clip", 1), service.getInputFile(L"/s/x.clip", 1));
+}
+
+TEST_F(InputServiceTest, CachesSeeFilesThroughTheAccessInterface)
+{
+    add(L"Clips", L"C (*.clip)\0*.clip\0"s, InputPlugin::flagVideo, [](auto&, auto) {
+        auto file = makeFile(InputFile::flagVideo | InputFile::flagMultiTrack, 30);
+        file->rate = 30;
+        file->scale = 1;
+        return file;
+    });
+    service.updateExtTypeList();
+    Plugin::InputServiceAccess access(service);
+    const auto file = access.getInputFile(L"/c/a.clip", Cache::InputAccess::kindVideo);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->info().flags, Cache::InputAccess::Info::flagVideo);
+    EXPECT_EQ(file->info().frameCount, 30);
+    EXPECT_EQ(file->info().readerName, L"Clips");
+    EXPECT_EQ(file->timeToFrame(0.5), 15);
+    EXPECT_FALSE(file->readVideo(0)); // the base read fails: "not implement." is logged, nothing thrown
+    EXPECT_FALSE(access.getInputFile(L"/c/a.other", Cache::InputAccess::kindVideo));
+    access.clearFileCache();
+    EXPECT_EQ(service.cachedFileCount(), 0u);
 }
