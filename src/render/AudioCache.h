@@ -55,7 +55,7 @@ public:
     // Bytes a block costs against the budget: 4 bytes per sample and channel.
     static uint64_t entrySize(const Media::AudioBlockBuffer& block);
 
-    Store& store() { return store_; }
+    Store& preloadCache() { return store_; }
 
 private:
     class SourceCursor;

@@ -49,7 +49,7 @@ public:
     static uint64_t entrySize(const Media::ImageBuffer& image);
 
     // Direct access for the items and scripts that read pictures by key.
-    Store& store() { return store_; }
+    Store& preloadCache() { return store_; }
 
 private:
     // Scene id and frame of a scene picture at time; false when the scene does not exist.

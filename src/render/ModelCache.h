@@ -49,7 +49,7 @@ public:
     void setSize(int megabytes);
     int size() const { return size_; }
 
-    Store& store() { return store_; }
+    Store& preloadCache() { return store_; }
 
 private:
     Store::Loader loader(const ModelCacheKey& key);

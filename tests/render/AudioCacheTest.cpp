@@ -52,9 +52,9 @@ TEST_F(AudioCacheTest, EqualRatesCopyTheSourceAcrossABlockBoundary)
     EXPECT_EQ(block->channels(), 2);
     EXPECT_EQ(leftOf(block), (std::vector<float> { 6, 7, 8, 9, 10 }));
     EXPECT_EQ(rightOf(block), (std::vector<float> { -6, -7, -8, -9, -10 }));
-    EXPECT_TRUE(cache.store().isCached(Cache::AudioCacheKey(L"ramp.wav", 0)));
-    EXPECT_TRUE(cache.store().isCached(Cache::AudioCacheKey(L"ramp.wav", 1)));
-    EXPECT_EQ(cache.store().totalBytes(), 2u * 2 * 8 * 4);
+    EXPECT_TRUE(cache.preloadCache().isCached(Cache::AudioCacheKey(L"ramp.wav", 0)));
+    EXPECT_TRUE(cache.preloadCache().isCached(Cache::AudioCacheKey(L"ramp.wav", 1)));
+    EXPECT_EQ(cache.preloadCache().totalBytes(), 2u * 2 * 8 * 4);
 }
 
 TEST_F(AudioCacheTest, BackwardsPlayGivesTheSameSamplesReversed)
@@ -108,7 +108,7 @@ TEST_F(AudioCacheTest, SourcesWithoutARateGiveNothing)
 TEST_F(AudioCacheTest, PreloadQueuesEveryBlockTheReadWillNeed)
 {
     cache.preloadAudio(L"ramp.wav", 0, { 6, 8 }, 12, 0.0, 1.0);
-    cache.store().clear(); // waits for the queued loads; then check what they read
+    cache.preloadCache().clear(); // waits for the queued loads; then check what they read
     EXPECT_EQ(access->audioReads.load(), 3); // blocks 0, 1 and 2 (samples 6 to 18)
 }
 
@@ -140,7 +140,7 @@ TEST_F(AudioCacheTest, SceneBlocksAreRenderedOnRequestAndDroppedRequestsReleaseR
     EXPECT_EQ(leftOf(reader.get()), (std::vector<float> { 104, 105, 106, 107, 0, 0, 0, 0 }));
 
     cache.clearSceneEntries();
-    EXPECT_TRUE(cache.store().keys().empty());
+    EXPECT_TRUE(cache.preloadCache().keys().empty());
 }
 
 } // namespace

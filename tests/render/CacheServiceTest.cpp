@@ -23,7 +23,7 @@ TEST(CacheService, CachesTakeTheirSizesFromSectionCacheAndWriteThemBack)
     {
         Cache::CacheService service(std::make_shared<RenderTest::TestMediaAccess>(), settings);
         EXPECT_EQ(service.audioCache.size(), 32);
-        EXPECT_EQ(service.audioCache.store().budgetBytes(), 32ull << 20);
+        EXPECT_EQ(service.audioCache.preloadCache().budgetBytes(), 32ull << 20);
         EXPECT_EQ(service.imageCache.size(), 768);
         EXPECT_EQ(service.modelCache.size(), 64);
         service.modelCache.setSize(10);

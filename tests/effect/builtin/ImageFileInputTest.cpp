@@ -235,3 +235,19 @@ TEST_F(ImageFileInputTest, TheInformationTextNamesSizeAndReader)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImageFileInput, SupportedFilesAreThoseOfTheImageFilter)
+{
+    Effect::InputSources::FileFilters filters;
+    filters.image = std::wstring(L"ImageFile (*.png;*.bmp)\0*.png;*.bmp\0", 36);
+    Effect::InputSources::setFileFilters(filters);
+    Effect::ImageFileInput input;
+    EXPECT_TRUE(input.isSupportedFile(L"/a/b.png"));
+    EXPECT_TRUE(input.isSupportedFile(L"/a/b.BMP"));
+    EXPECT_FALSE(input.isSupportedFile(L"/a/b.avi"));
+    EXPECT_FALSE(input.isSupportedFile(L"/a/png"));
+}
+
+} // namespace
