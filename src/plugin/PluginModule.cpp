@@ -26,8 +26,13 @@ PluginModule::PluginModule(const std::wstring& path, const char* place)
     : path_(path)
 {
     System::Log::info(place, L"LoadLibrary: %ls", path.c_str());
-    // Each plug-in keeps its own symbols: two plug-ins may export the same names.
-    handle_ = dlopen(System::toNarrow(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A bare name would be searched for in the system's library folders: a plug-in is
+    // only ever the file named. Each plug-in keeps its own symbols (RTLD_LOCAL): two
+    // plug-ins may export the same names.
+    std::string name = System::toNarrow(path);
+    if (name.find('/') == std::string::npos)
+        name = "./" + name;
+    handle_ = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_)
         throw dlError("dlopen", place);
     try {

@@ -133,6 +133,9 @@ TEST(PluginContract, LoadFailuresNameTheirCall)
     const std::string missing = exceptionText([] { ExternalInputPlugin plugin(pluginPath("not-there.vti2")); });
     EXPECT_NE(missing.find("dlopen"), std::string::npos) << missing;
     EXPECT_NE(missing.find("Plugin::ExternalInputPlugin::ExternalInputPlugin"), std::string::npos);
+    // A bare name is a file in the current folder, never a library of the system.
+    const std::string bare = exceptionText([] { ExternalInputPlugin plugin(L"libm.so.6"); });
+    EXPECT_NE(bare.find("dlopen"), std::string::npos) << bare;
     const std::string nullTable
         = exceptionText([] { ExternalInputPlugin plugin(static_cast<const INPUT_PLUGIN_TABLE*>(nullptr)); });
     EXPECT_FALSE(nullTable.empty());
