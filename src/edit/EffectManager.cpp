@@ -9,6 +9,7 @@
 #include "edit/Scene.h"
 #include "effect/framework/EffectBase.h"
 #include "effect/framework/EffectDefine.h"
+#include "effect/framework/MoveEffect.h"
 #include "effect/framework/MovementBase.h"
 #include "effect/framework/RenderContext.h"
 #include "foundation/Exception.h"
@@ -228,6 +229,15 @@ void EffectManager::moveEffectUpTo(const EffectBase& effect, const EffectBase& t
         if (at(i + 1).get() == &target)
             break;
     }
+}
+
+std::shared_ptr<Effect::MoveEffect> EffectManager::getMoveEffect() const
+{
+    const auto& effects = object_.effects;
+    const size_t index = !effects.empty() && is(effects[0], EffectBase::typeInput) ? 1 : 0;
+    if (index >= effects.size())
+        return {};
+    return std::dynamic_pointer_cast<Effect::MoveEffect>(effects[index]);
 }
 
 void EffectManager::cloneEffects(Object& target) const

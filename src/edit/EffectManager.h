@@ -12,6 +12,7 @@
 namespace Effect {
 class EffectBase;
 class EffectDefine;
+class MoveEffect;
 }
 
 namespace Edit {
@@ -54,6 +55,10 @@ public:
     // The last effect, a filter, moves up until it stands where target stood, or directly
     // below the first effect above it that is not a filter.
     void moveEffectUpTo(const Effect::EffectBase& effect, const Effect::EffectBase& target);
+
+    // The effect that places the object (the output of an input object, else the first
+    // effect) when it is a move effect; empty otherwise.
+    std::shared_ptr<Effect::MoveEffect> getMoveEffect() const;
 
     // Replaces target's effects by new instances with this object's values and flags.
     void cloneEffects(Object& target) const;

@@ -13,6 +13,7 @@
 #include "edit/EffectManager.h"
 #include "edit/UpdateSection.h"
 #include "effect/framework/EffectDefine.h"
+#include "effect/framework/MoveEffect.h"
 
 namespace {
 
@@ -501,6 +502,43 @@ TEST_F(EffectManagerTest, AnInputWhoseOutputCannotBeChosenStaysForTheCallerToDis
     const std::string failure = failureOf([&] { EffectManager(object).setEffectByName(L"カメラ入力"); });
     EXPECT_TRUE(mentions(failure, "invalid input effect type.")) << failure;
     EXPECT_EQ(names(object), (Names { L"カメラ入力" }));
+}
+
+// An effect that places its object, as the drawing outputs and the group controls do.
+class Placer : public Effect::MoveEffect {
+public:
+    Placer(uint8_t type)
+        : MoveEffect(L"配置", type, mediaVideo)
+    {
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<Placer>(type); }
+};
+
+TEST_F(EffectManagerTest, TheMoveEffectIsTheOutputOfAnInputObjectElseTheFirstEffect)
+{
+    const auto input = define(L"画像").createEffect();
+    const auto output = std::make_shared<Placer>(EffectBase::typeOutput);
+    const auto control = std::make_shared<Placer>(EffectBase::typeControl);
+    const auto filter = define(L"映像フィルタ").createEffect();
+    struct Row {
+        const char* name;
+        std::vector<std::shared_ptr<EffectBase>> effects;
+        std::shared_ptr<EffectBase> expected;
+    };
+    const std::vector<Row> rows {
+        { "input and placing output", { input, output, filter }, output },
+        { "input and plain output", { input, define(L"標準描画").createEffect() }, nullptr },
+        { "input alone", { input }, nullptr },
+        { "placing control", { control, filter }, control },
+        { "filters only", { filter }, nullptr },
+        { "nothing", {}, nullptr },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Edit::Object object;
+        object.effects = row.effects;
+        EXPECT_EQ(std::shared_ptr<EffectBase>(EffectManager(object).getMoveEffect()), row.expected);
+    }
 }
 
 // Each list edit recorded for undo as the commands do, then undone and redone.
