@@ -329,6 +329,7 @@ std::shared_ptr<Object> LayerObjectManager::insertObjectList(
         object->clipping = item->clipping;
         object->camera = item->camera;
         object->middlePoints = item->middlePoints;
+        object->name = item->name;
         operations.cloneEffects(*item, *object);
         undo.addObjectUndoCreate(object);
         if (const int32_t number = sourceGroups.numberOf(item->group); number != 0) {

@@ -20,6 +20,7 @@ void ObjectList::pushObject(const Object& object)
     copy->clipping = object.clipping;
     copy->camera = object.camera;
     copy->middlePoints = object.middlePoints;
+    copy->name = object.name; // a paste or an alias keeps the names the user gave
     EffectOperations::require("Edit::ObjectList::pushObject").cloneEffects(object, *copy);
     // The copy shares the group pointer without joining it: it is no member of the scene.
     copy->group = object.group;

@@ -19,7 +19,7 @@ public:
         int32_t end = 0;
     };
 
-    // Appends a detached copy: frames, layer, sections, flags, cloned effects, same group.
+    // Appends a detached copy: frames, layer, sections, flags, name, cloned effects, same group.
     void pushObject(const Object& object);
     // Recomputes the extent from the objects.
     void updateRange();

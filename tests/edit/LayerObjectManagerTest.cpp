@@ -254,6 +254,7 @@ protected:
         auto& scene = host.scene();
         a = scene.createObject(EditTest::inputName, 0, 0, 9);
         b = scene.createObject(EditTest::inputName, 1, 5, 14);
+        a->name = L"タイトル";
         auto group = std::make_shared<Edit::Group>();
         a->joinGroup(group);
         b->joinGroup(group);
@@ -317,6 +318,7 @@ TEST_F(Paste, EveryPasteMakesItsOwnNewGroupAndFocusesTheFirst)
     EXPECT_NE(second->group, first->group);
     EXPECT_EQ(first->group->getObjectList().size(), 2u);
     EXPECT_EQ(first->start, 100);
+    EXPECT_EQ(first->name, L"タイトル");
     EXPECT_EQ(host.scene().getLayerSlot(1).findObjectAtFrame(105)->group, first->group);
 }
 
