@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "edit/Object.h"
+#include "edit/ProjectConvert.h"
 #include "edit/ProjectFile.h"
 #include "edit/Scene.h"
 #include "edit/SceneLayer.h"
@@ -420,6 +421,27 @@ bool EditService::loadScene(const std::wstring& path, int32_t position)
     setCurrentScene(number);
     logCurrentScene("Edit::EditService::loadScene");
     System::Log::info("Edit::EditService::loadScene", L"load scene [%ls](%d)", scene->name.c_str(), number);
+    return true;
+}
+
+bool EditService::importLmoScene(const std::wstring& path)
+{
+    UpdateSection section(*this);
+    const int32_t number = project.findFreeSceneId();
+    auto scene = project.getOrCreateScene(number);
+    try {
+        if (ProjectConvert::loadSceneFromLmo(*scene, expanded(path)).partial)
+            postError(L"一部のオブジェクトの読み込みに失敗しました");
+    } catch (const std::exception& e) {
+        System::Log::error("Edit::EditService::importLmoScene", "%s", e.what());
+        project.deleteScene(number);
+        postError(L"シーンの読み込みに失敗しました");
+        return false;
+    }
+    section.notifyScene = true;
+    section.sceneIndex = number;
+    setCurrentScene(number);
+    logCurrentScene("Edit::EditService::updateScene");
     return true;
 }
 

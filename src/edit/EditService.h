@@ -82,6 +82,8 @@ public:
     void pasteScene(int32_t position);
     bool loadScene(const std::wstring& path, int32_t position);
     bool saveScene(int32_t number);
+    // Imports an lmo file as a new scene, which becomes the current one.
+    bool importLmoScene(const std::wstring& path);
     // The scene's name as a file name: no folder separators, no name of dots only.
     static std::wstring makeSceneFileName(const std::wstring& sceneName);
 
