@@ -37,8 +37,9 @@ std::wstring formatFailure(const wchar_t* what, const std::wstring& key, const w
 
 } // namespace
 
-EffectService::EffectService(ErrorReporter reportError)
+EffectService::EffectService(ErrorReporter reportError, RenderClasses renderClasses)
     : reportError_(std::move(reportError))
+    , renderClasses_(std::move(renderClasses))
 {
     EffectDefine::setFinder([this](const std::wstring& name) -> EffectDefine* {
         const auto found = effects_.find(name);
@@ -164,6 +165,12 @@ MovementDefine* EffectService::findMovement(const std::wstring& name)
     if (found == movements_.end())
         throw System::Exception("Effect::EffectService::findMovement", "not found movement.");
     return &found->second;
+}
+
+void EffectService::throwNotADefinitionOf(const std::type_info& type)
+{
+    throw System::Exception("Effect::EffectService::registerEffect",
+        "render class does not derive from its definition.", typeName(type).c_str());
 }
 
 void EffectService::throwDefaultEffectNotFound(const std::type_info& type)

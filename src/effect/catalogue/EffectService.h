@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -26,10 +27,14 @@ public:
     // Shows a registration failure to the user (the program's error box); the service
     // logs the text at ERROR when none is given.
     using ErrorReporter = std::function<void(const std::wstring& text)>;
+    // The classes that draw built-in effects live above the catalogue and derive from its
+    // definitions: makers of them, keyed by the definition class they derive from. The
+    // registry builds such a class in its definition's place and order.
+    using RenderClasses = std::unordered_map<std::type_index, std::function<std::shared_ptr<EffectBase>()>>;
 
     // Registers the built-in movements, then the built-in effects, in their fixed order,
     // and installs the catalogue's lookups for the effect framework.
-    explicit EffectService(ErrorReporter reportError = {});
+    explicit EffectService(ErrorReporter reportError = {}, RenderClasses renderClasses = {});
     ~EffectService();
     EffectService(const EffectService&) = delete;
     EffectService& operator=(const EffectService&) = delete;
@@ -40,7 +45,7 @@ public:
     {
         std::shared_ptr<T> prototype;
         try {
-            prototype = std::make_shared<T>(std::forward<Args>(args)...);
+            prototype = makePrototype<T>(std::forward<Args>(args)...);
         } catch (const std::exception& e) {
             reportConstructionFailure(
                 "Effect::EffectService::registerEffect", "Failed to register effect. [%s]\n\n%s", typeid(T), e);
@@ -92,6 +97,18 @@ public:
     int32_t registrationCount() const { return registrationCounter_; }
 
 private:
+    template <class T, class... Args> std::shared_ptr<T> makePrototype(Args&&... args)
+    {
+        const auto maker = renderClasses_.find(std::type_index(typeid(T)));
+        if (maker == renderClasses_.end())
+            return std::make_shared<T>(std::forward<Args>(args)...);
+        auto prototype = std::dynamic_pointer_cast<T>(maker->second());
+        if (!prototype)
+            throwNotADefinitionOf(typeid(T));
+        return prototype;
+    }
+    [[noreturn]] static void throwNotADefinitionOf(const std::type_info& type);
+
     // Gives the prototype its order and define; false for a duplicate name or a failure.
     bool addEffect(const std::shared_ptr<EffectBase>& prototype, const std::type_info& type);
     void reportConstructionFailure(
@@ -100,6 +117,7 @@ private:
     [[noreturn]] static void throwDefaultEffectNotFound(const std::type_info& type);
 
     ErrorReporter reportError_;
+    RenderClasses renderClasses_;
     int32_t registrationCounter_ = 0;
     // Declared in this order so that shut-down releases the movements before the effects.
     std::unordered_map<std::wstring, EffectDefine> effects_;

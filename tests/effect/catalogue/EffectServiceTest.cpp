@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "effect/catalogue/EffectService.h"
+#include "effect/catalogue/ImageLoad.h"
 #include "effect/catalogue/MovieLoad.h"
 #include "effect/catalogue/TextInput.h"
 #include "effect/framework/MovementList.h"
@@ -55,6 +56,12 @@ public:
     {
     }
     std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<Later>(); }
+};
+
+// A class that draws a built-in effect, as the render side builds them.
+class DrawnImage : public Effect::ImageLoad {
+public:
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<DrawnImage>(); }
 };
 
 class EffectServiceTest : public testing::Test {
@@ -305,6 +312,26 @@ TEST_F(EffectServiceTest, DisplayNamesAreTranslatedWhileKeysStayUntranslated)
     }
     EffectService& untranslated = startRegistry();
     EXPECT_EQ(untranslated.findEffect(L"画像ファイル")->getDisplayName(), L"画像ファイル");
+}
+
+TEST_F(EffectServiceTest, RenderClassesTakeTheirDefinitionsPlace)
+{
+    EffectService::RenderClasses classes;
+    classes[typeid(Effect::ImageLoad)] = [] { return std::make_shared<DrawnImage>(); };
+    // A maker of a class that is not the definition's: refused, the order is kept.
+    classes[typeid(Effect::TextInput)] = [] { return std::make_shared<Later>(); };
+    registry.emplace([this](const std::wstring& text) { errors.push_back(text); }, std::move(classes));
+    Effect::EffectDefine* image = registry->findEffect(L"画像ファイル");
+    EXPECT_EQ(image->order, 10);
+    EXPECT_NE(dynamic_cast<DrawnImage*>(image->prototype.get()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<DrawnImage>(registry->createEffect(L"画像ファイル")), nullptr);
+    EXPECT_EQ(registry->getDefaultEffect<Effect::ImageLoad>(L"画像ファイル"), image->prototype.get());
+
+    EXPECT_FALSE(registry->createEffect(L"テキスト"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(
+        errors[0].find(L"Effect::TextInput]\n\nrender class does not derive from its definition."), std::wstring::npos);
+    EXPECT_EQ(registry->findEffect(L"図形")->order, 13);
 }
 
 } // namespace
