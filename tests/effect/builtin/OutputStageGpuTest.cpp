@@ -1,0 +1,352 @@
+// The output stage on the GPU: every blend mode of both draw paths, the basic
+// transforms drawn through the standard output, a perspective rotation without a
+// camera, the flat output's pixel-exact copy and the margin filter, each checked
+// against pixels computed on the CPU.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "effect/builtin/BasicAlpha.h"
+#include "effect/builtin/BasicAngle.h"
+#include "effect/builtin/BasicExpand.h"
+#include "effect/builtin/BasicMove.h"
+#include "effect/builtin/BasicScale.h"
+#include "effect/builtin/SimpleOutput.h"
+#include "effect/framework/BasicOutput.h"
+#include "effect/framework/VideoContext.h"
+#include "media/GpuImageCheck.h"
+#include "media/RenderBuffer.h"
+#include "media/ResourceBuffer.h"
+#include "platform/gpu/Context.h"
+
+using Effect::Float4;
+using Effect::Matrix4;
+using TestSupport::Pixel;
+
+namespace {
+
+constexpr float tolerance = 4e-3f;
+
+// The blend modes of the object programs, from their definitions: s and d
+// premultiplied, a the object's alpha; the result before the over blend state.
+Pixel blendMode(int mode, const Pixel& s, const Pixel& d, float a)
+{
+    const auto y = [](float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.114f * b; };
+    const auto cb = [](float r, float g, float b) { return -0.169f * r - 0.331f * g + 0.5f * b; };
+    const auto cr = [](float r, float g, float b) { return 0.5f * r - 0.419f * g - 0.081f * b; };
+    const auto rgb = [](float yy, float b, float r) {
+        return Pixel {yy + 1.402f * r, yy - 0.344f * b - 0.714f * r, yy + 1.772f * b, 0};
+    };
+    Pixel dm {d[0] * s[3], d[1] * s[3], d[2] * s[3], 0};
+    Pixel r {0, 0, 0, s[3]};
+    switch (mode) {
+    case 1: for (int c = 0; c < 3; ++c) r[c] = dm[c] + s[c]; break;
+    case 2: for (int c = 0; c < 3; ++c) r[c] = dm[c] - s[c]; break;
+    case 3: for (int c = 0; c < 3; ++c) r[c] = d[c] * s[c]; break;
+    case 4: for (int c = 0; c < 3; ++c) r[c] = d[c] * (s[3] - s[c]) + s[c]; break;
+    case 5:
+        for (int c = 0; c < 3; ++c)
+            r[c] = d[c] < 0.5f ? 2 * d[c] * s[c] : 2 * (d[c] * (s[3] - s[c]) + s[c]) - s[3];
+        break;
+    case 6: for (int c = 0; c < 3; ++c) r[c] = std::max(s[c], dm[c]); break;
+    case 7: for (int c = 0; c < 3; ++c) r[c] = std::min(s[c], dm[c]); break;
+    case 8: {
+        const Pixel o = rgb(y(s[0], s[1], s[2]), cb(dm[0], dm[1], dm[2]), cr(dm[0], dm[1], dm[2]));
+        std::copy(o.begin(), o.begin() + 3, r.begin());
+        break;
+    }
+    case 9: {
+        const Pixel o = rgb(y(dm[0], dm[1], dm[2]), cb(s[0], s[1], s[2]), cr(s[0], s[1], s[2]));
+        std::copy(o.begin(), o.begin() + 3, r.begin());
+        break;
+    }
+    case 10: for (int c = 0; c < 3; ++c) r[c] = std::clamp(dm[c] + s[c] - s[3], 0.0f, s[3]); break;
+    case 11: for (int c = 0; c < 3; ++c) r[c] = std::clamp(dm[c] + 2 * s[c] - s[3], 0.0f, s[3]); break;
+    case 12: for (int c = 0; c < 3; ++c) r[c] = std::fabs(dm[c] - s[c]); break;
+    default: r = s; break;
+    }
+    for (float& v : r)
+        v *= a;
+    return r;
+}
+
+// The over equation of blend state 0.
+Pixel over(const Pixel& r, const Pixel& d)
+{
+    return {r[0] + d[0] * (1 - r[3]), r[1] + d[1] * (1 - r[3]), r[2] + d[2] * (1 - r[3]), r[3] + d[3] * (1 - r[3])};
+}
+
+class OutputStageGpuTest : public TestSupport::GpuMediaTest {
+protected:
+    bool needsShaderSet() const override { return true; }
+
+    void makeTarget(uint32_t w, uint32_t h, const Pixel& background)
+    {
+        target = std::make_unique<Media::RenderBuffer>();
+        target->createTexture2D(w, h);
+        Platform::Gpu::Context::current().clear(target->getTexture(), background.data());
+        context.target = target.get();
+        context.drawRecord.target = target.get();
+        context.object = &frames;
+        frames.start = frames.end = 0;
+    }
+
+    static std::unique_ptr<Media::ResourceBuffer> uniformImage(uint32_t w, uint32_t h, const Pixel& colour)
+    {
+        const std::vector<Pixel> pixels(static_cast<size_t>(w) * h, colour);
+        return std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {});
+    }
+
+    std::vector<Pixel> frame() const { return TestSupport::readPixels(target->getTexture()); }
+
+    // Compares with expected pixels given per pixel centre; pixels for which expect
+    // returns false are edge pixels whose coverage the rasterizer may decide either way.
+    ::testing::AssertionResult frameMatches(
+        const std::function<bool(float x, float y, Pixel& expected)>& expect, const std::string& name) const
+    {
+        const std::vector<Pixel> actual = frame();
+        std::vector<Pixel> expected(actual.size());
+        for (uint32_t y = 0; y < target->height; ++y)
+            for (uint32_t x = 0; x < target->width; ++x) {
+                const size_t i = static_cast<size_t>(y) * target->width + x;
+                if (!expect(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, expected[i]))
+                    expected[i] = actual[i];
+            }
+        return TestSupport::imageNear(actual, expected, target->width, target->height, tolerance, name);
+    }
+
+    Effect::ObjectFrames frames;
+    std::unique_ptr<Media::RenderBuffer> target;
+    Effect::VideoContext context;
+};
+
+// Coverage of a convex quadrilateral given in pixels: 1 inside, 0 outside, -1 within
+// one pixel of an edge (left to the rasterizer).
+int coverage(const Float4 corners[4], float x, float y)
+{
+    float minDistance = 1e9f;
+    int sign = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Float4& a = corners[k];
+        const Float4& b = corners[(k + 1) % 4];
+        const float ex = b.x - a.x, ey = b.y - a.y;
+        const float length = std::sqrt(ex * ex + ey * ey);
+        const float side = (ex * (y - a.y) - ey * (x - a.x)) / length;
+        minDistance = std::min(minDistance, std::fabs(side));
+        const int s = side > 0 ? 1 : -1;
+        if (sign == 0)
+            sign = s;
+        else if (s != sign)
+            return minDistance < 1 ? -1 : 0;
+    }
+    return minDistance < 1 ? -1 : 1;
+}
+
+} // namespace
+
+TEST_F(OutputStageGpuTest, EveryBlendModeOfTheObjectDrawAndOfTheDirectCopy)
+{
+    const Pixel d {0.6f, 0.3f, 0.2f, 1.0f};
+    const Pixel s {0.4f, 0.25f, 0.1f, 0.8f};
+    const float alpha = 0.75f;
+    for (int direct = 0; direct <= 1; ++direct)
+        for (int mode = 0; mode <= 12; ++mode) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (direct ? " direct" : " object draw"));
+            makeTarget(16, 16, d);
+            context.copyPixels = static_cast<uint8_t>(direct);
+            Effect::VideoOutput output;
+            output.transparency.setValue(25, 0);
+            output.blendMode.value = mode;
+            context.outputEffect = &output;
+            auto image = uniformImage(16, 16, s);
+            output.outputVideo(context, *target, *image);
+            const Pixel expected = over(blendMode(mode, s, d, alpha), d);
+            EXPECT_TRUE(frameMatches(
+                [&](float, float, Pixel& e) {
+                    e = expected;
+                    return true;
+                },
+                "blend-mode-" + std::to_string(mode) + (direct ? "-direct" : "-draw")));
+        }
+}
+
+TEST_F(OutputStageGpuTest, BasicTransformsPlaceTheImageThroughTheStandardOutput)
+{
+    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
+    const Pixel none {0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        uint32_t imageWidth, imageHeight;
+        // Puts the filters' changes into the context and the output's items.
+        std::function<void(Effect::VideoContext&, Effect::BasicOutput&)> setUp;
+        // The image's rectangle in pixels (left, top, right, bottom) and its colour factor.
+        float left, top, right, bottom, alphaFactor;
+    };
+    const Case cases[] = {
+        {"move", 8, 8,
+            [](Effect::VideoContext& c, Effect::BasicOutput&) {
+                Effect::BasicMove move;
+                move.x.setValue(10, 0);
+                move.y.setValue(-5, 0);
+                move.filterVideo(c, nullptr);
+            },
+            38, 23, 46, 31, 1},
+        {"zoom", 8, 8,
+            [](Effect::VideoContext& c, Effect::BasicOutput&) {
+                Effect::BasicScale scale;
+                scale.zoom.setValue(200, 0);
+                scale.filterVideo(c, nullptr);
+            },
+            24, 24, 40, 40, 1},
+        {"scale x only", 8, 8,
+            [](Effect::VideoContext& c, Effect::BasicOutput&) {
+                Effect::BasicScale scale;
+                scale.x.setValue(50, 0);
+                scale.filterVideo(c, nullptr);
+            },
+            30, 28, 34, 36, 1},
+        {"rotate z", 16, 4,
+            [](Effect::VideoContext& c, Effect::BasicOutput&) {
+                Effect::BasicAngle angle;
+                angle.z.setValue(90, 0);
+                angle.filterVideo(c, nullptr);
+            },
+            30, 24, 34, 40, 1},
+        {"centre", 8, 8, [](Effect::VideoContext&, Effect::BasicOutput& o) { o.centerX.setValue(4, 0); }, 24, 28, 32,
+            36, 1},
+        {"centre stays on the position while turning", 8, 4,
+            [](Effect::VideoContext&, Effect::BasicOutput& o) {
+                o.x.setValue(10, 0);
+                o.centerX.setValue(4, 0);
+                o.rotationZ.setValue(90, 0);
+            },
+            40, 24, 44, 32, 1},
+        {"alpha", 8, 8,
+            [](Effect::VideoContext& c, Effect::BasicOutput&) {
+                Effect::BasicAlpha alpha;
+                alpha.transparency.setValue(50, 0);
+                alpha.filterVideo(c, nullptr);
+            },
+            28, 28, 36, 36, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTarget(64, 64, none);
+        context.drawRecord = Effect::DrawRecord {};
+        context.drawRecord.target = target.get();
+        Effect::VideoOutput output;
+        context.outputEffect = &output;
+        c.setUp(context, output);
+        auto image = uniformImage(c.imageWidth, c.imageHeight, red);
+        output.outputVideo(context, *target, *image);
+        EXPECT_TRUE(frameMatches(
+            [&](float x, float y, Pixel& e) {
+                const bool inside = x > c.left && x < c.right && y > c.top && y < c.bottom;
+                const bool nearEdge = std::fabs(x - c.left) < 1 || std::fabs(x - c.right) < 1
+                    || std::fabs(y - c.top) < 1 || std::fabs(y - c.bottom) < 1;
+                e = inside ? Pixel {red[0] * c.alphaFactor, red[1] * c.alphaFactor, red[2] * c.alphaFactor,
+                                 red[3] * c.alphaFactor}
+                           : none;
+                return !nearEdge;
+            },
+            std::string("transform-") + c.name));
+    }
+}
+
+TEST_F(OutputStageGpuTest, RotationAboutXWithoutCameraIsDrawnInPerspective)
+{
+    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
+    const Pixel none {0, 0, 0, 0};
+    makeTarget(128, 128, none);
+    Effect::VideoOutput output;
+    output.rotationX.setValue(60, 0);
+    output.y.setValue(8, 0);
+    context.outputEffect = &output;
+    auto image = uniformImage(64, 64, red);
+    output.outputVideo(context, *target, *image);
+
+    // The corners through the object and screen matrices, as pixels.
+    const Effect::DrawRecord view = output.getOutputView(context);
+    const Matrix4 full = view.objectMatrix() * Matrix4::screen(view.x, view.y, 128, 128);
+    const Float4 local[4] = {{-32, -32, 0, 1}, {32, -32, 0, 1}, {32, 32, 0, 1}, {-32, 32, 0, 1}};
+    Float4 corners[4];
+    for (int k = 0; k < 4; ++k) {
+        const Float4 clip = full.transform(local[k]);
+        corners[k] = {(clip.x / clip.w + 1) * 64, (1 - clip.y / clip.w) * 64, 0, 1};
+    }
+    // Turned by 60° about X, the top edge comes towards the viewer (z < 0) and is the wider one.
+    EXPECT_GT(corners[1].x - corners[0].x, corners[2].x - corners[3].x);
+    EXPECT_NEAR(corners[2].y - corners[1].y, 64 * std::cos(60 * Matrix4::degreeToRadian), 4);
+    EXPECT_TRUE(frameMatches(
+        [&](float x, float y, Pixel& e) {
+            const int c = coverage(corners, x, y);
+            e = c == 1 ? red : none;
+            return c >= 0;
+        },
+        "rotation-x-perspective"));
+}
+
+TEST_F(OutputStageGpuTest, FlatOutputCopiesAnUntransformedImageToWholePixels)
+{
+    const Pixel none {0, 0, 0, 0};
+    makeTarget(32, 16, none);
+    // A gradient, so that any resampling would show.
+    std::vector<Pixel> pixels;
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            pixels.push_back({x * 0.25f, y * 0.25f, 0.5f, 1});
+    auto image = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 4, 4), Media::ColorInfo {});
+    Effect::SimpleOutput output;
+    output.x.setValue(10.4, 0);
+    output.transparency.setValue(50, 0);
+    context.outputEffect = &output;
+    output.outputVideo(context, *target, *image);
+    EXPECT_EQ(context.drawRecord.x, 0) << "the context's record is left as it was";
+    // The image is centred at 16 + 10 = 26 horizontally and at 8 vertically.
+    EXPECT_TRUE(frameMatches(
+        [&](float x, float y, Pixel& e) {
+            const int ix = static_cast<int>(x) - 24, iy = static_cast<int>(y) - 6;
+            e = none;
+            if (ix >= 0 && ix < 4 && iy >= 0 && iy < 4) {
+                e = pixels[static_cast<size_t>(iy * 4 + ix)];
+                for (float& v : e)
+                    v *= 0.5f;
+            }
+            return true;
+        },
+        "flat-output-direct"));
+}
+
+TEST_F(OutputStageGpuTest, MarginFilterAddsTransparentOrRepeatedRows)
+{
+    std::vector<Pixel> pixels;
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 3; ++x)
+            pixels.push_back({0.1f * (x + 1), 0.2f * (y + 1), 0.3f, 1});
+    for (int fill = 0; fill <= 1; ++fill) {
+        SCOPED_TRACE(fill);
+        Effect::BasicExpand expand;
+        auto image = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 3, 2), Media::ColorInfo {});
+        const Media::ResourceBuffer* original = image.get();
+        auto same = expand.filterVideo(context, std::move(image));
+        EXPECT_EQ(same.get(), original) << "no margin returns the same image";
+        expand.top.setValue(10, 0);
+        expand.fill.value = static_cast<uint8_t>(fill);
+        auto grown = expand.filterVideo(context, std::move(same));
+        ASSERT_EQ(grown->width, 3u);
+        ASSERT_EQ(grown->height, 12u);
+        std::vector<Pixel> expected;
+        for (uint32_t y = 0; y < 12; ++y)
+            for (uint32_t x = 0; x < 3; ++x) {
+                if (y >= 10)
+                    expected.push_back(pixels[(y - 10) * 3 + x]);
+                else
+                    expected.push_back(fill ? pixels[x] : Pixel {0, 0, 0, 0});
+            }
+        EXPECT_TRUE(TestSupport::imageNear(TestSupport::readPixels(grown->getTexture()), expected, 3, 12, tolerance,
+            fill ? "margin-fill" : "margin-transparent"));
+    }
+}
