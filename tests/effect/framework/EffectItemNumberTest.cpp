@@ -21,13 +21,13 @@ namespace {
 using Effect::EffectItemNumber;
 using Effect::MovementList;
 
-struct ItemSpec {
+struct ItemShape {
     double defaultValue = 0, minimum = -100000, maximum = 100000, step = 1;
 };
 
 struct NumberFixture {
-    explicit NumberFixture(ItemSpec spec = {})
-        : item(items, L"X", spec.defaultValue, spec.minimum, spec.maximum, spec.step)
+    explicit NumberFixture(ItemShape shape = {})
+        : item(items, L"X", shape.defaultValue, shape.minimum, shape.maximum, shape.step)
     {
     }
     Effect::EffectItemList items;
@@ -96,7 +96,7 @@ TEST(EffectItemNumber, ValueTextWithTheStepsDecimals)
 TEST(EffectItemNumber, ParsingRoundsHalfAwayFromZeroAndClamps)
 {
     struct Row {
-        ItemSpec spec;
+        ItemShape shape;
         const char* text;
         std::vector<int32_t> values;
     };
@@ -111,7 +111,7 @@ TEST(EffectItemNumber, ParsingRoundsHalfAwayFromZeroAndClamps)
         { { 0, -100, 100, 1 }, "nan", { 0 } },
     };
     for (const Row& row : table) {
-        NumberFixture fixture(row.spec);
+        NumberFixture fixture(row.shape);
         fixture.item.fromString(row.text);
         EXPECT_EQ(fixture.item.values, row.values) << row.text;
     }
