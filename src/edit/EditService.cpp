@@ -735,11 +735,14 @@ void EditService::clearSelection(bool notify)
 
 EditService::FrameRateList EditService::frameRateList()
 {
-    FrameRateList list;
     auto* setting = System::Singleton<Setting::SettingService>::findInstance();
-    if (!setting)
-        return list;
-    const auto section = setting->system.systemConf.getSection("FrameRate");
+    return setting ? frameRateList(setting->system.systemConf) : FrameRateList {};
+}
+
+EditService::FrameRateList EditService::frameRateList(const System::IniFile& systemConf)
+{
+    FrameRateList list;
+    const auto section = systemConf.getSection("FrameRate");
     std::vector<std::pair<int, std::pair<std::string, std::string>>> lines;
     for (const auto& [key, value] : section)
         lines.push_back({ value.line, { key, value.text } });

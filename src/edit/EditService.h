@@ -109,7 +109,8 @@ public:
     static double getFrameRateValue(int32_t rate, int32_t scale, const FrameRateList& list);
     static std::pair<int32_t, int32_t> setFrameRateValue(double value);
     static std::pair<int32_t, int32_t> setFrameRateValue(double value, const FrameRateList& list);
-    static FrameRateList frameRateList();
+    static FrameRateList frameRateList(); // from the settings service's system.conf
+    static FrameRateList frameRateList(const System::IniFile& systemConf);
 
     // Start-up, exit and recovery.
     static std::map<int, std::wstring> parseCommandLine(const std::vector<std::wstring>& arguments);

@@ -163,7 +163,6 @@ TEST_F(AliasFileTest, EachShapeSavesLoadsAndSavesAgainByteIdentical)
     EXPECT_EQ(readFile(one), oneBytes);
 
     const std::string several = folder.file("several.object");
-    a->name.clear(); // list copies carry no name (ObjectList::pushObject)
     Edit::AliasFile::saveObjectListAlias(System::toWide(several), { a, b });
     const std::string severalBytes = readFile(several);
     auto list = Edit::AliasFile::loadObjectList(*iniOf(severalBytes));

@@ -320,6 +320,17 @@ TEST(EditServiceFrameRate, ValuesAndRates)
     EXPECT_EQ(Edit::EditService::setFrameRateValue(0.0, {}), std::make_pair(1, 1000));
 }
 
+TEST(EditServiceFrameRate, InstalledListKeepsItsOrder)
+{
+    System::IniFile conf;
+    conf.loadMemory(TestSupport::readFile(VETREL2_DATA "/system.conf").c_str());
+    const auto list = Edit::EditService::frameRateList(conf);
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.front().first, "23.976");
+    EXPECT_DOUBLE_EQ(Edit::EditService::getFrameRateValue(30000, 1001, list), 29.97);
+    EXPECT_EQ(Edit::EditService::setFrameRateValue(59.94, list), std::make_pair(60000, 1001));
+}
+
 TEST(EditServiceCommandLine, Options)
 {
     using Options = std::map<int, std::wstring>;
