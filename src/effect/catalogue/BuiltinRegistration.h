@@ -10,8 +10,8 @@ class BuiltinRegistration {
 public:
     // The nine built-in movements, from 移動無し to 移動量指定.
     static void registerMovements(EffectService& service);
-    // The built-in effects: inputs, outputs, controls, the waveform object, the filters
-    // by category and last the filter object.
+    // The 85 built-in effects: inputs, outputs, controls, the waveform object, the filters
+    // by category and last the filter object; each one whose class exists.
     static void registerEffects(EffectService& service);
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "effect/catalogue/BuiltinRegistration.h"
 #include "effect/framework/MovementList.h"
@@ -37,9 +38,9 @@ std::wstring formatFailure(const wchar_t* what, const std::wstring& key, const w
 
 } // namespace
 
-EffectService::EffectService(ErrorReporter reportError, RenderClasses renderClasses)
+EffectService::EffectService(ErrorReporter reportError, BuiltinClasses builtinClasses)
     : reportError_(std::move(reportError))
-    , renderClasses_(std::move(renderClasses))
+    , builtinClasses_(std::move(builtinClasses))
 {
     EffectDefine::setFinder([this](const std::wstring& name) -> EffectDefine* {
         const auto found = effects_.find(name);
@@ -88,6 +89,26 @@ bool EffectService::addEffect(const std::shared_ptr<EffectBase>& prototype, cons
             "Effect::EffectService::registerEffect", "Failed to register effect. [%s]\n\n%s", type, e);
         return false;
     }
+}
+
+void EffectService::registerBuiltin(const wchar_t* name, std::shared_ptr<EffectBase> (*define)())
+{
+    const auto maker = builtinClasses_.find(name);
+    if (maker == builtinClasses_.end() && !define)
+        return;
+    std::shared_ptr<EffectBase> prototype;
+    try {
+        prototype = maker != builtinClasses_.end() ? maker->second() : define();
+        if (!prototype || prototype->name != std::wstring_view(name))
+            throw System::Exception("Effect::EffectService::registerEffect", "built-in class has another name.");
+    } catch (const std::exception& e) {
+        // The class is not known here, so the failure names the effect.
+        report("Effect::EffectService::registerEffect",
+            System::toWide("Failed to register effect. [" + System::toNarrow(name) + "]\n\n" + e.what()));
+        return;
+    }
+    const EffectBase& instance = *prototype;
+    addEffect(prototype, typeid(instance));
 }
 
 bool EffectService::addMovement(std::shared_ptr<MovementBase> movement)
@@ -165,12 +186,6 @@ MovementDefine* EffectService::findMovement(const std::wstring& name)
     if (found == movements_.end())
         throw System::Exception("Effect::EffectService::findMovement", "not found movement.");
     return &found->second;
-}
-
-void EffectService::throwNotADefinitionOf(const std::type_info& type)
-{
-    throw System::Exception("Effect::EffectService::registerEffect",
-        "render class does not derive from its definition.", typeName(type).c_str());
 }
 
 void EffectService::throwDefaultEffectNotFound(const std::type_info& type)

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -27,14 +26,15 @@ public:
     // Shows a registration failure to the user (the program's error box); the service
     // logs the text at ERROR when none is given.
     using ErrorReporter = std::function<void(const std::wstring& text)>;
-    // The classes that draw built-in effects live above the catalogue and derive from its
-    // definitions: makers of them, keyed by the definition class they derive from. The
-    // registry builds such a class in its definition's place and order.
-    using RenderClasses = std::unordered_map<std::type_index, std::function<std::shared_ptr<EffectBase>()>>;
+    using Maker = std::function<std::shared_ptr<EffectBase>()>;
+    // The classes that draw built-in effects live above the catalogue (deriving from its
+    // definitions where it has them): makers of them, keyed by display name. The registry
+    // builds each in its place of the built-in order.
+    using BuiltinClasses = std::unordered_map<std::wstring, Maker>;
 
     // Registers the built-in movements, then the built-in effects, in their fixed order,
     // and installs the catalogue's lookups for the effect framework.
-    explicit EffectService(ErrorReporter reportError = {}, RenderClasses renderClasses = {});
+    explicit EffectService(ErrorReporter reportError = {}, BuiltinClasses builtinClasses = {});
     ~EffectService();
     EffectService(const EffectService&) = delete;
     EffectService& operator=(const EffectService&) = delete;
@@ -45,7 +45,7 @@ public:
     {
         std::shared_ptr<T> prototype;
         try {
-            prototype = makePrototype<T>(std::forward<Args>(args)...);
+            prototype = std::make_shared<T>(std::forward<Args>(args)...);
         } catch (const std::exception& e) {
             reportConstructionFailure(
                 "Effect::EffectService::registerEffect", "Failed to register effect. [%s]\n\n%s", typeid(T), e);
@@ -55,6 +55,10 @@ public:
             return {};
         return prototype;
     }
+
+    // Registers the built-in effect of that name: the class handed in for it, else the
+    // catalogue's definition (may be null); nothing while neither exists.
+    void registerBuiltin(const wchar_t* name, std::shared_ptr<EffectBase> (*define)());
 
     // Registers a movement under its name; empty when that failed.
     template <class T, class... Args> std::shared_ptr<T> registerMovement(Args&&... args)
@@ -97,18 +101,6 @@ public:
     int32_t registrationCount() const { return registrationCounter_; }
 
 private:
-    template <class T, class... Args> std::shared_ptr<T> makePrototype(Args&&... args)
-    {
-        const auto maker = renderClasses_.find(std::type_index(typeid(T)));
-        if (maker == renderClasses_.end())
-            return std::make_shared<T>(std::forward<Args>(args)...);
-        auto prototype = std::dynamic_pointer_cast<T>(maker->second());
-        if (!prototype)
-            throwNotADefinitionOf(typeid(T));
-        return prototype;
-    }
-    [[noreturn]] static void throwNotADefinitionOf(const std::type_info& type);
-
     // Gives the prototype its order and define; false for a duplicate name or a failure.
     bool addEffect(const std::shared_ptr<EffectBase>& prototype, const std::type_info& type);
     void reportConstructionFailure(
@@ -117,7 +109,7 @@ private:
     [[noreturn]] static void throwDefaultEffectNotFound(const std::type_info& type);
 
     ErrorReporter reportError_;
-    RenderClasses renderClasses_;
+    BuiltinClasses builtinClasses_;
     int32_t registrationCounter_ = 0;
     // Declared in this order so that shut-down releases the movements before the effects.
     std::unordered_map<std::wstring, EffectDefine> effects_;

@@ -314,13 +314,25 @@ TEST_F(EffectServiceTest, DisplayNamesAreTranslatedWhileKeysStayUntranslated)
     EXPECT_EQ(untranslated.findEffect(L"画像ファイル")->getDisplayName(), L"画像ファイル");
 }
 
-TEST_F(EffectServiceTest, RenderClassesTakeTheirDefinitionsPlace)
+// A drawing output that only the render side defines.
+class Drawing : public EffectBase {
+public:
+    Drawing()
+        : EffectBase(L"標準描画", typeOutput, mediaVideo)
+    {
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<Drawing>(); }
+};
+
+TEST_F(EffectServiceTest, ClassesHandedInTakeTheirPlaceInTheBuiltInOrder)
 {
-    EffectService::RenderClasses classes;
-    classes[typeid(Effect::ImageLoad)] = [] { return std::make_shared<DrawnImage>(); };
-    // A maker of a class that is not the definition's: refused, the order is kept.
-    classes[typeid(Effect::TextInput)] = [] { return std::make_shared<Later>(); };
+    EffectService::BuiltinClasses classes;
+    classes[L"画像ファイル"] = [] { return std::make_shared<DrawnImage>(); };
+    classes[L"標準描画"] = [] { return std::make_shared<Drawing>(); };
+    // A class under another effect's name: refused, and it takes no order.
+    classes[L"テキスト"] = [] { return std::make_shared<Later>(); };
     registry.emplace([this](const std::wstring& text) { errors.push_back(text); }, std::move(classes));
+
     Effect::EffectDefine* image = registry->findEffect(L"画像ファイル");
     EXPECT_EQ(image->order, 10);
     EXPECT_NE(dynamic_cast<DrawnImage*>(image->prototype.get()), nullptr);
@@ -328,10 +340,16 @@ TEST_F(EffectServiceTest, RenderClassesTakeTheirDefinitionsPlace)
     EXPECT_EQ(registry->getDefaultEffect<Effect::ImageLoad>(L"画像ファイル"), image->prototype.get());
 
     EXPECT_FALSE(registry->createEffect(L"テキスト"));
+    EXPECT_FALSE(registry->createEffect(L"後から"));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(
-        errors[0].find(L"Effect::TextInput]\n\nrender class does not derive from its definition."), std::wstring::npos);
+    EXPECT_NE(errors[0].find(L"Failed to register effect. [テキスト]\n\n"), std::wstring::npos);
+    EXPECT_NE(errors[0].find(L"built-in class has another name."), std::wstring::npos);
+
+    // The inputs after the refused one move up by one; the output follows them.
     EXPECT_EQ(registry->findEffect(L"図形")->order, 13);
+    EXPECT_EQ(registry->findEffect(L"直前オブジェクト")->order, 17);
+    EXPECT_EQ(registry->findEffect(L"標準描画")->order, 18);
+    EXPECT_EQ(registry->findEffect(L"音声波形表示")->order, 19);
 }
 
 } // namespace
