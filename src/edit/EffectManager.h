@@ -74,7 +74,6 @@ public:
 private:
     int indexOf(const Effect::EffectBase& effect) const;
     std::shared_ptr<Effect::EffectBase>& at(size_t index) const;
-    void requireKindFor(Effect::EffectDefine& define, const char* place) const;
 
     Object& object_;
 };
