@@ -66,6 +66,7 @@ public:
     // The dialogs and message boxes; none installed: questions are answered with Cancel and
     // errors only logged.
     void setUi(EditServiceUi* ui) { ui_ = ui; }
+    EditServiceUi* ui() const { return ui_; }
     void setSettingPanes(SettingPaneRefresh* panes) { settingPanes_ = panes; }
 
     // Scenes.

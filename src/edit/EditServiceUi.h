@@ -35,6 +35,8 @@ public:
     virtual bool askOkCancel(const std::wstring& text, bool okDefault) = 0;
     // The save-file dialog for the kind, starting at path; nothing when cancelled.
     virtual std::optional<std::wstring> chooseSaveFile(FileKind kind, const std::wstring& path) = 0;
+    // The open-file dialog for the kind; nothing when cancelled.
+    virtual std::optional<std::wstring> chooseOpenFile(FileKind kind) = 0;
     // The string input dialog; nothing when cancelled.
     virtual std::optional<std::wstring> inputText(const std::wstring& title, const std::wstring& text) = 0;
     // The scene dialog editing values; false when cancelled.
@@ -44,6 +46,8 @@ public:
     virtual void postError(const std::wstring& text) = 0;
     // The main window's status text ("" clears it).
     virtual void setStatusText(const std::wstring& text) = 0;
+    // The tracking tooltip at the mouse cursor, below the cursor, until the next move.
+    virtual void showTooltip(const std::wstring& text) = 0;
 };
 
 } // namespace Edit

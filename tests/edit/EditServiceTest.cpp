@@ -8,6 +8,7 @@
 #include "EditTestSupport.h"
 #include "edit/EditService.h"
 #include "edit/ProjectFile.h"
+#include "edit/SceneMenu.h"
 #include "edit/UpdateSection.h"
 #include "support/TempFolder.h"
 
@@ -36,6 +37,7 @@ public:
         offeredPaths.push_back(path);
         return savePath;
     }
+    std::optional<std::wstring> chooseOpenFile(FileKind) override { return openPath; }
     std::optional<std::wstring> inputText(const std::wstring&, const std::wstring&) override { return text; }
     bool editScene(const std::wstring&, Edit::SceneSettings& values) override
     {
@@ -46,10 +48,13 @@ public:
     void showError(const std::wstring& text) override { errors.push_back(text); }
     void postError(const std::wstring& text) override { errors.push_back(text); }
     void setStatusText(const std::wstring&) override { }
+    void showTooltip(const std::wstring& text) override { tooltip = text; }
 
     Answer yesNoCancel = Answer::cancel;
     bool ok = false;
     std::optional<std::wstring> savePath;
+    std::optional<std::wstring> openPath;
+    std::wstring tooltip;
     std::optional<std::wstring> text;
     std::optional<Edit::SceneSettings> sceneValues;
     std::vector<std::wstring> questions;
@@ -259,6 +264,44 @@ TEST_F(EditServiceTest, SceneFileRoundTripAndFailedSceneLoadRemovesTheScene)
     EXPECT_FALSE(service->loadScene(wide(bad), -1));
     EXPECT_EQ(service->project.scenes.size(), count);
     EXPECT_TRUE(hasError(L"シーンの読み込みに失敗しました"));
+}
+
+TEST_F(EditServiceTest, SceneMenuItemsAndInformation)
+{
+    auto labels = [](const std::vector<Edit::SceneMenu::Item>& items) {
+        std::vector<std::wstring> list;
+        for (const auto& item : items)
+            list.push_back(item.label + (item.grayed ? L"(grayed)" : L""));
+        return list;
+    };
+    const std::vector<std::wstring> fromTimeline { L"シーンを新規作成", L"シーンを削除(grayed)", L"シーンを複製", L"",
+        L"シーン名を変更", L"シーンの設定", L"", L"シーンをファイルから作成", L"シーンをファイルに保存" };
+    EXPECT_EQ(labels(Edit::SceneMenu::addSceneMenuItems(*service, 0, -1)), fromTimeline);
+    auto fromList = labels(Edit::SceneMenu::addSceneMenuItems(*service, 2, 2));
+    ASSERT_EQ(fromList.size(), 12u);
+    EXPECT_EQ(fromList[1], L"シーンを削除");
+    EXPECT_EQ(fromList[4], L"コピー");
+    EXPECT_EQ(fromList[5], L"貼り付け(grayed)");
+
+    // Loading a scene file from the menu goes through the open dialog.
+    addObject(0, 0, 299);
+    const std::string path = folder.file("m.scene");
+    ui.savePath = wide(path);
+    ASSERT_TRUE(service->saveScene(0));
+    ui.openPath = wide(path);
+    const auto count = service->project.scenes.size();
+    Edit::SceneMenu::addSceneMenuItems(*service, 0, -1)[7].action();
+    EXPECT_EQ(service->project.scenes.size(), count + 1);
+
+    auto& scene = *service->project.findScene(0);
+    scene.name = L"Root";
+    scene.videoRate = 30;
+    scene.videoScale = 1;
+    scene.width = 1920;
+    scene.height = 1080;
+    scene.audioRate = 44100;
+    Edit::SceneMenu::showInformation(*service, scene);
+    EXPECT_EQ(ui.tooltip, L"Root\nTotalTime: 00:00:10\nVideo: 1920 x 1080 / 30fps\nAudio: 44.1khz\n");
 }
 
 TEST(EditServiceNames, SceneNamesBecomeSafeFileNames)
