@@ -7,6 +7,7 @@
 #include "edit/GroupIdMap.h"
 #include "edit/ProjectFile.h"
 #include "edit/SectionFile.h"
+#include "effect/framework/EffectItemFile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -294,6 +295,45 @@ TEST_F(ProjectFileTest, FramesOfASavedObjectListBoundariesAsAbsoluteFrames)
     const std::string path = folder.file("frames.vtp2");
     Edit::ProjectFile::saveProjectFile(host.project, wide(path));
     EXPECT_NE(readFile(path).find("frame=100,150,200\r\n"), std::string::npos);
+}
+
+// An effect holding two file paths.
+class FileEffect : public Effect::EffectBase {
+public:
+    FileEffect()
+        : EffectBase(L"ファイル", typeInput, mediaVideo)
+    {
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<FileEffect>(); }
+    Effect::EffectItemFile first { items, L"first", L"" };
+    Effect::EffectItemFile second { items, L"second", L"" };
+};
+
+TEST_F(ProjectFileTest, MovedProjectRelinksMissingFilesUnderTheOldFolderOnce)
+{
+    const std::string oldFolder = folder.file("A");
+    const std::string newFolder = folder.file("B");
+    std::filesystem::create_directories(oldFolder + "/media");
+    folder.write("A/media/there.png", "x");
+    auto effect = std::make_shared<FileEffect>();
+    auto object = host.scene().addObject(0, 0, 10);
+    object->effects.push_back(effect);
+    host.scene().updateLayer();
+
+    for (const bool agree : { false, true }) {
+        SCOPED_TRACE(agree);
+        effect->first.setFilePath(wide(oldFolder + "/media/gone.png"));
+        effect->second.setFilePath(wide(oldFolder + "/media/there.png"));
+        int asked = 0;
+        Edit::ProjectFile::updateEffectItemFilePath(host.project, wide(newFolder + "/p.vtp2"), wide(oldFolder + "/p.vtp2"),
+            [&] {
+                ++asked;
+                return agree;
+            });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(effect->first.path, wide((agree ? newFolder : oldFolder) + "/media/gone.png"));
+        EXPECT_EQ(effect->second.path, wide(oldFolder + "/media/there.png"));
+    }
 }
 
 } // namespace
