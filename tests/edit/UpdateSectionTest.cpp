@@ -5,6 +5,7 @@
 
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EditTestSupport.h"
@@ -174,21 +175,23 @@ TEST_F(Sections, ListenersMayOpenSectionsOfTheirOwnButTheEditMayNot)
 
 TEST_F(Sections, AReadSectionWaitsForTheUpdateSectionToRelease)
 {
-    std::promise<void> started;
     std::future<std::shared_ptr<Edit::Scene>> read;
     {
         Edit::UpdateSection section(host);
-        read = std::async(std::launch::async, [this, &started] {
-            started.set_value();
+        read = std::async(std::launch::async, [this] {
             Edit::ReadSection section(host);
             return section.scene();
         });
-        started.get_future().wait();
-        EXPECT_EQ(read.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
-        // The reader is still held back when the section switches scenes.
+        // The reader is held at the lock (not merely slow) while the section switches scenes.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (host.lock.readersWaiting() != 1) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the reader never reached the lock";
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(host.lock.readers(), 0);
         host.setCurrentScene(host.project.getOrCreateScene(1, Edit::SceneDefaults {}));
     }
-    ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_EQ(read.get()->id, 1); // it reads the scene that is current once it gets in
 }
 
