@@ -890,7 +890,10 @@ void EditService::applicationRecovery()
 {
     exceptionFlag.store(1);
     const std::wstring name = backupHistory.makeBackupName(L"ExceptionBackup");
-    System::Log::info("Edit::EditService::applicationRecovery", L"exception backup : %ls", name.c_str());
+    // In the copy made by the fatal-signal path the log's lock may be held by a thread
+    // that no longer exists there.
+    if (!inRecoveryChild_)
+        System::Log::info("Edit::EditService::applicationRecovery", L"exception backup : %ls", name.c_str());
     const std::wstring recover = recoverFile();
     bool recovered = false;
     if (saveProject(name, true)) {
@@ -916,7 +919,8 @@ void EditService::recoverFromFatalSignal()
     exceptionFlag.store(1);
     // The faulting thread may hold the edit lock or the allocator's locks: the copy of the
     // process does the saving, and a copy that hangs is ended after the waiting time.
-    const pid_t child = ::fork();
+    // _Fork runs no fork handlers, so making the copy takes no lock here.
+    const pid_t child = ::_Fork();
     if (child == 0) {
         service->inRecoveryChild_ = true;
         service->applicationRecovery();
@@ -924,8 +928,7 @@ void EditService::recoverFromFatalSignal()
     }
     if (child < 0)
         return;
-    constexpr int waitLimitMs = 20000;
-    for (int waited = 0; waited < waitLimitMs; waited += 10) {
+    for (int waited = 0; waited < recoveryWaitLimitMs; waited += 10) {
         int status = 0;
         const pid_t done = ::waitpid(child, &status, WNOHANG);
         if (done == child || (done < 0 && errno != EINTR))

@@ -125,6 +125,8 @@ public:
     // and waits for it a bounded time, so a lock held by the faulting thread cannot hang
     // the handler and nothing on disk is left half-written.
     static void recoverFromFatalSignal();
+    // How long the fatal-signal path waits for its copy before ending it.
+    static inline int recoveryWaitLimitMs = 20000;
     // The settings-dependent start of both histories and the timer (start-up and the
     // backup settings dialog).
     void applyHistorySettings();

@@ -2,6 +2,7 @@
 // frame rates, start-up choices, the exit and crash paths, and the automatic backup.
 #include <filesystem>
 #include <optional>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "edit/ProjectFile.h"
 #include "edit/SceneMenu.h"
 #include "edit/UpdateSection.h"
+#include "foundation/EventService.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -506,6 +508,31 @@ TEST_F(EditServiceStartTest, FatalSignalRecoveryRunsInACopyOfTheProcess)
     Edit::EditService::recoverFromFatalSignal();
     ASSERT_TRUE(fs::exists(appData + "/recover.vtp2"));
     EXPECT_NE(readFile(appData + "/recover.vtp2").find("layer=4"), std::string::npos);
+}
+
+TEST_F(EditServiceStartTest, FatalSignalRecoveryThatHangsIsEndedAndLeavesTheDiskAsItWas)
+{
+    const std::string resume = projectWithObjectOn(appData + "/resume.vtp2", 5);
+    const std::string kept = readFile(resume);
+    Event::EventService events;
+    const pid_t parent = ::getpid();
+    // A lock the copy can never get: its save hangs before anything is written.
+    events.projectSaving.add(this, [parent] {
+        if (::getpid() != parent)
+            for (;;)
+                ::pause();
+    });
+    service.reset();
+    service = std::make_unique<Edit::EditService>(
+        &events, &undo, nullptr, Edit::EditService::Folders { wide(appData), wide(backup) });
+    const int limit = Edit::EditService::recoveryWaitLimitMs;
+    Edit::EditService::recoveryWaitLimitMs = 200;
+    Edit::EditService::recoverFromFatalSignal();
+    Edit::EditService::recoveryWaitLimitMs = limit;
+    EXPECT_EQ(readFile(resume), kept);
+    EXPECT_FALSE(fs::exists(appData + "/recover.vtp2"));
+    EXPECT_TRUE(fs::is_empty(backup));
+    service.reset();
 }
 
 class EditServiceBackupTest : public EditServiceTest { };
