@@ -144,3 +144,39 @@ TEST_F(AudioCacheTest, SceneBlocksAreRenderedOnRequestAndDroppedRequestsReleaseR
 }
 
 } // namespace
+
+namespace {
+
+TEST(AudioCacheConcurrency, ThreadsReadingOneFileReadEachBlockOnce)
+{
+    auto access = std::make_shared<RenderTest::TestMediaAccess>();
+    access->addAudio(L"long.wav", { 1000, 20000 }); // 20 blocks, all of them read below
+    Cache::MediaSources sources(access);
+    System::IniFile settings;
+    Cache::AudioCache cache(sources, settings);
+
+    std::vector<std::future<BlockPtr>> readers;
+    for (int t = 0; t < 8; ++t)
+        readers.push_back(std::async(std::launch::async, [&cache, t] {
+            if (t % 2)
+                cache.preloadAudio(L"long.wav", 0, { 0, 2000 }, 39000, 0.0, 1.0);
+            return cache.readAudio(L"long.wav", 0, { 0, 2000 }, 39000, 0.0, 1.0);
+        }));
+    std::vector<BlockPtr> blocks;
+    for (auto& reader : readers) {
+        if (reader.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "an audio read did not end";
+            std::abort();
+        }
+        blocks.push_back(reader.get());
+    }
+    EXPECT_EQ(access->audioReads.load(), 20);
+    for (const auto& block : blocks) {
+        ASSERT_TRUE(block);
+        ASSERT_EQ(block->samples(), 39000);
+        EXPECT_EQ(block->left()[38999], 19499.5f); // halfway between two source samples
+        EXPECT_EQ(leftOf(block), leftOf(blocks.front()));
+    }
+}
+
+} // namespace
