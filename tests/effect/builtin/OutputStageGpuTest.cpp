@@ -17,6 +17,7 @@
 #include "effect/builtin/SimpleOutput.h"
 #include "effect/framework/BasicOutput.h"
 #include "effect/framework/VideoContext.h"
+#include "edit/Object.h"
 #include "media/GpuImageCheck.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
@@ -349,4 +350,112 @@ TEST_F(OutputStageGpuTest, MarginFilterAddsTransparentOrRepeatedRows)
         EXPECT_TRUE(TestSupport::imageNear(TestSupport::readPixels(grown->getTexture()), expected, 3, 12, tolerance,
             fill ? "margin-fill" : "margin-transparent"));
     }
+}
+
+TEST_F(OutputStageGpuTest, ModesFrom20AreNormalForTheObjectDrawAndReplaceInThePolygonDraw)
+{
+    const Pixel d {0.1f, 0.2f, 0.3f, 0.5f};
+    const Pixel s {0.4f, 0.25f, 0.1f, 0.8f};
+    makeTarget(16, 16, d);
+    Effect::VideoOutput output;
+    context.outputEffect = &output;
+    context.drawRecord.blend = 20;
+    auto image = uniformImage(16, 16, s);
+    output.outputVideo(context, *target, *image);
+    EXPECT_TRUE(frameMatches(
+        [&](float, float, Pixel& e) {
+            e = over(s, d);
+            return true;
+        },
+        "object-draw-mode-20"));
+
+    Media::ResourceBuffer polygonTarget(16, 16);
+    polygonTarget.clear(d[0], d[1], d[2], d[3]);
+    Effect::DrawRecord view;
+    view.blend = 20;
+    output.drawPolygon(view, polygonTarget, image.get(), nullptr);
+    // "alpha_add": a = min(s.a + d.a, 1); (s + d) / (s.a + d.a) × a, replacing the target.
+    const float a = std::min(s[3] + d[3], 1.0f);
+    Pixel expected;
+    for (int c = 0; c < 4; ++c)
+        expected[c] = (s[c] + d[c]) / (s[3] + d[3]) * a;
+    EXPECT_TRUE(TestSupport::imageNear(TestSupport::readPixels(polygonTarget.getTexture()),
+        std::vector<Pixel>(256, expected), 16, 16, tolerance, "polygon-mode-20"));
+}
+
+TEST_F(OutputStageGpuTest, InstancesShareTheClassResourceAndDrawTheirOwnItems)
+{
+    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
+    const Pixel none {0, 0, 0, 0};
+    Effect::VideoOutput prototype;
+    prototype.createCommonResource();
+    ASSERT_TRUE(prototype.commonResource);
+    const float xs[2] = {-8, 8};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto instance = std::dynamic_pointer_cast<Effect::BasicOutput>(prototype.createInstance());
+        ASSERT_TRUE(instance);
+        instance->shareResource(prototype);
+        EXPECT_EQ(instance->commonResource, prototype.commonResource);
+        instance->x.setValue(xs[i], 0);
+        makeTarget(32, 32, none);
+        context.drawRecord = Effect::DrawRecord {};
+        context.outputEffect = instance.get();
+        auto image = uniformImage(8, 8, red);
+        instance->outputVideo(context, *target, *image);
+        const float left = 12 + xs[i];
+        EXPECT_TRUE(frameMatches(
+            [&](float x, float y, Pixel& e) {
+                e = (x > left && x < left + 8 && y > 12 && y < 20) ? red : none;
+                return true;
+            },
+            "shared-resource-" + std::to_string(i)));
+    }
+}
+
+namespace {
+// A render context under a camera looking from (0, 0, -1024) at the frame's centre.
+struct CameraContext : Effect::VideoContext {
+    Matrix4 getObjectMatrixWithCamera(const Effect::DrawRecord&) const override
+    {
+        return Matrix4::screen(0, 0, static_cast<float>(target->width), static_cast<float>(target->height));
+    }
+};
+} // namespace
+
+TEST_F(OutputStageGpuTest, UnderACameraTheNearerObjectStaysInFrontWhateverTheOrder)
+{
+    const Pixel green {0.1f, 0.7f, 0.2f, 1.0f};
+    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
+    const Pixel none {0, 0, 0, 0};
+    makeTarget(64, 64, none);
+    CameraContext camera;
+    camera.object = &frames;
+    camera.target = target.get();
+    camera.drawRecord.target = target.get();
+    camera.drawRecord.camera = std::make_shared<Edit::Object>();
+    // The near green object first, then the far red one, both centred.
+    const struct {
+        float z;
+        Pixel colour;
+    } objects[2] = {{-100, green}, {100, red}};
+    for (const auto& o : objects) {
+        Effect::VideoOutput output;
+        output.z.setValue(o.z, 0);
+        camera.outputEffect = &output;
+        auto image = uniformImage(16, 16, o.colour);
+        output.outputVideo(camera, *target, *image);
+    }
+    // The near one covers 16 × 1024 / 924 ≈ 17.7 pixels, the far one 14.6: where both
+    // lie the near one shows; nothing of the far one shows around it.
+    const float nearHalf = 8 * 1024.0f / 924;
+    EXPECT_TRUE(frameMatches(
+        [&](float x, float y, Pixel& e) {
+            const float dx = std::fabs(x - 32), dy = std::fabs(y - 32);
+            if (std::fabs(dx - nearHalf) < 1 || std::fabs(dy - nearHalf) < 1)
+                return false;
+            e = (dx < nearHalf && dy < nearHalf) ? green : none;
+            return true;
+        },
+        "camera-depth"));
 }
