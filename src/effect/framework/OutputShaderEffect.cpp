@@ -69,6 +69,16 @@ Media::VertexList& frameQuad(const Media::ResourceBuffer& image)
 
 TexturePtr textureOf(const Media::ResourceBuffer* buffer) { return buffer ? buffer->getTexture() : nullptr; }
 
+// The GPU layer rasterizes only into a colour target, so a draw that writes a storage
+// image alone (the shadow maps) gets an unused target of that size on the calling thread.
+const TexturePtr& scratchTarget(uint32_t width, uint32_t height)
+{
+    thread_local TexturePtr scratch;
+    if (!scratch || scratch->width() != width || scratch->height() != height)
+        scratch = Platform::Gpu::Texture::create({width, height, Platform::Gpu::Format::RGBA8, true, false});
+    return scratch;
+}
+
 Float4 normalise3(const Float4& v)
 {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -190,8 +200,7 @@ void OutputShaderEffect::drawShadowMap(const Media::RenderBuffer::LightSource& l
         list.bindShadowProgram();
         Platform::Gpu::Context& gpu = direct3D.context();
         gpu.setTexture(0, textureOf(image));
-        gpu.setRenderTargets(nullptr, 0);
-        gpu.setViewport(0, 0, static_cast<float>(shadowMap.width), static_cast<float>(shadowMap.height), 0, 1);
+        direct3D.bindRenderTarget(scratchTarget(shadowMap.width, shadowMap.height));
         gpu.setStorageImage(0, shadowMap.getTexture());
         list.draw();
         unbindTargets(gpu, 0);

@@ -459,3 +459,128 @@ TEST_F(OutputStageGpuTest, UnderACameraTheNearerObjectStaysInFrontWhateverTheOrd
         },
         "camera-depth"));
 }
+
+TEST_F(OutputStageGpuTest, TranslucentObjectsUnderACameraShowAfterTheTransparentPass)
+{
+    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
+    const Pixel none {0, 0, 0, 0};
+    makeTarget(32, 32, none);
+    CameraContext camera;
+    camera.object = &frames;
+    camera.target = target.get();
+    camera.drawRecord.target = target.get();
+    camera.drawRecord.camera = std::make_shared<Edit::Object>();
+    Effect::VideoOutput output;
+    output.transparency.setValue(50, 0);
+    camera.outputEffect = &output;
+    auto image = uniformImage(8, 8, red);
+    output.outputVideo(camera, *target, *image);
+    const auto inside = [](float x, float y) { return x > 12 && x < 20 && y > 12 && y < 20; };
+    // The translucent layer waits in the work buffers; the frame itself is untouched.
+    EXPECT_TRUE(frameMatches(
+        [&](float, float, Pixel& e) {
+            e = none;
+            return true;
+        },
+        "translucent-before-pass"));
+    output.drawTransparentPass(*target);
+    EXPECT_TRUE(frameMatches(
+        [&](float x, float y, Pixel& e) {
+            e = inside(x, y) ? Pixel {0.4f, 0.05f, 0.05f, 0.5f} : none;
+            return true;
+        },
+        "translucent-after-pass"));
+}
+
+namespace {
+// A camera context whose shadow-casting light sees the object's local plane as clip space.
+struct LitCameraContext : CameraContext {
+    Matrix4 getObjectMatrixForOutput(const Effect::DrawRecord&, const Media::RenderBuffer::LightSource&) const override
+    {
+        return Matrix4::scaling(1.0f / 16, 1.0f / 16, 1) * Matrix4::translation(0, 0, 0.5f);
+    }
+};
+} // namespace
+
+TEST_F(OutputStageGpuTest, ShadowCastingLightReceivesTheObjectOnlyWithBlendModeZero)
+{
+    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
+    for (int blend = 0; blend <= 1; ++blend) {
+        SCOPED_TRACE(blend);
+        makeTarget(32, 32, {0, 0, 0, 0});
+        Media::RenderBuffer::LightSource light;
+        light.type = 2;
+        light.col = {1, 1, 1, 1};
+        target->lights = {light};
+        const std::vector<Pixel> before = TestSupport::readPixels(target->getShadowBuffer(0).getTexture());
+        LitCameraContext camera;
+        camera.object = &frames;
+        camera.target = target.get();
+        camera.drawRecord.target = target.get();
+        camera.drawRecord.camera = std::make_shared<Edit::Object>();
+        Effect::VideoOutput output;
+        output.blendMode.value = blend;
+        camera.outputEffect = &output;
+        auto image = uniformImage(8, 8, red);
+        output.outputVideo(camera, *target, *image);
+        const std::vector<Pixel> after = TestSupport::readPixels(target->getShadowBuffer(0).getTexture());
+        ASSERT_EQ(before.size(), after.size());
+        size_t changed = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            if (std::fabs(after[i][0] - before[i][0]) > tolerance)
+                ++changed;
+        if (blend == 0)
+            EXPECT_GT(changed, 0u);
+        else
+            EXPECT_EQ(changed, 0u);
+    }
+}
+
+TEST_F(OutputStageGpuTest, DepthOfFieldLeavesAnObjectAtTheFocusSharp)
+{
+    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
+    const Pixel none {0, 0, 0, 0};
+    makeTarget(32, 32, none);
+    CameraContext camera;
+    camera.object = &frames;
+    camera.target = target.get();
+    camera.drawRecord.target = target.get();
+    camera.drawRecord.camera = std::make_shared<Edit::Object>();
+    Effect::VideoOutput output;
+    camera.outputEffect = &output;
+    auto image = uniformImage(8, 8, red);
+    output.outputVideo(camera, *target, *image);
+    const std::vector<Pixel> sharp = frame();
+    output.drawCameraPass(camera, *target, 1, Matrix4::screen(0, 0, 32, 32), {0, 0, 0, 1});
+    EXPECT_TRUE(TestSupport::imageNear(frame(), sharp, 32, 32, tolerance, "depth-of-field-in-focus"));
+}
+
+TEST_F(OutputStageGpuTest, LightingPassMultipliesLitObjectsByTheAmbientLight)
+{
+    const Pixel red {0.8f, 0.2f, 0.1f, 1.0f};
+    const Pixel none {0, 0, 0, 0};
+    makeTarget(32, 32, none);
+    // One ambient light of colour 0.5 and alpha 0: the ambient term is 0.5 on each channel.
+    Media::RenderBuffer::LightSource ambient;
+    ambient.type = 0;
+    ambient.col = {0.5f, 0.5f, 0.5f, 0};
+    target->lights = {ambient};
+    CameraContext camera;
+    camera.object = &frames;
+    camera.target = target.get();
+    camera.drawRecord.target = target.get();
+    camera.drawRecord.camera = std::make_shared<Edit::Object>();
+    Effect::VideoOutput output;
+    camera.outputEffect = &output;
+    auto image = uniformImage(8, 8, red);
+    output.outputVideo(camera, *target, *image);
+    const Float4 corners[4] = {{-1, -1, 1, 0}, {1, -1, 1, 0}, {1, 1, 1, 0}, {-1, 1, 1, 0}};
+    output.drawLightingPass(camera, *target, corners, Matrix4::screen(0, 0, 32, 32));
+    EXPECT_TRUE(frameMatches(
+        [&](float x, float y, Pixel& e) {
+            const bool inside = x > 12 && x < 20 && y > 12 && y < 20;
+            e = inside ? Pixel {0.4f, 0.1f, 0.05f, 1.0f} : none;
+            return true;
+        },
+        "lighting-ambient"));
+}
