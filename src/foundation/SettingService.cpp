@@ -54,6 +54,10 @@ SettingService::SystemPart::SystemPart(const Locations& locations)
     dragWidth = std::max(1, metrics->dragWidth());
     dragHeight = std::max(1, metrics->dragHeight());
     doubleClickTime = metrics->doubleClickTime();
+    if (metrics->screenWidth() > 0 && metrics->screenHeight() > 0) {
+        screenWidth = metrics->screenWidth();
+        screenHeight = metrics->screenHeight();
+    }
 
     int64_t memoryKb = metrics->installedMemoryKb();
     if (memoryKb < 0) {

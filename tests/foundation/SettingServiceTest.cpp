@@ -46,6 +46,10 @@ struct FakeMetrics : Platform::Os::SystemMetrics {
         return memoryKb;
     }
     int systemDpi() const override { return dpi; }
+    int screenWidth() const override { return width; }
+    int screenHeight() const override { return height; }
+    int width = 2560;
+    int height = 1440;
 };
 
 // Loaders registered as the start-up tables register theirs; inert unless a test arms them.
@@ -208,7 +212,18 @@ TEST_F(SettingServiceTest, DesktopValues)
         EXPECT_EQ(service.system.maxVramCacheSize, 65536);
         EXPECT_EQ(log.contains("ERROR", "installedMemoryKb"), c.memoryKb < 0);
         EXPECT_GT(service.system.performanceFrequency, 0);
+        EXPECT_EQ(service.system.screenWidth, 2560);
+        EXPECT_EQ(service.system.screenHeight, 1440);
     }
+}
+
+TEST_F(SettingServiceTest, ScreenWithoutASizeKeepsTheUsualOne)
+{
+    metrics->width = 0;
+    metrics->height = 0;
+    SettingService service(locations);
+    EXPECT_EQ(service.system.screenWidth, 1920);
+    EXPECT_EQ(service.system.screenHeight, 1080);
 }
 
 TEST_F(SettingServiceTest, HighDpiScalesLayoutAndFontSizesInMemory)

@@ -38,6 +38,8 @@ int SystemMetrics::dragWidth() const { return 8; }
 int SystemMetrics::dragHeight() const { return 8; }
 int SystemMetrics::doubleClickTime() const { return 400; }
 int SystemMetrics::systemDpi() const { return 96; }
+int SystemMetrics::screenWidth() const { return 1920; }
+int SystemMetrics::screenHeight() const { return 1080; }
 
 int64_t SystemMetrics::installedMemoryKb() const
 {

@@ -27,6 +27,10 @@ public:
     virtual int64_t installedMemoryKb() const;
     // Dots per inch of the screen the program starts on.
     virtual int systemDpi() const;
+    // Size in pixels of the screen the program starts on (1920 x 1080 until the
+    // GUI layer installs the desktop's own values).
+    virtual int screenWidth() const;
+    virtual int screenHeight() const;
     // The user's language as an ISO 639 code ("ja", "en"), from the locale settings
     // (LANGUAGE, LC_ALL, LC_MESSAGES, LANG in that order); "en" for the C locale.
     virtual std::string userInterfaceLanguage() const;
