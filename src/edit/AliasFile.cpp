@@ -82,7 +82,8 @@ std::shared_ptr<Object> AliasFile::loadObjectAliasFile(
     const bool slotExists = layer < scene.layerCount();
     if (!fit) {
         if (slotExists && end >= s
-            && scene.getLayerSlot(layer).findObjectNearRange(static_cast<int>(s), static_cast<int>(std::min<int64_t>(end, INT32_MAX))))
+            && scene.getLayerSlot(layer).findObjectNearRange(
+                static_cast<int>(s), static_cast<int>(std::min<int64_t>(end, INT32_MAX))))
             throw System::Exception(place, "object overlap", L"layer=%d frame=%lld", layer, static_cast<long long>(s));
     } else if (slotExists) {
         fitIntoGap(scene.getLayerSlot(layer), s, end, frames.size() >= 3);

@@ -66,7 +66,8 @@ bool equalsNoCase(const std::wstring& a, const std::wstring& b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (Platform::Os::lowerCase(static_cast<char32_t>(a[i])) != Platform::Os::lowerCase(static_cast<char32_t>(b[i])))
+        if (Platform::Os::lowerCase(static_cast<char32_t>(a[i]))
+            != Platform::Os::lowerCase(static_cast<char32_t>(b[i])))
             return false;
     return true;
 }
@@ -252,7 +253,8 @@ void EditService::renameScene(int32_t number)
     section.notifyScene = true;
     section.sceneIndex = project.displayScene;
     scene->name = *name;
-    System::Log::info("Edit::EditService::renameScene", L"update scnene name [%ls](%d)", scene->name.c_str(), scene->id);
+    System::Log::info(
+        "Edit::EditService::renameScene", L"update scnene name [%ls](%d)", scene->name.c_str(), scene->id);
 }
 
 void EditService::settingScene(int32_t number)
@@ -274,7 +276,8 @@ void EditService::settingScene(int32_t number)
     scene->height = values.height;
     scene->background = values.background;
     scene->audioRate = values.audioRate;
-    System::Log::info("Edit::EditService::settingScene", L"update scnene setting [%ls](%d)", scene->name.c_str(), scene->id);
+    System::Log::info(
+        "Edit::EditService::settingScene", L"update scnene setting [%ls](%d)", scene->name.c_str(), scene->id);
 }
 
 void EditService::placeScene(Scene& scene, int32_t position)
@@ -313,7 +316,8 @@ bool EditService::createScene(const SceneSettings& initial, int32_t position)
     scene.audioRate = values.audioRate;
     scene.background = values.background;
     placeScene(scene, position);
-    System::Log::info("Edit::EditService::createScene", L"set current scnene (create) [%ls](%d)", scene.name.c_str(), number);
+    System::Log::info(
+        "Edit::EditService::createScene", L"set current scnene (create) [%ls](%d)", scene.name.c_str(), number);
     return true;
 }
 
@@ -348,7 +352,8 @@ void EditService::deleteScene(int32_t number)
         return;
     // Ask about the scene being deleted: one with content is worth a question.
     if (scene->lastFrame > 0) {
-        const wchar_t* text = number == project.displayScene ? L"現在のシーンを削除しますか？" : L"シーンを削除しますか？";
+        const wchar_t* text
+            = number == project.displayScene ? L"現在のシーンを削除しますか？" : L"シーンを削除しますか？";
         if (!ui_ || !ui_->askOkCancel(translated(text), false))
             return;
     }
@@ -545,7 +550,10 @@ bool EditService::loadProject(const std::wstring& path, bool askToSave, bool rel
             if (!stored.empty() && hasFileName(stored) && !equalsNoCase(stored, file))
                 ProjectFile::updateEffectItemFilePath(project, file, stored, [this] {
                     return ui_
-                        && ui_->askOkCancel(translated(L"プロジェクトファイルのパスが変更されています。\n\n以前のプロジェクトパスの配下の指定ファイルが存在しない場合は\n現在のプロジェクトパスの配下に変更しますか？"),
+                        && ui_->askOkCancel(
+                            translated(
+                                L"プロジェクトファイルのパスが変更されています。\n\n以前のプロジェクトパスの配下の指定"
+                                L"ファイルが存在しない場合は\n現在のプロジェクトパスの配下に変更しますか？"),
                             true);
                 });
             project.path = file;
@@ -706,7 +714,8 @@ void EditService::moveCursorByTimeText(const std::wstring& text, int sign)
     const double target = static_cast<double>(scene.cursorFrame) + sign * amount;
     if (!std::isfinite(target) || amount > std::numeric_limits<int32_t>::max())
         return;
-    setCurrentFrame(static_cast<int32_t>(std::clamp(target, -1.0, static_cast<double>(std::numeric_limits<int32_t>::max()))));
+    setCurrentFrame(
+        static_cast<int32_t>(std::clamp(target, -1.0, static_cast<double>(std::numeric_limits<int32_t>::max()))));
 }
 
 bool EditService::selectObject(const std::shared_ptr<Object>& object, bool notify)
@@ -774,7 +783,10 @@ bool parseFrameRateEntry(const std::pair<std::string, std::string>& entry, doubl
 
 } // namespace
 
-double EditService::getFrameRateValue(int32_t rate, int32_t scale) { return getFrameRateValue(rate, scale, frameRateList()); }
+double EditService::getFrameRateValue(int32_t rate, int32_t scale)
+{
+    return getFrameRateValue(rate, scale, frameRateList());
+}
 
 double EditService::getFrameRateValue(int32_t rate, int32_t scale, const FrameRateList& list)
 {
@@ -787,7 +799,10 @@ double EditService::getFrameRateValue(int32_t rate, int32_t scale, const FrameRa
     return scale == 0 ? 0.0 : static_cast<double>(rate) / scale;
 }
 
-std::pair<int32_t, int32_t> EditService::setFrameRateValue(double value) { return setFrameRateValue(value, frameRateList()); }
+std::pair<int32_t, int32_t> EditService::setFrameRateValue(double value)
+{
+    return setFrameRateValue(value, frameRateList());
+}
 
 std::pair<int32_t, int32_t> EditService::setFrameRateValue(double value, const FrameRateList& list)
 {
@@ -933,7 +948,9 @@ void EditService::recoverFromFatalSignal()
         const pid_t done = ::waitpid(child, &status, WNOHANG);
         if (done == child || (done < 0 && errno != EINTR))
             return;
-        struct timespec pause { 0, 10 * 1000 * 1000 };
+        struct timespec pause {
+            0, 10 * 1000 * 1000
+        };
         ::nanosleep(&pause, nullptr);
     }
     ::kill(child, SIGKILL);

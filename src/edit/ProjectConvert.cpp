@@ -67,7 +67,8 @@ std::optional<ProjectConvert::EffectInfo> resolveEffect(const std::wstring& name
     }
 }
 
-int32_t requireInt(const System::IniFile::SectionRef& section, const char* key, int32_t low, int32_t high, const char* place)
+int32_t requireInt(
+    const System::IniFile::SectionRef& section, const char* key, int32_t low, int32_t high, const char* place)
 {
     const int value = section.getValue(key).toInt();
     if (value < low || value > high)
@@ -141,7 +142,8 @@ std::string ProjectConvert::convertOldTrackMode(std::string_view value)
             movement = std::string(mode.substr(at + 1));
     }
     const int flags = (((v >> 5) & 1) << 1) | ((v >> 6) & 1) | (k == single ? 4 : 0);
-    std::string result = std::string(parts[0]) + "," + std::string(parts[1]) + "," + movement + "," + SectionFile::formatInt(flags);
+    std::string result
+        = std::string(parts[0]) + "," + std::string(parts[1]) + "," + movement + "," + SectionFile::formatInt(flags);
     if (parts.size() > 3)
         result += "|" + std::string(parts[3]);
     return result;

@@ -27,7 +27,10 @@ namespace {
 using Save = System::IniFile::Save;
 using SectionRef = System::IniFile::SectionRef;
 
-std::string numbered(const char* name, int64_t index) { return std::string(name) + "." + SectionFile::formatInt(index); }
+std::string numbered(const char* name, int64_t index)
+{
+    return std::string(name) + "." + SectionFile::formatInt(index);
+}
 
 // Counters that run over the whole file, not per scene.
 struct ContentCounters {
@@ -56,7 +59,8 @@ int32_t readSceneId(const SectionRef& section, const char* key, bool required, c
 {
     const int id = required ? section.getValue(key).toInt() : section.find(key).toInt(0);
     if (id < 0)
-        throw System::Exception(place, "ini file parameter out of range.", L"%ls value=%d", section.describe(key).c_str(), id);
+        throw System::Exception(
+            place, "ini file parameter out of range.", L"%ls value=%d", section.describe(key).c_str(), id);
     return id;
 }
 
@@ -90,7 +94,8 @@ template <typename SceneOf> bool loadObjects(const System::IniFile& ini, const S
             if (section.find("focus").toInt(0) != 0)
                 scene.focusObject = object;
         } catch (const std::exception& e) {
-            System::Log::warn("Edit::Project::loadProjectFile", "object section %s dropped : %s", name.c_str(), e.what());
+            System::Log::warn(
+                "Edit::Project::loadProjectFile", "object section %s dropped : %s", name.c_str(), e.what());
             partial = true;
         }
     }
@@ -101,7 +106,8 @@ bool startsWithNoCase(const std::wstring& text, const std::wstring& prefix)
     if (text.size() < prefix.size())
         return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (Platform::Os::lowerCase(static_cast<char32_t>(text[i])) != Platform::Os::lowerCase(static_cast<char32_t>(prefix[i])))
+        if (Platform::Os::lowerCase(static_cast<char32_t>(text[i]))
+            != Platform::Os::lowerCase(static_cast<char32_t>(prefix[i])))
             return false;
     return true;
 }
@@ -125,7 +131,8 @@ void ProjectFile::readIniFile(System::IniFile& ini, const std::wstring& path, bo
     file.open(expanded, System::File::modeRead);
     const int64_t size = file.size();
     if (size > sizeLimit)
-        throw System::Exception(place, "file too large.", L"%ls size=%lld", expanded.c_str(), static_cast<long long>(size));
+        throw System::Exception(
+            place, "file too large.", L"%ls size=%lld", expanded.c_str(), static_cast<long long>(size));
     std::string text(static_cast<size_t>(size), '\0');
     file.readBlock(text.data(), text.size());
     file.close();
@@ -220,7 +227,8 @@ ProjectFile::LoadResult ProjectFile::loadProjectIni(Project& project, const Syst
     auto scenes = project.getSceneList();
     for (const auto& scene : scenes)
         scene->updateLayer();
-    std::stable_sort(scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return a->displayOrder < b->displayOrder; });
+    std::stable_sort(
+        scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return a->displayOrder < b->displayOrder; });
     int32_t order = 1;
     for (const auto& scene : scenes)
         scene->displayOrder = scene->id == 0 ? 0 : order++;

@@ -45,7 +45,8 @@ std::vector<SceneMenu::Item> SceneMenu::addSceneMenuItems(EditService& service, 
     items.push_back({});
     if (place != -1) {
         items.push_back({ menuText(L"コピー"), false, [s, sceneId] { s->copyScene(sceneId); } });
-        items.push_back({ menuText(L"貼り付け"), !service.project.getClipboardScene(), [s, place] { s->pasteScene(place); } });
+        items.push_back(
+            { menuText(L"貼り付け"), !service.project.getClipboardScene(), [s, place] { s->pasteScene(place); } });
         items.push_back({});
     }
     items.push_back({ menuText(L"シーン名を変更"), false, [s, sceneId] { s->renameScene(sceneId); } });
@@ -62,13 +63,12 @@ std::vector<SceneMenu::Item> SceneMenu::addSceneMenuItems(EditService& service, 
 
 std::wstring SceneMenu::makeInformationText(const Scene& scene)
 {
-    const double seconds = scene.videoRate > 0
-        ? (static_cast<double>(scene.lastFrame) + 1.0) * scene.videoScale / scene.videoRate
-        : 0.0;
+    const double seconds
+        = scene.videoRate > 0 ? (static_cast<double>(scene.lastFrame) + 1.0) * scene.videoScale / scene.videoRate : 0.0;
     const long long whole = static_cast<long long>(std::trunc(std::fabs(seconds)));
     char time[64];
-    std::snprintf(time, sizeof time, "%s%02lld:%02lld:%02lld", seconds < 0 ? "-" : "", whole / 3600, whole / 60 % 60,
-        whole % 60);
+    std::snprintf(
+        time, sizeof time, "%s%02lld:%02lld:%02lld", seconds < 0 ? "-" : "", whole / 3600, whole / 60 % 60, whole % 60);
     std::wstring text = scene.name + L"\nTotalTime: " + System::toWide(time) + L"\n";
     text += L"Video: " + std::to_wstring(scene.width) + L" x " + std::to_wstring(scene.height) + L" / "
         + System::toWide(shortNumber(EditService::getFrameRateValue(scene.videoRate, scene.videoScale))) + L"fps\n";

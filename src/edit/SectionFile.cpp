@@ -54,7 +54,8 @@ float readPositive(const SectionRef& section, const char* key, float defaultValu
     const float value = section.find(key).toFloat(defaultValue);
     if (std::isfinite(value) && value > 0.0f)
         return value;
-    System::Log::warn("Edit::SectionFile::loadScene", L"value out of range, default used :%ls", section.describe(key).c_str());
+    System::Log::warn(
+        "Edit::SectionFile::loadScene", L"value out of range, default used :%ls", section.describe(key).c_str());
     return defaultValue;
 }
 
@@ -91,17 +92,15 @@ std::vector<int32_t> readIntList(const SectionRef& section, const char* key, con
     return list;
 }
 
-uint8_t colourByte(float value)
-{
-    return static_cast<uint8_t>(std::clamp(std::lround(value * 255.0f), 0L, 255L));
-}
+uint8_t colourByte(float value) { return static_cast<uint8_t>(std::clamp(std::lround(value * 255.0f), 0L, 255L)); }
 
 std::string formatColour(const std::array<float, 4>& colour)
 {
     if (!(colour[3] > 0.0f))
         return {};
     char text[8];
-    std::snprintf(text, sizeof text, "%02x%02x%02x", colourByte(colour[0]), colourByte(colour[1]), colourByte(colour[2]));
+    std::snprintf(
+        text, sizeof text, "%02x%02x%02x", colourByte(colour[0]), colourByte(colour[1]), colourByte(colour[2]));
     return text;
 }
 
@@ -154,8 +153,8 @@ int32_t parseFrame(const std::string& text, const char* place)
     if (error != std::errc() || end != last || first == last)
         throw System::Exception(place, "invalid stoi argument", L"frame=%s", text.c_str());
     if (value < 0 || value > SectionFile::frameLimit)
-        throw System::Exception(place, "invalid frame number list.", L"frame=%s range=0..%d", text.c_str(),
-            SectionFile::frameLimit);
+        throw System::Exception(
+            place, "invalid frame number list.", L"frame=%s range=0..%d", text.c_str(), SectionFile::frameLimit);
     return static_cast<int32_t>(value);
 }
 
@@ -254,7 +253,8 @@ void SectionFile::loadScene(Scene& scene, const SectionRef& section)
     scene.tempoOffsetTime = readFinite(section, "display.tempo.offset", scene.tempoOffsetTime);
 }
 
-void SectionFile::writeLayer(Save& file, const std::string& sectionName, const Layer& layer, int32_t sceneId, int32_t slot)
+void SectionFile::writeLayer(
+    Save& file, const std::string& sectionName, const Layer& layer, int32_t sceneId, int32_t slot)
 {
     file.writeSection(sectionName);
     file.writeValue("layer", formatInt(slot));
@@ -391,7 +391,8 @@ size_t SectionFile::addEffect(Object& object, const std::wstring& name, const Se
     return index;
 }
 
-void SectionFile::loadEffects(Object& object, const System::IniFile& ini, const std::string& sectionName, const char* place)
+void SectionFile::loadEffects(
+    Object& object, const System::IniFile& ini, const std::string& sectionName, const char* place)
 {
     for (int i = 0;; ++i) {
         const auto section = ini.getSection(sectionName + "." + formatInt(i));
@@ -421,8 +422,8 @@ std::shared_ptr<Object> SectionFile::loadObject(
     auto object = scene.addObject(layer, start, end);
     try {
         if (overlapsSlot(scene.getLayerSlot(layer), *object, start, end))
-            throw System::Exception(place, "object overlap", L"section=%s layer=%d frame=%d..%d", sectionName.c_str(),
-                layer, start, end);
+            throw System::Exception(
+                place, "object overlap", L"section=%s layer=%d frame=%d..%d", sectionName.c_str(), layer, start, end);
         loadFlags(*object, section);
         insertBoundaries(*object, frames, 0, place);
         const int group = section.find("group").toInt(0);

@@ -32,8 +32,8 @@ public:
     static void loadScene(Scene& scene, const System::IniFile::SectionRef& section);
 
     // A whole layer section "layer.<number>" with its keys.
-    static void writeLayer(System::IniFile::Save& file, const std::string& sectionName, const Layer& layer,
-        int32_t sceneId, int32_t slot);
+    static void writeLayer(
+        System::IniFile::Save& file, const std::string& sectionName, const Layer& layer, int32_t sceneId, int32_t slot);
     static void loadLayer(Layer& layer, const System::IniFile::SectionRef& section);
     // The slot index of a layer section ("layer", required and checked).
     static int32_t readLayerIndex(const System::IniFile::SectionRef& section, const char* place);
@@ -54,11 +54,12 @@ public:
     static void loadFlags(Object& object, const System::IniFile::SectionRef& section);
     // The sub-sections "<section>.0", "<section>.1" … into the object; "no effect defined."
     // when there is none.
-    static void loadEffects(Object& object, const System::IniFile& ini, const std::string& sectionName, const char* place);
+    static void loadEffects(
+        Object& object, const System::IniFile& ini, const std::string& sectionName, const char* place);
     // Puts an effect of that name into the object by its kind, reads its section and sizes
     // its number items to the object's sections. Returns the new effect's index in the chain.
-    static size_t addEffect(Object& object, const std::wstring& name, const System::IniFile::SectionRef& section,
-        bool lmo);
+    static size_t addEffect(
+        Object& object, const std::wstring& name, const System::IniFile::SectionRef& section, bool lmo);
 
     // The frame list of "frame": entries parsed as base-10 integers in 0..frameLimit.
     static std::vector<int32_t> readFrameList(const System::IniFile::SectionRef& section, const char* place);

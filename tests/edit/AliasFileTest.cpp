@@ -82,7 +82,8 @@ TEST_F(AliasFileTest, OneObjectRefusals)
         { "no object section", "[Other]\r\nx=1\r\n", 0, 0, "no object section." },
         { "no effect", "[Object]\r\nframe=0,5\r\n", 1, 0, "no effect defined." },
         { "bad boundary", "[Object]\r\nframe=0,0,5\r\n" + effect0, 1, 0, "invalid frame number list." },
-        { "frame past the limit", "[Object]\r\nframe=0,2147483000\r\n" + effect0, 1, 100, "invalid frame number list." },
+        { "frame past the limit", "[Object]\r\nframe=0,2147483000\r\n" + effect0, 1, 100,
+            "invalid frame number list." },
         { "layer out of range", "[Object]\r\nframe=0,5\r\n" + effect0, 20000, 0, "invalid layer index." },
         { "unknown effect", "[Object]\r\nframe=0,5\r\n[Object.0]\r\neffect.name=none\r\n", 1, 0, "not found effect." },
     };
@@ -125,7 +126,8 @@ TEST_F(AliasFileTest, SeveralObjectsPastedTwiceMakeNewGroupsEachTime)
 
 TEST_F(AliasFileTest, EffectAliases)
 {
-    auto two = iniOf("[Effect.0]\r\neffect.name=テスト入力\r\ntext=a\r\n[Effect.1]\r\neffect.name=テスト入力\r\ntext=b\r\n");
+    auto two
+        = iniOf("[Effect.0]\r\neffect.name=テスト入力\r\ntext=a\r\n[Effect.1]\r\neffect.name=テスト入力\r\ntext=b\r\n");
     auto object = Edit::AliasFile::loadObjectAliasFileEffect(scene(), *two, 0, 10, 30);
     EXPECT_EQ(framesOf(object), std::make_pair(10, 30));
     ASSERT_EQ(object->effects.size(), 2u);

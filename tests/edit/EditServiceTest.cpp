@@ -94,7 +94,10 @@ protected:
         return object;
     }
 
-    bool hasError(const wchar_t* text) const { return std::find(ui.errors.begin(), ui.errors.end(), text) != ui.errors.end(); }
+    bool hasError(const wchar_t* text) const
+    {
+        return std::find(ui.errors.begin(), ui.errors.end(), text) != ui.errors.end();
+    }
 
     TestSupport::TempFolder folder;
     std::string appData = folder.file("appdata");
@@ -106,7 +109,8 @@ protected:
 
 TEST_F(EditServiceTest, FailedLoadLeavesNoPathSoALaterSaveCannotOverwriteTheFile)
 {
-    const std::string unreadable = folder.write("broken.vtp2", "[project]\r\nfile=/somewhere/else.vtp2\r\n[scene.0]\r\nvideo.width=10\r\n");
+    const std::string unreadable
+        = folder.write("broken.vtp2", "[project]\r\nfile=/somewhere/else.vtp2\r\n[scene.0]\r\nvideo.width=10\r\n");
     EXPECT_FALSE(service->loadProject(wide(unreadable), false, true, false));
     EXPECT_TRUE(hasError(L"プロジェクトの読み込みに失敗しました"));
     EXPECT_TRUE(service->project.path.empty());
@@ -543,13 +547,17 @@ TEST_F(EditServiceBackupTest, WritesOnlyAfterAnEdit)
     history.lastBackupCounter = Edit::UpdateSection::editCounter();
     history.autoBackupProject();
     EXPECT_TRUE(fs::is_empty(backup));
-    { Edit::UpdateSection section(*service); } // an edit that changed nothing still counts
+    {
+        Edit::UpdateSection section(*service);
+    } // an edit that changed nothing still counts
     history.autoBackupProject();
     EXPECT_EQ(history.entries.size(), 1u);
     history.autoBackupProject();
     EXPECT_EQ(history.entries.size(), 1u);
     Edit::EditService::exceptionFlag = 1;
-    { Edit::UpdateSection section(*service); }
+    {
+        Edit::UpdateSection section(*service);
+    }
     history.autoBackupProject();
     EXPECT_EQ(history.entries.size(), 1u);
 }
@@ -572,7 +580,9 @@ TEST_F(EditServiceBackupTest, KeepsTheNewestByTheTimeInTheNamePruningAfterWritin
     EXPECT_FALSE(fs::exists(backup + "/ExceptionBackup_2020-01-01_00-00-00-000.vtp2"));
     EXPECT_TRUE(fs::exists(backup + "/AutoBackup_2021-06-01_00-00-00-000.vtp2"));
 
-    { Edit::UpdateSection section(*service); }
+    {
+        Edit::UpdateSection section(*service);
+    }
     history.autoBackupProject();
     EXPECT_FALSE(fs::exists(backup + "/AutoBackup_2021-06-01_00-00-00-000.vtp2"));
     EXPECT_TRUE(fs::exists(backup + "/AutoBackup_2022-01-01_00-00-00-000.vtp2"));
@@ -583,7 +593,9 @@ TEST_F(EditServiceBackupTest, KeepsTheNewestByTheTimeInTheNamePruningAfterWritin
     // A backup that cannot be written gives up no older one.
     fs::remove_all(backup);
     folder.write("backup", "plain");
-    { Edit::UpdateSection section(*service); }
+    {
+        Edit::UpdateSection section(*service);
+    }
     history.autoBackupProject();
     EXPECT_EQ(history.entries.size(), 2u);
 }

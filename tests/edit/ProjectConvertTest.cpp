@@ -20,13 +20,16 @@ protected:
         conf.loadMemory("[OldScript.trackmode]\r\n1=直線移動\r\n2=\r\nSingleSection=3\r\n"
                         "[OldScript.カスタムオブジェクト]\r\n3=テスト入力\r\n");
         Edit::ProjectConvert::setConfSource([this] { return &conf; });
-        Edit::ProjectConvert::setEffectResolver([](const std::wstring& name) -> std::optional<Edit::ProjectConvert::EffectInfo> {
-            if (name == EditTest::inputName)
-                return Edit::ProjectConvert::EffectInfo { name, Effect::EffectBase::typeInput, Effect::EffectBase::mediaVideo };
-            if (name == L"ぼかし")
-                return Edit::ProjectConvert::EffectInfo { name, Effect::EffectBase::typeFilter, Effect::EffectBase::mediaVideo };
-            return std::nullopt;
-        });
+        Edit::ProjectConvert::setEffectResolver(
+            [](const std::wstring& name) -> std::optional<Edit::ProjectConvert::EffectInfo> {
+                if (name == EditTest::inputName)
+                    return Edit::ProjectConvert::EffectInfo { name, Effect::EffectBase::typeInput,
+                        Effect::EffectBase::mediaVideo };
+                if (name == L"ぼかし")
+                    return Edit::ProjectConvert::EffectInfo { name, Effect::EffectBase::typeFilter,
+                        Effect::EffectBase::mediaVideo };
+                return std::nullopt;
+            });
     }
     ~ProjectConvertTest() override
     {
@@ -43,7 +46,8 @@ protected:
 TEST_F(ProjectConvertTest, FixtureImportsWithOldNamesMapped)
 {
     auto scene = host.project.getOrCreateScene(1, Edit::SceneDefaults {});
-    const auto result = Edit::ProjectConvert::loadSceneFromLmo(*scene, System::toWide(VETREL2_FIXTURES "/edit/clip.old.lmo"));
+    const auto result
+        = Edit::ProjectConvert::loadSceneFromLmo(*scene, System::toWide(VETREL2_FIXTURES "/edit/clip.old.lmo"));
     EXPECT_TRUE(result.partial) << "the filter object is dropped";
     EXPECT_EQ(scene->name, L"clip.old");
     EXPECT_EQ(scene->width, 640);
@@ -110,11 +114,12 @@ TEST_F(ProjectConvertTest, RefusedFilesAndTheImportCommand)
     }
     // Objects with bad values are dropped one by one (the file is in the legacy code page).
     std::string objects;
-    ASSERT_TRUE(Platform::Os::utf8ToAnsi(header + "[0]\r\nlayer=0\r\nstart=1\r\nend=5\r\n[0.0]\r\n_name=テスト入力\r\n"
-                 "[1]\r\nlayer=1\r\nstart=2147483647\r\nend=2147483647\r\n[1.0]\r\n_name=テスト入力\r\n"
-                 "[2]\r\nlayer=1\r\nstart=9\r\nend=3\r\n[2.0]\r\n_name=テスト入力\r\n"
-                 "[3]\r\nlayer=1\r\nstart=1\r\nend=3\r\n[3.0]\r\n_name=none\r\n"
-                 "[4]\r\nlayer=2\r\nstart=1\r\nend=3\r\n[4.0]\r\n_name=テスト入力\r\n",
+    ASSERT_TRUE(Platform::Os::utf8ToAnsi(header
+            + "[0]\r\nlayer=0\r\nstart=1\r\nend=5\r\n[0.0]\r\n_name=テスト入力\r\n"
+              "[1]\r\nlayer=1\r\nstart=2147483647\r\nend=2147483647\r\n[1.0]\r\n_name=テスト入力\r\n"
+              "[2]\r\nlayer=1\r\nstart=9\r\nend=3\r\n[2.0]\r\n_name=テスト入力\r\n"
+              "[3]\r\nlayer=1\r\nstart=1\r\nend=3\r\n[3.0]\r\n_name=none\r\n"
+              "[4]\r\nlayer=2\r\nstart=1\r\nend=3\r\n[4.0]\r\n_name=テスト入力\r\n",
         objects));
     const std::string path = folder.write("objects.lmo", objects);
     EXPECT_TRUE(service.importLmoScene(System::toWide(path)));

@@ -118,7 +118,11 @@ TEST_F(ProjectFileTest, EmptyProjectWritesProjectAndOneScene)
     const std::string path = folder.file("empty.vtp2");
     Edit::ProjectFile::saveProjectFile(host.project, wide(path));
     const std::string text = readFile(path);
-    EXPECT_EQ(text.rfind("[project]\r\nversion=2002600\r\nfile=\r\ndisplay.scene=0\r\npreview.scene=0\r\n[scene.0]\r\nscene=0\r\n", 0), 0u);
+    EXPECT_EQ(
+        text.rfind(
+            "[project]\r\nversion=2002600\r\nfile=\r\ndisplay.scene=0\r\npreview.scene=0\r\n[scene.0]\r\nscene=0\r\n",
+            0),
+        0u);
     EXPECT_EQ(text.find("[layer."), std::string::npos);
     EXPECT_EQ(text.find("[0]"), std::string::npos);
 }
@@ -128,7 +132,8 @@ TEST_F(ProjectFileTest, DisplayOrdersAreRenumberedAfterLoading)
     const std::string scene = "video.width=100\r\nvideo.height=100\r\nvideo.rate=30\r\nvideo.scale=1\r\n";
     const std::string path = folder.write("orders.vtp2",
         "[scene.0]\r\nscene=0\r\ndisplay.order=7\r\n" + scene + "[scene.1]\r\nscene=1\r\ndisplay.order=5\r\n" + scene
-            + "[scene.2]\r\nscene=2\r\ndisplay.order=2\r\n" + scene + "[scene.3]\r\nscene=3\r\ndisplay.order=9\r\n" + scene);
+            + "[scene.2]\r\nscene=2\r\ndisplay.order=2\r\n" + scene + "[scene.3]\r\nscene=3\r\ndisplay.order=9\r\n"
+            + scene);
     EditTest::Host loaded;
     Edit::ProjectFile::loadProjectFile(loaded.project, wide(path));
     EXPECT_EQ(loaded.project.findScene(0)->displayOrder, 0);
@@ -189,7 +194,8 @@ struct MalformedCase {
     int objects;
 };
 
-const std::string goodScene = "[scene.0]\r\nscene=0\r\nvideo.width=1920\r\nvideo.height=1080\r\nvideo.rate=30\r\nvideo.scale=1\r\n";
+const std::string goodScene
+    = "[scene.0]\r\nscene=0\r\nvideo.width=1920\r\nvideo.height=1080\r\nvideo.rate=30\r\nvideo.scale=1\r\n";
 std::string effectOf(const std::string& n) { return "[" + n + ".0]\r\neffect.name=テスト入力\r\n"; }
 std::string object(const std::string& n, const std::string& keys) { return "[" + n + "]\r\n" + keys + effectOf(n); }
 
@@ -200,40 +206,50 @@ std::vector<MalformedCase> malformedCases()
         { "truncated mid line", goodScene + "[0]\r\nlayer=0\r\nfra", nullptr, true, 0 },
         { "truncated header", goodScene.substr(0, 40), "ini file parameter undefined.", false, 0 },
         { "scene without id", "[scene.0]\r\nvideo.width=10\r\n", "ini file parameter undefined.", false, 0 },
-        { "width not a number", "[scene.0]\r\nscene=0\r\nvideo.width=wide\r\nvideo.height=10\r\nvideo.rate=30\r\nvideo.scale=1\r\n",
+        { "width not a number",
+            "[scene.0]\r\nscene=0\r\nvideo.width=wide\r\nvideo.height=10\r\nvideo.rate=30\r\nvideo.scale=1\r\n",
             "invalid format", false, 0 },
         { "zero rate", "[scene.0]\r\nscene=0\r\nvideo.width=10\r\nvideo.height=10\r\nvideo.rate=0\r\nvideo.scale=1\r\n",
             "out of range", false, 0 },
-        { "zero scale", "[scene.0]\r\nscene=0\r\nvideo.width=10\r\nvideo.height=10\r\nvideo.rate=30\r\nvideo.scale=0\r\n",
+        { "zero scale",
+            "[scene.0]\r\nscene=0\r\nvideo.width=10\r\nvideo.height=10\r\nvideo.rate=30\r\nvideo.scale=0\r\n",
             "out of range", false, 0 },
-        { "huge width", "[scene.0]\r\nscene=0\r\nvideo.width=2000000000\r\nvideo.height=10\r\nvideo.rate=30\r\nvideo.scale=1\r\n",
+        { "huge width",
+            "[scene.0]\r\nscene=0\r\nvideo.width=2000000000\r\nvideo.height=10\r\nvideo.rate=30\r\nvideo.scale=1\r\n",
             "out of range", false, 0 },
         { "negative audio rate", goodScene + "audio.rate=-5\r\n", "out of range", false, 0 },
-        { "negative scene id", "[scene.0]\r\nscene=-4\r\nvideo.width=10\r\nvideo.height=10\r\nvideo.rate=30\r\nvideo.scale=1\r\n",
+        { "negative scene id",
+            "[scene.0]\r\nscene=-4\r\nvideo.width=10\r\nvideo.height=10\r\nvideo.rate=30\r\nvideo.scale=1\r\n",
             "out of range", false, 0 },
         { "layer section out of range", goodScene + "[layer.0]\r\nlayer=100000\r\n", "invalid layer index.", false, 0 },
         { "layer section negative", goodScene + "[layer.0]\r\nlayer=-1\r\n", "invalid layer index.", false, 0 },
-        { "object layer out of range", goodScene + object("0", "layer=2147483647\r\nframe=0,10\r\n"), nullptr, true, 0 },
+        { "object layer out of range", goodScene + object("0", "layer=2147483647\r\nframe=0,10\r\n"), nullptr, true,
+            0 },
         { "one frame", goodScene + object("0", "layer=0\r\nframe=10\r\n"), nullptr, true, 0 },
         { "end before start", goodScene + object("0", "layer=0\r\nframe=20,10\r\n"), nullptr, true, 0 },
         { "boundary on the edge", goodScene + object("0", "layer=0\r\nframe=0,0,5\r\n"), nullptr, true, 0 },
         { "repeated boundary", goodScene + object("0", "layer=0\r\nframe=0,3,3,9\r\n"), nullptr, true, 0 },
-        { "frame near the int32 limit", goodScene + object("0", "layer=0\r\nframe=2147483600,2147483647\r\n"), nullptr, true, 0 },
+        { "frame near the int32 limit", goodScene + object("0", "layer=0\r\nframe=2147483600,2147483647\r\n"), nullptr,
+            true, 0 },
         { "negative frame", goodScene + object("0", "layer=0\r\nframe=-5,10\r\n"), nullptr, true, 0 },
         { "frame not a number", goodScene + object("0", "layer=0\r\nframe=0,ten\r\n"), nullptr, true, 0 },
         { "missing frame", goodScene + object("0", "layer=0\r\n"), nullptr, true, 0 },
         { "no effect", goodScene + "[0]\r\nlayer=0\r\nframe=0,10\r\n", nullptr, true, 0 },
-        { "unknown effect", goodScene + "[0]\r\nlayer=0\r\nframe=0,10\r\n[0.0]\r\neffect.name=nothing\r\n", nullptr, true, 0 },
-        { "overlapping objects", goodScene + object("0", "layer=0\r\nframe=0,10\r\n") + object("1", "layer=0\r\nframe=5,20\r\n"),
-            nullptr, true, 1 },
-        { "one bad among good", goodScene + object("0", "layer=0\r\nframe=0,10\r\n") + object("1", "layer=0\r\nframe=x\r\n")
+        { "unknown effect", goodScene + "[0]\r\nlayer=0\r\nframe=0,10\r\n[0.0]\r\neffect.name=nothing\r\n", nullptr,
+            true, 0 },
+        { "overlapping objects",
+            goodScene + object("0", "layer=0\r\nframe=0,10\r\n") + object("1", "layer=0\r\nframe=5,20\r\n"), nullptr,
+            true, 1 },
+        { "one bad among good",
+            goodScene + object("0", "layer=0\r\nframe=0,10\r\n") + object("1", "layer=0\r\nframe=x\r\n")
                 + object("2", "layer=1\r\nframe=0,10\r\n"),
             nullptr, true, 2 },
-        { "gap in numbering", goodScene + object("0", "layer=0\r\nframe=0,10\r\n") + object("1", "layer=1\r\nframe=0,10\r\n")
+        { "gap in numbering",
+            goodScene + object("0", "layer=0\r\nframe=0,10\r\n") + object("1", "layer=1\r\nframe=0,10\r\n")
                 + object("3", "layer=2\r\nframe=0,10\r\n"),
             nullptr, false, 2 },
-        { "zoom and grid zero are clamped", goodScene + "display.zoom=0\r\ndisplay.grid.width=0\r\ndisplay.tempo.beat=0\r\n",
-            nullptr, false, 0 },
+        { "zoom and grid zero are clamped",
+            goodScene + "display.zoom=0\r\ndisplay.grid.width=0\r\ndisplay.tempo.beat=0\r\n", nullptr, false, 0 },
         { "camera of three numbers", goodScene + "display.camera=1,2,3\r\n", nullptr, false, 0 },
         { "binary garbage", std::string("\x00\xff\xfe[scene.0\x01\r\n=\r\n[", 12), nullptr, false, 0 },
     };
@@ -325,8 +341,8 @@ TEST_F(ProjectFileTest, MovedProjectRelinksMissingFilesUnderTheOldFolderOnce)
         effect->first.setFilePath(wide(oldFolder + "/media/gone.png"));
         effect->second.setFilePath(wide(oldFolder + "/media/there.png"));
         int asked = 0;
-        Edit::ProjectFile::updateEffectItemFilePath(host.project, wide(newFolder + "/p.vtp2"), wide(oldFolder + "/p.vtp2"),
-            [&] {
+        Edit::ProjectFile::updateEffectItemFilePath(
+            host.project, wide(newFolder + "/p.vtp2"), wide(oldFolder + "/p.vtp2"), [&] {
                 ++asked;
                 return agree;
             });
