@@ -15,9 +15,9 @@ public:
     void outputAudio(
         RenderContext& section, Media::AudioBuffer& mix, std::unique_ptr<Media::AudioBuffer>& audio) override;
 
-    EffectItemGroupLabel label {items, L"音声"};
-    EffectItemNumber volume {items, L"音量", 100, 0, 1000, 0.01};
-    EffectItemNumber balance {items, L"左右", 0, -100, 100, 0.01};
+    EffectItemGroupLabel label { items, L"音声" };
+    EffectItemNumber volume { items, L"音量", 100, 0, 1000, 0.01 };
+    EffectItemNumber balance { items, L"左右", 0, -100, 100, 0.01 };
 };
 
 } // namespace Effect

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "effect/framework/MovementBase.h"
 #include "effect/framework/VideoContext.h"
 
 namespace Effect {
@@ -89,9 +88,8 @@ void BasicMove::setSectionAnchor(VideoContext& context, EffectBase& effect, int 
         if (most >= 2 && most != static_cast<size_t>(n + 1))
             return;
     }
-    int indices[3] = { 0, 0, 0 };
-    bool editable = false;
-    for (size_t i = 0; i < items.size() && i < 3; ++i) {
+    std::vector<int> indices(items.size(), 0);
+    for (size_t i = 0; i < items.size(); ++i) {
         const int c = static_cast<int>(items[i]->values.size());
         if (c < 2 || pointIndex <= 0)
             indices[i] = 0;
@@ -101,10 +99,8 @@ void BasicMove::setSectionAnchor(VideoContext& context, EffectBase& effect, int 
             indices[i] = pointIndex;
         else
             return;
-        if (items[i]->movement && items[i]->movement->isPointValueUsed(*items[i], indices[i]))
-            editable = true;
     }
-    if (!editable)
+    if (!isPointUsed(indices))
         return;
     context.updateObjectTime(pointFrame(context, pointIndex));
     float offset[3] = { 0, 0, 0 };

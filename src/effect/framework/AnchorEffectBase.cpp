@@ -82,7 +82,7 @@ void AnchorEffectBase::collectAnchors(EffectBase& effect, RenderContext& renderC
     // Building moves the context through other frames; the caller's frame comes back after.
     const double savedTime = context.time;
     const SectionPosition savedPosition = context.position;
-    const float offset[3] = {context.positionOffsetX, context.positionOffsetY, context.positionOffsetZ};
+    const float offset[3] = { context.positionOffsetX, context.positionOffsetY, context.positionOffsetZ };
     buildAnchors(context, effect, width, height);
     context.time = savedTime;
     context.frame = static_cast<int>(std::trunc(savedTime));
@@ -129,7 +129,8 @@ bool AnchorEffectBase::handleAnchorEvent(Anchor::AnchorEvent& event)
 bool AnchorEffectBase::isMoving() const
 {
     const auto& items = positionItems();
-    return std::any_of(items.begin(), items.end(), [](const EffectItemNumber* item) { return item->values.size() >= 2; });
+    return std::any_of(
+        items.begin(), items.end(), [](const EffectItemNumber* item) { return item->values.size() >= 2; });
 }
 
 bool AnchorEffectBase::pointValueIndex(const EffectItemNumber& item, int point, int sectionCount, int& index)
@@ -154,16 +155,30 @@ bool AnchorEffectBase::pointValueIndex(const EffectItemNumber& item, int point, 
 bool AnchorEffectBase::sectionPointIndices(int point, int sectionCount, std::vector<int>& indices) const
 {
     indices.clear();
-    bool used = false;
     for (const EffectItemNumber* item : positionItems()) {
         int index = 0;
         if (!pointValueIndex(*item, point, sectionCount, index))
             return false;
         indices.push_back(index);
-        if (item->movement && item->movement->isPointValueUsed(*item, index))
-            used = true;
     }
-    return used;
+    return isPointUsed(indices);
+}
+
+bool AnchorEffectBase::isPointUsed(const std::vector<int>& indices) const
+{
+    // A static item's single value says nothing about a point, so only the items that
+    // hold values per point decide (all of them when none does): a point whose value
+    // no moving item shows gets no anchor.
+    const auto& items = positionItems();
+    const bool anyMoving = isMoving();
+    for (size_t i = 0; i < items.size() && i < indices.size(); ++i) {
+        const EffectItemNumber& item = *items[i];
+        if (anyMoving && item.values.size() < 2)
+            continue;
+        if (!item.movement || item.movement->isPointValueUsed(item, indices[i]))
+            return true;
+    }
+    return false;
 }
 
 int AnchorEffectBase::pointFrame(const VideoContext& context, int point)

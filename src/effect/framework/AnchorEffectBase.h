@@ -70,6 +70,8 @@ protected:
     // The value indices of all position items for point i; false when an item has none,
     // or when no item's movement uses its value there.
     bool sectionPointIndices(int point, int sectionCount, std::vector<int>& indices) const;
+    // Whether some position item shows its value at these indices.
+    bool isPointUsed(const std::vector<int>& indices) const;
     // The frame of section point i of the context's object.
     static int pointFrame(const VideoContext& context, int point);
     // The object's path: samples of getAnchorPoint over its frames, through every middle point.

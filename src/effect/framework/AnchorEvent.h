@@ -22,13 +22,13 @@ struct AnchorEvent {
 
     int kind = 0;
     const Effect::ObjectFrames* object = nullptr; // the object owning the effect
-    const void* objectId = nullptr;               // the same object as the snap points name it
-    AnchorItem* anchor = nullptr;                 // the held anchor (its stored matrices and points)
-    AnchorSink* list = nullptr;                   // the anchor list it came from
-    float cursorX = 0;                            // pixels
+    const void* objectId = nullptr; // the same object as the snap points name it
+    AnchorItem* anchor = nullptr; // the held anchor (its stored matrices and points)
+    AnchorSink* list = nullptr; // the anchor list it came from
+    float cursorX = 0; // pixels
     float cursorY = 0;
-    int command = 0;                              // numeric-keypad key code for kind 5
-    float sceneWidth = 0;                         // the scene's frame size in pixels
+    int command = 0; // numeric-keypad key code for kind 5
+    float sceneWidth = 0; // the scene's frame size in pixels
     float sceneHeight = 0;
     // Whether an object (as named by the snap points) is selected.
     std::function<bool(const void* object)> isSelected;

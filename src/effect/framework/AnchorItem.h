@@ -34,11 +34,11 @@ struct AnchorItem {
     const Effect::EffectBase* effect = nullptr;
     int index = 0;
     uint32_t flags = 0;
-    Effect::Matrix4 matrix;       // local point × matrix = clip space
+    Effect::Matrix4 matrix; // local point × matrix = clip space
     Effect::Matrix4 parentMatrix; // the matrix with group and camera parents, where the effect stores one
-    Effect::Float4 point;         // the local point as built
-    Effect::Float4 current;       // the local point now (a drag replaces it)
-    float factor = 1;             // axis handles: scale of the drag along the axis
+    Effect::Float4 point; // the local point as built
+    Effect::Float4 current; // the local point now (a drag replaces it)
+    float factor = 1; // axis handles: scale of the drag along the axis
     // Size handles: the corner diagonally opposite the edge, the vector from the frame's
     // centre to the object's position, the size value × 0.01 and the context's position offset.
     Effect::Float4 fixedCorner;

@@ -20,19 +20,19 @@ public:
     };
     // Which builder a point anchor goes through.
     enum class PointKind {
-        object,   // point of a non-filter effect
-        filter,   // point of a filter or script anchor
-        point3D,  // three-dimensional point (axis points with flags 0x6000000)
+        object, // point of a non-filter effect
+        filter, // point of a filter or script anchor
+        point3D, // three-dimensional point (axis points with flags 0x6000000)
         coloured, // point with the style colour given by name
-        small,    // small trajectory point
+        small, // small trajectory point
     };
 
     virtual ~AnchorSink() = default;
 
     // Each builder returns the appended item, or null when the point lies behind the
     // near plane and no anchor is made.
-    virtual AnchorItem* addPoint(PointKind kind, const Effect::EffectBase& effect, int index, const Effect::Float4& point,
-        const Effect::Matrix4& matrix, uint32_t flags, const char* styleColour = nullptr)
+    virtual AnchorItem* addPoint(PointKind kind, const Effect::EffectBase& effect, int index,
+        const Effect::Float4& point, const Effect::Matrix4& matrix, uint32_t flags, const char* styleColour = nullptr)
         = 0;
     // A handle from a to b (axis handles).
     virtual AnchorItem* addLine(const Effect::EffectBase& effect, int index, const Effect::Float4& a,

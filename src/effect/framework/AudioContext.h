@@ -12,10 +12,10 @@ struct AudioContext : RenderContext {
     // Audio operations of effects receive the render context they were given as this.
     static AudioContext& of(RenderContext& context) { return static_cast<AudioContext&>(context); }
 
-    double time = 0;        // the frame as a time
-    float leftGain = 1;     // the object's gains, changed by its output stage
+    double time = 0; // the frame as a time
+    float leftGain = 1; // the object's gains, changed by its output stage
     float rightGain = 1;
-    bool inGroup = false;   // inside a group audio control, whose gains apply too
+    bool inGroup = false; // inside a group audio control, whose gains apply too
     float groupLeftGain = 1;
     float groupRightGain = 1;
     bool hasExtraGain = false; // a further gain pair given by the pipeline

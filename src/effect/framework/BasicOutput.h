@@ -19,7 +19,7 @@ class BasicOutput : public MoveEffect, public OutputShaderEffect {
 public:
     // The object constants of the class, made once for its prototype and shared by its instances.
     struct CommonResource {
-        Media::ConstantBuffer objectConstants {160};
+        Media::ConstantBuffer objectConstants { 160 };
     };
 
     // mediaKind is stored as both the media byte and the kind byte.
@@ -33,21 +33,21 @@ public:
 
     std::shared_ptr<CommonResource> commonResource;
 
-    EffectItemGroupLabel label {items, L"描画"};
-    EffectItemNumber x {items, L"X", 0, -100000, 100000, 0.01};
-    EffectItemNumber y {items, L"Y", 0, -100000, 100000, 0.01};
-    EffectItemNumber z {items, L"Z", 0, -100000, 100000, 0.01};
-    EffectItemNumberGroup group {items, L"Group", {&x, &y, &z}, true};
-    EffectItemNumber centerX {items, L"中心X", 0, -5000, 5000, 0.01};
-    EffectItemNumber centerY {items, L"中心Y", 0, -5000, 5000, 0.01};
-    EffectItemNumber centerZ {items, L"中心Z", 0, -5000, 5000, 0.01};
-    EffectItemNumber rotationX {items, L"X軸回転", 0, -3600, 3600, 0.01};
-    EffectItemNumber rotationY {items, L"Y軸回転", 0, -3600, 3600, 0.01};
-    EffectItemNumber rotationZ {items, L"Z軸回転", 0, -3600, 3600, 0.01};
-    EffectItemNumber zoom {items, L"拡大率", 100, 0, 10000, 0.001};
-    EffectItemNumber aspect {items, L"縦横比", 0, -100, 100, 0.001};
-    EffectItemNumber transparency {items, L"透明度", 0, 0, 100, 0.01};
-    EffectItemSelect blendMode {items, L"合成モード", 0, blendModeList()};
+    EffectItemGroupLabel label { items, L"描画" };
+    EffectItemNumber x { items, L"X", 0, -100000, 100000, 0.01 };
+    EffectItemNumber y { items, L"Y", 0, -100000, 100000, 0.01 };
+    EffectItemNumber z { items, L"Z", 0, -100000, 100000, 0.01 };
+    EffectItemNumberGroup group { items, L"Group", { &x, &y, &z }, true };
+    EffectItemNumber centerX { items, L"中心X", 0, -5000, 5000, 0.01 };
+    EffectItemNumber centerY { items, L"中心Y", 0, -5000, 5000, 0.01 };
+    EffectItemNumber centerZ { items, L"中心Z", 0, -5000, 5000, 0.01 };
+    EffectItemNumber rotationX { items, L"X軸回転", 0, -3600, 3600, 0.01 };
+    EffectItemNumber rotationY { items, L"Y軸回転", 0, -3600, 3600, 0.01 };
+    EffectItemNumber rotationZ { items, L"Z軸回転", 0, -3600, 3600, 0.01 };
+    EffectItemNumber zoom { items, L"拡大率", 100, 0, 10000, 0.001 };
+    EffectItemNumber aspect { items, L"縦横比", 0, -100, 100, 0.001 };
+    EffectItemNumber transparency { items, L"透明度", 0, 0, 100, 0.01 };
+    EffectItemSelect blendMode { items, L"合成モード", 0, blendModeList() };
 
 protected:
     Media::ConstantBuffer& objectConstants() override;

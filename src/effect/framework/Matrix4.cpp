@@ -8,13 +8,13 @@ namespace Effect {
 namespace {
 Float4 cross3(const Float4& a, const Float4& b)
 {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0};
+    return { a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0 };
 }
 float dot3(const Float4& a, const Float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Float4 normalise3(const Float4& a)
 {
     const float length = std::sqrt(dot3(a, a));
-    return length > 0 ? Float4 {a.x / length, a.y / length, a.z / length, 0} : Float4 {};
+    return length > 0 ? Float4 { a.x / length, a.y / length, a.z / length, 0 } : Float4 {};
 }
 } // namespace
 
@@ -83,7 +83,7 @@ Matrix4 Matrix4::lookTo(const Float4& eye, const Float4& direction, const Float4
     const Float4 r0 = normalise3(cross3(up, r2));
     const Float4 r1 = cross3(r2, r0);
     Matrix4 r = identity();
-    const Float4 axes[3] = {r0, r1, r2};
+    const Float4 axes[3] = { r0, r1, r2 };
     for (int c = 0; c < 3; ++c) {
         r.m[0][c] = axes[c].x;
         r.m[1][c] = axes[c].y;
@@ -164,11 +164,11 @@ Matrix4 Matrix4::inverse() const
 
 Float4 Matrix4::transform(const Float4& p) const
 {
-    const float in[4] = {p.x, p.y, p.z, p.w};
+    const float in[4] = { p.x, p.y, p.z, p.w };
     float out[4];
     for (int j = 0; j < 4; ++j)
         out[j] = in[0] * m[0][j] + in[1] * m[1][j] + in[2] * m[2][j] + in[3] * m[3][j];
-    return {out[0], out[1], out[2], out[3]};
+    return { out[0], out[1], out[2], out[3] };
 }
 
 } // namespace Effect

@@ -20,7 +20,7 @@ Float4 localCorner(int k, float width, float height)
 {
     // (−w/2, h/2), (−w/2, −h/2), (w/2, −h/2), (w/2, h/2)
     const float w = width / 2, h = height / 2;
-    const Float4 corners[4] = {{-w, h, 0, 1}, {-w, -h, 0, 1}, {w, -h, 0, 1}, {w, h, 0, 1}};
+    const Float4 corners[4] = { { -w, h, 0, 1 }, { -w, -h, 0, 1 }, { w, -h, 0, 1 }, { w, h, 0, 1 } };
     return corners[k];
 }
 
@@ -44,7 +44,7 @@ MoveEffect::Placement MoveEffect::place(VideoContext& context) const
     placement.object = context.getObjectMatrix(placement.view);
     placement.local = placement.object * camera;
     placement.parent = context.getObjectMatrixWithParents(placement.view);
-    placement.position = {placement.view.x, placement.view.y, placement.view.z, 1};
+    placement.position = { placement.view.x, placement.view.y, placement.view.z, 1 };
     return placement;
 }
 
@@ -83,8 +83,9 @@ void MoveEffect::addCurrentAnchor(VideoContext& context, EffectBase& effect, uin
         flags |= Anchor::AnchorItem::flagDimmed;
     Anchor::AnchorSink& list = *context.anchorList;
     const int index = Anchor::AnchorItem::currentFrameIndex;
-    if (context.drawnByEffect) {
-        if (Anchor::AnchorItem* anchor = addPointAnchor(list, effect, index, placement.position, placement.parent, flags)) {
+    if (context.drawnByEffect || (displayCenter && !context.divided)) {
+        if (Anchor::AnchorItem* anchor
+            = addPointAnchor(list, effect, index, placement.position, placement.parent, flags)) {
             anchor->matrix = anchor->parentMatrix = placement.parent;
             anchor->point = anchor->current = placement.position;
         }
@@ -94,8 +95,8 @@ void MoveEffect::addCurrentAnchor(VideoContext& context, EffectBase& effect, uin
     uint32_t centreFlags = flags & flags3D;
     if (!context.focusObject)
         centreFlags |= Anchor::AnchorItem::flagDimmed;
-    if (Anchor::AnchorItem* centre = list.addPoint(Anchor::AnchorSink::PointKind::point3D, effect, index,
-            placement.position, placement.parent, centreFlags)) {
+    if (Anchor::AnchorItem* centre = list.addPoint(
+            Anchor::AnchorSink::PointKind::point3D, effect, index, placement.position, placement.parent, centreFlags)) {
         centre->matrix = centre->parentMatrix = placement.parent;
         centre->point = centre->current = placement.position;
     }
@@ -109,10 +110,10 @@ Anchor::AnchorItem* MoveEffect::addFrame(VideoContext& context, EffectBase& effe
     if (context.divided) {
         // Axis-aligned around the object's origin as placed, ignoring its own rotation
         // and scale: parent-space corners drawn through the camera matrix.
-        const Float4 origin = placement.object.transform({0, 0, 0, 1});
+        const Float4 origin = placement.object.transform({ 0, 0, 0, 1 });
         for (int k = 0; k < 4; ++k) {
             const Float4 c = localCorner(k, width, height);
-            corners[k] = {origin.x + c.x, origin.y + c.y, origin.z, 1};
+            corners[k] = { origin.x + c.x, origin.y + c.y, origin.z, 1 };
         }
         matrix = placement.object.inverse() * placement.local;
     } else {
@@ -165,17 +166,17 @@ void MoveEffect::addSelectedSectionAnchor(
     context.updateObjectTime(pointFrame(context, pointIndex));
     Placement placement = place(context);
     const auto& items = positionItems();
-    float* coordinates[3] = {&placement.position.x, &placement.position.y, &placement.position.z};
-    const float offsets[3] = {context.positionOffsetX, context.positionOffsetY, context.positionOffsetZ};
+    float* coordinates[3] = { &placement.position.x, &placement.position.y, &placement.position.z };
+    const float offsets[3] = { context.positionOffsetX, context.positionOffsetY, context.positionOffsetZ };
     for (size_t i = 0; i < items.size() && i < 3; ++i)
         *coordinates[i] = static_cast<float>(items[i]->valueAt(indices[i])) + offsets[i];
     const Float4 p = placement.position;
     Anchor::AnchorSink& list = *context.anchorList;
     if (context.cameraParent) {
         const int index = currentPointIndex(context);
-        const Float4 ends[3] = {{p.x - 40, p.y, p.z, 1}, {p.x, p.y - 40, p.z, 1}, {p.x, p.y, p.z - 40, 1}};
-        const uint32_t axes[3] = {Anchor::AnchorItem::flagAxisX, Anchor::AnchorItem::flagAxisY,
-            Anchor::AnchorItem::flagAxisZ};
+        const Float4 ends[3] = { { p.x - 40, p.y, p.z, 1 }, { p.x, p.y - 40, p.z, 1 }, { p.x, p.y, p.z - 40, 1 } };
+        const uint32_t axes[3]
+            = { Anchor::AnchorItem::flagAxisX, Anchor::AnchorItem::flagAxisY, Anchor::AnchorItem::flagAxisZ };
         for (int a = 0; a < 3; ++a)
             if (Anchor::AnchorItem* axis
                 = list.addLine(effect, index, p, ends[a], placement.parent, Anchor::AnchorItem::flagAxis | axes[a])) {
@@ -191,13 +192,14 @@ void MoveEffect::addSelectedSectionAnchor(
     // The four edges of the image's frame in the parent space of the position: each edge
     // handle keeps its first corner and the diagonally opposite one, which stays put.
     const float sizeValue = static_cast<float>(size->getValue(context) * 0.01);
-    const Float4 origin = placement.object.transform({0, 0, 0, 1});
-    const Float4 centreVector {placement.position.x - origin.x, placement.position.y - origin.y,
-        placement.position.z - origin.z, 0};
+    const Float4 origin = placement.object.transform({ 0, 0, 0, 1 });
+    const Float4 centreVector { placement.position.x - origin.x, placement.position.y - origin.y,
+        placement.position.z - origin.z, 0 };
     Float4 corners[4];
     for (int k = 0; k < 4; ++k) {
-        const Float4 c = placement.object.transform(localCorner(k, static_cast<float>(width), static_cast<float>(height)));
-        corners[k] = {c.x + p.x - placement.view.x, c.y + p.y - placement.view.y, c.z + p.z - placement.view.z, 1};
+        const Float4 c
+            = placement.object.transform(localCorner(k, static_cast<float>(width), static_cast<float>(height)));
+        corners[k] = { c.x + p.x - placement.view.x, c.y + p.y - placement.view.y, c.z + p.z - placement.view.z, 1 };
     }
     uint32_t flags = Anchor::AnchorItem::flagSize;
     if (size != zoomItem)
@@ -213,7 +215,7 @@ void MoveEffect::addSelectedSectionAnchor(
         edge.fixedCorner = corners[(k + 2) % 4];
         edge.centreVector = centreVector;
         edge.size = sizeValue;
-        edge.positionOffset = {offsets[0], offsets[1], offsets[2], 0};
+        edge.positionOffset = { offsets[0], offsets[1], offsets[2], 0 };
         edge.sizeItem = size;
     }
     list.addSizeFrame(effect, edges[0].index, edges);
@@ -227,8 +229,8 @@ void MoveEffect::setSectionAnchor(VideoContext& context, EffectBase& effect, int
     context.updateObjectTime(pointFrame(context, pointIndex));
     Placement placement = place(context);
     const auto& items = positionItems();
-    float* coordinates[3] = {&placement.position.x, &placement.position.y, &placement.position.z};
-    const float offsets[3] = {context.positionOffsetX, context.positionOffsetY, context.positionOffsetZ};
+    float* coordinates[3] = { &placement.position.x, &placement.position.y, &placement.position.z };
+    const float offsets[3] = { context.positionOffsetX, context.positionOffsetY, context.positionOffsetZ };
     for (size_t i = 0; i < items.size() && i < 3; ++i)
         *coordinates[i] = static_cast<float>(items[i]->valueAt(indices[i])) + offsets[i];
     if (sizeFrameAllowed(context, sizeItem(context)) || context.divided) {
@@ -246,7 +248,7 @@ void MoveEffect::setSectionAnchor(VideoContext& context, EffectBase& effect, int
 Float4 MoveEffect::getAnchorPoint(VideoContext& context, double frame)
 {
     context.updateObjectTime(frame);
-    return place(context).local.transform({0, 0, 0, 1});
+    return place(context).local.transform({ 0, 0, 0, 1 });
 }
 
 void MoveEffect::onAnchorDrag(Anchor::AnchorEvent& event)
@@ -263,9 +265,9 @@ void MoveEffect::onAnchorDrag(Anchor::AnchorEvent& event)
     const auto& items = positionItems();
     if (anchor.flags & Anchor::AnchorItem::flagAxis) {
         const float s = anchor.factor;
-        const float delta[3] = {local.x - anchor.current.x, local.y - anchor.current.y, local.z - anchor.current.z};
+        const float delta[3] = { local.x - anchor.current.x, local.y - anchor.current.y, local.z - anchor.current.z };
         const uint32_t axes[3]
-            = {Anchor::AnchorItem::flagAxisX, Anchor::AnchorItem::flagAxisY, Anchor::AnchorItem::flagAxisZ};
+            = { Anchor::AnchorItem::flagAxisX, Anchor::AnchorItem::flagAxisY, Anchor::AnchorItem::flagAxisZ };
         for (size_t i = 0; i < items.size() && i < 3; ++i)
             if (anchor.flags & axes[i])
                 items[i]->addValueAtTarget(anchor.index, *event.object, s * delta[i]);
@@ -274,7 +276,7 @@ void MoveEffect::onAnchorDrag(Anchor::AnchorEvent& event)
     }
     if (editSettings().anchorObjectMoveSnap && (anchor.flags & Anchor::AnchorItem::flag3D))
         snap(event, local);
-    const float delta[3] = {local.x - anchor.current.x, local.y - anchor.current.y, local.z - anchor.current.z};
+    const float delta[3] = { local.x - anchor.current.x, local.y - anchor.current.y, local.z - anchor.current.z };
     for (size_t i = 0; i < items.size() && i < 3; ++i)
         items[i]->addValueAtTarget(anchor.index, *event.object, delta[i]);
     anchor.current = local;
@@ -291,9 +293,10 @@ void MoveEffect::resize(Anchor::AnchorEvent& event, const Float4& local)
     const float r = ((cx * bx + cy * by > 0 && lengthC > 16) ? lengthC : 16) / std::max(lengthB, 16.0f);
     if (EffectItemNumber* size = anchor.sizeItem)
         size->setValueAtTarget(anchor.index, *event.object, r * anchor.size * 100);
-    const Float4 m {a.x + bx * (r / 2) + r * anchor.centreVector.x, a.y + by * (r / 2) + r * anchor.centreVector.y,
-        a.z + r * anchor.centreVector.z, 1};
-    const float target[3] = {m.x - anchor.positionOffset.x, m.y - anchor.positionOffset.y, m.z - anchor.positionOffset.z};
+    const Float4 m { a.x + bx * (r / 2) + r * anchor.centreVector.x, a.y + by * (r / 2) + r * anchor.centreVector.y,
+        a.z + r * anchor.centreVector.z, 1 };
+    const float target[3]
+        = { m.x - anchor.positionOffset.x, m.y - anchor.positionOffset.y, m.z - anchor.positionOffset.z };
     const auto& items = positionItems();
     for (size_t i = 0; i < items.size() && i < 3; ++i)
         items[i]->setValueAtTarget(anchor.index, *event.object, target[i]);

@@ -31,7 +31,7 @@ protected:
     // What the anchors of one frame are built from.
     struct Placement {
         DrawRecord view;
-        Matrix4 local;  // image points to clip space
+        Matrix4 local; // image points to clip space
         Matrix4 object; // image points to the parent space of the position
         Matrix4 parent; // parent space to clip space
         Float4 position;

@@ -34,7 +34,7 @@ Matrix4 MoveXYAnchorEffect::localMatrix(VideoContext& context) const
 void MoveXYAnchorEffect::setCurrentAnchor(VideoContext& context, EffectBase& effect, int index, uint32_t flags)
 {
     const auto& items = positionItems();
-    Float4 point {0, 0, 0, 1};
+    Float4 point { 0, 0, 0, 1 };
     if (items.size() > 0)
         point.x = static_cast<float>(items[0]->getValue(context));
     if (items.size() > 1)
@@ -60,7 +60,7 @@ void MoveXYAnchorEffect::setSectionAnchor(VideoContext& context, EffectBase& eff
         return;
     context.updateObjectTime(pointFrame(context, pointIndex));
     const auto& items = positionItems();
-    Float4 point {0, 0, 0, 1};
+    Float4 point { 0, 0, 0, 1 };
     if (items.size() > 0)
         point.x = static_cast<float>(items[0]->valueAt(indices[0]));
     if (items.size() > 1)
@@ -76,7 +76,7 @@ Float4 MoveXYAnchorEffect::getAnchorPoint(VideoContext& context, double frame)
 {
     context.updateObjectTime(frame);
     const auto& items = positionItems();
-    Float4 point {0, 0, 0, 1};
+    Float4 point { 0, 0, 0, 1 };
     if (items.size() > 0)
         point.x = static_cast<float>(items[0]->getValueAtFrame(context, frame));
     if (items.size() > 1)
@@ -90,10 +90,10 @@ void MoveXYAnchorEffect::dragPosition(const std::vector<EffectItemNumber*>& item
         return;
     Anchor::AnchorItem& anchor = *event.anchor;
     const Float4 local = event.list->cursorToLocal(anchor, event.cursorX, event.cursorY);
-    const float delta[3] = {local.x - anchor.current.x, local.y - anchor.current.y, local.z - anchor.current.z};
+    const float delta[3] = { local.x - anchor.current.x, local.y - anchor.current.y, local.z - anchor.current.z };
     for (size_t i = 0; i < items.size() && i < 3; ++i)
         items[i]->addValueAtTarget(anchor.index, *event.object, delta[i]);
-    anchor.current = {local.x, local.y, items.size() > 2 ? local.z : anchor.current.z, 1};
+    anchor.current = { local.x, local.y, items.size() > 2 ? local.z : anchor.current.z, 1 };
 }
 
 void MoveXYAnchorEffect::onAnchorDrag(Anchor::AnchorEvent& event) { dragPosition(positionItems(), event); }

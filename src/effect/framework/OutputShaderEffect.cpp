@@ -75,14 +75,14 @@ const TexturePtr& scratchTarget(uint32_t width, uint32_t height)
 {
     thread_local TexturePtr scratch;
     if (!scratch || scratch->width() != width || scratch->height() != height)
-        scratch = Platform::Gpu::Texture::create({width, height, Platform::Gpu::Format::RGBA8, true, false});
+        scratch = Platform::Gpu::Texture::create({ width, height, Platform::Gpu::Format::RGBA8, true, false });
     return scratch;
 }
 
 Float4 normalise3(const Float4& v)
 {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return length > 0 ? Float4 {v.x / length, v.y / length, v.z / length, 0} : Float4 {0, 0, 1, 0};
+    return length > 0 ? Float4 { v.x / length, v.y / length, v.z / length, 0 } : Float4 { 0, 0, 1, 0 };
 }
 } // namespace
 
@@ -126,7 +126,7 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
     if (camera && view.billboard != 0) {
         Float4 eye;
         if (view.billboard == 3 && context.getCameraEye(eye)) {
-            const Matrix4 look = Matrix4::lookTo({0, 0, 0, 1}, normalise3(eye), {0, 1, 0, 0});
+            const Matrix4 look = Matrix4::lookTo({ 0, 0, 0, 1 }, normalise3(eye), { 0, 1, 0, 0 });
             objectMatrix = look.inverse() * objectMatrix;
         }
         context.drawnByEffect = 1;
@@ -150,15 +150,15 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
         Platform::Gpu::Context& gpu = direct3D.context();
         int storageCount = 0;
         if (lit) {
-            const TexturePtr views[5] = {target.getDepthBuffer().getTexture(),
+            const TexturePtr views[5] = { target.getDepthBuffer().getTexture(),
                 target.getTransparentBuffer().getTexture(), target.getTransparentDepthBuffer().getTexture(),
-                target.getNormalBuffer().getTexture(), target.getNormalTransparentBuffer().getTexture()};
+                target.getNormalBuffer().getTexture(), target.getNormalTransparentBuffer().getTexture() };
             storageCount = 5;
             direct3D.bindRenderTargetWithUnorderedAccess(target.getTexture(), 5, views);
             list->bindLitProgram();
         } else if (camera) {
-            const TexturePtr views[3] = {target.getDepthBuffer().getTexture(),
-                target.getTransparentBuffer().getTexture(), target.getTransparentDepthBuffer().getTexture()};
+            const TexturePtr views[3] = { target.getDepthBuffer().getTexture(),
+                target.getTransparentBuffer().getTexture(), target.getTransparentDepthBuffer().getTexture() };
             storageCount = 3;
             direct3D.bindRenderTargetWithUnorderedAccess(target.getTexture(), 3, views);
             list->bindDepthProgram();
@@ -219,7 +219,8 @@ void OutputShaderEffect::drawPolygon(
     Media::Direct3DService& direct3D = Media::Direct3DService::get();
     Media::gpuCall("Effect::OutputShaderEffect::drawPolygon", [&] {
         writeObjectConstants(objectConstants(), projection, view.alpha, view.blend, nullptr, 0);
-        direct3D.bindPixelSampler0(view.sampler ? view.sampler : samplerStateList->get(list ? samplerClamp : samplerBorder));
+        direct3D.bindPixelSampler0(
+            view.sampler ? view.sampler : samplerStateList->get(list ? samplerClamp : samplerBorder));
         // Modes from 20 on compute the whole result: it replaces the target.
         direct3D.bindBlendState(blendStateList->get(view.blend >= 20 ? blendOff : blendOver));
         direct3D.bindRasterizerState(rasterizerStateList->get(view.cull ? 1 : 0));
@@ -236,7 +237,8 @@ void OutputShaderEffect::drawPolygon(
     });
 }
 
-void OutputShaderEffect::drawToBuffer(VideoContext& context, Media::ResourceBuffer& target, Media::ResourceBuffer& image)
+void OutputShaderEffect::drawToBuffer(
+    VideoContext& context, Media::ResourceBuffer& target, Media::ResourceBuffer& image)
 {
     requireResources();
     const DrawRecord view = context.getOutputView();
@@ -283,7 +285,8 @@ void OutputShaderEffect::drawDirect(VideoContext& context, Media::RenderBuffer& 
     const DrawRecord& placed = context.drawRecord;
     // The size difference is halved in single precision, then rounded half away from zero.
     const auto offset = [](uint32_t imageSize, uint32_t targetSize, float centre, float position) {
-        const float half = static_cast<float>(static_cast<int64_t>(imageSize) - static_cast<int64_t>(targetSize)) * 0.5f;
+        const float half
+            = static_cast<float>(static_cast<int64_t>(imageSize) - static_cast<int64_t>(targetSize)) * 0.5f;
         return static_cast<int32_t>(std::round(half + (centre - position)));
     };
     const int32_t dx = offset(image.width, target.width, placed.cx, placed.x);
@@ -324,28 +327,29 @@ void OutputShaderEffect::drawLightingPass(
             float x, y, z, nx, ny, nz, pad[4];
         };
         static_assert(sizeof(Vertex) == 40);
-        const Float4 normals[4] = {corners[0], corners[1], corners[3], corners[2]};
-        const float positions[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+        const Float4 normals[4] = { corners[0], corners[1], corners[3], corners[2] };
+        const float positions[4][2] = { { -1, 1 }, { 1, 1 }, { -1, -1 }, { 1, -1 } };
         auto* vertices = static_cast<Vertex*>(shaderSet->quadNormalVertices.vertices());
         for (int i = 0; i < 4; ++i)
-            vertices[i] = {positions[i][0], positions[i][1], 0, normals[i].x, normals[i].y, normals[i].z, {}};
+            vertices[i] = { positions[i][0], positions[i][1], 0, normals[i].x, normals[i].y, normals[i].z, {} };
         shaderSet->quadNormalVertices.upload();
 
-        const Matrix4 toClip = Matrix4::scaling(2.0f / static_cast<float>(target.width),
-                                   -2.0f / static_cast<float>(target.height), 1)
+        const Matrix4 toClip
+            = Matrix4::scaling(2.0f / static_cast<float>(target.width), -2.0f / static_cast<float>(target.height), 1)
             * Matrix4::translation(-1, 1, 0);
         const Matrix4 q = toClip * viewProjection.inverse();
         Media::ConstantBuffer block(912);
         uint8_t* data = block.contents();
         const size_t lightNum = std::min(maxLights, target.lights.size());
-        float ambient[3] = {0, 0, 0};
+        float ambient[3] = { 0, 0, 0 };
         float alphaProduct = 1;
         Matrix4 flipY = Matrix4::scaling(1, -1, 1);
         for (size_t i = 0; i < lightNum; ++i) {
             const auto& light = target.lights[i];
             std::memcpy(data + 512 + 48 * i, &light, 48);
             if (light.type == 2) {
-                const Matrix4 p = (q * context.getObjectMatrixForOutput(context.drawRecord, light) * flipY).transposed();
+                const Matrix4 p
+                    = (q * context.getObjectMatrixForOutput(context.drawRecord, light) * flipY).transposed();
                 std::memcpy(data + 64 * i, p.m, 64);
             }
             if (light.type == 0)
@@ -368,10 +372,10 @@ void OutputShaderEffect::drawLightingPass(
         direct3D.bindBlendState(blendStateList->get(blendMultiplyColour));
         shaderSet->normalProgram.bind();
         shaderSet->lighting.bind();
-        const TexturePtr passes[2][3] = {
-            {target.getTexture(), target.getNormalBuffer().getTexture(), target.getDepthBuffer().getTexture()},
-            {target.getTransparentBuffer().getTexture(), target.getNormalTransparentBuffer().getTexture(),
-                target.getTransparentDepthBuffer().getTexture()}};
+        const TexturePtr passes[2][3]
+            = { { target.getTexture(), target.getNormalBuffer().getTexture(), target.getDepthBuffer().getTexture() },
+                  { target.getTransparentBuffer().getTexture(), target.getNormalTransparentBuffer().getTexture(),
+                      target.getTransparentDepthBuffer().getTexture() } };
         for (const auto& pass : passes) {
             direct3D.bindRenderTarget(pass[0]);
             gpu.setTexture(0, pass[1]);
@@ -391,8 +395,8 @@ void OutputShaderEffect::drawTransparentPass(Media::RenderBuffer& target)
     requireResources();
     Media::Direct3DService& direct3D = Media::Direct3DService::get();
     Media::gpuCall("Effect::OutputShaderEffect::drawTransparentPass", [&] {
-        const TexturePtr views[3] = {target.getDepthBuffer().getTexture(), target.getTransparentBuffer().getTexture(),
-            target.getTransparentDepthBuffer().getTexture()};
+        const TexturePtr views[3] = { target.getDepthBuffer().getTexture(), target.getTransparentBuffer().getTexture(),
+            target.getTransparentDepthBuffer().getTexture() };
         direct3D.bindRenderTargetWithUnorderedAccess(target.getTexture(), 3, views);
         shaderSet->fullScreenProgram.bind();
         shaderSet->transparentComposite.bind();
@@ -403,13 +407,13 @@ void OutputShaderEffect::drawTransparentPass(Media::RenderBuffer& target)
     });
 }
 
-void OutputShaderEffect::drawCameraPass(VideoContext&, Media::RenderBuffer& target, float amount,
-    const Matrix4& viewProjection, const Float4& targetPoint)
+void OutputShaderEffect::drawCameraPass(
+    VideoContext&, Media::RenderBuffer& target, float amount, const Matrix4& viewProjection, const Float4& targetPoint)
 {
     requireResources();
     if (!target.width || !target.height)
         return;
-    const Float4 clip = viewProjection.transform({targetPoint.x, targetPoint.y, targetPoint.z, 1});
+    const Float4 clip = viewProjection.transform({ targetPoint.x, targetPoint.y, targetPoint.z, 1 });
     const float focusDepth = clip.z != 0 ? 51.2f * clip.w / clip.z : 0;
     Media::ResourceBuffer radius(target.width, target.height, Media::PixelFormat::r32Float);
     Media::ConstantBuffer& constants = shaderSet->imageConstants;
@@ -420,8 +424,8 @@ void OutputShaderEffect::drawCameraPass(VideoContext&, Media::RenderBuffer& targ
     Media::gpuCall("Effect::OutputShaderEffect::drawCameraPass", [&] {
         constants.upload(0);
         shaderSet->depthOfFieldRadius.drawTextures(radius.getTexture(),
-            {target.getDepthBuffer().getTexture(), target.getTransparentDepthBuffer().getTexture(),
-                target.getTransparentBuffer().getTexture()},
+            { target.getDepthBuffer().getTexture(), target.getTransparentDepthBuffer().getTexture(),
+                target.getTransparentBuffer().getTexture() },
             &constants, blendStateList->get(blendOff));
     });
     auto frameCopy = target.createResourceBuffer(true);

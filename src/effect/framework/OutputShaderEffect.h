@@ -45,12 +45,12 @@ public:
         Media::VertexList& list);
     // The camera's passes at the end of the objects under it. corners: view directions
     // top-left, top-right, bottom-right, bottom-left; viewProjection: the camera's.
-    void drawLightingPass(VideoContext& context, Media::RenderBuffer& target, const Float4 corners[4],
-        const Matrix4& viewProjection);
+    void drawLightingPass(
+        VideoContext& context, Media::RenderBuffer& target, const Float4 corners[4], const Matrix4& viewProjection);
     void drawTransparentPass(Media::RenderBuffer& target);
     // Depth of field around the camera's target point (world coordinates).
-    void drawCameraPass(VideoContext& context, Media::RenderBuffer& target, float amount,
-        const Matrix4& viewProjection, const Float4& targetPoint);
+    void drawCameraPass(VideoContext& context, Media::RenderBuffer& target, float amount, const Matrix4& viewProjection,
+        const Float4& targetPoint);
 
     // The view's object matrix × its camera matrix (depth sorting of camera objects).
     static Matrix4 getViewMatrix(VideoContext& context, const DrawRecord& view);

@@ -9,10 +9,7 @@
 
 namespace Effect {
 
-DrawRecord VideoContext::getOutputView()
-{
-    return outputEffect ? outputEffect->getOutputView(*this) : drawRecord;
-}
+DrawRecord VideoContext::getOutputView() { return outputEffect ? outputEffect->getOutputView(*this) : drawRecord; }
 
 Matrix4 VideoContext::getObjectMatrix(const DrawRecord& view) const { return view.objectMatrix(); }
 

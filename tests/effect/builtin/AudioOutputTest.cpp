@@ -30,24 +30,24 @@ TEST(AudioOutputs, VolumeBalanceAndGroupGainsScaleTheMix)
         float left, right; // of a source 0.5 / 0.25 mixed into silence
     };
     const Case cases[] = {
-        {"unchanged", 100, 0, [](Effect::AudioContext&) {}, 0.5f, 0.25f},
-        {"balance 100 silences the left", 100, 100, [](Effect::AudioContext&) {}, 0, 0.25f},
-        {"balance -50 halves the right", 100, -50, [](Effect::AudioContext&) {}, 0.5f, 0.125f},
-        {"volume 200 doubles both", 200, 0, [](Effect::AudioContext&) {}, 1, 0.5f},
-        {"group gains", 100, 0,
+        { "unchanged", 100, 0, [](Effect::AudioContext&) {}, 0.5f, 0.25f },
+        { "balance 100 silences the left", 100, 100, [](Effect::AudioContext&) {}, 0, 0.25f },
+        { "balance -50 halves the right", 100, -50, [](Effect::AudioContext&) {}, 0.5f, 0.125f },
+        { "volume 200 doubles both", 200, 0, [](Effect::AudioContext&) {}, 1, 0.5f },
+        { "group gains", 100, 0,
             [](Effect::AudioContext& c) {
                 c.inGroup = true;
                 c.groupLeftGain = 0.5f;
                 c.groupRightGain = 2;
             },
-            0.25f, 0.5f},
-        {"extra gains and the object's own", 100, 0,
+            0.25f, 0.5f },
+        { "extra gains and the object's own", 100, 0,
             [](Effect::AudioContext& c) {
                 c.leftGain = 0.5f;
                 c.hasExtraGain = true;
                 c.extraRightGain = 0;
             },
-            0.25f, 0},
+            0.25f, 0 },
     };
     for (int movie = 0; movie <= 1; ++movie)
         for (const Case& c : cases) {

@@ -27,7 +27,7 @@ TEST(BasicTransforms, FiltersAccumulateTheirChangesInChainOrder)
         std::function<void(const DrawRecord&)> check;
     };
     const Case cases[] = {
-        {"two position filters of X 100 move by 200",
+        { "two position filters of X 100 move by 200",
             [](VideoContext& c) {
                 for (int i = 0; i < 2; ++i) {
                     Effect::BasicMove move;
@@ -39,8 +39,8 @@ TEST(BasicTransforms, FiltersAccumulateTheirChangesInChainOrder)
             [](const DrawRecord& r) {
                 EXPECT_FLOAT_EQ(r.x, 200);
                 EXPECT_FLOAT_EQ(r.z, -6);
-            }},
-        {"zoom 50 with X 200 keeps the width and halves the rest",
+            } },
+        { "zoom 50 with X 200 keeps the width and halves the rest",
             [](VideoContext& c) {
                 Effect::BasicScale scale;
                 scale.zoom.setValue(50, 0);
@@ -51,8 +51,8 @@ TEST(BasicTransforms, FiltersAccumulateTheirChangesInChainOrder)
                 EXPECT_FLOAT_EQ(r.sx, 1);
                 EXPECT_FLOAT_EQ(r.sy, 0.5f);
                 EXPECT_FLOAT_EQ(r.sz, 0.5f);
-            }},
-        {"angles add",
+            } },
+        { "angles add",
             [](VideoContext& c) {
                 c.drawRecord.ry = 10;
                 Effect::BasicAngle angle;
@@ -63,8 +63,8 @@ TEST(BasicTransforms, FiltersAccumulateTheirChangesInChainOrder)
             [](const DrawRecord& r) {
                 EXPECT_FLOAT_EQ(r.rx, 15);
                 EXPECT_FLOAT_EQ(r.ry, -20);
-            }},
-        {"transparency 25 twice leaves 0.5625",
+            } },
+        { "transparency 25 twice leaves 0.5625",
             [](VideoContext& c) {
                 for (int i = 0; i < 2; ++i) {
                     Effect::BasicAlpha alpha;
@@ -72,14 +72,14 @@ TEST(BasicTransforms, FiltersAccumulateTheirChangesInChainOrder)
                     alpha.filterVideo(c, nullptr);
                 }
             },
-            [](const DrawRecord& r) { EXPECT_FLOAT_EQ(r.alpha, 0.5625f); }},
-        {"transparency 100 gives opacity 0",
+            [](const DrawRecord& r) { EXPECT_FLOAT_EQ(r.alpha, 0.5625f); } },
+        { "transparency 100 gives opacity 0",
             [](VideoContext& c) {
                 Effect::BasicAlpha alpha;
                 alpha.transparency.setValue(100, 0);
                 alpha.filterVideo(c, nullptr);
             },
-            [](const DrawRecord& r) { EXPECT_FLOAT_EQ(r.alpha, 0); }},
+            [](const DrawRecord& r) { EXPECT_FLOAT_EQ(r.alpha, 0); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +122,7 @@ TEST(BasicTransforms, MovingPositionFilterShowsSectionAnchorsAndPathButNoHandleA
     Effect::ObjectFrames frames;
     frames.start = 0;
     frames.end = 60;
-    frames.middlePoints = {30};
+    frames.middlePoints = { 30 };
     auto move = std::make_shared<Effect::BasicMove>();
     move->x.movement = Effect::MovementList::find(L"直線移動");
     move->x.resizeValues(3);
@@ -130,7 +130,7 @@ TEST(BasicTransforms, MovingPositionFilterShowsSectionAnchorsAndPathButNoHandleA
     move->x.setValue(100, 1);
     move->x.setValue(400, 2);
     move->y.setValue(20, 0);
-    std::vector<std::shared_ptr<Effect::EffectBase>> effects {move};
+    std::vector<std::shared_ptr<Effect::EffectBase>> effects { move };
     RecordingAnchorSink sink;
     VideoContext context;
     context.object = &frames;
@@ -150,17 +150,16 @@ TEST(BasicTransforms, MovingPositionFilterShowsSectionAnchorsAndPathButNoHandleA
     const auto* current = points[0];
     EXPECT_EQ(current->item.index, AnchorItem::currentFrameIndex);
     EXPECT_TRUE(current->item.flags & AnchorItem::flagDimmed);
-    const Effect::Float4 at
-        = RecordingAnchorSink::toPixels(current->item.matrix.transform({0, 0, 0, 1}), 1920, 1080);
+    const Effect::Float4 at = RecordingAnchorSink::toPixels(current->item.matrix.transform({ 0, 0, 0, 1 }), 1920, 1080);
     EXPECT_NEAR(at.x, 960 + 50, 1e-2);
     EXPECT_NEAR(at.y, 540 + 20, 1e-2);
     const auto sections = sink.find("point", static_cast<int>(AnchorItem::flagSection));
     ASSERT_EQ(sections.size(), 3u);
-    const float xs[3] = {0, 100, 400};
+    const float xs[3] = { 0, 100, 400 };
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(sections[i]->item.index, i);
         const Effect::Float4 p
-            = RecordingAnchorSink::toPixels(sections[i]->item.matrix.transform({0, 0, 0, 1}), 1920, 1080);
+            = RecordingAnchorSink::toPixels(sections[i]->item.matrix.transform({ 0, 0, 0, 1 }), 1920, 1080);
         EXPECT_NEAR(p.x, 960 + xs[i], 1e-2) << i;
         EXPECT_FLOAT_EQ(sections[i]->item.point.x, xs[i]) << i;
     }
@@ -172,7 +171,7 @@ TEST(BasicTransforms, MovingPositionFilterShowsSectionAnchorsAndPathButNoHandleA
 
     // Dragging the current anchor by 5 pixels moves every point of X.
     AnchorItem held = current->item;
-    sink.nextLocal = {held.current.x + 5, held.current.y, held.current.z, 1};
+    sink.nextLocal = { held.current.x + 5, held.current.y, held.current.z, 1 };
     Anchor::AnchorEvent drag;
     drag.kind = Anchor::AnchorEvent::kindDrag;
     drag.object = &frames;

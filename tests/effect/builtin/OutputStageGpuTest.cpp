@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "edit/Object.h"
 #include "effect/builtin/BasicAlpha.h"
 #include "effect/builtin/BasicAngle.h"
 #include "effect/builtin/BasicExpand.h"
@@ -17,7 +18,6 @@
 #include "effect/builtin/SimpleOutput.h"
 #include "effect/framework/BasicOutput.h"
 #include "effect/framework/VideoContext.h"
-#include "edit/Object.h"
 #include "media/GpuImageCheck.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
@@ -39,21 +39,39 @@ Pixel blendMode(int mode, const Pixel& s, const Pixel& d, float a)
     const auto cb = [](float r, float g, float b) { return -0.169f * r - 0.331f * g + 0.5f * b; };
     const auto cr = [](float r, float g, float b) { return 0.5f * r - 0.419f * g - 0.081f * b; };
     const auto rgb = [](float yy, float b, float r) {
-        return Pixel {yy + 1.402f * r, yy - 0.344f * b - 0.714f * r, yy + 1.772f * b, 0};
+        return Pixel { yy + 1.402f * r, yy - 0.344f * b - 0.714f * r, yy + 1.772f * b, 0 };
     };
-    Pixel dm {d[0] * s[3], d[1] * s[3], d[2] * s[3], 0};
-    Pixel r {0, 0, 0, s[3]};
+    Pixel dm { d[0] * s[3], d[1] * s[3], d[2] * s[3], 0 };
+    Pixel r { 0, 0, 0, s[3] };
     switch (mode) {
-    case 1: for (int c = 0; c < 3; ++c) r[c] = dm[c] + s[c]; break;
-    case 2: for (int c = 0; c < 3; ++c) r[c] = dm[c] - s[c]; break;
-    case 3: for (int c = 0; c < 3; ++c) r[c] = d[c] * s[c]; break;
-    case 4: for (int c = 0; c < 3; ++c) r[c] = d[c] * (s[3] - s[c]) + s[c]; break;
+    case 1:
+        for (int c = 0; c < 3; ++c)
+            r[c] = dm[c] + s[c];
+        break;
+    case 2:
+        for (int c = 0; c < 3; ++c)
+            r[c] = dm[c] - s[c];
+        break;
+    case 3:
+        for (int c = 0; c < 3; ++c)
+            r[c] = d[c] * s[c];
+        break;
+    case 4:
+        for (int c = 0; c < 3; ++c)
+            r[c] = d[c] * (s[3] - s[c]) + s[c];
+        break;
     case 5:
         for (int c = 0; c < 3; ++c)
             r[c] = d[c] < 0.5f ? 2 * d[c] * s[c] : 2 * (d[c] * (s[3] - s[c]) + s[c]) - s[3];
         break;
-    case 6: for (int c = 0; c < 3; ++c) r[c] = std::max(s[c], dm[c]); break;
-    case 7: for (int c = 0; c < 3; ++c) r[c] = std::min(s[c], dm[c]); break;
+    case 6:
+        for (int c = 0; c < 3; ++c)
+            r[c] = std::max(s[c], dm[c]);
+        break;
+    case 7:
+        for (int c = 0; c < 3; ++c)
+            r[c] = std::min(s[c], dm[c]);
+        break;
     case 8: {
         const Pixel o = rgb(y(s[0], s[1], s[2]), cb(dm[0], dm[1], dm[2]), cr(dm[0], dm[1], dm[2]));
         std::copy(o.begin(), o.begin() + 3, r.begin());
@@ -64,10 +82,21 @@ Pixel blendMode(int mode, const Pixel& s, const Pixel& d, float a)
         std::copy(o.begin(), o.begin() + 3, r.begin());
         break;
     }
-    case 10: for (int c = 0; c < 3; ++c) r[c] = std::clamp(dm[c] + s[c] - s[3], 0.0f, s[3]); break;
-    case 11: for (int c = 0; c < 3; ++c) r[c] = std::clamp(dm[c] + 2 * s[c] - s[3], 0.0f, s[3]); break;
-    case 12: for (int c = 0; c < 3; ++c) r[c] = std::fabs(dm[c] - s[c]); break;
-    default: r = s; break;
+    case 10:
+        for (int c = 0; c < 3; ++c)
+            r[c] = std::clamp(dm[c] + s[c] - s[3], 0.0f, s[3]);
+        break;
+    case 11:
+        for (int c = 0; c < 3; ++c)
+            r[c] = std::clamp(dm[c] + 2 * s[c] - s[3], 0.0f, s[3]);
+        break;
+    case 12:
+        for (int c = 0; c < 3; ++c)
+            r[c] = std::fabs(dm[c] - s[c]);
+        break;
+    default:
+        r = s;
+        break;
     }
     for (float& v : r)
         v *= a;
@@ -77,7 +106,7 @@ Pixel blendMode(int mode, const Pixel& s, const Pixel& d, float a)
 // The over equation of blend state 0.
 Pixel over(const Pixel& r, const Pixel& d)
 {
-    return {r[0] + d[0] * (1 - r[3]), r[1] + d[1] * (1 - r[3]), r[2] + d[2] * (1 - r[3]), r[3] + d[3] * (1 - r[3])};
+    return { r[0] + d[0] * (1 - r[3]), r[1] + d[1] * (1 - r[3]), r[2] + d[2] * (1 - r[3]), r[3] + d[3] * (1 - r[3]) };
 }
 
 class OutputStageGpuTest : public TestSupport::GpuMediaTest {
@@ -150,8 +179,8 @@ int coverage(const Float4 corners[4], float x, float y)
 
 TEST_F(OutputStageGpuTest, EveryBlendModeOfTheObjectDrawAndOfTheDirectCopy)
 {
-    const Pixel d {0.6f, 0.3f, 0.2f, 1.0f};
-    const Pixel s {0.4f, 0.25f, 0.1f, 0.8f};
+    const Pixel d { 0.6f, 0.3f, 0.2f, 1.0f };
+    const Pixel s { 0.4f, 0.25f, 0.1f, 0.8f };
     const float alpha = 0.75f;
     for (int direct = 0; direct <= 1; ++direct)
         for (int mode = 0; mode <= 12; ++mode) {
@@ -176,8 +205,8 @@ TEST_F(OutputStageGpuTest, EveryBlendModeOfTheObjectDrawAndOfTheDirectCopy)
 
 TEST_F(OutputStageGpuTest, BasicTransformsPlaceTheImageThroughTheStandardOutput)
 {
-    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
-    const Pixel none {0, 0, 0, 0};
+    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
+    const Pixel none { 0, 0, 0, 0 };
     struct Case {
         const char* name;
         uint32_t imageWidth, imageHeight;
@@ -187,51 +216,51 @@ TEST_F(OutputStageGpuTest, BasicTransformsPlaceTheImageThroughTheStandardOutput)
         float left, top, right, bottom, alphaFactor;
     };
     const Case cases[] = {
-        {"move", 8, 8,
+        { "move", 8, 8,
             [](Effect::VideoContext& c, Effect::BasicOutput&) {
                 Effect::BasicMove move;
                 move.x.setValue(10, 0);
                 move.y.setValue(-5, 0);
                 move.filterVideo(c, nullptr);
             },
-            38, 23, 46, 31, 1},
-        {"zoom", 8, 8,
+            38, 23, 46, 31, 1 },
+        { "zoom", 8, 8,
             [](Effect::VideoContext& c, Effect::BasicOutput&) {
                 Effect::BasicScale scale;
                 scale.zoom.setValue(200, 0);
                 scale.filterVideo(c, nullptr);
             },
-            24, 24, 40, 40, 1},
-        {"scale x only", 8, 8,
+            24, 24, 40, 40, 1 },
+        { "scale x only", 8, 8,
             [](Effect::VideoContext& c, Effect::BasicOutput&) {
                 Effect::BasicScale scale;
                 scale.x.setValue(50, 0);
                 scale.filterVideo(c, nullptr);
             },
-            30, 28, 34, 36, 1},
-        {"rotate z", 16, 4,
+            30, 28, 34, 36, 1 },
+        { "rotate z", 16, 4,
             [](Effect::VideoContext& c, Effect::BasicOutput&) {
                 Effect::BasicAngle angle;
                 angle.z.setValue(90, 0);
                 angle.filterVideo(c, nullptr);
             },
-            30, 24, 34, 40, 1},
-        {"centre", 8, 8, [](Effect::VideoContext&, Effect::BasicOutput& o) { o.centerX.setValue(4, 0); }, 24, 28, 32,
-            36, 1},
-        {"centre stays on the position while turning", 8, 4,
+            30, 24, 34, 40, 1 },
+        { "centre", 8, 8, [](Effect::VideoContext&, Effect::BasicOutput& o) { o.centerX.setValue(4, 0); }, 24, 28, 32,
+            36, 1 },
+        { "centre stays on the position while turning", 8, 4,
             [](Effect::VideoContext&, Effect::BasicOutput& o) {
                 o.x.setValue(10, 0);
                 o.centerX.setValue(4, 0);
                 o.rotationZ.setValue(90, 0);
             },
-            40, 24, 44, 32, 1},
-        {"alpha", 8, 8,
+            40, 24, 44, 32, 1 },
+        { "alpha", 8, 8,
             [](Effect::VideoContext& c, Effect::BasicOutput&) {
                 Effect::BasicAlpha alpha;
                 alpha.transparency.setValue(50, 0);
                 alpha.filterVideo(c, nullptr);
             },
-            28, 28, 36, 36, 0.5f},
+            28, 28, 36, 36, 0.5f },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,8 +277,8 @@ TEST_F(OutputStageGpuTest, BasicTransformsPlaceTheImageThroughTheStandardOutput)
                 const bool inside = x > c.left && x < c.right && y > c.top && y < c.bottom;
                 const bool nearEdge = std::fabs(x - c.left) < 1 || std::fabs(x - c.right) < 1
                     || std::fabs(y - c.top) < 1 || std::fabs(y - c.bottom) < 1;
-                e = inside ? Pixel {red[0] * c.alphaFactor, red[1] * c.alphaFactor, red[2] * c.alphaFactor,
-                                 red[3] * c.alphaFactor}
+                e = inside ? Pixel { red[0] * c.alphaFactor, red[1] * c.alphaFactor, red[2] * c.alphaFactor,
+                    red[3] * c.alphaFactor }
                            : none;
                 return !nearEdge;
             },
@@ -259,8 +288,8 @@ TEST_F(OutputStageGpuTest, BasicTransformsPlaceTheImageThroughTheStandardOutput)
 
 TEST_F(OutputStageGpuTest, RotationAboutXWithoutCameraIsDrawnInPerspective)
 {
-    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
-    const Pixel none {0, 0, 0, 0};
+    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
+    const Pixel none { 0, 0, 0, 0 };
     makeTarget(128, 128, none);
     Effect::VideoOutput output;
     output.rotationX.setValue(60, 0);
@@ -272,11 +301,11 @@ TEST_F(OutputStageGpuTest, RotationAboutXWithoutCameraIsDrawnInPerspective)
     // The corners through the object and screen matrices, as pixels.
     const Effect::DrawRecord view = output.getOutputView(context);
     const Matrix4 full = view.objectMatrix() * Matrix4::screen(view.x, view.y, 128, 128);
-    const Float4 local[4] = {{-32, -32, 0, 1}, {32, -32, 0, 1}, {32, 32, 0, 1}, {-32, 32, 0, 1}};
+    const Float4 local[4] = { { -32, -32, 0, 1 }, { 32, -32, 0, 1 }, { 32, 32, 0, 1 }, { -32, 32, 0, 1 } };
     Float4 corners[4];
     for (int k = 0; k < 4; ++k) {
         const Float4 clip = full.transform(local[k]);
-        corners[k] = {(clip.x / clip.w + 1) * 64, (1 - clip.y / clip.w) * 64, 0, 1};
+        corners[k] = { (clip.x / clip.w + 1) * 64, (1 - clip.y / clip.w) * 64, 0, 1 };
     }
     // Turned by 60° about X, the top edge comes towards the viewer (z < 0) and is the wider one.
     EXPECT_GT(corners[1].x - corners[0].x, corners[2].x - corners[3].x);
@@ -292,13 +321,13 @@ TEST_F(OutputStageGpuTest, RotationAboutXWithoutCameraIsDrawnInPerspective)
 
 TEST_F(OutputStageGpuTest, FlatOutputCopiesAnUntransformedImageToWholePixels)
 {
-    const Pixel none {0, 0, 0, 0};
+    const Pixel none { 0, 0, 0, 0 };
     makeTarget(32, 16, none);
     // A gradient, so that any resampling would show.
     std::vector<Pixel> pixels;
     for (uint32_t y = 0; y < 4; ++y)
         for (uint32_t x = 0; x < 4; ++x)
-            pixels.push_back({x * 0.25f, y * 0.25f, 0.5f, 1});
+            pixels.push_back({ x * 0.25f, y * 0.25f, 0.5f, 1 });
     auto image = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 4, 4), Media::ColorInfo {});
     Effect::SimpleOutput output;
     output.x.setValue(10.4, 0);
@@ -326,11 +355,12 @@ TEST_F(OutputStageGpuTest, MarginFilterAddsTransparentOrRepeatedRows)
     std::vector<Pixel> pixels;
     for (uint32_t y = 0; y < 2; ++y)
         for (uint32_t x = 0; x < 3; ++x)
-            pixels.push_back({0.1f * (x + 1), 0.2f * (y + 1), 0.3f, 1});
+            pixels.push_back({ 0.1f * (x + 1), 0.2f * (y + 1), 0.3f, 1 });
     for (int fill = 0; fill <= 1; ++fill) {
         SCOPED_TRACE(fill);
         Effect::BasicExpand expand;
-        auto image = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 3, 2), Media::ColorInfo {});
+        auto image
+            = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 3, 2), Media::ColorInfo {});
         const Media::ResourceBuffer* original = image.get();
         auto same = expand.filterVideo(context, std::move(image));
         EXPECT_EQ(same.get(), original) << "no margin returns the same image";
@@ -345,7 +375,7 @@ TEST_F(OutputStageGpuTest, MarginFilterAddsTransparentOrRepeatedRows)
                 if (y >= 10)
                     expected.push_back(pixels[(y - 10) * 3 + x]);
                 else
-                    expected.push_back(fill ? pixels[x] : Pixel {0, 0, 0, 0});
+                    expected.push_back(fill ? pixels[x] : Pixel { 0, 0, 0, 0 });
             }
         EXPECT_TRUE(TestSupport::imageNear(TestSupport::readPixels(grown->getTexture()), expected, 3, 12, tolerance,
             fill ? "margin-fill" : "margin-transparent"));
@@ -354,8 +384,8 @@ TEST_F(OutputStageGpuTest, MarginFilterAddsTransparentOrRepeatedRows)
 
 TEST_F(OutputStageGpuTest, ModesFrom20AreNormalForTheObjectDrawAndReplaceInThePolygonDraw)
 {
-    const Pixel d {0.1f, 0.2f, 0.3f, 0.5f};
-    const Pixel s {0.4f, 0.25f, 0.1f, 0.8f};
+    const Pixel d { 0.1f, 0.2f, 0.3f, 0.5f };
+    const Pixel s { 0.4f, 0.25f, 0.1f, 0.8f };
     makeTarget(16, 16, d);
     Effect::VideoOutput output;
     context.outputEffect = &output;
@@ -385,12 +415,12 @@ TEST_F(OutputStageGpuTest, ModesFrom20AreNormalForTheObjectDrawAndReplaceInThePo
 
 TEST_F(OutputStageGpuTest, InstancesShareTheClassResourceAndDrawTheirOwnItems)
 {
-    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
-    const Pixel none {0, 0, 0, 0};
+    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
+    const Pixel none { 0, 0, 0, 0 };
     Effect::VideoOutput prototype;
     prototype.createCommonResource();
     ASSERT_TRUE(prototype.commonResource);
-    const float xs[2] = {-8, 8};
+    const float xs[2] = { -8, 8 };
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         auto instance = std::dynamic_pointer_cast<Effect::BasicOutput>(prototype.createInstance());
@@ -425,9 +455,9 @@ struct CameraContext : Effect::VideoContext {
 
 TEST_F(OutputStageGpuTest, UnderACameraTheNearerObjectStaysInFrontWhateverTheOrder)
 {
-    const Pixel green {0.1f, 0.7f, 0.2f, 1.0f};
-    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
-    const Pixel none {0, 0, 0, 0};
+    const Pixel green { 0.1f, 0.7f, 0.2f, 1.0f };
+    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
+    const Pixel none { 0, 0, 0, 0 };
     makeTarget(64, 64, none);
     CameraContext camera;
     camera.object = &frames;
@@ -438,7 +468,7 @@ TEST_F(OutputStageGpuTest, UnderACameraTheNearerObjectStaysInFrontWhateverTheOrd
     const struct {
         float z;
         Pixel colour;
-    } objects[2] = {{-100, green}, {100, red}};
+    } objects[2] = { { -100, green }, { 100, red } };
     for (const auto& o : objects) {
         Effect::VideoOutput output;
         output.z.setValue(o.z, 0);
@@ -462,8 +492,8 @@ TEST_F(OutputStageGpuTest, UnderACameraTheNearerObjectStaysInFrontWhateverTheOrd
 
 TEST_F(OutputStageGpuTest, TranslucentObjectsUnderACameraShowAfterTheTransparentPass)
 {
-    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
-    const Pixel none {0, 0, 0, 0};
+    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
+    const Pixel none { 0, 0, 0, 0 };
     makeTarget(32, 32, none);
     CameraContext camera;
     camera.object = &frames;
@@ -486,7 +516,7 @@ TEST_F(OutputStageGpuTest, TranslucentObjectsUnderACameraShowAfterTheTransparent
     output.drawTransparentPass(*target);
     EXPECT_TRUE(frameMatches(
         [&](float x, float y, Pixel& e) {
-            e = inside(x, y) ? Pixel {0.4f, 0.05f, 0.05f, 0.5f} : none;
+            e = inside(x, y) ? Pixel { 0.4f, 0.05f, 0.05f, 0.5f } : none;
             return true;
         },
         "translucent-after-pass"));
@@ -504,14 +534,14 @@ struct LitCameraContext : CameraContext {
 
 TEST_F(OutputStageGpuTest, ShadowCastingLightReceivesTheObjectOnlyWithBlendModeZero)
 {
-    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
+    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
     for (int blend = 0; blend <= 1; ++blend) {
         SCOPED_TRACE(blend);
-        makeTarget(32, 32, {0, 0, 0, 0});
+        makeTarget(32, 32, { 0, 0, 0, 0 });
         Media::RenderBuffer::LightSource light;
         light.type = 2;
-        light.col = {1, 1, 1, 1};
-        target->lights = {light};
+        light.col = { 1, 1, 1, 1 };
+        target->lights = { light };
         const std::vector<Pixel> before = TestSupport::readPixels(target->getShadowBuffer(0).getTexture());
         LitCameraContext camera;
         camera.object = &frames;
@@ -538,8 +568,8 @@ TEST_F(OutputStageGpuTest, ShadowCastingLightReceivesTheObjectOnlyWithBlendModeZ
 
 TEST_F(OutputStageGpuTest, DepthOfFieldLeavesAnObjectAtTheFocusSharp)
 {
-    const Pixel red {0.8f, 0.1f, 0.1f, 1.0f};
-    const Pixel none {0, 0, 0, 0};
+    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
+    const Pixel none { 0, 0, 0, 0 };
     makeTarget(32, 32, none);
     CameraContext camera;
     camera.object = &frames;
@@ -551,20 +581,20 @@ TEST_F(OutputStageGpuTest, DepthOfFieldLeavesAnObjectAtTheFocusSharp)
     auto image = uniformImage(8, 8, red);
     output.outputVideo(camera, *target, *image);
     const std::vector<Pixel> sharp = frame();
-    output.drawCameraPass(camera, *target, 1, Matrix4::screen(0, 0, 32, 32), {0, 0, 0, 1});
+    output.drawCameraPass(camera, *target, 1, Matrix4::screen(0, 0, 32, 32), { 0, 0, 0, 1 });
     EXPECT_TRUE(TestSupport::imageNear(frame(), sharp, 32, 32, tolerance, "depth-of-field-in-focus"));
 }
 
 TEST_F(OutputStageGpuTest, LightingPassMultipliesLitObjectsByTheAmbientLight)
 {
-    const Pixel red {0.8f, 0.2f, 0.1f, 1.0f};
-    const Pixel none {0, 0, 0, 0};
+    const Pixel red { 0.8f, 0.2f, 0.1f, 1.0f };
+    const Pixel none { 0, 0, 0, 0 };
     makeTarget(32, 32, none);
     // One ambient light of colour 0.5 and alpha 0: the ambient term is 0.5 on each channel.
     Media::RenderBuffer::LightSource ambient;
     ambient.type = 0;
-    ambient.col = {0.5f, 0.5f, 0.5f, 0};
-    target->lights = {ambient};
+    ambient.col = { 0.5f, 0.5f, 0.5f, 0 };
+    target->lights = { ambient };
     CameraContext camera;
     camera.object = &frames;
     camera.target = target.get();
@@ -574,12 +604,12 @@ TEST_F(OutputStageGpuTest, LightingPassMultipliesLitObjectsByTheAmbientLight)
     camera.outputEffect = &output;
     auto image = uniformImage(8, 8, red);
     output.outputVideo(camera, *target, *image);
-    const Float4 corners[4] = {{-1, -1, 1, 0}, {1, -1, 1, 0}, {1, 1, 1, 0}, {-1, 1, 1, 0}};
+    const Float4 corners[4] = { { -1, -1, 1, 0 }, { 1, -1, 1, 0 }, { 1, 1, 1, 0 }, { -1, 1, 1, 0 } };
     output.drawLightingPass(camera, *target, corners, Matrix4::screen(0, 0, 32, 32));
     EXPECT_TRUE(frameMatches(
         [&](float x, float y, Pixel& e) {
             const bool inside = x > 12 && x < 20 && y > 12 && y < 20;
-            e = inside ? Pixel {0.4f, 0.1f, 0.05f, 1.0f} : none;
+            e = inside ? Pixel { 0.4f, 0.1f, 0.05f, 1.0f } : none;
             return true;
         },
         "lighting-ambient"));

@@ -25,10 +25,10 @@ TEST(Matrix4, ScreenMatrixPutsOnePixelPerUnitAtTheObjectsDepth)
     view.x = 100;
     view.y = 50;
     const Matrix4 full = view.objectMatrix() * Matrix4::screen(view.x, view.y, 1920, 1080);
-    const Float4 clip = full.transform({0, 0, 0, 1});
-    expectNear(clip, {106.6667f, -94.8148f, 51.2f, 1024}, 1e-3f);
+    const Float4 clip = full.transform({ 0, 0, 0, 1 });
+    expectNear(clip, { 106.6667f, -94.8148f, 51.2f, 1024 }, 1e-3f);
     // One local unit to the right and down is one pixel on the screen.
-    const Float4 next = full.transform({1, 1, 0, 1});
+    const Float4 next = full.transform({ 1, 1, 0, 1 });
     EXPECT_NEAR((next.x / next.w - clip.x / clip.w) * 960, 1, 1e-3);
     EXPECT_NEAR((next.y / next.w - clip.y / clip.w) * -540, 1, 1e-3);
 }
@@ -41,9 +41,9 @@ TEST(Matrix4, RotationsTurnTheAxesAsYPointsDown)
         Float4 out;
     };
     const Case cases[] = {
-        {Matrix4::rotationZ(90), {1, 0, 0, 1}, {0, 1, 0, 1}},
-        {Matrix4::rotationY(90), {1, 0, 0, 1}, {0, 0, -1, 1}},
-        {Matrix4::rotationX(90), {0, 1, 0, 1}, {0, 0, 1, 1}},
+        { Matrix4::rotationZ(90), { 1, 0, 0, 1 }, { 0, 1, 0, 1 } },
+        { Matrix4::rotationY(90), { 1, 0, 0, 1 }, { 0, 0, -1, 1 } },
+        { Matrix4::rotationX(90), { 0, 1, 0, 1 }, { 0, 0, 1, 1 } },
     };
     for (const Case& c : cases)
         expectNear(c.rotation.transform(c.in), c.out, 1e-6f);
@@ -56,10 +56,10 @@ TEST(Matrix4, CentrePointStaysOnThePositionWhateverTheScaleAndRotation)
     view.cx = 100;
     view.rz = 90;
     view.sx = view.sy = 2;
-    const Float4 centre = view.objectMatrix().transform({100, 0, 0, 1});
-    expectNear(centre, {100, 0, 0, 1}, 1e-4f);
+    const Float4 centre = view.objectMatrix().transform({ 100, 0, 0, 1 });
+    expectNear(centre, { 100, 0, 0, 1 }, 1e-4f);
     // The image's own origin turned about that point: 100 left of it, doubled, then rotated.
-    expectNear(view.objectMatrix().transform({0, 0, 0, 1}), {100, -200, 0, 1}, 1e-3f);
+    expectNear(view.objectMatrix().transform({ 0, 0, 0, 1 }), { 100, -200, 0, 1 }, 1e-3f);
 }
 
 TEST(Matrix4, InverseUndoesAComposedMatrixAndSingularGivesIdentity)

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "effect/framework/BasicOutput.h"
 #include "effect/framework/MovementList.h"
-#include "effect/framework/VideoContext.h"
 #include "effect/framework/RecordingAnchorSink.h"
+#include "effect/framework/VideoContext.h"
 
 using Anchor::AnchorItem;
 using Effect::Float4;
@@ -25,14 +26,14 @@ struct MovingOutput {
     {
         frames.start = 0;
         frames.end = 90;
-        frames.middlePoints = {30, 60};
+        frames.middlePoints = { 30, 60 };
         output->x.movement = Effect::MovementList::find(L"直線移動");
         output->x.resizeValues(4);
-        const double xs[4] = {0, 100, 200, 600};
+        const double xs[4] = { 0, 100, 200, 600 };
         for (int i = 0; i < 4; ++i)
             output->x.setValue(xs[i], i);
         output->y.setValue(50, 0);
-        effects = {output};
+        effects = { output };
         context.object = &frames;
         context.objectEffects = &effects;
         context.anchorList = &sink;
@@ -81,7 +82,7 @@ TEST(MoveEffectAnchors, CurrentAndSectionAnchorsSitAtThePositionsOnScreen)
 
     const auto sections = f.sink.find("quad", static_cast<int>(AnchorItem::flagSection));
     ASSERT_EQ(sections.size(), 4u);
-    const float xs[4] = {0, 100, 200, 600};
+    const float xs[4] = { 0, 100, 200, 600 };
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(sections[i]->item.index, i);
         const Float4 at = MovingOutput::pixels(sections[i]->item);
@@ -143,16 +144,16 @@ TEST(MoveEffectAnchors, DragOfCurrentAnchorShiftsEveryPointAndOfSectionAnchorOnl
         std::vector<double> expectedX;
     };
     const Case cases[] = {
-        {AnchorItem::currentFrameIndex, {10, 110, 210, 610}},
-        {2, {0, 100, 210, 600}},
+        { AnchorItem::currentFrameIndex, { 10, 110, 210, 610 } },
+        { 2, { 0, 100, 210, 600 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         MovingOutput f;
         AnchorItem held;
         held.index = c.index;
-        held.point = held.current = {150, 50, 0, 1};
-        f.sink.nextLocal = {160, 45, 0, 1};
+        held.point = held.current = { 150, 50, 0, 1 };
+        f.sink.nextLocal = { 160, 45, 0, 1 };
         Anchor::AnchorEvent event;
         event.kind = Anchor::AnchorEvent::kindDrag;
         event.object = &f.frames;
@@ -174,8 +175,13 @@ TEST(MoveEffectAnchors, KeypadCommandsNudgePositionZoomAndRotation)
         double expected;
     };
     const Case cases[] = {
-        {107, "zoom", 101}, {109, "zoom", 99}, {106, "rotation", 1}, {111, "rotation", -1},
-        {102, "y", 50}, {98, "y", 51}, {104, "y", 49},
+        { 107, "zoom", 101 },
+        { 109, "zoom", 99 },
+        { 106, "rotation", 1 },
+        { 111, "rotation", -1 },
+        { 102, "y", 50 },
+        { 98, "y", 51 },
+        { 104, "y", 49 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -223,4 +229,118 @@ TEST(MoveEffectAnchors, SelectingASectionAnchorShowsItsFrameAndTheBaseBuildersAr
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("not implement."), std::string::npos);
     }
+}
+
+TEST(MoveEffectAnchors, SectionAnchorsOnlyWhereAMovingItemHasAndShowsAValue)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Effect::EffectItemNumber&)> setUp;
+        std::vector<int> indices;
+        size_t pathSize;
+    };
+    const Case cases[] = {
+        { "ignoring middle points: start and end only",
+            [](Effect::EffectItemNumber& x) {
+                x.resizeValues(2);
+                x.setValue(600, 1);
+                x.flags |= Effect::EffectItemNumber::flagIgnoreMiddlePoints;
+            },
+            { 0, 3 }, 32 * 2 + 1 + 2 },
+        { "teleport: no anchor for the last point",
+            [](Effect::EffectItemNumber& x) { x.movement = Effect::MovementList::find(L"瞬間移動"); }, { 0, 1, 2 },
+            32 * 3 + 1 + 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MovingOutput f;
+        c.setUp(f.output->x);
+        f.output->addAnchors(f.context, 200, 100);
+        std::vector<int> indices;
+        for (const auto* r : f.sink.find("quad", static_cast<int>(AnchorItem::flagSection)))
+            indices.push_back(r->item.index);
+        EXPECT_EQ(indices, c.indices);
+        ASSERT_EQ(f.sink.polylines.size(), 1u);
+        EXPECT_EQ(f.sink.polylines[0].size(), c.pathSize);
+    }
+}
+
+TEST(MoveEffectAnchors, CentreAnchorSettingHidesTheSizeFrameAndIgnoresTheCentreOffset)
+{
+    Effect::AnchorEffectBase::setEditSettingsSource([] {
+        Effect::AnchorEffectBase::EditSettings settings;
+        settings.displayObjectCenterAnchor = true;
+        return settings;
+    });
+    MovingOutput f;
+    f.output->centerX.setValue(50, 0);
+    f.output->addAnchors(f.context, 200, 100);
+    Effect::AnchorEffectBase::setEditSettingsSource({});
+    EXPECT_TRUE(f.sink.find("quad").empty());
+    ASSERT_EQ(f.sink.polylines.size(), 1u);
+    // The path follows the position itself, not the image's origin 50 pixels to its left.
+    EXPECT_NEAR(RecordingAnchorSink::toPixels(f.sink.polylines[0].front(), 1920, 1080).x, 960, 1e-2);
+    const auto* centre = centreAnchor(f.sink);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_NEAR(MovingOutput::pixels(centre->item).x, 960 + 150, 1e-2);
+}
+
+TEST(MoveEffectAnchors, SizeHandleResizesAboutTheOppositeCorner)
+{
+    MovingOutput f;
+    f.output->x.resizeValues(1);
+    f.output->x.setValue(0, 0);
+    f.output->y.setValue(0, 0);
+    f.context.settingSection = 0;
+    f.context.updateObjectTime(0);
+    f.output->addAnchors(f.context, 200, 100);
+    const auto handles = f.sink.find("size", static_cast<int>(AnchorItem::flagSize));
+    ASSERT_EQ(handles.size(), 4u);
+    // Handle 2 holds the corner (100, -50); its fixed corner is (-100, 50).
+    AnchorItem held = handles[2]->item;
+    EXPECT_FLOAT_EQ(held.point.x, 100);
+    EXPECT_FLOAT_EQ(held.point.y, -50);
+    EXPECT_FLOAT_EQ(held.fixedCorner.x, -100);
+    EXPECT_FLOAT_EQ(held.fixedCorner.y, 50);
+    EXPECT_EQ(held.sizeItem, &f.output->zoom);
+    // Dragged to (300, -150): the diagonal doubles, so the zoom doubles and the centre
+    // moves half the growth away from the fixed corner.
+    f.sink.nextLocal = { 300, -150, 0, 1 };
+    Anchor::AnchorEvent event;
+    event.kind = Anchor::AnchorEvent::kindDrag;
+    event.object = &f.frames;
+    event.anchor = &held;
+    event.list = &f.sink;
+    f.output->anchorEvent(event);
+    EXPECT_NEAR(f.output->zoom.valueAt(0), 200, 1e-9);
+    EXPECT_NEAR(f.output->x.valueAt(0), 100, 1e-2);
+    EXPECT_NEAR(f.output->y.valueAt(0), -50, 1e-2);
+}
+
+TEST(MoveEffectAnchors, DragSnapsToTheLastSnapPointWithinEightPixels)
+{
+    MovingOutput f;
+    f.output->x.resizeValues(1);
+    f.output->x.setValue(0, 0);
+    AnchorItem held;
+    held.index = AnchorItem::currentFrameIndex;
+    held.flags = AnchorItem::flag3D;
+    held.point = held.current = { 0, 50, 0, 1 };
+    // The anchor's own screen point is the centre; two other objects offer points
+    // 5 and 6 pixels right of where the drag lands (10 pixels right): the later one wins.
+    f.sink.ownPoints = { { &f.frames, 0, -50.0f / 540 } };
+    const int other1 = 1, other2 = 2;
+    f.sink.snaps = { { &other1, 15.0f / 960, 0 }, { &other2, 16.0f / 960, 0 } };
+    f.sink.nextLocal = { 10, 50, 0, 1 };
+    Anchor::AnchorEvent event;
+    event.kind = Anchor::AnchorEvent::kindDrag;
+    event.object = &f.frames;
+    event.objectId = &f.frames;
+    event.anchor = &held;
+    event.list = &f.sink;
+    event.sceneWidth = 1920;
+    event.sceneHeight = 1080;
+    f.output->anchorEvent(event);
+    EXPECT_NEAR(f.output->x.valueAt(0), 16, 1e-2);
+    EXPECT_NEAR(f.output->y.valueAt(0), 50, 1e-2);
 }

@@ -29,7 +29,7 @@ public:
         const Effect::Float4& b, const Effect::Matrix4& matrix, uint32_t flags) override
     {
         Recorded& r = record("line", PointKind::object, effect, index, a, matrix, flags);
-        r.corners = {a, b};
+        r.corners = { a, b };
         return &r.item;
     }
     Anchor::AnchorItem* addQuad(const Effect::EffectBase& effect, int index, const Effect::Float4 corners[4],
@@ -69,7 +69,8 @@ public:
     {
         std::vector<const Recorded*> found;
         for (const Recorded& r : anchors)
-            if (r.builder == builder && (r.item.flags & static_cast<uint32_t>(flagsSet)) == static_cast<uint32_t>(flagsSet))
+            if (r.builder == builder
+                && (r.item.flags & static_cast<uint32_t>(flagsSet)) == static_cast<uint32_t>(flagsSet))
                 found.push_back(&r);
         return found;
     }
@@ -77,7 +78,7 @@ public:
     // A clip-space point in pixels of a width × height viewport.
     static Effect::Float4 toPixels(const Effect::Float4& clip, float w, float h)
     {
-        return {(clip.x / clip.w + 1) * w / 2, (1 - clip.y / clip.w) * h / 2, clip.z / clip.w, 1};
+        return { (clip.x / clip.w + 1) * w / 2, (1 - clip.y / clip.w) * h / 2, clip.z / clip.w, 1 };
     }
 
     std::deque<Recorded> anchors; // a deque keeps the returned items in place
