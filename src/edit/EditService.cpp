@@ -739,6 +739,56 @@ void EditService::clearSelection(bool notify)
         events_->selectionChanged.notify();
 }
 
+void EditService::rememberCtrlClickObject(const std::shared_ptr<Object>& object)
+{
+    if (object && object->selected && mouse_ && mouse_->isControlHeld() && !mouse_->isDoubleClick())
+        currentScene_->selection.ctrlClickObject = object;
+}
+
+void EditService::selectClickedObject(void* control, const std::shared_ptr<Object>& object, bool withGroup)
+{
+    auto& scene = *currentScene_;
+    if (withGroup) {
+        if (!scene.selection.selectObjectWithGroup(object, scene))
+            return;
+        if (events_)
+            events_->selectionChanged.notify();
+    } else if (!selectObject(object, true)) {
+        return;
+    }
+    if (mouse_ && mouse_->keyHoldKey() == 0)
+        mouse_->setKeyHoldTarget(control, MouseInput::keyControl);
+}
+
+void EditService::clickSelectedObject(void* control)
+{
+    auto& selection = currentScene_->selection;
+    if (selection.objects.empty() || !mouse_)
+        return;
+    if (mouse_->isControlHeld()) {
+        if (!mouse_->isDragging()) {
+            if (auto object = selection.ctrlClickObject.lock())
+                selection.deselectObject(*object);
+            if (events_)
+                events_->selectionChanged.notify();
+        }
+        if (mouse_->keyHoldKey() == 0) {
+            mouse_->setKeyHoldTarget(control, MouseInput::keyControl);
+            return;
+        }
+        if (mouse_->keyHoldKey() == MouseInput::keyControl)
+            return;
+    }
+    if (!mouse_->hasCapture()) {
+        clearSelection(true);
+        return;
+    }
+    if (mouse_->keyHoldKey() == 0)
+        mouse_->setKeyHoldTarget(control, MouseInput::untilCaptureEnds);
+    else if (mouse_->keyHoldKey() != MouseInput::untilCaptureEnds)
+        clearSelection(true);
+}
+
 // ---------------------------------------------------------------------------
 // Frame rates
 

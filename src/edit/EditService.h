@@ -17,6 +17,7 @@
 #include "edit/BackupHistory.h"
 #include "edit/EditLock.h"
 #include "edit/EditServiceUi.h"
+#include "edit/MouseInput.h"
 #include "edit/Project.h"
 #include "edit/ProjectHistory.h"
 #include "edit/SectionHost.h"
@@ -67,6 +68,8 @@ public:
     // errors only logged.
     void setUi(EditServiceUi* ui) { ui_ = ui; }
     EditServiceUi* ui() const { return ui_; }
+    // The mouse service; without one the click operations only select.
+    void setMouseInput(MouseInput* mouse) { mouse_ = mouse; }
     void setSettingPanes(SettingPaneRefresh* panes) { settingPanes_ = panes; }
 
     // Scenes.
@@ -103,6 +106,11 @@ public:
     void moveCursorByTimeText(const std::wstring& text, int sign);
     bool selectObject(const std::shared_ptr<Object>& object, bool notify);
     void clearSelection(bool notify);
+    // Clicks on objects of the timeline and the preview; control is the clicked control of
+    // the window toolkit, made the key-hold target so that it learns of the Ctrl release.
+    void rememberCtrlClickObject(const std::shared_ptr<Object>& object);
+    void selectClickedObject(void* control, const std::shared_ptr<Object>& object, bool withGroup);
+    void clickSelectedObject(void* control);
 
     // Frame rates shown to the user, through the "FrameRate" list of system.conf.
     using FrameRateList = std::vector<std::pair<std::string, std::string>>; // shown value, "rate/scale"
@@ -196,6 +204,7 @@ private:
     Event::EventService* events_;
     Undo::UndoService* undo_;
     EditServiceUi* ui_ = nullptr;
+    MouseInput* mouse_ = nullptr;
     SettingPaneRefresh* settingPanes_ = nullptr;
     Folders folders_;
     std::unique_ptr<Parameters> parameters_;

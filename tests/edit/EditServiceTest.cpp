@@ -310,6 +310,64 @@ TEST_F(EditServiceTest, SceneMenuItemsAndInformation)
     EXPECT_EQ(ui.tooltip, L"Root\nTotalTime: 00:00:10\nVideo: 1920 x 1080 / 30fps\nAudio: 44.1khz\n");
 }
 
+// A mouse service whose states the test sets.
+class MouseState : public Edit::MouseInput {
+public:
+    bool isControlHeld() const override { return control; }
+    bool isDoubleClick() const override { return doubleClick; }
+    bool isDragging() const override { return dragging; }
+    bool hasCapture() const override { return capture; }
+    uint32_t keyHoldKey() const override { return key; }
+    void setKeyHoldTarget(void* control, uint32_t k) override
+    {
+        target = control;
+        key = k;
+    }
+    bool control = false, doubleClick = false, dragging = false, capture = false;
+    uint32_t key = 0;
+    void* target = nullptr;
+};
+
+TEST_F(EditServiceTest, ClickSelection)
+{
+    MouseState mouse;
+    service->setMouseInput(&mouse);
+    int control = 0;
+    auto a = addObject(0, 0, 10);
+    auto b = addObject(1, 0, 10);
+    auto& selection = service->currentScene()->selection;
+
+    service->selectClickedObject(&control, a, false);
+    EXPECT_TRUE(a->selected);
+    EXPECT_EQ(mouse.target, &control);
+    EXPECT_EQ(mouse.key, Edit::MouseInput::keyControl);
+
+    // Ctrl+click on a selected object takes it out of the selection when the mouse comes up.
+    mouse.key = 0;
+    service->selectClickedObject(&control, b, false);
+    mouse.control = true;
+    service->rememberCtrlClickObject(b);
+    mouse.key = 0;
+    service->clickSelectedObject(&control);
+    EXPECT_FALSE(b->selected);
+    EXPECT_TRUE(a->selected);
+    EXPECT_EQ(mouse.key, Edit::MouseInput::keyControl);
+
+    // A plain click while the mouse is captured holds until the capture ends; without a
+    // capture it clears the selection.
+    mouse.control = false;
+    mouse.key = 0;
+    mouse.capture = true;
+    service->clickSelectedObject(&control);
+    EXPECT_EQ(mouse.key, Edit::MouseInput::untilCaptureEnds);
+    EXPECT_EQ(selection.objects.size(), 1u);
+    service->clickSelectedObject(&control);
+    EXPECT_EQ(selection.objects.size(), 1u);
+    mouse.capture = false;
+    service->clickSelectedObject(&control);
+    EXPECT_TRUE(selection.objects.empty());
+}
+
 TEST(EditServiceNames, SceneNamesBecomeSafeFileNames)
 {
     const std::pair<std::wstring, std::wstring> cases[] = {
