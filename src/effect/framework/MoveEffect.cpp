@@ -100,6 +100,14 @@ void MoveEffect::addCurrentAnchor(VideoContext& context, EffectBase& effect, uin
         centre->matrix = centre->parentMatrix = placement.parent;
         centre->point = centre->current = placement.position;
     }
+    if (!context.focusObject)
+        return;
+    Float4 origin;
+    Matrix4 groupMatrix;
+    if (context.insideGroup && context.getGroupOrigin(origin, groupMatrix))
+        list.addPoint(Anchor::AnchorSink::PointKind::coloured, effect, index, origin, groupMatrix, 0, "CenterGroup");
+    if (context.cameraParent)
+        context.setCameraFocusPosition(placement.position);
 }
 
 Anchor::AnchorItem* MoveEffect::addFrame(VideoContext& context, EffectBase& effect, int index, uint32_t flags,

@@ -38,6 +38,10 @@ Matrix4 VideoContext::getObjectMatrixForOutput(const DrawRecord&, const Media::R
 
 bool VideoContext::getCameraEye(Float4&) const { return false; }
 
+bool VideoContext::getGroupOrigin(Float4&, Matrix4&) const { return false; }
+
+void VideoContext::setCameraFocusPosition(const Float4&) { }
+
 void VideoContext::updateObjectTime(double newTime)
 {
     time = newTime;

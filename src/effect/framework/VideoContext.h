@@ -76,6 +76,12 @@ struct VideoContext : RenderContext {
         const DrawRecord& view, const Media::RenderBuffer::LightSource& light) const;
     // The camera's eye position (billboards); false outside a camera.
     virtual bool getCameraEye(Float4& eye) const;
+    // The innermost group control's origin and the matrix that projects it (the group's
+    // matrix, and the inverse of its parent's where it has one); false outside a group.
+    virtual bool getGroupOrigin(Float4& origin, Matrix4& matrix) const;
+    // Hands the focus object's local position (its view position) to the enclosing camera
+    // control, which the pipeline carries through the innermost group's matrix first.
+    virtual void setCameraFocusPosition(const Float4& position);
     // Sets frame, time and the time fields for another time of the current object.
     virtual void updateObjectTime(double newTime);
 

@@ -344,3 +344,40 @@ TEST(MoveEffectAnchors, DragSnapsToTheLastSnapPointWithinEightPixels)
     EXPECT_NEAR(f.output->x.valueAt(0), 16, 1e-2);
     EXPECT_NEAR(f.output->y.valueAt(0), 50, 1e-2);
 }
+
+namespace {
+// A context inside a group control under a camera: the group's origin at (5, 6, 7).
+struct GroupCameraContext : Effect::VideoContext {
+    bool getGroupOrigin(Float4& origin, Effect::Matrix4& matrix) const override
+    {
+        origin = { 5, 6, 7, 1 };
+        matrix = Effect::Matrix4::identity();
+        return true;
+    }
+    void setCameraFocusPosition(const Float4& position) override { focus = position; }
+    Float4 focus;
+};
+} // namespace
+
+TEST(MoveEffectAnchors, FocusObjectInAGroupShowsTheGroupCentreAndTellsTheCameraItsPosition)
+{
+    MovingOutput f;
+    GroupCameraContext context;
+    static_cast<Effect::VideoContext&>(context) = f.context;
+    context.insideGroup = 1;
+    context.cameraParent = 1;
+    context.settingObject = 0;
+    f.output->addAnchors(context, 200, 100);
+    const RecordingAnchorSink::Recorded* groupCentre = nullptr;
+    for (const auto& r : f.sink.anchors)
+        if (r.style == "CenterGroup")
+            groupCentre = &r;
+    ASSERT_NE(groupCentre, nullptr);
+    EXPECT_FLOAT_EQ(groupCentre->item.point.z, 7);
+    EXPECT_FLOAT_EQ(context.focus.x, 150);
+    EXPECT_FLOAT_EQ(context.focus.y, 50);
+    // Under a camera the anchors carry no three-dimensional snapping flags.
+    const auto* centre = centreAnchor(f.sink);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->item.flags & (AnchorItem::flag3D | AnchorItem::flagSnap), 0u);
+}

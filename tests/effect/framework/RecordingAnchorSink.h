@@ -18,12 +18,15 @@ public:
         Anchor::AnchorItem item;
         std::vector<Effect::Float4> corners;
         int marker = 0;
+        std::string style; // the style colour of a coloured point
     };
 
     Anchor::AnchorItem* addPoint(PointKind kind, const Effect::EffectBase& effect, int index,
-        const Effect::Float4& point, const Effect::Matrix4& matrix, uint32_t flags, const char*) override
+        const Effect::Float4& point, const Effect::Matrix4& matrix, uint32_t flags, const char* style) override
     {
-        return &record("point", kind, effect, index, point, matrix, flags).item;
+        Recorded& r = record("point", kind, effect, index, point, matrix, flags);
+        r.style = style ? style : "";
+        return &r.item;
     }
     Anchor::AnchorItem* addLine(const Effect::EffectBase& effect, int index, const Effect::Float4& a,
         const Effect::Float4& b, const Effect::Matrix4& matrix, uint32_t flags) override
