@@ -6,6 +6,7 @@
 
 #include "edit/GroupIdMap.h"
 #include "edit/Layer.h"
+#include "edit/LayerObjectManager.h"
 #include "edit/Object.h"
 #include "edit/Project.h"
 #include "edit/Scene.h"
@@ -66,20 +67,47 @@ int32_t readSceneId(const SectionRef& section, const char* key, bool required, c
 
 // Layer sections layer.0, layer.1 … until the first missing one. sceneOf gives the scene of
 // a section.
-template <typename SceneOf> void loadLayers(const System::IniFile& ini, const SceneOf& sceneOf, const char* place)
+// The layer slots a file may make across all its scenes. One scene may use every layer, but
+// a small file that names many scenes must not make millions of empty slots.
+class SlotBudget {
+public:
+    explicit SlotBudget(int64_t used)
+        : used_(used)
+    {
+    }
+    // Counts the slots that reading the section into the scene will add; throws past the limit.
+    void reserve(const Scene& scene, const SectionRef& section, const char* place)
+    {
+        const int layer = section.find("layer").toInt(0);
+        if (layer < scene.layerCount() || layer >= LayerObjectManager::layerLimit)
+            return;
+        const int64_t growth = static_cast<int64_t>(layer) + 1 - scene.layerCount();
+        if (used_ + growth > ProjectFile::slotLimit)
+            throw System::Exception(place, "too many layers.", L"%ls limit=%lld", section.describe("layer").c_str(),
+                static_cast<long long>(ProjectFile::slotLimit));
+        used_ += growth;
+    }
+
+private:
+    int64_t used_;
+};
+
+template <typename SceneOf>
+void loadLayers(const System::IniFile& ini, const SceneOf& sceneOf, SlotBudget& budget, const char* place)
 {
     for (int m = 0;; ++m) {
         const auto section = ini.getIndexedSection("layer", m);
         if (section.empty())
             return;
         Scene& scene = sceneOf(section);
+        budget.reserve(scene, section, place);
         const int32_t index = SectionFile::readLayerIndex(section, place);
         SectionFile::loadLayer(*scene.expandLayer(index).layer, section);
     }
 }
 
 // Object sections 0, 1 … until the first missing one, each on its own; true when one failed.
-template <typename SceneOf> bool loadObjects(const System::IniFile& ini, const SceneOf& sceneOf)
+template <typename SceneOf> bool loadObjects(const System::IniFile& ini, const SceneOf& sceneOf, SlotBudget& budget)
 {
     GroupIdMap groups;
     bool partial = false;
@@ -90,6 +118,7 @@ template <typename SceneOf> bool loadObjects(const System::IniFile& ini, const S
             return partial;
         try {
             Scene& scene = sceneOf(section);
+            budget.reserve(scene, section, "Edit::LayerObjectManager::loadObjectIniFile");
             auto object = SectionFile::loadObject(scene, ini, name, groups);
             if (section.find("focus").toInt(0) != 0)
                 scene.focusObject = object;
@@ -207,9 +236,13 @@ ProjectFile::LoadResult ProjectFile::loadProjectIni(Project& project, const Syst
     const auto sceneOf = [&project, place](const SectionRef& section) -> Scene& {
         return *project.getOrCreateScene(readSceneId(section, "scene", false, place));
     };
-    loadLayers(ini, sceneOf, place);
+    int64_t slots = 0;
+    for (const auto& [id, scene] : project.scenes)
+        slots += scene->layerCount();
+    SlotBudget budget(slots);
+    loadLayers(ini, sceneOf, budget, place);
     LoadResult result;
-    result.partial = loadObjects(ini, sceneOf);
+    result.partial = loadObjects(ini, sceneOf, budget);
 
     for (int p = 0;; ++p) {
         const auto section = ini.getIndexedSection("plugin", p);
@@ -262,9 +295,10 @@ ProjectFile::LoadResult ProjectFile::loadSceneFile(const std::wstring& path, Sce
         throw System::Exception(place, "scene section not found.", L"%ls", path.c_str());
     SectionFile::loadScene(scene, header);
     const auto sceneOf = [&scene](const SectionRef&) -> Scene& { return scene; };
-    loadLayers(ini, sceneOf, place);
+    SlotBudget budget(scene.layerCount());
+    loadLayers(ini, sceneOf, budget, place);
     LoadResult result;
-    result.partial = loadObjects(ini, sceneOf);
+    result.partial = loadObjects(ini, sceneOf, budget);
     scene.updateLayer();
     return result;
 }

@@ -18,6 +18,8 @@ public:
     static constexpr int version = 2002600;
     // Files larger than this are refused before they are read into memory.
     static constexpr int64_t sizeLimit = int64_t(256) << 20;
+    // Layer slots a file may make across all its scenes.
+    static constexpr int64_t slotLimit = 1000000;
 
     // Writes the whole project. The file is written beside the target and then put in its
     // place, so a failed write leaves the old file as it was; the failure is thrown.

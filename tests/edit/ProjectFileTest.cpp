@@ -282,6 +282,27 @@ TEST_F(ProjectFileTest, MalformedFilesLoadOrFailClearlyAndStayUnchanged)
     }
 }
 
+TEST_F(ProjectFileTest, ManyScenesCannotMakeMillionsOfEmptyLayers)
+{
+    // A few kilobytes naming 200 scenes at the last layer each would make two million slots.
+    std::string text = goodScene;
+    for (int i = 0; i < 200; ++i)
+        text += "[layer." + std::to_string(i) + "]\r\nlayer=9999\r\nscene=" + std::to_string(i + 1) + "\r\nhide=1\r\n";
+    const std::string path = folder.write("layers.vtp2", text);
+    EditTest::Host loaded;
+    try {
+        Edit::ProjectFile::loadProjectFile(loaded.project, wide(path));
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("too many layers."), std::string::npos) << e.what();
+    }
+    int64_t slots = 0;
+    for (const auto& [id, scene] : loaded.project.scenes)
+        slots += scene->layerCount();
+    // Every scene starts with one slot of its own.
+    EXPECT_LE(slots, Edit::ProjectFile::slotLimit + static_cast<int64_t>(loaded.project.scenes.size()));
+}
+
 TEST_F(ProjectFileTest, MissingFileOrFolderIsAnError)
 {
     EditTest::Host loaded;
