@@ -126,7 +126,11 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
     if (camera && view.billboard != 0) {
         Float4 eye;
         if (view.billboard == 3 && context.getCameraEye(eye)) {
-            const Matrix4 look = Matrix4::lookTo({ 0, 0, 0, 1 }, normalise3(eye), { 0, 1, 0, 0 });
+            // The object's back (+z) turns along the direction from the eye towards the
+            // origin, so its front faces the camera; taking the eye itself as the direction
+            // would turn its back to the camera and mirror it.
+            const Matrix4 look
+                = Matrix4::lookTo({ 0, 0, 0, 1 }, normalise3({ -eye.x, -eye.y, -eye.z, 0 }), { 0, 1, 0, 0 });
             objectMatrix = look.inverse() * objectMatrix;
         }
         context.drawnByEffect = 1;

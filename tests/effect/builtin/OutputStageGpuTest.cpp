@@ -614,3 +614,60 @@ TEST_F(OutputStageGpuTest, LightingPassMultipliesLitObjectsByTheAmbientLight)
         },
         "lighting-ambient"));
 }
+
+namespace {
+// A camera context whose eye stands at the given place (only billboards read it).
+struct EyeCameraContext : CameraContext {
+    bool getCameraEye(Float4& position) const override
+    {
+        position = eye;
+        return true;
+    }
+    Float4 eye;
+};
+} // namespace
+
+TEST_F(OutputStageGpuTest, BillboardFacesTheCameraWithoutMirroring)
+{
+    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
+    const Pixel green { 0.1f, 0.7f, 0.2f, 1.0f };
+    const Pixel none { 0, 0, 0, 0 };
+    std::vector<Pixel> pixels;
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            pixels.push_back(x < 4 ? red : green);
+    struct Case {
+        const char* name;
+        Float4 eye;
+    };
+    const Case cases[] = {
+        { "default camera", { 0, 0, -1024, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTarget(32, 32, none);
+        EyeCameraContext camera;
+        camera.eye = c.eye;
+        camera.object = &frames;
+        camera.target = target.get();
+        camera.drawRecord.target = target.get();
+        camera.drawRecord.camera = std::make_shared<Edit::Object>();
+        camera.drawRecord.billboard = 3;
+        Effect::VideoOutput output;
+        camera.outputEffect = &output;
+        auto image
+            = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 8, 8), Media::ColorInfo {});
+        output.outputVideo(camera, *target, *image);
+        EXPECT_TRUE(camera.drawnByEffect);
+        EXPECT_TRUE(frameMatches(
+            [&](float x, float y, Pixel& e) {
+                if (std::fabs(x - 12) < 1 || std::fabs(x - 16) < 1 || std::fabs(x - 20) < 1 || std::fabs(y - 12) < 1
+                    || std::fabs(y - 20) < 1)
+                    return false;
+                const bool inside = x > 12 && x < 20 && y > 12 && y < 20;
+                e = inside ? (x < 16 ? red : green) : none;
+                return true;
+            },
+            std::string("billboard-") + c.name));
+    }
+}
