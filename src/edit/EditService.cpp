@@ -174,7 +174,8 @@ EditService::EditService(Event::EventService* events, Undo::UndoService* undo, S
 
 EditService::~EditService()
 {
-    liveService.store(nullptr);
+    EditService* self = this;
+    liveService.compare_exchange_strong(self, nullptr);
     if (events_)
         events_->removeInstance(this);
     currentScene_.reset();
