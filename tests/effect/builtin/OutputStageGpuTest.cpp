@@ -671,3 +671,57 @@ TEST_F(OutputStageGpuTest, BillboardFacesTheCameraWithoutMirroring)
             std::string("billboard-") + c.name));
     }
 }
+
+TEST_F(OutputStageGpuTest, ScreenSpaceViewDrawReplacesOrBlendsAndBufferDrawIsOpaque)
+{
+    const Pixel d { 0.2f, 0.3f, 0.4f, 1.0f };
+    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
+    const Pixel none { 0, 0, 0, 0 };
+    std::vector<Pixel> pixels;
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            pixels.push_back(x < 4 ? red : none);
+    const auto half = [](const Pixel& p) { return Pixel { p[0] * 0.5f, p[1] * 0.5f, p[2] * 0.5f, p[3] * 0.5f }; };
+    // Inside the image (4 … 12), its left half is red and its right half transparent.
+    const auto expectation = [](Pixel left, Pixel right, Pixel outside) {
+        return [=](float x, float y, Pixel& e) {
+            if (std::fabs(x - 4) < 1 || std::fabs(x - 8) < 1 || std::fabs(x - 12) < 1 || std::fabs(y - 4) < 1
+                || std::fabs(y - 12) < 1)
+                return false;
+            const bool inside = x > 4 && x < 12 && y > 4 && y < 12;
+            e = inside ? (x < 8 ? left : right) : outside;
+            return true;
+        };
+    };
+    Effect::DrawRecord view;
+    view.alpha = 0.5f;
+    for (int keep = 0; keep <= 1; ++keep) {
+        SCOPED_TRACE(keep);
+        makeTarget(16, 16, d);
+        Effect::VideoOutput output;
+        auto image
+            = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 8, 8), Media::ColorInfo {});
+        output.drawView(view, *target, *image, keep != 0);
+        EXPECT_TRUE(keep ? frameMatches(expectation(over(half(red), d), d, d), "view-keep")
+                         : frameMatches(expectation(half(red), none, d), "view-replace"));
+    }
+    // Into any buffer: the full transform, but opaque (the output's transparency is not applied).
+    makeTarget(16, 16, none);
+    Effect::VideoOutput output;
+    output.transparency.setValue(50, 0);
+    context.outputEffect = &output;
+    Media::ResourceBuffer buffer(16, 16);
+    buffer.clear(d[0], d[1], d[2], d[3]);
+    auto image = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 8, 8), Media::ColorInfo {});
+    output.drawToBuffer(context, buffer, *image);
+    const std::vector<Pixel> actual = TestSupport::readPixels(buffer.getTexture());
+    std::vector<Pixel> expected(actual.size());
+    const auto rule = expectation(red, d, d);
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x) {
+            const size_t i = y * 16 + x;
+            if (!rule(x + 0.5f, y + 0.5f, expected[i]))
+                expected[i] = actual[i];
+        }
+    EXPECT_TRUE(TestSupport::imageNear(actual, expected, 16, 16, tolerance, "buffer-draw"));
+}
