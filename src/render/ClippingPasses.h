@@ -1,0 +1,40 @@
+// Render::ClippingPasses: the two full-target passes that end a clipping run: the
+// composite of the frame before the run with the frame after it through the mask, and
+// the mask overlay of the main preview.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "media/ConstantBuffer.h"
+#include "media/PixelShader.h"
+
+namespace Platform::Gpu {
+class BlendState;
+class Texture;
+} // namespace Platform::Gpu
+
+namespace Render {
+
+class ClippingPasses {
+public:
+    // Needs the Direct3D service and the shader set.
+    ClippingPasses();
+    ClippingPasses(const ClippingPasses&) = delete;
+    ClippingPasses& operator=(const ClippingPasses&) = delete;
+
+    using TexturePtr = std::shared_ptr<Platform::Gpu::Texture>;
+    // frame = snapshot · (1 − mask alpha) + frame · mask alpha, colour and alpha alike.
+    void composite(const TexturePtr& frame, const TexturePtr& snapshot, const TexturePtr& mask);
+    // frame = mask alpha · colour + frame · (1 − that alpha); colour premultiplied.
+    void overlay(const TexturePtr& frame, const TexturePtr& mask, const std::array<float, 4>& colour);
+
+private:
+    Media::PixelShader compositeShader_;
+    Media::PixelShader overlayShader_;
+    std::shared_ptr<Platform::Gpu::BlendState> compositeBlend_;
+    std::shared_ptr<Platform::Gpu::BlendState> overlayBlend_;
+    Media::ConstantBuffer overlayColour_ { 16 };
+};
+
+} // namespace Render

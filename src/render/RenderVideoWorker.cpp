@@ -1,0 +1,168 @@
+// Render::RenderVideoWorker.
+#include "render/RenderVideoWorker.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "edit/EditService.h"
+#include "edit/ReadSection.h"
+#include "edit/Scene.h"
+#include "foundation/Exception.h"
+#include "foundation/IniFile.h"
+#include "foundation/Log.h"
+#include "media/Direct3DService.h"
+#include "media/ImageBuffer.h"
+#include "media/ResourceBuffer.h"
+#include "render/ClippingPasses.h"
+#include "render/FrameAnchors.h"
+#include "render/ResourceCache.h"
+#include "render/VideoSceneWalk.h"
+#include "render/VramCache.h"
+
+namespace Render {
+
+namespace {
+constexpr int objectWorkerBound = 8;
+}
+
+int64_t RenderVideoWorker::readTemporaryImageBudget(const System::IniFile& systemConf)
+{
+    const auto& value = systemConf.getSection("Config").find("TemporaryImageCacheSize");
+    try {
+        return value.toInt(static_cast<int>(defaultTemporaryImageBudget));
+    } catch (const std::exception&) {
+        return defaultTemporaryImageBudget;
+    }
+}
+
+RenderVideoWorker::RenderVideoWorker(Edit::EditService& edit, Settings settings)
+    : edit_(edit)
+    , settings_(std::move(settings))
+{
+    if (settings_.store)
+        config_.load(*settings_.store);
+    objectWorker_.semaphore().setMax(objectWorkerBound);
+    const auto& c = settings_.clippingObjectMask;
+    maskColour_ = { c[0] * c[3], c[1] * c[3], c[2] * c[3], c[3] };
+}
+
+RenderVideoWorker::~RenderVideoWorker()
+{
+    walking_.stop();
+    objectWorker_.stop();
+    if (settings_.store)
+        config_.save(*settings_.store);
+}
+
+void RenderVideoWorker::postObjectTask(Worker::WorkerThread::Task task) { objectWorker_.post(0, std::move(task)); }
+
+ClippingPasses& RenderVideoWorker::clippingPasses()
+{
+    if (!clippingPasses_)
+        clippingPasses_ = std::make_unique<ClippingPasses>();
+    return *clippingPasses_;
+}
+
+void RenderVideoWorker::requestRenderingFrame(
+    RenderTaskType type, int32_t sceneId, int32_t frame, FrameCallback callback)
+{
+    const int key = static_cast<int>(type);
+    // The newest still of a pane replaces any still of that pane not yet started.
+    if (type == RenderTaskType::mainPreview || type == RenderTaskType::scenePreview)
+        walking_.cancel(key);
+    walking_.post(key,
+        [this, type, sceneId, frame, callback = std::move(callback)] { runRequest(type, sceneId, frame, callback); });
+}
+
+void RenderVideoWorker::runRequest(RenderTaskType type, int32_t sceneId, int32_t frame, const FrameCallback& callback)
+{
+    if ((type == RenderTaskType::mainPlay || type == RenderTaskType::scenePlay) && frame < playFrame_)
+        return; // the player has already passed it
+    const auto begin = std::chrono::steady_clock::now();
+    renderFrame(type, sceneId, frame, callback);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    System::Log::verbose("Render::RenderVideoWorker::requestRenderingFrame", "rendered video frame [%d](%d) %1.3lf ms",
+        frame, sceneId, ms);
+}
+
+void RenderVideoWorker::renderFrame(RenderTaskType type, int32_t sceneId, int32_t frame, const FrameCallback& callback)
+{
+    // Held until the object worker has drawn and delivered the frame: an edit waits for
+    // at most this one frame.
+    Edit::ReadSection read(edit_);
+    // Scene pictures of another scene shown in the scene preview go stale with it. Asked
+    // under the read section, since the current scene changes only under the edit lock.
+    if ((type == RenderTaskType::scenePreview || type == RenderTaskType::scenePlay) && settings_.dropSceneImages
+        && (!read.scene() || read.scene()->id != sceneId))
+        settings_.dropSceneImages();
+    const std::shared_ptr<Edit::Scene> scene = edit_.findScene(sceneId);
+    if (!scene)
+        throw System::Exception("Render::RenderVideoWorker::renderFrame", "invalid scene index");
+    if (settings_.vramCache)
+        settings_.vramCache->beginFrame();
+
+    Media::RenderBuffer frameBuffer(Media::Direct3DService::get().pixelFormat);
+    ResourceCache resourceCache(settings_.temporaryImageBudget);
+    FrameAnchors* anchors = settings_.anchorList.get();
+    if (anchors)
+        anchors->clear();
+    clearRecursionKeys();
+    try {
+        VideoSceneWalk(*this).renderScene(*scene, frame, frameBuffer, &resourceCache,
+            type == RenderTaskType::mainPreview ? anchors : nullptr, VideoSceneWalk::noLayerLimit, false, frame);
+        postObjectTask([&callback, &frameBuffer, anchors, frame] { callback(frame, frameBuffer, anchors); });
+    } catch (...) {
+        // The tasks already posted draw into this frame buffer: they must finish first.
+        objectWorker_.flush();
+        throw;
+    }
+    objectWorker_.flush();
+}
+
+void RenderVideoWorker::renderSceneImage(Edit::Scene& scene, int32_t frame, ImageCallback callback)
+{
+    auto buffer = std::make_shared<Media::RenderBuffer>(Media::Direct3DService::get().pixelFormat);
+    auto resourceCache = std::make_shared<ResourceCache>(settings_.temporaryImageBudget);
+    try {
+        VideoSceneWalk(*this).renderScene(
+            scene, frame, *buffer, resourceCache.get(), nullptr, VideoSceneWalk::noLayerLimit, false, frame);
+    } catch (...) {
+        postObjectTask([buffer, resourceCache] {}); // keeps both until the posted tasks ran
+        throw;
+    }
+    postObjectTask([buffer, resourceCache, callback = std::move(callback)] {
+        callback(buffer->getTexture() ? buffer->readToImageBuffer() : nullptr);
+    });
+}
+
+std::shared_ptr<PreInputBuffer> RenderVideoWorker::renderNestedScene(
+    Edit::Scene& scene, int32_t frame, double time, int32_t layerLimit)
+{
+    auto buffer = std::make_shared<RenderingBuffer>();
+    auto resourceCache = std::make_shared<ResourceCache>(settings_.temporaryImageBudget);
+    try {
+        VideoSceneWalk(*this).renderScene(scene, frame, *buffer, resourceCache.get(), nullptr, layerLimit, true, time);
+    } catch (...) {
+        postObjectTask([buffer, resourceCache] {});
+        throw;
+    }
+    postObjectTask([buffer, resourceCache] {});
+    return buffer;
+}
+
+void RenderVideoWorker::renderNestedSceneAt(
+    Edit::Scene& scene, double time, int32_t layerLimit, Anchor::AnchorSink* anchors, BufferCallback callback)
+{
+    auto buffer = std::make_shared<RenderingBuffer>();
+    auto resourceCache = std::make_shared<ResourceCache>(settings_.temporaryImageBudget);
+    const auto frame = static_cast<int32_t>(std::trunc(time));
+    try {
+        VideoSceneWalk(*this).renderScene(scene, frame, *buffer, resourceCache.get(), anchors, layerLimit, true, time);
+    } catch (...) {
+        postObjectTask([buffer, resourceCache] {});
+        throw;
+    }
+    postObjectTask([buffer, resourceCache, callback = std::move(callback)] { callback(buffer.get()); });
+}
+
+} // namespace Render

@@ -1,0 +1,129 @@
+// Render::RenderVideoWorker: the two threads of video rendering: the walking thread
+// "RenderVideoWorker", which takes frame requests and walks scenes, and the object worker
+// "RenderObjectWorkerVideo", which runs every drawing task in posting order. One frame is
+// in flight per worker pair; still requests replace queued stills of the same pane.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "foundation/Config.h"
+#include "foundation/WorkerThread.h"
+#include "media/RenderBuffer.h"
+#include "render/PreInputBuffer.h"
+#include "render/RenderTaskType.h"
+#include "render/RenderWorkerBase.h"
+
+namespace Anchor {
+class AnchorSink;
+}
+namespace Cache {
+class VramCache;
+}
+namespace Edit {
+class EditService;
+class Scene;
+} // namespace Edit
+namespace Media {
+class ImageBuffer;
+class ResourceBuffer;
+} // namespace Media
+namespace System {
+class IniFile;
+}
+
+namespace Render {
+
+class ClippingPasses;
+class FrameAnchors;
+
+class RenderVideoWorker : public RenderWorkerBase {
+public:
+    // frame, the rendered frame (valid during the call only) and the worker's anchor list
+    // (filled for main-preview stills, empty otherwise; null when no list is installed).
+    using FrameCallback = std::function<void(int frame, Media::RenderBuffer& buffer, Anchor::AnchorSink* anchors)>;
+    using ImageCallback = std::function<void(std::shared_ptr<Media::ImageBuffer> image)>;
+    using BufferCallback = std::function<void(Media::RenderBuffer* buffer)>;
+
+    // The picture of a nested render, handed to the effect that asked for it as its
+    // pre-input result; drawn by the time its drawing step runs.
+    class RenderingBuffer : public PreInputBuffer, public Media::RenderBuffer { };
+
+    struct Settings {
+        // The main settings store that "Render.video" is loaded from and saved to; may be null.
+        System::IniFile* store = nullptr;
+        // Pixel budget of each render's temporary pictures (system.conf TemporaryImageCacheSize).
+        int64_t temporaryImageBudget = defaultTemporaryImageBudget;
+        // The clipping mask's marker colour of the main preview, straight red, green, blue, alpha.
+        std::array<float, 4> clippingObjectMask { 1.0f, 0.0f, 0.0f, 0.5f };
+        // Rolled at the start of every frame render; may be null.
+        Cache::VramCache* vramCache = nullptr;
+        // Drops the scene pictures of the image cache; may be empty.
+        std::function<void()> dropSceneImages;
+        // Receives the anchors of main-preview stills; may be null.
+        std::shared_ptr<FrameAnchors> anchorList;
+    };
+    static constexpr int64_t defaultTemporaryImageBudget = 1920 * 1080 * 16;
+    // TemporaryImageCacheSize of section Config, or the default when it is missing.
+    static int64_t readTemporaryImageBudget(const System::IniFile& systemConf);
+
+    RenderVideoWorker(Edit::EditService& edit, Settings settings);
+    ~RenderVideoWorker() override;
+
+    // Queues the render of a frame; the callback runs on the object worker. Stills (types 1
+    // and 2) cancel the queued requests of their type; playback frames (3, 4) before the
+    // play frame are dropped without a call.
+    void requestRenderingFrame(RenderTaskType type, int32_t sceneId, int32_t frame, FrameCallback callback);
+    // A CPU copy of a frame of the scene, delivered on the object worker before any task
+    // posted after this call. Runs the walk on the calling thread.
+    void renderSceneImage(Edit::Scene& scene, int32_t frame, ImageCallback callback);
+    // Part of a scene rendered from inside an effect's pre-input step (walking thread).
+    std::shared_ptr<PreInputBuffer> renderNestedScene(
+        Edit::Scene& scene, int32_t frame, double time, int32_t layerLimit);
+    void renderNestedSceneAt(
+        Edit::Scene& scene, double time, int32_t layerLimit, Anchor::AnchorSink* anchors, BufferCallback callback);
+
+    // Advanced by the movie player with its clock.
+    void setPlayFrame(int32_t frame) { playFrame_ = frame; }
+    int32_t playFrame() const { return playFrame_.load(); }
+
+    // A drawing task on the object worker (posting blocks while 8 tasks wait).
+    void postObjectTask(Worker::WorkerThread::Task task);
+    Worker::WorkerThread& walkingThread() { return walking_; }
+    Worker::WorkerThread& objectWorker() { return objectWorker_; }
+
+    // Object worker only: the last object picture drawn, and the clipping passes.
+    std::unique_ptr<Media::ResourceBuffer> keptObjectBuffer;
+    ClippingPasses& clippingPasses();
+    // The marker colour, premultiplied.
+    const std::array<float, 4>& maskColour() const { return maskColour_; }
+
+    // "Render.video": display switches of the panes; VisibleClippingObject also makes
+    // main-preview renders overlay clipping masks.
+    int gridXY = 0;
+    int cameraGrid = 1;
+    int visibleClippingObject = 1;
+    int cameraFreeView = 0;
+
+private:
+    void runRequest(RenderTaskType type, int32_t sceneId, int32_t frame, const FrameCallback& callback);
+    void renderFrame(RenderTaskType type, int32_t sceneId, int32_t frame, const FrameCallback& callback);
+
+    Worker::WorkerThread walking_ { "RenderVideoWorker" };
+    Edit::EditService& edit_;
+    Settings settings_;
+    System::Config::Group config_ { "Render.video" };
+    System::Config::Int gridXYParameter_ { config_, "GridXY", gridXY, 0 };
+    System::Config::Int cameraGridParameter_ { config_, "CameraGrid", cameraGrid, 1 };
+    System::Config::Int visibleClippingObjectParameter_ { config_, "VisibleClippingObject", visibleClippingObject, 1 };
+    System::Config::Int cameraFreeViewParameter_ { config_, "CameraFreeView", cameraFreeView, 0 };
+    std::atomic<int32_t> playFrame_ { 0 };
+    std::array<float, 4> maskColour_ {};
+    std::unique_ptr<ClippingPasses> clippingPasses_;
+    Worker::WorkerThread objectWorker_ { "RenderObjectWorkerVideo" };
+};
+
+} // namespace Render

@@ -1,0 +1,170 @@
+// The headless render harness.
+#include "render/RenderHarness.h"
+
+#include <cmath>
+#include <future>
+
+#include <QImage>
+
+#include "edit/EditService.h"
+#include "edit/EffectManager.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "edit/UpdateSection.h"
+#include "effect/builtin/ImageFileInput.h"
+#include "effect/framework/BasicOutput.h"
+#include "effect/framework/EffectItemNumber.h"
+#include "foundation/StringHelper.h"
+#include "render/CacheService.h"
+
+namespace RenderTest {
+
+RenderHarness::RenderHarness(int width, int height, Render::RenderVideoWorker::Settings settings)
+    : media_(std::make_shared<TestMediaAccess>())
+{
+    caches_ = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(media_, settings_);
+    edit_ = std::make_unique<Edit::EditService>(nullptr, nullptr, nullptr);
+    {
+        Edit::UpdateSection section(*edit_);
+        auto root = edit_->project.getOrCreateScene(0);
+        root->width = width;
+        root->height = height;
+        edit_->setCurrentScene(0);
+    }
+    worker_ = std::make_unique<Render::RenderVideoWorker>(*edit_, std::move(settings));
+}
+
+RenderHarness::~RenderHarness()
+{
+    worker_.reset(); // its threads end before the project and the caches go
+}
+
+Edit::Scene& RenderHarness::scene() { return *edit_->findScene(0); }
+
+Cache::CacheService& RenderHarness::caches() { return System::Singleton<Cache::CacheService>::getInstance(); }
+
+void RenderHarness::change(const std::function<void(Edit::Scene&)>& edit)
+{
+    Edit::UpdateSection section(*edit_);
+    Edit::Scene& target = scene();
+    edit(target);
+    target.updateLayer();
+}
+
+std::wstring RenderHarness::solidImage(const std::string& name, int width, int height, int r, int g, int b, int a)
+{
+    const std::string path = folder_.file(name + ".png");
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(QColor(r, g, b, a));
+    if (!picture.save(QString::fromStdString(path), "png"))
+        ADD_FAILURE() << "cannot write " << path;
+    return System::toWide(path);
+}
+
+std::shared_ptr<Edit::Object> RenderHarness::addImage(int layer, int start, int end, const std::wstring& file)
+{
+    std::shared_ptr<Edit::Object> object;
+    change([&](Edit::Scene& s) {
+        object = s.addObject(layer, start, end);
+        auto input = std::make_shared<Effect::ImageFileInput>();
+        input->assignFile(file);
+        object->effects.push_back(input);
+        object->effects.push_back(std::make_shared<Effect::VideoOutput>());
+        for (auto& effect : object->effects)
+            Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+    });
+    return object;
+}
+
+std::shared_ptr<Edit::Object> RenderHarness::addFilterObject(
+    int layer, int start, int end, std::vector<std::shared_ptr<Effect::EffectBase>> filters)
+{
+    std::shared_ptr<Edit::Object> object;
+    change([&](Edit::Scene& s) {
+        object = s.addObject(layer, start, end);
+        for (auto& filter : filters) {
+            Edit::EffectManager::resizeItemValues(*filter, object->sectionCount());
+            object->effects.push_back(std::move(filter));
+        }
+    });
+    return object;
+}
+
+void RenderHarness::addEffect(Edit::Object& object, std::shared_ptr<Effect::EffectBase> effect)
+{
+    change([&](Edit::Scene&) {
+        Edit::EffectManager::resizeItemValues(*effect, object.sectionCount());
+        object.effects.push_back(std::move(effect));
+    });
+}
+
+Effect::VideoOutput& RenderHarness::outputOf(Edit::Object& object)
+{
+    return dynamic_cast<Effect::VideoOutput&>(*object.effects.at(1));
+}
+
+void RenderHarness::set(Effect::EffectItemNumber& item, double value)
+{
+    const int count = std::max(1, static_cast<int>(item.values.size()));
+    for (int i = 0; i < count; ++i)
+        item.setValue(value, i);
+}
+
+Frame RenderHarness::render(int frame, Render::RenderTaskType type, int sceneId)
+{
+    auto delivered = std::make_shared<std::promise<Frame>>();
+    auto result = delivered->get_future();
+    worker_->requestRenderingFrame(
+        type, sceneId, frame, [delivered](int at, Media::RenderBuffer& buffer, Anchor::AnchorSink*) {
+            Frame read;
+            read.frame = at;
+            read.width = buffer.width;
+            read.height = buffer.height;
+            if (buffer.getTexture())
+                read.pixels = GpuTest::readPixels(buffer.getTexture());
+            delivered->set_value(std::move(read));
+        });
+    if (result.wait_for(timeout) != std::future_status::ready) {
+        ADD_FAILURE() << "frame " << frame << " was not delivered";
+        return {};
+    }
+    return result.get();
+}
+
+::testing::AssertionResult RenderHarness::matches(const std::string& name, const Frame& frame,
+    const std::function<Rgba(uint32_t, uint32_t)>& expected, float tolerance)
+{
+    if (frame.pixels.empty())
+        return ::testing::AssertionFailure() << name << ": no frame";
+    for (uint32_t y = 0; y < frame.height; ++y) {
+        for (uint32_t x = 0; x < frame.width; ++x) {
+            const Rgba a = frame.at(x, y);
+            const Rgba e = expected(x, y);
+            if (std::fabs(a.r - e.r) > tolerance || std::fabs(a.g - e.g) > tolerance || std::fabs(a.b - e.b) > tolerance
+                || std::fabs(a.a - e.a) > tolerance) {
+                GpuTest::saveImage(name + "-actual", frame.width, frame.height, frame.pixels);
+                return ::testing::AssertionFailure()
+                    << name << ": pixel (" << x << ", " << y << ") is (" << a.r << ", " << a.g << ", " << a.b << ", "
+                    << a.a << "), expected (" << e.r << ", " << e.g << ", " << e.b << ", " << e.a << ") within "
+                    << tolerance << "; actual frame written to " << name << "-actual.png";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void RenderGpuTest::SetUp() { MediaTest::MediaGpuFixture::SetUp(); }
+
+void RenderGpuTest::TearDown()
+{
+    harness_.reset();
+    MediaTest::MediaGpuFixture::TearDown();
+}
+
+RenderHarness& RenderGpuTest::harness(int width, int height, Render::RenderVideoWorker::Settings settings)
+{
+    harness_ = std::make_unique<RenderHarness>(width, height, std::move(settings));
+    return *harness_;
+}
+
+} // namespace RenderTest

@@ -1,0 +1,105 @@
+// The headless render harness of the render tests: a project built in memory, frames
+// rendered on the video render workers and read back, and pixel comparisons that write
+// the actual frame as <name>-actual.png beside the test output when they fail.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "media/MediaGpuFixture.h"
+#include "platform/gpu/GpuTestSupport.h"
+#include "render/RenderTaskType.h"
+#include "render/RenderVideoWorker.h"
+#include "render/TestMediaAccess.h"
+#include "support/TempFolder.h"
+
+namespace Cache {
+class CacheService;
+}
+namespace Edit {
+class EditService;
+class Object;
+class Scene;
+} // namespace Edit
+namespace Effect {
+class EffectBase;
+class EffectItemNumber;
+class VideoOutput;
+} // namespace Effect
+
+namespace RenderTest {
+
+using GpuTest::Rgba;
+
+// One rendered frame as floats, row by row.
+struct Frame {
+    int frame = -1;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<Rgba> pixels;
+    Rgba at(uint32_t x, uint32_t y) const { return pixels.at(size_t { y } * width + x); }
+};
+
+class RenderHarness {
+public:
+    static constexpr std::chrono::seconds timeout { 60 };
+
+    // A project whose root scene (id 0) is width × height; the GPU services must exist.
+    RenderHarness(int width, int height, Render::RenderVideoWorker::Settings settings = {});
+    ~RenderHarness();
+    RenderHarness(const RenderHarness&) = delete;
+    RenderHarness& operator=(const RenderHarness&) = delete;
+
+    Edit::EditService& edit() { return *edit_; }
+    Edit::Scene& scene();
+    Render::RenderVideoWorker& worker() { return *worker_; }
+    TestMediaAccess& media() { return *media_; }
+    Cache::CacheService& caches();
+
+    // Runs the change inside an update section and tidies the scene's layers.
+    void change(const std::function<void(Edit::Scene&)>& edit);
+
+    // A PNG of one straight colour (8-bit channels), made once per name in the harness's folder.
+    std::wstring solidImage(const std::string& name, int width, int height, int r, int g, int b, int a = 255);
+    // An image object (image-file input and standard output) showing file.
+    std::shared_ptr<Edit::Object> addImage(int layer, int start, int end, const std::wstring& file);
+    // An object whose effects are only the given filters (a filter object).
+    std::shared_ptr<Edit::Object> addFilterObject(
+        int layer, int start, int end, std::vector<std::shared_ptr<Effect::EffectBase>> filters);
+    // Appends a filter to the object's chain.
+    void addEffect(Edit::Object& object, std::shared_ptr<Effect::EffectBase> effect);
+    static Effect::VideoOutput& outputOf(Edit::Object& object);
+    // Sets every point of a number item to the value.
+    static void set(Effect::EffectItemNumber& item, double value);
+
+    // Requests the frame and waits for its delivery (fails the test on time-out).
+    Frame render(int frame, Render::RenderTaskType type = Render::RenderTaskType::other, int sceneId = 0);
+
+    // Compares every pixel of a frame with expected(x, y).
+    static ::testing::AssertionResult matches(const std::string& name, const Frame& frame,
+        const std::function<Rgba(uint32_t, uint32_t)>& expected, float tolerance = 0.02f);
+
+private:
+    TestSupport::TempFolder folder_;
+    System::IniFile settings_;
+    std::shared_ptr<TestMediaAccess> media_;
+    std::unique_ptr<System::Singleton<Cache::CacheService>::Hold> caches_;
+    std::unique_ptr<Edit::EditService> edit_;
+    std::unique_ptr<Render::RenderVideoWorker> worker_;
+};
+
+// A GPU render test: skipped without a device; the media services live for the test.
+class RenderGpuTest : public MediaTest::MediaGpuFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Builds the harness for a width × height root scene.
+    RenderHarness& harness(int width, int height, Render::RenderVideoWorker::Settings settings = {});
+    std::unique_ptr<RenderHarness> harness_;
+};
+
+} // namespace RenderTest
