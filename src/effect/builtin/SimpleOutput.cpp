@@ -79,6 +79,12 @@ void SimpleOutput::outputVideo(RenderContext& section, Media::RenderBuffer& targ
             // The view below must not add the offsets a second time.
             context.positionResolved = 1;
         }
+        if (record.layerMatrix) {
+            // The layer's whole-pixel offset, which the matrix holds in clip units of the frame.
+            const Matrix4& layer = *record.layerMatrix;
+            record.x += static_cast<float>(std::round(layer.m[3][0] * static_cast<float>(target.width) / 2));
+            record.y += static_cast<float>(std::round(-layer.m[3][1] * static_cast<float>(target.height) / 2));
+        }
         drawDirect(context, target, image);
         return;
     }

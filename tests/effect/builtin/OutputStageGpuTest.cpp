@@ -322,32 +322,49 @@ TEST_F(OutputStageGpuTest, RotationAboutXWithoutCameraIsDrawnInPerspective)
 TEST_F(OutputStageGpuTest, FlatOutputCopiesAnUntransformedImageToWholePixels)
 {
     const Pixel none { 0, 0, 0, 0 };
-    makeTarget(32, 16, none);
     // A gradient, so that any resampling would show.
     std::vector<Pixel> pixels;
     for (uint32_t y = 0; y < 4; ++y)
         for (uint32_t x = 0; x < 4; ++x)
             pixels.push_back({ x * 0.25f, y * 0.25f, 0.5f, 1 });
-    auto image = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 4, 4), Media::ColorInfo {});
-    Effect::SimpleOutput output;
-    output.x.setValue(10.4, 0);
-    output.transparency.setValue(50, 0);
-    context.outputEffect = &output;
-    output.outputVideo(context, *target, *image);
-    EXPECT_EQ(context.drawRecord.x, 0) << "the context's record is left as it was";
-    // The image is centred at 16 + 10 = 26 horizontally and at 8 vertically.
-    EXPECT_TRUE(frameMatches(
-        [&](float x, float y, Pixel& e) {
-            const int ix = static_cast<int>(x) - 24, iy = static_cast<int>(y) - 6;
-            e = none;
-            if (ix >= 0 && ix < 4 && iy >= 0 && iy < 4) {
-                e = pixels[static_cast<size_t>(iy * 4 + ix)];
-                for (float& v : e)
-                    v *= 0.5f;
-            }
-            return true;
-        },
-        "flat-output-direct"));
+    struct Case {
+        const char* name;
+        int layerX, layerY; // the layer's offset in pixels
+        int left, top; // where the image lands
+    };
+    // Centred at 16 + 10 = 26 horizontally and at 8 vertically, plus the layer's offset.
+    const Case cases[] = { { "no layer offset", 0, 0, 24, 6 }, { "layer offset", 3, -2, 27, 4 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTarget(32, 16, none);
+        context.drawRecord = Effect::DrawRecord {};
+        if (c.layerX || c.layerY) {
+            auto layer = std::make_shared<Matrix4>(Matrix4::identity());
+            layer->m[3][0] = 2.0f * static_cast<float>(c.layerX) / 32;
+            layer->m[3][1] = -2.0f * static_cast<float>(c.layerY) / 16;
+            context.drawRecord.layerMatrix = layer;
+        }
+        auto image
+            = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 4, 4), Media::ColorInfo {});
+        Effect::SimpleOutput output;
+        output.x.setValue(10.4, 0);
+        output.transparency.setValue(50, 0);
+        context.outputEffect = &output;
+        output.outputVideo(context, *target, *image);
+        EXPECT_EQ(context.drawRecord.x, 0) << "the context's record is left as it was";
+        EXPECT_TRUE(frameMatches(
+            [&](float x, float y, Pixel& e) {
+                const int ix = static_cast<int>(x) - c.left, iy = static_cast<int>(y) - c.top;
+                e = none;
+                if (ix >= 0 && ix < 4 && iy >= 0 && iy < 4) {
+                    e = pixels[static_cast<size_t>(iy * 4 + ix)];
+                    for (float& v : e)
+                        v *= 0.5f;
+                }
+                return true;
+            },
+            std::string("flat-output-direct-") + c.name));
+    }
 }
 
 TEST_F(OutputStageGpuTest, MarginFilterAddsTransparentOrRepeatedRows)
