@@ -286,37 +286,50 @@ TEST_F(OutputStageGpuTest, BasicTransformsPlaceTheImageThroughTheStandardOutput)
     }
 }
 
-TEST_F(OutputStageGpuTest, RotationAboutXWithoutCameraIsDrawnInPerspective)
+TEST_F(OutputStageGpuTest, RotationsAboutXAndYWithoutCameraAreDrawnInPerspective)
 {
     const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
     const Pixel none { 0, 0, 0, 0 };
-    makeTarget(128, 128, none);
-    Effect::VideoOutput output;
-    output.rotationX.setValue(60, 0);
-    output.y.setValue(8, 0);
-    context.outputEffect = &output;
-    auto image = uniformImage(64, 64, red);
-    output.outputVideo(context, *target, *image);
+    struct Case {
+        const char* name;
+        float rx, ry; // degrees, given to the rotation filter
+    };
+    const Case cases[] = { { "x 60", 60, 0 }, { "y 50", 0, 50 }, { "y 40 then x 30", 30, 40 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTarget(128, 128, none);
+        context.drawRecord = Effect::DrawRecord {};
+        context.drawRecord.target = target.get();
+        Effect::BasicAngle angle;
+        angle.x.setValue(c.rx, 0);
+        angle.y.setValue(c.ry, 0);
+        angle.filterVideo(context, nullptr);
+        Effect::VideoOutput output;
+        output.y.setValue(8, 0);
+        context.outputEffect = &output;
+        auto image = uniformImage(64, 64, red);
+        output.outputVideo(context, *target, *image);
 
-    // The corners through the object and screen matrices, as pixels.
-    const Effect::DrawRecord view = output.getOutputView(context);
-    const Matrix4 full = view.objectMatrix() * Matrix4::screen(view.x, view.y, 128, 128);
-    const Float4 local[4] = { { -32, -32, 0, 1 }, { 32, -32, 0, 1 }, { 32, 32, 0, 1 }, { -32, 32, 0, 1 } };
-    Float4 corners[4];
-    for (int k = 0; k < 4; ++k) {
-        const Float4 clip = full.transform(local[k]);
-        corners[k] = { (clip.x / clip.w + 1) * 64, (1 - clip.y / clip.w) * 64, 0, 1 };
+        // Each corner turned about Y, then about X (z away from the viewer), then seen from
+        // 1024 pixels in front of the object's position (0, 8): one pixel per unit at depth 0.
+        const double ax = c.rx * 3.14159265358979 / 180, ay = c.ry * 3.14159265358979 / 180;
+        const float local[4][2] = { { -32, -32 }, { 32, -32 }, { 32, 32 }, { -32, 32 } };
+        Float4 corners[4];
+        for (int k = 0; k < 4; ++k) {
+            const double x1 = local[k][0] * std::cos(ay), y1 = local[k][1], z1 = -local[k][0] * std::sin(ay);
+            const double x2 = x1, y2 = y1 * std::cos(ax) - z1 * std::sin(ax),
+                         z2 = y1 * std::sin(ax) + z1 * std::cos(ax);
+            const double k1024 = 1024 / (1024 + z2);
+            corners[k] = { static_cast<float>(64 + x2 * k1024), static_cast<float>(64 + 8 + y2 * k1024), 0, 1 };
+        }
+        EXPECT_TRUE(frameMatches(
+            [&](float x, float y, Pixel& e) {
+                const int cover = coverage(corners, x, y);
+                e = cover == 1 ? red : none;
+                return cover >= 0;
+            },
+            std::string("rotation-") + c.name));
     }
-    // Turned by 60° about X, the top edge comes towards the viewer (z < 0) and is the wider one.
-    EXPECT_GT(corners[1].x - corners[0].x, corners[2].x - corners[3].x);
-    EXPECT_NEAR(corners[2].y - corners[1].y, 64 * std::cos(60 * Matrix4::degreeToRadian), 4);
-    EXPECT_TRUE(frameMatches(
-        [&](float x, float y, Pixel& e) {
-            const int c = coverage(corners, x, y);
-            e = c == 1 ? red : none;
-            return c >= 0;
-        },
-        "rotation-x-perspective"));
 }
 
 TEST_F(OutputStageGpuTest, FlatOutputCopiesAnUntransformedImageToWholePixels)
