@@ -140,6 +140,8 @@ Frame RenderHarness::render(int frame, Render::RenderTaskType type, int sceneId)
         for (uint32_t x = 0; x < frame.width; ++x) {
             const Rgba a = frame.at(x, y);
             const Rgba e = expected(x, y);
+            if (e.a < 0)
+                continue;
             if (std::fabs(a.r - e.r) > tolerance || std::fabs(a.g - e.g) > tolerance || std::fabs(a.b - e.b) > tolerance
                 || std::fabs(a.a - e.a) > tolerance) {
                 GpuTest::saveImage(name + "-actual", frame.width, frame.height, frame.pixels);

@@ -79,6 +79,8 @@ public:
     // Requests the frame and waits for its delivery (fails the test on time-out).
     Frame render(int frame, Render::RenderTaskType type = Render::RenderTaskType::other, int sceneId = 0);
 
+    // An expected pixel that may be anything.
+    static constexpr Rgba anything { 0, 0, 0, -1 };
     // Compares every pixel of a frame with expected(x, y).
     static ::testing::AssertionResult matches(const std::string& name, const Frame& frame,
         const std::function<Rgba(uint32_t, uint32_t)>& expected, float tolerance = 0.02f);
