@@ -69,16 +69,6 @@ Media::VertexList& frameQuad(const Media::ResourceBuffer& image)
 
 TexturePtr textureOf(const Media::ResourceBuffer* buffer) { return buffer ? buffer->getTexture() : nullptr; }
 
-// The GPU layer rasterizes only into a colour target, so a draw that writes a storage
-// image alone (the shadow maps) gets an unused target of that size on the calling thread.
-const TexturePtr& scratchTarget(uint32_t width, uint32_t height)
-{
-    thread_local TexturePtr scratch;
-    if (!scratch || scratch->width() != width || scratch->height() != height)
-        scratch = Platform::Gpu::Texture::create({ width, height, Platform::Gpu::Format::RGBA8, true, false });
-    return scratch;
-}
-
 Float4 normalise3(const Float4& v)
 {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -204,7 +194,12 @@ void OutputShaderEffect::drawShadowMap(const Media::RenderBuffer::LightSource& l
         list.bindShadowProgram();
         Platform::Gpu::Context& gpu = direct3D.context();
         gpu.setTexture(0, textureOf(image));
-        direct3D.bindRenderTarget(scratchTarget(shadowMap.width, shadowMap.height));
+        // The GPU layer rasterizes only into a colour target, so a draw that writes the
+        // shadow map alone gets an unused mask-format target of its size.
+        if (!shadowTarget_ || shadowTarget_->width() != shadowMap.width || shadowTarget_->height() != shadowMap.height)
+            shadowTarget_ = Platform::Gpu::Texture::create(
+                { shadowMap.width, shadowMap.height, Platform::Gpu::Format::A8, true, false });
+        direct3D.bindRenderTarget(shadowTarget_);
         gpu.setStorageImage(0, shadowMap.getTexture());
         list.draw();
         unbindTargets(gpu, 0);

@@ -11,6 +11,9 @@
 #include "media/ShaderResource.h"
 #include "media/ShaderStateResource.h"
 
+namespace Platform::Gpu {
+class Texture;
+}
 namespace Media {
 class ConstantBuffer;
 class Direct3DService;
@@ -63,6 +66,9 @@ protected:
     virtual Media::ConstantBuffer& objectConstants();
     // The shader set and state lists, or a clear error when the media services are missing.
     void requireResources() const;
+
+private:
+    std::shared_ptr<Platform::Gpu::Texture> shadowTarget_; // made by the first shadow-map draw
 };
 
 } // namespace Effect
