@@ -74,6 +74,8 @@ void fullScreenPass(benchmark::State& state)
 }
 BENCHMARK(fullScreenPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The layer's own read-back: the conversion pass into an 8-bit target, then the read.
+// bench/media times the preview's path, which adds the copy into the preview image.
 void readbackRgba8(benchmark::State& state)
 {
     if (!Device::available()) {

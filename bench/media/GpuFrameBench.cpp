@@ -1,7 +1,9 @@
-// Speed of the GPU frame paths: reading a finished 1920 × 1080 frame back for the preview,
-// uploading a working-format frame, and resizing a frame with the shared resize pass.
+// Speed of the GPU frame paths at 1920 × 1080: reading a finished frame back for the
+// preview, uploading a working-format frame, resizing, a separable blur and the blend
+// composite of one layer over the frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/IniFile.h"
@@ -49,8 +51,16 @@ bool haveGpu(benchmark::State& state)
     return true;
 }
 
-// One finished working-format frame read back into the preview image (draw into an
-// 8-bit target on the GPU, read, copy under the image's lock).
+// Frames per second; every benchmark here runs on real time, so the rate is per
+// wall-clock second including the wait for the GPU.
+void countFrames(benchmark::State& state)
+{
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// One finished working-format frame read back into the preview image as the program
+// does it: the GPU layer's 8-bit read-back (bench/gpu times that alone), then the copy
+// into the preview image under its lock.
 void previewReadBack(benchmark::State& state)
 {
     if (!haveGpu(state))
@@ -65,6 +75,7 @@ void previewReadBack(benchmark::State& state)
         benchmark::DoNotOptimize(preview.image.pixels.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * frameWidth * frameHeight * 4);
+    countFrames(state);
 }
 BENCHMARK(previewReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -75,11 +86,14 @@ void rgbaReadBack(benchmark::State& state)
         return;
     Media::RenderBuffer frame(Media::PixelFormat::rgba8Unorm);
     frame.createTexture2D(frameWidth, frameHeight);
+    const float color[4] = { 0.2f, 0.4f, 0.6f, 1 };
+    Platform::Gpu::Context::current().clear(frame.getTexture(), color);
     for (auto _ : state) {
         auto image = frame.readToImageBuffer();
         benchmark::DoNotOptimize(image->pixels.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * frameWidth * frameHeight * 4);
+    countFrames(state);
 }
 BENCHMARK(rgbaReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -96,6 +110,7 @@ void workingUpload(benchmark::State& state)
         Platform::Gpu::Context::current().finish();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * image->pixels.size());
+    countFrames(state);
 }
 BENCHMARK(workingUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -120,11 +135,126 @@ void resizePass(benchmark::State& state)
         context.finish();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * targetWidth * targetHeight);
+    countFrames(state);
 }
 BENCHMARK(resizePass)
     ->Args({ 960, 540 })
     ->Args({ 1280, 720 })
     ->Args({ 3840, 2160 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A Gaussian blur along one axis (one pass of a separable blur): the texel and `radius`
+// texels on each side, clamped at the edges. The weights come by multiplication: with
+// g(i) = exp(-i² / 2σ²), g(i + 1) = g(i) · r^(2i + 1) where r = exp(-1 / 2σ²), so each
+// tap costs two products instead of an exponential.
+constexpr const char* blurSource = R"(
+Texture2D source : register(t0);
+cbuffer Constants : register(b0) { int2 axis; int radius; float sigma; };
+float4 main(float4 pos : SV_Position) : SV_Target
+{
+    uint w, h;
+    source.GetDimensions(w, h);
+    int2 last = int2(w, h) - 1;
+    int2 p = int2(pos.xy);
+    float3 g;
+    g.x = 1;
+    g.y = exp(-0.5 / (sigma * sigma));
+    g.z = g.y * g.y;
+    float4 sum = source.Load(int3(p, 0));
+    float total = 1;
+    for (int i = 1; i <= radius; ++i) {
+        g.xy *= g.yz;
+        sum += (source.Load(int3(clamp(p + axis * i, int2(0, 0), last), 0))
+              + source.Load(int3(clamp(p - axis * i, int2(0, 0), last), 0))) * g.x;
+        total += 2 * g.x;
+    }
+    return sum / total;
+}
+)";
+
+struct BlurConstants {
+    int32_t axis[2];
+    int32_t radius;
+    float sigma;
+};
+
+// A working-format frame blurred with a radius (argument) in two passes, across the rows
+// into a work buffer, then down the columns into the target; the shader is compiled
+// at run time as script shaders are.
+void separableBlur(benchmark::State& state)
+{
+    if (!haveGpu(state))
+        return;
+    const auto radius = int32_t(state.range(0));
+    const float sigma = float(std::max(radius, 1)) / 3;
+    Media::PixelShader blur;
+    blur.compileFromMemory("blur", blurSource, "main");
+    const BlurConstants across { { 1, 0 }, radius, sigma };
+    const BlurConstants down { { 0, 1 }, radius, sigma };
+    Media::ConstantBufferCommon acrossConstants, downConstants;
+    acrossConstants.create(&across, sizeof(across));
+    downConstants.create(&down, sizeof(down));
+    Media::ResourceBuffer source(frameWidth, frameHeight);
+    source.clear(0.5f, 0.25f, 0.75f, 1);
+    const float white[4] = { 1, 1, 1, 1 };
+    source.clearRect(white, 640, 360, 1280, 720);
+    Media::ResourceBuffer rows(frameWidth, frameHeight);
+    Media::ResourceBuffer target(frameWidth, frameHeight);
+    auto& context = Platform::Gpu::Context::current();
+    for (auto _ : state) {
+        blur.drawTextures(rows.getTexture(), { source.getTexture() }, &acrossConstants);
+        blur.drawTextures(target.getTexture(), { rows.getTexture() }, &downConstants);
+        context.finish();
+    }
+    countFrames(state);
+}
+BENCHMARK(separableBlur)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct CompositeConstants {
+    int32_t blend;
+    float alpha;
+    int32_t pad[2];
+};
+
+// One layer composited over the frame by blend mode (first argument) with the "over"
+// blend state. The shader reads the frame from a copy; with the second argument set,
+// each frame makes that copy anew as an object's output draw does, otherwise the pass
+// alone is timed.
+void blendComposite(benchmark::State& state)
+{
+    if (!haveGpu(state))
+        return;
+    Media::RenderBuffer frame;
+    frame.createTexture2D(frameWidth, frameHeight);
+    const float background[4] = { 0.2f, 0.4f, 0.6f, 1 };
+    auto& context = Platform::Gpu::Context::current();
+    context.clear(frame.getTexture(), background);
+    Media::ResourceBuffer layer(frameWidth, frameHeight);
+    layer.clear(0.3f, 0.15f, 0.05f, 0.5f); // premultiplied
+    const CompositeConstants values { int32_t(state.range(0)), 0.8f, { 0, 0 } };
+    Media::ConstantBufferCommon constants;
+    constants.create(&values, sizeof(values));
+    auto& shaders = System::Singleton<Shader::ShaderSet>::getInstance();
+    const auto* over = System::Singleton<Shader::BlendStateList>::getInstance().get(0);
+    const bool copyEachFrame = state.range(1) != 0;
+    auto frameCopy = frame.createResourceBuffer(true);
+    for (auto _ : state) {
+        if (copyEachFrame)
+            frameCopy = frame.createResourceBuffer(true);
+        shaders.blendComposite.drawTextures(
+            frame.getTexture(), { layer.getTexture(), frameCopy->getTexture() }, &constants, over);
+        context.finish();
+    }
+    countFrames(state);
+}
+// Multiply, overlay (the widest branch) and the first of the modes from 20, which mix
+// alpha too; then multiply with the frame copied each time.
+BENCHMARK(blendComposite)
+    ->Args({ 3, 0 })
+    ->Args({ 5, 0 })
+    ->Args({ 20, 0 })
+    ->Args({ 3, 1 })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
