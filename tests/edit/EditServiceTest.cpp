@@ -12,9 +12,13 @@
 #include "edit/SceneMenu.h"
 #include "edit/UpdateSection.h"
 #include "foundation/EventService.h"
+#include "support/GuiApplication.h"
 #include "support/TempFolder.h"
 
 namespace {
+
+// The backup timer is watched by the main loop.
+auto* const guiEnvironment = testing::AddGlobalTestEnvironment(new TestSupport::GuiApplicationEnvironment);
 
 using TestSupport::readFile;
 namespace fs = std::filesystem;
@@ -666,6 +670,10 @@ TEST_F(EditServiceBackupTest, TimerRunsOnlyWhenEnabledWithPositiveSettings)
     history.startAutoBackupTimer(true, 5, 0);
     EXPECT_FALSE(history.isTimerActive());
     history.startAutoBackupTimer(false, 5, 20);
+    EXPECT_FALSE(history.isTimerActive());
+    history.startAutoBackupTimer(true, 5, 20);
+    EXPECT_TRUE(history.isTimerActive());
+    service->applicationEnd();
     EXPECT_FALSE(history.isTimerActive());
 }
 
