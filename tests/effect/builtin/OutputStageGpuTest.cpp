@@ -21,6 +21,7 @@
 #include "media/GpuImageCheck.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
+#include "media/VertexListTypes.h"
 #include "platform/gpu/Context.h"
 
 using Effect::Float4;
@@ -754,4 +755,32 @@ TEST_F(OutputStageGpuTest, ScreenSpaceViewDrawReplacesOrBlendsAndBufferDrawIsOpa
                 expected[i] = actual[i];
         }
     EXPECT_TRUE(TestSupport::imageNear(actual, expected, 16, 16, tolerance, "buffer-draw"));
+}
+
+TEST_F(OutputStageGpuTest, PolygonDrawPlacesAScriptVertexListThroughTheView)
+{
+    const Pixel d { 0.2f, 0.3f, 0.4f, 1.0f };
+    Media::ResourceBuffer buffer(32, 32);
+    buffer.clear(d[0], d[1], d[2], d[3]);
+    // A coloured quad of 8 × 4 around its origin: vertex colours are straight (green at
+    // alpha 0.5), which the colour program premultiplies.
+    Media::VertexListQuadPosColor quad;
+    quad.vertices = { { -4, -2, 0, 0, 1, 0, 0.5f }, { 4, -2, 0, 0, 1, 0, 0.5f }, { 4, 2, 0, 0, 1, 0, 0.5f },
+        { -4, 2, 0, 0, 1, 0, 0.5f } };
+    Effect::DrawRecord view;
+    view.x = 6;
+    view.y = -4;
+    view.sx = 2;
+    Effect::VideoOutput output;
+    output.drawPolygon(view, buffer, nullptr, &quad);
+    const Pixel inside = over({ 0, 0.5f, 0, 0.5f }, d);
+    const std::vector<Pixel> actual = TestSupport::readPixels(buffer.getTexture());
+    std::vector<Pixel> expected(actual.size());
+    // Centred at (16 + 6, 16 - 4), 16 wide after the scale and 4 high.
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 32; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            expected[y * 32 + x] = (px > 14 && px < 30 && py > 10 && py < 14) ? inside : d;
+        }
+    EXPECT_TRUE(TestSupport::imageNear(actual, expected, 32, 32, tolerance, "polygon-vertex-list"));
 }
