@@ -381,3 +381,48 @@ TEST(MoveEffectAnchors, FocusObjectInAGroupShowsTheGroupCentreAndTellsTheCameraI
     ASSERT_NE(centre, nullptr);
     EXPECT_EQ(centre->item.flags & (AnchorItem::flag3D | AnchorItem::flagSnap), 0u);
 }
+
+TEST(MoveEffectAnchors, ClippingMarkerAxisHandlesAndPathPoints)
+{
+    MovingOutput f;
+    f.context.clippingObject = 1;
+    f.context.showClippingMarker = 1;
+    f.context.clippingView = 1;
+    f.context.cameraParent = 1;
+    f.context.settingSection = 1;
+    f.output->addAnchors(f.context, 200, 100);
+    const auto markers = f.sink.find("marker");
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0]->item.index, AnchorItem::clippingMarkerIndex);
+    EXPECT_EQ(markers[0]->marker, 3);
+    // Under a camera the selected point gets three axis handles 40 units long, named by
+    // the section point the frame starts (frame 30 starts point 1).
+    const auto axes = f.sink.find("line", static_cast<int>(AnchorItem::flagAxis));
+    ASSERT_EQ(axes.size(), 3u);
+    const uint32_t axisFlags[3] = { AnchorItem::flagAxisX, AnchorItem::flagAxisY, AnchorItem::flagAxisZ };
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_TRUE(axes[a]->item.flags & axisFlags[a]);
+        EXPECT_EQ(axes[a]->item.index, 1);
+        EXPECT_FLOAT_EQ(axes[a]->corners[0].x, 100);
+        const float length = std::fabs(axes[a]->corners[1].x - 100) + std::fabs(axes[a]->corners[1].y - 50)
+            + std::fabs(axes[a]->corners[1].z);
+        EXPECT_FLOAT_EQ(length, 40);
+    }
+    // Every fourth of the 97 even samples is marked when the setting asks for it (the default).
+    size_t small = 0;
+    for (const auto& r : f.sink.anchors)
+        small += r.builder == "point" && r.kind == Anchor::AnchorSink::PointKind::small;
+    EXPECT_EQ(small, 25u);
+
+    // Dragging an axis handle moves along its axis only.
+    AnchorItem held = axes[0]->item;
+    f.sink.nextLocal = { held.current.x + 6, held.current.y + 9, held.current.z, 1 };
+    Anchor::AnchorEvent drag;
+    drag.kind = Anchor::AnchorEvent::kindDrag;
+    drag.object = &f.frames;
+    drag.anchor = &held;
+    drag.list = &f.sink;
+    f.output->anchorEvent(drag);
+    EXPECT_DOUBLE_EQ(f.output->x.valueAt(1), 106);
+    EXPECT_DOUBLE_EQ(f.output->y.valueAt(0), 50);
+}
