@@ -1,0 +1,173 @@
+// Frame requests of the video render worker: stills replacing queued stills, late playback
+// frames, missing scenes, failing walks, anchors by request type and scene pictures.
+#include "render/RenderVideoWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <mutex>
+
+#include "edit/EditService.h"
+#include "edit/EffectManager.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "effect/framework/BasicOutput.h"
+#include "foundation/Exception.h"
+#include "render/RecordingAnchors.h"
+#include "render/RenderHarness.h"
+#include "render/TestEffects.h"
+
+namespace RenderTest {
+namespace {
+
+using Render::RenderTaskType;
+
+// Frames delivered by the worker, and a wait for one of them.
+class Deliveries {
+public:
+    Render::RenderVideoWorker::FrameCallback callback(int tag)
+    {
+        return [this, tag](int, Media::RenderBuffer&, Anchor::AnchorSink* anchors) {
+            std::lock_guard lock(mutex_);
+            const auto* recording = dynamic_cast<RecordingAnchors*>(anchors);
+            delivered_.push_back({ tag, recording ? recording->count.load() : -1 });
+            changed_.notify_all();
+        };
+    }
+    // The anchor count delivered with tag, or fails after the time-out.
+    int waitFor(int tag)
+    {
+        std::unique_lock lock(mutex_);
+        int anchors = -2;
+        const bool found = changed_.wait_for(lock, RenderHarness::timeout, [&] {
+            for (const auto& [t, a] : delivered_)
+                if (t == tag) {
+                    anchors = a;
+                    return true;
+                }
+            return false;
+        });
+        EXPECT_TRUE(found) << "request " << tag << " was not delivered";
+        return anchors;
+    }
+    std::vector<int> tags()
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<int> result;
+        for (const auto& [t, a] : delivered_)
+            result.push_back(t);
+        return result;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::pair<int, int>> delivered_;
+};
+
+using RenderVideoWorkerTest = RenderGpuTest;
+
+TEST_F(RenderVideoWorkerTest, AStillRequestReplacesTheQueuedStillOfItsPane)
+{
+    auto& h = harness(32, 32);
+    Gate decode;
+    h.media().decodeGate = &decode;
+    h.addImage(0, 0, 10, h.solidImage("red", 8, 8, 255, 0, 0));
+    Deliveries deliveries;
+    // The first request stays in its walk until the decode is let through.
+    h.worker().requestRenderingFrame(RenderTaskType::other, 0, 0, deliveries.callback(0));
+    h.worker().requestRenderingFrame(RenderTaskType::mainPreview, 0, 1, deliveries.callback(1));
+    h.worker().requestRenderingFrame(RenderTaskType::scenePreview, 0, 1, deliveries.callback(2));
+    h.worker().requestRenderingFrame(RenderTaskType::mainPreview, 0, 2, deliveries.callback(3));
+    decode.open();
+    deliveries.waitFor(3);
+    EXPECT_EQ(deliveries.tags(), (std::vector<int> { 0, 2, 3 }));
+}
+
+TEST_F(RenderVideoWorkerTest, PlaybackFramesBehindThePlayerAreDroppedWithoutACall)
+{
+    auto& h = harness(32, 32);
+    Deliveries deliveries;
+    h.worker().setPlayFrame(12);
+    h.worker().requestRenderingFrame(RenderTaskType::mainPlay, 0, 10, deliveries.callback(10));
+    h.worker().requestRenderingFrame(RenderTaskType::scenePlay, 0, 11, deliveries.callback(11));
+    h.worker().requestRenderingFrame(RenderTaskType::mainPlay, 0, 12, deliveries.callback(12));
+    // Never cancelled or skipped, whatever the play frame.
+    h.worker().requestRenderingFrame(RenderTaskType::other, 0, 3, deliveries.callback(3));
+    deliveries.waitFor(3);
+    EXPECT_EQ(deliveries.tags(), (std::vector<int> { 12, 3 }));
+}
+
+TEST_F(RenderVideoWorkerTest, AMissingSceneOrAFailingWalkDeliversNothingAndTheWorkerGoesOn)
+{
+    auto& h = harness(32, 32);
+    auto log = std::make_shared<DrawLog>();
+    auto failing = std::make_shared<RecordingInput>(log);
+    failing->onPreInput = [](Render::RenderSection& s) {
+        if (s.frame == 5)
+            throw System::Exception("RenderTest::failing", "broken effect");
+    };
+    h.change([&](Edit::Scene& s) {
+        auto object = s.addObject(0, 0, 10);
+        object->effects = { failing, std::make_shared<Effect::VideoOutput>() };
+        for (auto& effect : object->effects)
+            Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+    });
+    Deliveries deliveries;
+    h.worker().requestRenderingFrame(RenderTaskType::other, 7, 0, deliveries.callback(1)); // no scene 7
+    h.worker().requestRenderingFrame(RenderTaskType::other, 0, 5, deliveries.callback(2)); // the walk throws
+    h.worker().requestRenderingFrame(RenderTaskType::other, 0, 6, deliveries.callback(3));
+    deliveries.waitFor(3);
+    EXPECT_EQ(deliveries.tags(), (std::vector<int> { 3 }));
+    EXPECT_EQ(h.worker().recursionKeyCount(), 0u);
+}
+
+TEST_F(RenderVideoWorkerTest, OnlyMainPreviewStillsCollectAnchorsAndOtherScenesDropScenePictures)
+{
+    Render::RenderVideoWorker::Settings settings;
+    auto anchors = std::make_shared<RecordingAnchors>();
+    settings.anchorList = anchors;
+    std::atomic<int> drops { 0 };
+    settings.dropSceneImages = [&] { ++drops; };
+    auto& h = harness(32, 32, settings);
+    h.addImage(0, 0, 10, h.solidImage("red", 8, 8, 255, 0, 0));
+    h.change([&](Edit::Scene&) { h.edit().project.getOrCreateScene(1); });
+    Deliveries deliveries;
+    h.worker().requestRenderingFrame(RenderTaskType::mainPreview, 0, 0, deliveries.callback(1));
+    EXPECT_GT(deliveries.waitFor(1), 0);
+    h.worker().requestRenderingFrame(RenderTaskType::scenePreview, 0, 0, deliveries.callback(2));
+    EXPECT_EQ(deliveries.waitFor(2), 0);
+    h.worker().requestRenderingFrame(RenderTaskType::other, 0, 0, deliveries.callback(3));
+    EXPECT_EQ(deliveries.waitFor(3), 0);
+    EXPECT_EQ(drops.load(), 0); // the scene preview showed the current scene
+    h.worker().requestRenderingFrame(RenderTaskType::scenePreview, 1, 0, deliveries.callback(4));
+    deliveries.waitFor(4);
+    EXPECT_EQ(drops.load(), 1);
+}
+
+TEST_F(RenderVideoWorkerTest, ASceneImageIsReadyBeforeTheObjectsPostedAfterItDraw)
+{
+    auto& h = harness(16, 16);
+    h.addImage(0, 0, 10, h.solidImage("red", 16, 16, 255, 0, 0));
+    std::promise<Frame> image;
+    std::atomic<bool> imageFirst { false };
+    std::promise<void> posted;
+    auto& worker = h.worker();
+    worker.walkingThread().post(9, [&] {
+        worker.renderSceneImage(h.scene(), 0, [&](std::shared_ptr<Media::ImageBuffer> picture) {
+            Frame frame;
+            frame.width = picture ? picture->width : 0;
+            image.set_value(frame);
+            imageFirst = true;
+        });
+        worker.postObjectTask([&] { posted.set_value(); });
+    });
+    auto later = posted.get_future();
+    ASSERT_EQ(later.wait_for(RenderHarness::timeout), std::future_status::ready);
+    EXPECT_TRUE(imageFirst.load());
+    EXPECT_EQ(image.get_future().get().width, 16u);
+}
+
+} // namespace
+} // namespace RenderTest
