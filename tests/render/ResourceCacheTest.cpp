@@ -1,0 +1,38 @@
+// The temporary pictures of one render pass: least recently used out first, within a
+// budget counted in pixels.
+#include "render/ResourceCache.h"
+
+#include <gtest/gtest.h>
+
+#include "media/MediaGpuFixture.h"
+#include "media/ResourceBuffer.h"
+
+namespace RenderTest {
+namespace {
+
+// Pictures are working-format buffers, which need the media services.
+using ResourceCacheTest = MediaTest::MediaGpuFixture;
+
+TEST_F(ResourceCacheTest, TheTemporaryPicturesOfARenderPassStayWithinTheirPixelBudget)
+{
+    Render::ResourceCache cache(100);
+    const auto picture = [](uint32_t w, uint32_t h) {
+        auto buffer = std::make_shared<Media::ResourceBuffer>();
+        buffer->width = w;
+        buffer->height = h;
+        return buffer;
+    };
+    cache.insert(L"a", picture(8, 8));
+    cache.insert(L"b", picture(6, 6));
+    EXPECT_EQ(cache.totalPixels(), 100);
+    EXPECT_TRUE(cache.find(L"a"));
+    cache.insert(L"c", picture(2, 2));
+    EXPECT_FALSE(cache.find(L"b"));
+    EXPECT_TRUE(cache.find(L"a"));
+    EXPECT_EQ(cache.totalPixels(), 68);
+    cache.insert(L"big", picture(20, 20));
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+} // namespace
+} // namespace RenderTest

@@ -1,0 +1,117 @@
+// The VRAM cache: textures kept between frames within the budget, the per-frame byte count
+// that switches the store off for one frame, and the render targets of effect instances.
+#include "render/VramCache.h"
+
+#include <gtest/gtest.h>
+
+#include "media/ResourceBuffer.h"
+#include "render/CacheService.h"
+#include "render/RenderHarness.h"
+#include "render/TestEffects.h"
+
+namespace RenderTest {
+namespace {
+
+class VramCacheTest : public RenderGpuTest {
+protected:
+    void SetUp() override
+    {
+        RenderGpuTest::SetUp();
+        if (IsSkipped())
+            return;
+        auto& h = harness(16, 16);
+        vram = std::make_unique<Cache::VramCache>(h.caches().imageCache, settings);
+        a = h.solidImage("a", 256, 256, 255, 0, 0);
+        b = h.solidImage("b", 256, 256, 0, 255, 0);
+        c = h.solidImage("c", 256, 256, 0, 0, 255);
+    }
+    void TearDown() override
+    {
+        vram.reset();
+        RenderGpuTest::TearDown();
+    }
+
+    static constexpr uint64_t texture = 256 * 256 * 8; // half a megabyte
+    System::IniFile settings;
+    std::unique_ptr<Cache::VramCache> vram;
+    std::wstring a, b, c;
+};
+
+TEST_F(VramCacheTest, StillImagesStayUploadedAndTheLeastRecentlyUsedGoFirst)
+{
+    EXPECT_EQ(vram->size(), 384);
+    vram->setSize(1);
+    auto first = vram->get(a);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(vram->get(a), first);
+    vram->get(b);
+    vram->get(a); // a is now the most recently used
+    vram->get(c);
+    EXPECT_EQ(vram->entryCount(), 2u);
+    EXPECT_EQ(vram->totalBytes(), 2 * texture);
+    EXPECT_EQ(vram->get(a), first); // b went, a stayed
+
+    // The caller's own texture is a copy of the kept one.
+    auto own = vram->getImageTexture(a);
+    ASSERT_TRUE(own);
+    EXPECT_NE(own->getTexture(), first->getTexture());
+    EXPECT_EQ(own->width, 256u);
+
+    EXPECT_FALSE(vram->getImageTexture(L"/no/such/file.png"));
+    vram->clear();
+    EXPECT_EQ(vram->entryCount(), 0u);
+    EXPECT_EQ(vram->totalBytes(), 0u);
+}
+
+TEST_F(VramCacheTest, ASizeOfZeroMakesEveryTextureAfreshAndKeepsNothing)
+{
+    vram->setSize(0);
+    vram->beginFrame();
+    auto one = vram->getImageTexture(a);
+    auto two = vram->getImageTexture(a);
+    ASSERT_TRUE(one && two);
+    EXPECT_NE(one->getTexture(), two->getTexture());
+    EXPECT_EQ(vram->entryCount(), 0u);
+    EXPECT_EQ(vram->frameBytes(), 2 * texture);
+}
+
+TEST_F(VramCacheTest, AFrameOverTheBudgetMakesTheNextFrameBypassTheStore)
+{
+    vram->setSize(1); // two textures' worth
+    vram->beginFrame();
+    vram->getImageTexture(a);
+    vram->getImageTexture(a);
+    EXPECT_EQ(vram->frameBytes(), 2 * texture);
+    EXPECT_EQ(vram->entryCount(), 1u);
+
+    vram->beginFrame(); // the last frame handed out the whole budget: bypass
+    vram->getImageTexture(b);
+    EXPECT_EQ(vram->entryCount(), 1u);
+
+    vram->beginFrame(); // the bypassed frame stayed under the budget: the store is used again
+    vram->getImageTexture(b);
+    EXPECT_EQ(vram->entryCount(), 2u);
+}
+
+TEST_F(VramCacheTest, RenderTargetsBelongToOneEffectInstanceAndOneSize)
+{
+    CountingFilter effect;
+    CountingFilter other;
+    EXPECT_EQ(Cache::VramCache::makeBufferName(effect), L":" + std::to_wstring(effect.id));
+    EXPECT_FALSE(vram->getRenderTarget(effect, 0, 0));
+    auto target = vram->createRenderTarget(effect, 8, 4);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(vram->getRenderTarget(effect, 8, 4), target);
+    EXPECT_EQ(vram->getRenderTarget(effect, 0, 0), target);
+    EXPECT_FALSE(vram->getRenderTarget(effect, 4, 4));
+    EXPECT_FALSE(vram->getRenderTarget(other, 8, 4));
+    auto replaced = vram->createRenderTarget(effect, 2, 2);
+    EXPECT_EQ(vram->getRenderTarget(effect, 0, 0), replaced);
+    EXPECT_EQ(vram->entryCount(), 1u);
+    const auto pixels = GpuTest::readPixels(replaced->getTexture());
+    for (const auto& p : pixels)
+        EXPECT_EQ(p.a, 0.0f);
+}
+
+} // namespace
+} // namespace RenderTest
