@@ -106,10 +106,13 @@ TEST_F(RenderGoldenTest, PositionRotationScaleCentreAndOpacityPlaceTheObject)
         { "opacity", 8, 8, [](Effect::VideoOutput& o) { RenderHarness::set(o.transparency, 50); }, 0, 0, 8, 8,
             { 0.5f, 0, 0, 0.5f } },
     };
+    // One harness for every row: its object worker keeps its GPU context.
+    auto& h = harness(W, H);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto& h = harness(W, H);
-        auto object = h.addImage(0, 0, 0,
+        std::shared_ptr<Edit::Object> object;
+        h.change([](Edit::Scene& s) { s.clearAll(); });
+        object = h.addImage(0, 0, 0,
             h.solidImage("red-" + std::to_string(row.width) + "x" + std::to_string(row.height), row.width, row.height,
                 255, 0, 0));
         h.change([&](Edit::Scene&) { row.set(RenderHarness::outputOf(*object)); });

@@ -165,6 +165,7 @@ void RenderGpuTest::TearDown()
 
 RenderHarness& RenderGpuTest::harness(int width, int height, Render::RenderVideoWorker::Settings settings)
 {
+    harness_.reset(); // the caches are a process-wide service: one harness at a time
     harness_ = std::make_unique<RenderHarness>(width, height, std::move(settings));
     return *harness_;
 }
