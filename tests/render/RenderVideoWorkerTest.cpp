@@ -14,6 +14,8 @@
 #include "edit/Scene.h"
 #include "effect/framework/BasicOutput.h"
 #include "foundation/Exception.h"
+#include "foundation/IniFile.h"
+#include "foundation/StringHelper.h"
 #include "render/RecordingAnchors.h"
 #include "render/RenderHarness.h"
 #include "render/TestEffects.h"
@@ -167,6 +169,16 @@ TEST_F(RenderVideoWorkerTest, ASceneImageIsReadyBeforeTheObjectsPostedAfterItDra
     ASSERT_EQ(later.wait_for(RenderHarness::timeout), std::future_status::ready);
     EXPECT_TRUE(imageFirst.load());
     EXPECT_EQ(image.get_future().get().width, 16u);
+}
+
+TEST(RenderVideoWorkerSettings, TheTemporaryPictureBudgetComesFromTheSystemConf)
+{
+    System::IniFile shipped;
+    shipped.loadFile(System::toWide(VETREL2_DATA "/system.conf"));
+    EXPECT_EQ(Render::RenderVideoWorker::readTemporaryImageBudget(shipped), 33177600);
+    System::IniFile empty;
+    EXPECT_EQ(Render::RenderVideoWorker::readTemporaryImageBudget(empty),
+        Render::RenderVideoWorker::defaultTemporaryImageBudget);
 }
 
 } // namespace

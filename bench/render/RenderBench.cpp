@@ -1,0 +1,199 @@
+// Speed of whole frames: a 1920 × 1080 scene of five image layers (scaled, rotated,
+// translucent, and two blend modes) rendered on the video render workers. Frames are
+// delivered without being read back; the time per object is the frame time over five.
+#include <benchmark/benchmark.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+#include <QImage>
+
+#include "edit/EditService.h"
+#include "edit/EffectManager.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "edit/UpdateSection.h"
+#include "effect/builtin/ImageFileInput.h"
+#include "effect/framework/BasicOutput.h"
+#include "foundation/IniFile.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "media/BlendStateList.h"
+#include "media/Direct3DService.h"
+#include "media/ImageService.h"
+#include "media/RasterizerStateList.h"
+#include "media/SamplerStateList.h"
+#include "media/ShaderSet.h"
+#include "platform/gpu/Device.h"
+#include "render/CacheService.h"
+#include "render/RenderVideoWorker.h"
+
+namespace {
+
+constexpr int frameWidth = 1920;
+constexpr int frameHeight = 1080;
+constexpr int layers = 5;
+
+// Image files read by the image service.
+class ImageFiles : public Cache::InputAccess {
+public:
+    std::shared_ptr<File> getInputFile(const std::wstring& path, int kind) override
+    {
+        if (kind != kindVideo || path.empty())
+            return nullptr;
+        Info info;
+        info.flags = Info::flagVideo;
+        info.frameCount = 1;
+        return std::make_shared<Still>(path, info);
+    }
+    void clearFileCache() override { }
+
+private:
+    class Still : public File {
+    public:
+        Still(std::wstring path, Info info)
+            : File(std::move(info))
+            , path_(std::move(path))
+        {
+        }
+        std::shared_ptr<Media::ImageBuffer> readVideo(int32_t) override
+        {
+            return Media::ImageService::loadFromFile(path_);
+        }
+        std::shared_ptr<Media::AudioBlockBuffer> readAudio(int32_t) override { return nullptr; }
+        int32_t timeToFrame(double) override { return 0; }
+
+    private:
+        std::wstring path_;
+    };
+};
+
+// The GPU and media services, the caches, a project with the five-layer scene and the
+// render worker, made once for the program.
+struct Studio {
+    Studio()
+    {
+        systemConf.loadMemory(
+            "[Config]\r\nPixelFormat=10\r\nMaskFormat=65\r\nShadowBufferSize=1024\r\n"
+            "[YUV2RGB]\r\n0=BT.601,0,1,0,1.402,1,-0.344136,-0.714136,1,1.772,0\r\n"
+            "[RGB2YUV]\r\n0=BT.601,0,0.299,0.587,0.114,-0.168736,-0.331264,0.5,0.5,-0.418688,-0.081312\r\n");
+        direct3D = std::make_unique<System::Singleton<Media::Direct3DService>::Hold>(systemConf, nullptr);
+        samplers = std::make_unique<System::Singleton<Shader::SamplerStateList>::Hold>();
+        blends = std::make_unique<System::Singleton<Shader::BlendStateList>::Hold>();
+        rasterizers = std::make_unique<System::Singleton<Shader::RasterizerStateList>::Hold>();
+        shaderSet = std::make_unique<System::Singleton<Shader::ShaderSet>::Hold>();
+        caches
+            = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(std::make_shared<ImageFiles>(), settings);
+        edit = std::make_unique<Edit::EditService>(nullptr, nullptr, nullptr);
+        folder = std::filesystem::temp_directory_path() / "vetrel2-render-bench";
+        std::filesystem::create_directories(folder);
+        buildScene();
+        worker = std::make_unique<Render::RenderVideoWorker>(*edit, Render::RenderVideoWorker::Settings {});
+    }
+    ~Studio()
+    {
+        worker.reset();
+        edit.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::wstring image(const char* name, int width, int height, QColor colour)
+    {
+        const auto path = folder / (std::string(name) + ".png");
+        QImage picture(width, height, QImage::Format_ARGB32);
+        picture.fill(colour);
+        picture.save(QString::fromStdString(path.string()), "png");
+        return System::toWide(path.string());
+    }
+
+    void buildScene()
+    {
+        Edit::UpdateSection section(*edit);
+        auto scene = edit->project.getOrCreateScene(0);
+        scene->width = frameWidth;
+        scene->height = frameHeight;
+        edit->setCurrentScene(0);
+        const auto add = [&](int layer, const std::wstring& file, auto&& configure) {
+            auto object = scene->addObject(layer, 0, 1000);
+            auto input = std::make_shared<Effect::ImageFileInput>();
+            input->assignFile(file);
+            auto output = std::make_shared<Effect::VideoOutput>();
+            object->effects = { input, output };
+            for (auto& effect : object->effects)
+                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+            configure(*output);
+        };
+        const auto set = [](Effect::EffectItemNumber& item, double value) {
+            for (int i = 0; i < static_cast<int>(item.values.size()); ++i)
+                item.setValue(value, i);
+        };
+        add(0, image("scaled", 960, 540, QColor(40, 80, 160)), [&](Effect::VideoOutput& o) { set(o.zoom, 200); });
+        add(1, image("rotated", 800, 600, QColor(200, 60, 60)), [&](Effect::VideoOutput& o) {
+            set(o.rotationZ, 30);
+            set(o.x, -300);
+        });
+        add(2, image("translucent", 900, 500, QColor(60, 200, 60)), [&](Effect::VideoOutput& o) {
+            set(o.transparency, 50);
+            set(o.x, 300);
+        });
+        add(3, image("added", 700, 700, QColor(90, 90, 30)), [&](Effect::VideoOutput& o) {
+            o.blendMode.value = 1; // add
+            set(o.y, 100);
+        });
+        add(4, image("multiplied", 1200, 400, QColor(220, 200, 120)), [&](Effect::VideoOutput& o) {
+            o.blendMode.value = 3; // multiply
+            set(o.y, -200);
+        });
+        scene->updateLayer();
+    }
+
+    // Renders one frame and waits for its delivery; the frame stays on the GPU.
+    void renderFrame(int frame)
+    {
+        std::unique_lock lock(mutex);
+        bool delivered = false;
+        worker->requestRenderingFrame(
+            Render::RenderTaskType::other, 0, frame, [&](int, Media::RenderBuffer&, Anchor::AnchorSink*) {
+                std::lock_guard inner(mutex);
+                delivered = true;
+                done.notify_all();
+            });
+        done.wait(lock, [&] { return delivered; });
+    }
+
+    System::IniFile systemConf;
+    System::IniFile settings;
+    std::unique_ptr<System::Singleton<Media::Direct3DService>::Hold> direct3D;
+    std::unique_ptr<System::Singleton<Shader::SamplerStateList>::Hold> samplers;
+    std::unique_ptr<System::Singleton<Shader::BlendStateList>::Hold> blends;
+    std::unique_ptr<System::Singleton<Shader::RasterizerStateList>::Hold> rasterizers;
+    std::unique_ptr<System::Singleton<Shader::ShaderSet>::Hold> shaderSet;
+    std::unique_ptr<System::Singleton<Cache::CacheService>::Hold> caches;
+    std::unique_ptr<Edit::EditService> edit;
+    std::filesystem::path folder;
+    std::unique_ptr<Render::RenderVideoWorker> worker;
+    std::mutex mutex;
+    std::condition_variable done;
+};
+
+void fiveLayerFrame(benchmark::State& state)
+{
+    std::string reason;
+    if (!Platform::Gpu::Device::available(&reason)) {
+        state.SkipWithError(("no GPU device: " + reason).c_str());
+        return;
+    }
+    static Studio studio;
+    studio.renderFrame(0); // decodes the images once
+    int frame = 0;
+    for (auto _ : state)
+        studio.renderFrame(++frame % 1000);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["ms_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * layers,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(fiveLayerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
