@@ -115,12 +115,12 @@ bool RenderSection::isNamed(const EffectBase* effect, const wchar_t* name)
     return effect && std::wcscmp(effect->name, name) == 0;
 }
 
-const ViewControl* RenderSection::viewControlOf(const std::shared_ptr<Edit::Object>& object)
+ViewControl* RenderSection::viewControlOf(const std::shared_ptr<Edit::Object>& object)
 {
     if (!object)
         return nullptr;
-    const EffectBase* top = topEffect(*object);
-    return top ? dynamic_cast<const ViewControl*>(top) : nullptr;
+    EffectBase* top = topEffect(*object);
+    return top ? dynamic_cast<ViewControl*>(top) : nullptr;
 }
 
 void RenderSection::setCurrentObject(const std::shared_ptr<Edit::Object>& newObject)
@@ -463,6 +463,26 @@ bool RenderSection::getCameraEye(Effect::Float4& eye) const
 {
     const ViewControl* camera = viewControlOf(drawRecord.camera);
     return camera && camera->eye(eye);
+}
+
+bool RenderSection::getGroupOrigin(Effect::Float4& origin, Effect::Matrix4& matrix) const
+{
+    const ViewControl* group = viewControlOf(drawRecord.group);
+    if (!group || !group->origin(origin))
+        return false;
+    matrix = group->worldMatrix();
+    if (const ViewControl* parent = viewControlOf(parentGroup))
+        matrix = matrix * parent->worldMatrix().inverse();
+    return true;
+}
+
+void RenderSection::setCameraFocusPosition(const Effect::Float4& position)
+{
+    ViewControl* camera = viewControlOf(drawRecord.camera);
+    if (!camera)
+        return;
+    const ViewControl* group = viewControlOf(drawRecord.group);
+    camera->setFocusPosition(group ? group->worldMatrix().transform(position) : position);
 }
 
 Effect::Matrix4 RenderSection::getFullMatrix(const Effect::DrawRecord& view) const

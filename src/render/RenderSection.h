@@ -61,7 +61,7 @@ public:
     static Effect::EffectBase* outputEffectOf(const Edit::Object& object);
     static bool isNamed(const Effect::EffectBase* effect, const wchar_t* name);
     // The group or camera matrices on a control object's top effect, if it provides them.
-    static const ViewControl* viewControlOf(const std::shared_ptr<Edit::Object>& object);
+    static ViewControl* viewControlOf(const std::shared_ptr<Edit::Object>& object);
 
     // Makes the object current and fills the time fields for it at the section's frame and time.
     void setCurrentObject(const std::shared_ptr<Edit::Object>& object);
@@ -95,6 +95,9 @@ public:
     Effect::Matrix4 getObjectMatrixForOutput(
         const Effect::DrawRecord& view, const Media::RenderBuffer::LightSource& light) const override;
     bool getCameraEye(Effect::Float4& eye) const override;
+    // The innermost group's origin and matrix (relative to its parent group's).
+    bool getGroupOrigin(Effect::Float4& origin, Effect::Matrix4& matrix) const override;
+    void setCameraFocusPosition(const Effect::Float4& position) override;
     // World matrix · view matrix.
     Effect::Matrix4 getFullMatrix(const Effect::DrawRecord& view) const;
 
@@ -123,6 +126,8 @@ public:
     // The parent layer recorded on each group control object of the pass (-1: none);
     // shared by the copies, written and read on the walking thread.
     std::shared_ptr<std::unordered_map<const Edit::Object*, int32_t>> groupParents;
+    // The group control enclosing drawRecord.group, if any (set by the walk with the group).
+    std::shared_ptr<Edit::Object> parentGroup;
 
 private:
     // Points the section at a chain element for the length of a call.

@@ -109,6 +109,7 @@ void VideoSceneWalk::renderScene(Edit::Scene& scene, int32_t frame, Media::Rende
             while (!groups_.empty() && groups_.back().lastLayer < layer)
                 groups_.pop_back();
             section.drawRecord.group = groups_.empty() ? nullptr : groups_.back().object;
+            section.parentGroup = groups_.size() < 2 ? nullptr : groups_[groups_.size() - 2].object;
         }
         if (const auto& camera = section.drawRecord.camera; camera && rangeEnd(*camera) < layer)
             flushCameraObjects(section);
@@ -123,6 +124,7 @@ void VideoSceneWalk::renderScene(Edit::Scene& scene, int32_t frame, Media::Rende
                 const auto& outer = section.drawRecord.group;
                 (*section.groupParents)[object.get()] = outer ? outer->layer : -1;
                 controlObject(section, object);
+                section.parentGroup = section.drawRecord.group;
                 section.drawRecord.group = object;
                 groups_.push_back({ object, object->layer + layerReach(*top) });
             } else if (RenderSection::isNamed(top, cameraControlName)) {

@@ -19,8 +19,12 @@ public:
     virtual Effect::Matrix4 viewMatrix() const = 0;
     // Camera: the reference point the lights are placed around.
     virtual Effect::Float4 referencePoint() const { return {}; }
-    // Camera: the eye position (billboards); false for a group.
+    // Camera: the eye position in world coordinates (billboards); false for a group.
     virtual bool eye(Effect::Float4&) const { return false; }
+    // Group: its origin; false for a camera.
+    virtual bool origin(Effect::Float4&) const { return false; }
+    // Camera: the view position of the scene's focus object, in world coordinates.
+    virtual void setFocusPosition(const Effect::Float4&) { }
 };
 
 } // namespace Render

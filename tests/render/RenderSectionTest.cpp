@@ -253,5 +253,34 @@ TEST_F(RenderSectionTest, ViewMatricesPlaceObjectsOnTheScreen)
     EXPECT_FLOAT_EQ(s.getObjectMatrix(view).transform({ 0, 0, 0, 1 }).x, 5);
 }
 
+TEST_F(RenderSectionTest, TheGroupOriginIsRelativeToTheParentGroupAndTheFocusGoesToTheCamera)
+{
+    const auto controlObject = [&](int layer, std::shared_ptr<TestControl> control) {
+        auto object = scene.addObject(layer, 0, 10);
+        object->effects = { control };
+        return object;
+    };
+    auto outerControl = std::make_shared<TestControl>(L"グループ制御", 0);
+    outerControl->world = Effect::Matrix4::translation(2, 0, 0);
+    auto innerControl = std::make_shared<TestControl>(L"グループ制御", 0);
+    innerControl->world = Effect::Matrix4::translation(5, 0, 0);
+    innerControl->isGroup = true;
+    innerControl->groupOrigin = { 1, 2, 3, 1 };
+    auto cameraControl = std::make_shared<TestControl>(L"カメラ制御", 0);
+    RenderSection s = section(0);
+    Effect::Float4 origin;
+    Effect::Matrix4 matrix;
+    EXPECT_FALSE(s.getGroupOrigin(origin, matrix)); // outside a group
+    s.parentGroup = controlObject(0, outerControl);
+    s.drawRecord.group = controlObject(1, innerControl);
+    s.drawRecord.camera = controlObject(2, cameraControl);
+    ASSERT_TRUE(s.getGroupOrigin(origin, matrix));
+    EXPECT_FLOAT_EQ(origin.y, 2);
+    EXPECT_FLOAT_EQ(matrix.transform({ 0, 0, 0, 1 }).x, 3);
+
+    s.setCameraFocusPosition({ 1, 0, 0, 1 });
+    EXPECT_FLOAT_EQ(cameraControl->focus.x, 6); // carried through the group's world matrix
+}
+
 } // namespace
 } // namespace RenderTest

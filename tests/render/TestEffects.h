@@ -126,12 +126,21 @@ public:
     }
     void controlVideo(Effect::RenderContext&) override { ++controls; }
     Effect::Matrix4 worldMatrix() const override { return world; }
+    bool origin(Effect::Float4& at) const override
+    {
+        at = groupOrigin;
+        return isGroup;
+    }
+    void setFocusPosition(const Effect::Float4& position) override { focus = position; }
     Effect::Matrix4 viewMatrix() const override { return view; }
 
     Effect::EffectItemLayerRange layerRange { items, L"対象レイヤー数", 1, 0, 100 };
     Effect::Matrix4 world = Effect::Matrix4::identity();
     Effect::Matrix4 view = Effect::Matrix4::identity();
     std::function<void(Render::RenderSection&)> onPreInput;
+    bool isGroup = false;
+    Effect::Float4 groupOrigin;
+    Effect::Float4 focus;
     int preInputs = 0;
     std::atomic<int> controls { 0 };
 };
