@@ -148,6 +148,7 @@ TEST_F(VideoSceneWalkTest, AScenePartRenderedInsideItselfIsRefusedOnTheSecondLev
         worker.renderNestedScene(*s.scene, s.frame, s.time, INT_MAX);
     };
     harness_->render(0);
+    worker.walkingThread().flush(); // the request's last log line is written after the delivery
     EXPECT_EQ(nestings, 2); // the top pass and the first nested one; the second is refused
     int warnings = 0;
     for (const auto& line : logs.lines())
