@@ -7,6 +7,8 @@
 #include "edit/EditService.h"
 #include "edit/ReadSection.h"
 #include "edit/Scene.h"
+#include "foundation/EventCommand.h"
+#include "foundation/EventService.h"
 #include "foundation/Exception.h"
 #include "foundation/IniFile.h"
 #include "foundation/Log.h"
@@ -72,6 +74,39 @@ void RenderVideoWorker::requestRenderingFrame(
         walking_.cancel(key);
     walking_.post(key,
         [this, type, sceneId, frame, callback = std::move(callback)] { runRequest(type, sceneId, frame, callback); });
+}
+
+void RenderVideoWorker::requestClipboardFrame(int32_t sceneId, int32_t frame, bool withAlpha)
+{
+    const Media::PixelFormat format = withAlpha ? Media::PixelFormat::bgra8Unorm : Media::PixelFormat::bgrx8Unorm;
+    requestRenderingFrame(
+        RenderTaskType::other, sceneId, frame, [format](int, Media::RenderBuffer& buffer, Anchor::AnchorSink*) {
+            System::Clipboard::Image image = makeClipboardImage(buffer.copyToImageBuffer(format, true));
+            Event::EventCommand command;
+            command.data = &image; // the send returns once the main thread has taken it
+            Event::EventService::sendEventCommand(Event::EventCommandType::clipboardImage, command);
+        });
+}
+
+System::Clipboard::Image RenderVideoWorker::makeClipboardImage(std::shared_ptr<Media::ImageBuffer> image)
+{
+    System::Clipboard::Image clipboard;
+    if (!image)
+        return clipboard;
+    clipboard.width = static_cast<int>(image->width);
+    clipboard.height = static_cast<int>(image->height);
+    clipboard.format = static_cast<int>(image->format);
+    clipboard.copyToBitmap = [image](uint8_t* bits, const System::Clipboard::BitmapLayout& layout) {
+        const int bytes = layout.bitsPerPixel / 8;
+        for (int y = 0; y < layout.height; ++y) {
+            const uint8_t* source = image->pixels.data() + size_t(layout.height - 1 - y) * image->pitch;
+            uint8_t* row = bits + size_t(y) * size_t(layout.stride);
+            for (int x = 0; x < layout.width; ++x)
+                for (int c = 0; c < bytes; ++c)
+                    row[x * bytes + c] = source[x * 4 + c];
+        }
+    };
+    return clipboard;
 }
 
 void RenderVideoWorker::runRequest(RenderTaskType type, int32_t sceneId, int32_t frame, const FrameCallback& callback)

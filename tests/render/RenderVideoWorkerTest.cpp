@@ -171,6 +171,46 @@ TEST_F(RenderVideoWorkerTest, ASceneImageIsReadyBeforeTheObjectsPostedAfterItDra
     EXPECT_EQ(image.get_future().get().width, 16u);
 }
 
+TEST_F(RenderVideoWorkerTest, AFrameForTheClipboardIsABottomUpBitmapWithOrWithoutAlpha)
+{
+    auto& h = harness(4, 2);
+    h.change([](Edit::Scene& s) { s.background = { 0, 0, 1, 1 }; });
+    // Red over the left half of the top row, blue elsewhere.
+    auto object = h.addImage(0, 0, 0, h.solidImage("red", 2, 1, 255, 0, 0));
+    h.change([&](Edit::Scene&) {
+        RenderHarness::set(RenderHarness::outputOf(*object).x, -1);
+        RenderHarness::set(RenderHarness::outputOf(*object).y, -0.5);
+    });
+    for (const bool withAlpha : { false, true }) {
+        SCOPED_TRACE(withAlpha);
+        std::promise<System::Clipboard::Image> copied;
+        const auto format = withAlpha ? Media::PixelFormat::bgra8Unorm : Media::PixelFormat::bgrx8Unorm;
+        h.worker().requestRenderingFrame(
+            RenderTaskType::other, 0, 0, [&](int, Media::RenderBuffer& buffer, Anchor::AnchorSink*) {
+                copied.set_value(Render::RenderVideoWorker::makeClipboardImage(buffer.copyToImageBuffer(format, true)));
+            });
+        auto future = copied.get_future();
+        ASSERT_EQ(future.wait_for(RenderHarness::timeout), std::future_status::ready);
+        const System::Clipboard::Image image = future.get();
+        ASSERT_EQ(image.width, 4);
+        ASSERT_EQ(image.height, 2);
+        EXPECT_EQ(image.format, static_cast<int>(format));
+        const auto layout = System::Clipboard::bitmapLayout(image.width, image.height, image.format);
+        std::vector<uint8_t> bits(layout.imageSize);
+        image.copyToBitmap(bits.data(), layout);
+        const int bytes = withAlpha ? 4 : 3;
+        const auto pixel = [&](int x, int bitmapRow) {
+            const uint8_t* p = bits.data() + bitmapRow * layout.stride + x * bytes;
+            return std::vector<int>(p, p + bytes);
+        };
+        const std::vector<int> red = withAlpha ? std::vector<int> { 0, 0, 255, 255 } : std::vector<int> { 0, 0, 255 };
+        const std::vector<int> blue = withAlpha ? std::vector<int> { 255, 0, 0, 255 } : std::vector<int> { 255, 0, 0 };
+        EXPECT_EQ(pixel(0, 1), red); // the top row comes last
+        EXPECT_EQ(pixel(3, 1), blue);
+        EXPECT_EQ(pixel(0, 0), blue);
+    }
+}
+
 TEST(RenderVideoWorkerSettings, TheTemporaryPictureBudgetComesFromTheSystemConf)
 {
     System::IniFile shipped;
