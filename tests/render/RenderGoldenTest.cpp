@@ -15,6 +15,7 @@
 #include "effect/framework/BasicOutput.h"
 #include "render/RecordingAnchors.h"
 #include "render/RenderHarness.h"
+#include "render/TestEffects.h"
 
 namespace RenderTest {
 namespace {
@@ -219,6 +220,35 @@ TEST_F(RenderGoldenTest, ClippingObjectsMaskTheObjectAboveThem)
         return Rgba { 0.5f + f.r * 0.5f, f.g * 0.5f, f.b * 0.5f, 0.5f + f.a * 0.5f };
     };
     EXPECT_TRUE(RenderHarness::matches("clipping-marked", h.render(0, RenderTaskType::mainPreview), marked));
+}
+
+TEST_F(RenderGoldenTest, AGroupAfterAClippingObjectKeepsTheWholeGroupMasked)
+{
+    auto& h = harness(W, H);
+    auto mask = h.addImage(0, 0, 0, h.solidImage("white", 16, 16, 255, 255, 255));
+    auto group = std::make_shared<TestControl>(L"グループ制御", 2);
+    group->view = Effect::Matrix4::screen(0, 0, W, H); // flat objects look the same from the centre
+    h.change([&](Edit::Scene& s) {
+        mask->clipping = 1;
+        auto control = s.addObject(1, 0, 0);
+        control->hasLayerRange = 1;
+        control->effects = { group };
+    });
+    auto left = h.addImage(2, 0, 0, h.solidImage("red", 16, 16, 255, 0, 0));
+    auto right = h.addImage(3, 0, 0, h.solidImage("green", 16, 16, 0, 255, 0));
+    auto after = h.addImage(4, 0, 0, h.solidImage("blue", 8, 8, 0, 0, 255));
+    h.change([&](Edit::Scene&) {
+        RenderHarness::set(RenderHarness::outputOf(*left).x, -8);
+        RenderHarness::set(RenderHarness::outputOf(*right).x, 8);
+        RenderHarness::set(RenderHarness::outputOf(*after).x, 20);
+    });
+    EXPECT_TRUE(RenderHarness::matches("clipping-group", h.render(0), [](uint32_t x, uint32_t y) {
+        if (inBox(x, y, 20, 0, 8, 8))
+            return blue; // beyond the group's range
+        if (!inBox(x, y, 0, 0, 16, 16))
+            return clear;
+        return inBox(x, y, 8, 0, 16, 16) ? green : red;
+    }));
 }
 
 TEST_F(RenderGoldenTest, AClippingObjectWithNothingAfterItLeavesTheFrameUnchanged)
