@@ -37,6 +37,16 @@ int64_t RenderVideoWorker::readTemporaryImageBudget(const System::IniFile& syste
     }
 }
 
+std::array<float, 4> RenderVideoWorker::readClippingObjectMask(const System::IniFile& styleConf)
+{
+    const std::array<float, 4> fallback = Settings {}.clippingObjectMask;
+    try {
+        return styleConf.getSection("Color").find("ClippingObjectMask").toRGBA(fallback);
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
 RenderVideoWorker::RenderVideoWorker(Edit::EditService& edit, Settings settings)
     : edit_(edit)
     , settings_(std::move(settings))

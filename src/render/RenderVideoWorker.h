@@ -70,6 +70,8 @@ public:
     static constexpr int64_t defaultTemporaryImageBudget = 1920 * 1080 * 16;
     // TemporaryImageCacheSize of section Config, or the default when it is missing.
     static int64_t readTemporaryImageBudget(const System::IniFile& systemConf);
+    // ClippingObjectMask of section Color (RRGGBBAA), or the default when it is missing or malformed.
+    static std::array<float, 4> readClippingObjectMask(const System::IniFile& styleConf);
 
     RenderVideoWorker(Edit::EditService& edit, Settings settings);
     ~RenderVideoWorker() override;

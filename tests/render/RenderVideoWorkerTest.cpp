@@ -221,5 +221,18 @@ TEST(RenderVideoWorkerSettings, TheTemporaryPictureBudgetComesFromTheSystemConf)
         Render::RenderVideoWorker::defaultTemporaryImageBudget);
 }
 
+TEST(RenderVideoWorkerSettings, TheClippingMarkerColourComesFromTheStyleConf)
+{
+    System::IniFile style;
+    style.loadFile(System::toWide(VETREL2_DATA "/style.conf"));
+    const auto shipped = Render::RenderVideoWorker::readClippingObjectMask(style);
+    EXPECT_FLOAT_EQ(shipped[0], 1.0f);
+    EXPECT_FLOAT_EQ(shipped[3], 128 / 255.0f);
+    System::IniFile broken;
+    broken.loadMemory("[Color]\r\nClippingObjectMask=red\r\n");
+    EXPECT_EQ(Render::RenderVideoWorker::readClippingObjectMask(broken),
+        Render::RenderVideoWorker::Settings {}.clippingObjectMask);
+}
+
 } // namespace
 } // namespace RenderTest
