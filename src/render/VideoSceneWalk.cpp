@@ -111,7 +111,9 @@ void VideoSceneWalk::renderScene(Edit::Scene& scene, int32_t frame, Media::Rende
             section.drawRecord.group = groups_.empty() ? nullptr : groups_.back().object;
             section.parentGroup = groups_.size() < 2 ? nullptr : groups_[groups_.size() - 2].object;
         }
-        if (const auto& camera = section.drawRecord.camera; camera && rangeEnd(*camera) < layer)
+        // Group and camera ranges always come from the control's layer range item.
+        if (const auto& camera = section.drawRecord.camera;
+            camera && camera->layer + layerReach(*RenderSection::topEffect(*camera)) < layer)
             flushCameraObjects(section);
         if (clippingLastLayer_ != 0 && clippingLastLayer_ < layer)
             endClippingRun(section);
