@@ -11,6 +11,7 @@
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "effect/builtin/SimpleOutput.h"
 #include "effect/framework/BasicOutput.h"
 #include "render/RenderHarness.h"
 #include "render/TestEffects.h"
@@ -59,25 +60,30 @@ protected:
 TEST_F(VideoSceneWalkTest, ObjectsUnderACameraAreDrawnByDepthThenTranslucentOnesThenFlatOnes)
 {
     recorded(0, 0, 0, L"back");
-    auto camera = control(1, 0, 0, L"カメラ制御", 4);
+    auto camera = control(1, 0, 0, L"カメラ制御", 5);
     auto near = recorded(2, 0, 0, L"near");
     auto far = recorded(3, 0, 0, L"far");
     auto translucent = recorded(4, 0, 0, L"translucent");
     auto flat = recorded(5, 0, 0, L"flat");
-    recorded(6, 0, 0, L"after");
+    auto simple = recorded(6, 0, 0, L"simple");
+    recorded(7, 0, 0, L"after");
     harness_->change([&](Edit::Scene&) {
         RenderHarness::set(RenderHarness::outputOf(*near).z, 100);
         RenderHarness::set(RenderHarness::outputOf(*far).z, 500);
         RenderHarness::set(RenderHarness::outputOf(*translucent).z, 900);
         RenderHarness::set(RenderHarness::outputOf(*translucent).transparency, 50);
         flat->camera = 0;
+        // The flat output never goes through the camera.
+        simple->effects[1] = std::make_shared<Effect::SimpleOutput>();
+        Edit::EffectManager::resizeItemValues(*simple->effects[1], simple->sectionCount());
     });
     harness_->render(0);
     const auto drawn = log->take();
     std::vector<std::wstring> order;
     for (const auto& d : drawn)
         order.push_back(d.name);
-    EXPECT_EQ(order, (std::vector<std::wstring> { L"back", L"far", L"near", L"translucent", L"flat", L"after" }));
+    EXPECT_EQ(
+        order, (std::vector<std::wstring> { L"back", L"far", L"near", L"translucent", L"flat", L"simple", L"after" }));
     for (const auto& d : drawn)
         EXPECT_EQ(d.underCamera, d.name == L"far" || d.name == L"near" || d.name == L"translucent")
             << std::string(d.name.begin(), d.name.end());
