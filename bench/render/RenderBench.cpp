@@ -28,6 +28,7 @@
 #include "platform/gpu/Device.h"
 #include "render/CacheService.h"
 #include "render/RenderVideoWorker.h"
+#include "support/StillImageFile.h"
 
 namespace {
 
@@ -42,31 +43,9 @@ public:
     {
         if (kind != kindVideo || path.empty())
             return nullptr;
-        Info info;
-        info.flags = Info::flagVideo;
-        info.frameCount = 1;
-        return std::make_shared<Still>(path, info);
+        return std::make_shared<TestSupport::StillImageFile>(path, TestSupport::StillImageFile::stillInfo());
     }
     void clearFileCache() override { }
-
-private:
-    class Still : public File {
-    public:
-        Still(std::wstring path, Info info)
-            : File(std::move(info))
-            , path_(std::move(path))
-        {
-        }
-        std::shared_ptr<Media::ImageBuffer> readVideo(int32_t) override
-        {
-            return Media::ImageService::loadFromFile(path_);
-        }
-        std::shared_ptr<Media::AudioBlockBuffer> readAudio(int32_t) override { return nullptr; }
-        int32_t timeToFrame(double) override { return 0; }
-
-    private:
-        std::wstring path_;
-    };
 };
 
 // The GPU and media services, the caches, a project with the five-layer scene and the

@@ -11,6 +11,7 @@
 #include "media/ImageService.h"
 #include "media/MediaGpuFixture.h"
 #include "render/CacheService.h"
+#include "support/StillImageFile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -21,35 +22,9 @@ public:
     {
         if (kind != kindVideo)
             return nullptr;
-        Info info;
-        info.flags = Info::flagVideo;
-        info.frameCount = 1;
-        return std::make_shared<Still>(path, info);
+        return std::make_shared<TestSupport::StillImageFile>(path, TestSupport::StillImageFile::stillInfo());
     }
     void clearFileCache() override { }
-
-private:
-    class Still : public File {
-    public:
-        Still(std::wstring path, Info info)
-            : File(std::move(info))
-            , path_(std::move(path))
-        {
-        }
-        std::shared_ptr<Media::ImageBuffer> readVideo(int32_t) override
-        {
-            try {
-                return Media::ImageService::loadFromFile(path_);
-            } catch (const std::exception&) {
-                return nullptr;
-            }
-        }
-        std::shared_ptr<Media::AudioBlockBuffer> readAudio(int32_t) override { return nullptr; }
-        int32_t timeToFrame(double) override { return 0; }
-
-    private:
-        std::wstring path_;
-    };
 };
 
 using ImageFileInputGpuTest = MediaTest::MediaGpuFixture;

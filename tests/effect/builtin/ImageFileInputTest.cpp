@@ -14,6 +14,7 @@
 #include "foundation/StringHelper.h"
 #include "media/ImageService.h"
 #include "render/CacheService.h"
+#include "support/StillImageFile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -31,34 +32,13 @@ public:
         } catch (const std::exception&) {
             return nullptr;
         }
-        Info info;
-        info.flags = Info::flagVideo;
-        info.frameCount = 1;
+        Info info = TestSupport::StillImageFile::stillInfo();
         info.width = int32_t(width);
         info.height = int32_t(height);
         info.readerName = L"image reader";
-        return std::make_shared<ImageFile>(path, info);
+        return std::make_shared<TestSupport::StillImageFile>(path, info);
     }
     void clearFileCache() override { }
-
-private:
-    class ImageFile : public File {
-    public:
-        ImageFile(std::wstring path, Info info)
-            : File(std::move(info))
-            , path_(std::move(path))
-        {
-        }
-        std::shared_ptr<Media::ImageBuffer> readVideo(int32_t) override
-        {
-            return Media::ImageService::loadFromFile(path_);
-        }
-        std::shared_ptr<Media::AudioBlockBuffer> readAudio(int32_t) override { return nullptr; }
-        int32_t timeToFrame(double) override { return 0; }
-
-    private:
-        std::wstring path_;
-    };
 };
 
 class ImageFileInputTest : public ::testing::Test {
