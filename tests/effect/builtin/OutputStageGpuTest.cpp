@@ -32,6 +32,10 @@ namespace {
 
 constexpr float tolerance = 4e-3f;
 
+const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
+const Pixel green { 0.1f, 0.7f, 0.2f, 1.0f };
+const Pixel none { 0, 0, 0, 0 };
+
 // The blend modes of the object programs, from their definitions: s and d
 // premultiplied, a the object's alpha; the result before the over blend state.
 Pixel blendMode(int mode, const Pixel& s, const Pixel& d, float a)
@@ -125,28 +129,58 @@ protected:
         frames.start = frames.end = 0;
     }
 
+    static std::unique_ptr<Media::ResourceBuffer> pixelImage(const std::vector<Pixel>& pixels, uint32_t w, uint32_t h)
+    {
+        return std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {});
+    }
+
     static std::unique_ptr<Media::ResourceBuffer> uniformImage(uint32_t w, uint32_t h, const Pixel& colour)
     {
-        const std::vector<Pixel> pixels(static_cast<size_t>(w) * h, colour);
-        return std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {});
+        return pixelImage(std::vector<Pixel>(static_cast<size_t>(w) * h, colour), w, h);
     }
 
     std::vector<Pixel> frame() const { return TestSupport::readPixels(target->getTexture()); }
 
-    // Compares with expected pixels given per pixel centre; pixels for which expect
-    // returns false are edge pixels whose coverage the rasterizer may decide either way.
-    ::testing::AssertionResult frameMatches(
-        const std::function<bool(float x, float y, Pixel& expected)>& expect, const std::string& name) const
+    using Expectation = std::function<bool(float x, float y, Pixel& expected)>;
+
+    // Compares a texture with expected pixels given per pixel centre; pixels for which
+    // expect returns false are edge pixels whose coverage the rasterizer may decide
+    // either way.
+    static ::testing::AssertionResult textureMatches(const std::shared_ptr<Platform::Gpu::Texture>& texture,
+        uint32_t width, uint32_t height, const Expectation& expect, const std::string& name)
     {
-        const std::vector<Pixel> actual = frame();
+        const std::vector<Pixel> actual = TestSupport::readPixels(texture);
         std::vector<Pixel> expected(actual.size());
-        for (uint32_t y = 0; y < target->height; ++y)
-            for (uint32_t x = 0; x < target->width; ++x) {
-                const size_t i = static_cast<size_t>(y) * target->width + x;
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x) {
+                const size_t i = static_cast<size_t>(y) * width + x;
                 if (!expect(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, expected[i]))
                     expected[i] = actual[i];
             }
-        return TestSupport::imageNear(actual, expected, target->width, target->height, tolerance, name);
+        return TestSupport::imageNear(actual, expected, width, height, tolerance, name);
+    }
+
+    ::testing::AssertionResult frameMatches(const Expectation& expect, const std::string& name) const
+    {
+        return textureMatches(target->getTexture(), target->width, target->height, expect, name);
+    }
+
+    // The same colour at every pixel.
+    static Expectation everywhere(const Pixel& colour)
+    {
+        return [colour](float, float, Pixel& e) {
+            e = colour;
+            return true;
+        };
+    }
+
+    // Points a camera context at the target, with a camera object in its record.
+    void underCamera(Effect::VideoContext& camera)
+    {
+        camera.object = &frames;
+        camera.target = target.get();
+        camera.drawRecord.target = target.get();
+        camera.drawRecord.camera = std::make_shared<Edit::Object>();
     }
 
     Effect::ObjectFrames frames;
@@ -196,18 +230,13 @@ TEST_F(OutputStageGpuTest, EveryBlendModeOfTheObjectDrawAndOfTheDirectCopy)
             output.outputVideo(context, *target, *image);
             const Pixel expected = over(blendMode(mode, s, d, alpha), d);
             EXPECT_TRUE(frameMatches(
-                [&](float, float, Pixel& e) {
-                    e = expected;
-                    return true;
-                },
+                everywhere(expected),
                 "blend-mode-" + std::to_string(mode) + (direct ? "-direct" : "-draw")));
         }
 }
 
 TEST_F(OutputStageGpuTest, BasicTransformsPlaceTheImageThroughTheStandardOutput)
 {
-    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
-    const Pixel none { 0, 0, 0, 0 };
     struct Case {
         const char* name;
         uint32_t imageWidth, imageHeight;
@@ -289,8 +318,6 @@ TEST_F(OutputStageGpuTest, BasicTransformsPlaceTheImageThroughTheStandardOutput)
 
 TEST_F(OutputStageGpuTest, RotationsAboutXAndYWithoutCameraAreDrawnInPerspective)
 {
-    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
-    const Pixel none { 0, 0, 0, 0 };
     struct Case {
         const char* name;
         float rx, ry; // degrees, given to the rotation filter
@@ -335,7 +362,6 @@ TEST_F(OutputStageGpuTest, RotationsAboutXAndYWithoutCameraAreDrawnInPerspective
 
 TEST_F(OutputStageGpuTest, FlatOutputCopiesAnUntransformedImageToWholePixels)
 {
-    const Pixel none { 0, 0, 0, 0 };
     // A gradient, so that any resampling would show.
     std::vector<Pixel> pixels;
     for (uint32_t y = 0; y < 4; ++y)
@@ -358,8 +384,7 @@ TEST_F(OutputStageGpuTest, FlatOutputCopiesAnUntransformedImageToWholePixels)
             layer->m[3][1] = -2.0f * static_cast<float>(c.layerY) / 16;
             context.drawRecord.layerMatrix = layer;
         }
-        auto image
-            = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 4, 4), Media::ColorInfo {});
+        auto image = pixelImage(pixels, 4, 4);
         Effect::SimpleOutput output;
         output.x.setValue(10.4, 0);
         output.transparency.setValue(50, 0);
@@ -390,8 +415,7 @@ TEST_F(OutputStageGpuTest, MarginFilterAddsTransparentOrRepeatedRows)
     for (int fill = 0; fill <= 1; ++fill) {
         SCOPED_TRACE(fill);
         Effect::BasicExpand expand;
-        auto image
-            = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 3, 2), Media::ColorInfo {});
+        auto image = pixelImage(pixels, 3, 2);
         const Media::ResourceBuffer* original = image.get();
         auto same = expand.filterVideo(context, std::move(image));
         EXPECT_EQ(same.get(), original) << "no margin returns the same image";
@@ -424,10 +448,7 @@ TEST_F(OutputStageGpuTest, ModesFrom20AreNormalForTheObjectDrawAndReplaceInThePo
     auto image = uniformImage(16, 16, s);
     output.outputVideo(context, *target, *image);
     EXPECT_TRUE(frameMatches(
-        [&](float, float, Pixel& e) {
-            e = over(s, d);
-            return true;
-        },
+        everywhere(over(s, d)),
         "object-draw-mode-20"));
 
     Media::ResourceBuffer polygonTarget(16, 16);
@@ -446,8 +467,6 @@ TEST_F(OutputStageGpuTest, ModesFrom20AreNormalForTheObjectDrawAndReplaceInThePo
 
 TEST_F(OutputStageGpuTest, InstancesShareTheClassResourceAndDrawTheirOwnItems)
 {
-    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
-    const Pixel none { 0, 0, 0, 0 };
     Effect::VideoOutput prototype;
     prototype.createCommonResource();
     ASSERT_TRUE(prototype.commonResource);
@@ -486,15 +505,9 @@ struct CameraContext : Effect::VideoContext {
 
 TEST_F(OutputStageGpuTest, UnderACameraTheNearerObjectStaysInFrontWhateverTheOrder)
 {
-    const Pixel green { 0.1f, 0.7f, 0.2f, 1.0f };
-    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
-    const Pixel none { 0, 0, 0, 0 };
     makeTarget(64, 64, none);
     CameraContext camera;
-    camera.object = &frames;
-    camera.target = target.get();
-    camera.drawRecord.target = target.get();
-    camera.drawRecord.camera = std::make_shared<Edit::Object>();
+    underCamera(camera);
     // The near green object first, then the far red one, both centred.
     const struct {
         float z;
@@ -523,14 +536,9 @@ TEST_F(OutputStageGpuTest, UnderACameraTheNearerObjectStaysInFrontWhateverTheOrd
 
 TEST_F(OutputStageGpuTest, TranslucentObjectsUnderACameraShowAfterTheTransparentPass)
 {
-    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
-    const Pixel none { 0, 0, 0, 0 };
     makeTarget(32, 32, none);
     CameraContext camera;
-    camera.object = &frames;
-    camera.target = target.get();
-    camera.drawRecord.target = target.get();
-    camera.drawRecord.camera = std::make_shared<Edit::Object>();
+    underCamera(camera);
     Effect::VideoOutput output;
     output.transparency.setValue(50, 0);
     camera.outputEffect = &output;
@@ -539,10 +547,7 @@ TEST_F(OutputStageGpuTest, TranslucentObjectsUnderACameraShowAfterTheTransparent
     const auto inside = [](float x, float y) { return x > 12 && x < 20 && y > 12 && y < 20; };
     // The translucent layer waits in the work buffers; the frame itself is untouched.
     EXPECT_TRUE(frameMatches(
-        [&](float, float, Pixel& e) {
-            e = none;
-            return true;
-        },
+        everywhere(none),
         "translucent-before-pass"));
     output.drawTransparentPass(*target);
     EXPECT_TRUE(frameMatches(
@@ -565,7 +570,6 @@ struct LitCameraContext : CameraContext {
 
 TEST_F(OutputStageGpuTest, ShadowCastingLightReceivesTheObjectOnlyWithBlendModeZero)
 {
-    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
     for (int blend = 0; blend <= 1; ++blend) {
         SCOPED_TRACE(blend);
         makeTarget(32, 32, { 0, 0, 0, 0 });
@@ -575,10 +579,7 @@ TEST_F(OutputStageGpuTest, ShadowCastingLightReceivesTheObjectOnlyWithBlendModeZ
         target->lights = { light };
         const std::vector<Pixel> before = TestSupport::readPixels(target->getShadowBuffer(0).getTexture());
         LitCameraContext camera;
-        camera.object = &frames;
-        camera.target = target.get();
-        camera.drawRecord.target = target.get();
-        camera.drawRecord.camera = std::make_shared<Edit::Object>();
+        underCamera(camera);
         Effect::VideoOutput output;
         output.blendMode.value = blend;
         camera.outputEffect = &output;
@@ -599,14 +600,9 @@ TEST_F(OutputStageGpuTest, ShadowCastingLightReceivesTheObjectOnlyWithBlendModeZ
 
 TEST_F(OutputStageGpuTest, DepthOfFieldLeavesAnObjectAtTheFocusSharp)
 {
-    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
-    const Pixel none { 0, 0, 0, 0 };
     makeTarget(32, 32, none);
     CameraContext camera;
-    camera.object = &frames;
-    camera.target = target.get();
-    camera.drawRecord.target = target.get();
-    camera.drawRecord.camera = std::make_shared<Edit::Object>();
+    underCamera(camera);
     Effect::VideoOutput output;
     camera.outputEffect = &output;
     auto image = uniformImage(8, 8, red);
@@ -618,8 +614,7 @@ TEST_F(OutputStageGpuTest, DepthOfFieldLeavesAnObjectAtTheFocusSharp)
 
 TEST_F(OutputStageGpuTest, LightingPassMultipliesLitObjectsByTheAmbientLight)
 {
-    const Pixel red { 0.8f, 0.2f, 0.1f, 1.0f };
-    const Pixel none { 0, 0, 0, 0 };
+    const Pixel colour { 0.8f, 0.2f, 0.1f, 1.0f };
     makeTarget(32, 32, none);
     // One ambient light of colour 0.5 and alpha 0: the ambient term is 0.5 on each channel.
     Media::RenderBuffer::LightSource ambient;
@@ -627,13 +622,10 @@ TEST_F(OutputStageGpuTest, LightingPassMultipliesLitObjectsByTheAmbientLight)
     ambient.col = { 0.5f, 0.5f, 0.5f, 0 };
     target->lights = { ambient };
     CameraContext camera;
-    camera.object = &frames;
-    camera.target = target.get();
-    camera.drawRecord.target = target.get();
-    camera.drawRecord.camera = std::make_shared<Edit::Object>();
+    underCamera(camera);
     Effect::VideoOutput output;
     camera.outputEffect = &output;
-    auto image = uniformImage(8, 8, red);
+    auto image = uniformImage(8, 8, colour);
     output.outputVideo(camera, *target, *image);
     const Float4 corners[4] = { { -1, -1, 1, 0 }, { 1, -1, 1, 0 }, { 1, 1, 1, 0 }, { -1, 1, 1, 0 } };
     output.drawLightingPass(camera, *target, corners, Matrix4::screen(0, 0, 32, 32));
@@ -660,9 +652,6 @@ struct EyeCameraContext : CameraContext {
 
 TEST_F(OutputStageGpuTest, BillboardFacesTheCameraWithoutMirroring)
 {
-    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
-    const Pixel green { 0.1f, 0.7f, 0.2f, 1.0f };
-    const Pixel none { 0, 0, 0, 0 };
     std::vector<Pixel> pixels;
     for (uint32_t y = 0; y < 8; ++y)
         for (uint32_t x = 0; x < 8; ++x)
@@ -679,15 +668,11 @@ TEST_F(OutputStageGpuTest, BillboardFacesTheCameraWithoutMirroring)
         makeTarget(32, 32, none);
         EyeCameraContext camera;
         camera.eye = c.eye;
-        camera.object = &frames;
-        camera.target = target.get();
-        camera.drawRecord.target = target.get();
-        camera.drawRecord.camera = std::make_shared<Edit::Object>();
+        underCamera(camera);
         camera.drawRecord.billboard = 3;
         Effect::VideoOutput output;
         camera.outputEffect = &output;
-        auto image
-            = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 8, 8), Media::ColorInfo {});
+        auto image = pixelImage(pixels, 8, 8);
         output.outputVideo(camera, *target, *image);
         EXPECT_TRUE(camera.drawnByEffect);
         EXPECT_TRUE(frameMatches(
@@ -706,8 +691,6 @@ TEST_F(OutputStageGpuTest, BillboardFacesTheCameraWithoutMirroring)
 TEST_F(OutputStageGpuTest, ScreenSpaceViewDrawReplacesOrBlendsAndBufferDrawIsOpaque)
 {
     const Pixel d { 0.2f, 0.3f, 0.4f, 1.0f };
-    const Pixel red { 0.8f, 0.1f, 0.1f, 1.0f };
-    const Pixel none { 0, 0, 0, 0 };
     std::vector<Pixel> pixels;
     for (uint32_t y = 0; y < 8; ++y)
         for (uint32_t x = 0; x < 8; ++x)
@@ -730,8 +713,7 @@ TEST_F(OutputStageGpuTest, ScreenSpaceViewDrawReplacesOrBlendsAndBufferDrawIsOpa
         SCOPED_TRACE(keep);
         makeTarget(16, 16, d);
         Effect::VideoOutput output;
-        auto image
-            = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 8, 8), Media::ColorInfo {});
+        auto image = pixelImage(pixels, 8, 8);
         output.drawView(view, *target, *image, keep != 0);
         EXPECT_TRUE(keep ? frameMatches(expectation(over(half(red), d), d, d), "view-keep")
                          : frameMatches(expectation(half(red), none, d), "view-replace"));
@@ -743,18 +725,9 @@ TEST_F(OutputStageGpuTest, ScreenSpaceViewDrawReplacesOrBlendsAndBufferDrawIsOpa
     context.outputEffect = &output;
     Media::ResourceBuffer buffer(16, 16);
     buffer.clear(d[0], d[1], d[2], d[3]);
-    auto image = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 8, 8), Media::ColorInfo {});
+    auto image = pixelImage(pixels, 8, 8);
     output.drawToBuffer(context, buffer, *image);
-    const std::vector<Pixel> actual = TestSupport::readPixels(buffer.getTexture());
-    std::vector<Pixel> expected(actual.size());
-    const auto rule = expectation(red, d, d);
-    for (uint32_t y = 0; y < 16; ++y)
-        for (uint32_t x = 0; x < 16; ++x) {
-            const size_t i = y * 16 + x;
-            if (!rule(x + 0.5f, y + 0.5f, expected[i]))
-                expected[i] = actual[i];
-        }
-    EXPECT_TRUE(TestSupport::imageNear(actual, expected, 16, 16, tolerance, "buffer-draw"));
+    EXPECT_TRUE(textureMatches(buffer.getTexture(), 16, 16, expectation(red, d, d), "buffer-draw"));
 }
 
 TEST_F(OutputStageGpuTest, PolygonDrawPlacesAScriptVertexListThroughTheView)
@@ -774,13 +747,12 @@ TEST_F(OutputStageGpuTest, PolygonDrawPlacesAScriptVertexListThroughTheView)
     Effect::VideoOutput output;
     output.drawPolygon(view, buffer, nullptr, &quad);
     const Pixel inside = over({ 0, 0.5f, 0, 0.5f }, d);
-    const std::vector<Pixel> actual = TestSupport::readPixels(buffer.getTexture());
-    std::vector<Pixel> expected(actual.size());
     // Centred at (16 + 6, 16 - 4), 16 wide after the scale and 4 high.
-    for (uint32_t y = 0; y < 32; ++y)
-        for (uint32_t x = 0; x < 32; ++x) {
-            const float px = x + 0.5f, py = y + 0.5f;
-            expected[y * 32 + x] = (px > 14 && px < 30 && py > 10 && py < 14) ? inside : d;
-        }
-    EXPECT_TRUE(TestSupport::imageNear(actual, expected, 32, 32, tolerance, "polygon-vertex-list"));
+    EXPECT_TRUE(textureMatches(
+        buffer.getTexture(), 32, 32,
+        [&](float x, float y, Pixel& e) {
+            e = (x > 14 && x < 30 && y > 10 && y < 14) ? inside : d;
+            return true;
+        },
+        "polygon-vertex-list"));
 }
