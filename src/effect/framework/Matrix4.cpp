@@ -16,6 +16,18 @@ Float4 normalise3(const Float4& a)
     const float length = std::sqrt(dot3(a, a));
     return length > 0 ? Float4 { a.x / length, a.y / length, a.z / length, 0 } : Float4 {};
 }
+// A turn about the third axis, taking axis `from` towards axis `to` (row vectors).
+Matrix4 planeRotation(float degrees, int from, int to)
+{
+    const float radians = degrees * Matrix4::degreeToRadian;
+    const float c = std::cos(radians), s = std::sin(radians);
+    Matrix4 r = Matrix4::identity();
+    r.m[from][from] = c;
+    r.m[from][to] = s;
+    r.m[to][from] = -s;
+    r.m[to][to] = c;
+    return r;
+}
 } // namespace
 
 Matrix4 Matrix4::identity()
@@ -44,38 +56,11 @@ Matrix4 Matrix4::scaling(float x, float y, float z)
     return r;
 }
 
-Matrix4 Matrix4::rotationX(float degrees)
-{
-    const float c = std::cos(degrees * degreeToRadian), s = std::sin(degrees * degreeToRadian);
-    Matrix4 r = identity();
-    r.m[1][1] = c;
-    r.m[1][2] = s;
-    r.m[2][1] = -s;
-    r.m[2][2] = c;
-    return r;
-}
+Matrix4 Matrix4::rotationX(float degrees) { return planeRotation(degrees, 1, 2); }
 
-Matrix4 Matrix4::rotationY(float degrees)
-{
-    const float c = std::cos(degrees * degreeToRadian), s = std::sin(degrees * degreeToRadian);
-    Matrix4 r = identity();
-    r.m[0][0] = c;
-    r.m[0][2] = -s;
-    r.m[2][0] = s;
-    r.m[2][2] = c;
-    return r;
-}
+Matrix4 Matrix4::rotationY(float degrees) { return planeRotation(degrees, 2, 0); }
 
-Matrix4 Matrix4::rotationZ(float degrees)
-{
-    const float c = std::cos(degrees * degreeToRadian), s = std::sin(degrees * degreeToRadian);
-    Matrix4 r = identity();
-    r.m[0][0] = c;
-    r.m[0][1] = s;
-    r.m[1][0] = -s;
-    r.m[1][1] = c;
-    return r;
-}
+Matrix4 Matrix4::rotationZ(float degrees) { return planeRotation(degrees, 0, 1); }
 
 Matrix4 Matrix4::lookTo(const Float4& eye, const Float4& direction, const Float4& up)
 {
