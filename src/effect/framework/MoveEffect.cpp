@@ -357,23 +357,21 @@ void MoveEffect::onAnchorCommand(Anchor::AnchorEvent& event)
         if (item)
             item->addValueAtTarget(index, *event.object, delta);
     };
-    const bool hasXY = items.size() >= 2;
+    // The arrow keys move only an effect that has both position items.
+    EffectItemNumber* const x = items.size() >= 2 ? items[0] : nullptr;
+    EffectItemNumber* const y = items.size() >= 2 ? items[1] : nullptr;
     switch (event.command) {
     case 98: // keypad 2
-        if (hasXY)
-            add(items[1], settings.mediaMoveDelta);
+        add(y, settings.mediaMoveDelta);
         break;
     case 100: // keypad 4
-        if (hasXY)
-            add(items[0], -settings.mediaMoveDelta);
+        add(x, -settings.mediaMoveDelta);
         break;
     case 102: // keypad 6
-        if (hasXY)
-            add(items[0], settings.mediaMoveDelta);
+        add(x, settings.mediaMoveDelta);
         break;
     case 104: // keypad 8
-        if (hasXY)
-            add(items[1], -settings.mediaMoveDelta);
+        add(y, -settings.mediaMoveDelta);
         break;
     case 106: // keypad *
         add(rotationItem, settings.mediaRotateDelta);
