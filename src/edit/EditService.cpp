@@ -399,55 +399,57 @@ void EditService::pasteScene(int32_t position)
     scene->name = source->name;
     scene->copyFrom(*source);
     placeScene(*scene, position);
+    enterNewScene(section, number, "Edit::EditService::pasteScene");
+    System::Log::info("Edit::EditService::pasteScene", L"paste scnene [%ls](%d)", scene->name.c_str(), number);
+}
+
+std::shared_ptr<Scene> EditService::readNewScene(const char* function, const std::function<bool(Scene&)>& read)
+{
+    const int32_t number = project.findFreeSceneId();
+    auto scene = project.getOrCreateScene(number);
+    try {
+        if (read(*scene))
+            postError(L"一部のオブジェクトの読み込みに失敗しました");
+    } catch (const std::exception& e) {
+        System::Log::error(function, "%s", e.what());
+        project.deleteScene(number);
+        postError(L"シーンの読み込みに失敗しました");
+        return nullptr;
+    }
+    return scene;
+}
+
+void EditService::enterNewScene(UpdateSection& section, int32_t number, const char* function)
+{
     section.notifyScene = true;
     section.sceneIndex = number;
     setCurrentScene(number);
-    logCurrentScene("Edit::EditService::pasteScene");
-    System::Log::info("Edit::EditService::pasteScene", L"paste scnene [%ls](%d)", scene->name.c_str(), number);
+    logCurrentScene(function);
 }
 
 bool EditService::loadScene(const std::wstring& path, int32_t position)
 {
-    const int32_t number = project.findFreeSceneId();
     UpdateSection section(*this);
-    auto scene = project.getOrCreateScene(number);
-    try {
-        const auto result = ProjectFile::loadSceneFile(path, *scene);
-        placeScene(*scene, position);
-        if (result.partial)
-            postError(L"一部のオブジェクトの読み込みに失敗しました");
-    } catch (const std::exception& e) {
-        System::Log::error("Edit::EditService::loadScene", "%s", e.what());
-        project.deleteScene(number);
-        postError(L"シーンの読み込みに失敗しました");
+    const auto scene = readNewScene("Edit::EditService::loadScene", [&](Scene& read) {
+        const bool partial = ProjectFile::loadSceneFile(path, read).partial;
+        placeScene(read, position);
+        return partial;
+    });
+    if (!scene)
         return false;
-    }
-    section.notifyScene = true;
-    section.sceneIndex = number;
-    setCurrentScene(number);
-    logCurrentScene("Edit::EditService::loadScene");
-    System::Log::info("Edit::EditService::loadScene", L"load scene [%ls](%d)", scene->name.c_str(), number);
+    enterNewScene(section, scene->id, "Edit::EditService::loadScene");
+    System::Log::info("Edit::EditService::loadScene", L"load scene [%ls](%d)", scene->name.c_str(), scene->id);
     return true;
 }
 
 bool EditService::importLmoScene(const std::wstring& path)
 {
     UpdateSection section(*this);
-    const int32_t number = project.findFreeSceneId();
-    auto scene = project.getOrCreateScene(number);
-    try {
-        if (ProjectConvert::loadSceneFromLmo(*scene, expanded(path)).partial)
-            postError(L"一部のオブジェクトの読み込みに失敗しました");
-    } catch (const std::exception& e) {
-        System::Log::error("Edit::EditService::importLmoScene", "%s", e.what());
-        project.deleteScene(number);
-        postError(L"シーンの読み込みに失敗しました");
+    const auto scene = readNewScene("Edit::EditService::importLmoScene",
+        [&](Scene& read) { return ProjectConvert::loadSceneFromLmo(read, expanded(path)).partial; });
+    if (!scene)
         return false;
-    }
-    section.notifyScene = true;
-    section.sceneIndex = number;
-    setCurrentScene(number);
-    logCurrentScene("Edit::EditService::updateScene");
+    enterNewScene(section, scene->id, "Edit::EditService::updateScene");
     return true;
 }
 

@@ -35,6 +35,7 @@ namespace Edit {
 
 class Object;
 class Scene;
+class UpdateSection;
 
 class EditService : public SectionHost {
 public:
@@ -200,6 +201,11 @@ private:
     void placeScene(Scene& scene, int32_t position);
     bool writeProjectQuietly(const std::wstring& path);
     void logCurrentScene(const char* function);
+    // Fills a new scene under a free number through read (true: only partly read); a
+    // read that throws removes the scene again and tells the user. nullptr on failure.
+    std::shared_ptr<Scene> readNewScene(const char* function, const std::function<bool(Scene&)>& read);
+    // Makes a newly added scene the current one and announces it through the section.
+    void enterNewScene(UpdateSection& section, int32_t number, const char* function);
 
     Event::EventService* events_;
     Undo::UndoService* undo_;
