@@ -1,11 +1,5 @@
 // Coloured object with depth, transparency and normals.
-#include "Object.hlsli"
-Texture2D frameBuffer : register(t1);
-RWTexture2D<float> depthBuffer : register(u1);
-RWTexture2D<float4> transparentBuffer : register(u2);
-RWTexture2D<float> transparentDepthBuffer : register(u3);
-RWTexture2D<float4> normalBuffer : register(u4);
-RWTexture2D<float4> normalTransparentBuffer : register(u5);
+#include "ObjectLit.hlsli"
 float4 main(float4 pos : SV_Position, float4 color : COLOR0, float3 normal : NORMAL0, float s : TEXCOORD2,
     bool front : SV_IsFrontFace) : SV_Target
 {
@@ -13,17 +7,7 @@ float4 main(float4 pos : SV_Position, float4 color : COLOR0, float3 normal : NOR
     float4 c = flatColour(color, 1, frameBuffer.Load(int3(pos.xy, 0)), discarded);
     if (discarded)
         discard;
-    int2 p = int2(pos.xy);
-    float4 record = float4(front ? normal : -normal, s);
-    int layer;
-    bool drawn = depthLayers(p, pos.z, c, depthBuffer, transparentBuffer, transparentDepthBuffer, layer);
-    if (layer == 1)
-        normalTransparentBuffer[p] = record;
-    if (layer >= 2)
-        normalBuffer[p] = record;
-    if (layer == 3)
-        normalTransparentBuffer[p] = float4(0, 0, 0, -1);
-    if (!drawn)
+    if (!litLayers(pos, c, normal, s, front))
         discard;
     return c;
 }
