@@ -216,25 +216,8 @@ void RenderSection::addGroupControls()
     }
 }
 
-void RenderSection::preInputVideo()
+void RenderSection::walkChain(const EffectBase* startAfter, const std::function<bool(EffectBase&)>& visit)
 {
-    if (!chain)
-        return;
-    Pointing pointing(*this);
-    for (const auto& element : *chain) {
-        pointing.at(element);
-        for (const auto& effect : element->effects)
-            if ((effect->type == EffectBase::typeInput || effect->type == EffectBase::typeFilter) && !effect->disable)
-                effect->preInputVideo(*this);
-    }
-    pointing.restore();
-}
-
-std::unique_ptr<Media::ResourceBuffer> RenderSection::applyFilters(
-    std::unique_ptr<Media::ResourceBuffer> picture, const EffectBase* startAfter)
-{
-    if (!chain)
-        return picture;
     Pointing pointing(*this);
     for (const auto& element : *chain) {
         pointing.at(element);
@@ -244,16 +227,37 @@ std::unique_ptr<Media::ResourceBuffer> RenderSection::applyFilters(
                     startAfter = nullptr;
                 continue;
             }
-            if (!isVideoFilter(*effect))
-                continue;
-            picture = effect->filterVideo(*this, std::move(picture));
-            if (!picture) {
+            if (!visit(*effect)) {
                 pointing.restore();
-                return nullptr;
+                return;
             }
         }
     }
     pointing.restore();
+}
+
+void RenderSection::preInputVideo()
+{
+    if (!chain)
+        return;
+    walkChain(nullptr, [this](EffectBase& effect) {
+        if ((effect.type == EffectBase::typeInput || effect.type == EffectBase::typeFilter) && !effect.disable)
+            effect.preInputVideo(*this);
+        return true;
+    });
+}
+
+std::unique_ptr<Media::ResourceBuffer> RenderSection::applyFilters(
+    std::unique_ptr<Media::ResourceBuffer> picture, const EffectBase* startAfter)
+{
+    if (!chain)
+        return picture;
+    walkChain(startAfter, [&](EffectBase& effect) {
+        if (!isVideoFilter(effect))
+            return true;
+        picture = effect.filterVideo(*this, std::move(picture));
+        return picture != nullptr;
+    });
     return picture;
 }
 
@@ -280,48 +284,33 @@ void RenderSection::collectFilterAnchors(int width, int height, const EffectBase
 {
     if (!anchorList || !chain)
         return;
-    Pointing pointing(*this);
-    for (const auto& element : *chain) {
-        pointing.at(element);
-        for (const auto& effect : element->effects) {
-            if (startAfter) {
-                if (effect.get() == startAfter)
-                    startAfter = nullptr;
-                continue;
-            }
-            if (isVideoFilter(*effect))
-                effect->addAnchors(*this, width, height);
-        }
-    }
-    pointing.restore();
+    walkChain(startAfter, [&](EffectBase& effect) {
+        if (isVideoFilter(effect))
+            effect.addAnchors(*this, width, height);
+        return true;
+    });
 }
 
 void RenderSection::collectAnchorsOfKind(uint8_t media, int width, int height)
 {
     if (!anchorList || !chain)
         return;
-    Pointing pointing(*this);
-    for (const auto& element : *chain) {
-        pointing.at(element);
-        for (const auto& effect : element->effects)
-            if (effect->type == EffectBase::typeFilter && !effect->disable && effect->mediaType == media)
-                effect->addAnchors(*this, width, height);
-    }
-    pointing.restore();
+    walkChain(nullptr, [&](EffectBase& effect) {
+        if (effect.type == EffectBase::typeFilter && !effect.disable && effect.mediaType == media)
+            effect.addAnchors(*this, width, height);
+        return true;
+    });
 }
 
 void RenderSection::controlChain()
 {
     if (!chain)
         return;
-    Pointing pointing(*this);
-    for (const auto& element : *chain) {
-        pointing.at(element);
-        for (const auto& effect : element->effects)
-            if (effect->type == EffectBase::typeFilter && !effect->disable)
-                effect->controlVideo(*this);
-    }
-    pointing.restore();
+    walkChain(nullptr, [this](EffectBase& effect) {
+        if (effect.type == EffectBase::typeFilter && !effect.disable)
+            effect.controlVideo(*this);
+        return true;
+    });
 }
 
 void RenderSection::drawOutput(Media::ResourceBuffer* picture)

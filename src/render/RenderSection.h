@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -132,6 +133,11 @@ public:
 private:
     // Points the section at a chain element for the length of a call.
     class Pointing;
+
+    // Calls visit on the chain's effects in order, with the section pointed at each
+    // element, skipping those up to and including startAfter (when given); stops at the
+    // first visit that returns false.
+    void walkChain(const Effect::EffectBase* startAfter, const std::function<bool(Effect::EffectBase&)>& visit);
 
     int32_t key_ = -1;
 };
