@@ -165,19 +165,28 @@ bool MoveEffect::sizeFrameAllowed(const VideoContext& context, const EffectItemN
     return context.object && (context.frame == context.object->start || context.frame == context.object->end);
 }
 
-void MoveEffect::addSelectedSectionAnchor(
-    VideoContext& context, EffectBase& effect, int pointIndex, int width, int height)
+bool MoveEffect::placeAtSectionPoint(VideoContext& context, int pointIndex, Placement& placement) const
 {
     std::vector<int> indices;
-    if (!sectionPointIndices(pointIndex, context.object->sectionCount(), indices))
-        return;
+    if (!context.object || !sectionPointIndices(pointIndex, context.object->sectionCount(), indices))
+        return false;
     context.updateObjectTime(pointFrame(context, pointIndex));
-    Placement placement = place(context);
+    placement = place(context);
     const auto& items = positionItems();
     float* coordinates[3] = { &placement.position.x, &placement.position.y, &placement.position.z };
     const float offsets[3] = { context.positionOffsetX, context.positionOffsetY, context.positionOffsetZ };
     for (size_t i = 0; i < items.size() && i < 3; ++i)
         *coordinates[i] = static_cast<float>(items[i]->valueAt(indices[i])) + offsets[i];
+    return true;
+}
+
+void MoveEffect::addSelectedSectionAnchor(
+    VideoContext& context, EffectBase& effect, int pointIndex, int width, int height)
+{
+    Placement placement;
+    if (!placeAtSectionPoint(context, pointIndex, placement))
+        return;
+    const float offsets[3] = { context.positionOffsetX, context.positionOffsetY, context.positionOffsetZ };
     const Float4 p = placement.position;
     Anchor::AnchorSink& list = *context.anchorList;
     if (context.cameraParent) {
@@ -231,16 +240,9 @@ void MoveEffect::addSelectedSectionAnchor(
 
 void MoveEffect::setSectionAnchor(VideoContext& context, EffectBase& effect, int pointIndex, uint32_t flags)
 {
-    std::vector<int> indices;
-    if (!context.object || !sectionPointIndices(pointIndex, context.object->sectionCount(), indices))
+    Placement placement;
+    if (!placeAtSectionPoint(context, pointIndex, placement))
         return;
-    context.updateObjectTime(pointFrame(context, pointIndex));
-    Placement placement = place(context);
-    const auto& items = positionItems();
-    float* coordinates[3] = { &placement.position.x, &placement.position.y, &placement.position.z };
-    const float offsets[3] = { context.positionOffsetX, context.positionOffsetY, context.positionOffsetZ };
-    for (size_t i = 0; i < items.size() && i < 3; ++i)
-        *coordinates[i] = static_cast<float>(items[i]->valueAt(indices[i])) + offsets[i];
     if (sizeFrameAllowed(context, sizeItem(context)) || context.divided) {
         // The image of the current frame stands for the image at the point.
         addFrame(context, effect, pointIndex, flags, placement, buildWidth, buildHeight);

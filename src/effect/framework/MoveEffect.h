@@ -37,6 +37,9 @@ protected:
         Float4 position;
     };
     Placement place(VideoContext& context) const;
+    // The placement at a section point, with the position items' values at that point
+    // (plus the context's position offsets); false when the point has no section.
+    bool placeAtSectionPoint(VideoContext& context, int pointIndex, Placement& placement) const;
 
     void addCurrentAnchor(VideoContext& context, EffectBase& effect, uint32_t flags, int width, int height);
     void addSelectedSectionAnchor(VideoContext& context, EffectBase& effect, int pointIndex, int width, int height);
