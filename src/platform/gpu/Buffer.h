@@ -1,11 +1,16 @@
-// A GPU buffer of vertices or shader constants in the share group.
+// A GPU buffer of vertices or shader constants in the share group, with the fence of
+// its last write so another thread's context waits for that write before it uses it.
 #pragma once
+
+#include "platform/gpu/WriteFence.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace Platform::Gpu {
+
+class Context;
 
 enum class BufferKind { Vertex, Uniform };
 
@@ -19,6 +24,9 @@ public:
 
     void update(const void* data, size_t size, size_t offset = 0);
 
+    // Called by a context before it draws or dispatches with the buffer.
+    void waitForWrites(Context& reader) { writes_.waitForWrites(reader); }
+
     BufferKind kind() const { return kind_; }
     size_t size() const { return size_; }
     uint32_t id() const { return id_; }
@@ -28,6 +36,7 @@ private:
     BufferKind kind_;
     size_t size_;
     uint32_t id_;
+    WriteFence writes_;
 };
 
 } // namespace Platform::Gpu

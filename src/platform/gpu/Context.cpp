@@ -257,6 +257,21 @@ void Context::applyTextures(const Shader& shader)
     }
 }
 
+void Context::applyBuffers()
+{
+    // Bound again after the wait: another context's change to a shared object is
+    // only certain to be seen once the object is bound after that change.
+    for (size_t slot = 0; slot < constants_.size(); ++slot) {
+        if (constants_[slot]) {
+            constants_[slot]->waitForWrites(*this);
+            glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(slot), constants_[slot]->id());
+        }
+    }
+    // The vertex buffer is attached again at every draw.
+    if (vertexBuffer_)
+        vertexBuffer_->waitForWrites(*this);
+}
+
 void Context::applyImages(const Shader& shader)
 {
     for (const auto& binding : shader.images()) {
@@ -353,7 +368,8 @@ void Context::prepareDraw()
         boundPixel_ = pixelKey;
     }
 
-    // Vertices.
+    // Vertices and constants.
+    applyBuffers();
     const uint64_t layoutSerial = inputLayout_ ? inputLayout_->serial() : 0;
     if (appliedLayout_ != layoutSerial) {
         for (GLuint i = 0; i < 32; ++i) {
@@ -423,6 +439,7 @@ void Context::dispatch(uint32_t x, uint32_t y, uint32_t z)
         glUseProgramStages(computePipeline_, GL_COMPUTE_SHADER_BIT, computeShader_->program());
         boundCompute_ = computeShader_->serial();
     }
+    applyBuffers();
     applyTextures(*computeShader_);
     applyImages(*computeShader_);
     glDispatchCompute(x, y, z);

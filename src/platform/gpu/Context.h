@@ -109,6 +109,7 @@ public:
 private:
     explicit Context(std::shared_ptr<Device> device);
     void prepareDraw();
+    void applyBuffers();
     void applyTextures(const Shader& shader);
     void applyImages(const Shader& shader);
     void markTargetsWritten();

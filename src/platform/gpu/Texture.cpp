@@ -59,9 +59,7 @@ Texture::Texture(const TextureDesc& desc, uint32_t id)
 Texture::~Texture()
 {
     try {
-        Context::current();
-        if (fence_ != nullptr)
-            glDeleteSync(static_cast<GLsync>(fence_));
+        Context::current(); // also for the fence, deleted after this
         glDeleteTextures(1, &id_);
     } catch (const std::exception&) {
         // No context on this thread any more (process exit): the share group goes with it.
@@ -94,25 +92,6 @@ void Texture::upload(const void* data, size_t rowPitch)
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     checkGl("glTextureSubImage2D");
     markWritten(context);
-}
-
-void Texture::markWritten(Context& writer)
-{
-    // A fence after every write, flushed so another context can wait on it.
-    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
-    std::lock_guard lock(fenceMutex_);
-    if (fence_ != nullptr)
-        glDeleteSync(static_cast<GLsync>(fence_));
-    fence_ = fence;
-    writer_ = writer.serial();
-}
-
-void Texture::waitForWrites(Context& reader)
-{
-    std::lock_guard lock(fenceMutex_);
-    if (fence_ != nullptr && writer_ != reader.serial())
-        glWaitSync(static_cast<GLsync>(fence_), 0, GL_TIMEOUT_IGNORED);
 }
 
 } // namespace Platform::Gpu

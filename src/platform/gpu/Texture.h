@@ -3,10 +3,10 @@
 #pragma once
 
 #include "platform/gpu/Format.h"
+#include "platform/gpu/WriteFence.h"
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 namespace Platform::Gpu {
 
@@ -42,8 +42,8 @@ public:
     void upload(const void* data, size_t rowPitch = 0);
 
     // Called by a context after it wrote the texture, and before it reads it.
-    void markWritten(Context& writer);
-    void waitForWrites(Context& reader);
+    void markWritten(Context& writer) { writes_.markWritten(writer); }
+    void waitForWrites(Context& reader) { writes_.waitForWrites(reader); }
 
 private:
     Texture(const TextureDesc& desc, uint32_t id);
@@ -51,9 +51,7 @@ private:
     TextureDesc desc_;
     uint32_t id_ = 0;
     uint64_t serial_ = 0;
-    std::mutex fenceMutex_;
-    void* fence_ = nullptr;
-    uint64_t writer_ = 0; // serial of the context that wrote last
+    WriteFence writes_;
 };
 
 } // namespace Platform::Gpu
