@@ -90,6 +90,9 @@ TEST_F(RenderConcurrencyTest, StillsRequestedInQuickSuccessionWhileTheMainThread
     }
     stop = true;
     pane.join();
+    // Nothing replaces the last still asked for above, so it arrives; wait for it before
+    // the next request could replace it while still queued.
+    ASSERT_TRUE(waitUntil([&] { return delivered.load() > 0; }));
     // The last still of the main preview is never replaced, so it is delivered.
     h.change([&](Edit::Scene&) { RenderHarness::set(RenderHarness::outputOf(*object).x, -10); });
     const Frame last = h.render(50, RenderTaskType::mainPreview);
