@@ -15,7 +15,9 @@ std::string startFailure(const char* config)
 {
     System::IniFile conf;
     conf.loadFile(System::toWide(VETREL2_DATA "/system.conf"));
-    conf.sections()["Config"].erase("ShadowBufferSize");
+    // The case's own values replace the shipped ones (a merge keeps keys already there).
+    for (const char* key : {"ShadowBufferSize", "PixelFormat", "MaskFormat"})
+        conf.sections()["Config"].erase(key);
     conf.loadMemory(config);
     try {
         Direct3DService service(conf, nullptr);
