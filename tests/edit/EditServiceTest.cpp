@@ -1,7 +1,9 @@
 // The edit service: loading and saving without losing work, scene operations, cursor moves,
 // frame rates, start-up choices, the exit and crash paths, and the automatic backup.
+#include <csignal>
 #include <filesystem>
 #include <optional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -700,6 +702,59 @@ TEST_F(EditServiceTest, ProjectHistoryKeepsOneEntryPerPathAndTrims)
     service->applyHistorySettings();
     ASSERT_EQ(service->projectHistory.entries.size(), 3u);
     EXPECT_EQ(service->projectHistory.getFile(0), L"/a/4.vtp2");
+}
+
+// While it lives, no file may grow past a few bytes: writes fail as on a full disk.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit old_ {};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(EditServiceTest, SaveOverTheProjectThatRunsOutOfSpaceKeepsTheOldFileAndReportsIt)
+{
+    const std::string path = folder.file("work.vtp2");
+    addObject(0, 0, 10);
+    ASSERT_TRUE(service->saveProject(wide(path), false));
+    const std::string saved = readFile(path);
+    ASSERT_GT(saved.size(), 64u);
+
+    addObject(1, 0, 20);
+    undo.modified = 1;
+    {
+        FullDisk disk(64);
+        EXPECT_FALSE(service->saveProject(wide(path), false));
+    }
+    EXPECT_TRUE(hasError(L"プロジェクトの保存に失敗しました"));
+    EXPECT_EQ(undo.modified, 1) << "the work still counts as unsaved";
+    EXPECT_EQ(readFile(path), saved);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        if (entry.is_regular_file())
+            files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string> { "work.vtp2" }) << "no half-written file is left beside it";
+
+    // With room again the same save goes through.
+    EXPECT_TRUE(service->saveProject(wide(path), false));
+    EXPECT_NE(readFile(path), saved);
+    EXPECT_EQ(undo.modified, 0);
 }
 
 } // namespace

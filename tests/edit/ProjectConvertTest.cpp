@@ -129,4 +129,36 @@ TEST_F(ProjectConvertTest, RefusedFilesAndTheImportCommand)
     EXPECT_EQ(scene->getLayerSlot(1).objects.size(), 1u);
 }
 
+// Layer numbers of an lmo file count from 1 up to the layer limit; any other number drops
+// its object without touching a slot, and the objects around it still load.
+TEST_F(ProjectConvertTest, ObjectsOnLayersOutsideTheLimitAreDroppedAlone)
+{
+    const char* const refused[] = { "0", "-3", "10001", "2147483647", "99999999999", "x" };
+    std::string text = "[lumeda]\r\nwidth=10\r\nheight=10\r\nrate=30\r\nscale=1\r\n";
+    int n = 0;
+    const auto addObject = [&](const std::string& layer) {
+        const std::string id = std::to_string(n++);
+        text += "[" + id + "]\r\nlayer=" + layer + "\r\nstart=1\r\nend=5\r\n[" + id + ".0]\r\n_name=テスト入力\r\n";
+    };
+    addObject("1");
+    for (const char* layer : refused)
+        addObject(layer);
+    addObject("10000");
+    std::string ansi;
+    ASSERT_TRUE(Platform::Os::utf8ToAnsi(text, ansi));
+    const std::string path = folder.write("layers.lmo", ansi);
+
+    auto scene = host.project.getOrCreateScene(1, Edit::SceneDefaults {});
+    const auto result = Edit::ProjectConvert::loadSceneFromLmo(*scene, System::toWide(path));
+    EXPECT_TRUE(result.partial);
+    ASSERT_EQ(scene->layerCount(), Edit::LayerObjectManager::layerLimit);
+    int objects = 0;
+    for (int i = 0; i < scene->layerCount(); ++i)
+        objects += static_cast<int>(scene->getLayerSlot(i).objects.size());
+    EXPECT_EQ(objects, 2);
+    EXPECT_EQ(scene->getLayerSlot(0).objects.size(), 1u);
+    EXPECT_EQ(scene->getLayerSlot(Edit::LayerObjectManager::layerLimit - 1).objects.size(), 1u);
+    EXPECT_EQ(TestSupport::readFile(path), ansi);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 // Project and scene files: round trips, malformed files, failed saves.
+#include <clocale>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -371,6 +372,46 @@ TEST_F(ProjectFileTest, MovedProjectRelinksMissingFilesUnderTheOldFolderOnce)
         EXPECT_EQ(effect->first.path, wide((agree ? newFolder : oldFolder) + "/media/gone.png"));
         EXPECT_EQ(effect->second.path, wide(oldFolder + "/media/there.png"));
     }
+}
+
+// Fractions in the project file keep a decimal point when the user's locale writes a comma.
+TEST_F(ProjectFileTest, NumbersAreWrittenAndReadWithAPointWhateverTheUserLocale)
+{
+    buildSample(host);
+    auto& root = host.scene();
+    root.getLayerSlot(1).layer->volume = 37.5f;
+    root.getLayerSlot(1).layer->balance = -12.25f;
+    root.tempoBeatPerMinute = 128.5f;
+    root.cameraView[1] = 2.75f;
+    const std::string plain = folder.file("plain.vtp2");
+    host.project.path = wide(plain);
+    Edit::ProjectFile::saveProjectFile(host.project, wide(plain));
+    const std::string expected = readFile(plain);
+    ASSERT_NE(expected.find("volume=37.5"), std::string::npos) << expected;
+    ASSERT_NE(expected.find("balance=-12.25"), std::string::npos) << expected;
+
+    struct CommaLocale {
+        CommaLocale() : previous(std::setlocale(LC_ALL, nullptr)), active(std::setlocale(LC_ALL, "de_DE.UTF-8")) {}
+        ~CommaLocale() { std::setlocale(LC_ALL, previous.c_str()); }
+        std::string previous;
+        bool active;
+    } comma;
+    if (!comma.active)
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+
+    const std::string local = folder.file("local.vtp2");
+    Edit::ProjectFile::saveProjectFile(host.project, wide(local));
+    EXPECT_EQ(readFile(local), expected);
+
+    EditTest::Host loaded;
+    EXPECT_FALSE(Edit::ProjectFile::loadProjectFile(loaded.project, wide(plain)).partial);
+    const auto& slot = loaded.project.findScene(0)->getLayerSlot(1);
+    EXPECT_EQ(slot.layer->volume, 37.5f);
+    EXPECT_EQ(slot.layer->balance, -12.25f);
+    EXPECT_EQ(loaded.project.findScene(0)->tempoBeatPerMinute, 128.5f);
+    EXPECT_EQ(loaded.project.findScene(0)->cameraView[1], 2.75f);
+    Edit::ProjectFile::saveProjectFile(loaded.project, wide(local));
+    EXPECT_EQ(readFile(local), expected);
 }
 
 } // namespace

@@ -315,5 +315,51 @@ TEST_F(RenderGoldenTest, HiddenLayersAndLayerOffsets)
     (void)object;
 }
 
+// Turns about the x and y axes without a camera, seen from 1024 pixels in front: a half
+// turn mirrors the image about its centre point, a partial turn foreshortens it, and a
+// quarter turn shows it edge on.
+TEST_F(RenderGoldenTest, RotationsAboutXAndYWithoutACameraTurnTheObjectInDepth)
+{
+    struct Row {
+        const char* name;
+        int size; // of the square image
+        std::function<void(Effect::VideoOutput&)> set;
+        float cx, cy, w, h; // the box expected on screen
+    };
+    const Row rows[] = {
+        { "x-half-turn", 8,
+            [](Effect::VideoOutput& o) {
+                RenderHarness::set(o.rotationX, 180);
+                RenderHarness::set(o.centerY, 4);
+            },
+            0, 4, 8, 8 },
+        { "y-half-turn", 8,
+            [](Effect::VideoOutput& o) {
+                RenderHarness::set(o.rotationY, 180);
+                RenderHarness::set(o.centerX, 4);
+            },
+            4, 0, 8, 8 },
+        // 16 × cos 60°; the near and far edges differ by under a pixel in perspective.
+        { "x-60", 16, [](Effect::VideoOutput& o) { RenderHarness::set(o.rotationX, 60); }, 0, 0, 16, 8 },
+        { "y-60", 16, [](Effect::VideoOutput& o) { RenderHarness::set(o.rotationY, 60); }, 0, 0, 8, 16 },
+        { "x-quarter", 16, [](Effect::VideoOutput& o) { RenderHarness::set(o.rotationX, 90); }, 0, 0, 16, 0 },
+    };
+    auto& h = harness(W, H);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        h.change([](Edit::Scene& s) { s.clearAll(); });
+        auto object = h.addImage(0, 0, 0,
+            h.solidImage("red-" + std::to_string(row.size) + "x" + std::to_string(row.size), row.size, row.size, 255,
+                0, 0));
+        h.change([&](Edit::Scene&) { row.set(RenderHarness::outputOf(*object)); });
+        EXPECT_TRUE(
+            RenderHarness::matches(std::string("turn-") + row.name, h.render(0), [&](uint32_t x, uint32_t y) {
+                if (inBox(x, y, row.cx, row.cy, row.w - 2, row.h - 2))
+                    return red;
+                return inBox(x, y, row.cx, row.cy, row.w + 2, row.h + 2) ? RenderHarness::anything : clear;
+            }));
+    }
+}
+
 } // namespace
 } // namespace RenderTest
