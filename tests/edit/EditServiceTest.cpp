@@ -757,4 +757,37 @@ TEST_F(EditServiceTest, SaveOverTheProjectThatRunsOutOfSpaceKeepsTheOldFileAndRe
     EXPECT_EQ(undo.modified, 0);
 }
 
+// An undo after a save changes the project again: closing then asks about saving it.
+TEST_F(EditServiceTest, SaveThenUndoAsksToSaveOnClose)
+{
+    auto object = addObject(0, 0, 10);
+    {
+        Edit::UpdateSection section(*service);
+        section.updateLayer = true;
+        section.beginUndoStep();
+        undo.addObjectUndoUpdate(object);
+        object->start += 5;
+        object->end += 5;
+        service->currentScene()->markObjectChanged(*object);
+    }
+    ASSERT_TRUE(undo.canUndo());
+    ASSERT_TRUE(service->saveProject(wide(folder.file("work.vtp2")), false));
+    ASSERT_TRUE(service->confirmSaveProject());
+    ASSERT_TRUE(ui.questions.empty()) << "nothing to ask right after the save";
+
+    for (const bool redo : { false, true }) {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        ui.questions.clear();
+        undo.modified = 0;
+        if (redo)
+            undo.redo(*service);
+        else
+            undo.undo(*service);
+        EXPECT_EQ(object->start, redo ? 5 : 0);
+        ui.yesNoCancel = Edit::EditServiceUi::Answer::cancel;
+        EXPECT_FALSE(service->confirmSaveProject()) << "cancelling keeps the project open";
+        EXPECT_EQ(ui.questions.size(), 1u);
+    }
+}
+
 } // namespace
