@@ -354,3 +354,17 @@ TEST(ImageReadersConcurrency, ReadsThroughTheSharedScratchBufferStayIntact)
         EXPECT_EQ(run.get(), 0);
     }
 }
+
+TEST_F(ImageReaders, OversizedTgaIsRefusedWithAClearError)
+{
+    // 65535 x 65535 pixels would need 17 GB; the header alone claims them.
+    std::string bytes = makeTga(1, 1, 24, 2, 0);
+    bytes.replace(12, 4, std::string("\xFF\xFF\xFF\xFF", 4));
+    const std::wstring path = System::toWide(folder.write("huge.tga", bytes));
+    try {
+        service.openFile(path, InputService::kindVideo);
+        ADD_FAILURE() << "opened";
+    } catch (const System::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("image size too large."), std::string::npos) << e.what();
+    }
+}
