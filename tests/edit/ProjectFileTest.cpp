@@ -414,4 +414,48 @@ TEST_F(ProjectFileTest, NumbersAreWrittenAndReadWithAPointWhateverTheUserLocale)
     EXPECT_EQ(readFile(local), expected);
 }
 
+// Scene files share the readers of the project file: bad values are refused or dropped in
+// the same way, and reading never changes the file.
+TEST_F(ProjectFileTest, MalformedSceneFilesLoadOrFailClearlyAndStayUnchanged)
+{
+    const std::string header = "[scene]\r\nvideo.width=64\r\nvideo.height=48\r\nvideo.rate=30\r\nvideo.scale=1\r\n";
+    const std::vector<MalformedCase> cases = {
+        { "empty file", "", "scene section not found.", false, 0 },
+        { "binary garbage", std::string("\x00\xff\xfe[scene\x01\r\n=\r\n[", 16), "scene section not found.", false,
+            0 },
+        { "zero rate", "[scene]\r\nvideo.width=10\r\nvideo.height=10\r\nvideo.rate=0\r\nvideo.scale=1\r\n",
+            "out of range", false, 0 },
+        { "huge width",
+            "[scene]\r\nvideo.width=2000000000\r\nvideo.height=10\r\nvideo.rate=30\r\nvideo.scale=1\r\n",
+            "out of range", false, 0 },
+        { "layer section out of range", header + "[layer.0]\r\nlayer=100000\r\n", "invalid layer index.", false, 0 },
+        { "object layer out of range", header + object("0", "layer=2147483647\r\nframe=0,10\r\n"), nullptr, true, 0 },
+        { "frame near the int32 limit", header + object("0", "layer=0\r\nframe=2147483600,2147483647\r\n"), nullptr,
+            true, 0 },
+        { "one bad among good",
+            header + object("0", "layer=0\r\nframe=0,10\r\n") + object("1", "layer=0\r\nframe=5,20\r\n")
+                + object("2", "layer=1\r\nframe=0,10\r\n"),
+            nullptr, true, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.write("bad.scene", c.text);
+        EditTest::Host loaded;
+        auto scene = loaded.project.getOrCreateScene(2, Edit::SceneDefaults {});
+        try {
+            const auto result = Edit::ProjectFile::loadSceneFile(wide(path), *scene);
+            EXPECT_EQ(c.error, nullptr);
+            EXPECT_EQ(result.partial, c.partial);
+            int count = 0;
+            for (int i = 0; i < scene->layerCount(); ++i)
+                count += static_cast<int>(scene->getLayerSlot(i).objects.size());
+            EXPECT_EQ(count, c.objects);
+        } catch (const std::exception& e) {
+            ASSERT_NE(c.error, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(readFile(path), c.text) << "reading never changes the file";
+    }
+}
+
 } // namespace
