@@ -506,8 +506,15 @@ void Context::copyRegion(const std::shared_ptr<Texture>& destination, uint32_t d
     destination->markWritten(*this);
 }
 
+namespace {
+std::atomic<uint64_t> readbacks { 0 };
+}
+
+uint64_t Context::readbackCount() { return readbacks.load(std::memory_order_relaxed); }
+
 void Context::read(const std::shared_ptr<Texture>& texture, void* destination, size_t rowPitch)
 {
+    readbacks.fetch_add(1, std::memory_order_relaxed);
     if (texture->format() == Format::YUY2)
         throw GpuError("glGetTextureImage", GL_INVALID_OPERATION, "packed YUV is read through a conversion pass");
     const FormatInfo& info = formatInfo(texture->format());

@@ -98,6 +98,9 @@ public:
     void finish();
 
     const BindCounters& counters() const { return counters_; }
+    // Reads of GPU images back into CPU memory by every context of the process, so
+    // callers can check that rendering reads nothing back unless a picture is asked for.
+    static uint64_t readbackCount();
     int renderTargetCount() const { return targetCount_; }
     const std::shared_ptr<Texture>& texture(int slot) const { return textures_.at(static_cast<size_t>(slot)); }
     // Unique per context for the process (fences compare it).
