@@ -137,6 +137,11 @@ void WorkerThread::threadMain()
     while (running_) {
         {
             std::unique_lock lock(mutex_);
+            // stop() clears the flag and sets the event under this lock: seen here, or
+            // its set comes after the reset below. Checked only before the lock, a stop
+            // between the two would be reset away and the join would wait for ever.
+            if (!running_)
+                return;
             if (queue_.empty()) {
                 // Reset under the lock that post sets it under: no wake-up is lost.
                 wakeUp_.reset();

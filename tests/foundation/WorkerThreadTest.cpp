@@ -216,6 +216,21 @@ TEST(WorkerThreadStop, PostAfterStopIsDroppedAndStopTwiceIsHarmless)
     EXPECT_FALSE(worker.isRunning());
 }
 
+// A stop that lands while the thread is between its running check and its wait must
+// still wake it: each round starts a worker and stops it at once, racing that window.
+TEST(WorkerThreadStop, StopRightAfterTheStartAlwaysEnds)
+{
+    auto rounds = std::async(std::launch::async, [] {
+        for (int i = 0; i < 2000; ++i) {
+            Worker::WorkerThread worker("TestWorker");
+            worker.stop();
+        }
+    });
+    EXPECT_TRUE(finishes(rounds, 60s));
+    if (rounds.wait_for(0s) != std::future_status::ready)
+        std::abort(); // the hung stop cannot be joined; end here rather than hang
+}
+
 TEST(WorkerThreadStop, BlockedPosterIsReleasedByStop)
 {
     Worker::WorkerThread worker("TestWorker");
