@@ -81,12 +81,17 @@ zip_uint64_t entrySize(zip_t* archive, zip_uint64_t index, const char* place)
 
 // Streams one entry into a new file at path. The archive's checksum is checked at the
 // entry's end, and an entry longer than its directory size stops the copy.
-void copyEntry(zip_t* archive, zip_uint64_t index, const std::string& path)
+void copyEntry(zip_t* archive, zip_uint64_t index, const std::wstring& entry, const std::string& path)
 {
+    // The library's text with the entry it is about.
+    const auto failed = [&entry](const char* call, const char* text) {
+        const std::string what = std::string(text ? text : "unknown error") + ": " + System::toNarrow(entry);
+        return System::Exception::fromCode(call, extractPlace, 0, what.c_str());
+    };
     const zip_uint64_t size = entrySize(archive, index, extractPlace);
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive, index, 0), zip_fclose);
     if (!file)
-        throw System::Exception::fromCode("zip_fopen_index", extractPlace, 0, zip_strerror(archive));
+        throw failed("zip_fopen_index", zip_strerror(archive));
     Platform::Os::FileHandle out;
     if (!out.open(path, Platform::Os::OpenMode::write))
         throw System::Exception::fromLastError("open", extractPlace);
@@ -95,17 +100,17 @@ void copyEntry(zip_t* archive, zip_uint64_t index, const std::string& path)
     for (;;) {
         const zip_int64_t read = zip_fread(file.get(), buffer.data(), buffer.size());
         if (read < 0)
-            throw System::Exception::fromCode("zip_fread", extractPlace, 0, zip_file_strerror(file.get()));
+            throw failed("zip_fread", zip_file_strerror(file.get()));
         if (read == 0)
             break;
         done += zip_uint64_t(read);
         if (done > size)
-            throw System::Exception::fromCode("zip_fread", extractPlace, 0, "entry longer than its stated size");
+            throw failed("zip_fread", "entry longer than its stated size");
         if (out.write(buffer.data(), size_t(read)) < 0)
             throw System::Exception::fromLastError("write", extractPlace);
     }
     if (done != size)
-        throw System::Exception::fromCode("zip_fread", extractPlace, 0, "entry shorter than its stated size");
+        throw failed("zip_fread", "entry shorter than its stated size");
     if (!out.commit())
         throw System::Exception::fromLastError("write", extractPlace);
 }
@@ -236,7 +241,8 @@ void ModuleService::Package::extract(const std::wstring& pluginFolder, const std
             throw System::Exception(extractPlace, "invalid package file path", L"%ls", entry.c_str());
         std::wstring root = entry[0] == L'P' ? pluginFolder : scriptFolder;
         System::FileName::expandVariable(root);
-        copyEntry(archive.get(), indexes[i], staging.add(System::toNarrow(root), System::toNarrow(entry.substr(7))));
+        copyEntry(
+            archive.get(), indexes[i], entry, staging.add(System::toNarrow(root), System::toNarrow(entry.substr(7))));
     }
     staging.commit();
 }

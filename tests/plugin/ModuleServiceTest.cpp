@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -243,6 +244,30 @@ TEST_F(ModuleServiceTest, DroppedFilesInstallAfterConfirmationAtShutDown)
     EXPECT_EQ(TestSupport::readFile(scriptDir + "/tools/move.anm2"), "new");
     EXPECT_NE(
         TestSupport::readFile(folder.file("module.ini")).find("[tools\\move.anm2]\r\ntrust=1\r\n"), std::string::npos);
+}
+
+TEST_F(ModuleServiceTest, UnwritableFolderHalfWayTakesBackWhatWasMoved)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into any folder";
+    const std::string pluginDir = expanded(L"%Plugin%");
+    const std::string scriptDir = expanded(L"%Script%");
+    fs::create_directories(pluginDir);
+    fs::create_directories(scriptDir + "/locked");
+    std::ofstream(pluginDir + "/old.vti2") << "old";
+    fs::permissions(scriptDir + "/locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const auto before = std::make_pair(snapshot(pluginDir), snapshot(scriptDir));
+    const std::string package = drop.file("p.vt2pak");
+    writeZip(package, { { "Plugin/old.vti2", "new" }, { "Plugin/new.vti2", "new" }, { "Script/locked/x.anm2", "x" } });
+    {
+        auto service = makeService();
+        service->requestInstall({ System::toWide(package) });
+    }
+    const auto after = std::make_pair(snapshot(pluginDir), snapshot(scriptDir));
+    fs::permissions(scriptDir + "/locked", fs::perms::owner_all);
+    ASSERT_EQ(dialogs->errors.size(), 1u);
+    EXPECT_NE(dialogs->errors[0].find("package install failed"), std::string::npos) << dialogs->errors[0];
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(ModuleServiceTest, DroppedFileIsNotCopiedThroughALinkOfItsName)
