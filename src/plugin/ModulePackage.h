@@ -2,10 +2,15 @@
 // entry list, and the extraction of the entries into the plug-in and script folders.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "plugin/ModuleService.h"
+
+namespace System {
+class Exception;
+}
 
 namespace Plugin {
 
@@ -13,8 +18,9 @@ class ModuleService::Package {
 public:
     // Copies source into a private temporary folder and lists its entries. Any fault
     // (unreadable, not a zip archive, an entry outside "Plugin/" and "Script/", a name
-    // that could leave its folder, a link) leaves the package empty.
-    explicit Package(const std::wstring& source);
+    // that could leave its folder, a link) leaves the package empty, and so does a
+    // package beyond the limits, whose error text refusal() then gives.
+    explicit Package(const std::wstring& source, const PackageLimits& limits = {});
     // Deletes the temporary copy and its folder.
     ~Package();
     Package(const Package&) = delete;
@@ -23,9 +29,15 @@ public:
     bool empty() const { return entries_.empty(); }
     // Entry paths with '/' separators, in the archive's order.
     const std::vector<std::wstring>& entries() const { return entries_; }
+    // Why the package was refused by its limits; empty when it was not.
+    const std::string& refusal() const { return refusal_; }
 
-    // Writes "Plugin/x" to pluginFolder/x and "Script/x" to scriptFolder/x, each file
-    // complete or not at all. Throws on the first failure.
+    // Throws when the disk of either folder cannot take the entries and still keep
+    // the spare space free.
+    void checkFreeSpace(const std::wstring& pluginFolder, const std::wstring& scriptFolder) const;
+
+    // Writes "Plugin/x" to pluginFolder/x and "Script/x" to scriptFolder/x: all of them,
+    // or, when anything fails, none (the folders are left as they were). Throws then.
     void extract(const std::wstring& pluginFolder, const std::wstring& scriptFolder) const;
 
     // "Plugin/" or "Script/" followed by names that are neither empty, "." nor "..",
@@ -33,6 +45,11 @@ public:
     static bool isValidEntryPath(const std::wstring& path);
 
 private:
+    [[noreturn]] void refuse(const System::Exception& error);
+
+    PackageLimits limits_;
+    std::string refusal_;
+    uint64_t totalSize_ = 0;
     std::string folder_; // the private temporary folder
     std::string copy_; // the copy of the archive inside it
     std::vector<std::wstring> entries_;

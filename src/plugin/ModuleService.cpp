@@ -43,8 +43,9 @@ int typeOfExtension(const std::wstring& name)
 
 } // namespace
 
-ModuleService::ModuleService(Hooks hooks, std::wstring trustFile)
+ModuleService::ModuleService(Hooks hooks, std::wstring trustFile, PackageLimits packageLimits)
     : hooks_(std::move(hooks))
+    , packageLimits_(packageLimits)
     , trustFile_(std::move(trustFile))
 {
     System::FileName::expandVariable(trustFile_);
@@ -166,8 +167,21 @@ void ModuleService::requestInstall(const std::vector<std::wstring>& paths)
         const std::wstring name = fileNameOf(path);
         const int type = getInstallFileType(name);
         if (type == typePackage) {
-            const Package package(path);
-            if (package.empty() || !hooks_.dialogs || !hooks_.dialogs->confirmPackage(package.entries()))
+            const Package package(path, packageLimits_);
+            if (package.empty()) {
+                // A package that is merely invalid is refused without a word; one that is
+                // too big says so, or the drop would seem to have been ignored.
+                if (!package.refusal().empty())
+                    showError(package.refusal().c_str());
+                continue;
+            }
+            try {
+                package.checkFreeSpace(L"%Plugin%", L"%Script%");
+            } catch (const System::Exception& e) {
+                showError(e.what());
+                continue;
+            }
+            if (!hooks_.dialogs || !hooks_.dialogs->confirmPackage(package.entries()))
                 continue;
             std::wstring destination = L"%AppData%/";
             System::FileName::expandVariable(destination);
@@ -210,12 +224,13 @@ void ModuleService::executeInstallPluginScriptFile()
                 continue;
             }
             System::File::createDirectory(System::FileName::getDirectory(record.destination));
+            // Copying onto a link would overwrite whatever file it points at.
+            if (Platform::Os::pathKind(System::toNarrow(record.destination)) == Platform::Os::PathKind::link)
+                throw System::Exception(place, "install destination is a link", L"%ls", record.destination.c_str());
             if (!Platform::Os::copyFile(System::toNarrow(record.source), System::toNarrow(record.destination), false))
                 throw System::Exception::fromLastError("CopyFile", place);
         } catch (const std::exception& e) {
-            System::Log::error("Dialog::showException", "show exception dialog.\n%s", e.what());
-            if (hooks_.dialogs)
-                hooks_.dialogs->showError(e.what());
+            showError(e.what());
         }
     }
     pending_.clear();
@@ -224,11 +239,22 @@ void ModuleService::executeInstallPluginScriptFile()
 
 void ModuleService::executeInstallPackageFile(const InstallRecord& record)
 {
-    const Package package(record.source);
-    if (package.empty())
-        throw System::Exception("Plugin::ModuleService::executeInstallPackageFile", "package install failed", L"%ls",
-            record.source.c_str());
+    const Package package(record.source, packageLimits_);
+    if (package.empty()) {
+        // The limit it broke, if any, is the part of the refusal's text before its note.
+        const std::string& refusal = package.refusal();
+        const std::string reason = refusal.substr(0, refusal.find("\n\n"));
+        throw System::Exception("Plugin::ModuleService::executeInstallPackageFile", "package install failed",
+            reason.empty() ? L"%ls" : L"%ls\n%ls", record.source.c_str(), System::toWide(reason).c_str());
+    }
     package.extract(L"%Plugin%", L"%Script%");
+}
+
+void ModuleService::showError(const char* text) const
+{
+    System::Log::error("Dialog::showException", "show exception dialog.\n%s", text);
+    if (hooks_.dialogs)
+        hooks_.dialogs->showError(text);
 }
 
 } // namespace Plugin

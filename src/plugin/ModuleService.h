@@ -3,6 +3,8 @@
 // which happens while the program shuts down for a restart.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +12,17 @@
 #include <vector>
 
 namespace Plugin {
+
+// What a package may hold. A package beyond them is refused when it is dropped,
+// before the user is asked, and again when it is installed.
+struct PackageLimits {
+    size_t maxEntries = 4096;
+    uint64_t maxEntrySize = uint64_t(512) << 20;
+    uint64_t maxTotalSize = uint64_t(1) << 30;
+    // Left free on the disk after the installation, so that the program can still
+    // save projects and settings.
+    uint64_t spareSpace = uint64_t(64) << 20;
+};
 
 class ModuleService {
 public:
@@ -28,7 +41,7 @@ public:
         virtual bool confirmInstall(const std::wstring& moduleKey) = 0;
         // A dropped package with these entries: may it be installed?
         virtual bool confirmPackage(const std::vector<std::wstring>& entries) = 0;
-        // An installation step failed (the error's text).
+        // A dropped package was refused, or an installation step failed (the error's text).
         virtual void showError(const std::string& text) = 0;
     };
 
@@ -41,7 +54,8 @@ public:
     };
 
     // Reads the trust file (a path variable is expanded).
-    explicit ModuleService(Hooks hooks, std::wstring trustFile = L"%AppData%/module.ini");
+    explicit ModuleService(
+        Hooks hooks, std::wstring trustFile = L"%AppData%/module.ini", PackageLimits packageLimits = {});
     // Installs what was queued.
     ~ModuleService();
     ModuleService(const ModuleService&) = delete;
@@ -83,8 +97,10 @@ private:
     };
 
     void executeInstallPackageFile(const InstallRecord& record);
+    void showError(const char* text) const;
 
     Hooks hooks_;
+    PackageLimits packageLimits_;
     std::wstring trustFile_;
     std::vector<std::wstring> order_; // keys in the order they were added
     std::unordered_map<std::wstring, Entry> entries_;

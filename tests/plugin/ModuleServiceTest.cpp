@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 #include "foundation/Exception.h"
 #include "foundation/File.h"
@@ -65,6 +68,7 @@ struct ZipEntry {
     bool link = false;
 };
 
+// Entries are stored uncompressed, so that a test can find and damage their bytes.
 void writeZip(const std::string& path, const std::vector<ZipEntry>& entries)
 {
     int error = 0;
@@ -74,10 +78,44 @@ void writeZip(const std::string& path, const std::vector<ZipEntry>& entries)
         zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
         const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(index, 0) << entry.name;
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
         if (entry.link)
             zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
     }
     ASSERT_EQ(zip_close(archive), 0);
+}
+
+// Changes one byte of the stored data that begins with marker; the entry's checksum
+// then no longer matches.
+void damageEntry(const std::string& path, const std::string& marker)
+{
+    std::string bytes = TestSupport::readFile(path);
+    const size_t at = bytes.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find(marker, at + 1), std::string::npos) << "the marker must be unique";
+    bytes[at] ^= 0x20;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Everything below a folder, links listed and not followed: a file's mode and bytes,
+// a folder's mode, a link's target.
+std::map<std::string, std::string> snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> items;
+    if (!fs::exists(fs::symlink_status(folder)))
+        return items;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        const fs::file_status status = entry.symlink_status();
+        const std::string mode = std::to_string(int(status.permissions() & fs::perms::all)) + " ";
+        if (fs::is_symlink(status))
+            items[name] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (fs::is_directory(status))
+            items[name] = mode + "folder";
+        else
+            items[name] = mode + TestSupport::readFile(entry.path().string());
+    }
+    return items;
 }
 
 std::string expanded(const wchar_t* variable)
@@ -115,14 +153,16 @@ protected:
     }
     ~ModuleServiceTest() override { unsetenv("TMPDIR"); }
 
-    std::unique_ptr<ModuleService> makeService()
+    std::unique_ptr<ModuleService> makeService(Plugin::PackageLimits limits = {})
     {
-        return std::make_unique<ModuleService>(ModuleService::Hooks { dialogs, [this] { ++quits; } }, trustFile);
+        return std::make_unique<ModuleService>(
+            ModuleService::Hooks { dialogs, [this] { ++quits; } }, trustFile, limits);
     }
 
     TestSupport::TempFolder folder;
     TestSupport::TempFolder temp;
     TestSupport::TempFolder drop;
+    TestSupport::TempFolder outside; // what links in the plug-in folder point at
     std::wstring trustFile;
     std::shared_ptr<ScriptedDialogs> dialogs;
     int quits = 0;
@@ -206,6 +246,47 @@ TEST_F(ModuleServiceTest, DroppedFilesInstallAfterConfirmationAtShutDown)
         TestSupport::readFile(folder.file("module.ini")).find("[tools\\move.anm2]\r\ntrust=1\r\n"), std::string::npos);
 }
 
+TEST_F(ModuleServiceTest, UnwritableFolderHalfWayTakesBackWhatWasMoved)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into any folder";
+    const std::string pluginDir = expanded(L"%Plugin%");
+    const std::string scriptDir = expanded(L"%Script%");
+    fs::create_directories(pluginDir);
+    fs::create_directories(scriptDir + "/locked");
+    std::ofstream(pluginDir + "/old.vti2") << "old";
+    fs::permissions(scriptDir + "/locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const auto before = std::make_pair(snapshot(pluginDir), snapshot(scriptDir));
+    const std::string package = drop.file("p.vt2pak");
+    writeZip(package, { { "Plugin/old.vti2", "new" }, { "Plugin/new.vti2", "new" }, { "Script/locked/x.anm2", "x" } });
+    {
+        auto service = makeService();
+        service->requestInstall({ System::toWide(package) });
+    }
+    const auto after = std::make_pair(snapshot(pluginDir), snapshot(scriptDir));
+    fs::permissions(scriptDir + "/locked", fs::perms::owner_all);
+    ASSERT_EQ(dialogs->errors.size(), 1u);
+    EXPECT_NE(dialogs->errors[0].find("package install failed"), std::string::npos) << dialogs->errors[0];
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(ModuleServiceTest, DroppedFileIsNotCopiedThroughALinkOfItsName)
+{
+    const std::string pluginDir = expanded(L"%Plugin%");
+    fs::create_directories(pluginDir);
+    std::ofstream(outside.file("target.vti2")) << "outside";
+    fs::create_symlink(outside.file("target.vti2"), pluginDir + "/linked.vti2");
+    {
+        auto service = makeService();
+        service->requestInstall({ System::toWide(drop.write("linked.vti2", "new")) });
+        EXPECT_EQ(quits, 1);
+    }
+    ASSERT_EQ(dialogs->errors.size(), 1u);
+    EXPECT_NE(dialogs->errors[0].find("install destination is a link"), std::string::npos);
+    EXPECT_EQ(TestSupport::readFile(outside.file("target.vti2")), "outside");
+    EXPECT_TRUE(fs::is_symlink(pluginDir + "/linked.vti2"));
+}
+
 TEST_F(ModuleServiceTest, AllRefusedDropChangesNothing)
 {
     dialogs->answer = false;
@@ -217,6 +298,10 @@ TEST_F(ModuleServiceTest, AllRefusedDropChangesNothing)
 
 TEST_F(ModuleServiceTest, ValidPackageIsExtractedIntoThePluginAndScriptFolders)
 {
+    const std::string pluginDir = expanded(L"%Plugin%");
+    fs::create_directories(pluginDir + "/sub");
+    std::ofstream(pluginDir + "/reader.vti2") << "old";
+    std::ofstream(pluginDir + "/sub/kept.vti2") << "kept";
     const std::string package = drop.file("bundle.vt2pak");
     writeZip(package, { { "Plugin/reader.vti2", "binary" }, { "Script/fx/glow.anm2", "script" } });
     {
@@ -226,10 +311,93 @@ TEST_F(ModuleServiceTest, ValidPackageIsExtractedIntoThePluginAndScriptFolders)
             dialogs->packageEntries, (std::vector<std::wstring> { L"Plugin/reader.vti2", L"Script/fx/glow.anm2" }));
         EXPECT_EQ(quits, 1);
     }
-    EXPECT_EQ(TestSupport::readFile(expanded(L"%Plugin%") + "/reader.vti2"), "binary");
+    // The whole folders: replaced and new files, and nothing left of the staging.
+    const auto plugins = snapshot(pluginDir);
+    EXPECT_EQ(plugins.size(), 3u);
+    EXPECT_EQ(TestSupport::readFile(pluginDir + "/reader.vti2"), "binary");
+    EXPECT_EQ(TestSupport::readFile(pluginDir + "/sub/kept.vti2"), "kept");
+    const auto scripts = snapshot(expanded(L"%Script%"));
+    EXPECT_EQ(scripts.size(), 2u);
     EXPECT_EQ(TestSupport::readFile(expanded(L"%Script%") + "/fx/glow.anm2"), "script");
     EXPECT_TRUE(dialogs->errors.empty());
     EXPECT_TRUE(filesBelow(temp.path()).empty()) << "the temporary copies are gone";
+}
+
+TEST_F(ModuleServiceTest, HostilePackagesLeaveTheFoldersExactlyAsTheyWere)
+{
+    enum When { atDrop, atShutDown };
+    struct Case {
+        const char* name;
+        std::vector<ZipEntry> entries;
+        Plugin::PackageLimits limits;
+        When when;
+        const char* message;
+        const char* damaged = nullptr; // marker of the entry whose bytes are changed
+    };
+    const Plugin::PackageLimits normal;
+    Plugin::PackageLimits threeEntries, sevenBytes, fourByteEntries, fullDisk;
+    threeEntries.maxEntries = 3;
+    sevenBytes.maxTotalSize = 7; // the four files hold 8
+    fourByteEntries.maxEntrySize = 4;
+    fullDisk.spareSpace = uint64_t(1) << 62;
+    const std::vector<ZipEntry> fourFiles = { { "Plugin/a.vti2", "12345" }, { "Plugin/b.vti2", "1" },
+        { "Script/c.anm2", "1" }, { "Script/d.anm2", "1" } };
+    const Case cases[] = {
+        { "too many files", fourFiles, threeEntries, atDrop, "package has too many files" },
+        { "too large in total", fourFiles, sevenBytes, atDrop, "package too large" },
+        { "one entry too large", fourFiles, fourByteEntries, atDrop, "package entry too large" },
+        { "no room on the disk", fourFiles, fullDisk, atDrop, "not enough free disk space" },
+        { "damaged entry after good ones",
+            { { "Plugin/old.vti2", "new" }, { "Script/new/x.anm2", "x" }, { "Plugin/bad.vti2", "DAMAGED-ENTRY" } },
+            normal, atShutDown, "CRC", "DAMAGED-ENTRY" },
+        { "link at an entry's name", { { "Plugin/new.vti2", "new" }, { "Plugin/linked.vti2", "evil" } }, normal,
+            atShutDown, "package install destination is a link" },
+        { "folder link leading out", { { "Plugin/new.vti2", "new" }, { "Plugin/outlink/x.vti2", "evil" } }, normal,
+            atShutDown, "package install destination is a link" },
+        { "folder at an entry's name", { { "Plugin/new.vti2", "new" }, { "Plugin/sub", "x" } }, normal, atShutDown,
+            "package install destination is not a file" },
+        { "file where a folder must go", { { "Plugin/new.vti2", "new" }, { "Plugin/old.vti2/x.vti2", "x" } }, normal,
+            atShutDown, "package install folder is not a folder" },
+        // Passes every check and fails only while the files are moved into place.
+        { "file and folder of one name",
+            { { "Plugin/old.vti2", "new" }, { "Script/new/x.anm2", "x" }, { "Plugin/a.vti2", "a" },
+                { "Plugin/a.vti2/b.vti2", "b" } },
+            normal, atShutDown, "package install failed" },
+    };
+    const std::string pluginDir = expanded(L"%Plugin%");
+    const std::string scriptDir = expanded(L"%Script%");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(pluginDir);
+        fs::remove_all(scriptDir);
+        fs::create_directories(pluginDir + "/sub");
+        fs::create_directories(scriptDir + "/tools");
+        std::ofstream(pluginDir + "/old.vti2") << "old";
+        std::ofstream(pluginDir + "/sub/kept.vti2") << "kept";
+        std::ofstream(scriptDir + "/tools/move.anm2") << "script";
+        std::ofstream(outside.file("target.vti2")) << "outside";
+        fs::create_symlink(outside.file("target.vti2"), pluginDir + "/linked.vti2");
+        fs::create_symlink(outside.path(), pluginDir + "/outlink");
+        const auto before = std::make_tuple(snapshot(pluginDir), snapshot(scriptDir), snapshot(outside.path()));
+
+        const std::string package = drop.file("hostile.vt2pak");
+        writeZip(package, c.entries);
+        if (c.damaged)
+            damageEntry(package, c.damaged);
+        dialogs = std::make_shared<ScriptedDialogs>();
+        quits = 0;
+        {
+            auto service = makeService(c.limits);
+            service->requestInstall({ System::toWide(package) });
+            EXPECT_EQ(dialogs->asked.empty(), c.when == atDrop) << "refused before the question, or asked";
+            EXPECT_EQ(quits, c.when == atDrop ? 0 : 1);
+            EXPECT_EQ(dialogs->errors.size(), c.when == atDrop ? 1u : 0u);
+        }
+        ASSERT_EQ(dialogs->errors.size(), 1u);
+        EXPECT_NE(dialogs->errors[0].find(c.message), std::string::npos) << dialogs->errors[0];
+        EXPECT_EQ(std::make_tuple(snapshot(pluginDir), snapshot(scriptDir), snapshot(outside.path())), before);
+        EXPECT_TRUE(filesBelow(temp.path()).empty());
+    }
 }
 
 TEST_F(ModuleServiceTest, UnsafeOrInvalidPackagesAreRefusedAndWriteNothing)

@@ -1,8 +1,12 @@
 #include "platform/os/FileSystem.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -82,6 +86,63 @@ bool replaceFile(const std::string& path, const void* data, size_t size)
     if (out.write(data, size) < 0)
         return false;
     return out.commit();
+}
+
+PathKind pathKind(const std::string& path)
+{
+    struct stat info;
+    if (path.empty()) {
+        errno = ENOENT;
+        return PathKind::missing;
+    }
+    if (lstat(path.c_str(), &info) != 0)
+        return PathKind::missing;
+    if (S_ISLNK(info.st_mode))
+        return PathKind::link;
+    if (S_ISDIR(info.st_mode))
+        return PathKind::folder;
+    return S_ISREG(info.st_mode) ? PathKind::file : PathKind::other;
+}
+
+bool realPath(const std::string& path, std::string& resolved)
+{
+    char buffer[PATH_MAX];
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (!::realpath(path.c_str(), buffer))
+        return false;
+    resolved = buffer;
+    return true;
+}
+
+bool movePath(const std::string& from, const std::string& to)
+{
+    if (pathKind(to) == PathKind::folder) {
+        errno = EISDIR;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool deleteFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }
+
+bool createPrivateFolder(std::string& pattern) { return mkdtemp(pattern.data()) != nullptr; }
+
+bool availableSpace(const std::string& path, uint64_t& bytes)
+{
+    std::string folder = path;
+    struct statvfs info;
+    while (statvfs(folder.c_str(), &info) != 0) {
+        // Walk up to the folder that will hold what is created below it.
+        size_t slash = folder.find_last_of('/');
+        if (errno != ENOENT || slash == std::string::npos)
+            return false;
+        folder = slash == 0 ? "/" : folder.substr(0, slash);
+    }
+    bytes = uint64_t(info.f_bavail) * uint64_t(info.f_frsize);
+    return true;
 }
 
 } // namespace Platform::Os
