@@ -51,7 +51,7 @@ void EffectManager::installOperations()
     // The data model hands over const objects for the operations that only read them.
     EffectOperations operations;
     operations.setEffectByName
-        = [](Object& object, const std::wstring& name) { EffectManager(object).setEffectByName(name); };
+        = [](Object& object, const std::wstring& name) { return EffectManager(object).setEffectByName(name); };
     operations.cloneEffects
         = [](const Object& from, Object& to) { EffectManager(const_cast<Object&>(from)).cloneEffects(to); };
     operations.captureItemValues = [](const Scene& scene, const Object& object, int frame, bool interpolate) {
