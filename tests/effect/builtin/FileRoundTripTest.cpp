@@ -1,5 +1,6 @@
 // Project, scene and alias files written with the real registry, effect manager and
-// built-in effects read back into the same objects and write the same bytes again.
+// built-in effects read back into the same objects and write the same bytes again; a
+// damaged file is read in full, or refused, and never loses objects without a word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TempDataFolders.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -38,6 +40,16 @@ Effect::EffectItem& itemOf(Effect::EffectBase& effect, const wchar_t* name)
     if (found == effect.items.end())
         throw std::runtime_error("no item " + System::toNarrow(name));
     return **found;
+}
+
+size_t objectCount(const Edit::Project& project)
+{
+    size_t count = 0;
+    for (const auto& scene : project.getSceneList())
+        for (int32_t layer = 0; layer < scene->layerCount(); ++layer)
+            for (const auto& object : scene->getLayerSlot(layer).objects)
+                count += object->layer >= 0 ? 1 : 0;
+    return count;
 }
 
 void setNumber(Effect::EffectBase& effect, const wchar_t* name, double value, int point)
@@ -181,6 +193,58 @@ TEST_F(FileRoundTripTest, AliasFilesKeepTheirObjectsAndEffects)
     Edit::AliasFile::saveObjectAlias(again, *target, false);
     Edit::AliasFile::saveObjectAlias(output, *image, false);
     EXPECT_EQ(bytesOf(again), bytesOf(output));
+}
+
+TEST_F(FileRoundTripTest, DamagedTextIsReadInFullOrRefusedWithItsReason)
+{
+    buildSample();
+    const std::wstring saved = path("saved.vtp2");
+    Edit::ProjectFile::saveProjectFile(project, saved);
+    const std::string bytes = bytesOf(saved);
+    ASSERT_EQ(objectCount(project), 4u);
+    struct Case {
+        const char* name;
+        std::string from, to;
+        const char* refusal; // the load throws this
+        bool partial;
+        size_t objects;
+        const char* warning; // logged when an object is dropped
+    };
+    const Case cases[] = {
+        { "NUL inside an object's name", "name=\xe7\x94\xbb", std::string("name=\0\xe7\x94\xbb", 9), nullptr, false, 4,
+            nullptr },
+        { "NUL line between objects", "[1]\r\n", std::string("\0\r\n[1]\r\n", 8), nullptr, false, 4, nullptr },
+        { "object name not UTF-8", "name=\xe7\x94\xbb", "name=\xff\xe7\x94\xbb", nullptr, true, 3,
+            "object section 0 dropped : ini file parameter invalid format(UTF8)." },
+        { "effect name not UTF-8", "effect.name=\xe9\x9f\xb3", "effect.name=\xe9\x9f", nullptr, true, 3,
+            "object section 1 dropped : ini file parameter invalid format(UTF8) or undefined." },
+        { "scene name not UTF-8", "name=Root", "name=R\xc0\xafot", "ini file parameter invalid format(UTF8).", false, 0,
+            nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string damaged = bytes;
+        const size_t at = damaged.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        damaged.replace(at, c.from.size(), c.to);
+        const std::wstring file = System::toWide(folder.write("damaged.vtp2", damaged));
+        TestSupport::LogCapture log;
+        Edit::Project loaded;
+        loaded.getOrCreateScene(0, Edit::SceneDefaults {});
+        try {
+            const auto result = Edit::ProjectFile::loadProjectFile(loaded, file);
+            EXPECT_EQ(c.refusal, nullptr) << "loaded";
+            EXPECT_EQ(result.partial, c.partial);
+            EXPECT_EQ(objectCount(loaded), c.objects);
+        } catch (const std::exception& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+        }
+        if (c.warning) {
+            EXPECT_TRUE(log.contains("WARN", c.warning));
+        }
+        EXPECT_EQ(bytesOf(file), damaged) << "a file that is read is never changed";
+    }
 }
 
 } // namespace
