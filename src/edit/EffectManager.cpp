@@ -2,6 +2,7 @@
 #include "edit/EffectManager.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "edit/EffectOperations.h"
@@ -51,7 +52,7 @@ void EffectManager::installOperations()
     // The data model hands over const objects for the operations that only read them.
     EffectOperations operations;
     operations.setEffectByName
-        = [](Object& object, const std::wstring& name) { EffectManager(object).setEffectByName(name); };
+        = [](Object& object, const std::wstring& name) { return EffectManager(object).setEffectByName(name); };
     operations.cloneEffects
         = [](const Object& from, Object& to) { EffectManager(const_cast<Object&>(from)).cloneEffects(to); };
     operations.captureItemValues = [](const Scene& scene, const Object& object, int frame, bool interpolate) {
@@ -261,6 +262,29 @@ void EffectManager::resizeItemValues(EffectBase& effect, int sectionCount)
     for (Effect::EffectItem* item : effect.items)
         if (item->type == Effect::EffectItem::typeNumber)
             item->to<Effect::EffectItemNumber>().resizeValues(sectionCount + 1);
+}
+
+int EffectManager::getObjectType(const std::vector<std::shared_ptr<EffectBase>>& effects)
+{
+    const char* place = "Edit::EffectManager::getObjectType";
+    if (effects.empty())
+        throw System::Exception(place, "not exist effect.");
+    const EffectBase& top = *effects[0];
+    // Video, audio, then anything else, from the first code of each family.
+    const auto byMedia = [](int first, uint8_t media) {
+        return media == 1 ? first : media == 2 ? first + 1 : first + 2;
+    };
+    // An input object holds its output; an input left alone (its output could not be
+    // chosen) goes by its own media rather than reading past the list.
+    if (top.type == EffectBase::typeInput)
+        return byMedia(1, (effects.size() > 1 ? *effects[1] : top).mediaType);
+    if (std::wstring_view(top.name) == L"フィルタオブジェクト")
+        return byMedia(4, (effects.size() > 1 ? *effects[1] : top).mediaType);
+    if (top.type == EffectBase::typeFilter)
+        return byMedia(7, top.mediaType);
+    if (top.type == EffectBase::typeControl)
+        return 10;
+    throw System::Exception(place, "illegal top effect.");
 }
 
 EffectManager::PointOverrides EffectManager::captureItemValues(const Scene&, int frame, bool interpolate) const

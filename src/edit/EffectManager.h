@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "effect/framework/EffectItemNumber.h"
 
@@ -64,6 +65,12 @@ public:
     void cloneEffects(Object& target) const;
     // Every number item of the effect gets sectionCount + 1 value points.
     static void resizeItemValues(Effect::EffectBase& effect, int sectionCount);
+
+    // The kind of object a list makes, 1 to 10, which chooses the colour of its strip:
+    // an input object 1 video, 2 audio, 3 both (by its output); a filter object 4, 5, 6 (by
+    // the effect after it, else its own media); a filter 7, 8, 9 (by its media); a control
+    // 10. Throws "not exist effect." for an empty list and "illegal top effect." otherwise.
+    static int getObjectType(const std::vector<std::shared_ptr<Effect::EffectBase>>& effects);
 
     // Every number item evaluated at the frame, for inserting or splitting sections.
     PointOverrides captureItemValues(const Scene& scene, int frame, bool interpolate) const;

@@ -15,8 +15,10 @@ class Scene;
 struct EffectOperations {
     using PointOverrides = Effect::EffectItemNumber::PointOverrides;
 
-    // Puts the effect of that name into the object (input, output, filter or control).
-    std::function<void(Object& object, const std::wstring& name)> setEffectByName;
+    // Puts the effect of that name into the object (input, output, filter or control) and
+    // returns its position in the object's list. The position may hold an effect that was
+    // there before: an input or output of the same kind is kept, not replaced.
+    std::function<int(Object& object, const std::wstring& name)> setEffectByName;
     // Replaces to's effects by clones of from's (values copied) and copies hasLayerRange.
     std::function<void(const Object& from, Object& to)> cloneEffects;
     // Every number item of the object evaluated at the frame.

@@ -171,8 +171,8 @@ void ProjectFile::readIniFile(System::IniFile& ini, const std::wstring& path, bo
             throw System::Exception(place, "failed to convert the code page.", L"%ls", expanded.c_str());
         text = std::move(utf8);
     }
-    // The reader takes a NUL-terminated text; a NUL inside the file ends it there.
-    ini.loadMemory(text.c_str());
+    // Every byte is read: a NUL inside the file must not end it there and drop what follows.
+    ini.loadText(text);
 }
 
 void ProjectFile::saveProjectFile(const Project& project, const std::wstring& path)

@@ -23,8 +23,13 @@ void ProjectHistory::load()
         const auto section = ini.getSection("project");
         for (int i = 1; i <= 100; ++i) {
             const auto& value = section.find(SectionFile::formatInt(i));
-            if (!value.text.empty())
-                entries.push_back(value.toString(L""));
+            if (value.text.empty())
+                continue;
+            // One damaged entry costs only itself, not the entries after it.
+            try {
+                entries.push_back(value.toString());
+            } catch (const std::exception&) {
+            }
         }
     } catch (const std::exception&) {
         // A history that cannot be read starts with what was read so far.

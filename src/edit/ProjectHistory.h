@@ -10,7 +10,8 @@ public:
     // The store is "%AppData%/history.ini" unless another file is named.
     explicit ProjectHistory(std::wstring file = L"%AppData%/history.ini");
 
-    // Keys 1..100 of the section "project", in order; any error ends the reading quietly.
+    // Keys 1..100 of the section "project", in order; an entry that is not UTF-8 is skipped,
+    // and a file that cannot be read ends the reading quietly.
     void load() override;
     // Writes the list anew; errors are logged and otherwise ignored.
     void save() override;

@@ -368,17 +368,12 @@ void SectionFile::insertBoundaries(Object& object, const std::vector<int32_t>& f
 size_t SectionFile::addEffect(Object& object, const std::wstring& name, const SectionRef& section, bool lmo)
 {
     const auto& operations = EffectOperations::require("Edit::Object::loadEffectIniFile");
-    const auto before = object.effects;
-    operations.setEffectByName(object, name);
-    // The effect manager places the new effect by its kind; find where it went.
-    size_t index = object.effects.size();
-    for (size_t i = 0; i < object.effects.size(); ++i)
-        if (std::find(before.begin(), before.end(), object.effects[i]) == before.end()) {
-            index = i;
-            break;
-        }
-    if (index == object.effects.size())
+    // The effect manager places the effect by its kind and says where; an input or output
+    // the object already has of that name stays and takes the section's values.
+    const int position = operations.setEffectByName(object, name);
+    if (position < 0 || static_cast<size_t>(position) >= object.effects.size())
         throw System::Exception("Edit::Object::loadEffectIniFile", "not found effect.", L"name=%ls", name.c_str());
+    const auto index = static_cast<size_t>(position);
     auto& effect = *object.effects[index];
     if (lmo)
         effect.loadLmoSectionParameter(section);

@@ -57,7 +57,8 @@ public:
     static void loadEffects(
         Object& object, const System::IniFile& ini, const std::string& sectionName, const char* place);
     // Puts an effect of that name into the object by its kind, reads its section and sizes
-    // its number items to the object's sections. Returns the new effect's index in the chain.
+    // its number items to the object's sections. Returns the effect's index in the chain:
+    // an input or output the object already had of that name is the one read into.
     static size_t addEffect(
         Object& object, const std::wstring& name, const System::IniFile::SectionRef& section, bool lmo);
 

@@ -15,20 +15,24 @@ AudioSourcePosition::AudioSourcePosition(
     const double scaledRate = std::fabs(static_cast<double>(sourceSampleRate) * speed);
     if (outputSampleRate == 0 || sourceSampleRate == 0 || !std::isfinite(offset) || !(scaledRate <= 4294967295.0))
         throw System::Exception("Cache::AudioSourcePosition::AudioSourcePosition", "audio source position invalid.",
-            L"output rate = %u, source rate = %u, offset = %g, speed = %g", outputSampleRate, sourceSampleRate, offset, speed);
+            L"output rate = %u, source rate = %u, offset = %g, speed = %g", outputSampleRate, sourceSampleRate, offset,
+            speed);
 
     const int64_t b = outputSampleRate;
     const int64_t c = sourceSampleRate;
     const int64_t g = speed == 1.0 ? c : std::llround(scaledRate);
 
     int64_t t = position * g;
-    if (offset != 0.0)
+    // An offset that reaches before the start of the file starts at its first sample.
+    // Without an offset a position before the start stays negative: the reader plays
+    // silence there instead of moving the file's start forward.
+    if (offset != 0.0) {
         t += std::llround(static_cast<double>(b * c) * offset);
-    // A source position before the start of the file means its first sample,
-    // whether the offset or the position itself is what lies before it.
-    if (t < 0)
-        t = 0;
+        if (t < 0)
+            t = 0;
+    }
 
+    // Signed division: a negative position gives a negative sample (and fraction).
     const int64_t q = t / b;
     fraction = static_cast<int>(t % b);
     seconds = static_cast<int>(q / c);

@@ -207,7 +207,7 @@ double IniFile::VALUE::toDouble() const
 
 std::wstring IniFile::VALUE::toString() const
 {
-    if (text.empty())
+    if (text.empty() || !isValidUtf8(text))
         throwConversion(
             *this, "System::IniFile::VALUE::toString", "ini file parameter invalid format(UTF8) or undefined.");
     return toWide(text);
@@ -215,9 +215,12 @@ std::wstring IniFile::VALUE::toString() const
 
 std::wstring IniFile::VALUE::toString(const std::wstring& defaultValue) const
 {
-    // Invalid sequences become replacement characters, so only the empty text is special.
     if (text.empty())
         return defaultValue;
+    // A text that is not UTF-8 would come back with replacement characters and be saved
+    // so: the caller decides whether to refuse it.
+    if (!isValidUtf8(text))
+        throwConversion(*this, "System::IniFile::VALUE::toString", "ini file parameter invalid format(UTF8).");
     return toWide(text);
 }
 
@@ -366,6 +369,8 @@ void IniFile::loadFile(const std::wstring& path, bool merge, bool ansi)
 }
 
 void IniFile::loadMemory(const char* text) { parse(text ? text : "", Source {}); }
+
+void IniFile::loadText(std::string_view text) { parse(text, Source {}); }
 
 void IniFile::parse(std::string_view text, const Source& source)
 {

@@ -29,6 +29,7 @@ public:
         float toFloat() const;
         float toFloat(float defaultValue) const;
         double toDouble() const;
+        // Both forms refuse a text that is not well-formed UTF-8.
         std::wstring toString() const;
         std::wstring toString(const std::wstring& defaultValue) const;
         // r, g, b, a in 0..1 from RRGGBB or RRGGBBAA (blanks around ignored).
@@ -112,6 +113,9 @@ public:
     void loadFile(const std::wstring& path, bool merge = false, bool ansi = false);
     // Parses a UTF-8 text with the same grammar, adding to what is there.
     void loadMemory(const char* text);
+    // The same for a whole file's bytes: only LF ends a line, so a NUL byte is text of its
+    // line and never ends the file early.
+    void loadText(std::string_view text);
     // Writes the whole store; the old file survives any failure, which is thrown.
     void saveFile(const std::wstring& path);
 

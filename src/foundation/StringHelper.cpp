@@ -18,9 +18,9 @@ constexpr char32_t replacement = 0xFFFD;
 
 bool isValidCodePoint(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
-// Decodes one UTF-8 sequence starting at p (end exclusive); advances p.
-// A malformed sequence yields U+FFFD and consumes its maximal valid prefix (at least one byte).
-char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end)
+// Decodes one UTF-8 sequence starting at p (end exclusive); advances p. A malformed
+// sequence yields U+FFFD, clears valid and consumes its maximal valid prefix (at least one byte).
+char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end, bool& valid)
 {
     unsigned char b = *p++;
     if (b < 0x80)
@@ -35,15 +35,20 @@ char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end)
     } else if ((b & 0xF8) == 0xF0) {
         extra = 3, c = b & 0x07, minimum = 0x10000;
     } else {
+        valid = false;
         return replacement;
     }
     for (int i = 0; i < extra; ++i) {
-        if (p == end || (*p & 0xC0) != 0x80)
+        if (p == end || (*p & 0xC0) != 0x80) {
+            valid = false;
             return replacement;
+        }
         c = (c << 6) | (*p++ & 0x3F);
     }
-    if (c < minimum || !isValidCodePoint(c))
+    if (c < minimum || !isValidCodePoint(c)) {
+        valid = false;
         return replacement;
+    }
     return c;
 }
 
@@ -84,9 +89,20 @@ std::wstring toWide(std::string_view text)
     out.reserve(text.size());
     auto p = reinterpret_cast<const unsigned char*>(text.data());
     auto end = p + text.size();
+    bool valid = true;
     while (p < end)
-        out += static_cast<wchar_t>(decodeUtf8(p, end));
+        out += static_cast<wchar_t>(decodeUtf8(p, end, valid));
     return out;
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    auto p = reinterpret_cast<const unsigned char*>(text.data());
+    auto end = p + text.size();
+    bool valid = true;
+    while (p < end && valid)
+        decodeUtf8(p, end, valid);
+    return valid;
 }
 
 void toNarrow(const wchar_t* text, std::string& out)

@@ -14,6 +14,8 @@ namespace System {
 // an empty input gives an empty string.
 void toWide(const char* text, std::wstring& out);
 std::wstring toWide(std::string_view text);
+// Whether the text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool isValidUtf8(std::string_view text);
 
 // Wide text to UTF-8. Lone surrogates and values outside Unicode become U+FFFD.
 void toNarrow(const wchar_t* text, std::string& out);

@@ -22,10 +22,12 @@ public:
         , block_(block)
         , index_(index)
     {
-        buffer_ = cache_.readBlock(name_, block_);
+        if (!beforeStart())
+            load();
     }
 
-    bool valid() const { return buffer_ != nullptr; }
+    // Before the source's start there is silence to play; from its start a block is needed.
+    bool valid() const { return beforeStart() || buffer_ != nullptr; }
 
     // The current sample of both channels; false when its block cannot be had.
     bool read(float& left, float& right)
@@ -33,8 +35,13 @@ public:
         if (index_ >= rate_) {
             ++block_;
             index_ = 0;
-            buffer_ = cache_.readBlock(name_, block_);
         }
+        if (beforeStart()) {
+            left = right = 0.0f;
+            return true;
+        }
+        if (loaded_ != block_)
+            load();
         if (!buffer_)
             return false;
         if (index_ < buffer_->samples()) {
@@ -48,11 +55,20 @@ public:
     void advance() { ++index_; }
 
 private:
+    // A position without an offset may lie before the source (a negative sample).
+    bool beforeStart() const { return block_ < 0 || index_ < 0; }
+    void load()
+    {
+        buffer_ = cache_.readBlock(name_, block_);
+        loaded_ = block_;
+    }
+
     AudioCache& cache_;
     const std::wstring& name_;
     int64_t rate_;
     int32_t block_;
     int64_t index_;
+    int32_t loaded_ = -1; // the block buffer_ holds
     std::shared_ptr<Media::AudioBlockBuffer> buffer_;
 };
 
@@ -209,16 +225,18 @@ void AudioCache::preloadAudio(
         return;
     const AudioSourcePosition first(position.sample, position.rate, sourceRate, offset, speed);
     const AudioSourcePosition last(position.sample + std::max(0, count), position.rate, sourceRate, offset, speed);
+    // Blocks before the source's start do not exist.
+    const int32_t firstBlock = std::max(0, first.seconds);
 
     if (!isSceneName(name)) {
-        for (int32_t block = first.seconds; block <= last.seconds; ++block) {
+        for (int32_t block = firstBlock; block <= last.seconds; ++block) {
             const AudioCacheKey key(name, block);
             store_.preload(key, fileLoader(key));
         }
         return;
     }
     const int64_t id = parseSceneName(name);
-    for (int32_t block = first.seconds; block <= last.seconds; ++block) {
+    for (int32_t block = firstBlock; block <= last.seconds; ++block) {
         auto claim = store_.claim(AudioCacheKey(name, block));
         auto scenes = sources_.sceneSource();
         if (!claim.producer || !scenes)

@@ -72,6 +72,8 @@ RenderSection::RenderSection(RenderWorkerBase& worker, Edit::Scene& scene, int f
     anchorList = anchors;
     sceneWidth = scene.width;
     sceneHeight = scene.height;
+    sceneRate = scene.videoRate;
+    sceneScale = scene.videoScale;
     const int32_t key = scene.id + (nested ? RenderWorkerBase::nestedKeyOffset : 0);
     key_ = worker.enterScene(key) ? key : -1;
 }

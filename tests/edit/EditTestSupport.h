@@ -84,6 +84,7 @@ inline void installOperations()
         object.effects.push_back(effect);
         for (auto* item : object.numberItems())
             item->resizeValues(static_cast<int>(object.middlePoints.size()) + 2);
+        return static_cast<int>(object.effects.size()) - 1;
     };
     operations.cloneEffects = [](const Edit::Object& from, Edit::Object& to) {
         to.effects.clear();

@@ -123,6 +123,51 @@ std::string failureOf(const std::function<void()>& call)
 
 bool mentions(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
+TEST(EffectManagerObjectType, TheFirstEffectDecides)
+{
+    struct Entry {
+        const wchar_t* name;
+        uint8_t type;
+        uint8_t media;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> list;
+        int type; // 0: refused with failure
+        const char* failure;
+    };
+    const Entry filterObject { L"フィルタオブジェクト", 4, 3 };
+    const Case cases[] = {
+        { "input with a video output", { { L"画像", 1, 1 }, { L"標準描画", 2, 1 } }, 1, nullptr },
+        { "input with an audio output", { { L"音声", 1, 2 }, { L"音声再生", 2, 2 } }, 2, nullptr },
+        { "input with a video and audio output", { { L"動画", 1, 3 }, { L"映像再生", 2, 3 } }, 3, nullptr },
+        { "input left without its output", { { L"音声", 1, 2 } }, 2, nullptr },
+        { "filter object with a video filter", { filterObject, { L"映像フィルタ", 3, 1 } }, 4, nullptr },
+        { "filter object with an audio filter", { filterObject, { L"音声フィルタ", 3, 2 } }, 5, nullptr },
+        { "filter object alone", { filterObject }, 6, nullptr },
+        { "video filter", { { L"映像フィルタ", 3, 1 } }, 7, nullptr },
+        { "audio filter", { { L"音声フィルタ", 3, 2 }, { L"映像フィルタ", 3, 1 } }, 8, nullptr },
+        { "filter of both media", { { L"両用フィルタ", 3, 3 } }, 9, nullptr },
+        { "filter of any media", { { L"汎用フィルタ", 3, 0 } }, 9, nullptr },
+        { "control", { { L"グループ制御", 4, 1 } }, 10, nullptr },
+        { "empty list", {}, 0, "not exist effect." },
+        { "output first", { { L"標準描画", 2, 1 } }, 0, "illegal top effect." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::shared_ptr<EffectBase>> list;
+        for (const auto& entry : c.list)
+            list.push_back(std::make_shared<Fx>(entry.name, entry.type, entry.media, entry.media, nullptr));
+        if (c.failure) {
+            const std::string failure = failureOf([&] { EffectManager::getObjectType(list); });
+            EXPECT_TRUE(mentions(failure, c.failure)) << failure;
+            EXPECT_TRUE(mentions(failure, "Edit::EffectManager::getObjectType")) << failure;
+        } else {
+            EXPECT_EQ(EffectManager::getObjectType(list), c.type);
+        }
+    }
+}
+
 TEST_F(EffectManagerTest, InputsBringTheOutputOfTheirMedia)
 {
     struct Row {

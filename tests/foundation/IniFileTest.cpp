@@ -87,6 +87,17 @@ TEST(IniFileGrammar, LinesFromMemory)
     }
 }
 
+TEST(IniFileGrammar, NulByteIsTextOfItsLineAndNeverEndsTheText)
+{
+    TestSupport::LogCapture log;
+    IniFile ini;
+    ini.loadText(std::string_view("[s]\nk=a\0b\n\0\nm=n\n[t]\nx=1", 23));
+    EXPECT_EQ(ini.getSection("s").find("k").text, std::string("a\0b", 3));
+    EXPECT_EQ(ini.getSection("s").find("m").text, "n");
+    EXPECT_EQ(ini.getSection("t").find("x").text, "1");
+    EXPECT_EQ(warnings(log), std::vector<std::string> { "illegal format. line=3" });
+}
+
 TEST(IniFileGrammar, ValuesRememberTheirLine)
 {
     IniFile ini;
@@ -426,15 +437,34 @@ TEST_F(IniFileValue, Strings)
 {
     TestSupport::LogCapture log;
     EXPECT_EQ(load("\xe3\x81\x82 b").toString(), L"\u3042 b");
-    EXPECT_EQ(load("\xff").toString(), L"\ufffd");
+    EXPECT_EQ(load("\xef\xbf\xbd").toString(L"d"), L"\ufffd") << "a replacement character that is written is kept";
     EXPECT_EQ(load("").toString(L"dflt"), L"dflt");
-    try {
-        load("").toString();
-        ADD_FAILURE();
-    } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()),
-            conversionText("ini file parameter invalid format(UTF8) or undefined.", context(),
-                "System::IniFile::VALUE::toString"));
+    struct Case {
+        const char* name;
+        std::string text;
+        bool withDefault;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "empty", "", false, "ini file parameter invalid format(UTF8) or undefined." },
+        { "stray byte", "a\xff", false, "ini file parameter invalid format(UTF8) or undefined." },
+        { "stray byte with a default", "a\xff", true, "ini file parameter invalid format(UTF8)." },
+        { "cut sequence", "\xe3\x81", true, "ini file parameter invalid format(UTF8)." },
+        { "overlong form", "\xc0\xaf", true, "ini file parameter invalid format(UTF8)." },
+        { "surrogate", "\xed\xa0\x80", true, "ini file parameter invalid format(UTF8)." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const auto& value = load(c.text);
+            if (c.withDefault)
+                value.toString(L"d");
+            else
+                value.toString();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), conversionText(c.message, context(), "System::IniFile::VALUE::toString"));
+        }
     }
 }
 

@@ -76,6 +76,8 @@ TEST_F(AudioCacheTest, OffsetAndSpeedMoveTheSourcePosition)
     const Case cases[] = {
         { "offset of one second", 0, 8, 3, 1.0, 1.0, { 8, 9, 10 } },
         { "start before the source", 0, 8, 3, -2.0, 1.0, { 0, 1, 2 } },
+        { "position before the source without offset", -2, 8, 4, 0.0, 1.0, { 0, 0, 0, 1 } },
+        { "more than a second before the source", -9, 8, 11, 0.0, 1.0, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 } },
         { "past the end of the source", 26, 8, 5, 0.0, 1.0, { 26, 27, 0, 0, 0 } },
         { "output at twice the rate", 2, 16, 4, 0.0, 1.0, { 1, 1.5, 2, 2.5 } },
         { "output at half the rate", 1, 4, 3, 0.0, 1.0, { 2.5, 4.5, 6.5 } },

@@ -11,7 +11,8 @@ public:
     // The nine built-in movements, from 移動無し to 移動量指定.
     static void registerMovements(EffectService& service);
     // The 85 built-in effects: inputs, outputs, controls, the waveform object, the filters
-    // by category and last the filter object; each one whose class exists.
+    // by category and last the filter object; each one whose class exists, every one
+    // taking its order.
     static void registerEffects(EffectService& service);
 };
 

@@ -94,8 +94,12 @@ bool EffectService::addEffect(const std::shared_ptr<EffectBase>& prototype, cons
 void EffectService::registerBuiltin(const wchar_t* name, std::shared_ptr<EffectBase> (*define)())
 {
     const auto maker = builtinClasses_.find(name);
-    if (maker == builtinClasses_.end() && !define)
+    if (maker == builtinClasses_.end() && !define) {
+        // An effect not built yet keeps its place, so that the effects after it have the
+        // same menu orders now as when it lands.
+        ++registrationCounter_;
         return;
+    }
     std::shared_ptr<EffectBase> prototype;
     try {
         prototype = maker != builtinClasses_.end() ? maker->second() : define();

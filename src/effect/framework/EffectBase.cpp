@@ -227,6 +227,10 @@ void EffectBase::loadIniSectionParameter(const System::IniFile::SectionRef& sect
         if (!item->noSave) {
             const System::IniFile::VALUE& value = section.find(key);
             if (isPresent(value)) {
+                // The value is kept with replacement characters, but not without a word.
+                if (!System::isValidUtf8(value.text))
+                    System::Log::warn(place, "effect parameter not UTF-8, invalid bytes replaced. [%s] %s",
+                        System::toNarrow(name).c_str(), key.c_str());
                 try {
                     item->fromString(value.text);
                 } catch (const std::exception& e) {

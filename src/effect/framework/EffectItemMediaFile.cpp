@@ -6,16 +6,23 @@
 
 #include "effect/framework/ItemText.h"
 #include "effect/framework/SceneLookup.h"
+#include "effect/framework/VideoContext.h"
 #include "foundation/StringHelper.h"
 
 namespace Effect {
 
 namespace {
-std::mutex counterMutex;
-EffectItemMediaFile::FrameCounter& installed()
+std::mutex accessMutex;
+EffectItemMediaFile::MediaAccess& installed()
 {
-    static EffectItemMediaFile::FrameCounter counter;
-    return counter;
+    static EffectItemMediaFile::MediaAccess access;
+    return access;
+}
+// A copy, so that render threads never call into an access being replaced.
+EffectItemMediaFile::MediaAccess current()
+{
+    std::lock_guard lock(accessMutex);
+    return installed();
 }
 } // namespace
 
@@ -90,20 +97,71 @@ void EffectItemMediaFile::updateFrameCount()
 {
     if (frameCount > 0)
         return;
-    FrameCounter counter;
-    {
-        std::lock_guard lock(counterMutex);
-        counter = installed();
-    }
+    const MediaAccess access = current();
     std::optional<int> count;
     if (!path.empty()) {
-        if (counter.ofFile)
-            count = counter.ofFile(path);
-    } else if (sceneIndex >= 0 && counter.ofScene) {
-        count = counter.ofScene(sceneIndex);
+        if (access.describeFile)
+            if (auto timing = access.describeFile(path))
+                count = timing->frameCount;
+    } else if (sceneIndex >= 0 && access.describeScene) {
+        if (auto timing = access.describeScene(sceneIndex))
+            count = timing->lastFrame;
     }
     if (count)
         frameCount = *count;
+}
+
+double EffectItemMediaFile::getMediaTime(const VideoContext& section, bool loop) const
+{
+    // A section whose scene rate is unknown has no time to give.
+    if (section.sceneRate <= 0 || section.sceneScale <= 0)
+        return 0;
+    const int64_t start = section.object ? section.object->start : 0;
+    const double t = double(int64_t(section.frame) - start) * section.sceneScale / section.sceneRate;
+    if (!loop || frameCount <= 1)
+        return t;
+    const MediaAccess access = current();
+    double duration = 0;
+    if (!path.empty()) {
+        if (access.describeFile)
+            if (auto timing = access.describeFile(path); timing && timing->rate > 0)
+                duration = double(frameCount) * timing->scale / timing->rate;
+    } else if (sceneIndex >= 0 && access.describeScene) {
+        if (auto timing = access.describeScene(sceneIndex); timing && timing->rate > 0)
+            duration = (double(timing->lastFrame) + 1) * timing->scale / timing->rate;
+    }
+    return loopTime(t, loop, frameCount, duration);
+}
+
+namespace {
+// The picture an item names at a time; none when it names nothing or the main scene.
+std::optional<EffectItemMediaFile::Picture> pictureOf(const EffectItemMediaFile& item, double time)
+{
+    if (!item.path.empty())
+        return EffectItemMediaFile::Picture { item.path, -1, item.frameCount <= 1, time };
+    if (item.sceneIndex >= 1)
+        return EffectItemMediaFile::Picture { {}, item.sceneIndex, false, time };
+    return std::nullopt;
+}
+} // namespace
+
+std::shared_ptr<Media::ResourceBuffer> EffectItemMediaFile::getImage(const VideoContext& section, bool loop)
+{
+    updateFrameCount();
+    const auto picture = pictureOf(*this, getMediaTime(section, loop));
+    const MediaAccess access = current();
+    if (!picture || !access.getImage)
+        return nullptr;
+    return access.getImage(*picture);
+}
+
+void EffectItemMediaFile::preloadImage(const VideoContext& section, bool loop)
+{
+    updateFrameCount();
+    const auto picture = pictureOf(*this, getMediaTime(section, loop));
+    const MediaAccess access = current();
+    if (picture && access.preloadImage)
+        access.preloadImage(*picture);
 }
 
 double EffectItemMediaFile::loopTime(double t, bool loop, int frameCount, double duration)
@@ -113,10 +171,10 @@ double EffectItemMediaFile::loopTime(double t, bool loop, int frameCount, double
     return t;
 }
 
-void EffectItemMediaFile::setFrameCounter(FrameCounter counter)
+void EffectItemMediaFile::setMediaAccess(MediaAccess access)
 {
-    std::lock_guard lock(counterMutex);
-    installed() = std::move(counter);
+    std::lock_guard lock(accessMutex);
+    installed() = std::move(access);
 }
 
 } // namespace Effect

@@ -6,7 +6,13 @@
 
 #include "effect/framework/EffectItem.h"
 
+namespace Media {
+class ResourceBuffer;
+} // namespace Media
+
 namespace Effect {
+
+struct VideoContext;
 
 class EffectItemMediaFile : public EffectItem {
 public:
@@ -30,16 +36,47 @@ public:
     // Takes the frame count of the chosen media once it is known (only ever replaces 0).
     void updateFrameCount();
 
+    // Seconds into the media at the section's frame: the object time in the rendered
+    // scene's seconds, wrapped at the media's duration when loop is set and the media has
+    // more than one frame.
+    double getMediaTime(const VideoContext& section, bool loop) const;
+    // The picture at that time: the still image of a one-frame file, the video frame of a
+    // longer one, or the frame of a scene (scene 0, the main scene, gives none). None as
+    // well when nothing is chosen or the caches have no picture.
+    std::shared_ptr<Media::ResourceBuffer> getImage(const VideoContext& section, bool loop);
+    // Hands the same picture to the caches to prepare it ahead.
+    void preloadImage(const VideoContext& section, bool loop);
+
     // The media time for an object time t (seconds): with loop set and more than one
     // frame, wrapped at the media's duration when that is positive.
     static double loopTime(double t, bool loop, int frameCount, double duration);
 
-    // What the media layer knows of a file or scene: its frame count, when it can describe it.
-    struct FrameCounter {
-        std::function<std::optional<int>(const std::wstring& path)> ofFile;
-        std::function<std::optional<int>(int scene)> ofScene; // the scene's last frame number
+    // A picture the caches are asked for: a file (still or video) or a scene, at time seconds.
+    struct Picture {
+        std::wstring path; // empty for a scene
+        int32_t scene = -1;
+        bool still = false;
+        double time = 0;
     };
-    static void setFrameCounter(FrameCounter counter);
+    // What the render side knows of media: the descriptions of files and scenes and the
+    // caches' pictures. Without it no media can be described or shown.
+    struct MediaAccess {
+        struct FileTiming {
+            int32_t frameCount = 0;
+            uint32_t rate = 0; // frames per second = rate / scale
+            uint32_t scale = 0;
+        };
+        struct SceneTiming {
+            int32_t lastFrame = 0;
+            int32_t rate = 0;
+            int32_t scale = 0;
+        };
+        std::function<std::optional<FileTiming>(const std::wstring& path)> describeFile;
+        std::function<std::optional<SceneTiming>(int32_t scene)> describeScene;
+        std::function<std::shared_ptr<Media::ResourceBuffer>(const Picture& picture)> getImage;
+        std::function<void(const Picture& picture)> preloadImage;
+    };
+    static void setMediaAccess(MediaAccess access);
 
     std::wstring fileFilter;
     std::wstring path;

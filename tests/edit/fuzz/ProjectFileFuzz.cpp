@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     project.getOrCreateScene(0, Edit::SceneDefaults {});
     try {
         System::IniFile ini;
-        ini.loadMemory(text.c_str());
+        ini.loadText(text);
         Edit::ProjectFile::loadProjectIni(project, ini);
     } catch (const std::exception&) {
         // Refused files are fine; only crashes and sanitizer reports are faults.

@@ -3,6 +3,7 @@
 // define settings written to the main settings store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -93,22 +94,48 @@ protected:
     std::optional<EffectService> registry;
 };
 
-TEST_F(EffectServiceTest, MovementsThenInputsTakeTheirOrdersInSequence)
+// The fixed sequence: movements 0 to 8, then every built-in effect at its own place,
+// whether its class is built yet or not.
+const wchar_t* const builtinOrder[] = { L"移動無し", L"再生範囲", L"直線移動", L"直線移動(時間制御)", L"補間移動",
+    L"補間移動(時間制御)", L"ランダム移動", L"瞬間移動", L"移動量指定", L"動画ファイル", L"画像ファイル",
+    L"音声ファイル", L"モデルファイル", L"テキスト", L"図形", L"シーン", L"フレームバッファ", L"オーディオバッファ",
+    L"直前オブジェクト", L"標準描画", L"音声再生", L"映像再生", L"基本出力", L"パーティクル出力", L"部分フィルタ",
+    L"グループ制御", L"グループ制御(音声)", L"カメラ制御", L"時間制御(オブジェクト)", L"音声波形表示", L"色調補正",
+    L"グラデーション", L"単色化", L"特定色域変換", L"拡張色設定", L"クリッピング", L"斜めクリッピング",
+    L"扇クリッピング", L"マスク", L"ぼかし", L"レンズブラー", L"放射ブラー", L"方向ブラー", L"モーションブラー",
+    L"境界ぼかし", L"グロー", L"発光", L"閃光", L"拡散光", L"ライト", L"色ずれ", L"縁取り", L"枠線",
+    L"ドロップシャドウ", L"凸エッジ", L"クロマキー", L"ルミナンスキー", L"カラーキー", L"エッジ抽出", L"波紋",
+    L"ラスター", L"極座標変換", L"ディスプレイスメントマップ", L"リサイズ", L"画像合成", L"シャープ", L"ノイズ除去",
+    L"インターレース解除", L"ノイズ", L"モザイク", L"オフスクリーン描画", L"画像ループ", L"オブジェクト分割",
+    L"フェード", L"ワイプ", L"シーンチェンジ", L"振動", L"スクリプト制御", L"並行光源(カメラ制御)",
+    L"環境光(カメラ制御)", L"ライトブルーム(カメラ制御)", L"材質設定(カメラ制御)", L"カメラ制御オプション", L"座標",
+    L"拡大率", L"透明度", L"回転", L"領域拡張", L"ローテーション", L"反転", L"音量フェード", L"モノラル化", L"音量調整",
+    L"フィルタオブジェクト" };
+
+TEST_F(EffectServiceTest, EveryBuiltInTakesItsOrderWhetherBuiltOrNot)
 {
     EffectService& service = startRegistry();
-    const std::vector<const wchar_t*> names { L"移動無し", L"再生範囲", L"直線移動", L"直線移動(時間制御)", L"補間移動",
-        L"補間移動(時間制御)", L"ランダム移動", L"瞬間移動", L"移動量指定", L"動画ファイル", L"画像ファイル",
-        L"音声ファイル", L"モデルファイル", L"テキスト", L"図形", L"シーン", L"フレームバッファ", L"オーディオバッファ",
-        L"直前オブジェクト", L"音声波形表示" };
-    for (size_t order = 0; order < names.size(); ++order) {
-        SCOPED_TRACE(System::toNarrow(names[order]));
-        const Menu::MenuDefineBase* define = order < 9
-            ? static_cast<const Menu::MenuDefineBase*>(service.findMovement(names[order]))
-            : service.findEffect(names[order]);
-        EXPECT_EQ(define->order, static_cast<int>(order));
-        EXPECT_EQ(define->getName(), names[order]);
+    // What the catalogue itself defines: the movements, the inputs and the waveform object.
+    const std::vector<std::wstring> defined { L"動画ファイル", L"画像ファイル", L"音声ファイル", L"モデルファイル",
+        L"テキスト", L"図形", L"シーン", L"フレームバッファ", L"オーディオバッファ", L"直前オブジェクト",
+        L"音声波形表示" };
+    ASSERT_EQ(std::size(builtinOrder), 94u);
+    for (size_t order = 0; order < std::size(builtinOrder); ++order) {
+        const std::wstring name = builtinOrder[order];
+        SCOPED_TRACE(System::toNarrow(name));
+        const Menu::MenuDefineBase* define = nullptr;
+        if (order < 9)
+            define = service.findMovement(name);
+        else if (std::find(defined.begin(), defined.end(), name) != defined.end())
+            define = service.findEffect(name);
+        else
+            EXPECT_FALSE(service.createEffect(name)) << "not built yet";
+        if (define) {
+            EXPECT_EQ(define->order, static_cast<int>(order));
+            EXPECT_EQ(define->getName(), name);
+        }
     }
-    EXPECT_EQ(service.registrationCount(), static_cast<int>(names.size()));
+    EXPECT_EQ(service.registrationCount(), 94);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -345,11 +372,12 @@ TEST_F(EffectServiceTest, ClassesHandedInTakeTheirPlaceInTheBuiltInOrder)
     EXPECT_NE(errors[0].find(L"Failed to register effect. [テキスト]\n\n"), std::wstring::npos);
     EXPECT_NE(errors[0].find(L"built-in class has another name."), std::wstring::npos);
 
-    // The inputs after the refused one move up by one; the output follows them.
+    // A class that fails takes no order: the effects after it move up by one, while an
+    // effect not built yet keeps its place.
     EXPECT_EQ(registry->findEffect(L"図形")->order, 13);
     EXPECT_EQ(registry->findEffect(L"直前オブジェクト")->order, 17);
     EXPECT_EQ(registry->findEffect(L"標準描画")->order, 18);
-    EXPECT_EQ(registry->findEffect(L"音声波形表示")->order, 19);
+    EXPECT_EQ(registry->findEffect(L"音声波形表示")->order, 28);
 }
 
 } // namespace

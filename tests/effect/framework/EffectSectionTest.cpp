@@ -128,6 +128,17 @@ TEST_F(EffectSection, AValueThatFailsToParseIsSkippedWithAWarningAndTheRestLoads
     EXPECT_TRUE(log.contains("WARN", "X=abc"));
 }
 
+TEST_F(EffectSection, AValueThatIsNotUtf8IsKeptWithReplacementsAndReported)
+{
+    TestSupport::LogCapture log;
+    Blur effect;
+    load(effect, "[s]\r\neffect.name=ぼかし\r\ntext=a\xff\r\nY=fine\r\n");
+    EXPECT_EQ(effect.text.text, L"a\ufffd");
+    EXPECT_EQ(effect.y.text, L"fine");
+    EXPECT_TRUE(log.contains("WARN", "effect parameter not UTF-8, invalid bytes replaced. [ぼかし] text"));
+    EXPECT_FALSE(log.contains("WARN", "] Y"));
+}
+
 TEST_F(EffectSection, AMalformedFlagReadsAsClearAndIsReported)
 {
     TestSupport::LogCapture log;

@@ -11,7 +11,9 @@
 #include "effect/framework/EffectItemMediaFile.h"
 #include "effect/framework/RenderContext.h"
 #include "effect/framework/SceneLookup.h"
+#include "effect/framework/VideoContext.h"
 #include "foundation/FileName.h"
+#include "foundation/StringHelper.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ protected:
     {
         Effect::SceneLookup::set({});
         Effect::EffectItemMaskSelect::setRenderer({});
-        Effect::EffectItemMediaFile::setFrameCounter({});
+        Effect::EffectItemMediaFile::setMediaAccess({});
     }
     static std::wstring expanded(std::wstring path)
     {
@@ -216,13 +218,16 @@ TEST_F(FileItems, MediaFileTakesScenesAndFiles)
 TEST_F(FileItems, MediaFrameCountIsTakenOnceAndLoopsWrapAtTheDuration)
 {
     int calls = 0;
-    Effect::EffectItemMediaFile::setFrameCounter({
-        [&](const std::wstring& path) -> std::optional<int> {
-            ++calls;
-            return path == L"/v/90.mp4" ? std::optional<int>(90) : std::nullopt;
-        },
-        [](int scene) -> std::optional<int> { return scene * 100; },
-    });
+    using Access = Effect::EffectItemMediaFile::MediaAccess;
+    Access access;
+    access.describeFile = [&](const std::wstring& path) -> std::optional<Access::FileTiming> {
+        ++calls;
+        return path == L"/v/90.mp4" ? std::optional<Access::FileTiming>({ 90, 30, 1 }) : std::nullopt;
+    };
+    access.describeScene = [](int scene) -> std::optional<Access::SceneTiming> {
+        return Access::SceneTiming { scene * 100, 30, 1 };
+    };
+    Effect::EffectItemMediaFile::setMediaAccess(access);
     Effect::EffectItemMediaFile item(items, L"pattern", L"");
     item.setFilePath(L"/v/unknown.mp4");
     item.updateFrameCount();
@@ -241,6 +246,64 @@ TEST_F(FileItems, MediaFrameCountIsTakenOnceAndLoopsWrapAtTheDuration)
     EXPECT_DOUBLE_EQ(Effect::EffectItemMediaFile::loopTime(4.0, false, 90, 3.0), 4.0);
     EXPECT_DOUBLE_EQ(Effect::EffectItemMediaFile::loopTime(4.0, true, 1, 3.0), 4.0);
     EXPECT_DOUBLE_EQ(Effect::EffectItemMediaFile::loopTime(4.0, true, 90, 0.0), 4.0);
+}
+
+TEST_F(FileItems, MediaPicturesFollowTheObjectTimeInTheRenderedScene)
+{
+    using Access = Effect::EffectItemMediaFile::MediaAccess;
+    using Picture = Effect::EffectItemMediaFile::Picture;
+    std::vector<std::string> asked;
+    const auto describe = [](const Picture& p) {
+        return (p.path.empty() ? "scene " + std::to_string(p.scene) : System::toNarrow(p.path))
+            + (p.still ? " still" : " at " + std::to_string(p.time));
+    };
+    Access access;
+    access.describeFile = [](const std::wstring& path) -> std::optional<Access::FileTiming> {
+        if (path == L"/v/90.mp4")
+            return Access::FileTiming { 90, 30, 1 };
+        if (path == L"/v/still.png")
+            return Access::FileTiming { 1, 1, 1 };
+        return std::nullopt;
+    };
+    access.describeScene = [](int scene) -> std::optional<Access::SceneTiming> {
+        return scene <= 2 ? std::optional<Access::SceneTiming>({ 59, 30, 1 }) : std::nullopt; // two seconds
+    };
+    access.getImage = [&](const Picture& p) {
+        asked.push_back("get " + describe(p));
+        return std::shared_ptr<Media::ResourceBuffer>();
+    };
+    access.preloadImage = [&](const Picture& p) { asked.push_back("preload " + describe(p)); };
+    Effect::EffectItemMediaFile::setMediaAccess(access);
+    Effect::SceneLookup::set({ [](const std::wstring&) { return std::optional<int>(); },
+        [](int number) { return number <= 2 ? std::optional<std::wstring>(L"s") : std::nullopt; } });
+
+    Effect::ObjectFrames object { 100, 400, {} };
+    Effect::VideoContext section;
+    section.object = &object;
+    section.frame = 220; // 4 seconds into the object at 30 frames per second
+    section.sceneRate = 30;
+    section.sceneScale = 1;
+
+    Effect::EffectItemMediaFile item(items, L"pattern", L"");
+    EXPECT_EQ(item.getImage(section, true), nullptr); // nothing chosen: the caches are not asked
+    item.setFilePath(L"/v/90.mp4");
+    EXPECT_DOUBLE_EQ(item.getMediaTime(section, true), 4.0) << "the frame count is not known yet";
+    item.getImage(section, true);
+    EXPECT_DOUBLE_EQ(item.getMediaTime(section, true), 1.0);
+    EXPECT_DOUBLE_EQ(item.getMediaTime(section, false), 4.0);
+    item.preloadImage(section, false);
+    item.setFilePath(L"/v/still.png");
+    item.getImage(section, true);
+    item.setScene(2);
+    item.getImage(section, true); // the scene lasts (59 + 1) / 30 = 2 seconds
+    item.setScene(0);
+    item.getImage(section, true); // the main scene is never a picture of itself
+    section.sceneRate = 0;
+    item.setFilePath(L"/v/90.mp4");
+    EXPECT_DOUBLE_EQ(item.getMediaTime(section, false), 0.0) << "no rate, no time";
+    EXPECT_EQ(asked,
+        (std::vector<std::string> { "get /v/90.mp4 at 1.000000", "preload /v/90.mp4 at 4.000000",
+            "get /v/still.png still", "get scene 2 at 0.000000" }));
 }
 
 TEST_F(FileItems, DroppedFilesReachEveryFileBearingItem)
