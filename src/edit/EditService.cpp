@@ -90,22 +90,6 @@ bool isFile(const std::wstring& path) { return System::File::exists(path) && !Sy
 
 } // namespace
 
-// The "Edit" group: one parameter per setting, in the order the settings file keeps them.
-struct EditService::Parameters {
-    System::Config::Group group { "Edit" };
-    std::vector<std::unique_ptr<System::Config::Parameter>> list;
-    std::unique_ptr<System::Config::Binding> binding;
-
-    void addInt(const char* key, int& variable, int defaultValue)
-    {
-        list.push_back(std::make_unique<System::Config::Int>(group, key, variable, defaultValue));
-    }
-    void addString(const char* key, std::wstring& variable, const wchar_t* defaultValue)
-    {
-        list.push_back(std::make_unique<System::Config::String>(group, key, variable, defaultValue));
-    }
-};
-
 EditService::EditService(Event::EventService* events, Undo::UndoService* undo, System::IniFile* store)
     : EditService(events, undo, store, Folders {})
 {
@@ -117,43 +101,9 @@ EditService::EditService(Event::EventService* events, Undo::UndoService* undo, S
     , events_(events)
     , undo_(undo)
     , folders_(std::move(folders))
-    , parameters_(std::make_unique<Parameters>())
 {
-    auto& p = *parameters_;
-    p.addInt("EditResume", editResume, 0);
-    p.addInt("AutoBackup", autoBackup, 1);
-    p.addInt("AutoBackupInterval", autoBackupInterval, 5);
-    p.addInt("AutoBackupFileMax", autoBackupFileMax, 20);
-    p.addInt("HistoryFileMax", historyFileMax, 10);
-    p.addInt("CursorFrameMoveSnap", cursorFrameMoveSnap, 0);
-    p.addInt("LayerObjectMoveSnap", layerObjectMoveSnap, 1);
-    p.addInt("AnchorObjectMoveSnap", anchorObjectMoveSnap, 1);
-    p.addInt("SingleClickFocusLayerObject", singleClickFocusLayerObject, 1);
-    p.addInt("SingleClickFocusAnchorObject", singleClickFocusAnchorObject, 0);
-    p.addInt("ClickLayerObjectSelectGroup", clickLayerObjectSelectGroup, 1);
-    p.addInt("ClickAnchorObjectSelectGroup", clickAnchorObjectSelectGroup, 1);
-    p.addInt("DisplayObjectMovePoint", displayObjectMovePoint, 1);
-    p.addInt("DisplayObjectCenterAnchor", displayObjectCenterAnchor, 0);
-    p.addInt("MouseHoverHideOtherAnchor", mouseHoverHideOtherAnchor, 0);
-    p.addInt("MoveStartEndWithRelatedObject", moveStartEndWithRelatedObject, 1);
-    p.addInt("AddSectionSplitByCursorFrame", addSectionSplitByCursorFrame, 0);
-    p.addInt("FixedMovieTimeRange", fixedMovieTimeRange, 0);
-    p.addInt("MoveFrameSelectRangeMode", moveFrameSelectRangeMode, 1);
-    p.addInt("MoveFrameFollowFocusObject", moveFrameFollowFocusObject, 1);
-    p.addString("CustomMoveFrameA", customMoveFrameA, L"5f");
-    p.addString("CustomMoveFrameB", customMoveFrameB, L"1");
-    p.addString("CustomMoveFrameC", customMoveFrameC, L"30");
-    p.addString("CustomMoveFrameD", customMoveFrameD, L"60");
-    p.addString("OutputCompleteSoundFile", outputCompleteSoundFile, L"");
-    p.addInt("AltLeftClickToRightClick", altLeftClickToRightClick, 0);
-    p.addInt("AdjustSceneByDropFile", adjustSceneByDropFile, 0);
-    p.addInt("MediaMoveDelta", mediaMoveDelta, 1);
-    p.addInt("MediaZoomDelta", mediaZoomDelta, 1);
-    p.addInt("MediaRotateDelta", mediaRotateDelta, 1);
-    for (auto& parameter : p.list)
-        parameter->reset();
     if (store)
-        p.binding = std::make_unique<System::Config::Binding>(p.group, *store);
+        binding_ = std::make_unique<System::Config::Binding>(editGroup, *store);
 
     projectHistory.load();
     backupHistory.load();

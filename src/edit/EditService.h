@@ -155,37 +155,38 @@ public:
     std::wstring resumeFile() const;
     std::wstring restartFile() const;
 
-    // The "Edit" settings.
-    int editResume = 0;
-    int autoBackup = 1;
-    int autoBackupInterval = 5;
-    int autoBackupFileMax = 20;
-    int historyFileMax = 10;
-    int cursorFrameMoveSnap = 0;
-    int layerObjectMoveSnap = 1;
-    int anchorObjectMoveSnap = 1;
-    int singleClickFocusLayerObject = 1;
-    int singleClickFocusAnchorObject = 0;
-    int clickLayerObjectSelectGroup = 1;
-    int clickAnchorObjectSelectGroup = 1;
-    int displayObjectMovePoint = 1;
-    int displayObjectCenterAnchor = 0;
-    int mouseHoverHideOtherAnchor = 0;
-    int moveStartEndWithRelatedObject = 1;
-    int addSectionSplitByCursorFrame = 0;
-    int fixedMovieTimeRange = 0;
-    int moveFrameSelectRangeMode = 1;
-    int moveFrameFollowFocusObject = 1;
-    std::wstring customMoveFrameA;
-    std::wstring customMoveFrameB;
-    std::wstring customMoveFrameC;
-    std::wstring customMoveFrameD;
-    std::wstring outputCompleteSoundFile;
-    int altLeftClickToRightClick = 0;
-    int adjustSceneByDropFile = 0;
-    int mediaMoveDelta = 1;
-    int mediaZoomDelta = 1;
-    int mediaRotateDelta = 1;
+    // The "Edit" settings, in the order the settings file keeps them.
+    System::Config::Group editGroup { "Edit" };
+    System::Config::Int editResume { editGroup, "EditResume", 0 };
+    System::Config::Int autoBackup { editGroup, "AutoBackup", 1 };
+    System::Config::Int autoBackupInterval { editGroup, "AutoBackupInterval", 5 };
+    System::Config::Int autoBackupFileMax { editGroup, "AutoBackupFileMax", 20 };
+    System::Config::Int historyFileMax { editGroup, "HistoryFileMax", 10 };
+    System::Config::Int cursorFrameMoveSnap { editGroup, "CursorFrameMoveSnap", 0 };
+    System::Config::Int layerObjectMoveSnap { editGroup, "LayerObjectMoveSnap", 1 };
+    System::Config::Int anchorObjectMoveSnap { editGroup, "AnchorObjectMoveSnap", 1 };
+    System::Config::Int singleClickFocusLayerObject { editGroup, "SingleClickFocusLayerObject", 1 };
+    System::Config::Int singleClickFocusAnchorObject { editGroup, "SingleClickFocusAnchorObject", 0 };
+    System::Config::Int clickLayerObjectSelectGroup { editGroup, "ClickLayerObjectSelectGroup", 1 };
+    System::Config::Int clickAnchorObjectSelectGroup { editGroup, "ClickAnchorObjectSelectGroup", 1 };
+    System::Config::Int displayObjectMovePoint { editGroup, "DisplayObjectMovePoint", 1 };
+    System::Config::Int displayObjectCenterAnchor { editGroup, "DisplayObjectCenterAnchor", 0 };
+    System::Config::Int mouseHoverHideOtherAnchor { editGroup, "MouseHoverHideOtherAnchor", 0 };
+    System::Config::Int moveStartEndWithRelatedObject { editGroup, "MoveStartEndWithRelatedObject", 1 };
+    System::Config::Int addSectionSplitByCursorFrame { editGroup, "AddSectionSplitByCursorFrame", 0 };
+    System::Config::Int fixedMovieTimeRange { editGroup, "FixedMovieTimeRange", 0 };
+    System::Config::Int moveFrameSelectRangeMode { editGroup, "MoveFrameSelectRangeMode", 1 };
+    System::Config::Int moveFrameFollowFocusObject { editGroup, "MoveFrameFollowFocusObject", 1 };
+    System::Config::String customMoveFrameA { editGroup, "CustomMoveFrameA", L"5f" };
+    System::Config::String customMoveFrameB { editGroup, "CustomMoveFrameB", L"1" };
+    System::Config::String customMoveFrameC { editGroup, "CustomMoveFrameC", L"30" };
+    System::Config::String customMoveFrameD { editGroup, "CustomMoveFrameD", L"60" };
+    System::Config::String outputCompleteSoundFile { editGroup, "OutputCompleteSoundFile", L"" };
+    System::Config::Int altLeftClickToRightClick { editGroup, "AltLeftClickToRightClick", 0 };
+    System::Config::Int adjustSceneByDropFile { editGroup, "AdjustSceneByDropFile", 0 };
+    System::Config::Int mediaMoveDelta { editGroup, "MediaMoveDelta", 1 };
+    System::Config::Int mediaZoomDelta { editGroup, "MediaZoomDelta", 1 };
+    System::Config::Int mediaRotateDelta { editGroup, "MediaRotateDelta", 1 };
 
     Project project;
     std::vector<std::shared_ptr<Object>> objectClipboard;
@@ -193,8 +194,6 @@ public:
     BackupHistory backupHistory;
 
 private:
-    struct Parameters;
-
     void postError(const wchar_t* text);
     void setStatusText(const wchar_t* text);
     void notifyProjectListeners();
@@ -213,7 +212,7 @@ private:
     MouseInput* mouse_ = nullptr;
     SettingPaneRefresh* settingPanes_ = nullptr;
     Folders folders_;
-    std::unique_ptr<Parameters> parameters_;
+    std::unique_ptr<System::Config::Binding> binding_;
     std::shared_ptr<Scene> currentScene_;
     EditLock lock_;
     bool inRecoveryChild_ = false;

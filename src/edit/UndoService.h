@@ -73,7 +73,11 @@ public:
     // Whether the step is exactly one effect record holding only item's change.
     static bool isOnlyEffectItemUpdate(const UndoStep& step, const Effect::EffectItem& item);
 
-    int undoMax = 100; // steps kept per scene
+private:
+    System::Config::Group group_ { "Undo" };
+
+public:
+    System::Config::Int undoMax { group_, "UndoMax", 100 }; // steps kept per scene
     uint8_t modified = 0; // a step was committed, undone or redone since the last save, new, load or clear
     uint8_t recording = 0; // a step is in progress
     UndoStep pending;
@@ -82,8 +86,6 @@ private:
     void add(std::unique_ptr<UndoItem> item);
 
     std::weak_ptr<Edit::Scene> scene_;
-    System::Config::Group group_ { "Undo" };
-    System::Config::Int undoMaxParameter_ { group_, "UndoMax", undoMax, 100 };
     std::unique_ptr<System::Config::Binding> binding_;
 };
 

@@ -1,4 +1,4 @@
-// Typed setting parameters and their groups.
+// Typed settings and their groups.
 #include "foundation/Config.h"
 
 #include <charconv>
@@ -16,15 +16,15 @@ Parameter::Parameter(Group& group, const char* key)
 
 void Int::parse(const IniFile::VALUE& value)
 {
-    if (!IniFile::parseInt(value.text, *variable_))
+    if (!IniFile::parseInt(value.text, value_))
         reset();
 }
 
-std::string Int::format() const { return std::to_string(*variable_); }
+std::string Int::format() const { return std::to_string(value_); }
 
 void Float::parse(const IniFile::VALUE& value)
 {
-    if (!IniFile::parseFloat(value.text, *variable_))
+    if (!IniFile::parseFloat(value.text, value_))
         reset();
 }
 
@@ -33,13 +33,13 @@ std::string Float::format() const
     // printf's "%f", but independent of the process locale.
     char buffer[400];
     auto result
-        = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(*variable_), std::chars_format::fixed, 6);
+        = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value_), std::chars_format::fixed, 6);
     return std::string(buffer, result.ptr);
 }
 
-void String::parse(const IniFile::VALUE& value) { *variable_ = toWide(value.text); }
+void String::parse(const IniFile::VALUE& value) { value_ = toWide(value.text); }
 
-std::string String::format() const { return toNarrow(*variable_); }
+std::string String::format() const { return toNarrow(value_); }
 
 Group::Group(const char* section)
     : section_(section)

@@ -1,5 +1,5 @@
-// Settings kept in member variables: typed parameters bound to keys of one ini
-// section, loaded when their owner is built and written back when it goes.
+// Settings held by their owners: typed values declared once with their key and default
+// in one ini section, loaded when their owner is built and written back when it goes.
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@ namespace System::Config {
 
 class Group;
 
-// One setting: a key and the operations that move its variable to and from the store.
+// One setting: a key and the operations that move its value to and from the store.
 class Parameter {
 public:
     Parameter(Group& group, const char* key);
@@ -20,9 +20,9 @@ public:
     Parameter& operator=(const Parameter&) = delete;
 
     const char* key() const { return key_; }
-    // Sets the variable from a stored value; a value that does not fit gives the default.
+    // Sets the value from a stored one; a value that does not fit gives the default.
     virtual void parse(const IniFile::VALUE& value) = 0;
-    // The variable as stored text (UTF-8).
+    // The value as stored text (UTF-8).
     virtual std::string format() const = 0;
     virtual void reset() = 0;
 
@@ -30,18 +30,27 @@ private:
     const char* key_;
 };
 
+// A setting that holds its value: the default until its group is loaded. Read it as a T
+// (or through get() where a conversion is not enough), write it by assignment.
 template <typename T> class Value : public Parameter {
 public:
-    Value(Group& group, const char* key, T& variable, T defaultValue)
+    Value(Group& group, const char* key, T defaultValue)
         : Parameter(group, key)
-        , variable_(&variable)
+        , value_(defaultValue)
         , default_(std::move(defaultValue))
     {
     }
-    void reset() override { *variable_ = default_; }
+    Value& operator=(T value)
+    {
+        value_ = std::move(value);
+        return *this;
+    }
+    const T& get() const { return value_; }
+    operator const T&() const { return value_; }
+    void reset() override { value_ = default_; }
 
 protected:
-    T* variable_;
+    T value_;
     T default_;
 };
 
@@ -49,6 +58,7 @@ protected:
 class Int : public Value<int> {
 public:
     using Value::Value;
+    using Value::operator=;
     void parse(const IniFile::VALUE& value) override;
     std::string format() const override;
 };
@@ -57,6 +67,7 @@ public:
 class Float : public Value<float> {
 public:
     using Value::Value;
+    using Value::operator=;
     void parse(const IniFile::VALUE& value) override;
     std::string format() const override;
 };
@@ -65,6 +76,9 @@ public:
 class String : public Value<std::wstring> {
 public:
     using Value::Value;
+    using Value::operator=;
+    // Lets a setting be compared with a literal, which the string's own templates refuse.
+    friend bool operator==(const String& setting, const std::wstring& text) { return setting.get() == text; }
     void parse(const IniFile::VALUE& value) override;
     std::string format() const override;
 };
@@ -80,10 +94,10 @@ public:
     const char* section() const { return section_; }
     void add(Parameter& parameter) { parameters_.push_back(&parameter); }
 
-    // Every variable from the store: the stored value, or the default when the section,
+    // Every value from the store: the stored one, or the default when the section,
     // the key or a usable value is missing.
     void load(const IniFile& store);
-    // Every variable into the store, creating the section and keys that are missing.
+    // Every value into the store, creating the section and keys that are missing.
     void save(IniFile& store) const;
 
 private:
@@ -92,9 +106,9 @@ private:
 };
 
 // Loads a group from a store when it is built and saves it back when it goes.
-// An owner declares it after the group's variables and parameters: it is then built
-// once they all exist and destroyed before any of them, and an owner whose
-// construction fails before this point saves nothing.
+// An owner declares it after the group's settings: it is then built once they all
+// exist and destroyed before any of them, and an owner whose construction fails
+// before this point saves nothing.
 class Binding {
 public:
     Binding(Group& group, IniFile& store);

@@ -113,7 +113,7 @@ void Logger::removeOldFiles(const std::wstring& current)
             older.push_back(found.path);
     std::sort(
         older.begin(), older.end(), [](const std::wstring& a, const std::wstring& b) { return nameOf(a) > nameOf(b); });
-    size_t keep = static_cast<size_t>(std::max(maxFileNum, 1)) - 1;
+    size_t keep = static_cast<size_t>(std::max(maxFileNum.get(), 1)) - 1;
     for (size_t i = keep; i < older.size(); ++i)
         File::deleteFile(older[i]);
 }

@@ -44,16 +44,11 @@ public:
     int getChangeCounter() const { return changeCounter_; }
 
     Config::Group group { "Logger" };
-    int maxViewLine = 0;
-    Config::Int maxViewLineParameter { group, "MaxViewLine", maxViewLine, 200 };
-    int maxFileNum = 0;
-    Config::Int maxFileNumParameter { group, "MaxFileNum", maxFileNum, 5 };
-    int viewLogLevel = 0; // 0 turns the view list off
-    Config::Int viewLogLevelParameter { group, "ViewLogLevel", viewLogLevel, 2 };
-    int fileLogLevel = 0; // 0 turns the log file off
-    Config::Int fileLogLevelParameter { group, "FileLogLevel", fileLogLevel, 4 };
-    int debuggerLogLevel = 0; // 0 turns stderr off
-    Config::Int debuggerLogLevelParameter { group, "DebuggerLogLevel", debuggerLogLevel, 0 };
+    Config::Int maxViewLine { group, "MaxViewLine", 200 };
+    Config::Int maxFileNum { group, "MaxFileNum", 5 };
+    Config::Int viewLogLevel { group, "ViewLogLevel", 2 }; // 0 turns the view list off
+    Config::Int fileLogLevel { group, "FileLogLevel", 4 }; // 0 turns the log file off
+    Config::Int debuggerLogLevel { group, "DebuggerLogLevel", 0 }; // 0 turns stderr off
 
 private:
     void addViewLines(const Log::Type& type, const std::string& line);

@@ -89,36 +89,21 @@ public:
 
     // Defaults of a new project ("Edit" section of the main ini).
     System::Config::Group editGroup { "Edit" };
-    int projectWidth = 0;
-    System::Config::Int projectWidthParameter { editGroup, "ProjectWidth", projectWidth, 1920 };
-    int projectHeight = 0;
-    System::Config::Int projectHeightParameter { editGroup, "ProjectHeight", projectHeight, 1080 };
-    int projectVideoRate = 0;
-    System::Config::Int projectVideoRateParameter { editGroup, "ProjectVideoRate", projectVideoRate, 30 };
-    int projectVideoScale = 0;
-    System::Config::Int projectVideoScaleParameter { editGroup, "ProjectVideoScale", projectVideoScale, 1 };
-    int projectAudioRate = 0;
-    System::Config::Int projectAudioRateParameter { editGroup, "ProjectAudioRate", projectAudioRate, 44100 };
-    float tempoBeatPerMinute = 0;
-    System::Config::Float tempoBeatPerMinuteParameter { editGroup, "TempoBeatPerMinute", tempoBeatPerMinute, 120.0f };
-    int tempoBeatTime = 0;
-    System::Config::Int tempoBeatTimeParameter { editGroup, "TempoBeatTime", tempoBeatTime, 4 };
-    float tempoOffsetTime = 0;
-    System::Config::Float tempoOffsetTimeParameter { editGroup, "TempoOffsetTime", tempoOffsetTime, 0.0f };
-    int gridWidth = 0;
-    System::Config::Int gridWidthParameter { editGroup, "GridWidth", gridWidth, 200 };
-    int gridHeight = 0;
-    System::Config::Int gridHeightParameter { editGroup, "GridHeight", gridHeight, 200 };
-    std::wstring gridX;
-    System::Config::String gridXParameter { editGroup, "GridX", gridX, L"16,-16" };
-    std::wstring gridY;
-    System::Config::String gridYParameter { editGroup, "GridY", gridY, L"16,-16" };
-    float gridStep = 0;
-    System::Config::Float gridStepParameter { editGroup, "GridStep", gridStep, 200.0f };
-    float gridRange = 0;
-    System::Config::Float gridRangeParameter { editGroup, "GridRange", gridRange, 10000.0f };
-    int enableEnterSubmit = 0;
-    System::Config::Int enableEnterSubmitParameter { editGroup, "EnableEnterSubmit", enableEnterSubmit, 0 };
+    System::Config::Int projectWidth { editGroup, "ProjectWidth", 1920 };
+    System::Config::Int projectHeight { editGroup, "ProjectHeight", 1080 };
+    System::Config::Int projectVideoRate { editGroup, "ProjectVideoRate", 30 };
+    System::Config::Int projectVideoScale { editGroup, "ProjectVideoScale", 1 };
+    System::Config::Int projectAudioRate { editGroup, "ProjectAudioRate", 44100 };
+    System::Config::Float tempoBeatPerMinute { editGroup, "TempoBeatPerMinute", 120.0f };
+    System::Config::Int tempoBeatTime { editGroup, "TempoBeatTime", 4 };
+    System::Config::Float tempoOffsetTime { editGroup, "TempoOffsetTime", 0.0f };
+    System::Config::Int gridWidth { editGroup, "GridWidth", 200 };
+    System::Config::Int gridHeight { editGroup, "GridHeight", 200 };
+    System::Config::String gridX { editGroup, "GridX", L"16,-16" };
+    System::Config::String gridY { editGroup, "GridY", L"16,-16" };
+    System::Config::Float gridStep { editGroup, "GridStep", 200.0f };
+    System::Config::Float gridRange { editGroup, "GridRange", 10000.0f };
+    System::Config::Int enableEnterSubmit { editGroup, "EnableEnterSubmit", 0 };
 
 private:
     System::Config::Binding editBinding_;

@@ -42,19 +42,19 @@ bool TranslateService::isActive()
 void TranslateService::load()
 {
     if (language_ == L"*") {
-        language_.clear();
+        language_ = std::wstring();
         if (Platform::Gui::userInterfaceLanguage() != "ja") {
             auto languages = listLanguages();
             if (languages.size() >= 2)
                 language_ = languages[1];
         }
     }
-    if (language_.empty()) {
+    if (language_.get().empty()) {
         active = false;
         return;
     }
     try {
-        std::wstring path = L"%Language%/" + language_ + L".vtl2";
+        std::wstring path = L"%Language%/" + language_.get() + L".vtl2";
         System::FileName::expandVariable(path);
         System::IniFile store; // a missing file is an empty store
         store.loadFile(path);
@@ -72,7 +72,7 @@ void TranslateService::load()
         active = true;
     } catch (const std::exception&) {
         // The main settings then keep no language that fails to load.
-        language_.clear();
+        language_ = std::wstring();
         active = false;
     }
 }

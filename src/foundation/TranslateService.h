@@ -54,9 +54,8 @@ public:
 
 private:
     std::array<std::unordered_map<std::wstring, std::wstring>, tableCount> tables_;
-    std::wstring language_;
     System::Config::Group group_ { "Translate" };
-    System::Config::String languageParameter_ { group_, "Language", language_, L"*" };
+    System::Config::String language_ { group_, "Language", L"*" };
     System::Config::Binding binding_;
     std::function<void()> reloadHandler_;
     std::function<void(const std::wstring&, const std::wstring&)> messageHandler_;

@@ -73,11 +73,11 @@ public:
     bool rovsSupported = false;
 
     System::Config::Group config{"Direct3D"};
-    int multiSampleCount = 8;
-    int maxAnisotropy = 16;
-    int highDpiMode = 1;
-    std::wstring outputYUVColorSpace;
-    int outputYUVColorRange = 0;
+    System::Config::Int multiSampleCount { config, "MultiSampleCount", 8 };
+    System::Config::Int maxAnisotropy { config, "MaxAnisotropy", 16 };
+    System::Config::Int highDpiMode { config, "HighDpiMode", 1 };
+    System::Config::String outputYUVColorSpace { config, "OutputYUVColorSpace", L"" };
+    System::Config::Int outputYUVColorRange { config, "OutputYUVColorRange", 0 };
 
     // The calling thread's context (each thread draws on its own).
     Platform::Gpu::Context& context();
@@ -113,11 +113,6 @@ public:
 private:
     void start(const System::IniFile& systemConf, System::IniFile* mainStore);
 
-    System::Config::Int multiSampleCountParameter{config, "MultiSampleCount", multiSampleCount, 8};
-    System::Config::Int maxAnisotropyParameter{config, "MaxAnisotropy", maxAnisotropy, 16};
-    System::Config::Int highDpiModeParameter{config, "HighDpiMode", highDpiMode, 1};
-    System::Config::String outputYUVColorSpaceParameter{config, "OutputYUVColorSpace", outputYUVColorSpace, L""};
-    System::Config::Int outputYUVColorRangeParameter{config, "OutputYUVColorRange", outputYUVColorRange, 0};
     std::unique_ptr<System::Config::Binding> binding_;
     uint64_t serial_ = 0;
 };

@@ -113,7 +113,7 @@ std::shared_ptr<ImageBuffer> ResourceConvert::convert(RenderBuffer& renderBuffer
     // 3. The output entry: named by the settings, otherwise chosen by height.
     const auto& names = YUVformat::rgbToYuvNames();
     const auto named = names.find(direct3D->outputYUVColorSpace);
-    const int colorSpace = direct3D->outputYUVColorSpace.empty() || named == names.end() ? 0 : named->second + 1;
+    const int colorSpace = direct3D->outputYUVColorSpace.get().empty() || named == names.end() ? 0 : named->second + 1;
     const auto& chosen = entry(YUVformat::rgbToYuvTables(), colorSpace, renderBuffer.height);
     const YUVformat::ConversionBlock& block
         = !yuy2 ? chosen.yc48 : (direct3D->outputYUVColorRange != 0 ? chosen.full : chosen.limited);

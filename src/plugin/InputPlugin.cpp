@@ -44,19 +44,17 @@ void InputPlugin::showSetting(PLUGIN_WINDOW)
 void InputPlugin::initialize(int index, System::IniFile& store)
 {
     group_ = std::make_unique<System::Config::Group>(sectionName_.c_str());
-    priorityParameter_ = std::make_unique<System::Config::Int>(*group_, "priority", priority, index);
-    extParameter_ = std::make_unique<System::Config::String>(*group_, "ext", ext, std::wstring());
-    group_->add(*priorityParameter_);
-    group_->add(*extParameter_);
+    priority = std::make_unique<System::Config::Int>(*group_, "priority", index);
+    ext = std::make_unique<System::Config::String>(*group_, "ext", std::wstring());
     store_ = &store;
     group_->load(store);
 }
 
 std::vector<std::wstring> InputPlugin::getExtensionList() const
 {
-    if (ext.empty())
+    if (ext->get().empty())
         return System::FileName::getFilterExtensions(fileFilter_.c_str());
-    std::vector<std::wstring> list = System::splitString(ext, L',');
+    std::vector<std::wstring> list = System::splitString(*ext, L',');
     for (std::wstring& piece : list)
         for (wchar_t& c : piece)
             c = wchar_t(std::towlower(wint_t(c)));
@@ -69,9 +67,9 @@ void InputPlugin::setExtension(const std::wstring& text)
     const std::wstring ownText
         = own.empty() ? std::wstring() : System::joinStrings(std::span(own).subspan(1), own.front(), L',');
     if (text.empty() || text == ownText)
-        ext.clear();
+        *ext = std::wstring();
     else
-        ext = text;
+        *ext = text;
 }
 
 } // namespace Plugin

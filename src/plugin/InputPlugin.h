@@ -50,8 +50,10 @@ public:
     const std::wstring& information() const { return information_; }
     uint32_t flags() const { return flags_; }
     const std::string& sectionName() const { return sectionName_; }
-    int priority = 0;
-    std::wstring ext;
+    // The stored settings, made by initialize: their section and default priority are
+    // known only then.
+    std::unique_ptr<System::Config::Int> priority;
+    std::unique_ptr<System::Config::String> ext;
 
 protected:
     // For readers that learn their texts after construction (plug-in tables).
@@ -64,8 +66,6 @@ private:
     uint32_t flags_ = 0;
     std::string sectionName_;
     std::unique_ptr<System::Config::Group> group_;
-    std::unique_ptr<System::Config::Int> priorityParameter_;
-    std::unique_ptr<System::Config::String> extParameter_;
     System::IniFile* store_ = nullptr;
 };
 

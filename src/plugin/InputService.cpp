@@ -54,7 +54,6 @@ InputService::InputService(System::IniFile& store, Hooks hooks, const std::wstri
     : store_(store)
     , hooks_(std::move(hooks))
 {
-    group_.add(fileHandleMaxParameter_);
     group_.load(store_);
     setFileHandleMax(fileHandleMax_);
 
@@ -126,7 +125,7 @@ void InputService::updateExtTypeList()
     audioMap_.clear();
     imageMap_.clear();
     std::stable_sort(
-        readers_.begin(), readers_.end(), [](const auto& a, const auto& b) { return a->priority < b->priority; });
+        readers_.begin(), readers_.end(), [](const auto& a, const auto& b) { return *a->priority < *b->priority; });
     std::vector<std::wstring> videoOrder, audioOrder, imageOrder;
     for (const auto& reader : readers_) {
         for (const std::wstring& extension : reader->getExtensionList()) {

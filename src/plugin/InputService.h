@@ -92,8 +92,7 @@ private:
     System::IniFile& store_;
     Hooks hooks_;
     System::Config::Group group_ { "Input" };
-    int fileHandleMax_ = 20;
-    System::Config::Int fileHandleMaxParameter_ { group_, "FileHandleMax", fileHandleMax_, 20 };
+    System::Config::Int fileHandleMax_ { group_, "FileHandleMax", 20 };
 
     std::vector<std::shared_ptr<InputPlugin>> readers_;
     int registrationCount_ = 0;

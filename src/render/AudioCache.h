@@ -68,8 +68,7 @@ private:
 
     MediaSources& sources_;
     System::Config::Group group_ { "Cache" };
-    int size_ = 0;
-    System::Config::Int sizeParameter_ { group_, "AudioCacheSize", size_, defaultSize };
+    System::Config::Int size_ { group_, "AudioCacheSize", defaultSize };
     System::Config::Binding binding_;
     Store store_ { 16 };
 };

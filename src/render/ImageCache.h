@@ -58,8 +58,7 @@ private:
 
     MediaSources& sources_;
     System::Config::Group group_ { "Cache" };
-    int size_ = 0;
-    System::Config::Int sizeParameter_ { group_, "ImageCacheSize", size_, defaultSize };
+    System::Config::Int size_ { group_, "ImageCacheSize", defaultSize };
     System::Config::Binding binding_;
     Store store_ { 16 };
 };

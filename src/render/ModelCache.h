@@ -57,8 +57,7 @@ private:
     std::mutex readerMutex_;
     ModelReader reader_;
     System::Config::Group group_ { "Cache" };
-    int size_ = 0;
-    System::Config::Int sizeParameter_ { group_, "ModelCacheSize", size_, defaultSize };
+    System::Config::Int size_ { group_, "ModelCacheSize", defaultSize };
     System::Config::Binding binding_;
     Store store_ { 16 };
 };

@@ -110,12 +110,16 @@ public:
     // The marker colour, premultiplied.
     const std::array<float, 4>& maskColour() const { return maskColour_; }
 
+private:
+    System::Config::Group config_ { "Render.video" };
+
+public:
     // "Render.video": display switches of the panes; VisibleClippingObject also makes
     // main-preview renders overlay clipping masks.
-    int gridXY = 0;
-    int cameraGrid = 1;
-    int visibleClippingObject = 1;
-    int cameraFreeView = 0;
+    System::Config::Int gridXY { config_, "GridXY", 0 };
+    System::Config::Int cameraGrid { config_, "CameraGrid", 1 };
+    System::Config::Int visibleClippingObject { config_, "VisibleClippingObject", 1 };
+    System::Config::Int cameraFreeView { config_, "CameraFreeView", 0 };
 
 private:
     void runRequest(RenderTaskType type, int32_t sceneId, int32_t frame, const FrameCallback& callback);
@@ -124,11 +128,6 @@ private:
     Worker::WorkerThread walking_ { "RenderVideoWorker" };
     Edit::EditService& edit_;
     Settings settings_;
-    System::Config::Group config_ { "Render.video" };
-    System::Config::Int gridXYParameter_ { config_, "GridXY", gridXY, 0 };
-    System::Config::Int cameraGridParameter_ { config_, "CameraGrid", cameraGrid, 1 };
-    System::Config::Int visibleClippingObjectParameter_ { config_, "VisibleClippingObject", visibleClippingObject, 1 };
-    System::Config::Int cameraFreeViewParameter_ { config_, "CameraFreeView", cameraFreeView, 0 };
     std::atomic<int32_t> playFrame_ { 0 };
     std::array<float, 4> maskColour_ {};
     std::unique_ptr<ClippingPasses> clippingPasses_;

@@ -90,8 +90,7 @@ private:
 
     ImageCache& imageCache_;
     System::Config::Group group_ { "Cache" };
-    int size_ = 0;
-    System::Config::Int sizeParameter_ { group_, "VramCacheSize", size_, defaultSize };
+    System::Config::Int size_ { group_, "VramCacheSize", defaultSize };
     System::Config::Binding binding_;
 
     mutable std::mutex mutex_;

@@ -1,4 +1,4 @@
-// Setting parameters and groups: load from the main store, save back, fall back to defaults.
+// Settings and groups: load from the main store, save back, fall back to defaults.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -10,20 +10,17 @@
 
 namespace {
 
-// An owner laid out as services lay out their settings: group, then each variable
-// with its parameter, then the binding that loads and saves them.
+// An owner laid out as services lay out their settings: group, then each setting with
+// its key and default, then the binding that loads and saves them.
 struct Owner {
     explicit Owner(System::IniFile& store)
         : binding(group, store)
     {
     }
     System::Config::Group group { "Logger" };
-    int maxFileNum = 0;
-    System::Config::Int maxFileNumParameter { group, "MaxFileNum", maxFileNum, 5 };
-    float tempo = 0;
-    System::Config::Float tempoParameter { group, "Tempo", tempo, 120.0f };
-    std::wstring name;
-    System::Config::String nameParameter { group, "Name", name, L"dflt" };
+    System::Config::Int maxFileNum { group, "MaxFileNum", 5 };
+    System::Config::Float tempo { group, "Tempo", 120.0f };
+    System::Config::String name { group, "Name", L"dflt" };
     System::Config::Binding binding;
 };
 
@@ -85,12 +82,29 @@ TEST(ConfigGroup, ChangedVariableIsWrittenBackKeepingItsPlace)
     EXPECT_EQ(value.line, 2);
 }
 
+TEST(ConfigGroup, SettingHoldsItsDefaultBeforeAnyLoadAndAfterAnUnusableOne)
+{
+    // Owners without a store (tests, tools) read the defaults without loading anything.
+    System::Config::Group group { "Logger" };
+    System::Config::Int maxFileNum { group, "MaxFileNum", 5 };
+    System::Config::String name { group, "Name", L"dflt" };
+    EXPECT_EQ(maxFileNum, 5);
+    EXPECT_EQ(name, L"dflt");
+    maxFileNum = 9;
+    name = L"set";
+    System::IniFile store;
+    store.loadMemory("[Logger]\nMaxFileNum=x\n");
+    group.load(store);
+    EXPECT_EQ(maxFileNum, 5);
+    EXPECT_EQ(name, L"dflt");
+}
+
 TEST(ConfigGroup, NullSectionNeitherLoadsNorSaves)
 {
     System::IniFile store;
-    int value = 3;
     System::Config::Group group(nullptr);
-    System::Config::Int parameter(group, "k", value, 5);
+    System::Config::Int value(group, "k", 5);
+    value = 3;
     group.load(store);
     group.save(store);
     EXPECT_EQ(value, 3);
@@ -106,8 +120,7 @@ TEST(ConfigGroup, OwnerFailingBeforeTheLoadSavesNothing)
         {
         }
         System::Config::Group group { "Failing" };
-        int value = 0;
-        System::Config::Int parameter { group, "k", value, 5 };
+        System::Config::Int parameter { group, "k", 5 };
         int thrower;
         System::Config::Binding binding;
     };

@@ -123,7 +123,7 @@ TEST_F(InputServiceTest, ReadersAreAskedInPriorityOrderUntilOneTakesTheFile)
     EXPECT_EQ(after->opens, 0);
 
     // Priorities reorder the readers.
-    taking->priority = -1;
+    *taking->priority = -1;
     service.updateExtTypeList();
     service.openFile(L"/f/b.xyz", 1);
     EXPECT_EQ(refusing->opens, 1);
@@ -150,13 +150,13 @@ TEST_F(InputServiceTest, ExtensionSettingOverridesTheFilter)
         [](auto&, auto) { return makeFile(1, 1); });
     EXPECT_EQ(reader->getExtensionList(), (std::vector<std::wstring> { L"mp4", L"mkv" }));
     reader->setExtension(L"MP4,mov");
-    EXPECT_EQ(reader->ext, L"MP4,mov");
+    EXPECT_EQ(*reader->ext, L"MP4,mov");
     EXPECT_EQ(reader->getExtensionList(), (std::vector<std::wstring> { L"mp4", L"mov" }));
     service.updateExtTypeList();
     EXPECT_TRUE(service.isVideoExtension(L"mov"));
     EXPECT_FALSE(service.isVideoExtension(L"mkv"));
     reader->setExtension(L"mp4,mkv"); // the filter's own list is stored as empty
-    EXPECT_EQ(reader->ext, L"");
+    EXPECT_EQ(*reader->ext, L"");
 }
 
 TEST(InputServiceSettings, ReaderSettingsAreLoadedAndWrittenBack)
@@ -168,9 +168,9 @@ TEST(InputServiceSettings, ReaderSettingsAreLoadedAndWrittenBack)
         auto reader = std::make_shared<ScriptedReader>(
             L"Stored", L""s, InputPlugin::flagVideo, [](auto&, auto) { return nullptr; });
         service.registerPlugin(reader);
-        EXPECT_EQ(reader->priority, 7);
-        EXPECT_EQ(reader->ext, L"abc");
-        reader->priority = 9;
+        EXPECT_EQ(*reader->priority, 7);
+        EXPECT_EQ(*reader->ext, L"abc");
+        *reader->priority = 9;
         reader->setExtension(L"");
     }
     EXPECT_EQ(store.getValue("Input.Stored", "priority").toInt(), 9);

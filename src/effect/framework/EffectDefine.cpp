@@ -58,7 +58,7 @@ EffectDefine& EffectDefine::find(const std::wstring& name)
 EffectDefine::EffectDefine(std::shared_ptr<EffectBase> prototype, int order)
     : EffectMenuDefine("Effect", prototype->name, order, prototype->category, true)
     , prototype(std::move(prototype))
-    , presetExcludeParameter_(settings, "PresetExclude", presetExclude, systemPresetExclude(this->prototype->name))
+    , presetExclude(settings, "PresetExclude", systemPresetExclude(this->prototype->name))
 {
     this->prototype->createCommonResource();
     // Again, now that the group holds "PresetExclude": a user value wins over system.conf.

@@ -48,15 +48,13 @@ public:
     // instance.
     void resetDefaultSettings();
 
-    std::wstring presetExclude; // item names that presets leave out, separated by '|'
     const std::shared_ptr<EffectBase> prototype;
+    // Item names that presets leave out, separated by '|'; defaults to system.conf's entry.
+    System::Config::String presetExclude;
     std::shared_ptr<EffectBase> defaultOutputEffect;
     EffectDefine* outputDefine = nullptr;
     uint8_t defaultsLoaded = 0;
     uint8_t listExcluded = 0;
-
-private:
-    System::Config::String presetExcludeParameter_;
 };
 
 } // namespace Effect

@@ -20,9 +20,9 @@ MenuDefineBase::MenuDefineBase(
     const char* prefix, const std::wstring& name, int order, const std::wstring& label, bool visible)
     : sectionName(std::string(prefix) + "." + System::toNarrow(name))
     , settings(sectionName.c_str())
-    , labelParameter_(settings, "label", this->label, label)
-    , orderParameter_(settings, "order", this->order, order)
-    , hideParameter_(settings, "hide", this->hide, visible ? 0 : 1)
+    , label(settings, "label", label)
+    , order(settings, "order", order)
+    , hide(settings, "hide", visible ? 0 : 1)
 {
     loadSettings();
 }

@@ -23,9 +23,14 @@ public:
     virtual std::wstring getDisplayName() const { return getName(); }
 
     const std::string sectionName;
-    std::wstring label;
-    int order = 0;
-    int hide = 0;
+
+protected:
+    System::Config::Group settings;
+
+public:
+    System::Config::String label;
+    System::Config::Int order;
+    System::Config::Int hide;
 
 protected:
     // Reads the settings group from the main settings store again (after a subclass
@@ -35,12 +40,7 @@ protected:
     // parameters to the group calls it from its own destructor, while they still exist.
     void saveSettings();
 
-    System::Config::Group settings;
-
 private:
-    System::Config::String labelParameter_;
-    System::Config::Int orderParameter_;
-    System::Config::Int hideParameter_;
     bool saved_ = false;
 };
 
