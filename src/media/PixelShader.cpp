@@ -6,12 +6,12 @@
 #include "media/BlendStateList.h"
 #include "media/ConstantBuffer.h"
 #include "media/Direct3DService.h"
+#include "media/GpuFormat.h"
 #include "media/RasterizerStateList.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "media/ShaderSet.h"
 #include "platform/gpu/Context.h"
-#include "platform/gpu/GpuError.h"
 
 #include <cstring>
 #include <strings.h>
@@ -62,12 +62,8 @@ void PixelShader::loadEmbedded(const Platform::Gpu::EmbeddedShader& embedded)
 void PixelShader::loadFromMemory(const uint32_t* code, size_t wordCount)
 {
     shader.reset();
-    try {
-        shader = Platform::Gpu::Shader::create(Platform::Gpu::ShaderStage::Pixel, code, wordCount);
-    } catch (const Platform::Gpu::GpuError& e) {
-        throw System::Exception::fromCode("Direct3D.device->CreatePixelShader", "Media::PixelShader::loadFromMemory",
-            e.code(), e.text().c_str());
-    }
+    shader = gpuCall("Media::PixelShader::loadFromMemory", "Direct3D.device->CreatePixelShader",
+        [&] { return Platform::Gpu::Shader::create(Platform::Gpu::ShaderStage::Pixel, code, wordCount); });
     selectDrawFunction(code, wordCount);
 }
 
@@ -130,11 +126,7 @@ void PixelShader::drawTextures(const TexturePtr& target, std::initializer_list<T
 void PixelShader::drawAt(const char* place, const TexturePtr& target, std::initializer_list<TexturePtr> sources,
     const ConstantBufferCommon* constants, const BlendState* blend, const float* blendFactor)
 {
-    try {
-        drawTextures(target, sources, constants, blend, blendFactor);
-    } catch (const Platform::Gpu::GpuError& e) {
-        throw System::Exception::fromCode(e.call().c_str(), place, e.code(), e.text().c_str());
-    }
+    gpuCall(place, [&] { drawTextures(target, sources, constants, blend, blendFactor); });
 }
 
 void PixelShader::drawConstant(ResourceBuffer& target, const ConstantBufferCommon& constants, const BlendState* blend)
