@@ -11,8 +11,9 @@ void VertexBufferCommon::create(const void* data, uint32_t count, uint32_t verte
     vertexCount = count;
     stride = vertexStride;
     buffer.reset();
-    buffer = gpuCall("Media::VertexBufferCommon::create", "Direct3DService::Get().device->CreateBuffer",
-        [&] { return Platform::Gpu::Buffer::create(Platform::Gpu::BufferKind::Vertex, size_t{count} * vertexStride, data); });
+    buffer = gpuCall("Media::VertexBufferCommon::create", "Direct3DService::Get().device->CreateBuffer", [&] {
+        return Platform::Gpu::Buffer::create(Platform::Gpu::BufferKind::Vertex, size_t { count } * vertexStride, data);
+    });
 }
 
 VertexBuffer::VertexBuffer(uint32_t count, uint32_t vertexStride, Platform::Gpu::Topology vertexTopology)

@@ -16,7 +16,7 @@ const Media::ShaderTable& renderShaderCode();
 namespace {
 constexpr const char* place = "Render::ClippingPasses::ClippingPasses";
 // Entries of the shared blend-state list.
-constexpr int blendOver = 0;                 // frame · (1 − source alpha) + source
+constexpr int blendOver = 0; // frame · (1 − source alpha) + source
 constexpr int blendBySecondSourceAlpha = 5; // frame · second alpha + source · (1 − second alpha)
 } // namespace
 

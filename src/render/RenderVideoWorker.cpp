@@ -167,7 +167,8 @@ void RenderVideoWorker::walkScene(Edit::Scene& scene, int32_t frame, double time
 {
     auto resourceCache = std::make_shared<ResourceCache>(settings_.temporaryImageBudget);
     try {
-        VideoSceneWalk(*this).renderScene(scene, frame, *buffer, resourceCache.get(), anchors, layerLimit, nested, time);
+        VideoSceneWalk(*this).renderScene(
+            scene, frame, *buffer, resourceCache.get(), anchors, layerLimit, nested, time);
     } catch (...) {
         postObjectTask([buffer, resourceCache] {}); // keeps both until the posted tasks ran
         throw;
@@ -182,9 +183,8 @@ void RenderVideoWorker::renderSceneImage(Edit::Scene& scene, int32_t frame, Imag
 {
     walkScene(scene, frame, frame, VideoSceneWalk::noLayerLimit, false, nullptr,
         std::make_shared<Media::RenderBuffer>(Media::Direct3DService::get().pixelFormat),
-        [callback = std::move(callback)](Media::RenderBuffer& buffer) {
-            callback(buffer.getTexture() ? buffer.readToImageBuffer() : nullptr);
-        });
+        [callback = std::move(callback)](
+            Media::RenderBuffer& buffer) { callback(buffer.getTexture() ? buffer.readToImageBuffer() : nullptr); });
 }
 
 std::shared_ptr<PreInputBuffer> RenderVideoWorker::renderNestedScene(

@@ -2,7 +2,8 @@
 // lists and the shader set made as at start-up, from the shipped system.conf.
 #pragma once
 
-#include "platform/gpu/GpuTestSupport.h"
+#include "support/GpuPixels.h"
+#include "support/GpuSkip.h"
 
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
@@ -12,6 +13,7 @@
 #include "media/RasterizerStateList.h"
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
+#include "platform/gpu/Context.h"
 #include "platform/gpu/Texture.h"
 
 #include <memory>
@@ -51,7 +53,7 @@ protected:
     }
 
     // A working-format image of one colour (premultiplied floats).
-    static std::shared_ptr<Platform::Gpu::Texture> image(uint32_t w, uint32_t h, GpuTest::Rgba colour)
+    static std::shared_ptr<Platform::Gpu::Texture> image(uint32_t w, uint32_t h, TestSupport::Rgba colour)
     {
         auto texture = Platform::Gpu::Texture::create({w, h, Platform::Gpu::Format::RGBA16F, true, true});
         const float c[4] = {colour.r, colour.g, colour.b, colour.a};

@@ -393,8 +393,8 @@ void OutputShaderEffect::drawCameraPass(
     Media::runDrawPass({
         .place = "Effect::OutputShaderEffect::drawCameraPass",
         .target = radius.getTexture(),
-        .textures = { { 0, target.getDepthBuffer().getTexture() }, { 1, target.getTransparentDepthBuffer().getTexture() },
-            { 2, target.getTransparentBuffer().getTexture() } },
+        .textures = { { 0, target.getDepthBuffer().getTexture() },
+            { 1, target.getTransparentDepthBuffer().getTexture() }, { 2, target.getTransparentBuffer().getTexture() } },
         .constants = { { 0, &constants } },
         .blend = blendStateList->get(blendOff),
         .pixelShader = &shaderSet->depthOfFieldRadius,
