@@ -32,6 +32,8 @@ void bindListProgram(VertexList& list, DrawPass::ListProgram program)
     }
 }
 
+bool isFullScreen(const DrawPass& pass) { return !pass.list && !pass.vertices && !pass.filledVertices; }
+
 void drawGeometry(Direct3DService& direct3D, const DrawPass& pass)
 {
     if (pass.list) {
@@ -42,7 +44,7 @@ void drawGeometry(Direct3DService& direct3D, const DrawPass& pass)
             pass.list->draw();
         return;
     }
-    if (!pass.vertices && !pass.filledVertices) {
+    if (isFullScreen(pass)) {
         if (pass.pixelShader)
             pass.pixelShader->draw(pass.pixelShader, pass.blend, pass.blendFactor);
         return;
@@ -63,31 +65,39 @@ void drawGeometry(Direct3DService& direct3D, const DrawPass& pass)
 
 void runDrawPass(const DrawPass& pass)
 {
+    gpuCall(pass.place, [&] { runDrawPassUnchecked(pass); });
+}
+
+void runDrawPassUnchecked(const DrawPass& pass)
+{
     Direct3DService& direct3D = Direct3DService::get();
-    gpuCall(pass.place, [&] {
-        for (const auto& [slot, block] : pass.constants)
-            block->upload(slot);
-        if (pass.sampler)
-            direct3D.bindPixelSampler0(pass.sampler);
+    Platform::Gpu::Context& gpu = direct3D.context();
+    for (const auto& [slot, block] : pass.constants)
+        block->upload(slot);
+    for (const auto& [slot, block] : pass.boundConstants)
+        gpu.setConstantBuffer(slot, block->buffer);
+    if (pass.sampler)
+        direct3D.bindPixelSampler0(pass.sampler);
+    // The full-screen draw of a pixel shader binds its own states.
+    if (!isFullScreen(pass)) {
         if (pass.blend)
             direct3D.bindBlendState(pass.blend, pass.blendFactor);
         if (pass.rasterizer)
             direct3D.bindRasterizerState(pass.rasterizer);
-        Platform::Gpu::Context& gpu = direct3D.context();
-        direct3D.bindRenderTarget(pass.target);
-        for (const auto& [slot, image] : pass.storage)
-            gpu.setStorageImage(slot, image);
-        for (const auto& [slot, texture] : pass.textures)
-            gpu.setTexture(slot, texture);
+    }
+    direct3D.bindRenderTarget(pass.target);
+    for (const auto& [slot, image] : pass.storage)
+        gpu.setStorageImage(slot, image);
+    for (const auto& [slot, texture] : pass.textures)
+        gpu.setTexture(slot, texture);
 
-        drawGeometry(direct3D, pass);
+    drawGeometry(direct3D, pass);
 
-        for (const auto& binding : pass.textures)
-            gpu.setTexture(binding.slot, nullptr);
-        gpu.setRenderTargets(nullptr, 0);
-        for (const auto& binding : pass.storage)
-            gpu.setStorageImage(binding.slot, nullptr);
-    });
+    for (const auto& binding : pass.textures)
+        gpu.setTexture(binding.slot, nullptr);
+    gpu.setRenderTargets(nullptr, 0);
+    for (const auto& binding : pass.storage)
+        gpu.setStorageImage(binding.slot, nullptr);
 }
 
 } // namespace Media

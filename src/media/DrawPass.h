@@ -16,6 +16,7 @@ class Texture;
 namespace Media {
 
 class ConstantBuffer;
+class ConstantBufferCommon;
 class PixelShader;
 class VertexBuffer;
 class VertexBufferCommon;
@@ -44,6 +45,8 @@ struct DrawPass {
     std::vector<Slot<TexturePtr>> textures {};
     // Constant blocks whose CPU copies the caller filled: uploaded, then bound.
     std::vector<Slot<ConstantBuffer*>> constants {};
+    // Constant buffers whose contents are on the GPU already: bound as they are.
+    std::vector<Slot<const ConstantBufferCommon*>> boundConstants {};
 
     // States; null leaves what is bound.
     const Platform::Gpu::BlendState* blend = nullptr;
@@ -55,7 +58,7 @@ struct DrawPass {
     // vertices drawn whole through vertexProgram and pixelShader. filledVertices
     // is a vertex buffer whose CPU copy the pass uploads before it draws it.
     // A pixel shader alone covers the target through the full-screen draw its
-    // signature chose: rasterizer state 0, and no blending unless blend is given.
+    // signature chose, which binds rasterizer state 0 and blend (none: blending off).
     VertexList* list = nullptr;
     ListProgram listProgram = ListProgram::plain;
     const VertexBufferCommon* vertices = nullptr;
@@ -68,5 +71,8 @@ struct DrawPass {
 // bound, so no draw sees another's resources. GPU failures throw the system's
 // exception at pass.place. Constant buffers stay bound.
 void runDrawPass(const DrawPass& pass);
+// The same, leaving a GPU failure as the layer's error, for media code that reports it
+// at the place of the operation it is part of.
+void runDrawPassUnchecked(const DrawPass& pass);
 
 } // namespace Media

@@ -6,6 +6,7 @@
 #include "media/BlendStateList.h"
 #include "media/ConstantBuffer.h"
 #include "media/Direct3DService.h"
+#include "media/DrawPass.h"
 #include "media/GpuFormat.h"
 #include "media/RasterizerStateList.h"
 #include "media/RenderBuffer.h"
@@ -110,17 +111,13 @@ void PixelShader::bind()
 void PixelShader::drawTextures(const TexturePtr& target, std::initializer_list<TexturePtr> sources,
     const ConstantBufferCommon* constants, const Platform::Gpu::BlendState* blend, const float* blendFactor)
 {
-    auto& context = direct3D->context();
-    if (constants != nullptr)
-        context.setConstantBuffer(0, constants->buffer);
-    direct3D->bindRenderTarget(target);
+    DrawPass pass { .target = target, .blend = blend, .blendFactor = blendFactor, .pixelShader = this };
     int slot = 0;
     for (const auto& source : sources)
-        context.setTexture(slot++, source);
-    draw(this, blend, blendFactor);
-    for (int i = 0; i < slot; ++i)
-        context.setTexture(i, nullptr);
-    context.setRenderTargets(nullptr, 0);
+        pass.textures.push_back({ slot++, source });
+    if (constants != nullptr)
+        pass.boundConstants = { { 0, constants } };
+    runDrawPassUnchecked(pass);
 }
 
 void PixelShader::drawAt(const char* place, const TexturePtr& target, std::initializer_list<TexturePtr> sources,
