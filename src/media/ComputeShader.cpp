@@ -4,8 +4,8 @@
 #include "foundation/Exception.h"
 #include "foundation/Singleton.h"
 #include "media/Direct3DService.h"
+#include "media/GpuFormat.h"
 #include "platform/gpu/Context.h"
-#include "platform/gpu/GpuError.h"
 
 namespace Media {
 
@@ -19,12 +19,8 @@ void ComputeShader::loadEmbedded(const Platform::Gpu::EmbeddedShader& embedded)
 void ComputeShader::loadFromMemory(const uint32_t* code, size_t wordCount)
 {
     shader.reset();
-    try {
-        shader = Platform::Gpu::Shader::create(Platform::Gpu::ShaderStage::Compute, code, wordCount);
-    } catch (const Platform::Gpu::GpuError& e) {
-        throw System::Exception::fromCode("Direct3D.device->CreateComputeShader",
-            "Media::ComputeShader::loadFromMemory", e.code(), e.text().c_str());
-    }
+    shader = gpuCall("Media::ComputeShader::loadFromMemory", "Direct3D.device->CreateComputeShader",
+        [&] { return Platform::Gpu::Shader::create(Platform::Gpu::ShaderStage::Compute, code, wordCount); });
 }
 
 void ComputeShader::compileFromMemory(const char* sourceName, const char* source, const char* entryPoint)

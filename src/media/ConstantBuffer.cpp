@@ -1,22 +1,17 @@
 // Constant buffers.
 #include "media/ConstantBuffer.h"
 
-#include "foundation/Exception.h"
+#include "media/GpuFormat.h"
 #include "platform/gpu/Buffer.h"
 #include "platform/gpu/Context.h"
-#include "platform/gpu/GpuError.h"
 
 namespace Media {
 
 void ConstantBufferCommon::create(const void* data, uint32_t size)
 {
     buffer.reset();
-    try {
-        buffer = Platform::Gpu::Buffer::create(Platform::Gpu::BufferKind::Uniform, size, data);
-    } catch (const Platform::Gpu::GpuError& e) {
-        throw System::Exception::fromCode("Direct3DService::Get().device->CreateBuffer",
-            "Media::ConstantBufferCommon::create", e.code(), e.text().c_str());
-    }
+    buffer = gpuCall("Media::ConstantBufferCommon::create", "Direct3DService::Get().device->CreateBuffer",
+        [&] { return Platform::Gpu::Buffer::create(Platform::Gpu::BufferKind::Uniform, size, data); });
 }
 
 ConstantBuffer::ConstantBuffer(uint32_t size) : data(size)

@@ -2,8 +2,8 @@
 #include "media/CpuAccessBuffer.h"
 
 #include "foundation/Exception.h"
+#include "media/GpuFormat.h"
 #include "platform/gpu/Context.h"
-#include "platform/gpu/GpuError.h"
 #include "platform/gpu/Texture.h"
 
 namespace Media {
@@ -28,12 +28,8 @@ void CpuAccessBuffer::copyResource(const std::shared_ptr<Platform::Gpu::Texture>
     if (!texture || texture->width() != width_ || texture->height() != height_ || texture->format() != format_)
         throw System::Exception::fromCode("context->CopyResource", "Media::CpuAccessBuffer::copyResource",
             invalidValue, "the texture does not match the read-back buffer");
-    try {
-        Platform::Gpu::Context::current().read(texture, memory_.data(), rowPitch_);
-    } catch (const Platform::Gpu::GpuError& e) {
-        throw System::Exception::fromCode(e.call().c_str(), "Media::CpuAccessBuffer::copyResource", e.code(),
-            e.text().c_str());
-    }
+    gpuCall("Media::CpuAccessBuffer::copyResource",
+        [&] { Platform::Gpu::Context::current().read(texture, memory_.data(), rowPitch_); });
 }
 
 } // namespace Media

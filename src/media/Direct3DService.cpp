@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
+#include "media/GpuFormat.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "media/VertexBuffer.h"
@@ -13,7 +14,6 @@
 #include "platform/gpu/Buffer.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
-#include "platform/gpu/GpuError.h"
 #include "platform/gpu/Sampler.h"
 #include "platform/gpu/Texture.h"
 
@@ -97,12 +97,10 @@ void Direct3DService::start(const System::IniFile& systemConf, System::IniFile* 
     if (mainStore != nullptr)
         binding_ = std::make_unique<System::Config::Binding>(config, *mainStore);
 
-    try {
+    gpuCall(place, [&] {
         device = Platform::Gpu::Device::get();
         context();
-    } catch (const Platform::Gpu::GpuError& e) {
-        throw System::Exception::fromCode(e.call().c_str(), place, e.code(), e.text().c_str());
-    }
+    });
     const auto& caps = device->capabilities();
     System::Log::info(place, "GPU renderer : %s, OpenGL %s", caps.renderer.c_str(), caps.version.c_str());
 
@@ -157,6 +155,11 @@ Direct3DService::BindCache& Direct3DService::cache()
 void Direct3DService::clearCache()
 {
     cache().clear();
+}
+
+void Direct3DService::flush()
+{
+    gpuCall("Media::Direct3DService::flush", [&] { context().flush(); });
 }
 
 void Direct3DService::bindRenderBuffer(const RenderBuffer& target)

@@ -84,6 +84,8 @@ public:
     BindCache& cache();
     // Any code that binds behind the cache's back calls this afterwards.
     void clearCache();
+    // Sends the calling thread's queued GPU work on, so that other threads see its results.
+    void flush();
 
     // Makes the buffer the only render target with a viewport over all of it.
     void bindRenderBuffer(const RenderBuffer& target);

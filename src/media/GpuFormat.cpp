@@ -35,9 +35,10 @@ Platform::Gpu::Format toGpuFormat(PixelFormat format)
     }
 }
 
-void rethrowGpuError(const Platform::Gpu::GpuError& error, const char* place)
+void rethrowGpuError(const Platform::Gpu::GpuError& error, const char* place, const char* callName)
 {
-    throw System::Exception::fromCode(error.call().c_str(), place, error.code(), error.text().c_str());
+    throw System::Exception::fromCode(
+        callName ? callName : error.call().c_str(), place, error.code(), error.text().c_str());
 }
 
 } // namespace Media

@@ -6,12 +6,13 @@
 #include "media/BlendStateList.h"
 #include "media/ConstantBuffer.h"
 #include "media/Direct3DService.h"
+#include "media/DrawPass.h"
+#include "media/GpuFormat.h"
 #include "media/RasterizerStateList.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "media/ShaderSet.h"
 #include "platform/gpu/Context.h"
-#include "platform/gpu/GpuError.h"
 
 #include <cstring>
 #include <strings.h>
@@ -62,12 +63,8 @@ void PixelShader::loadEmbedded(const Platform::Gpu::EmbeddedShader& embedded)
 void PixelShader::loadFromMemory(const uint32_t* code, size_t wordCount)
 {
     shader.reset();
-    try {
-        shader = Platform::Gpu::Shader::create(Platform::Gpu::ShaderStage::Pixel, code, wordCount);
-    } catch (const Platform::Gpu::GpuError& e) {
-        throw System::Exception::fromCode("Direct3D.device->CreatePixelShader", "Media::PixelShader::loadFromMemory",
-            e.code(), e.text().c_str());
-    }
+    shader = gpuCall("Media::PixelShader::loadFromMemory", "Direct3D.device->CreatePixelShader",
+        [&] { return Platform::Gpu::Shader::create(Platform::Gpu::ShaderStage::Pixel, code, wordCount); });
     selectDrawFunction(code, wordCount);
 }
 
@@ -114,27 +111,19 @@ void PixelShader::bind()
 void PixelShader::drawTextures(const TexturePtr& target, std::initializer_list<TexturePtr> sources,
     const ConstantBufferCommon* constants, const Platform::Gpu::BlendState* blend, const float* blendFactor)
 {
-    auto& context = direct3D->context();
-    if (constants != nullptr)
-        context.setConstantBuffer(0, constants->buffer);
-    direct3D->bindRenderTarget(target);
+    DrawPass pass { .target = target, .blend = blend, .blendFactor = blendFactor, .pixelShader = this };
     int slot = 0;
     for (const auto& source : sources)
-        context.setTexture(slot++, source);
-    draw(this, blend, blendFactor);
-    for (int i = 0; i < slot; ++i)
-        context.setTexture(i, nullptr);
-    context.setRenderTargets(nullptr, 0);
+        pass.textures.push_back({ slot++, source });
+    if (constants != nullptr)
+        pass.boundConstants = { { 0, constants } };
+    runDrawPassUnchecked(pass);
 }
 
 void PixelShader::drawAt(const char* place, const TexturePtr& target, std::initializer_list<TexturePtr> sources,
     const ConstantBufferCommon* constants, const BlendState* blend, const float* blendFactor)
 {
-    try {
-        drawTextures(target, sources, constants, blend, blendFactor);
-    } catch (const Platform::Gpu::GpuError& e) {
-        throw System::Exception::fromCode(e.call().c_str(), place, e.code(), e.text().c_str());
-    }
+    gpuCall(place, [&] { drawTextures(target, sources, constants, blend, blendFactor); });
 }
 
 void PixelShader::drawConstant(ResourceBuffer& target, const ConstantBufferCommon& constants, const BlendState* blend)

@@ -1,6 +1,7 @@
 // Render targets: sizing, work buffers, shadow maps and read-back.
 #include "media/RenderBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -83,6 +84,21 @@ std::unique_ptr<ResourceBuffer> RenderBuffer::createResourceBuffer(bool rawCopy)
         drawWith(
             &Shader::ShaderSet::opaqueCopy, copy->getTexture(), texture, "Media::RenderBuffer::createResourceBuffer");
     return copy;
+}
+
+void RenderBuffer::copyTo(ResourceBuffer& destination) const
+{
+    if (!texture || !destination.getTexture())
+        return;
+    const uint32_t w = std::min(width, destination.width);
+    const uint32_t h = std::min(height, destination.height);
+    gpuCall("Media::RenderBuffer::copyTo",
+        [&] { Context::current().copyRegion(destination.getTexture(), 0, 0, texture, 0, 0, w, h); });
+}
+
+void RenderBuffer::clear(const std::array<float, 4>& colour)
+{
+    gpuCall("Media::RenderBuffer::clear", [&] { Context::current().clear(texture, colour.data()); });
 }
 
 ResourceBuffer& RenderBuffer::workBuffer(

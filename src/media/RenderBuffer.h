@@ -58,6 +58,10 @@ public:
     // A copy of this image in a new working-format buffer: the texels as they are with
     // rawCopy, otherwise with alpha set to 1.
     std::unique_ptr<ResourceBuffer> createResourceBuffer(bool rawCopy);
+    // Copies the top-left part that both hold into destination, texels as they are.
+    void copyTo(ResourceBuffer& destination) const;
+    // Sets every pixel to the premultiplied colour; needs a texture.
+    void clear(const std::array<float, 4>& colour);
 
     // Work buffers of object drawing, each made on first use at the current size and
     // cleared then: depth 0, transparent (0, 0, 0, 0), normals (0, 0, 0, -1).

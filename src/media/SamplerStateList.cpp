@@ -1,8 +1,7 @@
 // Sampler entries 0 to 7: only the top mip level is ever read.
 #include "media/SamplerStateList.h"
 
-#include "foundation/Exception.h"
-#include "platform/gpu/GpuError.h"
+#include "media/GpuFormat.h"
 #include "platform/gpu/Sampler.h"
 
 namespace Shader {
@@ -48,12 +47,8 @@ const std::shared_ptr<Platform::Gpu::Sampler>& SamplerStateList::get(int index)
 {
     auto& state = states_.at(static_cast<size_t>(index));
     if (!state) {
-        try {
-            state = Platform::Gpu::Sampler::create(descriptions[index]);
-        } catch (const Platform::Gpu::GpuError& e) {
-            throw System::Exception::fromCode("Direct3DService::Get().device->CreateSamplerState",
-                "Shader::SamplerStateList::get", e.code(), e.text().c_str());
-        }
+        state = Media::gpuCall("Shader::SamplerStateList::get", "Direct3DService::Get().device->CreateSamplerState",
+            [&] { return Platform::Gpu::Sampler::create(descriptions[index]); });
     }
     return state;
 }

@@ -2,7 +2,7 @@
 #include "media/ShaderCompile.h"
 
 #include "foundation/Exception.h"
-#include "platform/gpu/GpuError.h"
+#include "media/GpuFormat.h"
 #include "platform/gpu/ShaderCompiler.h"
 
 #include <cstring>
@@ -25,25 +25,21 @@ std::vector<uint32_t> ShaderCompile::compileFromMemory(
     options.sourceName = sourceName != nullptr ? sourceName : "";
     options.includeFolder = std::filesystem::path(options.sourceName).parent_path();
     options.warningsAreErrors = true;
-    try {
-        return Platform::Gpu::ShaderCompiler::compile(source, options);
-    } catch (const Platform::Gpu::CompileError& e) {
-        if (e.text().empty())
-            throw System::Exception::fromCode("D3DCompile", place, e.code(), "no message");
-        throw System::Exception(place, "D3DCompile() failed", e.text().c_str());
-    } catch (const Platform::Gpu::GpuError& e) {
-        throw System::Exception::fromCode("D3DCompile", place, e.code(), e.text().c_str());
-    }
+    return gpuCall(place, "D3DCompile", [&] {
+        try {
+            return Platform::Gpu::ShaderCompiler::compile(source, options);
+        } catch (const Platform::Gpu::CompileError& e) {
+            if (e.text().empty())
+                throw System::Exception::fromCode("D3DCompile", place, e.code(), "no message");
+            throw System::Exception(place, "D3DCompile() failed", e.text().c_str());
+        }
+    });
 }
 
 std::vector<Platform::Gpu::ShaderInput> ShaderCompile::getShaderReflection(const uint32_t* code, size_t wordCount)
 {
-    try {
-        return Platform::Gpu::Shader::reflectInputs(code, wordCount);
-    } catch (const Platform::Gpu::GpuError& e) {
-        throw System::Exception::fromCode("D3DReflect", "Media::ShaderCompile::getShaderReflection", e.code(),
-            e.text().c_str());
-    }
+    return gpuCall("Media::ShaderCompile::getShaderReflection", "D3DReflect",
+        [&] { return Platform::Gpu::Shader::reflectInputs(code, wordCount); });
 }
 
 } // namespace Media

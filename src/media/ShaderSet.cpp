@@ -1,32 +1,17 @@
 // The shared shader set, made from the embedded code in the order of its members.
 #include "media/ShaderSet.h"
 
-#include "foundation/Exception.h"
-#include "platform/gpu/GpuError.h"
+#include "media/ShaderTable.h"
 
 namespace Shader {
 
 namespace {
 
-using Platform::Gpu::ShaderStage;
+constexpr const char* place = "Shader::ShaderSet::ShaderSet";
 
-const Platform::Gpu::EmbeddedShader& find(const char* name, ShaderStage stage)
+template <typename Program> void load(Program& shader, const char* name)
 {
-    try {
-        return Platform::Gpu::findEmbeddedShader(shaderSetCode(), name, stage);
-    } catch (const Platform::Gpu::GpuError& e) {
-        throw System::Exception::fromCode(e.call().c_str(), "Shader::ShaderSet::ShaderSet", e.code(), e.text().c_str());
-    }
-}
-
-void load(Media::PixelShader& shader, const char* name)
-{
-    shader.loadEmbedded(find(name, ShaderStage::Pixel));
-}
-
-void load(Media::ComputeShader& shader, const char* name)
-{
-    shader.loadEmbedded(find(name, ShaderStage::Compute));
+    Media::loadShader(shader, shaderSetCode(), name, place);
 }
 
 } // namespace
@@ -59,8 +44,8 @@ ShaderSet::ShaderSet()
     load(lumaKey, "LumaKey");
     load(blendComposite, "BlendComposite");
     load(blendCompositeOffset, "BlendCompositeOffset");
-    fullScreenProgram.loadEmbedded(find("FullScreenProgram", ShaderStage::Vertex));
-    fullScreenProgramUv.loadEmbedded(find("FullScreenProgramUv", ShaderStage::Vertex));
+    load(fullScreenProgram, "FullScreenProgram");
+    load(fullScreenProgramUv, "FullScreenProgramUv");
 
     const float quad[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
     fullScreenQuad.create(quad, 4, 12);
@@ -83,15 +68,15 @@ ShaderSet::ShaderSet()
     load(objectColorLit, "ObjectColorLit");
     load(shadowTexture, "ShadowTexture");
     load(shadowColor, "ShadowColor");
-    textureProgram.loadEmbedded(find("ObjectTexture", ShaderStage::Vertex));
-    textureDepthProgram.loadEmbedded(find("ObjectTexture", ShaderStage::Vertex));
-    textureLitProgram.loadEmbedded(find("ObjectTextureLit", ShaderStage::Vertex));
-    textureShadowProgram.loadEmbedded(find("ObjectTextureShadow", ShaderStage::Vertex));
-    colorProgram.loadEmbedded(find("ObjectColor", ShaderStage::Vertex));
-    colorDepthProgram.loadEmbedded(find("ObjectColor", ShaderStage::Vertex));
-    colorLitProgram.loadEmbedded(find("ObjectColorLit", ShaderStage::Vertex));
-    colorShadowProgram.loadEmbedded(find("ObjectColorShadow", ShaderStage::Vertex));
-    normalProgram.loadEmbedded(find("NormalPass", ShaderStage::Vertex));
+    load(textureProgram, "ObjectTexture");
+    load(textureDepthProgram, "ObjectTexture");
+    load(textureLitProgram, "ObjectTextureLit");
+    load(textureShadowProgram, "ObjectTextureShadow");
+    load(colorProgram, "ObjectColor");
+    load(colorDepthProgram, "ObjectColor");
+    load(colorLitProgram, "ObjectColorLit");
+    load(colorShadowProgram, "ObjectColorShadow");
+    load(normalProgram, "NormalPass");
 
     load(putPixel, "PutPixel");
     load(movePixel, "MovePixel");

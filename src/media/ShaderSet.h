@@ -5,6 +5,7 @@
 #include "media/ComputeShader.h"
 #include "media/ConstantBuffer.h"
 #include "media/PixelShader.h"
+#include "media/ShaderTable.h"
 #include "media/VertexBuffer.h"
 #include "media/VertexShader.h"
 
@@ -13,7 +14,7 @@
 namespace Shader {
 
 // The set's code, compiled from shaders/*.hlsl and embedded by the build.
-const std::vector<Platform::Gpu::EmbeddedShader>& shaderSetCode();
+const Media::ShaderTable& shaderSetCode();
 
 class ShaderSet {
 public:

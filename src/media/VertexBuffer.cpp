@@ -1,8 +1,7 @@
 // Vertex buffers.
 #include "media/VertexBuffer.h"
 
-#include "foundation/Exception.h"
-#include "platform/gpu/GpuError.h"
+#include "media/GpuFormat.h"
 #include "platform/gpu/Buffer.h"
 
 namespace Media {
@@ -12,13 +11,9 @@ void VertexBufferCommon::create(const void* data, uint32_t count, uint32_t verte
     vertexCount = count;
     stride = vertexStride;
     buffer.reset();
-    try {
-        buffer = Platform::Gpu::Buffer::create(
-            Platform::Gpu::BufferKind::Vertex, size_t{count} * vertexStride, data);
-    } catch (const Platform::Gpu::GpuError& e) {
-        throw System::Exception::fromCode("Direct3DService::Get().device->CreateBuffer",
-            "Media::VertexBufferCommon::create", e.code(), e.text().c_str());
-    }
+    buffer = gpuCall("Media::VertexBufferCommon::create", "Direct3DService::Get().device->CreateBuffer", [&] {
+        return Platform::Gpu::Buffer::create(Platform::Gpu::BufferKind::Vertex, size_t { count } * vertexStride, data);
+    });
 }
 
 VertexBuffer::VertexBuffer(uint32_t count, uint32_t vertexStride, Platform::Gpu::Topology vertexTopology)

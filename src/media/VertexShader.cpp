@@ -4,9 +4,9 @@
 #include "foundation/Exception.h"
 #include "foundation/Singleton.h"
 #include "media/Direct3DService.h"
+#include "media/GpuFormat.h"
 #include "media/ShaderCompile.h"
 #include "platform/gpu/Context.h"
-#include "platform/gpu/GpuError.h"
 
 #include <cstring>
 
@@ -22,12 +22,8 @@ void VertexShader::loadEmbedded(const Platform::Gpu::EmbeddedShader& embedded)
 void VertexShader::loadFromMemory(const uint32_t* code, size_t wordCount)
 {
     shader.reset();
-    try {
-        shader = Platform::Gpu::Shader::create(Platform::Gpu::ShaderStage::Vertex, code, wordCount);
-    } catch (const Platform::Gpu::GpuError& e) {
-        throw System::Exception::fromCode("Direct3D.device->CreateVertexShader", "Media::VertexShader::loadFromMemory",
-            e.code(), e.text().c_str());
-    }
+    shader = gpuCall("Media::VertexShader::loadFromMemory", "Direct3D.device->CreateVertexShader",
+        [&] { return Platform::Gpu::Shader::create(Platform::Gpu::ShaderStage::Vertex, code, wordCount); });
     createInputLayout(code, wordCount);
 }
 

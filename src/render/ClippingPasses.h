@@ -8,17 +8,13 @@
 
 #include "media/ConstantBuffer.h"
 #include "media/PixelShader.h"
-
-namespace Platform::Gpu {
-class BlendState;
-class Texture;
-} // namespace Platform::Gpu
+#include "media/ShaderStateResource.h"
 
 namespace Render {
 
-class ClippingPasses {
+class ClippingPasses : private Resource::ShaderStateResource {
 public:
-    // Needs the Direct3D service and the shader set.
+    // Needs the Direct3D service, the shader set and the state lists.
     ClippingPasses();
     ClippingPasses(const ClippingPasses&) = delete;
     ClippingPasses& operator=(const ClippingPasses&) = delete;
@@ -32,8 +28,6 @@ public:
 private:
     Media::PixelShader compositeShader_;
     Media::PixelShader overlayShader_;
-    std::shared_ptr<Platform::Gpu::BlendState> compositeBlend_;
-    std::shared_ptr<Platform::Gpu::BlendState> overlayBlend_;
     Media::ConstantBuffer overlayColour_ { 16 };
 };
 

@@ -146,68 +146,61 @@ void RenderVideoWorker::renderFrame(RenderTaskType type, int32_t sceneId, int32_
     if (settings_.vramCache)
         settings_.vramCache->beginFrame();
 
-    Media::RenderBuffer frameBuffer(Media::Direct3DService::get().pixelFormat);
-    ResourceCache resourceCache(settings_.temporaryImageBudget);
+    auto frameBuffer = std::make_shared<Media::RenderBuffer>(Media::Direct3DService::get().pixelFormat);
     FrameAnchors* anchors = settings_.anchorList.get();
     if (anchors)
         anchors->clear();
     clearRecursionKeys();
-    try {
-        VideoSceneWalk(*this).renderScene(*scene, frame, frameBuffer, &resourceCache,
-            type == RenderTaskType::mainPreview ? anchors : nullptr, VideoSceneWalk::noLayerLimit, false, frame);
-        postObjectTask([&callback, &frameBuffer, anchors, frame] { callback(frame, frameBuffer, anchors); });
-    } catch (...) {
-        // The tasks already posted draw into this frame buffer: they must finish first.
-        objectWorker_.flush();
-        throw;
-    }
-    objectWorker_.flush();
+    // The read section ends only after the object worker has finished this frame, also
+    // when the walk fails.
+    struct FlushAtExit {
+        Worker::WorkerThread& worker;
+        ~FlushAtExit() { worker.flush(); }
+    } flushAtExit { objectWorker_ };
+    walkScene(*scene, frame, frame, VideoSceneWalk::noLayerLimit, false,
+        type == RenderTaskType::mainPreview ? anchors : nullptr, frameBuffer,
+        [&callback, anchors, frame](Media::RenderBuffer& buffer) { callback(frame, buffer, anchors); });
 }
 
-void RenderVideoWorker::renderSceneImage(Edit::Scene& scene, int32_t frame, ImageCallback callback)
+void RenderVideoWorker::walkScene(Edit::Scene& scene, int32_t frame, double time, int32_t layerLimit, bool nested,
+    Anchor::AnchorSink* anchors, std::shared_ptr<Media::RenderBuffer> buffer, Delivery deliver)
 {
-    auto buffer = std::make_shared<Media::RenderBuffer>(Media::Direct3DService::get().pixelFormat);
     auto resourceCache = std::make_shared<ResourceCache>(settings_.temporaryImageBudget);
     try {
         VideoSceneWalk(*this).renderScene(
-            scene, frame, *buffer, resourceCache.get(), nullptr, VideoSceneWalk::noLayerLimit, false, frame);
+            scene, frame, *buffer, resourceCache.get(), anchors, layerLimit, nested, time);
     } catch (...) {
         postObjectTask([buffer, resourceCache] {}); // keeps both until the posted tasks ran
         throw;
     }
-    postObjectTask([buffer, resourceCache, callback = std::move(callback)] {
-        callback(buffer->getTexture() ? buffer->readToImageBuffer() : nullptr);
+    postObjectTask([buffer, resourceCache, deliver = std::move(deliver)] {
+        if (deliver)
+            deliver(*buffer);
     });
+}
+
+void RenderVideoWorker::renderSceneImage(Edit::Scene& scene, int32_t frame, ImageCallback callback)
+{
+    walkScene(scene, frame, frame, VideoSceneWalk::noLayerLimit, false, nullptr,
+        std::make_shared<Media::RenderBuffer>(Media::Direct3DService::get().pixelFormat),
+        [callback = std::move(callback)](
+            Media::RenderBuffer& buffer) { callback(buffer.getTexture() ? buffer.readToImageBuffer() : nullptr); });
 }
 
 std::shared_ptr<PreInputBuffer> RenderVideoWorker::renderNestedScene(
     Edit::Scene& scene, int32_t frame, double time, int32_t layerLimit)
 {
     auto buffer = std::make_shared<RenderingBuffer>();
-    auto resourceCache = std::make_shared<ResourceCache>(settings_.temporaryImageBudget);
-    try {
-        VideoSceneWalk(*this).renderScene(scene, frame, *buffer, resourceCache.get(), nullptr, layerLimit, true, time);
-    } catch (...) {
-        postObjectTask([buffer, resourceCache] {});
-        throw;
-    }
-    postObjectTask([buffer, resourceCache] {});
+    walkScene(scene, frame, time, layerLimit, true, nullptr, buffer, nullptr);
     return buffer;
 }
 
 void RenderVideoWorker::renderNestedSceneAt(
     Edit::Scene& scene, double time, int32_t layerLimit, Anchor::AnchorSink* anchors, BufferCallback callback)
 {
-    auto buffer = std::make_shared<RenderingBuffer>();
-    auto resourceCache = std::make_shared<ResourceCache>(settings_.temporaryImageBudget);
-    const auto frame = static_cast<int32_t>(std::trunc(time));
-    try {
-        VideoSceneWalk(*this).renderScene(scene, frame, *buffer, resourceCache.get(), anchors, layerLimit, true, time);
-    } catch (...) {
-        postObjectTask([buffer, resourceCache] {});
-        throw;
-    }
-    postObjectTask([buffer, resourceCache, callback = std::move(callback)] { callback(buffer.get()); });
+    walkScene(scene, static_cast<int32_t>(std::trunc(time)), time, layerLimit, true, anchors,
+        std::make_shared<RenderingBuffer>(),
+        [callback = std::move(callback)](Media::RenderBuffer& buffer) { callback(&buffer); });
 }
 
 } // namespace Render

@@ -124,6 +124,12 @@ public:
 private:
     void runRequest(RenderTaskType type, int32_t sceneId, int32_t frame, const FrameCallback& callback);
     void renderFrame(RenderTaskType type, int32_t sceneId, int32_t frame, const FrameCallback& callback);
+    // Walks the scene into buffer. The object tasks of the walk draw into buffer with its
+    // resource cache, so one more task holds both until they have run: it delivers the
+    // buffer when the walk succeeded; when the walk throws it only keeps them alive.
+    using Delivery = std::function<void(Media::RenderBuffer& buffer)>;
+    void walkScene(Edit::Scene& scene, int32_t frame, double time, int32_t layerLimit, bool nested,
+        Anchor::AnchorSink* anchors, std::shared_ptr<Media::RenderBuffer> buffer, Delivery deliver);
 
     Worker::WorkerThread walking_ { "RenderVideoWorker" };
     Edit::EditService& edit_;

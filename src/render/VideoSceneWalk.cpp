@@ -12,7 +12,6 @@
 #include "media/Direct3DService.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
-#include "platform/gpu/Context.h"
 #include "render/ClippingPasses.h"
 #include "render/RenderVideoWorker.h"
 
@@ -78,7 +77,7 @@ void VideoSceneWalk::renderScene(Edit::Scene& scene, int32_t frame, Media::Rende
     worker_.postObjectTask([&target, width, height, clearColour] {
         target.createTexture2D(width, height);
         if (target.getTexture())
-            Media::Direct3DService::get().context().clear(target.getTexture(), clearColour.data());
+            target.clear(clearColour);
     });
     if (section.refused())
         return;
@@ -181,7 +180,7 @@ void VideoSceneWalk::renderScene(Edit::Scene& scene, int32_t frame, Media::Rende
     RenderVideoWorker& worker = worker_;
     worker_.postObjectTask([&worker] {
         worker.keptObjectBuffer.reset();
-        Media::Direct3DService::get().context().flush();
+        Media::Direct3DService::get().flush();
     });
 }
 
@@ -267,14 +266,10 @@ void VideoSceneWalk::drawClippingObject(RenderSection& section, const std::share
             const uint32_t width = std::min(frame->width, Media::ResourceBuffer::maxSize);
             const uint32_t height = std::min(frame->height, Media::ResourceBuffer::maxSize);
             run->snapshot = std::make_unique<Media::ResourceBuffer>(width, height);
-            auto& context = Media::Direct3DService::get().context();
-            if (run->snapshot->getTexture() && frame->getTexture())
-                context.copyRegion(run->snapshot->getTexture(), 0, 0, frame->getTexture(), 0, 0, width, height);
+            frame->copyTo(*run->snapshot);
             run->mask.createTexture2D(frame->width, frame->height);
-            if (run->mask.getTexture()) {
-                const float transparent[4] = { 0, 0, 0, 0 };
-                context.clear(run->mask.getTexture(), transparent);
-            }
+            if (run->mask.getTexture())
+                run->mask.clear({ 0, 0, 0, 0 });
         });
     }
     // Clipping objects draw in screen space: no camera, no layer offset.

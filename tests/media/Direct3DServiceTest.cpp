@@ -4,6 +4,7 @@
 
 #include "media/PixelShader.h"
 #include "platform/gpu/BlendState.h"
+#include "platform/gpu/Device.h"
 
 using namespace Media;
 
@@ -57,8 +58,8 @@ TEST_F(Direct3DServiceTest, BadConfigurationStopsStartUp)
 
 TEST_F(Direct3DServiceTest, MissingRasterizerOrderedViewsWarnsOnceAndStartsAnyway)
 {
-    if (Platform::Gpu::Device::get()->capabilities().fragmentShaderInterlock)
-        GTEST_SKIP() << "this driver has fragment shader interlock";
+    VETREL2_SKIP_GPU_TEST_IF(Platform::Gpu::Device::get()->capabilities().fragmentShaderInterlock,
+        "this driver has fragment shader interlock");
     std::vector<std::string> shown;
     Direct3DService::setWarningBox([&](const std::string& text, const std::string& caption) {
         shown.push_back(text + "|" + caption);

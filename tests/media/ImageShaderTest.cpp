@@ -6,7 +6,7 @@
 #include <cstring>
 
 using namespace Media;
-using GpuTest::Rgba;
+using TestSupport::Rgba;
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST_F(ImageShaderTest, EachShaderMatchesItsFormula)
     for (uint32_t y = 0; y < H; ++y)
         for (uint32_t x = 0; x < W; ++x)
             pixels.push_back(texel(int(x), int(y)));
-    auto source = GpuTest::makeImage(W, H, pixels);
+    auto source = TestSupport::makeImage(W, H, pixels);
     auto& s = set();
     using Expected = std::function<Rgba(int, int)>;
     struct Case {
@@ -154,8 +154,9 @@ TEST_F(ImageShaderTest, EachShaderMatchesItsFormula)
         constants.upload(0);
         auto target = image(c.width, c.height, {});
         c.shader->drawTextures(target, {source}, &constants);
-        EXPECT_TRUE(GpuTest::imageMatches(std::string("image_") + c.name, target,
-            [&](uint32_t x, uint32_t y) { return c.expected(int(x), int(y)); }, c.tolerance));
+        EXPECT_TRUE(TestSupport::imageMatches(
+            std::string("image_") + c.name, target, [&](uint32_t x, uint32_t y) { return c.expected(int(x), int(y)); },
+            c.tolerance));
     }
 }
 
@@ -169,20 +170,20 @@ TEST_F(ImageShaderTest, YuvConversionsApplyRowsAndOffset)
     std::memcpy(block.contents() + 64, offset, 16);
     block.upload(0);
     const Rgba yuv{0.5f, 0.25f, 0.75f, 1};
-    auto source = GpuTest::makeImage(2, 2, std::vector<Rgba>(4, yuv));
+    auto source = TestSupport::makeImage(2, 2, std::vector<Rgba>(4, yuv));
     auto dot = [](const float row[4], Rgba v) { return row[0] * v.r + row[1] * v.g + row[2] * v.b + row[3] * v.a; };
 
     auto target = image(2, 2, {});
     set().yuvToRgb.drawTextures(target, {source}, &block);
     const Rgba v{yuv.r + offset[0], yuv.g + offset[1], yuv.b + offset[2], 1 + offset[3]};
-    EXPECT_TRUE(GpuTest::imageMatches("yuv_to_rgb", target,
-        GpuTest::uniform({dot(rows[0], v), dot(rows[1], v), dot(rows[2], v), dot(rows[3], v)}), 3e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches("yuv_to_rgb", target,
+        TestSupport::uniform({ dot(rows[0], v), dot(rows[1], v), dot(rows[2], v), dot(rows[3], v) }), 3e-3f));
 
     target = image(2, 2, {});
     set().rgbToYuv.drawTextures(target, {source}, &block);
-    EXPECT_TRUE(GpuTest::imageMatches("rgb_to_yuv", target,
-        GpuTest::uniform({dot(rows[0], yuv) + offset[0], dot(rows[1], yuv) + offset[1], dot(rows[2], yuv) + offset[2],
-            dot(rows[3], yuv) + offset[3]}),
+    EXPECT_TRUE(TestSupport::imageMatches("rgb_to_yuv", target,
+        TestSupport::uniform({ dot(rows[0], yuv) + offset[0], dot(rows[1], yuv) + offset[1],
+            dot(rows[2], yuv) + offset[2], dot(rows[3], yuv) + offset[3] }),
         3e-3f));
 }
 
@@ -197,13 +198,13 @@ TEST_F(ImageShaderTest, SampledShadersFollowTheTextureCoordinate)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
             pixels.push_back(x == 0 ? Rgba{0.2f, 0.2f, 0.2f, 1} : Rgba{0.8f, 0.8f, 0.8f, 1});
-    auto source = GpuTest::makeImage(2, 2, pixels);
+    auto source = TestSupport::makeImage(2, 2, pixels);
     service().bindPixelSampler0(samplerList().get(6)); // point, clamp
 
     auto copy = image(4, 2, {});
     set().sampledCopy.drawTextures(copy, {source}, nullptr);
-    EXPECT_TRUE(GpuTest::imageMatches("sampled_copy", copy,
-        [&](uint32_t x, uint32_t) { return pixels[x / 2]; }, 2e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "sampled_copy", copy, [&](uint32_t x, uint32_t) { return pixels[x / 2]; }, 2e-3f));
 
     // limitMin 0.1, limitMax 0.9, scale 1: alpha = smoothstep of the darkness.
     auto& constants = set().imageConstants;
@@ -217,11 +218,11 @@ TEST_F(ImageShaderTest, SampledShadersFollowTheTextureCoordinate)
     };
     auto colourKey = image(4, 2, {});
     set().lumaKey.drawTextures(colourKey, {source}, &constants);
-    EXPECT_TRUE(GpuTest::imageMatches("luma_key", colourKey, expected, 3e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches("luma_key", colourKey, expected, 3e-3f));
     // The same into a mask in the mask format.
     auto mask = Platform::Gpu::Texture::create({4, 2, Platform::Gpu::Format::A8, true, true});
     set().lumaKey.drawTextures(mask, {source}, &constants);
-    EXPECT_TRUE(GpuTest::imageMatches("luma_key_mask", mask, expected, 4e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches("luma_key_mask", mask, expected, 4e-3f));
 }
 
 } // namespace

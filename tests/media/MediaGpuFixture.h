@@ -1,8 +1,10 @@
 // A fixture for the media back end's GPU tests: the Direct3D service, the state
-// lists and the shader set made as at start-up, from the shipped system.conf.
+// lists and the shader set made as at start-up, from the shipped system.conf
+// (working format R16G16B16A16_FLOAT, masks A8, BT.601 and BT.709 colour tables).
 #pragma once
 
-#include "platform/gpu/GpuTestSupport.h"
+#include "support/GpuPixels.h"
+#include "support/GpuSkip.h"
 
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
@@ -12,9 +14,11 @@
 #include "media/RasterizerStateList.h"
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
+#include "platform/gpu/Context.h"
 #include "platform/gpu/Texture.h"
 
 #include <memory>
+#include <string>
 
 namespace MediaTest {
 
@@ -24,14 +28,16 @@ protected:
     {
         VETREL2_REQUIRE_GPU();
         systemConf.loadFile(System::toWide(VETREL2_DATA "/system.conf"));
-        systemConf.getValue("Config", "ShadowBufferSize").text = "256";
+        systemConf.getValue("Config", "ShadowBufferSize").text = std::to_string(shadowBufferSize());
         direct3D = std::make_unique<System::Singleton<Media::Direct3DService>::Hold>(systemConf, nullptr);
         samplers = std::make_unique<System::Singleton<Shader::SamplerStateList>::Hold>();
         blends = std::make_unique<System::Singleton<Shader::BlendStateList>::Hold>();
         rasterizers = std::make_unique<System::Singleton<Shader::RasterizerStateList>::Hold>();
-        shaderSet = std::make_unique<System::Singleton<Shader::ShaderSet>::Hold>();
+        if (needsShaderSet())
+            shaderSet = std::make_unique<System::Singleton<Shader::ShaderSet>::Hold>();
     }
 
+    // Released in reverse order of creation, the service last.
     void TearDown() override
     {
         shaderSet.reset();
@@ -40,6 +46,11 @@ protected:
         samplers.reset();
         direct3D.reset();
     }
+
+    // Tests of what the buffers do without the shared shader set say so.
+    virtual bool needsShaderSet() const { return true; }
+    // The side of the shadow maps (system.conf ShadowBufferSize).
+    virtual int shadowBufferSize() const { return 256; }
 
     Media::Direct3DService& service() { return Media::Direct3DService::get(); }
     Shader::ShaderSet& set() { return System::Singleton<Shader::ShaderSet>::getInstance(); }
@@ -51,7 +62,7 @@ protected:
     }
 
     // A working-format image of one colour (premultiplied floats).
-    static std::shared_ptr<Platform::Gpu::Texture> image(uint32_t w, uint32_t h, GpuTest::Rgba colour)
+    static std::shared_ptr<Platform::Gpu::Texture> image(uint32_t w, uint32_t h, TestSupport::Rgba colour)
     {
         auto texture = Platform::Gpu::Texture::create({w, h, Platform::Gpu::Format::RGBA16F, true, true});
         const float c[4] = {colour.r, colour.g, colour.b, colour.a};

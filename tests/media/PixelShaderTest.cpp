@@ -11,10 +11,11 @@
 #include "platform/gpu/Buffer.h"
 #include "support/TempFolder.h"
 
+#include <cstring>
 #include <filesystem>
 
 using namespace Media;
-using GpuTest::Rgba;
+using TestSupport::Rgba;
 
 namespace {
 
@@ -39,26 +40,32 @@ TEST_F(PixelShaderTest, SignatureChoosesTheFullScreenDraw)
         const char* source;
         std::function<Rgba(uint32_t, uint32_t)> expected;
     } cases[] = {
-        {"position", "float4 main(float4 p : SV_Position) : SV_Target { return float4(p.x / 8, p.y / 4, 0, 1); }",
-            [](uint32_t x, uint32_t y) { return Rgba{(x + 0.5f) / 8, (y + 0.5f) / 4, 0, 1}; }},
-        {"textured",
+        { "position", "float4 main(float4 p : SV_Position) : SV_Target { return float4(p.x / 8, p.y / 4, 0, 1); }",
+            [](uint32_t x, uint32_t y) {
+                return Rgba { (x + 0.5f) / 8, (y + 0.5f) / 4, 0, 1 };
+            } },
+        { "textured",
             "float4 main(float4 p : SV_Position, float2 uv : TEXCOORD0) : SV_Target { return float4(uv, 0, 1); }",
-            [](uint32_t x, uint32_t y) { return Rgba{(x + 0.5f) / 8, (y + 0.5f) / 4, 0, 1}; }},
+            [](uint32_t x, uint32_t y) {
+                return Rgba { (x + 0.5f) / 8, (y + 0.5f) / 4, 0, 1 };
+            } },
         // HLSL semantics ignore case, so the capital spelling is the same signature.
-        {"capitals", "float4 main(float4 p : SV_POSITION) : SV_Target { return float4(1, 0, 0, 1); }",
-            GpuTest::uniform({1, 0, 0, 1})},
+        { "capitals", "float4 main(float4 p : SV_POSITION) : SV_Target { return float4(1, 0, 0, 1); }",
+            TestSupport::uniform({ 1, 0, 0, 1 }) },
         // Unread inputs are dropped by the compiler: these keep their meaning.
-        {"unread position", "float4 main(float4 p : SV_Position) : SV_Target { return float4(0, 1, 0, 1); }",
-            GpuTest::uniform({0, 1, 0, 1})},
-        {"unread position, textured",
+        { "unread position", "float4 main(float4 p : SV_Position) : SV_Target { return float4(0, 1, 0, 1); }",
+            TestSupport::uniform({ 0, 1, 0, 1 }) },
+        { "unread position, textured",
             "float4 main(float4 p : SV_Position, float2 uv : TEXCOORD0) : SV_Target { return float4(uv, 1, 1); }",
-            [](uint32_t x, uint32_t y) { return Rgba{(x + 0.5f) / 8, (y + 0.5f) / 4, 1, 1}; }},
-        {"position not first draws nothing",
+            [](uint32_t x, uint32_t y) {
+                return Rgba { (x + 0.5f) / 8, (y + 0.5f) / 4, 1, 1 };
+            } },
+        { "position not first draws nothing",
             "float4 main(float2 uv : TEXCOORD0, float4 p : SV_Position) : SV_Target { return float4(uv, p.x, 1); }",
-            GpuTest::uniform(grey)},
-        {"colour input draws nothing",
+            TestSupport::uniform(grey) },
+        { "colour input draws nothing",
             "float4 main(float4 p : SV_Position, float4 c : COLOR0) : SV_Target { return c; }",
-            GpuTest::uniform(grey)},
+            TestSupport::uniform(grey) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,7 +73,7 @@ TEST_F(PixelShaderTest, SignatureChoosesTheFullScreenDraw)
         shader.compileFromMemory("signature.hlsl", c.source, "main");
         auto target = image(8, 4, grey);
         shader.drawTextures(target, {}, nullptr);
-        EXPECT_TRUE(GpuTest::imageMatches(std::string("signature_") + c.name, target, c.expected, 2e-3f));
+        EXPECT_TRUE(TestSupport::imageMatches(std::string("signature_") + c.name, target, c.expected, 2e-3f));
     }
 }
 
@@ -114,8 +121,12 @@ void main(uint3 id : SV_DispatchThreadID) { dst[id.xy] = color * (id.x + 1); })"
     auto target = image(8, 8, {});
     service().bindComputeUnorderedAccess(0, target);
     shader.dispatch(1, 1, 1);
-    EXPECT_TRUE(GpuTest::imageMatches("script_compute", target,
-        [](uint32_t x, uint32_t) { return Rgba{0.125f * (x + 1), 0.0625f * (x + 1), 0, 0.125f * (x + 1)}; }, 2e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "script_compute", target,
+        [](uint32_t x, uint32_t) {
+            return Rgba { 0.125f * (x + 1), 0.0625f * (x + 1), 0, 0.125f * (x + 1) };
+        },
+        2e-3f));
 }
 
 TEST_F(PixelShaderTest, ConstantBufferWithoutDataHasItsSize)
@@ -166,7 +177,8 @@ TEST_F(PixelShaderTest, DrawOperationsLeaveNoTargetOrSourceBound)
         EXPECT_EQ(context.renderTargetCount(), 0);
         EXPECT_FALSE(context.texture(0));
         EXPECT_FALSE(context.texture(1));
-        EXPECT_TRUE(GpuTest::imageMatches(std::string("op_") + c.name, c.target, GpuTest::uniform(c.expected), 2e-3f));
+        EXPECT_TRUE(
+            TestSupport::imageMatches(std::string("op_") + c.name, c.target, TestSupport::uniform(c.expected), 2e-3f));
     }
 }
 
@@ -183,8 +195,8 @@ TEST_F(PixelShaderTest, CpuAccessBufferReadsTheTextureRows)
     ASSERT_EQ(scope.rowPitch, 3u * 8);
     EXPECT_EQ(scope.depthPitch, 3u * 8 * 2);
     const auto* halves = reinterpret_cast<const uint16_t*>(scope.data + scope.rowPitch); // row 1
-    EXPECT_EQ(GpuTest::halfToFloat(halves[0]), 0.5f);
-    EXPECT_EQ(GpuTest::halfToFloat(halves[1]), 0.25f);
+    EXPECT_EQ(TestSupport::halfToFloat(halves[0]), 0.5f);
+    EXPECT_EQ(TestSupport::halfToFloat(halves[1]), 0.25f);
 
     EXPECT_THROW(CpuAccessBuffer(0, 2, Platform::Gpu::Format::RGBA16F), std::exception);
     CpuAccessBuffer wrongSize(2, 2, Platform::Gpu::Format::RGBA16F);

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "GpuImageCheck.h"
+#include "GpuMediaTest.h"
 #include "foundation/Exception.h"
 #include "media/ImageBuffer.h"
 #include "media/LockedImage.h"
@@ -51,8 +51,8 @@ TEST_F(RenderBufferGpu, WorkBuffersFollowTheFrameSize)
         EXPECT_EQ(first.width, 8u) << g.name;
         EXPECT_EQ(first.height, 6u) << g.name;
         EXPECT_EQ(first.getFormat(), g.format) << g.name;
-        EXPECT_TRUE(
-            TestSupport::imageNear(readPixels(first.getTexture()), std::vector<Pixel>(48, g.cleared), 8, 6, 0, g.name));
+        EXPECT_TRUE(TestSupport::imageMatches(
+            g.name, TestSupport::Image(8, 6, readPixels(first.getTexture())), std::vector<Pixel>(48, g.cleared), 0));
         // Kept while the size stays.
         EXPECT_EQ(&(frame.*g.get)(), &first) << g.name;
         frame.createTexture2D(8, 6);
@@ -65,8 +65,8 @@ TEST_F(RenderBufferGpu, WorkBuffersFollowTheFrameSize)
         ResourceBuffer& resized = (frame.*g.get)();
         EXPECT_EQ(resized.width, 12u) << g.name;
         EXPECT_EQ(resized.height, 3u) << g.name;
-        EXPECT_TRUE(TestSupport::imageNear(
-            readPixels(resized.getTexture()), std::vector<Pixel>(36, g.cleared), 12, 3, 0, g.name));
+        EXPECT_TRUE(TestSupport::imageMatches(
+            g.name, TestSupport::Image(12, 3, readPixels(resized.getTexture())), std::vector<Pixel>(36, g.cleared), 0));
     }
 }
 
@@ -121,8 +121,8 @@ TEST_F(RenderBufferGpu, RawResourceCopyAndPreviewImage)
 
     const auto copy = frame.createResourceBuffer(true);
     EXPECT_EQ(copy->getFormat(), PixelFormat::rgba16Float);
-    EXPECT_TRUE(TestSupport::imageNear(
-        readPixels(copy->getTexture()), std::vector<Pixel>(15, { 0.5f, 0, 0, 0.5f }), 5, 3, 0, "raw copy"));
+    EXPECT_TRUE(TestSupport::imageMatches("raw copy", TestSupport::Image(5, 3, readPixels(copy->getTexture())),
+        std::vector<Pixel>(15, { 0.5f, 0, 0, 0.5f }), 0));
 
     Media::LockedImage preview;
     preview.copyFromRenderBuffer(frame);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "GpuImageCheck.h"
+#include "GpuMediaTest.h"
 #include "media/ConstantBuffer.h"
 #include "media/Direct3DService.h"
 #include "media/ResourceBuffer.h"
@@ -59,8 +59,8 @@ std::vector<Pixel> boxAverage(const std::vector<Pixel>& source, uint32_t w, uint
                 for (uint32_t i = 0; i < factor; ++i)
                     for (size_t c = 0; c < 4; ++c)
                         sum[c] += source[(y * factor + j) * w + x * factor + i][c];
-            for (auto& value : sum)
-                value /= float(factor * factor);
+            for (size_t c = 0; c < 4; ++c)
+                sum[c] /= float(factor * factor);
             out.push_back(sum);
         }
     return out;
@@ -105,8 +105,9 @@ TEST_F(ResizePassGpu, ReductionsAverageTheFootprint)
         const auto source = upload(pixels, c.width, c.height);
         ResourceBuffer target(c.width / c.factor, c.height / c.factor);
         resizePass(target, *source);
-        EXPECT_TRUE(TestSupport::imageNear(readPixels(target.getTexture()), boxAverage(pixels, c.width, c.factor),
-            target.width, target.height, c.tolerance, "reduce by " + std::to_string(c.factor)));
+        EXPECT_TRUE(TestSupport::imageMatches("reduce by " + std::to_string(c.factor),
+            TestSupport::Image(target.width, target.height, readPixels(target.getTexture())),
+            boxAverage(pixels, c.width, c.factor), c.tolerance));
     }
 }
 
@@ -122,6 +123,6 @@ TEST_F(ResizePassGpu, EnlargementSamplesBilinearly)
         for (uint32_t x = 0; x < w * 2; ++x)
             expected.push_back(bilinear(pixels, w, h, (float(x) + 0.5f) / 2, (float(y) + 0.5f) / 2));
     // The sampler's filter weights have 8 bits of precision.
-    EXPECT_TRUE(TestSupport::imageNear(
-        readPixels(target.getTexture()), expected, target.width, target.height, 6e-3f, "enlarge by 2"));
+    EXPECT_TRUE(TestSupport::imageMatches("enlarge by 2",
+        TestSupport::Image(target.width, target.height, readPixels(target.getTexture())), expected, 6e-3f));
 }

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "GpuImageCheck.h"
+#include "GpuMediaTest.h"
 #include "foundation/Exception.h"
 #include "media/ImageBuffer.h"
 #include "platform/gpu/Texture.h"
@@ -78,7 +78,8 @@ TEST_F(ResourceBufferGpu, UploadClearAndClearRect)
 {
     const auto source = gradient(5, 4);
     auto buffer = uploaded(source, 5, 4);
-    EXPECT_TRUE(TestSupport::imageNear(readPixels(buffer->getTexture()), source, 5, 4, exact, "upload"));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("upload", TestSupport::Image(5, 4, readPixels(buffer->getTexture())), source, exact));
 
     const float red[4] = { 1, 0, 0, 1 };
     buffer->clearRect(red, 1, 1, 3, 4);
@@ -88,11 +89,12 @@ TEST_F(ResourceBufferGpu, UploadClearAndClearRect)
     for (uint32_t y = 1; y < 4; ++y)
         for (uint32_t x = 1; x < 3; ++x)
             expected[y * 5 + x] = { 1, 0, 0, 1 };
-    EXPECT_TRUE(TestSupport::imageNear(readPixels(buffer->getTexture()), expected, 5, 4, exact, "clearRect"));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "clearRect", TestSupport::Image(5, 4, readPixels(buffer->getTexture())), expected, exact));
 
     buffer->clear(0.25f, 0.5f, 0.75f, 1);
-    EXPECT_TRUE(TestSupport::imageNear(
-        readPixels(buffer->getTexture()), std::vector<Pixel>(20, { 0.25f, 0.5f, 0.75f, 1 }), 5, 4, exact, "clear"));
+    EXPECT_TRUE(TestSupport::imageMatches("clear", TestSupport::Image(5, 4, readPixels(buffer->getTexture())),
+        std::vector<Pixel>(20, { 0.25f, 0.5f, 0.75f, 1 }), exact));
 }
 
 TEST_F(ResourceBufferGpu, CloneCopiesTheImage)
@@ -102,7 +104,8 @@ TEST_F(ResourceBufferGpu, CloneCopiesTheImage)
     const auto copy = buffer->clone();
     ASSERT_TRUE(copy->getTexture());
     EXPECT_NE(copy->getTexture(), buffer->getTexture());
-    EXPECT_TRUE(TestSupport::imageNear(readPixels(copy->getTexture()), source, 3, 7, exact, "clone"));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("clone", TestSupport::Image(3, 7, readPixels(copy->getTexture())), source, exact));
 }
 
 TEST_F(ResourceBufferGpu, CopyRegionFromClampsTheBoxToBothImages)
@@ -135,8 +138,8 @@ TEST_F(ResourceBufferGpu, CopyRegionFromClampsTheBoxToBothImages)
             for (uint32_t i = 0; i < c.targetWidth; ++i)
                 if (int(i) >= c.w || int(j) >= c.h)
                     expected[j * c.targetWidth + i] = marker;
-        EXPECT_TRUE(TestSupport::imageNear(
-            readPixels(target.getTexture()), expected, c.targetWidth, c.targetHeight, exact, c.name));
+        EXPECT_TRUE(TestSupport::imageMatches(c.name,
+            TestSupport::Image(c.targetWidth, c.targetHeight, readPixels(target.getTexture())), expected, exact));
     }
 }
 
@@ -160,8 +163,8 @@ TEST_F(ResourceBufferGpu, OffsetCopyPlacesAndCrops)
     for (const Case& c : cases) {
         const auto copy = source->createOffsetCopy(c.w, c.h, c.x, c.y);
         ASSERT_EQ(copy->width, c.w);
-        EXPECT_TRUE(TestSupport::imageNear(readPixels(copy->getTexture()),
-            shifted(pixels, sw, sh, -c.x, -c.y, c.w, c.h, clear), c.w, c.h, exact, c.name));
+        EXPECT_TRUE(TestSupport::imageMatches(c.name, TestSupport::Image(c.w, c.h, readPixels(copy->getTexture())),
+            shifted(pixels, sw, sh, -c.x, -c.y, c.w, c.h, clear), exact));
     }
 }
 
@@ -172,8 +175,8 @@ TEST_F(ResourceBufferGpu, CopyFromRgbaFillsOnlyAnEmptyBuffer)
     buffer.copyFromRGBA(PixelFormat::bgra8Unorm, bgra, 2, 1);
     EXPECT_EQ(buffer.getFormat(), PixelFormat::bgra8Unorm);
     const auto pixels = readPixels(buffer.getTexture());
-    EXPECT_TRUE(TestSupport::imageNear(
-        pixels, { { 0, 0, 1, 1 }, { 1, 128 / 255.0f, 0, 128 / 255.0f } }, 2, 1, 0.5f / 255, "bgra upload"));
+    EXPECT_TRUE(TestSupport::imageMatches("bgra upload", TestSupport::Image(2, 1, pixels),
+        { { 0, 0, 1, 1 }, { 1, 128 / 255.0f, 0, 128 / 255.0f } }, 0.5f / 255));
 
     try {
         buffer.copyFromRGBA(PixelFormat::rgba8Unorm, bgra, 2, 1);

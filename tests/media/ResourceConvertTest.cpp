@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "GpuImageCheck.h"
+#include "GpuMediaTest.h"
 #include "foundation/Exception.h"
 #include "media/Direct3DService.h"
 #include "media/ImageBuffer.h"
@@ -121,8 +121,9 @@ TEST_F(ResourceConvertGpu, Yuy2ToWorkingAtEvenAndOddWidths)
         const auto image = yuy2Image(c.width, c.height);
         ResourceBuffer target(c.width, c.height);
         ResourceConvert().convert(*image, target, c.info);
-        EXPECT_TRUE(TestSupport::imageNear(readPixels(target.getTexture()), expectedFromYuy2(*image, c.k, c.full),
-            c.width, c.height, colorTolerance, c.name));
+        EXPECT_TRUE(
+            TestSupport::imageMatches(c.name, TestSupport::Image(c.width, c.height, readPixels(target.getTexture())),
+                expectedFromYuy2(*image, c.k, c.full), colorTolerance));
     }
 }
 
@@ -153,8 +154,8 @@ TEST_F(ResourceConvertGpu, RgbFormatsToWorking)
         // Through the constructor, which converts whatever is not the working format.
         const ResourceBuffer target(*image, ColorInfo {});
         EXPECT_EQ(target.getFormat(), PixelFormat::rgba16Float) << c.name;
-        EXPECT_TRUE(TestSupport::imageNear(
-            readPixels(target.getTexture()), std::vector<Pixel>(6, c.expected), 3, 2, colorTolerance, c.name));
+        EXPECT_TRUE(TestSupport::imageMatches(c.name, TestSupport::Image(3, 2, readPixels(target.getTexture())),
+            std::vector<Pixel>(6, c.expected), colorTolerance));
     }
 }
 
@@ -251,7 +252,8 @@ TEST_F(ResourceConvertGpu, WorkingToYc48AndBack)
     // Back into the working format through the 16-bit block.
     ResourceBuffer back;
     ResourceConvert().convert(*image, back, {});
-    EXPECT_TRUE(TestSupport::imageNear(readPixels(back.getTexture()), pixels, 3, 1, 2.0f / 255, "yc48 round trip"));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "yc48 round trip", TestSupport::Image(3, 1, readPixels(back.getTexture())), pixels, 2.0f / 255));
 }
 
 TEST_F(ResourceConvertGpu, CopyToImageBufferStraightOrClampedAlpha)
@@ -292,6 +294,6 @@ TEST_F(ResourceConvertGpu, OpaqueResourceCopyOfARenderBuffer)
     frame.createTexture2D(3, 2);
     fill(frame, std::vector<Pixel>(6, { 0.25f, 0.5f, 0.125f, 0.5f }));
     const auto opaque = frame.createResourceBuffer(false);
-    EXPECT_TRUE(TestSupport::imageNear(readPixels(opaque->getTexture()),
-        std::vector<Pixel>(6, { 0.25f, 0.5f, 0.125f, 1 }), 3, 2, 1.0f / 1024, "alpha set to 1"));
+    EXPECT_TRUE(TestSupport::imageMatches("alpha set to 1", TestSupport::Image(3, 2, readPixels(opaque->getTexture())),
+        std::vector<Pixel>(6, { 0.25f, 0.5f, 0.125f, 1 }), 1.0f / 1024));
 }

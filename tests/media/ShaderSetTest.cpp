@@ -9,7 +9,7 @@
 #include <cstring>
 
 using namespace Media;
-using GpuTest::Rgba;
+using TestSupport::Rgba;
 
 namespace {
 
@@ -102,8 +102,8 @@ TEST_F(ShaderSetTest, BlendCompositeFollowsEveryMode)
         auto target = image(4, 4, {});
         setConstants(set().imageConstants, CompositeConstants{mode, 0.5f, {0, 0}});
         set().blendComposite.drawTextures(target, {source, frame}, &set().imageConstants);
-        EXPECT_TRUE(GpuTest::imageMatches("composite_" + std::to_string(mode), target,
-            GpuTest::uniform(blendReference(mode, s, d, 0.5f)), 3e-3f));
+        EXPECT_TRUE(TestSupport::imageMatches("composite_" + std::to_string(mode), target,
+            TestSupport::uniform(blendReference(mode, s, d, 0.5f)), 3e-3f));
     }
 }
 
@@ -117,7 +117,8 @@ TEST_F(ShaderSetTest, NearlyTransparentSourceLeavesTheTargetInEveryMode)
         auto target = image(2, 2, marker);
         setConstants(set().imageConstants, CompositeConstants{mode, 1, {0, 0}});
         set().blendCompositeOffset.drawTextures(target, {source, frame}, &set().imageConstants, blendList().get(0));
-        EXPECT_TRUE(GpuTest::imageMatches("transparent_" + std::to_string(mode), target, GpuTest::uniform(marker), 1e-3f));
+        EXPECT_TRUE(TestSupport::imageMatches(
+            "transparent_" + std::to_string(mode), target, TestSupport::uniform(marker), 1e-3f));
     }
 }
 
@@ -150,7 +151,8 @@ TEST_F(ShaderSetTest, PutPixelBlendsOnePixel)
         service().bindComputeUnorderedAccess(0, target);
         set().putPixel.dispatch(1, 1, 1);
         service().bindComputeUnorderedAccess(0, nullptr);
-        EXPECT_TRUE(GpuTest::imageMatches("putpixel_" + std::to_string(k.blend), target,
+        EXPECT_TRUE(TestSupport::imageMatches(
+            "putpixel_" + std::to_string(k.blend), target,
             [&](uint32_t x, uint32_t y) { return x == 1 && y == 2 ? k.expected : d; }, 2e-3f));
     }
 }
@@ -183,7 +185,8 @@ TEST_F(ShaderSetTest, ResizeToHalfAveragesTwoByTwo)
     setConstants(set().imageConstants, ratio);
     service().bindPixelSampler0(samplerList().get(1));
     set().resize.drawTextures(target, {source}, &set().imageConstants);
-    EXPECT_TRUE(GpuTest::imageMatches("resize_half", target,
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "resize_half", target,
         [&](uint32_t x, uint32_t y) {
             const float v = (value[2 * y][2 * x] + value[2 * y][2 * x + 1] + value[2 * y + 1][2 * x]
                                 + value[2 * y + 1][2 * x + 1]) / 4;
@@ -202,7 +205,7 @@ TEST_F(ShaderSetTest, DepthOfFieldRadiusOfAnEmptyPixelIs65)
     const float constants[4] = {10, 1, 0, 0};
     setConstants(set().imageConstants, constants);
     set().depthOfFieldRadius.drawTextures(radius, {empty, empty, colour}, &set().imageConstants);
-    EXPECT_TRUE(GpuTest::imageMatches("dof_radius", radius, GpuTest::uniform({65, 0, 0, 0}), 1e-4f));
+    EXPECT_TRUE(TestSupport::imageMatches("dof_radius", radius, TestSupport::uniform({ 65, 0, 0, 0 }), 1e-4f));
 }
 
 // A red vertex at object alpha 0.5 reaches blend mode 1 as s = (0.5, 0, 0, 0.5), α = 1.
@@ -230,8 +233,8 @@ TEST_F(ShaderSetTest, ColouredObjectReachesTheBlendModePremultiplied)
     quad.draw();
     service().context().setTexture(1, nullptr);
     service().context().setRenderTargets(nullptr, 0);
-    EXPECT_TRUE(GpuTest::imageMatches(
-        "coloured_blend", target, GpuTest::uniform(blendReference(1, {0.5f, 0, 0, 0.5f}, d, 1)), 2e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "coloured_blend", target, TestSupport::uniform(blendReference(1, { 0.5f, 0, 0, 0.5f }, d, 1)), 2e-3f));
 }
 
 } // namespace
@@ -274,10 +277,12 @@ TEST_F(ShaderSetTest, DepthObjectsKeepOpaqueAndTranslucentLayers)
     }
     service().context().clearTextureSlots();
     service().context().setRenderTargets(nullptr, 0);
-    EXPECT_TRUE(GpuTest::imageMatches("depth_frame", target, GpuTest::uniform({1, 0, 0, 1}), 1e-3f));
-    EXPECT_TRUE(GpuTest::imageMatches("depth_opaque", views[0], GpuTest::uniform({0.5f, 0, 0, 0}), 1e-6f));
-    EXPECT_TRUE(GpuTest::imageMatches("depth_translucent", views[1], GpuTest::uniform({0, 0, 0.5f, 0.5f}), 1e-3f));
-    EXPECT_TRUE(GpuTest::imageMatches("depth_translucent_z", views[2], GpuTest::uniform({0.75f, 0, 0, 0}), 1e-6f));
+    EXPECT_TRUE(TestSupport::imageMatches("depth_frame", target, TestSupport::uniform({ 1, 0, 0, 1 }), 1e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches("depth_opaque", views[0], TestSupport::uniform({ 0.5f, 0, 0, 0 }), 1e-6f));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("depth_translucent", views[1], TestSupport::uniform({ 0, 0, 0.5f, 0.5f }), 1e-3f));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("depth_translucent_z", views[2], TestSupport::uniform({ 0.75f, 0, 0, 0 }), 1e-6f));
 }
 
 } // namespace
@@ -316,7 +321,7 @@ TEST_F(ShaderSetTest, LightingOfADirectionalLight)
     const float n[3] = {0, 0, -1}, v[3] = {0, 0, -1}, l[3] = {0, 0.6f, -0.8f}, ambient[3] = {0.05f, 0.1f, 0.15f};
     const Rgba colour{0.5f, 0.4f, 0.3f, 1};
     const float shine = 0.5f;
-    auto normals = GpuTest::makeImage(4, 4, std::vector<Rgba>(16, {n[0], n[1], n[2], shine}));
+    auto normals = TestSupport::makeImage(4, 4, std::vector<Rgba>(16, { n[0], n[1], n[2], shine }));
     auto depth = image(4, 4, {});
     LightingBlock block{};
     block.source[0].type = 1;
@@ -348,8 +353,8 @@ TEST_F(ShaderSetTest, LightingOfADirectionalLight)
     service().drawVertexBuffer(set().quadNormalVertices);
     service().context().clearTextureSlots();
     service().context().setRenderTargets(nullptr, 0);
-    EXPECT_TRUE(GpuTest::imageMatches(
-        "lighting", target, GpuTest::uniform(lightReference(n, v, l, colour, shine, ambient)), 3e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "lighting", target, TestSupport::uniform(lightReference(n, v, l, colour, shine, ambient)), 3e-3f));
 }
 
 } // namespace
@@ -377,14 +382,16 @@ TEST_F(ShaderSetTest, CameraPassesOverTheWorkBuffers)
     set().transparentComposite.draw(&set().transparentComposite, blendList().get(0), nullptr);
     context.clearTextureSlots();
     context.setRenderTargets(nullptr, 0);
-    EXPECT_TRUE(GpuTest::imageMatches("transparent_composite", frame, GpuTest::uniform({0.5f, 0, 0.5f, 1}), 2e-3f));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("transparent_composite", frame, TestSupport::uniform({ 0.5f, 0, 0.5f, 1 }), 2e-3f));
 
     // A radius below 1.05 everywhere keeps every pixel as it is.
     auto sharp = image(2, 2, {0.25f, 0.5f, 0.75f, 1});
     auto blurred = image(2, 2, {});
     service().bindPixelSampler0(samplerList().get(1));
     set().depthOfFieldBlur.drawTextures(blurred, {sharp, r32(0.5f)}, nullptr);
-    EXPECT_TRUE(GpuTest::imageMatches("dof_sharp", blurred, GpuTest::uniform({0.25f, 0.5f, 0.75f, 1}), 2e-3f));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("dof_sharp", blurred, TestSupport::uniform({ 0.25f, 0.5f, 0.75f, 1 }), 2e-3f));
 
     // Shadow map: the fragment at light depth 0.3 is kept as its two moments.
     auto shadow = Texture::create({2, 2, Format::RG32F, true, true});
@@ -411,7 +418,7 @@ TEST_F(ShaderSetTest, CameraPassesOverTheWorkBuffers)
     quad.draw();
     context.clearTextureSlots();
     context.setRenderTargets(nullptr, 0);
-    EXPECT_TRUE(GpuTest::imageMatches("shadow_map", shadow, GpuTest::uniform({0.3f, 0.09f, 0, 0}), 1e-5f));
+    EXPECT_TRUE(TestSupport::imageMatches("shadow_map", shadow, TestSupport::uniform({ 0.3f, 0.09f, 0, 0 }), 1e-5f));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <cstring>
 
 using namespace Media;
-using GpuTest::Rgba;
+using TestSupport::Rgba;
 
 namespace {
 
@@ -68,7 +68,8 @@ Out main(float4 p : SV_Position) {
         const bool usesFactor = entry == 14 || entry == 20 || entry == 21;
         shader.drawTextures(target, {}, nullptr, blendList().get(entry), usesFactor ? factor : nullptr);
         const Rgba e = expected[entry]();
-        EXPECT_TRUE(GpuTest::imageMatches("blend_" + std::to_string(entry), target, GpuTest::uniform(e), 2e-3f));
+        EXPECT_TRUE(
+            TestSupport::imageMatches("blend_" + std::to_string(entry), target, TestSupport::uniform(e), 2e-3f));
     }
 }
 
@@ -94,8 +95,11 @@ float4 main(float4 p : SV_Position) : SV_Target {
         service().bindPixelSampler0(samplerList().get(entry));
         auto target = image(3, 1, {});
         shader.drawTextures(target, {source}, nullptr);
-        EXPECT_TRUE(GpuTest::imageMatches("sampler_" + std::to_string(entry), target,
-            [&](uint32_t x, uint32_t) { return x == 0 ? cases[entry].outsideU : x == 1 ? cases[entry].outsideV : c; },
+        EXPECT_TRUE(TestSupport::imageMatches(
+            "sampler_" + std::to_string(entry), target,
+            [&](uint32_t x, uint32_t) { return x == 0 ? cases[entry].outsideU
+                                            : x == 1  ? cases[entry].outsideV
+                                                      : c; },
             2e-3f));
     }
 }
@@ -150,7 +154,7 @@ Out main(float4 p : POSITION, float4 c : COLOR0) { Out o; o.p = p; o.c = c; retu
             shader.bind();
             service().drawTriangle(winding == 0 ? clockwise : counter);
             service().context().setRenderTargets(nullptr, 0);
-            const auto pixels = GpuTest::readPixels(target);
+            const auto pixels = TestSupport::readPixels(target);
             const bool drawn = winding == 0 ? c.clockwiseDrawn : c.counterDrawn;
             EXPECT_EQ(pixels[0].a, drawn ? 1.0f : 0.0f) << "corner, winding " << winding;
             EXPECT_EQ(pixels[4 * 16 + 4].a, drawn && c.interiorFilled ? 1.0f : 0.0f) << "interior, winding " << winding;

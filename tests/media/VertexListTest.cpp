@@ -10,8 +10,8 @@
 #include <cstring>
 
 using namespace Media;
-using GpuTest::Rgba;
 using Platform::Gpu::Topology;
+using TestSupport::Rgba;
 
 namespace {
 
@@ -77,8 +77,12 @@ TEST_F(VertexListTest, ColouredQuadReachesThePixelsPremultiplied)
     list.bindProgram();
     list.draw();
     service().context().setRenderTargets(nullptr, 0);
-    EXPECT_TRUE(GpuTest::imageMatches("coloured_quad", target,
-        [](uint32_t x, uint32_t) { return x < 4 ? Rgba{0.5f, 0.25f, 0, 0.5f} : Rgba{}; }, 2e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "coloured_quad", target,
+        [](uint32_t x, uint32_t) {
+            return x < 4 ? Rgba { 0.5f, 0.25f, 0, 0.5f } : Rgba {};
+        },
+        2e-3f));
 }
 
 TEST_F(VertexListTest, TwistedQuadTakesTheOtherDiagonal)
@@ -192,7 +196,7 @@ Out main(float4 p : POSITION, float4 n : NORMAL, float4 c : COLOR) { Out o; o.p 
         shader.bind();
         list->drawWithNormals();
         service().context().setRenderTargets(nullptr, 0);
-        EXPECT_TRUE(GpuTest::imageMatches("normals", target, GpuTest::uniform(intoScreen), 2e-3f));
+        EXPECT_TRUE(TestSupport::imageMatches("normals", target, TestSupport::uniform(intoScreen), 2e-3f));
     }
 }
 

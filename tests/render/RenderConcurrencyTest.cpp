@@ -66,9 +66,12 @@ TEST_F(RenderConcurrencyTest, AnEditWaitsForTheFrameInFlightAndShowsInTheNext)
     EXPECT_EQ(editedAt.load(), 1);
 
     const Frame after = h.render(0);
-    EXPECT_TRUE(RenderHarness::matches("edited", after, [](uint32_t x, uint32_t y) {
-        return x >= 20 && x < 28 && y >= 12 && y < 20 ? Rgba { 1, 0, 0, 1 } : Rgba {};
-    }));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "edited", after,
+        [](uint32_t x, uint32_t y) {
+            return x >= 20 && x < 28 && y >= 12 && y < 20 ? Rgba { 1, 0, 0, 1 } : Rgba {};
+        },
+        RenderHarness::frameTolerance));
 }
 
 TEST_F(RenderConcurrencyTest, StillsRequestedInQuickSuccessionWhileTheMainThreadEdits)
@@ -96,9 +99,12 @@ TEST_F(RenderConcurrencyTest, StillsRequestedInQuickSuccessionWhileTheMainThread
     // The last still of the main preview is never replaced, so it is delivered.
     h.change([&](Edit::Scene&) { RenderHarness::set(RenderHarness::outputOf(*object).x, -10); });
     const Frame last = h.render(50, RenderTaskType::mainPreview);
-    EXPECT_TRUE(RenderHarness::matches("last-still", last, [](uint32_t x, uint32_t y) {
-        return x >= 4 && x < 8 && y >= 14 && y < 18 ? Rgba { 1, 0, 0, 1 } : Rgba {};
-    }));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "last-still", last,
+        [](uint32_t x, uint32_t y) {
+            return x >= 4 && x < 8 && y >= 14 && y < 18 ? Rgba { 1, 0, 0, 1 } : Rgba {};
+        },
+        RenderHarness::frameTolerance));
     EXPECT_GT(delivered.load(), 0);
 }
 

@@ -43,9 +43,10 @@ using RenderGoldenTest = RenderGpuTest;
 TEST_F(RenderGoldenTest, AnEmptySceneIsTransparentOrItsBackgroundPremultiplied)
 {
     auto& h = harness(W, H);
-    EXPECT_TRUE(RenderHarness::matches("empty", h.render(0), GpuTest::uniform(clear), 0.001f));
+    EXPECT_TRUE(TestSupport::imageMatches("empty", h.render(0), TestSupport::uniform(clear), 0.001f));
     h.change([](Edit::Scene& s) { s.background = { 1.0f, 0.5f, 0.0f, 0.5f }; });
-    EXPECT_TRUE(RenderHarness::matches("background", h.render(0), GpuTest::uniform({ 0.5f, 0.25f, 0, 0.5f }), 0.01f));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("background", h.render(0), TestSupport::uniform({ 0.5f, 0.25f, 0, 0.5f }), 0.01f));
 }
 
 TEST_F(RenderGoldenTest, LayerZeroLiesAtTheBack)
@@ -54,11 +55,14 @@ TEST_F(RenderGoldenTest, LayerZeroLiesAtTheBack)
     h.addImage(0, 0, 10, h.solidImage("red", 32, 32, 255, 0, 0));
     h.addImage(1, 0, 10, h.solidImage("green", 16, 16, 0, 255, 0));
     const Frame frame = h.render(5);
-    EXPECT_TRUE(RenderHarness::matches("layer-order", frame, [](uint32_t x, uint32_t y) {
-        if (inBox(x, y, 0, 0, 16, 16))
-            return green;
-        return inBox(x, y, 0, 0, 32, 32) ? red : clear;
-    }));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "layer-order", frame,
+        [](uint32_t x, uint32_t y) {
+            if (inBox(x, y, 0, 0, 16, 16))
+                return green;
+            return inBox(x, y, 0, 0, 32, 32) ? red : clear;
+        },
+        RenderHarness::frameTolerance));
 }
 
 TEST_F(RenderGoldenTest, ObjectsOutsideTheirFrameRangeAreNotDrawn)
@@ -71,8 +75,10 @@ TEST_F(RenderGoldenTest, ObjectsOutsideTheirFrameRangeAreNotDrawn)
     };
     for (const Row row : { Row { 9, false }, Row { 10, true }, Row { 19, true }, Row { 20, false } }) {
         const Frame frame = h.render(row.frame);
-        EXPECT_TRUE(RenderHarness::matches("range-" + std::to_string(row.frame), frame,
-            [&](uint32_t x, uint32_t y) { return row.drawn && inBox(x, y, 0, 0, 8, 8) ? red : clear; }))
+        EXPECT_TRUE(TestSupport::imageMatches(
+            "range-" + std::to_string(row.frame), frame,
+            [&](uint32_t x, uint32_t y) { return row.drawn && inBox(x, y, 0, 0, 8, 8) ? red : clear; },
+            RenderHarness::frameTolerance))
             << "frame " << row.frame;
     }
 }
@@ -118,12 +124,14 @@ TEST_F(RenderGoldenTest, PositionRotationScaleCentreAndOpacityPlaceTheObject)
                 255, 0, 0));
         h.change([&](Edit::Scene&) { row.set(RenderHarness::outputOf(*object)); });
         // A scaled image's outermost pixels are filtered against the transparent border.
-        EXPECT_TRUE(
-            RenderHarness::matches(std::string("transform-") + row.name, h.render(0), [&](uint32_t x, uint32_t y) {
+        EXPECT_TRUE(TestSupport::imageMatches(
+            std::string("transform-") + row.name, h.render(0),
+            [&](uint32_t x, uint32_t y) {
                 if (inBox(x, y, row.cx, row.cy, row.w - 2, row.h - 2))
                     return row.colour;
-                return inBox(x, y, row.cx, row.cy, row.w + 2, row.h + 2) ? RenderHarness::anything : clear;
-            }));
+                return inBox(x, y, row.cx, row.cy, row.w + 2, row.h + 2) ? TestSupport::anything : clear;
+            },
+            RenderHarness::frameTolerance));
     }
 }
 
@@ -180,7 +188,7 @@ TEST_F(RenderGoldenTest, EachBlendModeOfTheOutputMixesWithTheLayersBelow)
         SCOPED_TRACE(mode);
         h.change([&](Edit::Scene&) { RenderHarness::outputOf(*object).blendMode.value = mode; });
         const Rgba mixed = blendOpaque(mode, above, below);
-        EXPECT_TRUE(RenderHarness::matches(
+        EXPECT_TRUE(TestSupport::imageMatches(
             "blend-" + std::to_string(mode), h.render(0),
             [&](uint32_t x, uint32_t y) { return x >= 8 && x < 24 && y >= 8 && y < 24 ? mixed : below; }, 0.01f));
     }
@@ -210,7 +218,7 @@ TEST_F(RenderGoldenTest, ClippingObjectsMaskTheObjectAboveThem)
             return red; // the masked image shows only inside the mask
         return blue;
     };
-    EXPECT_TRUE(RenderHarness::matches("clipping", h.render(0), expected));
+    EXPECT_TRUE(TestSupport::imageMatches("clipping", h.render(0), expected, RenderHarness::frameTolerance));
 
     // The main preview marks the mask in its marker colour over the composite.
     const auto marked = [&](uint32_t x, uint32_t y) {
@@ -219,7 +227,8 @@ TEST_F(RenderGoldenTest, ClippingObjectsMaskTheObjectAboveThem)
         const Rgba f = expected(x, y);
         return Rgba { 0.5f + f.r * 0.5f, f.g * 0.5f, f.b * 0.5f, 0.5f + f.a * 0.5f };
     };
-    EXPECT_TRUE(RenderHarness::matches("clipping-marked", h.render(0, RenderTaskType::mainPreview), marked));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "clipping-marked", h.render(0, RenderTaskType::mainPreview), marked, RenderHarness::frameTolerance));
 }
 
 TEST_F(RenderGoldenTest, AGroupAfterAClippingObjectKeepsTheWholeGroupMasked)
@@ -242,13 +251,16 @@ TEST_F(RenderGoldenTest, AGroupAfterAClippingObjectKeepsTheWholeGroupMasked)
         RenderHarness::set(RenderHarness::outputOf(*right).x, 8);
         RenderHarness::set(RenderHarness::outputOf(*after).x, 20);
     });
-    EXPECT_TRUE(RenderHarness::matches("clipping-group", h.render(0), [](uint32_t x, uint32_t y) {
-        if (inBox(x, y, 20, 0, 8, 8))
-            return blue; // beyond the group's range
-        if (!inBox(x, y, 0, 0, 16, 16))
-            return clear;
-        return inBox(x, y, 8, 0, 16, 16) ? green : red;
-    }));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "clipping-group", h.render(0),
+        [](uint32_t x, uint32_t y) {
+            if (inBox(x, y, 20, 0, 8, 8))
+                return blue; // beyond the group's range
+            if (!inBox(x, y, 0, 0, 16, 16))
+                return clear;
+            return inBox(x, y, 8, 0, 16, 16) ? green : red;
+        },
+        RenderHarness::frameTolerance));
 }
 
 TEST_F(RenderGoldenTest, AClippingObjectWithNothingAfterItLeavesTheFrameUnchanged)
@@ -257,7 +269,8 @@ TEST_F(RenderGoldenTest, AClippingObjectWithNothingAfterItLeavesTheFrameUnchange
     h.addImage(0, 0, 0, h.solidImage("blue", W, H, 0, 0, 255));
     auto mask = h.addImage(1, 0, 0, h.solidImage("white", 16, 16, 255, 255, 255));
     h.change([&](Edit::Scene&) { mask->clipping = 1; });
-    EXPECT_TRUE(RenderHarness::matches("clipping-alone", h.render(0), GpuTest::uniform(blue)));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "clipping-alone", h.render(0), TestSupport::uniform(blue), RenderHarness::frameTolerance));
 }
 
 TEST_F(RenderGoldenTest, FilterObjectsApplyToTheObjectBelowUntilAnInputObjectEndsTheChain)
@@ -285,19 +298,25 @@ TEST_F(RenderGoldenTest, FilterObjectsApplyToTheObjectBelowUntilAnInputObjectEnd
     });
     const Rgba halfRed { 0.5f, 0, 0, 0.5f };
     const Rgba quarterGreen { 0, 0.25f, 0, 0.25f };
-    EXPECT_TRUE(RenderHarness::matches("filter-objects", h.render(0), [&](uint32_t x, uint32_t y) {
-        if (inBox(x, y, -16, 0, 8, 8))
-            return halfRed;
-        return inBox(x, y, 16, 0, 8, 8) ? quarterGreen : clear;
-    }));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "filter-objects", h.render(0),
+        [&](uint32_t x, uint32_t y) {
+            if (inBox(x, y, -16, 0, 8, 8))
+                return halfRed;
+            return inBox(x, y, 16, 0, 8, 8) ? quarterGreen : clear;
+        },
+        RenderHarness::frameTolerance));
 
     // A filter object whose effects are all disabled is passed over.
     h.change([&](Edit::Scene&) { first->disable = 1; });
-    EXPECT_TRUE(RenderHarness::matches("filter-disabled", h.render(0), [&](uint32_t x, uint32_t y) {
-        if (inBox(x, y, -16, 0, 8, 8))
-            return red;
-        return inBox(x, y, 16, 0, 8, 8) ? quarterGreen : clear;
-    }));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "filter-disabled", h.render(0),
+        [&](uint32_t x, uint32_t y) {
+            if (inBox(x, y, -16, 0, 8, 8))
+                return red;
+            return inBox(x, y, 16, 0, 8, 8) ? quarterGreen : clear;
+        },
+        RenderHarness::frameTolerance));
 }
 
 TEST_F(RenderGoldenTest, HiddenLayersAndLayerOffsets)
@@ -308,10 +327,12 @@ TEST_F(RenderGoldenTest, HiddenLayersAndLayerOffsets)
         s.expandLayer(0).layer->x = 10;
         s.expandLayer(0).layer->y = 4;
     });
-    EXPECT_TRUE(RenderHarness::matches(
-        "layer-offset", h.render(0), [](uint32_t x, uint32_t y) { return inBox(x, y, 10, 4, 8, 8) ? red : clear; }));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "layer-offset", h.render(0), [](uint32_t x, uint32_t y) { return inBox(x, y, 10, 4, 8, 8) ? red : clear; },
+        RenderHarness::frameTolerance));
     h.change([&](Edit::Scene& s) { s.expandLayer(0).layer->hide = 1; });
-    EXPECT_TRUE(RenderHarness::matches("layer-hidden", h.render(0), GpuTest::uniform(clear)));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "layer-hidden", h.render(0), TestSupport::uniform(clear), RenderHarness::frameTolerance));
     (void)object;
 }
 
@@ -352,12 +373,14 @@ TEST_F(RenderGoldenTest, RotationsAboutXAndYWithoutACameraTurnTheObjectInDepth)
             h.solidImage("red-" + std::to_string(row.size) + "x" + std::to_string(row.size), row.size, row.size, 255,
                 0, 0));
         h.change([&](Edit::Scene&) { row.set(RenderHarness::outputOf(*object)); });
-        EXPECT_TRUE(
-            RenderHarness::matches(std::string("turn-") + row.name, h.render(0), [&](uint32_t x, uint32_t y) {
+        EXPECT_TRUE(TestSupport::imageMatches(
+            std::string("turn-") + row.name, h.render(0),
+            [&](uint32_t x, uint32_t y) {
                 if (inBox(x, y, row.cx, row.cy, row.w - 2, row.h - 2))
                     return red;
-                return inBox(x, y, row.cx, row.cy, row.w + 2, row.h + 2) ? RenderHarness::anything : clear;
-            }));
+                return inBox(x, y, row.cx, row.cy, row.w + 2, row.h + 2) ? TestSupport::anything : clear;
+            },
+            RenderHarness::frameTolerance));
     }
 }
 

@@ -121,7 +121,7 @@ Frame RenderHarness::render(int frame, Render::RenderTaskType type, int sceneId)
             read.width = buffer.width;
             read.height = buffer.height;
             if (buffer.getTexture())
-                read.pixels = GpuTest::readPixels(buffer.getTexture());
+                read.pixels = TestSupport::readPixels(buffer.getTexture());
             delivered->set_value(std::move(read));
         });
     if (result.wait_for(timeout) != std::future_status::ready) {
@@ -129,30 +129,6 @@ Frame RenderHarness::render(int frame, Render::RenderTaskType type, int sceneId)
         return {};
     }
     return result.get();
-}
-
-::testing::AssertionResult RenderHarness::matches(const std::string& name, const Frame& frame,
-    const std::function<Rgba(uint32_t, uint32_t)>& expected, float tolerance)
-{
-    if (frame.pixels.empty())
-        return ::testing::AssertionFailure() << name << ": no frame";
-    for (uint32_t y = 0; y < frame.height; ++y) {
-        for (uint32_t x = 0; x < frame.width; ++x) {
-            const Rgba a = frame.at(x, y);
-            const Rgba e = expected(x, y);
-            if (e.a < 0)
-                continue;
-            if (std::fabs(a.r - e.r) > tolerance || std::fabs(a.g - e.g) > tolerance || std::fabs(a.b - e.b) > tolerance
-                || std::fabs(a.a - e.a) > tolerance) {
-                GpuTest::saveImage(name + "-actual", frame.width, frame.height, frame.pixels);
-                return ::testing::AssertionFailure()
-                    << name << ": pixel (" << x << ", " << y << ") is (" << a.r << ", " << a.g << ", " << a.b << ", "
-                    << a.a << "), expected (" << e.r << ", " << e.g << ", " << e.b << ", " << e.a << ") within "
-                    << tolerance << "; actual frame written to " << name << "-actual.png";
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
 }
 
 void RenderGpuTest::SetUp() { MediaTest::MediaGpuFixture::SetUp(); }

@@ -1,6 +1,5 @@
 // The headless render harness of the render tests: a project built in memory, frames
-// rendered on the video render workers and read back, and pixel comparisons that write
-// the actual frame as <name>-actual.png beside the test output when they fail.
+// rendered on the video render workers and read back for the image check.
 #pragma once
 
 #include <chrono>
@@ -11,10 +10,11 @@
 #include <vector>
 
 #include "media/MediaGpuFixture.h"
-#include "platform/gpu/GpuTestSupport.h"
 #include "render/RenderTaskType.h"
 #include "render/RenderVideoWorker.h"
 #include "render/TestMediaAccess.h"
+#include "support/GpuPixels.h"
+#include "support/GpuSkip.h"
 #include "support/TempFolder.h"
 
 namespace Cache {
@@ -33,15 +33,11 @@ class VideoOutput;
 
 namespace RenderTest {
 
-using GpuTest::Rgba;
+using TestSupport::Rgba;
 
 // One rendered frame as floats, row by row.
-struct Frame {
+struct Frame : TestSupport::Image {
     int frame = -1;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<Rgba> pixels;
-    Rgba at(uint32_t x, uint32_t y) const { return pixels.at(size_t { y } * width + x); }
 };
 
 class RenderHarness {
@@ -79,11 +75,8 @@ public:
     // Requests the frame and waits for its delivery (fails the test on time-out).
     Frame render(int frame, Render::RenderTaskType type = Render::RenderTaskType::other, int sceneId = 0);
 
-    // An expected pixel that may be anything.
-    static constexpr Rgba anything { 0, 0, 0, -1 };
-    // Compares every pixel of a frame with expected(x, y).
-    static ::testing::AssertionResult matches(const std::string& name, const Frame& frame,
-        const std::function<Rgba(uint32_t, uint32_t)>& expected, float tolerance = 0.02f);
+    // What rendered frames are checked within, unless a check says otherwise.
+    static constexpr float frameTolerance = 0.02f;
 
 private:
     TestSupport::TempFolder folder_;

@@ -180,14 +180,15 @@ TEST_F(VideoSceneWalkTest, ALayerLimitBelowZeroVisitsNoLayerButStillClearsTheFra
     EXPECT_TRUE(log->take().empty());
     auto& buffer = dynamic_cast<Render::RenderVideoWorker::RenderingBuffer&>(*nested);
     ASSERT_TRUE(buffer.getTexture());
-    Frame frame { 0, buffer.width, buffer.height, {} };
+    TestSupport::Image frame;
     std::promise<void> read;
     worker.postObjectTask([&] {
-        frame.pixels = GpuTest::readPixels(buffer.getTexture());
+        frame = TestSupport::readImage(buffer.getTexture());
         read.set_value();
     });
     ASSERT_EQ(read.get_future().wait_for(RenderHarness::timeout), std::future_status::ready);
-    EXPECT_TRUE(RenderHarness::matches("layer-limit", frame, GpuTest::uniform({ 0, 0, 1, 1 })));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "layer-limit", frame, TestSupport::uniform({ 0, 0, 1, 1 }), RenderHarness::frameTolerance));
 }
 
 } // namespace

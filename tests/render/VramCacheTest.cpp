@@ -108,7 +108,7 @@ TEST_F(VramCacheTest, RenderTargetsBelongToOneEffectInstanceAndOneSize)
     auto replaced = vram->createRenderTarget(effect, 2, 2);
     EXPECT_EQ(vram->getRenderTarget(effect, 0, 0), replaced);
     EXPECT_EQ(vram->entryCount(), 1u);
-    const auto pixels = GpuTest::readPixels(replaced->getTexture());
+    const auto pixels = TestSupport::readPixels(replaced->getTexture());
     for (const auto& p : pixels)
         EXPECT_EQ(p.a, 0.0f);
 }

@@ -2,19 +2,12 @@
 // resources make from it.
 #pragma once
 
-#include <vector>
-
-#include "platform/gpu/EmbeddedShader.h"
-
-namespace Media {
-class PixelShader;
-class ComputeShader;
-} // namespace Media
+#include "media/ShaderTable.h"
 
 namespace Effect {
 
 // The table the build makes from src/effect/builtin/shaders/*.hlsl.
-const std::vector<Platform::Gpu::EmbeddedShader>& builtinShaderCode();
+const Media::ShaderTable& builtinShaderCode();
 
 class BuiltinShaders {
 public:

@@ -1,5 +1,5 @@
-// What the output draws bind around the shared shader set's object programs, and
-// what their constant blocks receive.
+// The draw passes of the output draws around the shared shader set's object programs,
+// and what their constant blocks receive.
 #include "effect/framework/OutputShaderEffect.h"
 
 #include <algorithm>
@@ -10,16 +10,14 @@
 #include "foundation/EffectOptionTables.h"
 #include "foundation/Exception.h"
 #include "media/BlendStateList.h"
-#include "media/Direct3DService.h"
-#include "media/GpuFormat.h"
+#include "media/ConstantBuffer.h"
+#include "media/DrawPass.h"
 #include "media/RasterizerStateList.h"
 #include "media/ResourceBuffer.h"
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
 #include "media/VertexList.h"
 #include "media/VertexListTypes.h"
-#include "platform/gpu/Context.h"
-#include "platform/gpu/Texture.h"
 
 namespace Effect {
 
@@ -34,9 +32,11 @@ constexpr int samplerClamp = 1;
 constexpr int samplerBorderWhite = 7;
 constexpr size_t maxLights = 8;
 
-using TexturePtr = std::shared_ptr<Platform::Gpu::Texture>;
+using TexturePtr = Media::DrawPass::TexturePtr;
+using ListProgram = Media::DrawPass::ListProgram;
 
 // The object block: projection at 0, alpha at 64, blend at 68, normalWorld at 80, shine at 144.
+// Its pass uploads it.
 void writeObjectConstants(Media::ConstantBuffer& block, const Matrix4& projection, float alpha, int32_t blend,
     const Matrix4* normalWorld, float shine)
 {
@@ -50,16 +50,6 @@ void writeObjectConstants(Media::ConstantBuffer& block, const Matrix4& projectio
         std::memcpy(data + 80, normalWorld->m, 64);
         std::memcpy(data + 144, &shine, 4);
     }
-    block.upload(0);
-}
-
-void unbindTargets(Platform::Gpu::Context& gpu, int storageCount)
-{
-    gpu.setTexture(0, nullptr);
-    gpu.setTexture(1, nullptr);
-    gpu.setRenderTargets(nullptr, 0);
-    for (int i = 0; i <= storageCount; ++i)
-        gpu.setStorageImage(i, nullptr);
 }
 
 Media::VertexList& frameQuad(const Media::ResourceBuffer& image)
@@ -129,45 +119,33 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
     const int32_t blend = (view.blend >= 0 && view.blend <= 19) ? view.blend : 0;
     const Matrix4 normalWorld = objectMatrix.inverse();
 
-    Media::Direct3DService& direct3D = Media::Direct3DService::get();
-    Media::gpuCall("Effect::OutputShaderEffect::draw", [&] {
-        writeObjectConstants(
-            objectConstants(), projection, view.alpha, blend, lit ? &normalWorld : nullptr, context.drawRecord.shine);
-        direct3D.bindPixelSampler0(
-            view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder));
-        direct3D.bindBlendState(blendStateList->get(blendOver));
-        direct3D.bindRasterizerState(rasterizerStateList->get(view.cull ? 1 : 0));
-        // Blend modes mix against what the target holds; the shader reads a copy of it.
-        std::unique_ptr<Media::ResourceBuffer> targetCopy;
-        if (blend != 0)
-            targetCopy = target.createResourceBuffer(true);
-        Platform::Gpu::Context& gpu = direct3D.context();
-        int storageCount = 0;
-        if (lit) {
-            const TexturePtr views[5] = { target.getDepthBuffer().getTexture(),
-                target.getTransparentBuffer().getTexture(), target.getTransparentDepthBuffer().getTexture(),
-                target.getNormalBuffer().getTexture(), target.getNormalTransparentBuffer().getTexture() };
-            storageCount = 5;
-            direct3D.bindRenderTargetWithUnorderedAccess(target.getTexture(), 5, views);
-            list->bindLitProgram();
-        } else if (camera) {
-            const TexturePtr views[3] = { target.getDepthBuffer().getTexture(),
-                target.getTransparentBuffer().getTexture(), target.getTransparentDepthBuffer().getTexture() };
-            storageCount = 3;
-            direct3D.bindRenderTargetWithUnorderedAccess(target.getTexture(), 3, views);
-            list->bindDepthProgram();
-        } else {
-            direct3D.bindRenderTarget(target.getTexture());
-            list->bindProgram();
-        }
-        gpu.setTexture(0, textureOf(image));
-        gpu.setTexture(1, textureOf(targetCopy.get()));
-        if (lit)
-            list->drawWithNormals();
-        else
-            list->draw();
-        unbindTargets(gpu, storageCount);
-    });
+    writeObjectConstants(
+        objectConstants(), projection, view.alpha, blend, lit ? &normalWorld : nullptr, context.drawRecord.shine);
+    // Blend modes mix against what the target holds; the shader reads a copy of it.
+    std::unique_ptr<Media::ResourceBuffer> targetCopy;
+    if (blend != 0)
+        targetCopy = target.createResourceBuffer(true);
+    Media::DrawPass pass {
+        .place = "Effect::OutputShaderEffect::draw",
+        .target = target.getTexture(),
+        .textures = { { 0, textureOf(image) }, { 1, textureOf(targetCopy.get()) } },
+        .constants = { { 0, &objectConstants() } },
+        .blend = blendStateList->get(blendOver),
+        .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
+        .sampler
+        = view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder),
+        .list = list,
+        .listProgram = lit ? ListProgram::lit : (camera ? ListProgram::depth : ListProgram::plain),
+    };
+    // Objects under a camera also write depth and the translucent layer; lit ones their normals.
+    if (camera)
+        pass.storage = { { 1, target.getDepthBuffer().getTexture() }, { 2, target.getTransparentBuffer().getTexture() },
+            { 3, target.getTransparentDepthBuffer().getTexture() } };
+    if (lit) {
+        pass.storage.push_back({ 4, target.getNormalBuffer().getTexture() });
+        pass.storage.push_back({ 5, target.getNormalTransparentBuffer().getTexture() });
+    }
+    Media::runDrawPass(pass);
     if (lit && view.blend == 0) {
         const size_t count = std::min(maxLights, target.lights.size());
         for (size_t i = 0; i < count; ++i)
@@ -181,28 +159,28 @@ void OutputShaderEffect::drawShadowMap(const Media::RenderBuffer::LightSource& l
     Media::VertexList& list)
 {
     requireResources();
-    Media::Direct3DService& direct3D = Media::Direct3DService::get();
-    Media::gpuCall("Effect::OutputShaderEffect::drawShadowMap", [&] {
-        Media::ConstantBuffer& block = shaderSet->lightProjection;
-        const Matrix4 m = (objectMatrix * context.getObjectMatrixForOutput(view, light)).transposed();
-        std::memcpy(block.contents(), m.m, 64);
-        block.upload(1);
-        direct3D.bindPixelSampler0(
-            view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder));
-        direct3D.bindBlendState(blendStateList->get(blendOff));
-        direct3D.bindRasterizerState(rasterizerStateList->get(0));
-        list.bindShadowProgram();
-        Platform::Gpu::Context& gpu = direct3D.context();
-        gpu.setTexture(0, textureOf(image));
-        // The GPU layer rasterizes only into a colour target, so a draw that writes the
-        // shadow map alone gets an unused mask-format target of its size.
-        if (!shadowTarget_ || shadowTarget_->width() != shadowMap.width || shadowTarget_->height() != shadowMap.height)
-            shadowTarget_ = Platform::Gpu::Texture::create(
-                { shadowMap.width, shadowMap.height, Platform::Gpu::Format::A8, true, false });
-        direct3D.bindRenderTarget(shadowTarget_);
-        gpu.setStorageImage(0, shadowMap.getTexture());
-        list.draw();
-        unbindTargets(gpu, 0);
+    Media::ConstantBuffer& block = shaderSet->lightProjection;
+    const Matrix4 m = (objectMatrix * context.getObjectMatrixForOutput(view, light)).transposed();
+    std::memcpy(block.contents(), m.m, 64);
+    // Only a colour target rasterizes, so a draw that writes the shadow map alone gets
+    // an unused mask-format target of its size.
+    if (!shadowTarget_ || shadowTarget_->width != shadowMap.width || shadowTarget_->height != shadowMap.height) {
+        auto made = std::make_shared<Media::RenderBuffer>(Media::PixelFormat::a8Unorm);
+        made->createTexture2D(shadowMap.width, shadowMap.height);
+        shadowTarget_ = std::move(made);
+    }
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawShadowMap",
+        .target = shadowTarget_->getTexture(),
+        .storage = { { 0, shadowMap.getTexture() } },
+        .textures = { { 0, textureOf(image) } },
+        .constants = { { 1, &block } },
+        .blend = blendStateList->get(blendOff),
+        .rasterizer = rasterizerStateList->get(0),
+        .sampler
+        = view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder),
+        .list = &list,
+        .listProgram = ListProgram::shadow,
     });
 }
 
@@ -215,24 +193,20 @@ void OutputShaderEffect::drawPolygon(
         return;
     const Matrix4 projection = view.objectMatrix()
         * Matrix4::screen(view.x, view.y, static_cast<float>(target.width), static_cast<float>(target.height));
-    Media::Direct3DService& direct3D = Media::Direct3DService::get();
-    Media::gpuCall("Effect::OutputShaderEffect::drawPolygon", [&] {
-        writeObjectConstants(objectConstants(), projection, view.alpha, view.blend, nullptr, 0);
-        direct3D.bindPixelSampler0(
-            view.sampler ? view.sampler : samplerStateList->get(list ? samplerClamp : samplerBorder));
+    writeObjectConstants(objectConstants(), projection, view.alpha, view.blend, nullptr, 0);
+    std::unique_ptr<Media::ResourceBuffer> targetCopy;
+    if (view.blend != 0)
+        targetCopy = target.clone();
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawPolygon",
+        .target = target.getTexture(),
+        .textures = { { 0, textureOf(image) }, { 1, textureOf(targetCopy.get()) } },
+        .constants = { { 0, &objectConstants() } },
         // Modes from 20 on compute the whole result: it replaces the target.
-        direct3D.bindBlendState(blendStateList->get(view.blend >= 20 ? blendOff : blendOver));
-        direct3D.bindRasterizerState(rasterizerStateList->get(view.cull ? 1 : 0));
-        std::unique_ptr<Media::ResourceBuffer> targetCopy;
-        if (view.blend != 0)
-            targetCopy = target.clone();
-        Platform::Gpu::Context& gpu = direct3D.context();
-        direct3D.bindRenderTarget(target.getTexture());
-        geometry->bindProgram();
-        gpu.setTexture(0, textureOf(image));
-        gpu.setTexture(1, textureOf(targetCopy.get()));
-        geometry->draw();
-        unbindTargets(gpu, 0);
+        .blend = blendStateList->get(view.blend >= 20 ? blendOff : blendOver),
+        .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
+        .sampler = view.sampler ? view.sampler : samplerStateList->get(list ? samplerClamp : samplerBorder),
+        .list = geometry,
     });
 }
 
@@ -241,19 +215,16 @@ void OutputShaderEffect::drawToBuffer(
 {
     requireResources();
     const DrawRecord view = context.getOutputView();
-    const Matrix4 projection = getViewMatrix(context, view);
-    Media::Direct3DService& direct3D = Media::Direct3DService::get();
-    Media::gpuCall("Effect::OutputShaderEffect::drawToBuffer", [&] {
-        writeObjectConstants(objectConstants(), projection, 1, 0, nullptr, 0);
-        direct3D.bindPixelSampler0(view.sampler ? view.sampler : samplerStateList->get(samplerBorder));
-        direct3D.bindBlendState(blendStateList->get(blendOver));
-        direct3D.bindRasterizerState(rasterizerStateList->get(0));
-        Media::VertexList& quad = frameQuad(image);
-        direct3D.bindRenderTarget(target.getTexture());
-        quad.bindProgram();
-        direct3D.context().setTexture(0, image.getTexture());
-        quad.draw();
-        unbindTargets(direct3D.context(), 0);
+    writeObjectConstants(objectConstants(), getViewMatrix(context, view), 1, 0, nullptr, 0);
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawToBuffer",
+        .target = target.getTexture(),
+        .textures = { { 0, image.getTexture() } },
+        .constants = { { 0, &objectConstants() } },
+        .blend = blendStateList->get(blendOver),
+        .rasterizer = rasterizerStateList->get(0),
+        .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
+        .list = &frameQuad(image),
     });
 }
 
@@ -263,18 +234,16 @@ void OutputShaderEffect::drawView(
     requireResources();
     const Matrix4 projection = view.objectMatrix()
         * Matrix4::screen(view.x, view.y, static_cast<float>(target.width), static_cast<float>(target.height));
-    Media::Direct3DService& direct3D = Media::Direct3DService::get();
-    Media::gpuCall("Effect::OutputShaderEffect::drawView", [&] {
-        writeObjectConstants(objectConstants(), projection, view.alpha, 0, nullptr, 0);
-        direct3D.bindPixelSampler0(view.sampler ? view.sampler : samplerStateList->get(samplerBorder));
-        direct3D.bindBlendState(blendStateList->get(keep ? blendOver : blendOff));
-        direct3D.bindRasterizerState(rasterizerStateList->get(0));
-        Media::VertexList& quad = frameQuad(image);
-        direct3D.bindRenderTarget(target.getTexture());
-        quad.bindProgram();
-        direct3D.context().setTexture(0, image.getTexture());
-        quad.draw();
-        unbindTargets(direct3D.context(), 0);
+    writeObjectConstants(objectConstants(), projection, view.alpha, 0, nullptr, 0);
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawView",
+        .target = target.getTexture(),
+        .textures = { { 0, image.getTexture() } },
+        .constants = { { 0, &objectConstants() } },
+        .blend = blendStateList->get(keep ? blendOver : blendOff),
+        .rasterizer = rasterizerStateList->get(0),
+        .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
+        .list = &frameQuad(image),
     });
 }
 
@@ -294,23 +263,31 @@ void OutputShaderEffect::drawDirect(VideoContext& context, Media::RenderBuffer& 
     Media::ConstantBuffer& constants = shaderSet->imageConstants;
     uint8_t* data = constants.contents();
     std::memset(data, 0, constants.data.size());
-    const Platform::Gpu::BlendState* over = blendStateList->get(blendOver);
+    Media::DrawPass pass {
+        .place = "Effect::OutputShaderEffect::drawDirect",
+        .target = target.getTexture(),
+        .textures = { { 0, image.getTexture() } },
+        .constants = { { 0, &constants } },
+        .blend = blendStateList->get(blendOver),
+        .pixelShader = &shaderSet->multiplyAlphaOffset,
+    };
     if (view.blend == 0) {
         std::memcpy(data, &view.alpha, 4);
         std::memcpy(data + 4, &dx, 4);
         std::memcpy(data + 8, &dy, 4);
-        constants.upload(0);
-        shaderSet->multiplyAlphaOffset.drawToRenderBufferWithConstant(target, image, constants, over);
+        Media::runDrawPass(pass);
         return;
     }
+    // Blend modes mix against what the target holds; the shader reads a copy of it.
     auto frameCopy = target.createResourceBuffer(true);
     const int32_t blend = std::clamp(view.blend, 0, 23);
     std::memcpy(data, &blend, 4);
     std::memcpy(data + 4, &view.alpha, 4);
     std::memcpy(data + 8, &dx, 4);
     std::memcpy(data + 12, &dy, 4);
-    constants.upload(0);
-    shaderSet->blendCompositeOffset.drawToRenderBuffer2(target, image, *frameCopy, over);
+    pass.textures.push_back({ 1, frameCopy->getTexture() });
+    pass.pixelShader = &shaderSet->blendCompositeOffset;
+    Media::runDrawPass(pass);
 }
 
 void OutputShaderEffect::drawLightingPass(
@@ -319,90 +296,83 @@ void OutputShaderEffect::drawLightingPass(
     requireResources();
     if (!target.width || !target.height)
         return;
-    Media::Direct3DService& direct3D = Media::Direct3DService::get();
-    Media::gpuCall("Effect::OutputShaderEffect::drawLightingPass", [&] {
-        // Four corners with the view direction of each as its normal (strip order TL, TR, BL, BR).
-        struct Vertex {
-            float x, y, z, nx, ny, nz, pad[4];
-        };
-        static_assert(sizeof(Vertex) == 40);
-        const Float4 normals[4] = { corners[0], corners[1], corners[3], corners[2] };
-        const float positions[4][2] = { { -1, 1 }, { 1, 1 }, { -1, -1 }, { 1, -1 } };
-        auto* vertices = static_cast<Vertex*>(shaderSet->quadNormalVertices.vertices());
-        for (int i = 0; i < 4; ++i)
-            vertices[i] = { positions[i][0], positions[i][1], 0, normals[i].x, normals[i].y, normals[i].z, {} };
-        shaderSet->quadNormalVertices.upload();
+    // Four corners with the view direction of each as its normal (strip order TL, TR, BL, BR).
+    struct Vertex {
+        float x, y, z, nx, ny, nz, pad[4];
+    };
+    static_assert(sizeof(Vertex) == 40);
+    const Float4 normals[4] = { corners[0], corners[1], corners[3], corners[2] };
+    const float positions[4][2] = { { -1, 1 }, { 1, 1 }, { -1, -1 }, { 1, -1 } };
+    auto* vertices = static_cast<Vertex*>(shaderSet->quadNormalVertices.vertices());
+    for (int i = 0; i < 4; ++i)
+        vertices[i] = { positions[i][0], positions[i][1], 0, normals[i].x, normals[i].y, normals[i].z, {} };
 
-        const Matrix4 toClip
-            = Matrix4::scaling(2.0f / static_cast<float>(target.width), -2.0f / static_cast<float>(target.height), 1)
-            * Matrix4::translation(-1, 1, 0);
-        const Matrix4 q = toClip * viewProjection.inverse();
-        Media::ConstantBuffer block(912);
-        uint8_t* data = block.contents();
-        const size_t lightNum = std::min(maxLights, target.lights.size());
-        float ambient[3] = { 0, 0, 0 };
-        float alphaProduct = 1;
-        Matrix4 flipY = Matrix4::scaling(1, -1, 1);
-        for (size_t i = 0; i < lightNum; ++i) {
-            const auto& light = target.lights[i];
-            std::memcpy(data + 512 + 48 * i, &light, 48);
-            if (light.type == 2) {
-                const Matrix4 p
-                    = (q * context.getObjectMatrixForOutput(context.drawRecord, light) * flipY).transposed();
-                std::memcpy(data + 64 * i, p.m, 64);
-            }
-            if (light.type == 0)
-                for (int c = 0; c < 3; ++c)
-                    ambient[c] += light.col[static_cast<size_t>(c)];
-            alphaProduct *= light.col[3];
+    const Matrix4 toClip
+        = Matrix4::scaling(2.0f / static_cast<float>(target.width), -2.0f / static_cast<float>(target.height), 1)
+        * Matrix4::translation(-1, 1, 0);
+    const Matrix4 q = toClip * viewProjection.inverse();
+    Media::ConstantBuffer block(912);
+    uint8_t* data = block.contents();
+    const size_t lightNum = std::min(maxLights, target.lights.size());
+    float ambient[3] = { 0, 0, 0 };
+    float alphaProduct = 1;
+    Matrix4 flipY = Matrix4::scaling(1, -1, 1);
+    for (size_t i = 0; i < lightNum; ++i) {
+        const auto& light = target.lights[i];
+        std::memcpy(data + 512 + 48 * i, &light, 48);
+        if (light.type == 2) {
+            const Matrix4 p = (q * context.getObjectMatrixForOutput(context.drawRecord, light) * flipY).transposed();
+            std::memcpy(data + 64 * i, p.m, 64);
         }
-        const int32_t count = static_cast<int32_t>(lightNum);
-        std::memcpy(data + 896, &count, 4);
-        for (int c = 0; c < 3; ++c) {
-            const float value = ambient[c] + alphaProduct;
-            std::memcpy(data + 900 + 4 * c, &value, 4);
-        }
-        block.upload(0);
-        Platform::Gpu::Context& gpu = direct3D.context();
+        if (light.type == 0)
+            for (int c = 0; c < 3; ++c)
+                ambient[c] += light.col[static_cast<size_t>(c)];
+        alphaProduct *= light.col[3];
+    }
+    const int32_t count = static_cast<int32_t>(lightNum);
+    std::memcpy(data + 896, &count, 4);
+    for (int c = 0; c < 3; ++c) {
+        const float value = ambient[c] + alphaProduct;
+        std::memcpy(data + 900 + 4 * c, &value, 4);
+    }
+
+    Media::DrawPass pass {
+        .place = "Effect::OutputShaderEffect::drawLightingPass",
+        .constants = { { 0, &block } },
+        .blend = blendStateList->get(blendMultiplyColour),
+        .rasterizer = rasterizerStateList->get(0),
+        .sampler = samplerStateList->get(samplerBorderWhite),
+        .filledVertices = &shaderSet->quadNormalVertices,
+        .vertexProgram = &shaderSet->normalProgram,
+        .pixelShader = &shaderSet->lighting,
+    };
+    // The opaque layer, then the translucent one, each with its own normals and depth.
+    const TexturePtr layers[2][3]
+        = { { target.getTexture(), target.getNormalBuffer().getTexture(), target.getDepthBuffer().getTexture() },
+              { target.getTransparentBuffer().getTexture(), target.getNormalTransparentBuffer().getTexture(),
+                  target.getTransparentDepthBuffer().getTexture() } };
+    for (const auto& layer : layers) {
+        pass.target = layer[0];
+        pass.textures = { { 0, layer[1] }, { 1, layer[2] } };
         for (size_t i = 0; i < lightNum; ++i)
-            gpu.setTexture(static_cast<int>(2 + i), target.getShadowBuffer(i).getTexture());
-        direct3D.bindPixelSampler0(samplerStateList->get(samplerBorderWhite));
-        direct3D.bindRasterizerState(rasterizerStateList->get(0));
-        direct3D.bindBlendState(blendStateList->get(blendMultiplyColour));
-        shaderSet->normalProgram.bind();
-        shaderSet->lighting.bind();
-        const TexturePtr passes[2][3]
-            = { { target.getTexture(), target.getNormalBuffer().getTexture(), target.getDepthBuffer().getTexture() },
-                  { target.getTransparentBuffer().getTexture(), target.getNormalTransparentBuffer().getTexture(),
-                      target.getTransparentDepthBuffer().getTexture() } };
-        for (const auto& pass : passes) {
-            direct3D.bindRenderTarget(pass[0]);
-            gpu.setTexture(0, pass[1]);
-            gpu.setTexture(1, pass[2]);
-            direct3D.drawVertexBuffer(shaderSet->quadNormalVertices);
-            gpu.setTexture(1, nullptr);
-            gpu.setTexture(0, nullptr);
-            gpu.setRenderTargets(nullptr, 0);
-        }
-        for (size_t i = 0; i < lightNum; ++i)
-            gpu.setTexture(static_cast<int>(2 + i), nullptr);
-    });
+            pass.textures.push_back({ static_cast<int>(2 + i), target.getShadowBuffer(i).getTexture() });
+        Media::runDrawPass(pass);
+    }
 }
 
 void OutputShaderEffect::drawTransparentPass(Media::RenderBuffer& target)
 {
     requireResources();
-    Media::Direct3DService& direct3D = Media::Direct3DService::get();
-    Media::gpuCall("Effect::OutputShaderEffect::drawTransparentPass", [&] {
-        const TexturePtr views[3] = { target.getDepthBuffer().getTexture(), target.getTransparentBuffer().getTexture(),
-            target.getTransparentDepthBuffer().getTexture() };
-        direct3D.bindRenderTargetWithUnorderedAccess(target.getTexture(), 3, views);
-        shaderSet->fullScreenProgram.bind();
-        shaderSet->transparentComposite.bind();
-        direct3D.bindBlendState(blendStateList->get(blendOver));
-        direct3D.bindRasterizerState(rasterizerStateList->get(0));
-        direct3D.drawVertexBuffer(shaderSet->fullScreenQuad);
-        unbindTargets(direct3D.context(), 3);
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawTransparentPass",
+        .target = target.getTexture(),
+        .storage = { { 1, target.getDepthBuffer().getTexture() }, { 2, target.getTransparentBuffer().getTexture() },
+            { 3, target.getTransparentDepthBuffer().getTexture() } },
+        .blend = blendStateList->get(blendOver),
+        .rasterizer = rasterizerStateList->get(0),
+        .vertices = &shaderSet->fullScreenQuad,
+        .vertexProgram = &shaderSet->fullScreenProgram,
+        .pixelShader = &shaderSet->transparentComposite,
     });
 }
 
@@ -420,16 +390,23 @@ void OutputShaderEffect::drawCameraPass(
     const float level = amount * 8;
     std::memcpy(constants.contents(), &focusDepth, 4);
     std::memcpy(constants.contents() + 4, &level, 4);
-    Media::gpuCall("Effect::OutputShaderEffect::drawCameraPass", [&] {
-        constants.upload(0);
-        shaderSet->depthOfFieldRadius.drawTextures(radius.getTexture(),
-            { target.getDepthBuffer().getTexture(), target.getTransparentDepthBuffer().getTexture(),
-                target.getTransparentBuffer().getTexture() },
-            &constants, blendStateList->get(blendOff));
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawCameraPass",
+        .target = radius.getTexture(),
+        .textures = { { 0, target.getDepthBuffer().getTexture() },
+            { 1, target.getTransparentDepthBuffer().getTexture() }, { 2, target.getTransparentBuffer().getTexture() } },
+        .constants = { { 0, &constants } },
+        .blend = blendStateList->get(blendOff),
+        .pixelShader = &shaderSet->depthOfFieldRadius,
     });
     auto frameCopy = target.createResourceBuffer(true);
-    Media::Direct3DService::get().bindPixelSampler0(samplerStateList->get(samplerClamp));
-    shaderSet->depthOfFieldBlur.drawViewsToRenderBuffer(target, frameCopy->getTexture(), radius.getTexture(), nullptr);
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawCameraPass",
+        .target = target.getTexture(),
+        .textures = { { 0, frameCopy->getTexture() }, { 1, radius.getTexture() } },
+        .sampler = samplerStateList->get(samplerClamp),
+        .pixelShader = &shaderSet->depthOfFieldBlur,
+    });
 }
 
 } // namespace Effect

@@ -11,12 +11,8 @@
 #include "media/ShaderResource.h"
 #include "media/ShaderStateResource.h"
 
-namespace Platform::Gpu {
-class Texture;
-}
 namespace Media {
 class ConstantBuffer;
-class Direct3DService;
 class ResourceBuffer;
 class VertexList;
 } // namespace Media
@@ -68,7 +64,9 @@ protected:
     void requireResources() const;
 
 private:
-    std::shared_ptr<Platform::Gpu::Texture> shadowTarget_; // made by the first shadow-map draw
+    // Made by the first shadow-map draw, replaced (never resized) when the map's size
+    // changes, since copies of the effect share it.
+    std::shared_ptr<Media::RenderBuffer> shadowTarget_;
 };
 
 } // namespace Effect

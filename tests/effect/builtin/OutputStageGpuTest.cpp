@@ -18,7 +18,7 @@
 #include "effect/builtin/SimpleOutput.h"
 #include "effect/framework/BasicOutput.h"
 #include "effect/framework/VideoContext.h"
-#include "media/GpuImageCheck.h"
+#include "media/GpuMediaTest.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "media/VertexListTypes.h"
@@ -79,12 +79,14 @@ Pixel blendMode(int mode, const Pixel& s, const Pixel& d, float a)
         break;
     case 8: {
         const Pixel o = rgb(y(s[0], s[1], s[2]), cb(dm[0], dm[1], dm[2]), cr(dm[0], dm[1], dm[2]));
-        std::copy(o.begin(), o.begin() + 3, r.begin());
+        for (size_t c = 0; c < 3; ++c)
+            r[c] = o[c];
         break;
     }
     case 9: {
         const Pixel o = rgb(y(dm[0], dm[1], dm[2]), cb(s[0], s[1], s[2]), cr(s[0], s[1], s[2]));
-        std::copy(o.begin(), o.begin() + 3, r.begin());
+        for (size_t c = 0; c < 3; ++c)
+            r[c] = o[c];
         break;
     }
     case 10:
@@ -103,8 +105,8 @@ Pixel blendMode(int mode, const Pixel& s, const Pixel& d, float a)
         r = s;
         break;
     }
-    for (float& v : r)
-        v *= a;
+    for (size_t c = 0; c < 4; ++c)
+        r[c] *= a;
     return r;
 }
 
@@ -122,7 +124,7 @@ protected:
     {
         target = std::make_unique<Media::RenderBuffer>();
         target->createTexture2D(w, h);
-        Platform::Gpu::Context::current().clear(target->getTexture(), background.data());
+        target->clear({ background.r, background.g, background.b, background.a });
         context.target = target.get();
         context.drawRecord.target = target.get();
         context.object = &frames;
@@ -157,7 +159,7 @@ protected:
                 if (!expect(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, expected[i]))
                     expected[i] = actual[i];
             }
-        return TestSupport::imageNear(actual, expected, width, height, tolerance, name);
+        return TestSupport::imageMatches(name, TestSupport::Image(width, height, actual), expected, tolerance);
     }
 
     ::testing::AssertionResult frameMatches(const Expectation& expect, const std::string& name) const
@@ -397,8 +399,8 @@ TEST_F(OutputStageGpuTest, FlatOutputCopiesAnUntransformedImageToWholePixels)
                 e = none;
                 if (ix >= 0 && ix < 4 && iy >= 0 && iy < 4) {
                     e = pixels[static_cast<size_t>(iy * 4 + ix)];
-                    for (float& v : e)
-                        v *= 0.5f;
+                    for (size_t channel = 0; channel < 4; ++channel)
+                        e[channel] *= 0.5f;
                 }
                 return true;
             },
@@ -432,8 +434,8 @@ TEST_F(OutputStageGpuTest, MarginFilterAddsTransparentOrRepeatedRows)
                 else
                     expected.push_back(fill ? pixels[x] : Pixel { 0, 0, 0, 0 });
             }
-        EXPECT_TRUE(TestSupport::imageNear(TestSupport::readPixels(grown->getTexture()), expected, 3, 12, tolerance,
-            fill ? "margin-fill" : "margin-transparent"));
+        EXPECT_TRUE(TestSupport::imageMatches(fill ? "margin-fill" : "margin-transparent",
+            TestSupport::Image(3, 12, TestSupport::readPixels(grown->getTexture())), expected, tolerance));
     }
 }
 
@@ -461,8 +463,9 @@ TEST_F(OutputStageGpuTest, ModesFrom20AreNormalForTheObjectDrawAndReplaceInThePo
     Pixel expected;
     for (int c = 0; c < 4; ++c)
         expected[c] = (s[c] + d[c]) / (s[3] + d[3]) * a;
-    EXPECT_TRUE(TestSupport::imageNear(TestSupport::readPixels(polygonTarget.getTexture()),
-        std::vector<Pixel>(256, expected), 16, 16, tolerance, "polygon-mode-20"));
+    EXPECT_TRUE(TestSupport::imageMatches("polygon-mode-20",
+        TestSupport::Image(16, 16, TestSupport::readPixels(polygonTarget.getTexture())),
+        std::vector<Pixel>(256, expected), tolerance));
 }
 
 TEST_F(OutputStageGpuTest, InstancesShareTheClassResourceAndDrawTheirOwnItems)
@@ -609,7 +612,8 @@ TEST_F(OutputStageGpuTest, DepthOfFieldLeavesAnObjectAtTheFocusSharp)
     output.outputVideo(camera, *target, *image);
     const std::vector<Pixel> sharp = frame();
     output.drawCameraPass(camera, *target, 1, Matrix4::screen(0, 0, 32, 32), { 0, 0, 0, 1 });
-    EXPECT_TRUE(TestSupport::imageNear(frame(), sharp, 32, 32, tolerance, "depth-of-field-in-focus"));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("depth-of-field-in-focus", TestSupport::Image(32, 32, frame()), sharp, tolerance));
 }
 
 TEST_F(OutputStageGpuTest, LightingPassMultipliesLitObjectsByTheAmbientLight)

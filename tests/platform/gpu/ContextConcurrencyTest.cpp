@@ -35,7 +35,8 @@ float4 main(float4 pos : SV_Position) : SV_Target { return source.Load(int3(pos.
         auto out = target(64, 64);
         drawFullScreen(out, ps);
         context.setTexture(0, nullptr);
-        ASSERT_TRUE(GpuTest::imageMatches("threaded_use", out, GpuTest::uniform({0.5f, 0.25f, 0.125f, 0.5f}), 1e-3f));
+        ASSERT_TRUE(
+            TestSupport::imageMatches("threaded_use", out, TestSupport::uniform({ 0.5f, 0.25f, 0.125f, 0.5f }), 1e-3f));
     }
 }
 
@@ -48,8 +49,12 @@ TEST_F(GpuConcurrencyTest, DrawOnOneThreadReadOnAnother)
     drawFullScreen(out, ps);
     ::testing::AssertionResult result = ::testing::AssertionFailure();
     std::thread reader([&] {
-        result = GpuTest::imageMatches("threaded_read", out,
-            [](uint32_t x, uint32_t) { return GpuTest::Rgba{(x + 0.5f) / 32, 0, 0, 1}; }, 1e-3f);
+        result = TestSupport::imageMatches(
+            "threaded_read", out,
+            [](uint32_t x, uint32_t) {
+                return TestSupport::Rgba { (x + 0.5f) / 32, 0, 0, 1 };
+            },
+            1e-3f);
     });
     reader.join();
     EXPECT_TRUE(result);
@@ -82,12 +87,12 @@ float4 main(float4 pos : SV_Position) : SV_Target { return colour; })", ShaderSt
     // Round r covers columns [4 * (r % 7), 4 * (r % 7) + 8) with a colour of its own.
     auto firstColumn = [](int round) { return static_cast<uint32_t>(4 * (round % 7)); };
     auto colourOf = [](int round) {
-        return GpuTest::Rgba{(round % 5) / 4.0f, (round % 3) / 2.0f, (round % 8) / 8.0f, 1};
+        return TestSupport::Rgba { (round % 5) / 4.0f, (round % 3) / 2.0f, (round % 8) / 8.0f, 1 };
     };
     auto expected = [&](int round) {
         return [&, round](uint32_t x, uint32_t) {
             const uint32_t first = firstColumn(round);
-            return x >= first && x < first + 8 ? colourOf(round) : GpuTest::Rgba{};
+            return x >= first && x < first + 8 ? colourOf(round) : TestSupport::Rgba {};
         };
     };
     for (const bool readOnThread : {true, false}) {
@@ -97,7 +102,7 @@ float4 main(float4 pos : SV_Position) : SV_Target { return colour; })", ShaderSt
         std::function<void(int)> run = [&](int round) {
             try {
                 auto& context = Context::current();
-                const GpuTest::Rgba c = colourOf(round);
+                const TestSupport::Rgba c = colourOf(round);
                 const float left = firstColumn(round) * 2.0f / width - 1;
                 const Constants constants{{left, left + 16.0f / width, 0, 0}, {c.r, c.g, c.b, c.a}};
                 shared->update(&constants, sizeof constants);
@@ -115,7 +120,8 @@ float4 main(float4 pos : SV_Position) : SV_Target { return colour; })", ShaderSt
                 context.setTopology(Topology::TriangleStrip);
                 context.draw(4);
                 if (readOnThread) {
-                    const auto own = GpuTest::imageMatches("constants_thread", targets[round], expected(round), 1e-3f);
+                    const auto own
+                        = TestSupport::imageMatches("constants_thread", targets[round], expected(round), 1e-3f);
                     if (!own)
                         failures[round] = std::string("on its thread: ") + own.message();
                 }
@@ -133,7 +139,7 @@ float4 main(float4 pos : SV_Position) : SV_Target { return colour; })", ShaderSt
         }
         for (int round = 0; round < rounds; ++round) {
             if (targets[round]) {
-                EXPECT_TRUE(GpuTest::imageMatches("constants_main", targets[round], expected(round), 1e-3f))
+                EXPECT_TRUE(TestSupport::imageMatches("constants_main", targets[round], expected(round), 1e-3f))
                     << "round " << round << (readOnThread ? ", read on its thread" : "");
             }
         }

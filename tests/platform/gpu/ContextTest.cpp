@@ -7,7 +7,7 @@
 #include <cmath>
 
 using namespace Platform::Gpu;
-using GpuTest::Rgba;
+using TestSupport::Rgba;
 
 namespace {
 
@@ -24,7 +24,7 @@ float4 main(float4 pos : SV_Position) : SV_Target { return color; })", ShaderSta
     Context::current().setConstantBuffer(0, constants);
     Context::current().setBlendState(nullptr);
     drawFullScreen(out, ps);
-    EXPECT_TRUE(GpuTest::imageMatches("cbuffer_fill", out, GpuTest::uniform({0.25f, 0.5f, 0.75f, 1}), 1e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches("cbuffer_fill", out, TestSupport::uniform({ 0.25f, 0.5f, 0.75f, 1 }), 1e-3f));
 }
 
 TEST_F(GpuContextTest, PixelPositionsStartAtTheTopLeft)
@@ -36,7 +36,8 @@ float4 main(float4 pos : SV_Position, float2 uv : TEXCOORD0) : SV_Target {
     auto out = target(16, 8);
     Context::current().setBlendState(nullptr);
     drawFullScreen(out, ps);
-    EXPECT_TRUE(GpuTest::imageMatches("positions", out,
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "positions", out,
         [](uint32_t x, uint32_t y) {
             return Rgba{(x + 0.5f) / 16, (y + 0.5f) / 8, (x + 0.5f) / 16, (y + 0.5f) / 8};
         },
@@ -74,19 +75,24 @@ float4 main(float4 pos : SV_Position) : SV_Target {
         context.setBlendState(nullptr);
         auto out = target(8, 1);
         drawFullScreen(out, ps);
-        EXPECT_TRUE(GpuTest::imageMatches(std::string("address_") + c.name, out,
+        EXPECT_TRUE(TestSupport::imageMatches(
+            std::string("address_") + c.name, out,
             [&](uint32_t x, uint32_t) {
                 const float u = -1 + (x + 0.5f) * 0.5f;
                 const int i = static_cast<int>(std::floor(u * 2)); // texel index before addressing
                 int t = i;
                 switch (c.mode) {
-                case AddressMode::Wrap: t = ((i % 2) + 2) % 2; break;
+                case AddressMode::Wrap:
+                    t = ((i % 2) + 2) % 2;
+                    break;
                 case AddressMode::Mirror: {
                     const int period = ((i % 4) + 4) % 4;
                     t = period < 2 ? period : 3 - period;
                     break;
                 }
-                case AddressMode::Clamp: t = std::clamp(i, 0, 1); break;
+                case AddressMode::Clamp:
+                    t = std::clamp(i, 0, 1);
+                    break;
                 case AddressMode::Border:
                     if (i < 0 || i > 1)
                         return Rgba{0.2f, 0.4f, 0.6f, 0.8f};
@@ -110,8 +116,12 @@ void main(uint3 id : SV_DispatchThreadID) { dst[id.xy] = float4(id.x / 8.0, id.y
     context.setComputeShader(cs);
     context.setStorageImage(0, image);
     context.dispatch(2, 2, 1);
-    EXPECT_TRUE(GpuTest::imageMatches("compute", image,
-        [](uint32_t x, uint32_t y) { return Rgba{x / 8.0f, y / 8.0f, 0.25f, 1}; }, 1e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "compute", image,
+        [](uint32_t x, uint32_t y) {
+            return Rgba { x / 8.0f, y / 8.0f, 0.25f, 1 };
+        },
+        1e-3f));
 }
 
 TEST_F(GpuContextTest, ConstantBlendFactorMixesSourceAndTarget)
@@ -130,7 +140,8 @@ TEST_F(GpuContextTest, ConstantBlendFactorMixesSourceAndTarget)
     const float factor[4] = {0.25f, 0.25f, 0.25f, 0.25f};
     context.setBlendState(blend.get(), factor);
     drawFullScreen(out, ps);
-    EXPECT_TRUE(GpuTest::imageMatches("blend_factor", out, GpuTest::uniform({0.25f, 0.25f, 0.25f, 1}), 1e-3f));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("blend_factor", out, TestSupport::uniform({ 0.25f, 0.25f, 0.25f, 1 }), 1e-3f));
 }
 
 struct FormatCase {
@@ -160,8 +171,8 @@ float4 main(float4 pos : SV_Position) : SV_Target { return source.Load(int3(pos.
         Context::current().setBlendState(nullptr);
         auto out = target(2, 1);
         drawFullScreen(out, ps);
-        EXPECT_TRUE(GpuTest::imageMatches(std::string("format_") + c.name, out,
-            [&](uint32_t x, uint32_t) { return c.expected[x]; }, 2e-3f));
+        EXPECT_TRUE(TestSupport::imageMatches(
+            std::string("format_") + c.name, out, [&](uint32_t x, uint32_t) { return c.expected[x]; }, 2e-3f));
     }
 }
 
@@ -210,7 +221,7 @@ TEST_F(GpuContextTest, MaskTargetKeepsTheShadersAlpha)
     auto& context = Context::current();
     context.setBlendState(nullptr);
     drawFullScreen(mask, ps);
-    EXPECT_TRUE(GpuTest::imageMatches("mask_write", mask, GpuTest::uniform({0, 0, 0, 0.5f}), 3e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches("mask_write", mask, TestSupport::uniform({ 0, 0, 0, 0.5f }), 3e-3f));
 
     BlendDesc over;
     over.enable = true;
@@ -219,13 +230,14 @@ TEST_F(GpuContextTest, MaskTargetKeepsTheShadersAlpha)
     auto blend = BlendState::create(over);
     context.setBlendState(blend.get());
     drawFullScreen(mask, ps);
-    EXPECT_TRUE(GpuTest::imageMatches("mask_over", mask, GpuTest::uniform({0, 0, 0, 0.75f}), 3e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches("mask_over", mask, TestSupport::uniform({ 0, 0, 0, 0.75f }), 3e-3f));
 
     // The same shader still writes colour into a colour target afterwards.
     auto colour = target(2, 2);
     context.setBlendState(nullptr);
     drawFullScreen(colour, ps);
-    EXPECT_TRUE(GpuTest::imageMatches("after_mask", colour, GpuTest::uniform({0.2f, 0.4f, 0.6f, 0.5f}), 2e-3f));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("after_mask", colour, TestSupport::uniform({ 0.2f, 0.4f, 0.6f, 0.5f }), 2e-3f));
 }
 
 } // namespace

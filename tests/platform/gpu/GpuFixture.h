@@ -1,11 +1,15 @@
 // A fixture for layer tests: compiles HLSL at run time and draws full-screen passes.
 #pragma once
 
-#include "platform/gpu/GpuTestSupport.h"
+#include "support/GpuPixels.h"
+#include "support/GpuSkip.h"
 
 #include "platform/gpu/Buffer.h"
+#include "platform/gpu/Context.h"
+#include "platform/gpu/Device.h"
 #include "platform/gpu/Shader.h"
 #include "platform/gpu/ShaderCompiler.h"
+#include "platform/gpu/Texture.h"
 
 namespace GpuTest {
 

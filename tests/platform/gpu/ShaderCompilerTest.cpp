@@ -44,7 +44,7 @@ float4 main(float4 pos : SV_Position) : SV_Target {
     context.setBlendState(nullptr);
     auto out = target(2, 2);
     drawFullScreen(out, ps);
-    EXPECT_TRUE(GpuTest::imageMatches("registers", out, GpuTest::uniform({0.5f, 0, 1, 1.5f}), 2e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches("registers", out, TestSupport::uniform({ 0.5f, 0, 1, 1.5f }), 2e-3f));
 }
 
 TEST_F(GpuShaderCompilerTest, SyntaxErrorAndWarningFailWithTheCompilersText)

@@ -1,0 +1,18 @@
+// Working-format images of the media tests.
+#include "GpuMediaTest.h"
+
+namespace TestSupport {
+
+std::shared_ptr<Media::ImageBuffer> workingImage(const std::vector<Pixel>& pixels, uint32_t width, uint32_t height)
+{
+    auto image = Media::ImageBuffer::create(Media::PixelFormat::rgba16Float, width, height);
+    for (uint32_t y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint16_t*>(image->row(y));
+        for (uint32_t x = 0; x < width; ++x)
+            for (uint32_t c = 0; c < 4; ++c)
+                row[x * 4 + c] = floatToHalf(pixels[size_t(y) * width + x][c]);
+    }
+    return image;
+}
+
+} // namespace TestSupport

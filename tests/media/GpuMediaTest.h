@@ -1,0 +1,23 @@
+// The media fixture as the buffer tests use it: small shadow maps, and the shared
+// shader set only where a test says it draws with it; and working-format images.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "media/ImageBuffer.h"
+#include "media/MediaGpuFixture.h"
+
+namespace TestSupport {
+
+// A working-format (R16G16B16A16_FLOAT) image buffer holding the pixels (w × h, row by row).
+std::shared_ptr<Media::ImageBuffer> workingImage(const std::vector<Pixel>& pixels, uint32_t width, uint32_t height);
+
+class GpuMediaTest : public MediaTest::MediaGpuFixture {
+protected:
+    bool needsShaderSet() const override { return false; }
+    int shadowBufferSize() const override { return 64; }
+};
+
+} // namespace TestSupport
