@@ -86,7 +86,7 @@ void copyWholeFile(const std::wstring& from, const std::wstring& to)
     target.close();
 }
 
-bool isFile(const std::wstring& path) { return System::File::exists(path) && !System::File::isDirectory(path); }
+bool isFile(const System::FilePath& path) { return System::File::exists(path) && !System::File::isDirectory(path); }
 
 } // namespace
 
@@ -381,7 +381,7 @@ bool EditService::loadScene(const std::wstring& path, int32_t position)
 {
     UpdateSection section(*this);
     const auto scene = readNewScene("Edit::EditService::loadScene", [&](Scene& read) {
-        const bool partial = ProjectFile::loadSceneFile(path, read).partial;
+        const bool partial = ProjectFile::loadSceneFile(expanded(path), read).partial;
         placeScene(read, position);
         return partial;
     });
@@ -469,7 +469,9 @@ bool EditService::createProject(const SceneSettings& initial)
 bool EditService::loadProject(const std::wstring& path, bool askToSave, bool relink, bool fromBackup)
 {
     const std::wstring file = expanded(path);
-    if (!isFile(file)) {
+    // Converted for the file calls once, here; everything below takes the path as it is.
+    const System::FilePath target(file);
+    if (!isFile(target)) {
         if (ui_)
             ui_->showError(translated(L"指定のファイルが存在しません"));
         return false;
@@ -482,7 +484,7 @@ bool EditService::loadProject(const std::wstring& path, bool askToSave, bool rel
     UpdateSection section(*this);
     bool loaded = true;
     try {
-        const auto result = ProjectFile::loadProjectFile(project, file);
+        const auto result = ProjectFile::loadProjectFile(project, target);
         if (result.partial)
             postError(L"一部のオブジェクトの読み込みに失敗しました");
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include "edit/EffectOperations.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "effect/framework/ControlEffectNames.h"
 #include "effect/framework/EffectBase.h"
 #include "effect/framework/EffectDefine.h"
 #include "effect/framework/MoveEffect.h"
@@ -33,12 +34,6 @@ bool isNumberItem(const Effect::EffectItem& item)
 }
 
 bool is(const std::shared_ptr<EffectBase>& effect, uint8_t type) { return effect && effect->type == type; }
-
-bool isLayerRangeControl(const std::wstring& name)
-{
-    return name == L"グループ制御" || name == L"カメラ制御" || name == L"グループ制御(音声)"
-        || name == L"時間制御(オブジェクト)";
-}
 
 } // namespace
 
@@ -150,7 +145,7 @@ int EffectManager::setControlEffect(Effect::EffectDefine& define)
     }
     auto effect = define.createEffect();
     effects.clear();
-    object_.hasLayerRange = isLayerRangeControl(define.getName()) ? 1 : 0;
+    object_.hasLayerRange = Effect::isLayerRangeControl(define.getName().c_str()) ? 1 : 0;
     effects.push_back(std::move(effect));
     return 0;
 }

@@ -141,23 +141,17 @@ bool startsWithNoCase(const std::wstring& text, const std::wstring& prefix)
     return true;
 }
 
-std::wstring folderOf(const std::wstring& path)
-{
-    std::wstring folder = System::FileName::getDirectory(path) + L"/";
-    System::FileName::expandVariable(folder);
-    return folder;
-}
+std::wstring folderOf(const std::wstring& path) { return System::FileName::getDirectory(path) + L"/"; }
 
 } // namespace
 
-void ProjectFile::readIniFile(System::IniFile& ini, const std::wstring& path, bool ansi, const char* place)
+void ProjectFile::readIniFile(System::IniFile& ini, const System::FilePath& path, bool ansi, const char* place)
 {
-    std::wstring expanded = path;
-    System::FileName::expandVariable(expanded);
-    if (System::File::isDirectory(expanded))
+    const std::wstring& expanded = path.wide();
+    if (System::File::isDirectory(path))
         throw System::Exception(place, "failed to open file.", L"%ls", expanded.c_str());
     System::File file;
-    file.open(expanded, System::File::modeRead);
+    file.open(path, System::File::modeRead);
     const int64_t size = file.size();
     if (size > sizeLimit)
         throw System::Exception(
@@ -175,7 +169,7 @@ void ProjectFile::readIniFile(System::IniFile& ini, const std::wstring& path, bo
     ini.loadText(text);
 }
 
-void ProjectFile::saveProjectFile(const Project& project, const std::wstring& path)
+void ProjectFile::saveProjectFile(const Project& project, const System::FilePath& path)
 {
     Save file(path);
     file.writeSection("project");
@@ -209,7 +203,7 @@ void ProjectFile::saveProjectFile(const Project& project, const std::wstring& pa
     file.close();
 }
 
-ProjectFile::LoadResult ProjectFile::loadProjectFile(Project& project, const std::wstring& path)
+ProjectFile::LoadResult ProjectFile::loadProjectFile(Project& project, const System::FilePath& path)
 {
     System::IniFile ini;
     readIniFile(ini, path, false, "Edit::Project::loadProjectFile");
@@ -273,26 +267,26 @@ ProjectFile::LoadResult ProjectFile::loadProjectIni(Project& project, const Syst
     return result;
 }
 
-void ProjectFile::saveSceneFile(const std::wstring& path, const Scene& scene)
+void ProjectFile::saveSceneFile(const System::FilePath& path, const Scene& scene)
 {
     Save file(path);
     file.writeSection("scene");
     file.writeValue("version", SectionFile::formatInt(version));
-    file.writeValue("file", std::wstring_view(path));
+    file.writeValue("file", std::wstring_view(path.wide()));
     SectionFile::writeScene(file, scene);
     ContentCounters counters;
     writeSceneContent(file, scene, counters);
     file.close();
 }
 
-ProjectFile::LoadResult ProjectFile::loadSceneFile(const std::wstring& path, Scene& scene)
+ProjectFile::LoadResult ProjectFile::loadSceneFile(const System::FilePath& path, Scene& scene)
 {
     const char* place = "Edit::Project::loadSceneFile";
     System::IniFile ini;
     readIniFile(ini, path, false, place);
     const auto header = ini.getSection("scene");
     if (header.empty())
-        throw System::Exception(place, "scene section not found.", L"%ls", path.c_str());
+        throw System::Exception(place, "scene section not found.", L"%ls", path.wide().c_str());
     SectionFile::loadScene(scene, header);
     const auto sceneOf = [&scene](const SectionRef&) -> Scene& { return scene; };
     SlotBudget budget(scene.layerCount());

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/FilePath.h"
 #include "foundation/IniFile.h"
 
 namespace Edit {
@@ -13,6 +14,8 @@ namespace Edit {
 class Project;
 class Scene;
 
+// Every path given here is used as it is: the edit service expanded its variables when it
+// received it, and expanding again would take a folder named like a variable for that variable.
 class ProjectFile {
 public:
     static constexpr int version = 2002600;
@@ -23,23 +26,23 @@ public:
 
     // Writes the whole project. The file is written beside the target and then put in its
     // place, so a failed write leaves the old file as it was; the failure is thrown.
-    static void saveProjectFile(const Project& project, const std::wstring& path);
+    static void saveProjectFile(const Project& project, const System::FilePath& path);
     // Reads a file into a cleared project that has its root scene. Errors outside an object
     // section are thrown; an object that fails is dropped and the result says so.
     struct LoadResult {
         bool partial = false; // some object sections were dropped
     };
-    static LoadResult loadProjectFile(Project& project, const std::wstring& path);
+    static LoadResult loadProjectFile(Project& project, const System::FilePath& path);
     // The same from a store already read.
     static LoadResult loadProjectIni(Project& project, const System::IniFile& ini);
 
-    static void saveSceneFile(const std::wstring& path, const Scene& scene);
+    static void saveSceneFile(const System::FilePath& path, const Scene& scene);
     // Reads a scene file into a fresh scene, which keeps its own id.
-    static LoadResult loadSceneFile(const std::wstring& path, Scene& scene);
+    static LoadResult loadSceneFile(const System::FilePath& path, Scene& scene);
 
     // Reads a text file into the ini store without touching the file. A missing, unreadable
     // or oversized file throws. ansi: the legacy code page instead of UTF-8.
-    static void readIniFile(System::IniFile& ini, const std::wstring& path, bool ansi, const char* place);
+    static void readIniFile(System::IniFile& ini, const System::FilePath& path, bool ansi, const char* place);
 
     // After a project moved from oldPath to newPath: item paths under the old folder whose
     // file is missing move under the new folder, once askRelink agrees (asked once per run).

@@ -5,6 +5,7 @@
 
 #include "edit/ProjectFile.h"
 #include "edit/SectionFile.h"
+#include "foundation/FileName.h"
 #include "foundation/Log.h"
 
 namespace Edit {
@@ -19,7 +20,7 @@ void ProjectHistory::load()
     entries.clear();
     try {
         System::IniFile ini;
-        ProjectFile::readIniFile(ini, file_, false, "Edit::ProjectHistory::load");
+        ProjectFile::readIniFile(ini, System::FileName::expanded(file_), false, "Edit::ProjectHistory::load");
         const auto section = ini.getSection("project");
         for (int i = 1; i <= 100; ++i) {
             const auto& value = section.find(SectionFile::formatInt(i));
@@ -39,7 +40,7 @@ void ProjectHistory::load()
 void ProjectHistory::save()
 {
     try {
-        System::IniFile::Save file(file_);
+        System::IniFile::Save file(System::FileName::expanded(file_));
         file.writeSection("project");
         for (size_t i = 0; i < entries.size(); ++i)
             file.writeValue(SectionFile::formatInt(static_cast<int64_t>(i) + 1), std::wstring_view(entries[i]));

@@ -128,14 +128,14 @@ void File::finish() noexcept
     }
 }
 
-void File::open(const std::wstring& path, int mode)
+void File::open(const FilePath& path, int mode)
 {
     Platform::Os::OpenMode openMode = toOpenMode(mode);
     close();
-    if (!handle_.open(toNarrow(path), openMode)) {
+    if (!handle_.open(path.os(), openMode)) {
         // Built for its log line: the user sees the program's own text with the path.
         Exception::fromLastError("Platform::Os::FileHandle::open", "System::File::open");
-        throw Exception("System::File::open", "failed to open file.", L"%ls", path.c_str());
+        throw Exception("System::File::open", "failed to open file.", L"%ls", path.wide().c_str());
     }
     uncaughtAtOpen_ = std::uncaught_exceptions();
 }
@@ -207,11 +207,11 @@ std::wstring File::getSystemDirectory()
     return toWide(folder);
 }
 
-bool File::exists(const std::wstring& path) { return Platform::Os::pathExists(toNarrow(path)); }
+bool File::exists(const FilePath& path) { return Platform::Os::pathExists(path.os()); }
 
-bool File::isDirectory(const std::wstring& path) { return Platform::Os::isDirectory(toNarrow(path)); }
+bool File::isDirectory(const FilePath& path) { return Platform::Os::isDirectory(path.os()); }
 
-bool File::deleteFile(const std::wstring& path) { return Platform::Os::deleteFile(toNarrow(path)); }
+bool File::deleteFile(const FilePath& path) { return Platform::Os::deleteFile(path.os()); }
 
 std::vector<File::FoundFile> File::findFiles(const std::wstring& pattern, const std::wstring& folder)
 {

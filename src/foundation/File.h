@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FilePath.h"
 #include "platform/os/FileHandle.h"
 
 namespace System {
@@ -55,7 +56,7 @@ public:
 
     // Closes a file already held, then opens path (already expanded) in mode.
     // Failure: "failed to open file." with the path as note.
-    void open(const std::wstring& path, int mode);
+    void open(const FilePath& path, int mode);
     // Closes the file; a mode-1 file then replaces its target (all or nothing), and a
     // failure to do so throws. A mode-4 file is removed.
     void close();
@@ -76,10 +77,10 @@ public:
     // The per-user data base folder ($XDG_DATA_HOME) under which the data folder lies
     // when the program has no "data" folder of its own.
     static std::wstring getSystemDirectory();
-    static bool exists(const std::wstring& path);
-    static bool isDirectory(const std::wstring& path);
+    static bool exists(const FilePath& path);
+    static bool isDirectory(const FilePath& path);
     // Deletes a file; returns false when it could not (callers that clean up ignore that).
-    static bool deleteFile(const std::wstring& path);
+    static bool deleteFile(const FilePath& path);
 
     // Files matching pattern (a folder path ending in a wildcard name, variables allowed),
     // sorted case-insensitively by name. The pattern's extension must be a real one:

@@ -162,6 +162,12 @@ void FileName::expandVariable(std::wstring& path)
         path.replace(position, variable.size(), value);
 }
 
+std::wstring FileName::expanded(std::wstring path)
+{
+    expandVariable(path);
+    return path;
+}
+
 void FileName::initializeVariableList()
 {
     std::lock_guard lock(tableMutex);

@@ -16,6 +16,8 @@ public:
     // one ("%%x", a single '%', text before the variable) stay unchanged. The first
     // expansion fills the variable table.
     static void expandVariable(std::wstring& path);
+    // The same on a copy, for a path received where it is used.
+    static std::wstring expanded(std::wstring path);
 
     // Fills the variable table and creates the folders it names:
     //   %AppInstall%  the shipped data (<prefix>/share/vetrel2 beside the program's bin

@@ -7,7 +7,6 @@
 #include <locale.h>
 
 #include "foundation/Exception.h"
-#include "foundation/FileName.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 #include "platform/os/CodePage.h"
@@ -343,8 +342,7 @@ IniFile::~IniFile()
 
 void IniFile::loadFile(const std::wstring& path, bool merge, bool ansi)
 {
-    std::wstring expanded = path;
-    FileName::expandVariable(expanded);
+    const std::wstring& expanded = path;
     if (!merge) {
         path_ = expanded;
         sections_.clear();
@@ -426,13 +424,11 @@ namespace {
 constexpr size_t saveBufferSize = 64 * 1024;
 }
 
-IniFile::Save::Save(const std::wstring& path)
+IniFile::Save::Save(const FilePath& path)
     : uncaught_(std::uncaught_exceptions())
 {
-    Log::verbose("System::IniFile::Save::Save", L"saveFile : %ls", path.c_str());
-    std::wstring expanded = path;
-    FileName::expandVariable(expanded);
-    file_.open(expanded, File::modeWrite);
+    Log::verbose("System::IniFile::Save::Save", L"saveFile : %ls", path.wide().c_str());
+    file_.open(path, File::modeWrite);
     buffer_.reserve(saveBufferSize);
 }
 

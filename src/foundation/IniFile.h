@@ -77,7 +77,8 @@ public:
     // step, so a failed save leaves the old file as it was.
     class Save {
     public:
-        explicit Save(const std::wstring& path);
+        // path is taken as it is: its variables were expanded where it was received.
+        explicit Save(const FilePath& path);
         // Without close(), a file being abandoned by an exception is thrown away;
         // otherwise it is put in place and a failure is only logged.
         ~Save();
@@ -105,7 +106,7 @@ public:
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
-    // Reads a file (a leading path variable is expanded). Without merge the store is
+    // Reads a file (its path already expanded). Without merge the store is
     // emptied first and the path remembered; with merge existing keys are kept.
     // A missing file reads as empty. A file that exists but cannot be read is logged,
     // and the store then never saves itself over it when destroyed.

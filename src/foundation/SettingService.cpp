@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/Exception.h"
+#include "foundation/FileName.h"
 #include "platform/os/SystemMetrics.h"
 
 namespace Setting {
@@ -31,8 +32,8 @@ int scaled(int value, float scale) { return std::max(1, static_cast<int>(std::lr
 // for the keys the user's copy lacks. Conf files are never written by the program.
 SettingService::ConfStore::ConfStore(const Locations& locations, const wchar_t* name)
 {
-    loadFile(locations.appData + L"/" + name, false);
-    loadFile(locations.appInstall + L"/" + name, true);
+    loadFile(System::FileName::expanded(locations.appData + L"/" + name), false);
+    loadFile(System::FileName::expanded(locations.appInstall + L"/" + name), true);
     setModified(false);
 }
 
@@ -70,7 +71,7 @@ SettingService::SystemPart::SystemPart(const Locations& locations)
     }
 
     System::IniFile& main = *mainStoreHold;
-    main.loadFile(locations.appData + L"/vetrel2.ini", false);
+    main.loadFile(System::FileName::expanded(locations.appData + L"/vetrel2.ini"), false);
     // Always written back at shut-down, so every group's keys appear in it.
     main.setModified(true);
 }

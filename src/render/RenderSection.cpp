@@ -9,6 +9,7 @@
 #include "edit/Layer.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "effect/framework/ControlEffectNames.h"
 #include "effect/framework/EffectBase.h"
 #include "media/ResourceBuffer.h"
 #include "render/RenderWorkerBase.h"
@@ -17,10 +18,10 @@
 namespace Render {
 
 using Effect::EffectBase;
+using Effect::groupControlName;
+using Effect::partialFilterName;
 
 namespace {
-const wchar_t* const groupControlName = L"グループ制御";
-const wchar_t* const partialFilterName = L"部分フィルタ";
 const wchar_t* const extendedColorName = L"拡張色設定";
 
 bool suitsMedia(uint8_t request, uint8_t media) { return media == request || media == EffectBase::mediaVideoAudio; }

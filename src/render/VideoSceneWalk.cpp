@@ -7,6 +7,7 @@
 #include "edit/Layer.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "effect/framework/ControlEffectNames.h"
 #include "effect/framework/EffectBase.h"
 #include "effect/framework/EffectItemLayerRange.h"
 #include "media/Direct3DService.h"
@@ -17,13 +18,12 @@
 
 namespace Render {
 
+using Effect::cameraControlName;
 using Effect::EffectBase;
+using Effect::groupControlName;
+using Effect::timeControlName;
 
 namespace {
-const wchar_t* const groupControlName = L"グループ制御";
-const wchar_t* const cameraControlName = L"カメラ制御";
-const wchar_t* const audioGroupControlName = L"グループ制御(音声)";
-const wchar_t* const timeControlName = L"時間制御(オブジェクト)";
 const wchar_t* const simpleOutputName = L"基本出力";
 
 // Rounded to the nearest, halves away from zero.
@@ -56,10 +56,7 @@ int32_t VideoSceneWalk::rangeEnd(const Edit::Object& object)
     EffectBase* top = RenderSection::topEffect(object);
     if (!top || !object.hasLayerRange)
         return object.layer;
-    for (const wchar_t* name : { groupControlName, cameraControlName, audioGroupControlName, timeControlName })
-        if (RenderSection::isNamed(top, name))
-            return object.layer + layerReach(*top);
-    return object.layer;
+    return Effect::isLayerRangeControl(top->name) ? object.layer + layerReach(*top) : object.layer;
 }
 
 void VideoSceneWalk::renderScene(Edit::Scene& scene, int32_t frame, Media::RenderBuffer& target,

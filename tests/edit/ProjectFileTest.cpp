@@ -9,6 +9,9 @@
 #include "edit/ProjectFile.h"
 #include "edit/SectionFile.h"
 #include "effect/framework/EffectItemFile.h"
+#include "foundation/FileName.h"
+#include "foundation/TempDataFolders.h"
+#include "support/CurrentFolder.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -324,6 +327,34 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheOldFile)
     EXPECT_THROW(Edit::ProjectFile::saveProjectFile(host.project, wide(plain + "/x.vtp2")), std::exception);
     EXPECT_EQ(readFile(plain), "not a folder");
     EXPECT_THROW(Edit::ProjectFile::saveSceneFile(wide(plain + "/x.scene"), host.scene()), std::exception);
+}
+
+// The edit service expands a path's variables when it receives one; below it the path is
+// used as it is. A relative path whose first folder is named like a variable then names that
+// folder, for the project and for a scene file, in both directions.
+TEST_F(ProjectFileTest, PathsAreUsedAsGivenEvenWhenAFolderIsNamedLikeAPathVariable)
+{
+    TestSupport::TempDataFolders variables;
+    TestSupport::CurrentFolder here(folder.path());
+    std::filesystem::create_directory(folder.file("%Backup%"));
+    buildSample(host);
+    auto& scene = *host.project.findScene(3);
+    Edit::ProjectFile::saveProjectFile(host.project, L"%Backup%/film.vtp2");
+    Edit::ProjectFile::saveSceneFile(L"%Backup%/cut.scene", scene);
+    const std::string backupFolder = System::toNarrow(System::FileName::expanded(L"%Backup%"));
+    for (const char* name : { "film.vtp2", "cut.scene" }) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(readFile(folder.file(std::string("%Backup%/") + name)).empty());
+        EXPECT_FALSE(std::filesystem::exists(backupFolder + "/" + name));
+    }
+
+    EditTest::Host loaded;
+    Edit::ProjectFile::loadProjectFile(loaded.project, L"%Backup%/film.vtp2");
+    host.scene().expandLayer(6).layer->hide = 0; // not written: after the last used layer
+    EXPECT_EQ(dumpProject(loaded.project), dumpProject(host.project));
+    auto fresh = loaded.project.getOrCreateScene(7, Edit::SceneDefaults {});
+    Edit::ProjectFile::loadSceneFile(L"%Backup%/cut.scene", *fresh);
+    EXPECT_EQ(EditTest::Dumper()(*fresh), EditTest::Dumper()(scene));
 }
 
 TEST_F(ProjectFileTest, FramesOfASavedObjectListBoundariesAsAbsoluteFrames)

@@ -11,8 +11,11 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "TempDataFolders.h"
+#include "foundation/FileName.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
+#include "support/CurrentFolder.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -205,6 +208,22 @@ TEST_F(IniFileOnDisk, SaveWritesCrLfAndRoundTrips)
     again.loadFile(target);
     EXPECT_EQ(dump(again), dump(ini));
     EXPECT_EQ(dump(again), (std::vector<std::string> { "a|k=1", "a|t=\xe3\x81\x82 b", "empty|" }));
+}
+
+// Paths arrive with their variables expanded by whoever received them (the settings, the
+// alias and default-effect files): a relative path whose first folder is named like a
+// variable is read and written in that folder.
+TEST_F(IniFileOnDisk, PathsAreUsedAsGivenEvenWhenAFolderIsNamedLikeAPathVariable)
+{
+    TestSupport::TempDataFolders variables;
+    TestSupport::CurrentFolder here(folder.path());
+    write("%Log%/in.ini", "[a]\nk=1\n");
+    IniFile ini;
+    ini.loadFile(L"%Log%/in.ini");
+    EXPECT_EQ(dump(ini), std::vector<std::string> { "a|k=1" });
+    ini.saveFile(L"%Log%/out.ini");
+    EXPECT_EQ(TestSupport::readFile(folder.file("%Log%/out.ini")), "[a]\r\nk=1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(System::toNarrow(System::FileName::expanded(L"%Log%/out.ini"))));
 }
 
 TEST_F(IniFileOnDisk, LookupCreatesAnEmptyKeyThatIsSaved)

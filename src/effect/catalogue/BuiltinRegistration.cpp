@@ -13,6 +13,7 @@
 #include "effect/catalogue/SceneLoad.h"
 #include "effect/catalogue/TextInput.h"
 #include "effect/catalogue/WaveImageInput.h"
+#include "effect/framework/ControlEffectNames.h"
 #include "effect/framework/MovementList.h"
 
 namespace Effect {
@@ -47,11 +48,11 @@ const Entry builtinEffects[] = {
     { L"基本出力", nullptr },
     { L"パーティクル出力", nullptr },
     // Controls.
-    { L"部分フィルタ", nullptr },
-    { L"グループ制御", nullptr },
-    { L"グループ制御(音声)", nullptr },
-    { L"カメラ制御", nullptr },
-    { L"時間制御(オブジェクト)", nullptr },
+    { partialFilterName, nullptr },
+    { groupControlName, nullptr },
+    { audioGroupControlName, nullptr },
+    { cameraControlName, nullptr },
+    { timeControlName, nullptr },
     // The waveform object.
     { L"音声波形表示", definition<WaveImageInput> },
     // 色調整.
