@@ -4,16 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <limits>
 #include <regex>
 #include <sys/stat.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "edit/Object.h"
 #include "edit/ProjectConvert.h"

@@ -37,6 +37,7 @@ extern "C" {
 void* __tsan_create_fiber(unsigned flags);
 void __tsan_switch_to_fiber(void* fiber, unsigned flags);
 void __tsan_ignore_thread_begin();
+void __tsan_ignore_thread_end();
 }
 #endif
 
@@ -245,6 +246,9 @@ void sendLogToStderr()
     } catch (...) {
         (FixedLine() << "fault report failed").write();
     }
+#ifdef VETREL2_TSAN_FIBERS
+    __tsan_ignore_thread_end();
+#endif
     ::_exit(0);
 }
 

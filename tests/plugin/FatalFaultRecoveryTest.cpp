@@ -139,6 +139,7 @@ TEST_F(FatalFaultRecoveryTest, EveryFaultOnEveryThreadSavesTheWorkAndTheNextStar
             EXPECT_EQ(text.find("survived"), std::string::npos) << text;
             EXPECT_NE(text.find(c.firstLine), std::string::npos) << text;
             EXPECT_NE(text.find(c.report), std::string::npos) << text;
+            EXPECT_EQ(text.find("ThreadSanitizer"), std::string::npos) << text;
             EXPECT_NE(text.find("[Place]\nPlugin::ExternalInputPlugin::ExternalInputFile::readVideo()"), std::string::npos)
                 << text;
 
