@@ -4,6 +4,7 @@
 // saves the work.
 #include "plugin/FatalFaultHandler.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -123,6 +124,14 @@ public:
             put(digits[--n]);
         return *this;
     }
+    FixedLine& hex(uintptr_t value)
+    {
+        put('0');
+        put('x');
+        for (int shift = int(sizeof value * 8) - 4; shift >= 0; shift -= 4)
+            put("0123456789abcdef"[(value >> shift) & 0xF]);
+        return *this;
+    }
     // stderr is the one channel sure to be there while the program is going down.
     void write()
     {
@@ -178,12 +187,89 @@ void* faultingInstruction(const siginfo_t* info, void* context)
     return info ? info->si_addr : nullptr;
 }
 
+// Reads a hexadecimal number; text moves past it.
+uintptr_t readHex(const char*& text)
+{
+    uintptr_t value = 0;
+    for (;; ++text) {
+        const char c = *text;
+        if (c >= '0' && c <= '9')
+            value = value * 16 + uintptr_t(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            value = value * 16 + uintptr_t(c - 'a' + 10);
+        else
+            return value;
+    }
+}
+
+// The file name of the mapping in the line "start-end perms offset device inode path"
+// when it holds address.
+bool mappingName(const char* line, uintptr_t address, char* name, size_t size)
+{
+    const uintptr_t start = readHex(line);
+    if (*line++ != '-')
+        return false;
+    const uintptr_t end = readHex(line);
+    if (address < start || address >= end)
+        return false;
+    for (int field = 0; field < 4; ++field) { // perms, offset, device, inode
+        while (*line == ' ')
+            ++line;
+        while (*line && *line != ' ')
+            ++line;
+    }
+    while (*line == ' ')
+        ++line;
+    const char* base = line;
+    for (const char* p = line; *p; ++p)
+        if (*p == '/')
+            base = p + 1;
+    size_t n = 0;
+    for (; base[n] && n + 1 < size; ++n)
+        name[n] = base[n];
+    name[n] = '\0';
+    return n > 0;
+}
+
+// The module holding address, from the process's own map (read with plain system calls,
+// which the loader's lookup is not): name is left empty when none holds it.
+void moduleOf(void* address, char* name, size_t size)
+{
+    name[0] = '\0';
+    const int maps = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (maps < 0)
+        return;
+    char chunk[4096];
+    char line[1024];
+    size_t length = 0;
+    bool found = false;
+    for (ssize_t n; !found && (n = ::read(maps, chunk, sizeof chunk)) > 0;) {
+        for (ssize_t i = 0; i < n && !found; ++i) {
+            if (chunk[i] != '\n') {
+                if (length + 1 < sizeof line)
+                    line[length++] = chunk[i];
+                continue;
+            }
+            line[length] = '\0';
+            length = 0;
+            found = mappingName(line, reinterpret_cast<uintptr_t>(address), name, size);
+        }
+    }
+    ::close(maps);
+}
+
 // The first line, written before the copy exists: whatever happens to the copy, the
-// fault and the plug-in call are on record.
+// fault, the module and the plug-in call are on record.
 void writeFirstLine()
 {
     FixedLine line;
     line << "fatal fault: " << (fault.signal ? signalName(fault.signal) : "exit()");
+    if (fault.signal) {
+        char module[256];
+        moduleOf(fault.address, module, sizeof module);
+        line << " at ";
+        line.hex(reinterpret_cast<uintptr_t>(fault.address)) << " in " << (module[0] ? module : "unknown");
+    }
     if (fault.label)
         line << " inside " << fault.label << "()";
     if (fault.plugin)

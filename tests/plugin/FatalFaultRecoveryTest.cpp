@@ -106,20 +106,17 @@ TEST_F(FatalFaultRecoveryTest, EveryFaultOnEveryThreadSavesTheWorkAndTheNextStar
 {
     struct Case {
         const char* fault;
-        const char* firstLine; // written before the copy is made
-        const char* report;    // written by the copy
+        const char* firstLine; // written before the copy is made: the fault and its module...
+        const char* firstLineEnd; // ...after its address, then the plug-in call
+        const char* report; // written by the copy
     };
+    const char* const call = " inside table.func_read_video() of Test Input CRASH\n";
     const Case cases[] = {
-        { "segfault", "fatal fault: SIGSEGV inside table.func_read_video() of Test Input CRASH",
-            "Module: test_input_crash.vti2" },
-        { "overflow", "fatal fault: SIGSEGV inside table.func_read_video() of Test Input CRASH",
-            "Module: test_input_crash.vti2" },
-        { "heap", "fatal fault: SIGABRT inside table.func_read_video() of Test Input CRASH",
-            "table.func_read_video() structured exception" },
-        { "abort", "fatal fault: SIGABRT inside table.func_read_video() of Test Input CRASH",
-            "table.func_read_video() structured exception" },
-        { "exit", "fatal fault: exit() inside table.func_read_video() of Test Input CRASH",
-            "exit() called inside a plug-in call." },
+        { "segfault", "fatal fault: SIGSEGV at 0x", " in test_input_crash.vti2", "Module: test_input_crash.vti2" },
+        { "overflow", "fatal fault: SIGSEGV at 0x", " in test_input_crash.vti2", "Module: test_input_crash.vti2" },
+        { "heap", "fatal fault: SIGABRT at 0x", " in libc.so.6", "table.func_read_video() structured exception" },
+        { "abort", "fatal fault: SIGABRT at 0x", " in libc.so.6", "table.func_read_video() structured exception" },
+        { "exit", "fatal fault: exit()", "", "exit() called inside a plug-in call." },
     };
     for (const char* thread : { "main", "worker" }) {
         for (const Case& c : cases) {
@@ -137,7 +134,10 @@ TEST_F(FatalFaultRecoveryTest, EveryFaultOnEveryThreadSavesTheWorkAndTheNextStar
             const std::string text = TestSupport::readFile(errors);
             EXPECT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << text;
             EXPECT_EQ(text.find("survived"), std::string::npos) << text;
-            EXPECT_NE(text.find(c.firstLine), std::string::npos) << text;
+            const auto first = text.find(c.firstLine);
+            ASSERT_NE(first, std::string::npos) << text;
+            const std::string firstLine = text.substr(first, text.find('\n', first) + 1 - first);
+            EXPECT_NE(firstLine.find(std::string(c.firstLineEnd) + call), std::string::npos) << firstLine;
             EXPECT_NE(text.find(c.report), std::string::npos) << text;
             EXPECT_EQ(text.find("ThreadSanitizer"), std::string::npos) << text;
             EXPECT_NE(text.find("[Place]\nPlugin::ExternalInputPlugin::ExternalInputFile::readVideo()"), std::string::npos)
