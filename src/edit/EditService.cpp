@@ -937,7 +937,7 @@ void EditService::applyHistorySettings()
 
 void EditService::removeStaleTemporaryFilesAtStart()
 {
-    std::vector<std::string> folders { folderOf(recoverFile()), folderOf(expanded(folders_.backup) + L"/x") };
+    std::vector<std::string> folders { folderOf(recoverFile()), System::toNarrow(expanded(folders_.backup)) };
     for (const auto& file : projectHistory.entries)
         folders.push_back(folderOf(expanded(file)));
     std::sort(folders.begin(), folders.end());

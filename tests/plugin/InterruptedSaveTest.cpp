@@ -13,6 +13,7 @@
 #include "edit/EditTestSupport.h"
 #include "edit/Project.h"
 #include "edit/ProjectFile.h"
+#include "edit/Scene.h"
 #include "foundation/StringHelper.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
@@ -28,6 +29,14 @@ int temporaryFilesIn(const std::string& folder)
     int count = 0;
     for (const auto& entry : fs::directory_iterator(folder))
         count += isTemporary(entry.path().filename().string()) ? 1 : 0;
+    return count;
+}
+
+size_t objectsIn(const Edit::Scene& scene)
+{
+    size_t count = 0;
+    for (int i = 0; i < scene.layerCount(); ++i)
+        count += scene.getLayerSlot(i).objects.size();
     return count;
 }
 
@@ -86,7 +95,8 @@ TEST(InterruptedSaveTest, KillsDuringRepeatedSavesLeaveAWholeFileAndTheNextStart
             const auto result = Edit::ProjectFile::loadProjectFile(loaded, System::toWide(project));
             EXPECT_FALSE(result.partial);
         });
-        EXPECT_FALSE(loaded.scenes.empty());
+        ASSERT_FALSE(loaded.scenes.empty());
+        EXPECT_EQ(loaded.getSceneList()[0]->name, std::to_wstring(objectsIn(*loaded.getSceneList()[0])));
         // Left-over events of this saver must not count for the next one.
         alignas(inotify_event) char drain[4096];
         while (::read(watch, drain, sizeof drain) > 0) {

@@ -4,7 +4,8 @@
 //     input plug-in on the main thread or on a worker, and so meets the plug-in's fault;
 //     "hang" makes the recovery's save wait for ever.
 //   recovery_host save-loop <app data> <backup> <project>
-//     adds an object and saves the project, again and again, until it is killed.
+//     adds an object and saves the project, again and again, until it is killed; the
+//     scene is named after the number of objects it holds.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +78,8 @@ int saveLoop(char** argv)
     const std::wstring project = System::toWide(argv[4]);
     for (int i = 0;; ++i) {
         addObject(service, i % 100, (i / 100) * 20);
+        // Written before the objects: a file cut short has fewer objects than its name says.
+        service.currentScene()->name = std::to_wstring(i + 1);
         if (!service.saveProject(project, false))
             return 1;
     }
