@@ -61,6 +61,7 @@ std::atomic<int> waitLimitMs { 20000 };
 // The thread that handles the first fault; 0 until one does.
 std::atomic<pid_t> handlingThread { 0 };
 std::once_flag installed;
+std::atomic<bool> handling { false }; // install() ran: faults and exits are taken
 
 constexpr int fatalSignals[] = { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT };
 constexpr size_t copyStackSize = size_t(8) << 20;
@@ -450,7 +451,7 @@ void onFatalSignal(int signal, siginfo_t* info, void* context)
 ExitWatch::~ExitWatch()
 {
     const FatalFaultHandler::Scope* scope = innermost;
-    if (!scope || inCopy || !takeHandling())
+    if (!scope || inCopy || !handling.load() || !takeHandling())
         return;
     fault.signal = 0;
     fault.label = scope->label;
@@ -477,6 +478,7 @@ void FatalFaultHandler::install()
             sigaddset(&action.sa_mask, signal);
         for (int signal : fatalSignals)
             ::sigaction(signal, &action, nullptr);
+        handling.store(true);
     });
 }
 
