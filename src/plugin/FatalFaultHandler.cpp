@@ -4,7 +4,6 @@
 // saves the work.
 #include "plugin/FatalFaultHandler.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -23,6 +22,7 @@
 #include "foundation/Log.h"
 #include "platform/os/SignalStack.h"
 #include "plugin/FatalFaultHandlerHeap.h"
+#include "plugin/FatalFaultHandlerLine.h"
 
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
@@ -77,85 +77,6 @@ struct Fault {
 Fault fault;
 bool inCopy = false; // only ever set in the copy
 
-// A line built without the heap or locale, for the signal handler.
-class FixedLine {
-public:
-    FixedLine& operator<<(const char* text)
-    {
-        for (; text && *text; ++text)
-            put(*text);
-        return *this;
-    }
-    // Wide text as UTF-8.
-    FixedLine& operator<<(const wchar_t* text)
-    {
-        for (; text && *text; ++text) {
-            const auto c = static_cast<uint32_t>(*text);
-            if (c < 0x80) {
-                put(char(c));
-            } else if (c < 0x800) {
-                put(char(0xC0 | (c >> 6)));
-                put(char(0x80 | (c & 0x3F)));
-            } else if (c < 0x10000) {
-                put(char(0xE0 | (c >> 12)));
-                put(char(0x80 | ((c >> 6) & 0x3F)));
-                put(char(0x80 | (c & 0x3F)));
-            } else {
-                put(char(0xF0 | (c >> 18)));
-                put(char(0x80 | ((c >> 12) & 0x3F)));
-                put(char(0x80 | ((c >> 6) & 0x3F)));
-                put(char(0x80 | (c & 0x3F)));
-            }
-        }
-        return *this;
-    }
-    FixedLine& operator<<(long number)
-    {
-        char digits[24];
-        int n = 0;
-        const bool negative = number < 0;
-        unsigned long value = negative ? 0ul - static_cast<unsigned long>(number) : static_cast<unsigned long>(number);
-        do {
-            digits[n++] = char('0' + value % 10);
-            value /= 10;
-        } while (value);
-        if (negative)
-            put('-');
-        while (n)
-            put(digits[--n]);
-        return *this;
-    }
-    FixedLine& hex(uintptr_t value)
-    {
-        put('0');
-        put('x');
-        for (int shift = int(sizeof value * 8) - 4; shift >= 0; shift -= 4)
-            put("0123456789abcdef"[(value >> shift) & 0xF]);
-        return *this;
-    }
-    // stderr is the one channel sure to be there while the program is going down.
-    void write()
-    {
-        put('\n');
-        for (size_t done = 0; done < length_;) {
-            const ssize_t n = ::write(STDERR_FILENO, text_ + done, length_ - done);
-            if (n <= 0)
-                break;
-            done += size_t(n);
-        }
-    }
-
-private:
-    void put(char c)
-    {
-        if (length_ + 1 < sizeof text_)
-            text_[length_++] = c;
-    }
-
-    char text_[1024];
-    size_t length_ = 0;
-};
-
 const char* signalName(int signal)
 {
     switch (signal) {
@@ -188,86 +109,15 @@ void* faultingInstruction(const siginfo_t* info, void* context)
     return info ? info->si_addr : nullptr;
 }
 
-// Reads a hexadecimal number; text moves past it.
-uintptr_t readHex(const char*& text)
-{
-    uintptr_t value = 0;
-    for (;; ++text) {
-        const char c = *text;
-        if (c >= '0' && c <= '9')
-            value = value * 16 + uintptr_t(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            value = value * 16 + uintptr_t(c - 'a' + 10);
-        else
-            return value;
-    }
-}
-
-// The file name of the mapping in the line "start-end perms offset device inode path"
-// when it holds address.
-bool mappingName(const char* line, uintptr_t address, char* name, size_t size)
-{
-    const uintptr_t start = readHex(line);
-    if (*line++ != '-')
-        return false;
-    const uintptr_t end = readHex(line);
-    if (address < start || address >= end)
-        return false;
-    for (int field = 0; field < 4; ++field) { // perms, offset, device, inode
-        while (*line == ' ')
-            ++line;
-        while (*line && *line != ' ')
-            ++line;
-    }
-    while (*line == ' ')
-        ++line;
-    const char* base = line;
-    for (const char* p = line; *p; ++p)
-        if (*p == '/')
-            base = p + 1;
-    size_t n = 0;
-    for (; base[n] && n + 1 < size; ++n)
-        name[n] = base[n];
-    name[n] = '\0';
-    return n > 0;
-}
-
-// The module holding address, from the process's own map (read with plain system calls,
-// which the loader's lookup is not): name is left empty when none holds it.
-void moduleOf(void* address, char* name, size_t size)
-{
-    name[0] = '\0';
-    const int maps = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-    if (maps < 0)
-        return;
-    char chunk[4096];
-    char line[1024];
-    size_t length = 0;
-    bool found = false;
-    for (ssize_t n; !found && (n = ::read(maps, chunk, sizeof chunk)) > 0;) {
-        for (ssize_t i = 0; i < n && !found; ++i) {
-            if (chunk[i] != '\n') {
-                if (length + 1 < sizeof line)
-                    line[length++] = chunk[i];
-                continue;
-            }
-            line[length] = '\0';
-            length = 0;
-            found = mappingName(line, reinterpret_cast<uintptr_t>(address), name, size);
-        }
-    }
-    ::close(maps);
-}
-
 // The first line, written before the copy exists: whatever happens to the copy, the
 // fault, the module and the plug-in call are on record.
 void writeFirstLine()
 {
-    FixedLine line;
+    FatalFaultHandlerLine line;
     line << "fatal fault: " << (fault.signal ? signalName(fault.signal) : "exit()");
     if (fault.signal) {
         char module[256];
-        moduleOf(fault.address, module, sizeof module);
+        FatalFaultHandlerLine::moduleOf(fault.address, module, sizeof module);
         line << " at ";
         line.hex(reinterpret_cast<uintptr_t>(fault.address)) << " in " << (module[0] ? module : "unknown");
     }
@@ -283,7 +133,7 @@ void reportFault()
     if (fault.signal == 0) {
         const System::Exception report(fault.place, "exit() called inside a plug-in call.", L"%s()\n%ls", fault.label,
             fault.plugin ? fault.plugin : L"");
-        FixedLine line;
+        FatalFaultHandlerLine line;
         line << report.what();
         line.write();
         return;
@@ -294,7 +144,7 @@ void reportFault()
         ? System::Exception::fromStructured("fatal signal", "Plugin::FatalFaultHandler::onFatalSignal", info)
         : fault.plugin ? System::Exception::fromStructured(fault.label, fault.place, info, fault.plugin)
                        : System::Exception::fromStructured(fault.label, fault.place, info);
-    FixedLine line;
+    FatalFaultHandlerLine line;
     line << report.what();
     line.write();
 }
@@ -304,7 +154,7 @@ void reportFault()
 void sendLogToStderr()
 {
     System::Log::Handler direct = [](const System::Log::Type& type, const char* function, const char* text) {
-        (FixedLine() << "[" << type.name << "] [" << function << "] " << text).write();
+        (FatalFaultHandlerLine() << "[" << type.name << "] [" << function << "] " << text).write();
     };
     System::Log::setHandler(direct);
 }
@@ -323,15 +173,15 @@ void sendLogToStderr()
         try {
             callback();
         } catch (const std::exception& e) {
-            (FixedLine() << "recovery failed: " << e.what()).write();
+            (FatalFaultHandlerLine() << "recovery failed: " << e.what()).write();
         } catch (...) {
-            (FixedLine() << "recovery failed").write();
+            (FatalFaultHandlerLine() << "recovery failed").write();
         }
     }
     try {
         reportFault();
     } catch (...) {
-        (FixedLine() << "fault report failed").write();
+        (FatalFaultHandlerLine() << "fault report failed").write();
     }
 #ifdef VETREL2_TSAN_FIBERS
     __tsan_ignore_thread_end();
@@ -381,7 +231,7 @@ void recoverInCopy()
     if (child == 0)
         enterCopy();
     if (child < 0) {
-        (FixedLine() << "no recovery: the process could not be copied").write();
+        (FatalFaultHandlerLine() << "no recovery: the process could not be copied").write();
         return;
     }
     timespec start {};
@@ -398,7 +248,7 @@ void recoverInCopy()
     }
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    (FixedLine() << "recovery ended after " << long(waitLimitMs.load()) << " ms").write();
+    (FatalFaultHandlerLine() << "recovery ended after " << long(waitLimitMs.load()) << " ms").write();
 }
 
 // True for the first thread to get here; a later one waits for the first to end the
@@ -432,7 +282,7 @@ bool takeHandling()
 void onFatalSignal(int signal, siginfo_t* info, void* context)
 {
     if (inCopy) {
-        (FixedLine() << "fatal fault in the recovery copy: " << signalName(signal)).write();
+        (FatalFaultHandlerLine() << "fatal fault in the recovery copy: " << signalName(signal)).write();
         endWithSignal(signal);
     }
     if (takeHandling()) {
