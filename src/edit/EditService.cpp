@@ -966,8 +966,8 @@ void EditService::keepUnreadableFile(const std::wstring& path, const wchar_t* ti
         && (::rename(from.c_str(), to.c_str()) == 0
             || (Platform::Os::copyFile(from, to, true) && Platform::Os::deleteFile(from)));
     if (moved)
-        System::Log::warn("Edit::EditService::applicationBegin", L"unreadable file %ls kept as %ls", path.c_str(),
-            kept.c_str());
+        System::Log::warn(
+            "Edit::EditService::applicationBegin", L"unreadable file %ls kept as %ls", path.c_str(), kept.c_str());
     else
         System::Log::error("Edit::EditService::applicationBegin", L"unreadable file %ls could not be moved to %ls",
             path.c_str(), kept.c_str());

@@ -79,10 +79,7 @@ size_t freshSize(void* pointer) { return (reinterpret_cast<uintptr_t*>(pointer)[
 
 extern "C" {
 
-void* malloc(size_t size) noexcept
-{
-    return inFreshHeap() ? freshAllocate(size, headerSize) : __libc_malloc(size);
-}
+void* malloc(size_t size) noexcept { return inFreshHeap() ? freshAllocate(size, headerSize) : __libc_malloc(size); }
 
 void free(void* pointer) noexcept
 {

@@ -2,9 +2,9 @@
 // frame rates, start-up choices, the exit and crash paths, and the automatic backup.
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

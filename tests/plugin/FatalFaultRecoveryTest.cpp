@@ -140,7 +140,8 @@ TEST_F(FatalFaultRecoveryTest, EveryFaultOnEveryThreadSavesTheWorkAndTheNextStar
             EXPECT_NE(firstLine.find(std::string(c.firstLineEnd) + call), std::string::npos) << firstLine;
             EXPECT_NE(text.find(c.report), std::string::npos) << text;
             EXPECT_EQ(text.find("ThreadSanitizer"), std::string::npos) << text;
-            EXPECT_NE(text.find("[Place]\nPlugin::ExternalInputPlugin::ExternalInputFile::readVideo()"), std::string::npos)
+            EXPECT_NE(
+                text.find("[Place]\nPlugin::ExternalInputPlugin::ExternalInputFile::readVideo()"), std::string::npos)
                 << text;
 
             const auto backups = exceptionBackups();

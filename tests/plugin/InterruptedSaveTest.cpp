@@ -99,8 +99,7 @@ TEST(InterruptedSaveTest, KillsDuringRepeatedSavesLeaveAWholeFileAndTheNextStart
         EXPECT_EQ(loaded.getSceneList()[0]->name, std::to_wstring(objectsIn(*loaded.getSceneList()[0])));
         // Left-over events of this saver must not count for the next one.
         alignas(inotify_event) char drain[4096];
-        while (::read(watch, drain, sizeof drain) > 0) {
-        }
+        while (::read(watch, drain, sizeof drain) > 0) { }
     }
     ::close(watch);
     RecordProperty("killsInTheMiddleOfASave", killedWithATemporaryFile);

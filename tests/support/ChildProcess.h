@@ -22,7 +22,8 @@ namespace TestSupport {
 class ChildProcess {
 public:
     // Starts program with arguments; its stdout and stderr go to errorFile (none: inherited).
-    ChildProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorFile = {})
+    ChildProcess(
+        const std::string& program, const std::vector<std::string>& arguments, const std::string& errorFile = {})
     {
         std::vector<std::string> all { program };
         all.insert(all.end(), arguments.begin(), arguments.end());
@@ -33,7 +34,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (!errorFile.empty()) {
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            posix_spawn_file_actions_addopen(
+                &actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
         }
         if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
