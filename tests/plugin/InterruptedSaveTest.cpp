@@ -32,6 +32,13 @@ int temporaryFilesIn(const std::string& folder)
     return count;
 }
 
+// Left-over events of a killed saver must not count for the next one.
+void dropEvents(int watch)
+{
+    alignas(inotify_event) char drain[4096];
+    while (::read(watch, drain, sizeof drain) > 0) { }
+}
+
 size_t objectsIn(const Edit::Scene& scene)
 {
     size_t count = 0;
@@ -41,8 +48,8 @@ size_t objectsIn(const Edit::Scene& scene)
 }
 
 // Waits for the given number of changes to the project's temporary files or to the
-// project file itself; false when they do not come in time.
-bool waitForFileEvents(int watch, int wanted)
+// project file itself (only: the file put in place); false when they do not come in time.
+bool waitForFileEvents(int watch, int wanted, bool onlyTheProject = false)
 {
     alignas(inotify_event) char buffer[4096];
     while (wanted > 0) {
@@ -54,7 +61,8 @@ bool waitForFileEvents(int watch, int wanted)
             return false;
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (event->len && (isTemporary(event->name) || std::string(event->name) == "p.vtp2"))
+            const bool project = event->len && std::string(event->name) == "p.vtp2";
+            if (project || (event->len && !onlyTheProject && isTemporary(event->name)))
                 --wanted;
             at += ssize_t(sizeof(inotify_event) + event->len);
         }
@@ -77,6 +85,14 @@ TEST(InterruptedSaveTest, KillsDuringRepeatedSavesLeaveAWholeFileAndTheNextStart
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, projects.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO), 0);
 
+    {
+        // A first whole file, which every later kill must leave whole or replace whole.
+        TestSupport::ChildProcess saver(VETREL2_RECOVERY_HOST, { "save-loop", appData, backup, project });
+        ASSERT_TRUE(saver.started());
+        ASSERT_TRUE(waitForFileEvents(watch, 1, true)) << "the first save did not come";
+        saver.kill();
+        dropEvents(watch);
+    }
     // The kill lands at a different point of a save each time: the n-th change of a file.
     std::mt19937 random(13);
     std::uniform_int_distribution<int> changes(1, 60);
@@ -97,9 +113,7 @@ TEST(InterruptedSaveTest, KillsDuringRepeatedSavesLeaveAWholeFileAndTheNextStart
         });
         ASSERT_FALSE(loaded.scenes.empty());
         EXPECT_EQ(loaded.getSceneList()[0]->name, std::to_wstring(objectsIn(*loaded.getSceneList()[0])));
-        // Left-over events of this saver must not count for the next one.
-        alignas(inotify_event) char drain[4096];
-        while (::read(watch, drain, sizeof drain) > 0) { }
+        dropEvents(watch);
     }
     ::close(watch);
     RecordProperty("killsInTheMiddleOfASave", killedWithATemporaryFile);
