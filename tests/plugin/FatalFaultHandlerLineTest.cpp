@@ -1,6 +1,8 @@
 // The module lookup of the fatal-fault handler, which reads the process's own map.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -19,10 +21,12 @@ std::string moduleOf(const void* address)
 
 TEST(FatalFaultHandlerLine, ModuleOfAnAddressIsTheFileNameOfItsMapping)
 {
-    // The loader's own answer is the reference.
+    // The loader's own answer is the reference; the map names the file a link leads to.
     Dl_info info {};
     ASSERT_NE(dladdr(reinterpret_cast<const void*>(&::write), &info), 0);
-    const std::string path = info.dli_fname;
+    char resolved[PATH_MAX];
+    ASSERT_NE(realpath(info.dli_fname, resolved), nullptr);
+    const std::string path = resolved;
     EXPECT_EQ(moduleOf(reinterpret_cast<const void*>(&::write)), path.substr(path.rfind('/') + 1));
     EXPECT_EQ(moduleOf(nullptr), "");
 
