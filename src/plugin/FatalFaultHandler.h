@@ -21,7 +21,7 @@ public:
     // What runs once in the copy, before the program ends. Null: nothing runs.
     static void setRecoveryCallback(RecoveryCallback callback);
 
-    // How long the faulting process waits for its copy before ending it.
+    // How long the faulting process waits for its copy before ending it (20 s unless set).
     static void setRecoveryWaitLimit(int milliseconds);
 
     // Marks the calling thread as inside a guarded call into plug-in code, so a fault
