@@ -3,15 +3,14 @@
 #include "edit/EditService.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <limits>
 #include <regex>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include "edit/Object.h"
 #include "edit/ProjectConvert.h"
@@ -29,6 +28,8 @@
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/TemporaryFiles.h"
 #include "platform/os/TextCase.h"
 
 namespace Edit {
@@ -80,10 +81,27 @@ void copyWholeFile(const std::wstring& from, const std::wstring& to)
     source.open(from, System::File::modeRead);
     System::File target;
     target.open(to, System::File::modeWrite);
-    char buffer[65536];
-    for (size_t n; (n = source.read(buffer, sizeof buffer)) > 0;)
-        target.write(buffer, n);
+    // On the heap: the crash path may run on a small stack.
+    std::vector<char> buffer(size_t(1) << 16);
+    for (size_t n; (n = source.read(buffer.data(), buffer.size())) > 0;)
+        target.write(buffer.data(), n);
     target.close();
+}
+
+// The folder part of an expanded path, "." for a bare name.
+std::string folderOf(const std::wstring& path)
+{
+    const auto slash = path.find_last_of(L'/');
+    if (slash == std::wstring::npos)
+        return ".";
+    return System::toNarrow(std::wstring_view(path).substr(0, slash == 0 ? 1 : slash));
+}
+
+// What saves killed part-way left in a folder.
+void removeStaleTemporaryFiles(const std::string& folder, const char* function)
+{
+    if (const int removed = Platform::Os::removeStaleTemporaryFiles(folder))
+        System::Log::info(function, "removed %d temporary file(s) of ended processes in %s", removed, folder.c_str());
 }
 
 bool isFile(const System::FilePath& path) { return System::File::exists(path) && !System::File::isDirectory(path); }
@@ -480,6 +498,8 @@ bool EditService::loadProject(const std::wstring& path, bool askToSave, bool rel
         return false;
     clearProject();
     System::Log::info("Edit::EditService::loadProject", L"load project file : %ls", file.c_str());
+    // A save of this project that was killed may have left its temporary file beside it.
+    removeStaleTemporaryFiles(folderOf(file), "Edit::EditService::loadProject");
     setStatusText(L"Loading...");
     UpdateSection section(*this);
     bool loaded = true;
@@ -552,6 +572,8 @@ bool EditService::writeProjectQuietly(const std::wstring& path)
             System::Log::warn("Edit::EditService::saveProject", "project save listener failed : %s", e.what());
         }
     }
+    if (!inRecoveryChild_)
+        removeStaleTemporaryFiles(folderOf(expanded(path)), "Edit::EditService::saveProject");
     try {
         ProjectFile::saveProjectFile(project, path);
         return true;
@@ -865,28 +887,74 @@ void EditService::applyHistorySettings()
     }
 }
 
+void EditService::removeStaleTemporaryFilesAtStart()
+{
+    std::vector<std::string> folders { folderOf(recoverFile()), System::toNarrow(expanded(folders_.backup)) };
+    for (const auto& file : projectHistory.entries)
+        folders.push_back(folderOf(expanded(file)));
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const auto& folder : folders)
+        removeStaleTemporaryFiles(folder, "Edit::EditService::applicationBegin");
+}
+
+void EditService::keepUnreadableFile(const std::wstring& path, const wchar_t* title)
+{
+    // Named after the time the file was written, which is when the work in it was done.
+    auto time = std::chrono::system_clock::now();
+    struct stat info;
+    if (::stat(System::toNarrow(std::wstring_view(path)).c_str(), &info) == 0)
+        time = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec)
+            + std::chrono::milliseconds(info.st_mtim.tv_nsec / 1000000);
+    const std::wstring kept = System::FileName::makeTimestampName(folders_.backup + L"/", title, L"vtp2", time);
+    try {
+        System::File::createDirectory(expanded(folders_.backup));
+    } catch (const std::exception&) {
+        // The move below reports the failure.
+    }
+    const std::string from = System::toNarrow(std::wstring_view(path));
+    const std::string to = System::toNarrow(std::wstring_view(kept));
+    const bool moved = !Platform::Os::pathExists(to)
+        && (::rename(from.c_str(), to.c_str()) == 0
+            || (Platform::Os::copyFile(from, to, true) && Platform::Os::deleteFile(from)));
+    if (moved)
+        System::Log::warn(
+            "Edit::EditService::applicationBegin", L"unreadable file %ls kept as %ls", path.c_str(), kept.c_str());
+    else
+        System::Log::error("Edit::EditService::applicationBegin", L"unreadable file %ls could not be moved to %ls",
+            path.c_str(), kept.c_str());
+}
+
 void EditService::applicationBegin()
 {
     auto options = parseCommandLine(commandLine);
+    removeStaleTemporaryFilesAtStart();
     const std::wstring recover = recoverFile();
     if (isFile(recover)) {
         const bool accepted = ui_
             && ui_->askOkCancel(
                 translated(L"前回アプリケーションが正常に終了しませんでした\n\nプロジェクトを復元しますか？"), true);
-        bool restored = false;
-        if (accepted) {
-            options[optionRecovered] = L"";
-            restored = loadProject(recover, false, false, false);
-        }
-        // A recovery that was accepted but could not be read is kept for another try.
-        if (!accepted || restored)
+        if (!accepted) {
             System::File::deleteFile(recover);
+        } else {
+            options[optionRecovered] = L"";
+            // The file may be the only copy of the work: one that cannot be read goes to the
+            // backup folder rather than away, and is not offered again at every start.
+            if (loadProject(recover, false, false, false))
+                System::File::deleteFile(recover);
+            else
+                keepUnreadableFile(recover, L"recover");
+        }
     }
     if (options.contains(optionRecovered)) {
     } else if (options.contains(optionRestart)) {
         const std::wstring restart = restartFile();
-        if (isFile(restart) && loadProject(restart, false, false, false))
-            System::File::deleteFile(restart);
+        if (isFile(restart)) {
+            if (loadProject(restart, false, false, false))
+                System::File::deleteFile(restart);
+            else
+                keepUnreadableFile(restart, L"restart");
+        }
     } else if (options.contains(optionProject)) {
         loadProject(options[optionProject], false, true, false);
     } else if (editResume != 0) {
@@ -910,10 +978,7 @@ void EditService::applicationRecovery()
 {
     exceptionFlag.store(1);
     const std::wstring name = backupHistory.makeBackupName(L"ExceptionBackup");
-    // In the copy made by the fatal-signal path the log's lock may be held by a thread
-    // that no longer exists there.
-    if (!inRecoveryChild_)
-        System::Log::info("Edit::EditService::applicationRecovery", L"exception backup : %ls", name.c_str());
+    System::Log::info("Edit::EditService::applicationRecovery", L"exception backup : %ls", name.c_str());
     const std::wstring recover = recoverFile();
     bool recovered = false;
     if (saveProject(name, true)) {
@@ -931,35 +996,13 @@ void EditService::applicationRecovery()
         System::File::deleteFile(resumeFile());
 }
 
-void EditService::recoverFromFatalSignal()
+void EditService::recoverFromFatalFault()
 {
     EditService* service = liveService.load();
     if (!service)
         return;
-    exceptionFlag.store(1);
-    // The faulting thread may hold the edit lock or the allocator's locks: the copy of the
-    // process does the saving, and a copy that hangs is ended after the waiting time.
-    // _Fork runs no fork handlers, so making the copy takes no lock here.
-    const pid_t child = ::_Fork();
-    if (child == 0) {
-        service->inRecoveryChild_ = true;
-        service->applicationRecovery();
-        ::_exit(0);
-    }
-    if (child < 0)
-        return;
-    for (int waited = 0; waited < recoveryWaitLimitMs; waited += 10) {
-        int status = 0;
-        const pid_t done = ::waitpid(child, &status, WNOHANG);
-        if (done == child || (done < 0 && errno != EINTR))
-            return;
-        struct timespec pause {
-            0, 10 * 1000 * 1000
-        };
-        ::nanosleep(&pause, nullptr);
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    service->inRecoveryChild_ = true;
+    service->applicationRecovery();
 }
 
 } // namespace Edit

@@ -130,12 +130,10 @@ public:
     void applicationEnd();
     // Saves an exception backup, makes it the recover file and retires the resume file.
     void applicationRecovery();
-    // For a fatal-signal handler: runs applicationRecovery in a forked copy of the process
-    // and waits for it a bounded time, so a lock held by the faulting thread cannot hang
-    // the handler and nothing on disk is left half-written.
-    static void recoverFromFatalSignal();
-    // How long the fatal-signal path waits for its copy before ending it.
-    static inline int recoveryWaitLimitMs = 20000;
+    // The recovery of the fatal-fault handler, run in its copy of the crashed process:
+    // applicationRecovery of the live service without the user interface (the handler
+    // sends the copy's log lines to stderr). No live service: nothing.
+    static void recoverFromFatalFault();
     // The settings-dependent start of both histories and the timer (start-up and the
     // backup settings dialog).
     void applyHistorySettings();
@@ -199,6 +197,11 @@ private:
     void notifyProjectListeners();
     void placeScene(Scene& scene, int32_t position);
     bool writeProjectQuietly(const std::wstring& path);
+    // Temporary files that killed saves left in the folders this service writes to.
+    void removeStaleTemporaryFilesAtStart();
+    // Moves a start-up file that could not be loaded into the backup folder, named with
+    // title and the time it was written.
+    void keepUnreadableFile(const std::wstring& path, const wchar_t* title);
     void logCurrentScene(const char* function);
     // Fills a new scene under a free number through read (true: only partly read); a
     // read that throws removes the scene again and tells the user. nullptr on failure.

@@ -11,6 +11,7 @@
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
 #include "foundation/Process.h"
+#include "platform/os/SignalStack.h"
 
 namespace Worker {
 namespace {
@@ -133,6 +134,8 @@ size_t WorkerThread::queueLength() const
 
 void WorkerThread::threadMain()
 {
+    // A stack overflow in a task (plug-in code) must still reach the fatal-fault handler.
+    const Platform::Os::SignalStack signalStack;
     System::Process::SetThreadPriority("WorkerThreadPriority");
     while (running_) {
         {

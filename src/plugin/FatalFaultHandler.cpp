@@ -1,33 +1,99 @@
-// Fatal-signal handler: reports the faulting module and guarded call, then recovery.
+// Fatal-fault handler. The faulting process does only what is safe inside a signal
+// handler: one fixed line to stderr, a copy of itself, a bounded wait for that copy, and
+// its end. The copy, free of the faulting thread's stack and heap, formats the report and
+// saves the work.
 #include "plugin/FatalFaultHandler.h"
 
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <ctime>
+#include <exception>
 #include <mutex>
 
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
+#include "platform/os/SignalStack.h"
+#include "plugin/FatalFaultHandlerHeap.h"
+#include "plugin/FatalFaultHandlerLine.h"
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VETREL2_TSAN_FIBERS 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define VETREL2_TSAN_FIBERS 1
+#endif
+
+#ifdef VETREL2_TSAN_FIBERS
+extern "C" {
+void* __tsan_create_fiber(unsigned flags);
+void __tsan_switch_to_fiber(void* fiber, unsigned flags);
+void __tsan_ignore_thread_begin();
+void __tsan_ignore_thread_end();
+}
+#endif
 
 namespace Plugin {
 namespace {
 
 thread_local FatalFaultHandler::Scope* innermost = nullptr;
 
-std::function<void()>& recoveryCallback()
-{
-    static std::function<void()> callback;
-    return callback;
-}
+// A thread that ends while inside a guarded call did not return from it: the plug-in
+// called exit(), which runs the ending thread's thread-local destructors before anything
+// else (before the program's static objects are destroyed).
+struct ExitWatch {
+    bool armed = false;
+    ~ExitWatch();
+};
+thread_local ExitWatch exitWatch;
 
-std::atomic_flag recoveryRan = ATOMIC_FLAG_INIT;
+std::atomic<FatalFaultHandler::RecoveryCallback> recoveryCallback { nullptr };
+std::atomic<int> waitLimitMs { 20000 };
+// The thread that handles the first fault; 0 until one does.
+std::atomic<pid_t> handlingThread { 0 };
 std::once_flag installed;
+std::atomic<bool> handling { false }; // install() ran: faults and exits are taken
 
-constexpr int fatalSignals[] = { SIGSEGV, SIGBUS, SIGFPE, SIGILL };
+constexpr int fatalSignals[] = { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT };
+constexpr size_t copyStackSize = size_t(8) << 20;
+
+// What the copy reports, filled by the handling thread before it makes the copy.
+struct Fault {
+    int signal = 0; // 0: exit() inside a guarded call
+    void* address = nullptr;
+    const char* label = nullptr;
+    const char* place = nullptr;
+    const wchar_t* plugin = nullptr;
+};
+Fault fault;
+bool inCopy = false; // only ever set in the copy
+
+const char* signalName(int signal)
+{
+    switch (signal) {
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "signal";
+    }
+}
 
 // The instruction that faulted: the fault's data address is of no help in naming a module.
 void* faultingInstruction(const siginfo_t* info, void* context)
@@ -43,43 +109,208 @@ void* faultingInstruction(const siginfo_t* info, void* context)
     return info ? info->si_addr : nullptr;
 }
 
-void writeError(const char* text)
+// The first line, written before the copy exists: whatever happens to the copy, the
+// fault, the module and the plug-in call are on record.
+void writeFirstLine()
 {
-    // stderr is the one channel sure to be there while the program is going down.
-    const char* prefix = "fatal fault: ";
-    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, prefix, std::strlen(prefix));
-    n = ::write(STDERR_FILENO, text, std::strlen(text));
-    n = ::write(STDERR_FILENO, "\n", 1);
+    FatalFaultHandlerLine line;
+    line << "fatal fault: " << (fault.signal ? signalName(fault.signal) : "exit()");
+    if (fault.signal) {
+        char module[256];
+        FatalFaultHandlerLine::moduleOf(fault.address, module, sizeof module);
+        line << " at ";
+        line.hex(reinterpret_cast<uintptr_t>(fault.address)) << " in " << (module[0] ? module : "unknown");
+    }
+    if (fault.label)
+        line << " inside " << fault.label << "()";
+    if (fault.plugin)
+        line << " of " << fault.plugin;
+    line.write();
+}
+
+void reportFault()
+{
+    if (fault.signal == 0) {
+        const System::Exception report(fault.place, "exit() called inside a plug-in call.", L"%s()\n%ls", fault.label,
+            fault.plugin ? fault.plugin : L"");
+        FatalFaultHandlerLine line;
+        line << report.what();
+        line.write();
+        return;
+    }
+    System::StructuredExceptionInfo info;
+    System::Exception::captureStructured(fault.address, uint32_t(fault.signal), info);
+    const System::Exception report = !fault.label
+        ? System::Exception::fromStructured("fatal signal", "Plugin::FatalFaultHandler::onFatalSignal", info)
+        : fault.plugin ? System::Exception::fromStructured(fault.label, fault.place, info, fault.plugin)
+                       : System::Exception::fromStructured(fault.label, fault.place, info);
+    FatalFaultHandlerLine line;
+    line << report.what();
+    line.write();
+}
+
+// Log lines of the copy go straight to stderr: the logger's lock may be held by a thread
+// that does not exist here, and the clock's time-zone lock likewise.
+void sendLogToStderr()
+{
+    System::Log::Handler direct = [](const System::Log::Type& type, const char* function, const char* text) {
+        (FatalFaultHandlerLine() << "[" << type.name << "] [" << function << "] " << text).write();
+    };
+    System::Log::setHandler(direct);
+}
+
+// The body of the copy, on a stack of its own.
+[[noreturn]] void runCopy()
+{
+#ifdef VETREL2_TSAN_FIBERS
+    // One thread is left and it reads a snapshot: nothing here can race.
+    __tsan_ignore_thread_begin();
+#endif
+    sendLogToStderr();
+    // The work first: naming the module may wait on a loader lock that a thread which no
+    // longer exists here held.
+    if (const auto callback = recoveryCallback.load()) {
+        try {
+            callback();
+        } catch (const std::exception& e) {
+            (FatalFaultHandlerLine() << "recovery failed: " << e.what()).write();
+        } catch (...) {
+            (FatalFaultHandlerLine() << "recovery failed").write();
+        }
+    }
+    try {
+        reportFault();
+    } catch (...) {
+        (FatalFaultHandlerLine() << "fault report failed").write();
+    }
+#ifdef VETREL2_TSAN_FIBERS
+    __tsan_ignore_thread_end();
+#endif
+    ::_exit(0);
+}
+
+ucontext_t copyContext;
+
+// Enters the copy: a fresh heap, unblocked fatal signals and a stack of normal size
+// (the alternate stack the handler runs on is no place for a save).
+[[noreturn]] void enterCopy()
+{
+    inCopy = true;
+    FatalFaultHandlerHeap::useFreshHeap();
+    const size_t guard = size_t(::sysconf(_SC_PAGESIZE));
+    void* stack = ::mmap(nullptr, copyStackSize + guard, PROT_READ | PROT_WRITE,
+        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED || ::getcontext(&copyContext) != 0)
+        runCopy();
+    ::mprotect(stack, guard, PROT_NONE);
+    copyContext.uc_stack.ss_sp = static_cast<char*>(stack) + guard;
+    copyContext.uc_stack.ss_size = copyStackSize;
+    copyContext.uc_link = nullptr;
+    sigemptyset(&copyContext.uc_sigmask);
+    ::makecontext(&copyContext, runCopy, 0);
+#ifdef VETREL2_TSAN_FIBERS
+    // A thread state of its own: the faulting thread's says "inside a signal handler".
+    __tsan_switch_to_fiber(__tsan_create_fiber(0), 0);
+#endif
+    ::setcontext(&copyContext);
+    runCopy();
+}
+
+long millisecondsSince(const timespec& start)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
+// Makes the copy and waits for it a bounded time; a copy that hangs is ended.
+void recoverInCopy()
+{
+    // _Fork runs no fork handlers and takes no allocator lock.
+    const pid_t child = ::_Fork();
+    if (child == 0)
+        enterCopy();
+    if (child < 0) {
+        (FatalFaultHandlerLine() << "no recovery: the process could not be copied").write();
+        return;
+    }
+    timespec start {};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child || (done < 0 && errno != EINTR))
+            return;
+        if (millisecondsSince(start) >= waitLimitMs.load())
+            break;
+        timespec pause { 0, 10 * 1000 * 1000 };
+        ::nanosleep(&pause, nullptr);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    (FatalFaultHandlerLine() << "recovery ended after " << long(waitLimitMs.load()) << " ms").write();
+}
+
+// True for the first thread to get here; a later one waits for the first to end the
+// process. The thread that already handles a fault and faults again gets false.
+bool takeHandling()
+{
+    const pid_t self = ::gettid();
+    pid_t none = 0;
+    if (handlingThread.compare_exchange_strong(none, self))
+        return true;
+    if (none != self)
+        for (;;)
+            ::pause();
+    return false;
+}
+
+[[noreturn]] void endWithSignal(int signal)
+{
+    struct sigaction standard { };
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    ::sigaction(signal, &standard, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);
 }
 
 void onFatalSignal(int signal, siginfo_t* info, void* context)
 {
-    System::StructuredExceptionInfo fault;
-    System::Exception::captureStructured(faultingInstruction(info, context), uint32_t(signal), fault);
-    // A first word straight to stderr: the log below may need a lock the faulting code held.
-    const FatalFaultHandler::Scope* current = innermost;
-    writeError(current ? current->label : "fatal signal");
-    writeError(fault.module);
-    if (const FatalFaultHandler::Scope* scope = current) {
-        const System::Exception report = scope->plugin
-            ? System::Exception::fromStructured(scope->label, scope->place, fault, scope->plugin)
-            : System::Exception::fromStructured(scope->label, scope->place, fault);
-        writeError(report.what());
-    } else {
-        const System::Exception report
-            = System::Exception::fromStructured("fatal signal", "Plugin::FatalFaultHandler::onFatalSignal", fault);
-        writeError(report.what());
+    if (inCopy) {
+        (FatalFaultHandlerLine() << "fatal fault in the recovery copy: " << signalName(signal)).write();
+        endWithSignal(signal);
     }
-    if (!recoveryRan.test_and_set() && recoveryCallback()) {
-        try {
-            recoveryCallback()();
-        } catch (...) {
-            writeError("recovery failed");
-        }
+    if (takeHandling()) {
+        const FatalFaultHandler::Scope* scope = innermost;
+        fault.signal = signal;
+        fault.address = faultingInstruction(info, context);
+        fault.label = scope ? scope->label : nullptr;
+        fault.place = scope ? scope->place : nullptr;
+        fault.plugin = scope ? scope->plugin : nullptr;
+        writeFirstLine();
+        recoverInCopy();
     }
-    // Back to the default action: the pending or repeated signal ends the program.
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
+    endWithSignal(signal);
+}
+
+ExitWatch::~ExitWatch()
+{
+    const FatalFaultHandler::Scope* scope = innermost;
+    if (!scope || inCopy || !handling.load() || !takeHandling())
+        return;
+    fault.signal = 0;
+    fault.label = scope->label;
+    fault.place = scope->place;
+    fault.plugin = scope->plugin;
+    writeFirstLine();
+    recoverInCopy();
+    // The rest of exit() would destroy what other threads still use.
+    ::_exit(EXIT_FAILURE);
 }
 
 } // namespace
@@ -87,28 +318,23 @@ void onFatalSignal(int signal, siginfo_t* info, void* context)
 void FatalFaultHandler::install()
 {
     std::call_once(installed, [] {
-        // The stack of the installing thread (the main thread): a fault there may be a
-        // stack overflow, which only a stack of its own can report. Other threads run the
-        // handler on their own stacks.
-        alignas(16) static char alternateStack[64 * 1024];
-        stack_t stack {};
-        stack.ss_sp = alternateStack;
-        stack.ss_size = sizeof(alternateStack);
-        ::sigaltstack(&stack, nullptr);
-
+        Platform::Os::SignalStack::installForProcess();
         struct sigaction action { };
         action.sa_sigaction = onFatalSignal;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        // A second fault while one is handled ends the process at once.
         sigemptyset(&action.sa_mask);
         for (int signal : fatalSignals)
+            sigaddset(&action.sa_mask, signal);
+        for (int signal : fatalSignals)
             ::sigaction(signal, &action, nullptr);
+        handling.store(true);
     });
 }
 
-void FatalFaultHandler::setRecoveryCallback(std::function<void()> callback)
-{
-    recoveryCallback() = std::move(callback);
-}
+void FatalFaultHandler::setRecoveryCallback(RecoveryCallback callback) { recoveryCallback.store(callback); }
+
+void FatalFaultHandler::setRecoveryWaitLimit(int milliseconds) { waitLimitMs.store(milliseconds); }
 
 const FatalFaultHandler::Scope* FatalFaultHandler::currentScope() { return innermost; }
 
@@ -118,6 +344,7 @@ FatalFaultHandler::Scope::Scope(const char* label_, const char* place_, const wc
     , plugin(plugin_)
     , outer_(innermost)
 {
+    exitWatch.armed = true; // registers the thread's watch before the plug-in runs
     innermost = this;
 }
 

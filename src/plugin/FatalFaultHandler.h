@@ -1,24 +1,32 @@
-// The last word on a fatal fault (a memory fault, an illegal instruction): names the
-// guarded plug-in call and the module that faulted, runs the recovery callback once
-// and lets the program end. A fault cannot be survived safely, so nothing resumes.
+// The last word on a fatal fault (a memory fault, a stack overflow, an abort) or on an
+// exit() called inside a plug-in call: names the guarded plug-in call that was running,
+// saves the user's work in a copy of the process and lets the program end. A fault cannot
+// be survived safely, so nothing resumes.
 #pragma once
-
-#include <functional>
 
 namespace Plugin {
 
 class FatalFaultHandler {
 public:
-    // Installs the handler on an alternate stack for the fatal signals (once per process;
-    // later calls do nothing).
+    // What saves the work. It runs in a copy of the process with one thread, its own
+    // stack and a fresh heap: locks that other threads (or the faulting code) held stay
+    // held there, so it must take none of them.
+    using RecoveryCallback = void (*)();
+
+    // Installs the handler for the fatal signals and gives the calling thread (the main
+    // thread) an alternate stack for the rest of the process (once per process; later
+    // calls do nothing). Threads the program starts get their own stacks as they start.
     static void install();
 
-    // What runs once, after the fault is reported and before the program ends (the edit
-    // service saves the project there). Empty: nothing runs.
-    static void setRecoveryCallback(std::function<void()> callback);
+    // What runs once in the copy, before the program ends. Null: nothing runs.
+    static void setRecoveryCallback(RecoveryCallback callback);
+
+    // How long the faulting process waits for its copy before ending it (20 s unless set).
+    static void setRecoveryWaitLimit(int milliseconds);
 
     // Marks the calling thread as inside a guarded call into plug-in code, so a fault
-    // there is reported with the call's label, place and plug-in text. Scopes nest.
+    // there is reported with the call's label, place and plug-in text, and an exit()
+    // called there runs the recovery. Scopes nest.
     class Scope {
     public:
         Scope(const char* label, const char* place, const wchar_t* plugin);

@@ -1,9 +1,13 @@
 // The edit service: loading and saving without losing work, scene operations, cursor moves,
 // frame rates, start-up choices, the exit and crash paths, and the automatic backup.
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 #include "edit/UpdateSection.h"
 #include "foundation/EventService.h"
 #include "support/GuiApplication.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -570,37 +575,94 @@ TEST_F(EditServiceStartTest, CrashThatCannotWriteKeepsTheResumeFile)
     EXPECT_EQ(readFile(resume), kept);
 }
 
-TEST_F(EditServiceStartTest, FatalSignalRecoveryRunsInACopyOfTheProcess)
+TEST_F(EditServiceStartTest, StartFileThatCannotBeReadIsKeptInTheBackupFolderAndNotOfferedAgain)
 {
-    addObject(4, 0, 20);
-    Edit::EditService::recoverFromFatalSignal();
-    ASSERT_TRUE(fs::exists(appData + "/recover.vtp2"));
-    EXPECT_NE(readFile(appData + "/recover.vtp2").find("layer=4"), std::string::npos);
+    struct Case {
+        const char* file;
+        std::vector<std::wstring> commandLine;
+        const char* keptTitle;
+    };
+    const Case cases[] = {
+        { "recover.vtp2", {}, "recover" },
+        { "restart.vtp2", { L"-restart" }, "restart" },
+    };
+    const std::string unreadable = "[project]\r\nfile=/somewhere/else.vtp2\r\n[scene.0]\r\nvideo.width=10\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(backup);
+        fs::create_directories(backup);
+        const std::string path = folder.write("appdata/" + std::string(c.file), unreadable);
+        // Written at 2024-05-01 09:03:07.042 local time: the kept file is named after it.
+        std::tm written {};
+        written.tm_year = 124;
+        written.tm_mon = 4;
+        written.tm_mday = 1;
+        written.tm_hour = 9;
+        written.tm_min = 3;
+        written.tm_sec = 7;
+        written.tm_isdst = -1;
+        const timespec times[2] = { { std::mktime(&written), 42000000 }, { std::mktime(&written), 42000000 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+        TestSupport::LogCapture log;
+        makeService();
+        ui.ok = true;
+        ui.questions.clear();
+        service->commandLine = c.commandLine;
+        service->applicationBegin();
+        EXPECT_FALSE(fs::exists(path));
+        const std::string kept = backup + "/" + c.keptTitle + "_2024-05-01_09-03-07-042.vtp2";
+        EXPECT_EQ(readFile(kept), unreadable);
+        EXPECT_TRUE(log.contains("WARN", kept)) << "the log says where the file went";
+
+        // The next start has nothing to offer or load.
+        ui.questions.clear();
+        makeService();
+        service->commandLine = c.commandLine;
+        service->applicationBegin();
+        EXPECT_TRUE(ui.questions.empty());
+        EXPECT_EQ(readFile(kept), unreadable);
+    }
 }
 
-TEST_F(EditServiceStartTest, FatalSignalRecoveryThatHangsIsEndedAndLeavesTheDiskAsItWas)
+TEST_F(EditServiceStartTest, TemporaryFilesOfEndedProcessesAreRemovedAtStartAndBeforeASave)
 {
-    const std::string resume = projectWithObjectOn(appData + "/resume.vtp2", 5);
-    const std::string kept = readFile(resume);
-    Event::EventService events;
-    const pid_t parent = ::getpid();
-    // A lock the copy can never get: its save hangs before anything is written.
-    events.projectSaving.add(this, [parent] {
-        if (::getpid() != parent)
-            for (;;)
-                ::pause();
-    });
-    service.reset();
-    service = std::make_unique<Edit::EditService>(
-        &events, &undo, nullptr, Edit::EditService::Folders { wide(appData), wide(backup) });
-    const int limit = Edit::EditService::recoveryWaitLimitMs;
-    Edit::EditService::recoveryWaitLimitMs = 200;
-    Edit::EditService::recoverFromFatalSignal();
-    Edit::EditService::recoveryWaitLimitMs = limit;
-    EXPECT_EQ(readFile(resume), kept);
-    EXPECT_FALSE(fs::exists(appData + "/recover.vtp2"));
-    EXPECT_TRUE(fs::is_empty(backup));
-    service.reset();
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::string live = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+
+    fs::create_directories(folder.file("projects"));
+    const std::string project = projectWithObjectOn(folder.file("projects/p.vtp2"), 2);
+    service->projectHistory.addFile(wide(project));
+    const std::vector<std::string> stale = {
+        folder.write("appdata/resume.vtp2.tmp-" + dead + "-0", "half"),
+        folder.write("backup/.vetrel2-tmp-" + dead + "-3", "half"),
+        folder.write("projects/p.vtp2.tmp-" + dead + "-12", "half"),
+    };
+    const std::vector<std::string> others = {
+        folder.write("appdata/resume.vtp2.tmp-" + live + "-0", "being written by another program"),
+        folder.write("appdata/resume.vtp2.tmp-" + self + "-0", "being written by this program"),
+        folder.write("projects/notes.tmp-" + dead, "not a name of ours"),
+        folder.write("projects/q.tmp-" + dead + "-1x", "not a name of ours"),
+    };
+    makeService();
+    service->applicationBegin();
+    for (const auto& file : stale)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    for (const auto& file : others)
+        EXPECT_TRUE(fs::exists(file)) << file;
+
+    // Before a save, in the folder saved to.
+    fs::create_directories(folder.file("other"));
+    const std::string leftOver = folder.write("other/q.vtp2.tmp-" + dead + "-2", "half");
+    ASSERT_TRUE(service->saveProject(wide(folder.file("other/q.vtp2")), false));
+    EXPECT_FALSE(fs::exists(leftOver));
+    EXPECT_TRUE(fs::exists(folder.file("other/q.vtp2")));
 }
 
 class EditServiceBackupTest : public EditServiceTest { };

@@ -2,6 +2,8 @@
 // that throws.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <future>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "foundation/Singleton.h"
 #include "foundation/SyncEvent.h"
 #include "foundation/WorkerThread.h"
+#include "platform/os/SignalStack.h"
 #include "support/GuiApplication.h"
 #include "support/LogCapture.h"
 
@@ -282,4 +285,15 @@ TEST(WorkerThreadException, ThrowingTaskIsLoggedAndEndsTheMainLoopWithCode7)
     worker.flush();
     EXPECT_TRUE(nextRan);
     EXPECT_TRUE(log.contains("ERROR", "[TestWorker] exception.\ntask failed."));
+}
+
+TEST(WorkerThreadStart, TasksRunWithAnAlternateSignalStackSoAStackOverflowCanBeReported)
+{
+    Worker::WorkerThread worker("signal stack");
+    stack_t seen {};
+    seen.ss_flags = SS_DISABLE;
+    worker.post(0, [&seen] { sigaltstack(nullptr, &seen); });
+    worker.flush();
+    EXPECT_FALSE(seen.ss_flags & SS_DISABLE);
+    EXPECT_GE(seen.ss_size, Platform::Os::SignalStack::size);
 }

@@ -183,6 +183,8 @@ TEST(PluginGuardDeathTest, MemoryFaultInAPluginIsReportedWithItsModuleThenRecove
                 file->readVideo(0);
             std::fputs("survived\n", stderr);
         },
+        "fatal fault: SIGSEGV at 0x[0-9a-f]+ in test_input_crash\\.vti2 inside table\\.func_read_video\\(\\) of "
+        "Test Input CRASH.*recovery ran.*"
         "table\\.func_read_video\\(\\) structured exception.*Module: test_input_crash\\.vti2.*"
-        "\\[Place\\].Plugin::ExternalInputPlugin::ExternalInputFile::readVideo.*Test Input CRASH.*recovery ran");
+        "\\[Place\\].Plugin::ExternalInputPlugin::ExternalInputFile::readVideo.*Test Input CRASH");
 }

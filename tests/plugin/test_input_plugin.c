@@ -1,6 +1,8 @@
 /* An input plug-in for the tests, built in variants:
  *   TEST_INPUT_OK        logger, initialisation, video and audio of any existing *.vtt file
- *   TEST_INPUT_CRASH     only the table, for *.vtc files; reading a frame writes through a null pointer
+ *   TEST_INPUT_CRASH     only the table, for *.vtc files; reading a frame faults as the file's
+ *                        name says: overflow (of the stack), heap (corruption), abort, exit;
+ *                        any other name writes through a null pointer
  *   TEST_INPUT_REFUSE    InitializePlugin returns false
  *   TEST_INPUT_NO_TABLE  GetInputPluginTable is missing
  * Frames are 5 x 3, 24-bit, bottom-up: pixel (x, y) from the top is (B frame, G x, R y).
@@ -20,6 +22,7 @@ static AUDIO_FORMAT audio_format = { 1, 2, SAMPLE_RATE, SAMPLE_RATE * 4, 4, 16, 
 
 typedef struct FILE_HANDLE {
     int open;
+    char fault[32];
 } FILE_HANDLE;
 
 static INPUT_HANDLE func_open(const wchar_t* file)
@@ -33,6 +36,11 @@ static INPUT_HANDLE func_open(const wchar_t* file)
     fclose(f);
     FILE_HANDLE* handle = (FILE_HANDLE*)calloc(1, sizeof(FILE_HANDLE));
     handle->open = 1;
+    const char* slash = strrchr(name, '/');
+    strncpy(handle->fault, slash ? slash + 1 : name, sizeof(handle->fault) - 1);
+    char* dot = strrchr(handle->fault, '.');
+    if (dot)
+        *dot = '\0';
     return handle;
 }
 
@@ -58,12 +66,46 @@ static bool func_info_get(INPUT_HANDLE handle, INPUT_INFO* info)
 
 #ifdef TEST_INPUT_CRASH
 static int* volatile nowhere = NULL;
+
+/* Not a tail call, and each frame keeps a page: the stack runs out. */
+static int overflow_stack(int depth)
+{
+    volatile char page[4096];
+    page[0] = (char)depth;
+    return overflow_stack(depth + 1) + page[0];
+}
+
+/* Writes past the end of a block over the header of the next, then frees the first: the
+ * allocator finds the damage while it holds its lock and aborts there. */
+static void corrupt_heap(void)
+{
+    char* first = (char*)malloc(2000);
+    char* second = (char*)malloc(2000);
+    volatile char* past = first; /* a store the compiler may not drop before the free */
+    for (int i = 0; i < 2000 + 32; ++i)
+        past[i] = 0x41;
+    free(first);
+    free(second);
+}
+
+static void fault_as_named(const char* fault, int32_t frame)
+{
+    if (strcmp(fault, "overflow") == 0)
+        overflow_stack(frame);
+    else if (strcmp(fault, "heap") == 0)
+        corrupt_heap();
+    else if (strcmp(fault, "abort") == 0)
+        abort();
+    else if (strcmp(fault, "exit") == 0)
+        exit(3);
+    *nowhere = frame;
+}
 #endif
 
 static int32_t func_read_video(INPUT_HANDLE handle, int32_t frame, void* buffer)
 {
 #ifdef TEST_INPUT_CRASH
-    *nowhere = frame;
+    fault_as_named(((FILE_HANDLE*)handle)->fault, frame);
 #endif
     const int row_bytes = (WIDTH * 3 + 3) & ~3;
     unsigned char* bytes = (unsigned char*)buffer;

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/os/TemporaryFiles.h"
+
 namespace Platform::Os {
 
 namespace {
@@ -55,9 +57,8 @@ int createSibling(const std::string& target, std::string& tempPath)
     static std::atomic<unsigned> counter { 0 };
     bool shortName = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix = std::to_string(getpid()) + "-" + std::to_string(counter++);
         // A name near the length limit leaves no room for a suffix: use a short name instead.
-        tempPath = shortName ? folderOf(target) + "/.vetrel2-tmp-" + suffix : target + ".tmp-" + suffix;
+        tempPath = temporaryFileName(target, shortName, getpid(), counter++);
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
