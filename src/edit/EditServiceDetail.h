@@ -1,0 +1,34 @@
+// What the edit service's files share: text and path helpers and the live instance.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "foundation/FilePath.h"
+
+namespace Edit {
+
+class EditService;
+
+namespace ServiceDetail {
+
+// The one service alive, for the fatal-fault path.
+extern std::atomic<EditService*> liveService;
+
+// The text in the user's language when a translation is loaded.
+const wchar_t* translated(const wchar_t* text);
+std::wstring expanded(std::wstring path);
+// True when the path names something after its last folder separator.
+bool hasFileName(const std::wstring& path);
+bool equalsNoCase(const std::wstring& a, const std::wstring& b);
+// Copies a finished file to another place all or nothing: the copy is written beside the
+// target and renamed over it, so an old target survives any failure.
+void copyWholeFile(const std::wstring& from, const std::wstring& to);
+// The folder part of an expanded path, "." for a bare name.
+std::string folderOf(const std::wstring& path);
+// What saves killed part-way left in a folder.
+void removeStaleTemporaryFiles(const std::string& folder, const char* function);
+bool isFile(const System::FilePath& path);
+
+} // namespace ServiceDetail
+} // namespace Edit

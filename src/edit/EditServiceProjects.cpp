@@ -1,0 +1,202 @@
+// Edit::EditService: creating, opening, saving and closing projects.
+#include "edit/EditService.h"
+#include "edit/EditServiceDetail.h"
+
+#include <exception>
+
+#include "edit/ProjectFile.h"
+#include "edit/Scene.h"
+#include "edit/UndoService.h"
+#include "edit/UpdateSection.h"
+#include "foundation/EventService.h"
+#include "foundation/File.h"
+#include "foundation/Log.h"
+
+namespace Edit {
+
+using namespace ServiceDetail;
+
+bool EditService::createProject(const SceneSettings& initial)
+{
+    if (!ui_)
+        return false;
+    SceneSettings values = initial;
+    values.hasName = false;
+    if (!ui_->editScene(translated(L"プロジェクトを新規作成"), values))
+        return false;
+    clearProject();
+    System::Log::info("Edit::EditService::createProject", "create project file");
+    UpdateSection section(*this);
+    section.notifyScene = true;
+    section.sceneIndex = 0;
+    setCurrentScene(0);
+    logCurrentScene("Edit::EditService::createProject");
+    auto& scene = *currentScene_;
+    scene.width = values.width;
+    scene.height = values.height;
+    scene.videoRate = values.videoRate;
+    scene.videoScale = values.videoScale;
+    scene.audioRate = values.audioRate;
+    scene.background = values.background;
+    try {
+        backupHistory.startAutoBackupTimer(autoBackup != 0, autoBackupInterval, autoBackupFileMax);
+    } catch (const std::exception& e) {
+        System::Log::warn("Edit::EditService::createProject", "auto backup timer not started : %s", e.what());
+    }
+    return true;
+}
+
+bool EditService::loadProject(const std::wstring& path, bool askToSave, bool relink, bool fromBackup)
+{
+    const std::wstring file = expanded(path);
+    // Converted for the file calls once, here; everything below takes the path as it is.
+    const System::FilePath target(file);
+    if (!isFile(target)) {
+        if (ui_)
+            ui_->showError(translated(L"指定のファイルが存在しません"));
+        return false;
+    }
+    if (askToSave && !confirmSaveProject())
+        return false;
+    clearProject();
+    System::Log::info("Edit::EditService::loadProject", L"load project file : %ls", file.c_str());
+    // A save of this project that was killed may have left its temporary file beside it.
+    removeStaleTemporaryFiles(folderOf(file), "Edit::EditService::loadProject");
+    setStatusText(L"Loading...");
+    UpdateSection section(*this);
+    bool loaded = true;
+    try {
+        const auto result = ProjectFile::loadProjectFile(project, target);
+        if (result.partial)
+            postError(L"一部のオブジェクトの読み込みに失敗しました");
+    } catch (const std::exception& e) {
+        System::Log::error("Edit::EditService::loadProject", "%s", e.what());
+        // The empty project keeps no path: a later save must never land on the file that
+        // could not be read.
+        project.clear();
+        loaded = false;
+        postError(L"プロジェクトの読み込みに失敗しました");
+    }
+    if (loaded) {
+        if (fromBackup) {
+            // The next save asks for a name, in the folder of the project the backup came from.
+            const auto slash = project.path.find_last_of(L'/');
+            project.path = slash == std::wstring::npos ? std::wstring() : project.path.substr(0, slash + 1);
+        } else if (relink) {
+            const std::wstring stored = project.path;
+            if (!stored.empty() && hasFileName(stored) && !equalsNoCase(stored, file))
+                ProjectFile::updateEffectItemFilePath(project, file, stored, [this] {
+                    return ui_
+                        && ui_->askOkCancel(
+                            translated(
+                                L"プロジェクトファイルのパスが変更されています。\n\n以前のプロジェクトパスの配下の指定"
+                                L"ファイルが存在しない場合は\n現在のプロジェクトパスの配下に変更しますか？"),
+                            true);
+                });
+            project.path = file;
+        }
+    }
+    notifyProjectListeners();
+    section.notifyScene = true;
+    section.sceneIndex = project.displayScene;
+    setCurrentScene(project.displayScene);
+    logCurrentScene("Edit::EditService::loadProject");
+    setStatusText(L"");
+    if (loaded && !fromBackup)
+        projectHistory.addFile(project.path);
+    return loaded;
+}
+
+bool EditService::saveProject(const std::wstring& path, bool asBackup)
+{
+    System::Log::info("Edit::EditService::saveProject", L"save project file : %ls", path.c_str());
+    if (!asBackup)
+        setStatusText(L"Saving...");
+    const bool saved = writeProjectQuietly(path);
+    if (saved && !asBackup && undo_)
+        undo_->modified = 0;
+    if (!saved)
+        postError(L"プロジェクトの保存に失敗しました");
+    if (!asBackup) {
+        setStatusText(L"");
+        projectHistory.addFile(path);
+    }
+    return saved;
+}
+
+// The save listeners, then the file; a failure leaves any old file as it was.
+bool EditService::writeProjectQuietly(const std::wstring& path)
+{
+    if (events_) {
+        try {
+            events_->projectSaving.notify();
+        } catch (const std::exception& e) {
+            System::Log::warn("Edit::EditService::saveProject", "project save listener failed : %s", e.what());
+        }
+    }
+    if (!inRecoveryChild_)
+        removeStaleTemporaryFiles(folderOf(expanded(path)), "Edit::EditService::saveProject");
+    try {
+        ProjectFile::saveProjectFile(project, path);
+        return true;
+    } catch (const std::exception& e) {
+        System::Log::error("Edit::EditService::saveProject", "%s", e.what());
+        return false;
+    }
+}
+
+bool EditService::saveProjectAs()
+{
+    if (!ui_)
+        return false;
+    auto chosen = ui_->chooseSaveFile(EditServiceUi::FileKind::project, project.path);
+    if (!chosen)
+        return false;
+    if (*chosen != project.path) {
+        UpdateSection section(*this);
+        section.notifyScene = true;
+        section.sceneIndex = currentScene_->id;
+        project.path = expanded(*chosen);
+    }
+    return saveProject(project.path, false);
+}
+
+bool EditService::saveCurrentProject()
+{
+    if (!project.path.empty() && hasFileName(project.path))
+        return saveProject(project.path, false);
+    return saveProjectAs();
+}
+
+void EditService::clearProject()
+{
+    UpdateSection section(*this);
+    if (undo_)
+        undo_->modified = 0;
+    objectClipboard.clear();
+    project.clear();
+    notifyProjectListeners();
+    section.notifyScene = true;
+    section.sceneIndex = 0;
+    setCurrentScene(0);
+    logCurrentScene("Edit::EditService::clearProject");
+}
+
+bool EditService::confirmSaveProject()
+{
+    if (restartFlag.load() || !undo_ || !undo_->modified)
+        return true;
+    // Without a way to ask, nothing is discarded.
+    if (!ui_)
+        return false;
+    switch (ui_->askYesNoCancel(translated(L"現在の編集データは更新されています\nプロジェクトを保存しますか？"))) {
+    case EditServiceUi::Answer::yes:
+        return saveCurrentProject();
+    case EditServiceUi::Answer::no:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace Edit

@@ -1,0 +1,172 @@
+// Edit::EditService: start-up, exit, and the crash path that keeps the user's work.
+#include "edit/EditService.h"
+#include "edit/EditServiceDetail.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <sys/stat.h>
+
+#include "foundation/File.h"
+#include "foundation/FileName.h"
+#include "foundation/Log.h"
+#include "foundation/StringHelper.h"
+#include "platform/os/FileSystem.h"
+
+namespace Edit {
+
+using namespace ServiceDetail;
+
+std::wstring EditService::recoverFile() const { return expanded(folders_.appData + L"/recover.vtp2"); }
+std::wstring EditService::resumeFile() const { return expanded(folders_.appData + L"/resume.vtp2"); }
+std::wstring EditService::restartFile() const { return expanded(folders_.appData + L"/restart.vtp2"); }
+
+std::map<int, std::wstring> EditService::parseCommandLine(const std::vector<std::wstring>& arguments)
+{
+    std::map<int, std::wstring> options;
+    for (const auto& argument : arguments) {
+        if (argument == L"-restart") {
+            options[optionRestart] = L"";
+            System::Log::info("Edit::EditService::parseCommandLine", "option : restart");
+            continue;
+        }
+        if (argument.empty() || argument[0] == L'-')
+            continue;
+        if (System::FileName::getExtension(expanded(argument)) == L"vtp2") {
+            options[optionProject] = argument;
+            System::Log::info("Edit::EditService::parseCommandLine", L"project : %ls", argument.c_str());
+        }
+    }
+    return options;
+}
+
+void EditService::applyHistorySettings()
+{
+    projectHistory.setMaximum(historyFileMax);
+    backupHistory.setMaximum(autoBackupFileMax);
+    try {
+        backupHistory.startAutoBackupTimer(autoBackup != 0, autoBackupInterval, autoBackupFileMax);
+    } catch (const std::exception& e) {
+        System::Log::warn("Edit::EditService::applyHistorySettings", "auto backup timer not started : %s", e.what());
+    }
+}
+
+void EditService::removeStaleTemporaryFilesAtStart()
+{
+    std::vector<std::string> folders { folderOf(recoverFile()), System::toNarrow(expanded(folders_.backup)) };
+    for (const auto& file : projectHistory.entries)
+        folders.push_back(folderOf(expanded(file)));
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const auto& folder : folders)
+        removeStaleTemporaryFiles(folder, "Edit::EditService::applicationBegin");
+}
+
+void EditService::keepUnreadableFile(const std::wstring& path, const wchar_t* title)
+{
+    // Named after the time the file was written, which is when the work in it was done.
+    auto time = std::chrono::system_clock::now();
+    struct stat info;
+    if (::stat(System::toNarrow(std::wstring_view(path)).c_str(), &info) == 0)
+        time = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec)
+            + std::chrono::milliseconds(info.st_mtim.tv_nsec / 1000000);
+    const std::wstring kept = System::FileName::makeTimestampName(folders_.backup + L"/", title, L"vtp2", time);
+    try {
+        System::File::createDirectory(expanded(folders_.backup));
+    } catch (const std::exception&) {
+        // The move below reports the failure.
+    }
+    const std::string from = System::toNarrow(std::wstring_view(path));
+    const std::string to = System::toNarrow(std::wstring_view(kept));
+    const bool moved = !Platform::Os::pathExists(to)
+        && (::rename(from.c_str(), to.c_str()) == 0
+            || (Platform::Os::copyFile(from, to, true) && Platform::Os::deleteFile(from)));
+    if (moved)
+        System::Log::warn(
+            "Edit::EditService::applicationBegin", L"unreadable file %ls kept as %ls", path.c_str(), kept.c_str());
+    else
+        System::Log::error("Edit::EditService::applicationBegin", L"unreadable file %ls could not be moved to %ls",
+            path.c_str(), kept.c_str());
+}
+
+void EditService::applicationBegin()
+{
+    auto options = parseCommandLine(commandLine);
+    removeStaleTemporaryFilesAtStart();
+    const std::wstring recover = recoverFile();
+    if (isFile(recover)) {
+        const bool accepted = ui_
+            && ui_->askOkCancel(
+                translated(L"前回アプリケーションが正常に終了しませんでした\n\nプロジェクトを復元しますか？"), true);
+        if (!accepted) {
+            System::File::deleteFile(recover);
+        } else {
+            options[optionRecovered] = L"";
+            // The file may be the only copy of the work: one that cannot be read goes to the
+            // backup folder rather than away, and is not offered again at every start.
+            if (loadProject(recover, false, false, false))
+                System::File::deleteFile(recover);
+            else
+                keepUnreadableFile(recover, L"recover");
+        }
+    }
+    if (options.contains(optionRecovered)) {
+    } else if (options.contains(optionRestart)) {
+        const std::wstring restart = restartFile();
+        if (isFile(restart)) {
+            if (loadProject(restart, false, false, false))
+                System::File::deleteFile(restart);
+            else
+                keepUnreadableFile(restart, L"restart");
+        }
+    } else if (options.contains(optionProject)) {
+        loadProject(options[optionProject], false, true, false);
+    } else if (editResume != 0) {
+        const std::wstring resume = resumeFile();
+        if (isFile(resume))
+            loadProject(resume, false, false, false);
+    } else {
+        clearProject();
+    }
+    applyHistorySettings();
+}
+
+void EditService::applicationEnd()
+{
+    backupHistory.stopAutoBackupTimer();
+    if (editResume == 1 && exceptionFlag.load() == 0)
+        saveProject(resumeFile(), true);
+}
+
+void EditService::applicationRecovery()
+{
+    exceptionFlag.store(1);
+    const std::wstring name = backupHistory.makeBackupName(L"ExceptionBackup");
+    System::Log::info("Edit::EditService::applicationRecovery", L"exception backup : %ls", name.c_str());
+    const std::wstring recover = recoverFile();
+    bool recovered = false;
+    if (saveProject(name, true)) {
+        try {
+            copyWholeFile(name, recover);
+            recovered = true;
+        } catch (const std::exception& e) {
+            System::Log::error("Edit::EditService::applicationRecovery", "%s", e.what());
+        }
+    }
+    if (!recovered)
+        recovered = writeProjectQuietly(recover);
+    // The resume file is the last good state until a complete recover file replaces it.
+    if (recovered)
+        System::File::deleteFile(resumeFile());
+}
+
+void EditService::recoverFromFatalFault()
+{
+    EditService* service = liveService.load();
+    if (!service)
+        return;
+    service->inRecoveryChild_ = true;
+    service->applicationRecovery();
+}
+
+} // namespace Edit
