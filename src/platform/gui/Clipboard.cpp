@@ -42,7 +42,8 @@ bool Clipboard::setImage(const Bitmap& bitmap)
         return false;
     const size_t rowBytes = static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.bitsPerPixel / 8);
     for (int y = 0; y < bitmap.height; ++y) {
-        const uint8_t* source = bitmap.bits + static_cast<size_t>(bitmap.height - 1 - y) * static_cast<size_t>(bitmap.stride);
+        const uint8_t* source
+            = bitmap.bits + static_cast<size_t>(bitmap.height - 1 - y) * static_cast<size_t>(bitmap.stride);
         std::copy(source, source + rowBytes, picture.scanLine(y));
     }
     QGuiApplication::clipboard()->setImage(picture);
