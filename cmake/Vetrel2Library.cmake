@@ -1,8 +1,13 @@
-# One static library per source folder: every .cpp in the folder is part of it.
-# Usage: vetrel2_library(NAME foundation DEPS platform_os ...)
+# One static library per source folder: every .cpp in the folder is part of it, and with
+# RECURSE also those of its sub-folders (a library split into folders by job).
+# Usage: vetrel2_library(NAME foundation [RECURSE] DEPS platform_os ... PRIVATE_DEPS ...)
 function(vetrel2_library)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(ARG "RECURSE" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
+  set(_glob GLOB)
+  if(ARG_RECURSE)
+    set(_glob GLOB_RECURSE)
+  endif()
+  file(${_glob} _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   add_library(${ARG_NAME} STATIC ${_sources})
   target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

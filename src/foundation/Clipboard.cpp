@@ -1,16 +1,11 @@
-// System::Clipboard through Qt's clipboard.
+// System::Clipboard: the failures and the bitmap layout; the desktop clipboard itself is
+// the GUI layer's.
 #include "foundation/Clipboard.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QImage>
-#include <QMimeData>
-#include <QString>
 
 #include <vector>
 
 #include "foundation/Exception.h"
-#include "platform/gui/MainLoop.h"
+#include "platform/gui/Clipboard.h"
 
 namespace System {
 namespace {
@@ -18,12 +13,6 @@ namespace {
     {
         static std::function<void(const std::exception&)> display;
         return display;
-    }
-
-    // The clipboard belongs to the GUI application's main thread.
-    bool available()
-    {
-        return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && Platform::Gui::MainLoop::isMainThread();
     }
 
     // Building it writes the ERROR log line.
@@ -54,28 +43,24 @@ Clipboard::BitmapLayout Clipboard::bitmapLayout(int width, int height, int forma
 
 bool Clipboard::getText(std::wstring& text)
 {
-    if (!available()) {
+    if (!Platform::Gui::Clipboard::available()) {
         (void)unavailable();
         return false;
     }
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasText())
-        return false;
-    text = data->text().toStdWString();
-    return true;
+    return Platform::Gui::Clipboard::text(text);
 }
 
 bool Clipboard::setText(const wchar_t* text)
 {
-    if (!available())
+    if (!Platform::Gui::Clipboard::available())
         return showFailure(unavailable());
-    QGuiApplication::clipboard()->setText(QString::fromWCharArray(text ? text : L""));
+    Platform::Gui::Clipboard::setText(text ? text : L"");
     return true;
 }
 
 bool Clipboard::setImage(const Image& image)
 {
-    if (!available())
+    if (!Platform::Gui::Clipboard::available())
         return showFailure(unavailable());
     if (image.width <= 0 || image.height <= 0 || !image.copyToBitmap)
         return showFailure(Exception("System::Clipboard::setImage", "the image is empty."));
@@ -84,17 +69,14 @@ bool Clipboard::setImage(const Image& image)
     std::vector<uint8_t> bits(layout.imageSize);
     image.copyToBitmap(bits.data(), layout);
 
-    // The bitmap rows run bottom-up; QImage's top-down, with the same 4-byte padding.
-    QImage::Format format = layout.bitsPerPixel == 32 ? QImage::Format_ARGB32 : QImage::Format_BGR888;
-    QImage picture(image.width, image.height, format);
-    if (picture.isNull())
+    Platform::Gui::Clipboard::Bitmap bitmap;
+    bitmap.width = layout.width;
+    bitmap.height = layout.height;
+    bitmap.bitsPerPixel = layout.bitsPerPixel;
+    bitmap.stride = layout.stride;
+    bitmap.bits = bits.data();
+    if (!Platform::Gui::Clipboard::setImage(bitmap))
         return showFailure(Exception::fromError("System::Clipboard::setImage", ErrorCode::outOfMemory));
-    const size_t rowBytes = static_cast<size_t>(image.width) * static_cast<size_t>(layout.bitsPerPixel / 8);
-    for (int y = 0; y < image.height; ++y) {
-        const uint8_t* source = bits.data() + static_cast<size_t>(image.height - 1 - y) * layout.stride;
-        std::copy(source, source + rowBytes, picture.scanLine(y));
-    }
-    QGuiApplication::clipboard()->setImage(picture);
     return true;
 }
 
