@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "effect/framework/EffectItemNumber.h"
+#include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 class EffectBase;

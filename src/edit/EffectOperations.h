@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "effect/framework/EffectItemNumber.h"
+#include "effect/item/EffectItemNumber.h"
 
 namespace Edit {
 

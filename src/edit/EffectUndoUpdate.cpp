@@ -2,8 +2,8 @@
 #include "edit/EffectUndoUpdate.h"
 
 #include "edit/UpdateSection.h"
-#include "effect/framework/EffectBase.h"
-#include "effect/framework/EffectItemText.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemText.h"
 #include "foundation/Exception.h"
 
 namespace Effect {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "effect/framework/EffectItem.h"
+#include "effect/item/EffectItem.h"
 
 namespace Edit {
 class UpdateSection;

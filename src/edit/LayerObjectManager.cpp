@@ -14,8 +14,8 @@
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
-#include "effect/framework/EffectBase.h"
-#include "effect/framework/EffectItemLayerRange.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemLayerRange.h"
 #include "foundation/Exception.h"
 
 namespace Edit {

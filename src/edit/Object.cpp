@@ -5,8 +5,8 @@
 
 #include "edit/EffectOperations.h"
 #include "edit/Group.h"
-#include "effect/framework/EffectBase.h"
-#include "effect/framework/MovementBase.h"
+#include "effect/core/EffectBase.h"
+#include "effect/movement/MovementBase.h"
 
 namespace Edit {
 

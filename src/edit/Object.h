@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "effect/framework/EffectItemNumber.h"
-#include "effect/framework/ObjectFrames.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/context/ObjectFrames.h"
 
 namespace Effect {
 class EffectBase;

@@ -4,8 +4,8 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
-#include "effect/framework/EffectBase.h"
-#include "effect/framework/EffectItemLayerRange.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemLayerRange.h"
 
 namespace Edit {
 

@@ -12,7 +12,7 @@
 #include "edit/Scene.h"
 #include "edit/SceneLayer.h"
 #include "edit/SectionFile.h"
-#include "effect/framework/EffectBase.h"
+#include "effect/core/EffectBase.h"
 #include "foundation/Exception.h"
 #include "foundation/File.h"
 #include "foundation/FileName.h"

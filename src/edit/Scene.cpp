@@ -6,7 +6,7 @@
 #include "edit/GroupIdMap.h"
 #include "edit/Layer.h"
 #include "edit/Object.h"
-#include "effect/framework/EffectBase.h"
+#include "effect/core/EffectBase.h"
 #include "foundation/Singleton.h"
 #include "foundation/TranslateService.h"
 

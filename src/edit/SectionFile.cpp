@@ -14,7 +14,7 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/SceneLayer.h"
-#include "effect/framework/EffectBase.h"
+#include "effect/core/EffectBase.h"
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"

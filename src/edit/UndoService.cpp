@@ -10,7 +10,7 @@
 #include "edit/Scene.h"
 #include "edit/UndoItemTemplate.h"
 #include "edit/UpdateSection.h"
-#include "effect/framework/EffectBase.h"
+#include "effect/core/EffectBase.h"
 #include "foundation/Log.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"

@@ -2,7 +2,7 @@
 // callback; the preview pane implements it.
 #pragma once
 
-#include "effect/framework/AnchorSink.h"
+#include "effect/anchor/AnchorSink.h"
 
 namespace Render {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "effect/framework/VideoContext.h"
+#include "effect/context/VideoContext.h"
 
 namespace Edit {
 class Object;

@@ -3,7 +3,7 @@
 // on the control object's top effect.
 #pragma once
 
-#include "effect/framework/Matrix4.h"
+#include "effect/core/Matrix4.h"
 
 namespace Render {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "effect/framework/EffectBase.h"
+#include "effect/core/EffectBase.h"
 #include "media/ImageBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "render/ImageCache.h"

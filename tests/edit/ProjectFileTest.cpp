@@ -8,7 +8,7 @@
 #include "edit/GroupIdMap.h"
 #include "edit/ProjectFile.h"
 #include "edit/SectionFile.h"
-#include "effect/framework/EffectItemFile.h"
+#include "effect/item/EffectItemFile.h"
 #include "foundation/FileName.h"
 #include "foundation/TempDataFolders.h"
 #include "support/CurrentFolder.h"

@@ -13,7 +13,7 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
-#include "effect/framework/BasicOutput.h"
+#include "effect/output/BasicOutput.h"
 #include "render/RenderHarness.h"
 
 namespace RenderTest {

@@ -11,9 +11,9 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
-#include "effect/builtin/ImageFileInput.h"
-#include "effect/framework/BasicOutput.h"
-#include "effect/framework/EffectItemNumber.h"
+#include "builtin/ImageFileInput.h"
+#include "effect/output/BasicOutput.h"
+#include "effect/item/EffectItemNumber.h"
 #include "foundation/StringHelper.h"
 #include "render/CacheService.h"
 

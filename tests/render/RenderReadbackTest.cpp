@@ -8,7 +8,7 @@
 
 #include "edit/Object.h"
 #include "edit/Scene.h"
-#include "effect/framework/BasicOutput.h"
+#include "effect/output/BasicOutput.h"
 #include "platform/gpu/Context.h"
 #include "render/RenderHarness.h"
 

@@ -9,7 +9,7 @@
 #include "edit/Layer.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
-#include "effect/framework/BasicOutput.h"
+#include "effect/output/BasicOutput.h"
 #include "media/MediaGpuFixture.h"
 #include "media/ResourceBuffer.h"
 #include "render/RenderWorkerBase.h"

@@ -12,7 +12,7 @@
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
-#include "effect/framework/BasicOutput.h"
+#include "effect/output/BasicOutput.h"
 #include "foundation/Exception.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "edit/Object.h"
-#include "effect/framework/EffectBase.h"
-#include "effect/framework/EffectItemLayerRange.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemLayerRange.h"
 #include "render/RenderSection.h"
 #include "render/ViewControl.h"
 

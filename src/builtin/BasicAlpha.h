@@ -1,0 +1,19 @@
+// "透明度": makes the object more transparent.
+#pragma once
+
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumber.h"
+
+namespace Effect {
+
+class BasicAlpha : public EffectBase {
+public:
+    BasicAlpha();
+    std::shared_ptr<EffectBase> createInstance() override;
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    EffectItemNumber transparency { items, L"透明度", 0, 0, 100, 0.01 };
+};
+
+} // namespace Effect

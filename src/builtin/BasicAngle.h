@@ -1,0 +1,21 @@
+// "回転": turns the object about its X, Y and Z axes.
+#pragma once
+
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumber.h"
+
+namespace Effect {
+
+class BasicAngle : public EffectBase {
+public:
+    BasicAngle();
+    std::shared_ptr<EffectBase> createInstance() override;
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    EffectItemNumber x { items, L"X", 0, -3600, 3600, 0.01 };
+    EffectItemNumber y { items, L"Y", 0, -3600, 3600, 0.01 };
+    EffectItemNumber z { items, L"Z", 0, -3600, 3600, 0.01 };
+};
+
+} // namespace Effect

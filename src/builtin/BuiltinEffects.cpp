@@ -1,0 +1,38 @@
+// The drawing classes of the built-in effects.
+#include "builtin/BuiltinEffects.h"
+
+#include "builtin/AudioOutput.h"
+#include "builtin/BasicAlpha.h"
+#include "builtin/BasicAngle.h"
+#include "builtin/BasicExpand.h"
+#include "builtin/BasicMove.h"
+#include "builtin/BasicScale.h"
+#include "builtin/ImageFileInput.h"
+#include "builtin/SimpleOutput.h"
+#include "effect/output/BasicOutput.h"
+
+namespace Effect {
+
+namespace {
+template <class T> EffectService::Maker maker()
+{
+    return [] { return std::make_shared<T>(); };
+}
+} // namespace
+
+EffectService::BuiltinClasses BuiltinEffects::classes()
+{
+    return {
+        { L"画像ファイル", maker<ImageFileInput>() },
+        { L"標準描画", maker<VideoOutput>() },
+        { L"音声再生", maker<AudioOutput>() },
+        { L"基本出力", maker<SimpleOutput>() },
+        { L"座標", maker<BasicMove>() },
+        { L"拡大率", maker<BasicScale>() },
+        { L"透明度", maker<BasicAlpha>() },
+        { L"回転", maker<BasicAngle>() },
+        { L"領域拡張", maker<BasicExpand>() },
+    };
+}
+
+} // namespace Effect

@@ -1,0 +1,201 @@
+// The effect registry: registration of movements and effects, and the lookups by name.
+#include "catalogue/EffectService.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "catalogue/BuiltinRegistration.h"
+#include "effect/movement/MovementList.h"
+#include "foundation/Exception.h"
+#include "foundation/Log.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
+
+namespace Effect {
+
+namespace {
+
+// The class's name as written in the source ("Effect::MovieLoad").
+std::string typeName(const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+std::wstring formatFailure(const wchar_t* what, const std::wstring& key, const wchar_t* reason)
+{
+    return std::wstring(what) + L" [" + key + L"]\n\n" + reason;
+}
+
+} // namespace
+
+EffectService::EffectService(ErrorReporter reportError, BuiltinClasses builtinClasses)
+    : reportError_(std::move(reportError))
+    , builtinClasses_(std::move(builtinClasses))
+{
+    EffectDefine::setFinder([this](const std::wstring& name) -> EffectDefine* {
+        const auto found = effects_.find(name);
+        return found == effects_.end() ? nullptr : &found->second;
+    });
+    // Display names in menus and panes go through the "Effect" table of the language file.
+    EffectBase::setNameTranslator([](const wchar_t* name) -> const wchar_t* {
+        auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
+        if (!translate || !Translate::TranslateService::isActive())
+            return nullptr;
+        return translate->find(Translate::TranslateService::Effect, name);
+    });
+    MovementList::setFinder([this](const std::wstring& name) -> const MovementBase* {
+        const auto found = movements_.find(name);
+        return found == movements_.end() ? nullptr : found->second.movement.get();
+    });
+    // The movements come first: effect constructors give their numeric items the
+    // no-move movement, and registration hooks use the time-control movement.
+    BuiltinRegistration::registerMovements(*this);
+    BuiltinRegistration::registerEffects(*this);
+}
+
+EffectService::~EffectService()
+{
+    EffectDefine::setFinder({});
+    MovementList::setFinder({});
+    EffectBase::setNameTranslator({});
+}
+
+bool EffectService::addEffect(const std::shared_ptr<EffectBase>& prototype, const std::type_info& type)
+{
+    try {
+        const int32_t order = registrationCounter_++;
+        const std::wstring key = prototype->name;
+        const auto [entry, inserted] = effects_.try_emplace(key, prototype, order);
+        if (!inserted) {
+            report("Effect::EffectService::registerEffect",
+                formatFailure(L"Failed to register effect.", key, L"Duplicate effects with the same key exist."));
+            return false;
+        }
+        System::Log::info("Effect::EffectService::registerEffect", L"register effect [%ls]", key.c_str());
+        prototype->initDefaultSettings(entry->second);
+        return true;
+    } catch (const std::exception& e) {
+        reportConstructionFailure(
+            "Effect::EffectService::registerEffect", "Failed to register effect. [%s]\n\n%s", type, e);
+        return false;
+    }
+}
+
+void EffectService::registerBuiltin(const wchar_t* name, std::shared_ptr<EffectBase> (*define)())
+{
+    const auto maker = builtinClasses_.find(name);
+    if (maker == builtinClasses_.end() && !define) {
+        // An effect not built yet keeps its place, so that the effects after it have the
+        // same menu orders now as when it lands.
+        ++registrationCounter_;
+        return;
+    }
+    std::shared_ptr<EffectBase> prototype;
+    try {
+        prototype = maker != builtinClasses_.end() ? maker->second() : define();
+        if (!prototype || prototype->name != std::wstring_view(name))
+            throw System::Exception("Effect::EffectService::registerEffect", "built-in class has another name.");
+    } catch (const std::exception& e) {
+        // The class is not known here, so the failure names the effect.
+        report("Effect::EffectService::registerEffect",
+            System::toWide("Failed to register effect. [" + System::toNarrow(name) + "]\n\n" + e.what()));
+        return;
+    }
+    const EffectBase& instance = *prototype;
+    addEffect(prototype, typeid(instance));
+}
+
+bool EffectService::addMovement(std::shared_ptr<MovementBase> movement)
+{
+    const int32_t order = registrationCounter_++;
+    const std::wstring key = movement->name;
+    try {
+        if (!movements_.try_emplace(key, movement, order).second) {
+            report("Effect::EffectService::registerMovement",
+                formatFailure(L"Failed to register movement.", key, L"Duplicate movements with the same key exist."));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        reportConstructionFailure(
+            "Effect::EffectService::registerMovement", "Failed to register movement. [%s]\n\n%s", typeid(*movement), e);
+        return false;
+    }
+    System::Log::info("Effect::EffectService::registerMovement", L"register movement [%ls]", key.c_str());
+    return true;
+}
+
+void EffectService::reportConstructionFailure(
+    const char* function, const char* format, const std::type_info& type, const std::exception& e)
+{
+    const std::string name = typeName(type);
+    const std::string message = e.what();
+    // The format is one of the two fixed texts above, with two %s.
+    const int size = std::snprintf(nullptr, 0, format, name.c_str(), message.c_str());
+    std::string text(static_cast<size_t>(std::max(size, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, name.c_str(), message.c_str());
+    report(function, System::toWide(text));
+}
+
+void EffectService::report(const char* function, const std::wstring& text)
+{
+    if (reportError_)
+        reportError_(text);
+    else
+        System::Log::error(function, L"%ls", text.c_str());
+}
+
+EffectDefine* EffectService::findEffect(const std::wstring& name)
+{
+    const auto found = effects_.find(name);
+    if (found == effects_.end())
+        throw System::Exception(
+            "Effect::EffectService::findEffect", "not found effect.", System::toNarrow(name).c_str());
+    return &found->second;
+}
+
+std::shared_ptr<EffectBase> EffectService::createEffect(const std::wstring& name)
+{
+    const auto found = effects_.find(name);
+    if (found == effects_.end())
+        return {};
+    return found->second.createEffect();
+}
+
+EffectDefine* EffectService::findEffectByOldName(const std::wstring& name)
+{
+    if (const auto found = effects_.find(name); found != effects_.end())
+        return &found->second;
+    std::wstring current = name;
+    if (auto* settings = System::Singleton<Setting::SettingService>::findInstance()) {
+        const auto& value = settings->effectConf.getSection("OldScript").find(System::toNarrow(name));
+        if (!value.text.empty())
+            current = System::toWide(value.text);
+    }
+    return findEffect(current);
+}
+
+MovementDefine* EffectService::findMovement(const std::wstring& name)
+{
+    const auto found = movements_.find(name);
+    if (found == movements_.end())
+        throw System::Exception("Effect::EffectService::findMovement", "not found movement.");
+    return &found->second;
+}
+
+void EffectService::throwDefaultEffectNotFound(const std::type_info& type)
+{
+    throw System::Exception(
+        "Effect::EffectService::getDefaultEffect", "default effect not found", typeName(type).c_str());
+}
+
+} // namespace Effect

@@ -1,0 +1,120 @@
+// The catalogue of everything a user can put on an object: the movements and the
+// effects, registered once at start-up in a fixed order and looked up by their
+// untranslated names.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+
+#include "catalogue/MovementDefine.h"
+#include "effect/core/EffectBase.h"
+#include "effect/define/EffectDefine.h"
+
+namespace Effect {
+
+// Built once on the main thread; afterwards the lookups only read the maps, so render
+// workers may call them concurrently. Defines never leave the maps while the service
+// lives, so a define pointer stays valid until shut-down.
+class EffectService {
+public:
+    // Shows a registration failure to the user (the program's error box); the service
+    // logs the text at ERROR when none is given.
+    using ErrorReporter = std::function<void(const std::wstring& text)>;
+    using Maker = std::function<std::shared_ptr<EffectBase>()>;
+    // The classes that draw built-in effects live above the catalogue (deriving from its
+    // definitions where it has them): makers of them, keyed by display name. The registry
+    // builds each in its place of the built-in order.
+    using BuiltinClasses = std::unordered_map<std::wstring, Maker>;
+
+    // Registers the built-in movements, then the built-in effects, in their fixed order,
+    // and installs the catalogue's lookups for the effect framework.
+    explicit EffectService(ErrorReporter reportError = {}, BuiltinClasses builtinClasses = {});
+    ~EffectService();
+    EffectService(const EffectService&) = delete;
+    EffectService& operator=(const EffectService&) = delete;
+
+    // Registers a new prototype of T under its display name; empty when that failed (a
+    // duplicate name or an exception, both shown to the user).
+    template <class T, class... Args> std::shared_ptr<T> registerEffect(Args&&... args)
+    {
+        std::shared_ptr<T> prototype;
+        try {
+            prototype = std::make_shared<T>(std::forward<Args>(args)...);
+        } catch (const std::exception& e) {
+            reportConstructionFailure(
+                "Effect::EffectService::registerEffect", "Failed to register effect. [%s]\n\n%s", typeid(T), e);
+            return {};
+        }
+        if (!addEffect(prototype, typeid(T)))
+            return {};
+        return prototype;
+    }
+
+    // Registers the built-in effect of that name: the class handed in for it, else the
+    // catalogue's definition (may be null). While neither exists nothing is registered,
+    // but the effect's order is taken all the same.
+    void registerBuiltin(const wchar_t* name, std::shared_ptr<EffectBase> (*define)());
+
+    // Registers a movement under its name; empty when that failed.
+    template <class T, class... Args> std::shared_ptr<T> registerMovement(Args&&... args)
+    {
+        std::shared_ptr<T> movement;
+        try {
+            movement = std::make_shared<T>(std::forward<Args>(args)...);
+        } catch (const std::exception& e) {
+            reportConstructionFailure(
+                "Effect::EffectService::registerMovement", "Failed to register movement. [%s]\n\n%s", typeid(T), e);
+            return {};
+        }
+        if (!addMovement(movement))
+            return {};
+        return movement;
+    }
+    // Registers an existing movement instance (the framework's built-ins); false when that failed.
+    bool addMovement(std::shared_ptr<MovementBase> movement);
+
+    // Never null; throws "not found effect." with the name when it is not registered.
+    EffectDefine* findEffect(const std::wstring& name);
+    // A new instance of the named effect; empty (and no exception) when it is not registered.
+    std::shared_ptr<EffectBase> createEffect(const std::wstring& name);
+    // The define of that name, else of the current name that effect.conf's "OldScript"
+    // section gives for it; throws "not found effect." when neither is registered.
+    EffectDefine* findEffectByOldName(const std::wstring& name);
+    // The prototype of a built-in effect as its class, to share the class's resources.
+    template <class T> T* getDefaultEffect(const std::wstring& name)
+    {
+        const auto found = effects_.find(name);
+        T* prototype = found == effects_.end() ? nullptr : dynamic_cast<T*>(found->second.prototype.get());
+        if (!prototype)
+            throwDefaultEffectNotFound(typeid(T));
+        return prototype;
+    }
+    // Never null; throws "not found movement." when it is not registered.
+    MovementDefine* findMovement(const std::wstring& name);
+
+    // The number of registration attempts so far: the order the next define gets.
+    int32_t registrationCount() const { return registrationCounter_; }
+
+private:
+    // Gives the prototype its order and define; false for a duplicate name or a failure.
+    bool addEffect(const std::shared_ptr<EffectBase>& prototype, const std::type_info& type);
+    void reportConstructionFailure(
+        const char* function, const char* format, const std::type_info& type, const std::exception& e);
+    void report(const char* function, const std::wstring& text);
+    [[noreturn]] static void throwDefaultEffectNotFound(const std::type_info& type);
+
+    ErrorReporter reportError_;
+    BuiltinClasses builtinClasses_;
+    int32_t registrationCounter_ = 0;
+    // Declared in this order so that shut-down releases the movements before the effects.
+    std::unordered_map<std::wstring, EffectDefine> effects_;
+    std::unordered_map<std::wstring, MovementDefine> movements_;
+};
+
+} // namespace Effect

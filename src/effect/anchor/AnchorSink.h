@@ -1,0 +1,63 @@
+// What the anchor-bearing effects need of the preview's anchor list: the builders they
+// append handles with, the snap points and the cursor conversion. The preview pane's
+// list implements it; effects never draw or hit-test anchors themselves.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "effect/anchor/AnchorItem.h"
+
+namespace Anchor {
+
+class AnchorSink {
+public:
+    // A point on screen (normalised units −1 … 1) with the object whose anchor made it.
+    struct SnapPoint {
+        const void* object = nullptr;
+        float x = 0;
+        float y = 0;
+    };
+    // Which builder a point anchor goes through.
+    enum class PointKind {
+        object, // point of a non-filter effect
+        filter, // point of a filter or script anchor
+        point3D, // three-dimensional point (axis points with flags 0x6000000)
+        coloured, // point with the style colour given by name
+        small, // small trajectory point
+    };
+
+    virtual ~AnchorSink() = default;
+
+    // Each builder returns the appended item, or null when the point lies behind the
+    // near plane and no anchor is made.
+    virtual AnchorItem* addPoint(PointKind kind, const Effect::EffectBase& effect, int index,
+        const Effect::Float4& point, const Effect::Matrix4& matrix, uint32_t flags, const char* styleColour = nullptr)
+        = 0;
+    // A handle from a to b (axis handles).
+    virtual AnchorItem* addLine(const Effect::EffectBase& effect, int index, const Effect::Float4& a,
+        const Effect::Float4& b, const Effect::Matrix4& matrix, uint32_t flags)
+        = 0;
+    // A quadrilateral (size frame), clipped at the near plane.
+    virtual AnchorItem* addQuad(const Effect::EffectBase& effect, int index, const Effect::Float4 corners[4],
+        const Effect::Matrix4& matrix, uint32_t flags)
+        = 0;
+    // The four edges of a size frame as size handles: edge i runs from corner i to corner
+    // i + 1; the list stores each edge's data (AnchorItem size fields) as given.
+    virtual void addSizeFrame(const Effect::EffectBase& effect, int index, const AnchorItem edges[4]) = 0;
+    // The trajectory: clip-space points, cut where they lie behind the near plane.
+    virtual void addPolyline(const Effect::EffectBase& effect, const std::vector<Effect::Float4>& clipPoints) = 0;
+    // The clipping-object marker (value 3 or 4).
+    virtual AnchorItem* addMarker(const Effect::EffectBase& effect, int index, int value) = 0;
+
+    // The new local point on the anchor's plane under the cursor (pixels).
+    virtual Effect::Float4 cursorToLocal(const AnchorItem& anchor, float cursorX, float cursorY) const = 0;
+    virtual const std::vector<SnapPoint>& snapPoints() const = 0;
+    // The screen points of one held anchor (its own snap sources).
+    virtual std::vector<SnapPoint> screenPointsOf(const AnchorItem& anchor) const = 0;
+    // The viewport in pixels.
+    virtual float viewportWidth() const = 0;
+    virtual float viewportHeight() const = 0;
+};
+
+} // namespace Anchor

@@ -1,0 +1,22 @@
+// The shared event side of effects that move a three-dimensional position.
+#include "effect/anchor/MoveXYZAnchorEffect.h"
+
+#include "effect/anchor/MoveXYAnchorEffect.h"
+
+namespace Effect {
+
+void MoveXYZAnchorEffect::addAnchors(RenderContext& section, int width, int height)
+{
+    collectAnchors(*this, section, width, height);
+}
+
+bool MoveXYZAnchorEffect::anchorEvent(Anchor::AnchorEvent& event) { return handleAnchorEvent(event); }
+
+void MoveXYZAnchorEffect::onAnchorDrag(Anchor::AnchorEvent& event)
+{
+    MoveXYAnchorEffect::dragPosition(positionItems(), event);
+}
+
+void MoveXYZAnchorEffect::onAnchorCommand(Anchor::AnchorEvent&) { }
+
+} // namespace Effect

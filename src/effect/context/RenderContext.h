@@ -1,0 +1,18 @@
+// The part of the per-object render context that the effect framework reads: the
+// render pipeline fills it (its own section record derives from this one).
+#pragma once
+
+#include "effect/context/ObjectFrames.h"
+#include "effect/movement/SectionPosition.h"
+
+namespace Effect {
+
+struct RenderContext {
+    const ObjectFrames* object = nullptr; // the object being rendered
+    int layerIndex = 0;                   // zero-based (scripts see it plus one)
+    int drawIndex = 0;                    // the object's draw index ("index" of scripts)
+    int frame = 0;                        // the frame being rendered
+    SectionPosition position;             // where that frame lies in the object
+};
+
+} // namespace Effect

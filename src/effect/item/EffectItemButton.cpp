@@ -1,0 +1,34 @@
+// Push button item.
+#include "effect/item/EffectItemButton.h"
+
+namespace Effect {
+
+EffectItemButton::EffectItemButton(
+    EffectItemList& items, std::wstring name, std::function<void()> callback, float rowLeft, float rowRight)
+    : EffectItem(items, typeButton, std::move(name))
+    , callback(std::move(callback))
+    , rowLeft(rowLeft)
+    , rowRight(rowRight)
+{
+}
+
+void EffectItemButton::copyValue(const EffectItem&) { }
+
+bool EffectItemButton::equals(const EffectItem&) const { return true; }
+
+std::unique_ptr<EffectItem> EffectItemButton::clone() const
+{
+    return std::unique_ptr<EffectItem>(new EffectItemButton(*this));
+}
+
+std::string EffectItemButton::toString() const { return {}; }
+
+void EffectItemButton::fromString(std::string_view) { }
+
+std::shared_ptr<ItemControl> EffectItemButton::createControl(
+    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
+{
+    return makeControl(ItemControlKind::Button, parent, effect);
+}
+
+} // namespace Effect

@@ -1,0 +1,81 @@
+// Figure-or-file choice shared by the figure select items.
+#include "effect/item/EffectItemComboFile.h"
+
+#include <stdexcept>
+
+#include "effect/item/ItemText.h"
+#include "foundation/StringHelper.h"
+
+namespace Effect {
+
+EffectItemComboFile::EffectItemComboFile(EffectItemList& items, uint8_t type, std::wstring name,
+    const EffectItemSelect::SharedList* list, const std::wstring* figureName)
+    : EffectItem(items, type, std::move(name))
+    , list(list)
+    , figureIndex(figureName ? list->findValue(*figureName) : 1)
+{
+}
+
+void EffectItemComboFile::copyValue(const EffectItem& other)
+{
+    const auto& source = other.to<EffectItemComboFile>();
+    figureIndex = source.figureIndex;
+    path = source.path;
+}
+
+bool EffectItemComboFile::equals(const EffectItem& other) const
+{
+    const auto& source = other.to<EffectItemComboFile>();
+    return figureIndex == source.figureIndex && path == source.path;
+}
+
+std::string EffectItemComboFile::toString() const
+{
+    if (figureIndex < 0)
+        return System::toNarrow(path);
+    auto found = list->choices.find(figureIndex);
+    if (found == list->choices.end())
+        throw std::out_of_range("invalid map<K, T> key");
+    return System::toNarrow(found->second);
+}
+
+void EffectItemComboFile::selectFigure(int32_t index)
+{
+    figureIndex = list->choices.count(index) ? index : list->smallestValue(figureIndex);
+    path.clear();
+}
+
+void EffectItemComboFile::fromString(std::string_view text)
+{
+    std::wstring wide = System::toWide(text);
+    auto found = list->index.find(wide);
+    if (found != list->index.end()) {
+        selectFigure(found->second);
+    } else if (wide.find(L'.') != std::wstring::npos) {
+        path = ItemText::expandPath(std::move(wide));
+        figureIndex = -1;
+    }
+}
+
+void EffectItemComboFile::fromLmoString(
+    std::string_view value, const std::wstring& oldName, const wchar_t* effectName, bool isNumber)
+{
+    int32_t number = 0;
+    if (value.size() <= 2 && ItemText::tryParseDecimal(value, number)) {
+        selectFigure(number);
+        return;
+    }
+    fromString(value);
+}
+
+const wchar_t* EffectItemComboFile::getFilePath() const { return path.c_str(); }
+
+void EffectItemComboFile::setFilePath(const std::wstring& value)
+{
+    if (value.empty())
+        return;
+    path = ItemText::expandPath(value);
+    figureIndex = -1;
+}
+
+} // namespace Effect

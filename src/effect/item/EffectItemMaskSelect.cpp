@@ -1,0 +1,153 @@
+// Mask source item.
+#include "effect/item/EffectItemMaskSelect.h"
+
+#include <mutex>
+#include <stdexcept>
+
+#include "effect/item/ItemText.h"
+#include "effect/context/SceneLookup.h"
+#include "foundation/StringHelper.h"
+
+namespace Effect {
+
+namespace {
+std::mutex rendererMutex;
+EffectItemMaskSelect::Renderer& installed()
+{
+    static EffectItemMaskSelect::Renderer renderer;
+    return renderer;
+}
+EffectItemMaskSelect::Renderer current()
+{
+    std::lock_guard lock(rendererMutex);
+    return installed();
+}
+} // namespace
+
+EffectItemMaskSelect::EffectItemMaskSelect(EffectItemList& items, std::wstring name,
+    const EffectItemSelect::SharedList* list, const Resource::FigureList* figures, EffectItemCheck* fitSceneCheck)
+    : EffectItem(items, typeMaskSelect, std::move(name))
+    , list(list)
+    , figures(figures)
+    , fitSceneCheck(fitSceneCheck)
+{
+}
+
+void EffectItemMaskSelect::copyValue(const EffectItem& other)
+{
+    const auto& source = other.to<EffectItemMaskSelect>();
+    figureIndex = source.figureIndex;
+    sceneIndex = source.sceneIndex;
+    path = source.path;
+}
+
+bool EffectItemMaskSelect::equals(const EffectItem& other) const
+{
+    const auto& source = other.to<EffectItemMaskSelect>();
+    return figureIndex == source.figureIndex && sceneIndex == source.sceneIndex && path == source.path;
+}
+
+std::unique_ptr<EffectItem> EffectItemMaskSelect::clone() const
+{
+    return std::unique_ptr<EffectItem>(new EffectItemMaskSelect(*this));
+}
+
+std::string EffectItemMaskSelect::toString() const
+{
+    if (figureIndex < 0 && sceneIndex < 0)
+        return System::toNarrow(path);
+    if (sceneIndex < 0) {
+        auto found = list->choices.find(figureIndex);
+        if (found == list->choices.end())
+            throw std::out_of_range("invalid map<K, T> key");
+        return System::toNarrow(found->second);
+    }
+    return System::toNarrow(SceneLookup::nameOf(sceneIndex).value_or(std::wstring()));
+}
+
+void EffectItemMaskSelect::fromString(std::string_view text)
+{
+    std::wstring wide = System::toWide(text);
+    auto found = list->index.find(wide);
+    if (found != list->index.end()) {
+        figureIndex = list->choices.count(found->second) ? found->second : list->smallestValue(figureIndex);
+        sceneIndex = -1;
+        path.clear();
+        return;
+    }
+    if (auto scene = SceneLookup::findByName(wide)) {
+        setScene(*scene);
+        return;
+    }
+    if (wide.find(L'.') != std::wstring::npos || (!wide.empty() && wide[0] == L'*')) {
+        path = ItemText::expandPath(std::move(wide));
+        figureIndex = -1;
+        sceneIndex = -1;
+    }
+}
+
+void EffectItemMaskSelect::setScene(int number)
+{
+    path.clear();
+    if (SceneLookup::nameOf(number)) {
+        sceneIndex = number;
+        figureIndex = -1;
+    } else {
+        sceneIndex = -1;
+        figureIndex = list->smallestValue(figureIndex);
+    }
+}
+
+std::shared_ptr<ItemControl> EffectItemMaskSelect::createControl(
+    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
+{
+    return makeControl(ItemControlKind::MaskSelect, parent, effect);
+}
+
+const wchar_t* EffectItemMaskSelect::getFilePath() const { return path.c_str(); }
+
+void EffectItemMaskSelect::setFilePath(const std::wstring& value)
+{
+    if (value.empty())
+        return;
+    path = ItemText::expandPath(value);
+    figureIndex = -1;
+    sceneIndex = -1;
+}
+
+std::shared_ptr<Media::ResourceBuffer> EffectItemMaskSelect::renderMask(
+    RenderContext& section, int width, int height) const
+{
+    // The main scene cannot be its own mask, and an empty path names nothing.
+    if (sceneIndex == 0 || (sceneIndex < 0 && figureIndex < 0 && path.empty()))
+        return {};
+    auto renderer = current();
+    return renderer.render ? renderer.render(*this, section, width, height) : nullptr;
+}
+
+void EffectItemMaskSelect::preloadSource(RenderContext& section) const
+{
+    bool fromFile = sceneIndex < 0 && figureIndex < 0 && !path.empty() && path[0] != L'*';
+    if (!fromFile && sceneIndex <= 0)
+        return;
+    auto renderer = current();
+    if (renderer.preload)
+        renderer.preload(*this, section);
+}
+
+double EffectItemMaskSelect::fitTime(double t, bool fit, double sceneDuration, double objectDuration)
+{
+    if (!fit)
+        return t;
+    if (objectDuration <= 0)
+        return 0;
+    return sceneDuration * t / objectDuration;
+}
+
+void EffectItemMaskSelect::setRenderer(Renderer renderer)
+{
+    std::lock_guard lock(rendererMutex);
+    installed() = std::move(renderer);
+}
+
+} // namespace Effect

@@ -1,0 +1,63 @@
+// A choice from a list; the list is shared by all instances of one definition.
+#pragma once
+
+#include <list>
+#include <map>
+#include <unordered_map>
+
+#include "effect/item/EffectItem.h"
+
+namespace Effect {
+
+class EffectItemSelect : public EffectItem {
+public:
+    class SharedList {
+    public:
+        // Maps value to a text that the list keeps itself.
+        void addItem(int32_t value, std::wstring text);
+        // Maps value to a text owned elsewhere (a static text), unless value is mapped already.
+        void insert(int32_t value, const wchar_t* text);
+        // Throws std::out_of_range("invalid unordered_map<K, T> key") for a text not in the list.
+        int32_t findValue(const std::wstring& text) const;
+        bool contains(const std::wstring& text) const;
+        // The smallest value, or fallback for an empty list.
+        int32_t smallestValue(int32_t fallback) const;
+
+        std::map<int32_t, const wchar_t*> choices;
+        // Text to value; a text that occurs more than once keeps its smallest value.
+        std::unordered_map<std::wstring, int32_t> index;
+        std::list<std::wstring> texts;
+
+    private:
+        void updateIndex();
+    };
+
+    EffectItemSelect(EffectItemList& items, std::wstring name, int32_t defaultValue, std::shared_ptr<SharedList> list);
+
+    void copyValue(const EffectItem& other) override;
+    bool equals(const EffectItem& other) const override;
+    std::unique_ptr<EffectItem> clone() const override;
+    // A value missing from the list cannot print: std::out_of_range("invalid map<K, T> key").
+    std::string toString() const override;
+    // A text the list does not hold leaves the value unchanged.
+    void fromString(std::string_view text) override;
+    // The older format stored choice positions as numbers of at most two digits.
+    void fromLmoString(
+        std::string_view value, const std::wstring& oldName, const wchar_t* effectName, bool isNumber) override;
+    std::shared_ptr<ItemControl> createControl(
+        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
+
+    SharedList* list;
+    int32_t value;
+    std::shared_ptr<SharedList> listHolder; // empty for the process-wide font list
+
+protected:
+    EffectItemSelect(EffectItemList& items, uint8_t type, std::wstring name, int32_t defaultValue, SharedList* list,
+        std::shared_ptr<SharedList> holder);
+    EffectItemSelect(const EffectItemSelect&) = default;
+    virtual ItemControlKind controlKind() const;
+    // value, or the smallest value of the list when value is not one of its choices.
+    int32_t listedOrSmallest(int32_t value) const;
+};
+
+} // namespace Effect

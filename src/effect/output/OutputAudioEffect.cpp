@@ -1,0 +1,38 @@
+// Gains of the audio outputs and the mix into the scene's block.
+#include "effect/output/OutputAudioEffect.h"
+
+#include "effect/context/AudioContext.h"
+#include "effect/item/EffectItemNumber.h"
+
+namespace Effect {
+
+void OutputAudioEffect::mixOutputAudio(
+    const AudioContext& context, Media::AudioBuffer& mix, const Media::AudioBuffer& audio)
+{
+    float left = context.leftGain, right = context.rightGain;
+    if (context.inGroup) {
+        left *= context.groupLeftGain;
+        right *= context.groupRightGain;
+    }
+    if (context.hasExtraGain) {
+        left *= context.extraLeftGain;
+        right *= context.extraRightGain;
+    }
+    mix.mixAdd(audio, left, right);
+}
+
+void OutputAudioEffect::outputWithVolume(AudioContext& context, Media::AudioBuffer& mix,
+    const Media::AudioBuffer& audio, const EffectItemNumber& volume, const EffectItemNumber& balance)
+{
+    const float v = static_cast<float>(volume.getValue(context) / 100);
+    context.leftGain *= v;
+    context.rightGain *= v;
+    const float b = static_cast<float>(balance.getValue(context) / 100);
+    if (b > 0)
+        context.leftGain *= 1 - b;
+    else if (b < 0)
+        context.rightGain *= 1 + b;
+    mixOutputAudio(context, mix, audio);
+}
+
+} // namespace Effect

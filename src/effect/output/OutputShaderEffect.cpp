@@ -1,0 +1,412 @@
+// The draw passes of the output draws around the shared shader set's object programs,
+// and what their constant blocks receive.
+#include "effect/output/OutputShaderEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "effect/context/VideoContext.h"
+#include "foundation/EffectOptionTables.h"
+#include "foundation/Exception.h"
+#include "media/BlendStateList.h"
+#include "media/ConstantBuffer.h"
+#include "media/DrawPass.h"
+#include "media/RasterizerStateList.h"
+#include "media/ResourceBuffer.h"
+#include "media/SamplerStateList.h"
+#include "media/ShaderSet.h"
+#include "media/VertexList.h"
+#include "media/VertexListTypes.h"
+
+namespace Effect {
+
+namespace {
+// Blend-state entries of the shared list.
+constexpr int blendOver = 0;
+constexpr int blendOff = 4;
+constexpr int blendMultiplyColour = 11;
+// Sampler entries.
+constexpr int samplerBorder = 0;
+constexpr int samplerClamp = 1;
+constexpr int samplerBorderWhite = 7;
+constexpr size_t maxLights = 8;
+
+using TexturePtr = Media::DrawPass::TexturePtr;
+using ListProgram = Media::DrawPass::ListProgram;
+
+// The object block: projection at 0, alpha at 64, blend at 68, normalWorld at 80, shine at 144.
+// Its pass uploads it.
+void writeObjectConstants(Media::ConstantBuffer& block, const Matrix4& projection, float alpha, int32_t blend,
+    const Matrix4* normalWorld, float shine)
+{
+    uint8_t* data = block.contents();
+    std::memset(data, 0, block.data.size());
+    const Matrix4 transposed = projection.transposed();
+    std::memcpy(data, transposed.m, 64);
+    std::memcpy(data + 64, &alpha, 4);
+    std::memcpy(data + 68, &blend, 4);
+    if (normalWorld) {
+        std::memcpy(data + 80, normalWorld->m, 64);
+        std::memcpy(data + 144, &shine, 4);
+    }
+}
+
+Media::VertexList& frameQuad(const Media::ResourceBuffer& image)
+{
+    return Media::VertexListQuadPosUv::getFrameQuad(static_cast<float>(image.width), static_cast<float>(image.height));
+}
+
+TexturePtr textureOf(const Media::ResourceBuffer* buffer) { return buffer ? buffer->getTexture() : nullptr; }
+
+Float4 normalise3(const Float4& v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > 0 ? Float4 { v.x / length, v.y / length, v.z / length, 0 } : Float4 { 0, 0, 1, 0 };
+}
+} // namespace
+
+std::shared_ptr<EffectItemSelect::SharedList> OutputShaderEffect::blendModeList()
+{
+    static const std::shared_ptr<EffectItemSelect::SharedList> list = [] {
+        auto made = std::make_shared<EffectItemSelect::SharedList>();
+        for (const auto& [value, text] : System::EffectOptions::blendMode.names())
+            made->insert(value, text);
+        return made;
+    }();
+    return list;
+}
+
+Media::ConstantBuffer& OutputShaderEffect::objectConstants() { return shaderSet->objectConstants; }
+
+void OutputShaderEffect::requireResources() const
+{
+    if (!shaderSet || !samplerStateList || !blendStateList || !rasterizerStateList)
+        throw System::Exception("Effect::OutputShaderEffect::requireResources", "shader resources not available.");
+}
+
+Matrix4 OutputShaderEffect::getViewMatrix(VideoContext& context, const DrawRecord& view)
+{
+    return context.getObjectMatrix(view) * context.getObjectMatrixWithCamera(view);
+}
+
+void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target, Media::ResourceBuffer* image)
+{
+    requireResources();
+    Media::VertexList* list = context.vertexList ? context.vertexList.get() : (image ? &frameQuad(*image) : nullptr);
+    if (!list)
+        return;
+    const DrawRecord view = context.getOutputView();
+    if (view.alpha <= 0)
+        return;
+    const bool camera = context.drawRecord.camera != nullptr;
+    const bool lit = camera && !target.lights.empty();
+
+    Matrix4 objectMatrix = context.getObjectMatrix(view);
+    if (camera && view.billboard != 0) {
+        Float4 eye;
+        if (view.billboard == 3 && context.getCameraEye(eye)) {
+            // The object's back (+z) turns along the direction from the eye towards the
+            // origin, so its front faces the camera; taking the eye itself as the direction
+            // would turn its back to the camera and mirror it.
+            const Matrix4 look
+                = Matrix4::lookTo({ 0, 0, 0, 1 }, normalise3({ -eye.x, -eye.y, -eye.z, 0 }), { 0, 1, 0, 0 });
+            objectMatrix = look.inverse() * objectMatrix;
+        }
+        context.drawnByEffect = 1;
+    }
+    const Matrix4 projection = objectMatrix * context.getObjectMatrixWithCamera(view);
+    const int32_t blend = (view.blend >= 0 && view.blend <= 19) ? view.blend : 0;
+    const Matrix4 normalWorld = objectMatrix.inverse();
+
+    writeObjectConstants(
+        objectConstants(), projection, view.alpha, blend, lit ? &normalWorld : nullptr, context.drawRecord.shine);
+    // Blend modes mix against what the target holds; the shader reads a copy of it.
+    std::unique_ptr<Media::ResourceBuffer> targetCopy;
+    if (blend != 0)
+        targetCopy = target.createResourceBuffer(true);
+    Media::DrawPass pass {
+        .place = "Effect::OutputShaderEffect::draw",
+        .target = target.getTexture(),
+        .textures = { { 0, textureOf(image) }, { 1, textureOf(targetCopy.get()) } },
+        .constants = { { 0, &objectConstants() } },
+        .blend = blendStateList->get(blendOver),
+        .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
+        .sampler
+        = view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder),
+        .list = list,
+        .listProgram = lit ? ListProgram::lit : (camera ? ListProgram::depth : ListProgram::plain),
+    };
+    // Objects under a camera also write depth and the translucent layer; lit ones their normals.
+    if (camera)
+        pass.storage = { { 1, target.getDepthBuffer().getTexture() }, { 2, target.getTransparentBuffer().getTexture() },
+            { 3, target.getTransparentDepthBuffer().getTexture() } };
+    if (lit) {
+        pass.storage.push_back({ 4, target.getNormalBuffer().getTexture() });
+        pass.storage.push_back({ 5, target.getNormalTransparentBuffer().getTexture() });
+    }
+    Media::runDrawPass(pass);
+    if (lit && view.blend == 0) {
+        const size_t count = std::min(maxLights, target.lights.size());
+        for (size_t i = 0; i < count; ++i)
+            if (target.lights[i].type == 2)
+                drawShadowMap(target.lights[i], context, view, objectMatrix, image, target.getShadowBuffer(i), *list);
+    }
+}
+
+void OutputShaderEffect::drawShadowMap(const Media::RenderBuffer::LightSource& light, VideoContext& context,
+    const DrawRecord& view, const Matrix4& objectMatrix, Media::ResourceBuffer* image, Media::ResourceBuffer& shadowMap,
+    Media::VertexList& list)
+{
+    requireResources();
+    Media::ConstantBuffer& block = shaderSet->lightProjection;
+    const Matrix4 m = (objectMatrix * context.getObjectMatrixForOutput(view, light)).transposed();
+    std::memcpy(block.contents(), m.m, 64);
+    // Only a colour target rasterizes, so a draw that writes the shadow map alone gets
+    // an unused mask-format target of its size.
+    if (!shadowTarget_ || shadowTarget_->width != shadowMap.width || shadowTarget_->height != shadowMap.height) {
+        auto made = std::make_shared<Media::RenderBuffer>(Media::PixelFormat::a8Unorm);
+        made->createTexture2D(shadowMap.width, shadowMap.height);
+        shadowTarget_ = std::move(made);
+    }
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawShadowMap",
+        .target = shadowTarget_->getTexture(),
+        .storage = { { 0, shadowMap.getTexture() } },
+        .textures = { { 0, textureOf(image) } },
+        .constants = { { 1, &block } },
+        .blend = blendStateList->get(blendOff),
+        .rasterizer = rasterizerStateList->get(0),
+        .sampler
+        = view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder),
+        .list = &list,
+        .listProgram = ListProgram::shadow,
+    });
+}
+
+void OutputShaderEffect::drawPolygon(
+    const DrawRecord& view, Media::ResourceBuffer& target, Media::ResourceBuffer* image, Media::VertexList* list)
+{
+    requireResources();
+    Media::VertexList* geometry = list ? list : (image ? &frameQuad(*image) : nullptr);
+    if (!geometry || !target.getTexture())
+        return;
+    const Matrix4 projection = view.objectMatrix()
+        * Matrix4::screen(view.x, view.y, static_cast<float>(target.width), static_cast<float>(target.height));
+    writeObjectConstants(objectConstants(), projection, view.alpha, view.blend, nullptr, 0);
+    std::unique_ptr<Media::ResourceBuffer> targetCopy;
+    if (view.blend != 0)
+        targetCopy = target.clone();
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawPolygon",
+        .target = target.getTexture(),
+        .textures = { { 0, textureOf(image) }, { 1, textureOf(targetCopy.get()) } },
+        .constants = { { 0, &objectConstants() } },
+        // Modes from 20 on compute the whole result: it replaces the target.
+        .blend = blendStateList->get(view.blend >= 20 ? blendOff : blendOver),
+        .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
+        .sampler = view.sampler ? view.sampler : samplerStateList->get(list ? samplerClamp : samplerBorder),
+        .list = geometry,
+    });
+}
+
+void OutputShaderEffect::drawToBuffer(
+    VideoContext& context, Media::ResourceBuffer& target, Media::ResourceBuffer& image)
+{
+    requireResources();
+    const DrawRecord view = context.getOutputView();
+    writeObjectConstants(objectConstants(), getViewMatrix(context, view), 1, 0, nullptr, 0);
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawToBuffer",
+        .target = target.getTexture(),
+        .textures = { { 0, image.getTexture() } },
+        .constants = { { 0, &objectConstants() } },
+        .blend = blendStateList->get(blendOver),
+        .rasterizer = rasterizerStateList->get(0),
+        .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
+        .list = &frameQuad(image),
+    });
+}
+
+void OutputShaderEffect::drawView(
+    const DrawRecord& view, Media::RenderBuffer& target, Media::ResourceBuffer& image, bool keep)
+{
+    requireResources();
+    const Matrix4 projection = view.objectMatrix()
+        * Matrix4::screen(view.x, view.y, static_cast<float>(target.width), static_cast<float>(target.height));
+    writeObjectConstants(objectConstants(), projection, view.alpha, 0, nullptr, 0);
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawView",
+        .target = target.getTexture(),
+        .textures = { { 0, image.getTexture() } },
+        .constants = { { 0, &objectConstants() } },
+        .blend = blendStateList->get(keep ? blendOver : blendOff),
+        .rasterizer = rasterizerStateList->get(0),
+        .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
+        .list = &frameQuad(image),
+    });
+}
+
+void OutputShaderEffect::drawDirect(VideoContext& context, Media::RenderBuffer& target, Media::ResourceBuffer& image)
+{
+    requireResources();
+    const DrawRecord& placed = context.drawRecord;
+    // The size difference is halved in single precision, then rounded half away from zero.
+    const auto offset = [](uint32_t imageSize, uint32_t targetSize, float centre, float position) {
+        const float half
+            = static_cast<float>(static_cast<int64_t>(imageSize) - static_cast<int64_t>(targetSize)) * 0.5f;
+        return static_cast<int32_t>(std::round(half + (centre - position)));
+    };
+    const int32_t dx = offset(image.width, target.width, placed.cx, placed.x);
+    const int32_t dy = offset(image.height, target.height, placed.cy, placed.y);
+    const DrawRecord view = context.getOutputView();
+    Media::ConstantBuffer& constants = shaderSet->imageConstants;
+    uint8_t* data = constants.contents();
+    std::memset(data, 0, constants.data.size());
+    Media::DrawPass pass {
+        .place = "Effect::OutputShaderEffect::drawDirect",
+        .target = target.getTexture(),
+        .textures = { { 0, image.getTexture() } },
+        .constants = { { 0, &constants } },
+        .blend = blendStateList->get(blendOver),
+        .pixelShader = &shaderSet->multiplyAlphaOffset,
+    };
+    if (view.blend == 0) {
+        std::memcpy(data, &view.alpha, 4);
+        std::memcpy(data + 4, &dx, 4);
+        std::memcpy(data + 8, &dy, 4);
+        Media::runDrawPass(pass);
+        return;
+    }
+    // Blend modes mix against what the target holds; the shader reads a copy of it.
+    auto frameCopy = target.createResourceBuffer(true);
+    const int32_t blend = std::clamp(view.blend, 0, 23);
+    std::memcpy(data, &blend, 4);
+    std::memcpy(data + 4, &view.alpha, 4);
+    std::memcpy(data + 8, &dx, 4);
+    std::memcpy(data + 12, &dy, 4);
+    pass.textures.push_back({ 1, frameCopy->getTexture() });
+    pass.pixelShader = &shaderSet->blendCompositeOffset;
+    Media::runDrawPass(pass);
+}
+
+void OutputShaderEffect::drawLightingPass(
+    VideoContext& context, Media::RenderBuffer& target, const Float4 corners[4], const Matrix4& viewProjection)
+{
+    requireResources();
+    if (!target.width || !target.height)
+        return;
+    // Four corners with the view direction of each as its normal (strip order TL, TR, BL, BR).
+    struct Vertex {
+        float x, y, z, nx, ny, nz, pad[4];
+    };
+    static_assert(sizeof(Vertex) == 40);
+    const Float4 normals[4] = { corners[0], corners[1], corners[3], corners[2] };
+    const float positions[4][2] = { { -1, 1 }, { 1, 1 }, { -1, -1 }, { 1, -1 } };
+    auto* vertices = static_cast<Vertex*>(shaderSet->quadNormalVertices.vertices());
+    for (int i = 0; i < 4; ++i)
+        vertices[i] = { positions[i][0], positions[i][1], 0, normals[i].x, normals[i].y, normals[i].z, {} };
+
+    const Matrix4 toClip
+        = Matrix4::scaling(2.0f / static_cast<float>(target.width), -2.0f / static_cast<float>(target.height), 1)
+        * Matrix4::translation(-1, 1, 0);
+    const Matrix4 q = toClip * viewProjection.inverse();
+    Media::ConstantBuffer block(912);
+    uint8_t* data = block.contents();
+    const size_t lightNum = std::min(maxLights, target.lights.size());
+    float ambient[3] = { 0, 0, 0 };
+    float alphaProduct = 1;
+    Matrix4 flipY = Matrix4::scaling(1, -1, 1);
+    for (size_t i = 0; i < lightNum; ++i) {
+        const auto& light = target.lights[i];
+        std::memcpy(data + 512 + 48 * i, &light, 48);
+        if (light.type == 2) {
+            const Matrix4 p = (q * context.getObjectMatrixForOutput(context.drawRecord, light) * flipY).transposed();
+            std::memcpy(data + 64 * i, p.m, 64);
+        }
+        if (light.type == 0)
+            for (int c = 0; c < 3; ++c)
+                ambient[c] += light.col[static_cast<size_t>(c)];
+        alphaProduct *= light.col[3];
+    }
+    const int32_t count = static_cast<int32_t>(lightNum);
+    std::memcpy(data + 896, &count, 4);
+    for (int c = 0; c < 3; ++c) {
+        const float value = ambient[c] + alphaProduct;
+        std::memcpy(data + 900 + 4 * c, &value, 4);
+    }
+
+    Media::DrawPass pass {
+        .place = "Effect::OutputShaderEffect::drawLightingPass",
+        .constants = { { 0, &block } },
+        .blend = blendStateList->get(blendMultiplyColour),
+        .rasterizer = rasterizerStateList->get(0),
+        .sampler = samplerStateList->get(samplerBorderWhite),
+        .filledVertices = &shaderSet->quadNormalVertices,
+        .vertexProgram = &shaderSet->normalProgram,
+        .pixelShader = &shaderSet->lighting,
+    };
+    // The opaque layer, then the translucent one, each with its own normals and depth.
+    const TexturePtr layers[2][3]
+        = { { target.getTexture(), target.getNormalBuffer().getTexture(), target.getDepthBuffer().getTexture() },
+              { target.getTransparentBuffer().getTexture(), target.getNormalTransparentBuffer().getTexture(),
+                  target.getTransparentDepthBuffer().getTexture() } };
+    for (const auto& layer : layers) {
+        pass.target = layer[0];
+        pass.textures = { { 0, layer[1] }, { 1, layer[2] } };
+        for (size_t i = 0; i < lightNum; ++i)
+            pass.textures.push_back({ static_cast<int>(2 + i), target.getShadowBuffer(i).getTexture() });
+        Media::runDrawPass(pass);
+    }
+}
+
+void OutputShaderEffect::drawTransparentPass(Media::RenderBuffer& target)
+{
+    requireResources();
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawTransparentPass",
+        .target = target.getTexture(),
+        .storage = { { 1, target.getDepthBuffer().getTexture() }, { 2, target.getTransparentBuffer().getTexture() },
+            { 3, target.getTransparentDepthBuffer().getTexture() } },
+        .blend = blendStateList->get(blendOver),
+        .rasterizer = rasterizerStateList->get(0),
+        .vertices = &shaderSet->fullScreenQuad,
+        .vertexProgram = &shaderSet->fullScreenProgram,
+        .pixelShader = &shaderSet->transparentComposite,
+    });
+}
+
+void OutputShaderEffect::drawCameraPass(
+    VideoContext&, Media::RenderBuffer& target, float amount, const Matrix4& viewProjection, const Float4& targetPoint)
+{
+    requireResources();
+    if (!target.width || !target.height)
+        return;
+    const Float4 clip = viewProjection.transform({ targetPoint.x, targetPoint.y, targetPoint.z, 1 });
+    const float focusDepth = clip.z != 0 ? 51.2f * clip.w / clip.z : 0;
+    Media::ResourceBuffer radius(target.width, target.height, Media::PixelFormat::r32Float);
+    Media::ConstantBuffer& constants = shaderSet->imageConstants;
+    std::memset(constants.contents(), 0, constants.data.size());
+    const float level = amount * 8;
+    std::memcpy(constants.contents(), &focusDepth, 4);
+    std::memcpy(constants.contents() + 4, &level, 4);
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawCameraPass",
+        .target = radius.getTexture(),
+        .textures = { { 0, target.getDepthBuffer().getTexture() },
+            { 1, target.getTransparentDepthBuffer().getTexture() }, { 2, target.getTransparentBuffer().getTexture() } },
+        .constants = { { 0, &constants } },
+        .blend = blendStateList->get(blendOff),
+        .pixelShader = &shaderSet->depthOfFieldRadius,
+    });
+    auto frameCopy = target.createResourceBuffer(true);
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawCameraPass",
+        .target = target.getTexture(),
+        .textures = { { 0, frameCopy->getTexture() }, { 1, radius.getTexture() } },
+        .sampler = samplerStateList->get(samplerClamp),
+        .pixelShader = &shaderSet->depthOfFieldBlur,
+    });
+}
+
+} // namespace Effect

@@ -1,0 +1,62 @@
+// The drawing classes of the built-in effects take their places in the registry's order.
+#include "builtin/BuiltinEffects.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <typeinfo>
+
+#include "builtin/AudioOutput.h"
+#include "builtin/BasicMove.h"
+#include "builtin/ImageFileInput.h"
+#include "builtin/SimpleOutput.h"
+#include "effect/output/BasicOutput.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "foundation/TempDataFolders.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
+{
+    TestSupport::TempDataFolders folders;
+    TestSupport::TempFolder appData { "vetrel2-appdata" };
+    TestSupport::TempFolder install { "vetrel2-install" };
+    Setting::SettingService::Locations locations;
+    locations.appData = System::toWide(appData.path());
+    locations.appInstall = System::toWide(install.path());
+    System::Singleton<Setting::SettingService>::Hold settings(locations);
+    std::vector<std::wstring> errors;
+    Effect::EffectService registry(
+        [&](const std::wstring& text) { errors.push_back(text); }, Effect::BuiltinEffects::classes());
+
+    struct Case {
+        const wchar_t* name;
+        int order;
+        const std::type_info& type;
+    };
+    const Case cases[] = {
+        { L"画像ファイル", 10, typeid(Effect::ImageFileInput) },
+        { L"標準描画", 19, typeid(Effect::VideoOutput) },
+        { L"音声再生", 20, typeid(Effect::AudioOutput) },
+        { L"基本出力", 22, typeid(Effect::SimpleOutput) },
+        { L"音声波形表示", 29, typeid(void) },
+        { L"座標", 83, typeid(Effect::BasicMove) },
+        { L"領域拡張", 87, typeid(void) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(System::toNarrow(c.name));
+        Effect::EffectDefine* define = registry.findEffect(c.name);
+        EXPECT_EQ(define->order, c.order);
+        if (c.type != typeid(void)) {
+            const Effect::EffectBase& prototype = *define->prototype;
+            EXPECT_EQ(typeid(prototype), c.type);
+        }
+    }
+    EXPECT_EQ(registry.registrationCount(), 94);
+    EXPECT_TRUE(errors.empty());
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// Project, scene and alias files written with the real registry, effect manager and
+// built-in effects read back into the same objects and write the same bytes again; a
+// damaged file is read in full, or refused, and never loses objects without a word.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "edit/AliasFile.h"
+#include "edit/EffectManager.h"
+#include "edit/EffectOperations.h"
+#include "edit/Group.h"
+#include "edit/Object.h"
+#include "edit/ObjectList.h"
+#include "edit/Project.h"
+#include "edit/ProjectFile.h"
+#include "edit/Scene.h"
+#include "edit/SceneDefaults.h"
+#include "builtin/BuiltinEffects.h"
+#include "catalogue/EffectService.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumber.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "foundation/TempDataFolders.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using TestSupport::readFile;
+
+Effect::EffectItem& itemOf(Effect::EffectBase& effect, const wchar_t* name)
+{
+    const auto found = std::find_if(
+        effect.items.begin(), effect.items.end(), [&](const Effect::EffectItem* item) { return item->name == name; });
+    if (found == effect.items.end())
+        throw std::runtime_error("no item " + System::toNarrow(name));
+    return **found;
+}
+
+size_t objectCount(const Edit::Project& project)
+{
+    size_t count = 0;
+    for (const auto& scene : project.getSceneList())
+        for (int32_t layer = 0; layer < scene->layerCount(); ++layer)
+            for (const auto& object : scene->getLayerSlot(layer).objects)
+                count += object->layer >= 0 ? 1 : 0;
+    return count;
+}
+
+void setNumber(Effect::EffectBase& effect, const wchar_t* name, double value, int point)
+{
+    itemOf(effect, name).to<Effect::EffectItemNumber>().setValue(value, point);
+}
+
+class FileRoundTripTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        locations.appData = System::toWide(appData.path());
+        locations.appInstall = System::toWide(install.path());
+        settings.emplace(locations);
+        registry.emplace(
+            [this](const std::wstring& text) { errors.push_back(text); }, Effect::BuiltinEffects::classes());
+        Edit::EffectManager::installOperations();
+        root = project.getOrCreateScene(0, Edit::SceneDefaults {});
+    }
+    void TearDown() override { Edit::EffectOperations::install({}); }
+
+    std::wstring path(const std::string& name) const { return System::toWide(folder.file(name)); }
+    static std::string bytesOf(const std::wstring& file) { return readFile(System::toNarrow(file)); }
+    static std::unique_ptr<System::IniFile> read(const std::wstring& file)
+    {
+        auto ini = std::make_unique<System::IniFile>();
+        Edit::ProjectFile::readIniFile(*ini, file, false, "FileRoundTripTest");
+        return ini;
+    }
+
+    // Input objects with their outputs, a replaced output, filters, sections and a group,
+    // over two scenes.
+    void buildSample()
+    {
+        image = root->createObject(L"画像ファイル", 0, 0, 99);
+        image->insertSection(40, nullptr);
+        itemOf(*image->effects[0], L"ファイル").fromString("/media/still.png");
+        setNumber(*image->effects[1], L"X", 25.0, 0);
+        Edit::EffectManager(*image).setEffectByName(L"座標");
+        setNumber(*image->effects[2], L"Y", -8.5, 0);
+        image->name = L"画像";
+
+        sound = root->createObject(L"音声ファイル", 1, 10, 50);
+        itemOf(*sound->effects[0], L"ファイル").fromString("/media/voice.wav");
+        auto group = std::make_shared<Edit::Group>();
+        image->joinGroup(group);
+        sound->joinGroup(group);
+
+        auto figure = root->createObject(L"図形", 2, 5, 30);
+        Edit::EffectManager(*figure).setEffectByName(L"基本出力");
+        root->focusObject = figure;
+
+        auto second = project.getOrCreateScene(2, Edit::SceneDefaults {});
+        second->name = L"second";
+        second->createObject(L"図形", 0, 0, 9)->clipping = 1;
+        for (const auto& scene : project.getSceneList())
+            scene->updateLayer();
+        ASSERT_TRUE(errors.empty()) << System::toNarrow(errors.front());
+        ASSERT_EQ(image->effects.size(), 3u);
+        ASSERT_EQ(sound->effects.size(), 2u);
+    }
+
+    TestSupport::TempDataFolders folders;
+    TestSupport::TempFolder appData { "vetrel2-appdata" };
+    TestSupport::TempFolder install { "vetrel2-install" };
+    TestSupport::TempFolder folder;
+    Setting::SettingService::Locations locations;
+    std::optional<System::Singleton<Setting::SettingService>::Hold> settings;
+    std::vector<std::wstring> errors;
+    std::optional<Effect::EffectService> registry;
+    Edit::Project project;
+    std::shared_ptr<Edit::Scene> root;
+    std::shared_ptr<Edit::Object> image;
+    std::shared_ptr<Edit::Object> sound;
+};
+
+TEST_F(FileRoundTripTest, ProjectAndSceneFilesKeepEveryObject)
+{
+    buildSample();
+    const std::wstring first = path("first.vtp2");
+    Edit::ProjectFile::saveProjectFile(project, first);
+    Edit::Project loaded;
+    loaded.getOrCreateScene(0, Edit::SceneDefaults {});
+    EXPECT_FALSE(Edit::ProjectFile::loadProjectFile(loaded, first).partial);
+    const std::wstring second = path("second.vtp2");
+    Edit::ProjectFile::saveProjectFile(loaded, second);
+    EXPECT_EQ(bytesOf(second), bytesOf(first));
+
+    const std::wstring sceneFile = path("root.scene");
+    Edit::ProjectFile::saveSceneFile(sceneFile, *root);
+    const std::string sceneBytes = bytesOf(sceneFile);
+    Edit::Project other;
+    auto scene = other.getOrCreateScene(0, Edit::SceneDefaults {});
+    EXPECT_FALSE(Edit::ProjectFile::loadSceneFile(sceneFile, *scene).partial);
+    Edit::ProjectFile::saveSceneFile(sceneFile, *scene);
+    EXPECT_EQ(bytesOf(sceneFile), sceneBytes);
+}
+
+TEST_F(FileRoundTripTest, AliasFilesKeepTheirObjectsAndEffects)
+{
+    buildSample();
+    for (const bool withFrames : { true, false }) {
+        SCOPED_TRACE(withFrames ? "one object with frames" : "one object without frames");
+        const std::wstring file = path("one.object");
+        Edit::AliasFile::saveObjectAlias(file, *image, withFrames);
+        const std::string bytes = bytesOf(file);
+        auto loaded = Edit::AliasFile::loadObjectAliasFile(*root, *read(file), withFrames ? 5 : 6, 0, 99, false);
+        Edit::AliasFile::saveObjectAlias(file, *loaded, withFrames);
+        EXPECT_EQ(bytesOf(file), bytes);
+    }
+
+    const std::wstring several = path("several.object");
+    Edit::AliasFile::saveObjectListAlias(several, { image, sound });
+    const std::string severalBytes = bytesOf(several);
+    auto list = Edit::AliasFile::loadObjectList(*read(several));
+    Edit::AliasFile::saveObjectListAlias(several, list->objects);
+    EXPECT_EQ(bytesOf(several), severalBytes);
+
+    // An effect alias of an input read into an object with that input: its values go
+    // into the input the object already has.
+    const std::wstring input = path("input.effect");
+    Edit::AliasFile::saveEffectAlias(input, *image->effects[0]);
+    const std::string inputBytes = bytesOf(input);
+    auto target = root->createObject(L"画像ファイル", 8, 0, 99);
+    target->insertSection(40, nullptr);
+    Edit::AliasFile::loadEffectAliasFile(*target, *read(input), nullptr);
+    ASSERT_EQ(target->effects.size(), 2u);
+    Edit::AliasFile::saveEffectAlias(input, *target->effects[0]);
+    EXPECT_EQ(bytesOf(input), inputBytes);
+
+    // The object's own output and a filter: the output takes the values, the filter is added.
+    const std::wstring output = path("output.effect");
+    Edit::AliasFile::saveEffectAlias(output, *image->effects[1]);
+    Edit::AliasFile::loadEffectAliasFile(*target, *read(output), nullptr);
+    const std::wstring filter = path("filter.effect");
+    Edit::AliasFile::saveEffectAlias(filter, *image->effects[2]);
+    Edit::AliasFile::loadEffectAliasFile(*target, *read(filter), nullptr);
+    ASSERT_EQ(target->effects.size(), 3u);
+    target->name = image->name;
+    const std::wstring again = path("again.object");
+    Edit::AliasFile::saveObjectAlias(again, *target, false);
+    Edit::AliasFile::saveObjectAlias(output, *image, false);
+    EXPECT_EQ(bytesOf(again), bytesOf(output));
+}
+
+TEST_F(FileRoundTripTest, DamagedTextIsReadInFullOrRefusedWithItsReason)
+{
+    buildSample();
+    const std::wstring saved = path("saved.vtp2");
+    Edit::ProjectFile::saveProjectFile(project, saved);
+    const std::string bytes = bytesOf(saved);
+    ASSERT_EQ(objectCount(project), 4u);
+    struct Case {
+        const char* name;
+        std::string from, to;
+        const char* refusal; // the load throws this
+        bool partial;
+        size_t objects;
+        const char* warning; // logged when an object is dropped
+    };
+    const Case cases[] = {
+        { "NUL inside an object's name", "name=\xe7\x94\xbb", std::string("name=\0\xe7\x94\xbb", 9), nullptr, false, 4,
+            nullptr },
+        { "NUL line between objects", "[1]\r\n", std::string("\0\r\n[1]\r\n", 8), nullptr, false, 4, nullptr },
+        { "object name not UTF-8", "name=\xe7\x94\xbb", "name=\xff\xe7\x94\xbb", nullptr, true, 3,
+            "object section 0 dropped : ini file parameter invalid format(UTF8)." },
+        { "effect name not UTF-8", "effect.name=\xe9\x9f\xb3", "effect.name=\xe9\x9f", nullptr, true, 3,
+            "object section 1 dropped : ini file parameter invalid format(UTF8) or undefined." },
+        { "scene name not UTF-8", "name=Root", "name=R\xc0\xafot", "ini file parameter invalid format(UTF8).", false, 0,
+            nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string damaged = bytes;
+        const size_t at = damaged.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        damaged.replace(at, c.from.size(), c.to);
+        const std::wstring file = System::toWide(folder.write("damaged.vtp2", damaged));
+        TestSupport::LogCapture log;
+        Edit::Project loaded;
+        loaded.getOrCreateScene(0, Edit::SceneDefaults {});
+        try {
+            const auto result = Edit::ProjectFile::loadProjectFile(loaded, file);
+            EXPECT_EQ(c.refusal, nullptr) << "loaded";
+            EXPECT_EQ(result.partial, c.partial);
+            EXPECT_EQ(objectCount(loaded), c.objects);
+        } catch (const std::exception& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+        }
+        if (c.warning) {
+            EXPECT_TRUE(log.contains("WARN", c.warning));
+        }
+        EXPECT_EQ(bytesOf(file), damaged) << "a file that is read is never changed";
+    }
+}
+
+} // namespace
