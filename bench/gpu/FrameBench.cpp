@@ -29,20 +29,22 @@ struct Pass {
 float4 main(uint id : SV_VertexID) : SV_Position {
     float2 uv = float2(id & 1, id >> 1);
     return float4(uv.x * 2 - 1, 1 - uv.y * 2, 0, 1);
-})", ShaderStage::Vertex);
+})",
+        ShaderStage::Vertex);
     // A typical image pass: read the source, blend a tint over it.
     std::shared_ptr<Shader> pixel = compile(R"(
 Texture2D source : register(t0);
 float4 main(float4 pos : SV_Position) : SV_Target {
     float4 c = source.Load(int3(pos.xy, 0));
     return float4(c.rgb * 0.75 + float3(0.1, 0.05, 0.2) * c.a, c.a);
-})", ShaderStage::Pixel);
-    std::shared_ptr<Texture> source = Texture::create({width, height, Format::RGBA16F, true, false});
-    std::shared_ptr<Texture> target = Texture::create({width, height, Format::RGBA16F, true, false});
+})",
+        ShaderStage::Pixel);
+    std::shared_ptr<Texture> source = Texture::create({ width, height, Format::RGBA16F, true, false });
+    std::shared_ptr<Texture> target = Texture::create({ width, height, Format::RGBA16F, true, false });
 
     Pass()
     {
-        const float colour[4] = {0.5f, 0.25f, 0.125f, 1};
+        const float colour[4] = { 0.5f, 0.25f, 0.125f, 1 };
         Context::current().clear(source, colour);
     }
 
@@ -84,7 +86,7 @@ void readbackRgba8(benchmark::State& state)
     }
     Pass pass;
     pass.draw();
-    std::vector<uint8_t> frame(size_t{width} * height * 4);
+    std::vector<uint8_t> frame(size_t { width } * height * 4);
     for (auto _ : state) {
         Context::current().readRgba8(pass.target, frame.data());
         benchmark::DoNotOptimize(frame.data());

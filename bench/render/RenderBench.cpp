@@ -9,12 +9,12 @@
 
 #include <QImage>
 
+#include "builtin/ImageFileInput.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
-#include "builtin/ImageFileInput.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"

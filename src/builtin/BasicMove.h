@@ -1,9 +1,9 @@
 // "座標": moves the object by X, Y and Z, and shows the position anchors that drag it.
 #pragma once
 
+#include "effect/anchor/MoveXYZAnchorEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
-#include "effect/anchor/MoveXYZAnchorEffect.h"
 
 namespace Effect {
 

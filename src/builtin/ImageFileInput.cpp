@@ -8,9 +8,9 @@
 #include <regex>
 
 #include "builtin/EffectNotice.h"
+#include "effect/context/RenderContext.h"
 #include "effect/core/EffectEvent.h"
 #include "effect/movement/MovementBase.h"
-#include "effect/context/RenderContext.h"
 #include "foundation/File.h"
 #include "foundation/FileName.h"
 #include "foundation/StringHelper.h"

@@ -18,7 +18,6 @@ using namespace ServiceDetail;
 std::atomic<uint8_t> EditService::exceptionFlag { 0 };
 std::atomic<uint8_t> EditService::restartFlag { 0 };
 
-
 EditService::EditService(Event::EventService* events, Undo::UndoService* undo, System::IniFile* store)
     : EditService(events, undo, store, Folders {})
 {

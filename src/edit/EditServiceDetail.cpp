@@ -78,5 +78,4 @@ void removeStaleTemporaryFiles(const std::string& folder, const char* function)
 
 bool isFile(const System::FilePath& path) { return System::File::exists(path) && !System::File::isDirectory(path); }
 
-
 } // namespace Edit::ServiceDetail

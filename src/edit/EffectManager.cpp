@@ -8,12 +8,12 @@
 #include "edit/EffectOperations.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "effect/anchor/MoveEffect.h"
+#include "effect/context/RenderContext.h"
 #include "effect/core/ControlEffectNames.h"
 #include "effect/core/EffectBase.h"
 #include "effect/define/EffectDefine.h"
-#include "effect/anchor/MoveEffect.h"
 #include "effect/movement/MovementBase.h"
-#include "effect/context/RenderContext.h"
 #include "foundation/Exception.h"
 
 namespace Edit {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "effect/item/EffectItemNumber.h"
 #include "effect/context/ObjectFrames.h"
+#include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 class EffectBase;

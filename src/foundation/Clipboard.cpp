@@ -9,25 +9,25 @@
 
 namespace System {
 namespace {
-    std::function<void(const std::exception&)>& errorDisplay()
-    {
-        static std::function<void(const std::exception&)> display;
-        return display;
-    }
+std::function<void(const std::exception&)>& errorDisplay()
+{
+    static std::function<void(const std::exception&)> display;
+    return display;
+}
 
-    // Building it writes the ERROR log line.
-    Exception unavailable()
-    {
-        return Exception::fromCode(
-            "QGuiApplication::clipboard", "System::Clipboard::Clipboard", 0, "no clipboard on this thread");
-    }
+// Building it writes the ERROR log line.
+Exception unavailable()
+{
+    return Exception::fromCode(
+        "QGuiApplication::clipboard", "System::Clipboard::Clipboard", 0, "no clipboard on this thread");
+}
 
-    bool showFailure(const Exception& failure)
-    {
-        if (errorDisplay())
-            errorDisplay()(failure);
-        return false;
-    }
+bool showFailure(const Exception& failure)
+{
+    if (errorDisplay())
+        errorDisplay()(failure);
+    return false;
+}
 } // namespace
 
 Clipboard::BitmapLayout Clipboard::bitmapLayout(int width, int height, int format)

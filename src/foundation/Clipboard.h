@@ -16,7 +16,7 @@ public:
         int width = 0;
         int height = 0;
         int bitsPerPixel = 0; // 32 for format 87 (B8G8R8A8), 24 for every other format
-        int stride = 0;       // bytes per row
+        int stride = 0; // bytes per row
         size_t imageSize = 0; // height × stride
     };
 

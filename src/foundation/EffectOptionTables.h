@@ -9,29 +9,29 @@
 
 namespace System::EffectOptions {
 
-extern const NameTable textDecoration;     // text input
-extern const NameTable textAlignment;      // text input
-extern const NameTable blendMode;          // drawing outputs, particle output, gradation
-extern const NameTable imageComposite;     // image composite
-extern const NameTable flashComposite;     // flash
-extern const NameTable glowShape;          // glow
-extern const NameTable luminanceKeyMode;   // luminance key
-extern const NameTable displacementKind;   // displacement map
-extern const NameTable noiseMixing;        // noise
-extern const NameTable noiseType;          // noise
-extern const NameTable colorShiftPair;     // colour shift
-extern const NameTable gradationShape;     // gradation
-extern const NameTable deinterlaceMode;    // deinterlace
-extern const NameTable cameraFacing;       // camera control option (no values 1 and 2)
+extern const NameTable textDecoration; // text input
+extern const NameTable textAlignment; // text input
+extern const NameTable blendMode; // drawing outputs, particle output, gradation
+extern const NameTable imageComposite; // image composite
+extern const NameTable flashComposite; // flash
+extern const NameTable glowShape; // glow
+extern const NameTable luminanceKeyMode; // luminance key
+extern const NameTable displacementKind; // displacement map
+extern const NameTable noiseMixing; // noise
+extern const NameTable noiseType; // noise
+extern const NameTable colorShiftPair; // colour shift
+extern const NameTable gradationShape; // gradation
+extern const NameTable deinterlaceMode; // deinterlace
+extern const NameTable cameraFacing; // camera control option (no values 1 and 2)
 
 // Which of the scene change's other parameters a transition uses, one bit each.
 namespace SceneChangeParameter {
-    constexpr int reverse = 1 << 0;     // 反転
-    constexpr int angle = 1 << 1;       // 角度
-    constexpr int divisions = 1 << 2;   // 分割数
-    constexpr int blur = 1 << 3;        // ぼかし
-    constexpr int keepAspect = 1 << 4;  // 縦横比固定
-    constexpr int vertical = 1 << 5;    // 縦方向
+constexpr int reverse = 1 << 0; // 反転
+constexpr int angle = 1 << 1; // 角度
+constexpr int divisions = 1 << 2; // 分割数
+constexpr int blur = 1 << 3; // ぼかし
+constexpr int keepAspect = 1 << 4; // 縦横比固定
+constexpr int vertical = 1 << 5; // 縦方向
 }
 
 // The built-in transitions of the scene change, values 0 to 12 in this order; script
@@ -47,11 +47,11 @@ constexpr int scriptSceneChangeMask = SceneChangeParameter::reverse | SceneChang
 struct WaveformPreset {
     const wchar_t* text;
     int horizontalResolution; // 横解像度
-    int verticalResolution;   // 縦解像度
-    int horizontalSpace;      // 横スペース
-    int verticalSpace;        // 縦スペース
-    bool spectrum;            // スペクトラム表示
-    bool mirror;              // ミラー表示
+    int verticalResolution; // 縦解像度
+    int horizontalSpace; // 横スペース
+    int verticalSpace; // 縦スペース
+    bool spectrum; // スペクトラム表示
+    bool mirror; // ミラー表示
 };
 extern const std::array<WaveformPreset, 5> waveformPresets;
 

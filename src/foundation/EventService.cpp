@@ -8,17 +8,17 @@
 
 namespace Event {
 namespace {
-    const char* exceptionText(const std::exception_ptr& exception)
-    {
-        try {
-            if (exception)
-                std::rethrow_exception(exception);
-        } catch (const std::exception& e) {
-            return e.what();
-        } catch (...) {
-        }
-        return "unknown exception.";
+const char* exceptionText(const std::exception_ptr& exception)
+{
+    try {
+        if (exception)
+            std::rethrow_exception(exception);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
     }
+    return "unknown exception.";
+}
 } // namespace
 
 EventService::EventService()
@@ -80,13 +80,11 @@ void EventService::processEventCommandMessage(int code, EventCommand& command)
         if (handlers_[code]) {
             handlers_[code](command);
         } else if (code == Type::showException) {
-            System::Log::warn(
-                "Event::EventService::processEventCommandMessage", "no handler for EventCommandType %d.\n%s", code,
-                exceptionText(command.exception));
+            System::Log::warn("Event::EventService::processEventCommandMessage",
+                "no handler for EventCommandType %d.\n%s", code, exceptionText(command.exception));
         } else if (code == Type::showError) {
-            System::Log::warn(
-                "Event::EventService::processEventCommandMessage", L"no handler for EventCommandType %d.\n%ls", code,
-                command.text.c_str());
+            System::Log::warn("Event::EventService::processEventCommandMessage",
+                L"no handler for EventCommandType %d.\n%ls", code, command.text.c_str());
         } else {
             System::Log::warn(
                 "Event::EventService::processEventCommandMessage", "no handler for EventCommandType %d.", code);
@@ -106,15 +104,14 @@ void EventService::dispatch(int code, EventCommand& command)
         // Without a service a worker's exception must still end the loop.
         std::rethrow_exception(command.exception);
     } else {
-        System::Log::warn("Event::EventService::processEventCommandMessage", "no event service for EventCommandType %d.",
-            code);
+        System::Log::warn(
+            "Event::EventService::processEventCommandMessage", "no event service for EventCommandType %d.", code);
     }
 }
 
 void EventService::postEventCommand(int code, EventCommand command)
 {
-    Platform::Gui::MainLoop::post(
-        [code, command = std::move(command)]() mutable { dispatch(code, command); });
+    Platform::Gui::MainLoop::post([code, command = std::move(command)]() mutable { dispatch(code, command); });
 }
 
 bool EventService::sendEventCommand(int code, EventCommand& command)

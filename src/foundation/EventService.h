@@ -26,8 +26,7 @@ public:
 // Callbacks in registration order, each with its owner. A callback may remove
 // entries (its own among them) or add new ones while the list is being notified:
 // removed entries are not called any more, added ones only from the next notify.
-template <typename... Args>
-class ListenerList final : public ListenerListBase {
+template <typename... Args> class ListenerList final : public ListenerListBase {
 public:
     using Callback = std::function<void(Args...)>;
 
@@ -50,7 +49,11 @@ public:
     {
         struct Depth {
             ListenerList& list;
-            Depth(ListenerList& l) : list(l) { ++list.depth_; }
+            Depth(ListenerList& l)
+                : list(l)
+            {
+                ++list.depth_;
+            }
             ~Depth()
             {
                 if (--list.depth_ == 0)
@@ -94,25 +97,25 @@ public:
     EventService& operator=(const EventService&) = delete;
 
     // Lists 0 to 18, in this order.
-    ListenerList<int> currentFrame;                              // 0: frame
-    ListenerList<int, int> visibleRange;                         // 1: first visible frame, number of frames
-    ListenerList<int, int> selectedRange;                        // 2: start, end (-1, -1: none)
+    ListenerList<int> currentFrame; // 0: frame
+    ListenerList<int, int> visibleRange; // 1: first visible frame, number of frames
+    ListenerList<int, int> selectedRange; // 2: start, end (-1, -1: none)
     ListenerList<const std::shared_ptr<Edit::Object>&> focusObject; // 3
-    ListenerList<int> selectedLayer;                             // 4: layer
-    ListenerList<int> sectionShown;                              // 5: section index
-    ListenerList<int> sceneSettings;                             // 6: scene index
-    ListenerList<int, int> frameReady;                           // 7: pane (1 preview, 2 scene preview), frame
-    ListenerList<int, int> levelReady;                           // 8: pane, frame
-    ListenerList<> loadFinished;                                 // 9
+    ListenerList<int> selectedLayer; // 4: layer
+    ListenerList<int> sectionShown; // 5: section index
+    ListenerList<int> sceneSettings; // 6: scene index
+    ListenerList<int, int> frameReady; // 7: pane (1 preview, 2 scene preview), frame
+    ListenerList<int, int> levelReady; // 8: pane, frame
+    ListenerList<> loadFinished; // 9
     ListenerList<const std::shared_ptr<Edit::Object>&> objectChanged; // 10: empty for no particular object
-    ListenerList<> layerChanged;                                 // 11
-    ListenerList<> selectionChanged;                             // 12
-    ListenerList<> bookmarksChanged;                             // 13
-    ListenerList<int, bool> playbackChanged;                     // 14: render task type, playing
-    ListenerList<> applicationBegin;                             // 15
-    ListenerList<> applicationEnd;                               // 16
-    ListenerList<> projectLoaded;                                // 17
-    ListenerList<> projectSaving;                                // 18
+    ListenerList<> layerChanged; // 11
+    ListenerList<> selectionChanged; // 12
+    ListenerList<> bookmarksChanged; // 13
+    ListenerList<int, bool> playbackChanged; // 14: render task type, playing
+    ListenerList<> applicationBegin; // 15
+    ListenerList<> applicationEnd; // 16
+    ListenerList<> projectLoaded; // 17
+    ListenerList<> projectSaving; // 18
 
     static constexpr size_t listCount = 19;
 

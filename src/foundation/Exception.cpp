@@ -17,10 +17,7 @@ namespace {
 
 constexpr const char* logFunction = "Exception";
 
-void copyCut(char* target, size_t size, const char* source)
-{
-    std::snprintf(target, size, "%s", source ? source : "");
-}
+void copyCut(char* target, size_t size, const char* source) { std::snprintf(target, size, "%s", source ? source : ""); }
 
 } // namespace
 
@@ -115,10 +112,11 @@ Exception Exception::fromHResult(const char* call, const char* place, uint32_t h
 Exception Exception::fromCode(const char* call, const char* place, int code, const char* text)
 {
     const char* message = text && *text ? text : "unknown error";
-    Log::error(logFunction, "%s() failed in %s() [%s] (Code: 0x%08X)", call, place, message, static_cast<unsigned>(code));
+    Log::error(
+        logFunction, "%s() failed in %s() [%s] (Code: 0x%08X)", call, place, message, static_cast<unsigned>(code));
     Exception e;
-    e.setText("%s() failed.\n\n[Note]\nCode: 0x%08X\n%s\n\n[Place]\n%s()", call, static_cast<unsigned>(code), message,
-        place);
+    e.setText(
+        "%s() failed.\n\n[Note]\nCode: 0x%08X\n%s\n\n[Place]\n%s()", call, static_cast<unsigned>(code), message, place);
     return e;
 }
 

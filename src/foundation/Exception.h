@@ -11,15 +11,15 @@ namespace System {
 
 // Error codes for failures that have no failing call (errno values).
 namespace ErrorCode {
-    constexpr int shortRead = ENODATA; // fewer bytes than asked before the end of a file
-    constexpr int shortWrite = ENOSPC; // fewer bytes written than asked
-    constexpr int outOfMemory = ENOMEM;
+constexpr int shortRead = ENODATA; // fewer bytes than asked before the end of a file
+constexpr int shortWrite = ENOSPC; // fewer bytes written than asked
+constexpr int outOfMemory = ENOMEM;
 } // namespace ErrorCode
 
 // What the fatal-fault guard records about a fault inside a module's code.
 struct StructuredExceptionInfo {
     void* address = nullptr;
-    uint32_t code = 0;    // the signal number
+    uint32_t code = 0; // the signal number
     char module[256] = {}; // file name of the module holding address, or "unknown"
 };
 

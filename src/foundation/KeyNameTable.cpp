@@ -10,30 +10,29 @@ namespace System {
 
 namespace {
 
-    std::unordered_map<int, std::wstring> builtinNames()
-    {
-        std::unordered_map<int, std::wstring> names { { 0, L"" }, { 8, L"BackSpace" }, { 9, L"Tab" },
-            { 13, L"Enter" }, { 32, L"Space" }, { 45, L"Insert" }, { 46, L"Delete" }, { 36, L"Home" },
-            { 35, L"End" }, { 33, L"PageUp" }, { 34, L"PageDown" }, { 38, L"↑" }, { 40, L"↓" }, { 37, L"←" },
-            { 39, L"→" }, { 111, L"/ (NumPad)" }, { 106, L"* (NumPad)" }, { 109, L"- (NumPad)" },
-            { 107, L"+ (NumPad)" }, { 110, L". (NumPad)" } };
-        for (int c = 'A'; c <= 'Z'; ++c)
-            names.emplace(c, std::wstring(1, static_cast<wchar_t>(c)));
-        for (int d = 0; d <= 9; ++d) {
-            names.emplace('0' + d, std::to_wstring(d));
-            names.emplace(96 + d, std::to_wstring(d) + L" (NumPad)");
-        }
-        for (int f = 1; f <= 12; ++f)
-            names.emplace(111 + f, L"F" + std::to_wstring(f));
-        return names;
+std::unordered_map<int, std::wstring> builtinNames()
+{
+    std::unordered_map<int, std::wstring> names { { 0, L"" }, { 8, L"BackSpace" }, { 9, L"Tab" }, { 13, L"Enter" },
+        { 32, L"Space" }, { 45, L"Insert" }, { 46, L"Delete" }, { 36, L"Home" }, { 35, L"End" }, { 33, L"PageUp" },
+        { 34, L"PageDown" }, { 38, L"↑" }, { 40, L"↓" }, { 37, L"←" }, { 39, L"→" }, { 111, L"/ (NumPad)" },
+        { 106, L"* (NumPad)" }, { 109, L"- (NumPad)" }, { 107, L"+ (NumPad)" }, { 110, L". (NumPad)" } };
+    for (int c = 'A'; c <= 'Z'; ++c)
+        names.emplace(c, std::wstring(1, static_cast<wchar_t>(c)));
+    for (int d = 0; d <= 9; ++d) {
+        names.emplace('0' + d, std::to_wstring(d));
+        names.emplace(96 + d, std::to_wstring(d) + L" (NumPad)");
     }
+    for (int f = 1; f <= 12; ++f)
+        names.emplace(111 + f, L"F" + std::to_wstring(f));
+    return names;
+}
 
-    // Written once on the main thread at start-up, then only read.
-    std::unordered_map<int, std::wstring>& table()
-    {
-        static std::unordered_map<int, std::wstring> names = builtinNames();
-        return names;
-    }
+// Written once on the main thread at start-up, then only read.
+std::unordered_map<int, std::wstring>& table()
+{
+    static std::unordered_map<int, std::wstring> names = builtinNames();
+    return names;
+}
 
 } // namespace
 

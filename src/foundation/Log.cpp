@@ -47,10 +47,7 @@ std::string formatWide(const wchar_t* format, va_list args)
     return toNarrow(std::wstring_view(buffer));
 }
 
-void send(const Type& type, const char* function, const std::string& text)
-{
-    handler()(type, function, text.c_str());
-}
+void send(const Type& type, const char* function, const std::string& text) { handler()(type, function, text.c_str()); }
 
 } // namespace
 

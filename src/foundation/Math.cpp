@@ -31,22 +31,22 @@ double bezierEase(double x0, double x1, double x2, double x3, double x, double t
 
 namespace {
 
-    double distance(const Point3& a, const Point3& b)
-    {
-        return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
-    }
+double distance(const Point3& a, const Point3& b)
+{
+    return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+}
 
-    // One coordinate of the segment: the inner control points pull along the
-    // neighbouring chords, weighted by the length of the chord on the other side.
-    double splineCoordinate(double t, double v0, double v1, double v2, double v3, double d01, double d12, double d23)
-    {
-        const double b0 = v1;
-        const double b1 = v1 + ((v2 - v1) * d01 + (v1 - v0) * d12) / (2.0 * (d12 + d01));
-        const double b2 = v2 - ((v3 - v2) * d12 + (v2 - v1) * d23) / (2.0 * (d23 + d12));
-        const double b3 = v2;
-        const double s = 1.0 - t;
-        return s * s * s * b0 + 3.0 * s * s * t * b1 + 3.0 * s * t * t * b2 + t * t * t * b3;
-    }
+// One coordinate of the segment: the inner control points pull along the
+// neighbouring chords, weighted by the length of the chord on the other side.
+double splineCoordinate(double t, double v0, double v1, double v2, double v3, double d01, double d12, double d23)
+{
+    const double b0 = v1;
+    const double b1 = v1 + ((v2 - v1) * d01 + (v1 - v0) * d12) / (2.0 * (d12 + d01));
+    const double b2 = v2 - ((v3 - v2) * d12 + (v2 - v1) * d23) / (2.0 * (d23 + d12));
+    const double b3 = v2;
+    const double s = 1.0 - t;
+    return s * s * s * b0 + 3.0 * s * s * t * b1 + 3.0 * s * t * t * b2 + t * t * t * b3;
+}
 
 } // namespace
 

@@ -9,23 +9,23 @@
 
 namespace System {
 namespace {
-    using Callback = std::shared_ptr<std::function<void()>>;
+using Callback = std::shared_ptr<std::function<void()>>;
 
-    std::unordered_map<uintptr_t, Callback>& callbacks()
-    {
-        static std::unordered_map<uintptr_t, Callback> map;
-        return map;
-    }
+std::unordered_map<uintptr_t, Callback>& callbacks()
+{
+    static std::unordered_map<uintptr_t, Callback> map;
+    return map;
+}
 
-    void timerProcedure(uintptr_t id)
-    {
-        auto found = callbacks().find(id);
-        if (found == callbacks().end())
-            return;
-        // Held here, so a callback that clears its own timer is not destroyed while it runs.
-        Callback callback = found->second;
-        (*callback)();
-    }
+void timerProcedure(uintptr_t id)
+{
+    auto found = callbacks().find(id);
+    if (found == callbacks().end())
+        return;
+    // Held here, so a callback that clears its own timer is not destroyed while it runs.
+    Callback callback = found->second;
+    (*callback)();
+}
 } // namespace
 
 void Timer::set(uintptr_t& id, unsigned elapse, std::function<void()> callback)

@@ -15,17 +15,17 @@
 
 namespace Translate {
 namespace {
-    bool active = false; // main thread only
+bool active = false; // main thread only
 
-    const char* const sectionNames[TranslateService::tableCount] = { "Effect", "Message", "Menu", "Dialog", "Name" };
+const char* const sectionNames[TranslateService::tableCount] = { "Effect", "Message", "Menu", "Dialog", "Name" };
 
-    // The two characters '\' 'n' stand for a line break in language files.
-    std::wstring withLineBreaks(std::wstring text)
-    {
-        for (size_t at = text.find(L"\\n"); at != std::wstring::npos; at = text.find(L"\\n", at + 1))
-            text.replace(at, 2, L"\n");
-        return text;
-    }
+// The two characters '\' 'n' stand for a line break in language files.
+std::wstring withLineBreaks(std::wstring text)
+{
+    for (size_t at = text.find(L"\\n"); at != std::wstring::npos; at = text.find(L"\\n", at + 1))
+        text.replace(at, 2, L"\n");
+    return text;
+}
 } // namespace
 
 TranslateService::TranslateService()
@@ -34,10 +34,7 @@ TranslateService::TranslateService()
     load();
 }
 
-bool TranslateService::isActive()
-{
-    return active;
-}
+bool TranslateService::isActive() { return active; }
 
 void TranslateService::load()
 {

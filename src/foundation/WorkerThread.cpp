@@ -15,39 +15,42 @@
 
 namespace Worker {
 namespace {
-    // Sets the event when the last copy of the task holding it goes, whether the
-    // task ran, was cancelled or was discarded: a flush never waits for a marker
-    // that will not come.
-    class FlushMarker {
-    public:
-        explicit FlushMarker(std::shared_ptr<Sync::Event> done) : done_(std::move(done)) {}
-        ~FlushMarker() { done_->set(); }
-        FlushMarker(const FlushMarker&) = delete;
-        FlushMarker& operator=(const FlushMarker&) = delete;
-
-    private:
-        std::shared_ptr<Sync::Event> done_;
-    };
-
-    // Hands a copy of what a task threw to the main thread, whose loop it ends. The
-    // copy is the main thread's alone: the caught object stays with this thread.
-    void reportTaskException(const char* worker)
+// Sets the event when the last copy of the task holding it goes, whether the
+// task ran, was cancelled or was discarded: a flush never waits for a marker
+// that will not come.
+class FlushMarker {
+public:
+    explicit FlushMarker(std::shared_ptr<Sync::Event> done)
+        : done_(std::move(done))
     {
-        Event::EventCommand command;
-        try {
-            throw;
-        } catch (const System::Exception& e) {
-            System::Log::error("Worker::WorkerThread::processTask", "[%s] exception.\n%s", worker, e.what());
-            command.exception = std::make_exception_ptr(e);
-        } catch (const std::exception& e) {
-            System::Log::error("Worker::WorkerThread::processTask", "[%s] exception.\n%s", worker, e.what());
-            command.exception = std::make_exception_ptr(std::runtime_error(e.what()));
-        } catch (...) {
-            System::Log::error("Worker::WorkerThread::processTask", "[%s] exception.\n%s", worker, "unknown exception.");
-            command.exception = std::make_exception_ptr(std::runtime_error("unknown exception."));
-        }
-        Event::EventService::postEventCommand(Event::EventCommandType::rethrowException, std::move(command));
     }
+    ~FlushMarker() { done_->set(); }
+    FlushMarker(const FlushMarker&) = delete;
+    FlushMarker& operator=(const FlushMarker&) = delete;
+
+private:
+    std::shared_ptr<Sync::Event> done_;
+};
+
+// Hands a copy of what a task threw to the main thread, whose loop it ends. The
+// copy is the main thread's alone: the caught object stays with this thread.
+void reportTaskException(const char* worker)
+{
+    Event::EventCommand command;
+    try {
+        throw;
+    } catch (const System::Exception& e) {
+        System::Log::error("Worker::WorkerThread::processTask", "[%s] exception.\n%s", worker, e.what());
+        command.exception = std::make_exception_ptr(e);
+    } catch (const std::exception& e) {
+        System::Log::error("Worker::WorkerThread::processTask", "[%s] exception.\n%s", worker, e.what());
+        command.exception = std::make_exception_ptr(std::runtime_error(e.what()));
+    } catch (...) {
+        System::Log::error("Worker::WorkerThread::processTask", "[%s] exception.\n%s", worker, "unknown exception.");
+        command.exception = std::make_exception_ptr(std::runtime_error("unknown exception."));
+    }
+    Event::EventService::postEventCommand(Event::EventCommandType::rethrowException, std::move(command));
+}
 } // namespace
 
 WorkerThread::WorkerThread(const char* name)
@@ -56,10 +59,7 @@ WorkerThread::WorkerThread(const char* name)
     thread_ = std::thread([this] { threadMain(); });
 }
 
-WorkerThread::~WorkerThread()
-{
-    stop();
-}
+WorkerThread::~WorkerThread() { stop(); }
 
 void WorkerThread::post(int key, Task task)
 {
@@ -159,8 +159,7 @@ void WorkerThread::threadMain()
                 }
             }
         }
-        while (running_ && processTask()) {
-        }
+        while (running_ && processTask()) { }
     }
 }
 

@@ -8,10 +8,7 @@
 
 namespace System {
 
-void AlignedBuffer::Free::operator()(uint8_t* p) const
-{
-    ::operator delete[](p, std::align_val_t { alignment });
-}
+void AlignedBuffer::Free::operator()(uint8_t* p) const { ::operator delete[](p, std::align_val_t { alignment }); }
 
 AlignedBuffer::AlignedBuffer(AlignedBuffer&& other) noexcept
     : storage_(std::move(other.storage_))

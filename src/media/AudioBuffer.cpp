@@ -13,23 +13,23 @@ namespace Media {
 
 namespace {
 
-    constexpr uint32_t sampleGroupBytes = 32; // 8 floats
+constexpr uint32_t sampleGroupBytes = 32; // 8 floats
 
-    // Round to nearest (ties to even), saturate to the 16-bit range; NaN gives silence.
-    int16_t toPcm16(float x)
-    {
-        const float scaled = std::nearbyint(x * 32768.0f);
-        if (!(scaled == scaled))
-            return 0;
-        return static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
-    }
+// Round to nearest (ties to even), saturate to the 16-bit range; NaN gives silence.
+int16_t toPcm16(float x)
+{
+    const float scaled = std::nearbyint(x * 32768.0f);
+    if (!(scaled == scaled))
+        return 0;
+    return static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
+}
 
-    void writeInt16(uint8_t* out, int16_t value)
-    {
-        const auto bits = static_cast<uint16_t>(value);
-        out[0] = static_cast<uint8_t>(bits & 0xFF);
-        out[1] = static_cast<uint8_t>(bits >> 8);
-    }
+void writeInt16(uint8_t* out, int16_t value)
+{
+    const auto bits = static_cast<uint16_t>(value);
+    out[0] = static_cast<uint8_t>(bits & 0xFF);
+    out[1] = static_cast<uint8_t>(bits >> 8);
+}
 
 } // namespace
 
@@ -65,10 +65,7 @@ void AudioBuffer::resize(int samples, int channels)
     samples_ = samples;
 }
 
-void AudioBuffer::clear()
-{
-    clearFrom(0);
-}
+void AudioBuffer::clear() { clearFrom(0); }
 
 void AudioBuffer::clearFrom(uint32_t index)
 {

@@ -59,76 +59,73 @@ ColorRGBA hsvToRgb(const ColorHSV& hsv)
 
 namespace {
 
-    uint8_t toByte(float channel)
-    {
-        const float v = std::round(channel * 255);
-        if (!(v > 0))
-            return 0;
-        return v >= 255 ? 255 : static_cast<uint8_t>(v);
-    }
+uint8_t toByte(float channel)
+{
+    const float v = std::round(channel * 255);
+    if (!(v > 0))
+        return 0;
+    return v >= 255 ? 255 : static_cast<uint8_t>(v);
+}
 
-    int hexDigit(wchar_t c)
-    {
-        if (c >= L'0' && c <= L'9')
-            return c - L'0';
-        if (c >= L'a' && c <= L'f')
-            return c - L'a' + 10;
-        if (c >= L'A' && c <= L'F')
-            return c - L'A' + 10;
-        return -1;
-    }
+int hexDigit(wchar_t c)
+{
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
+    return -1;
+}
 
-    // One pair read from its leading hexadecimal digits, as a base-16 number
-    // conversion does; a sign or blank in front is not a number here.
-    template <typename Char> int hexPair(std::basic_string_view<Char> pair)
-    {
-        const int high = hexDigit(static_cast<wchar_t>(pair[0]));
-        if (high < 0)
-            throw std::invalid_argument("RGB argument is not hexadecimal.");
-        const int low = hexDigit(static_cast<wchar_t>(pair[1]));
-        return low < 0 ? high : high * 16 + low;
-    }
+// One pair read from its leading hexadecimal digits, as a base-16 number
+// conversion does; a sign or blank in front is not a number here.
+template <typename Char> int hexPair(std::basic_string_view<Char> pair)
+{
+    const int high = hexDigit(static_cast<wchar_t>(pair[0]));
+    if (high < 0)
+        throw std::invalid_argument("RGB argument is not hexadecimal.");
+    const int low = hexDigit(static_cast<wchar_t>(pair[1]));
+    return low < 0 ? high : high * 16 + low;
+}
 
-    template <typename Char> std::basic_string_view<Char> trimBlanks(std::basic_string_view<Char> text)
-    {
-        const auto first = text.find_first_not_of(Char(' '));
-        if (first == text.npos)
-            return {};
-        return text.substr(first, text.find_last_not_of(Char(' ')) - first + 1);
-    }
+template <typename Char> std::basic_string_view<Char> trimBlanks(std::basic_string_view<Char> text)
+{
+    const auto first = text.find_first_not_of(Char(' '));
+    if (first == text.npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(Char(' ')) - first + 1);
+}
 
-    [[noreturn]] void throwInvalid() { throw std::runtime_error("RGB argument is invalid."); }
+[[noreturn]] void throwInvalid() { throw std::runtime_error("RGB argument is invalid."); }
 
-    template <typename Char> ColorRGBA parseString(std::basic_string_view<Char> text)
-    {
-        text = trimBlanks(text);
-        if (text.size() != 6 && text.size() != 8)
-            throwInvalid();
-        std::array<float, 4> channels { 0, 0, 0, 1 };
-        for (size_t i = 0; i < text.size() / 2; ++i)
-            channels[i] = static_cast<float>(hexPair(text.substr(2 * i, 2))) / 255.0f;
-        return { channels[0], channels[1], channels[2], channels[3] };
-    }
+template <typename Char> ColorRGBA parseString(std::basic_string_view<Char> text)
+{
+    text = trimBlanks(text);
+    if (text.size() != 6 && text.size() != 8)
+        throwInvalid();
+    std::array<float, 4> channels { 0, 0, 0, 1 };
+    for (size_t i = 0; i < text.size() / 2; ++i)
+        channels[i] = static_cast<float>(hexPair(text.substr(2 * i, 2))) / 255.0f;
+    return { channels[0], channels[1], channels[2], channels[3] };
+}
 
-    // The three components, or false for a length other than 6.
-    template <typename Char> bool parseBytes(std::basic_string_view<Char> text, std::array<int, 3>& out)
-    {
-        text = trimBlanks(text);
-        if (text.empty())
-            throwInvalid();
-        if (text.size() != 6)
-            return false;
-        for (size_t i = 0; i < 3; ++i)
-            out[i] = hexPair(text.substr(2 * i, 2));
-        return true;
-    }
+// The three components, or false for a length other than 6.
+template <typename Char> bool parseBytes(std::basic_string_view<Char> text, std::array<int, 3>& out)
+{
+    text = trimBlanks(text);
+    if (text.empty())
+        throwInvalid();
+    if (text.size() != 6)
+        return false;
+    for (size_t i = 0; i < 3; ++i)
+        out[i] = hexPair(text.substr(2 * i, 2));
+    return true;
+}
 
 } // namespace
 
-RGB8 toRgb8(const ColorRGB& rgb)
-{
-    return { toByte(rgb.r), toByte(rgb.g), toByte(rgb.b) };
-}
+RGB8 toRgb8(const ColorRGB& rgb) { return { toByte(rgb.r), toByte(rgb.g), toByte(rgb.b) }; }
 
 std::string toHexString(const RGB8& rgb)
 {
@@ -137,15 +134,9 @@ std::string toHexString(const RGB8& rgb)
     return text;
 }
 
-ColorRGBA parseRgbString(std::string_view text)
-{
-    return parseString(text);
-}
+ColorRGBA parseRgbString(std::string_view text) { return parseString(text); }
 
-ColorRGBA parseRgbString(std::wstring_view text)
-{
-    return parseString(text);
-}
+ColorRGBA parseRgbString(std::wstring_view text) { return parseString(text); }
 
 bool parseRgbBytes(std::string_view text, int& r, int& g, int& b)
 {

@@ -9,7 +9,10 @@
 
 namespace Media {
 
-ComputeShader::ComputeShader() : direct3D(System::Singleton<Direct3DService>::findInstance()) { }
+ComputeShader::ComputeShader()
+    : direct3D(System::Singleton<Direct3DService>::findInstance())
+{
+}
 
 void ComputeShader::loadEmbedded(const Platform::Gpu::EmbeddedShader& embedded)
 {

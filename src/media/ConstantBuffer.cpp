@@ -14,7 +14,8 @@ void ConstantBufferCommon::create(const void* data, uint32_t size)
         [&] { return Platform::Gpu::Buffer::create(Platform::Gpu::BufferKind::Uniform, size, data); });
 }
 
-ConstantBuffer::ConstantBuffer(uint32_t size) : data(size)
+ConstantBuffer::ConstantBuffer(uint32_t size)
+    : data(size)
 {
     create(nullptr, size);
 }

@@ -26,7 +26,9 @@ public:
     class ReadScope {
     public:
         explicit ReadScope(const CpuAccessBuffer& buffer)
-            : data(buffer.memory_.data()), rowPitch(buffer.rowPitch_), depthPitch(static_cast<uint32_t>(buffer.memory_.size()))
+            : data(buffer.memory_.data())
+            , rowPitch(buffer.rowPitch_)
+            , depthPitch(static_cast<uint32_t>(buffer.memory_.size()))
         {
         }
         const uint8_t* data;

@@ -28,7 +28,7 @@ constexpr const char* place = "Media::Direct3DService::Direct3DService";
 
 std::mutex warningMutex;
 Direct3DService::WarningBox warningBox;
-std::atomic<uint64_t> nextServiceSerial{1};
+std::atomic<uint64_t> nextServiceSerial { 1 };
 
 struct ThreadCache {
     uint64_t service = 0;
@@ -63,13 +63,13 @@ struct FormatCheck {
 
 // The formats the pipeline relies on; each is kept natively or emulated by the GPU layer.
 const FormatCheck formatChecks[] = {
-    {"DXGI_FORMAT_R8G8B8A8_UNORM", PixelFormat::rgba8Unorm},
-    {"DXGI_FORMAT_B8G8R8A8_UNORM", PixelFormat::bgra8Unorm},
-    {"DXGI_FORMAT_A8_UNORM", PixelFormat::a8Unorm},
-    {"DXGI_FORMAT_R16G16B16A16_FLOAT", PixelFormat::rgba16Float},
-    {"DXGI_FORMAT_G8R8_G8B8_UNORM", PixelFormat::yuv422Texels},
-    {"DXGI_FORMAT_R16G16B16A16_UNORM", PixelFormat::rgba16Unorm},
-    {"DXGI_FORMAT_R16G16B16A16_SNORM", PixelFormat::rgba16Snorm},
+    { "DXGI_FORMAT_R8G8B8A8_UNORM", PixelFormat::rgba8Unorm },
+    { "DXGI_FORMAT_B8G8R8A8_UNORM", PixelFormat::bgra8Unorm },
+    { "DXGI_FORMAT_A8_UNORM", PixelFormat::a8Unorm },
+    { "DXGI_FORMAT_R16G16B16A16_FLOAT", PixelFormat::rgba16Float },
+    { "DXGI_FORMAT_G8R8_G8B8_UNORM", PixelFormat::yuv422Texels },
+    { "DXGI_FORMAT_R16G16B16A16_UNORM", PixelFormat::rgba16Unorm },
+    { "DXGI_FORMAT_R16G16B16A16_SNORM", PixelFormat::rgba16Snorm },
 };
 
 } // namespace
@@ -108,7 +108,7 @@ void Direct3DService::start(const System::IniFile& systemConf, System::IniFile* 
     pixelFormat = readFormat(systemConf, "PixelFormat", PixelFormat::rgba16Float);
     maskFormat = readFormat(systemConf, "MaskFormat", PixelFormat::a8Unorm);
     shadowBufferSize = configSection.find("ShadowBufferSize").toInt();
-    sampleDesc = SampleDesc{};
+    sampleDesc = SampleDesc {};
 
     rovsSupported = caps.fragmentShaderInterlock;
     System::Log::info(place, "D3D ROVsSupported : %d", rovsSupported ? 1 : 0);
@@ -130,18 +130,12 @@ Direct3DService::~Direct3DService()
     // Saves the group (the binding goes first), then the device reference drops.
     binding_.reset();
     if (threadCache.service == serial_)
-        threadCache = ThreadCache{};
+        threadCache = ThreadCache {};
 }
 
-Direct3DService& Direct3DService::get()
-{
-    return System::Singleton<Direct3DService>::getInstance();
-}
+Direct3DService& Direct3DService::get() { return System::Singleton<Direct3DService>::getInstance(); }
 
-Platform::Gpu::Context& Direct3DService::context()
-{
-    return Platform::Gpu::Context::current();
-}
+Platform::Gpu::Context& Direct3DService::context() { return Platform::Gpu::Context::current(); }
 
 Direct3DService::BindCache& Direct3DService::cache()
 {
@@ -152,25 +146,16 @@ Direct3DService::BindCache& Direct3DService::cache()
     return threadCache.cache;
 }
 
-void Direct3DService::clearCache()
-{
-    cache().clear();
-}
+void Direct3DService::clearCache() { cache().clear(); }
 
 void Direct3DService::flush()
 {
     gpuCall("Media::Direct3DService::flush", [&] { context().flush(); });
 }
 
-void Direct3DService::bindRenderBuffer(const RenderBuffer& target)
-{
-    bindRenderTarget(target.getTexture());
-}
+void Direct3DService::bindRenderBuffer(const RenderBuffer& target) { bindRenderTarget(target.getTexture()); }
 
-void Direct3DService::bindResourceBuffer(const ResourceBuffer& target)
-{
-    bindRenderTarget(target.getTexture());
-}
+void Direct3DService::bindResourceBuffer(const ResourceBuffer& target) { bindRenderTarget(target.getTexture()); }
 
 void Direct3DService::bindRenderBufferWithUnorderedAccess(
     const RenderBuffer& target, uint32_t count, const std::shared_ptr<Platform::Gpu::Texture>* views)

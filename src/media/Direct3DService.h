@@ -45,7 +45,7 @@ public:
         const Platform::Gpu::BlendState* currentBlendState = nullptr;
         const Platform::Gpu::RasterizerState* currentRasterizerState = nullptr;
         const Platform::Gpu::Sampler* currentPixelSampler0 = nullptr;
-        void clear() { *this = BindCache{}; }
+        void clear() { *this = BindCache {}; }
     };
 
     // Shows the start-up warning (text, caption); the application shell installs a
@@ -72,7 +72,7 @@ public:
     int shadowBufferSize = 0;
     bool rovsSupported = false;
 
-    System::Config::Group config{"Direct3D"};
+    System::Config::Group config { "Direct3D" };
     System::Config::Int multiSampleCount { config, "MultiSampleCount", 8 };
     System::Config::Int maxAnisotropy { config, "MaxAnisotropy", 16 };
     System::Config::Int highDpiMode { config, "HighDpiMode", 1 };

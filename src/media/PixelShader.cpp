@@ -90,7 +90,7 @@ void PixelShader::selectDrawFunction(const uint32_t* code, size_t wordCount)
             fullScreenDraw(self, blend, factor, false);
         };
     } else if (inputs.size() == 1 && startsWith(inputs[0].semantic, "TEXCOORD")
-               && inputs[0].type == Platform::Gpu::ComponentType::Float) {
+        && inputs[0].type == Platform::Gpu::ComponentType::Float) {
         draw = [](PixelShader* self, const Platform::Gpu::BlendState* blend, const float* factor) {
             fullScreenDraw(self, blend, factor, true);
         };
@@ -131,65 +131,66 @@ void PixelShader::drawConstant(ResourceBuffer& target, const ConstantBufferCommo
     drawAt("Media::PixelShader::drawConstant", target.getTexture(), {}, &constants, blend);
 }
 
-void PixelShader::drawResourceWithConstant(
-    ResourceBuffer& target, const ResourceBuffer& source, const ConstantBufferCommon& constants, const BlendState* blend)
+void PixelShader::drawResourceWithConstant(ResourceBuffer& target, const ResourceBuffer& source,
+    const ConstantBufferCommon& constants, const BlendState* blend)
 {
-    drawAt("Media::PixelShader::drawResourceWithConstant", target.getTexture(), {source.getTexture()}, &constants,
+    drawAt("Media::PixelShader::drawResourceWithConstant", target.getTexture(), { source.getTexture() }, &constants,
         blend);
 }
 
 void PixelShader::drawToRenderBufferWithConstant(
     RenderBuffer& target, const ResourceBuffer& source, const ConstantBufferCommon& constants, const BlendState* blend)
 {
-    drawAt("Media::PixelShader::drawToRenderBufferWithConstant", target.getTexture(), {source.getTexture()},
+    drawAt("Media::PixelShader::drawToRenderBufferWithConstant", target.getTexture(), { source.getTexture() },
         &constants, blend);
 }
 
 void PixelShader::drawToRenderBufferBlendFactor(
     RenderBuffer& target, const ResourceBuffer& source, const float* blendFactor, const BlendState* blend)
 {
-    drawAt("Media::PixelShader::drawToRenderBufferBlendFactor", target.getTexture(), {source.getTexture()}, nullptr,
+    drawAt("Media::PixelShader::drawToRenderBufferBlendFactor", target.getTexture(), { source.getTexture() }, nullptr,
         blend, blendFactor);
 }
 
 void PixelShader::drawResource(ResourceBuffer& target, const ResourceBuffer& source, const BlendState* blend)
 {
-    drawAt("Media::PixelShader::drawResource", target.getTexture(), {source.getTexture()}, nullptr, blend);
+    drawAt("Media::PixelShader::drawResource", target.getTexture(), { source.getTexture() }, nullptr, blend);
 }
 
 void PixelShader::drawToRenderBufferPlain(RenderBuffer& target, const ResourceBuffer& source)
 {
-    drawAt("Media::PixelShader::drawToRenderBufferPlain", target.getTexture(), {source.getTexture()}, nullptr, nullptr);
+    drawAt(
+        "Media::PixelShader::drawToRenderBufferPlain", target.getTexture(), { source.getTexture() }, nullptr, nullptr);
 }
 
 void PixelShader::drawResource2(
     ResourceBuffer& target, const ResourceBuffer& first, const ResourceBuffer& second, const BlendState* blend)
 {
-    drawAt("Media::PixelShader::drawResource2", target.getTexture(), {first.getTexture(), second.getTexture()}, nullptr,
-        blend);
+    drawAt("Media::PixelShader::drawResource2", target.getTexture(), { first.getTexture(), second.getTexture() },
+        nullptr, blend);
 }
 
 void PixelShader::drawToRenderBuffer2(
     RenderBuffer& target, const ResourceBuffer& first, const ResourceBuffer& second, const BlendState* blend)
 {
-    drawAt("Media::PixelShader::drawToRenderBuffer2", target.getTexture(), {first.getTexture(), second.getTexture()},
+    drawAt("Media::PixelShader::drawToRenderBuffer2", target.getTexture(), { first.getTexture(), second.getTexture() },
         nullptr, blend);
 }
 
 void PixelShader::drawViewToRenderBuffer(RenderBuffer& target, const TexturePtr& view, const BlendState* blend)
 {
-    drawAt("Media::PixelShader::drawViewToRenderBuffer", target.getTexture(), {view}, nullptr, blend);
+    drawAt("Media::PixelShader::drawViewToRenderBuffer", target.getTexture(), { view }, nullptr, blend);
 }
 
 void PixelShader::drawViewsToRenderBuffer(
     RenderBuffer& target, const TexturePtr& first, const TexturePtr& second, const BlendState* blend)
 {
-    drawAt("Media::PixelShader::drawViewsToRenderBuffer", target.getTexture(), {first, second}, nullptr, blend);
+    drawAt("Media::PixelShader::drawViewsToRenderBuffer", target.getTexture(), { first, second }, nullptr, blend);
 }
 
 void PixelShader::drawRenderBuffer(ResourceBuffer& target, const RenderBuffer& source)
 {
-    drawAt("Media::PixelShader::drawRenderBuffer", target.getTexture(), {source.getTexture()}, nullptr, nullptr);
+    drawAt("Media::PixelShader::drawRenderBuffer", target.getTexture(), { source.getTexture() }, nullptr, nullptr);
 }
 
 } // namespace Media

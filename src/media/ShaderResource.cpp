@@ -6,6 +6,9 @@
 
 namespace Resource {
 
-ShaderResource::ShaderResource() : shaderSet(System::Singleton<Shader::ShaderSet>::findInstance()) { }
+ShaderResource::ShaderResource()
+    : shaderSet(System::Singleton<Shader::ShaderSet>::findInstance())
+{
+}
 
 } // namespace Resource

@@ -47,12 +47,12 @@ ShaderSet::ShaderSet()
     load(fullScreenProgram, "FullScreenProgram");
     load(fullScreenProgramUv, "FullScreenProgramUv");
 
-    const float quad[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
+    const float quad[] = { -1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0 };
     fullScreenQuad.create(quad, 4, 12);
     fullScreenQuad.topology = Platform::Gpu::Topology::TriangleStrip;
     // Texture coordinates with v pointing down the image; vertex alpha 1, carried 0.
-    const Media::XYZ_UV quadUv[] = {
-        {-1, -1, 0, 0, 1, 1, 0}, {1, -1, 0, 1, 1, 1, 0}, {-1, 1, 0, 0, 0, 1, 0}, {1, 1, 0, 1, 0, 1, 0}};
+    const Media::XYZ_UV quadUv[]
+        = { { -1, -1, 0, 0, 1, 1, 0 }, { 1, -1, 0, 1, 1, 1, 0 }, { -1, 1, 0, 0, 0, 1, 0 }, { 1, 1, 0, 1, 0, 1, 0 } };
     fullScreenQuadUv.create(quadUv, 4, 28);
     fullScreenQuadUv.topology = Platform::Gpu::Topology::TriangleStrip;
 

@@ -17,7 +17,7 @@ void VertexBufferCommon::create(const void* data, uint32_t count, uint32_t verte
 }
 
 VertexBuffer::VertexBuffer(uint32_t count, uint32_t vertexStride, Platform::Gpu::Topology vertexTopology)
-    : data(size_t{count} * vertexStride)
+    : data(size_t { count } * vertexStride)
 {
     vertexCount = count;
     stride = vertexStride;

@@ -109,7 +109,7 @@ template <typename V> void drawQuads(const std::vector<V>& quads, bool withNorma
     const size_t count = quads.size() / 4;
     auto& set = shaderSet();
     if (exactlyFour) {
-        const V strip[4] = {quads[0], quads[1], quads[3], quads[2]};
+        const V strip[4] = { quads[0], quads[1], quads[3], quads[2] };
         drawShared(withNormals ? set.quadNormalVertices : set.quadVertices, strip);
         return;
     }
@@ -117,7 +117,7 @@ template <typename V> void drawQuads(const std::vector<V>& quads, bool withNorma
     list.reserve(count * 6);
     for (size_t q = 0; q < count; ++q) {
         const V* v = &quads[q * 4];
-        for (int i : {0, 1, 3, 3, 1, 2})
+        for (int i : { 0, 1, 3, 3, 1, 2 })
             list.push_back(v[i]);
     }
     drawTemporaryList(list.data(), static_cast<uint32_t>(list.size()), sizeof(V));
@@ -134,7 +134,7 @@ QuadNormal quadNormal(const float a[3], const float b[3], const float c[3], cons
     subtract(b, d, bd);
     cross(da, ba, n);
     cross(cd, bd, m);
-    QuadNormal result{{n[0] + m[0], n[1] + m[1], n[2] + m[2]}, n[0] * m[0] + n[1] * m[1] + n[2] * m[2] < 0};
+    QuadNormal result { { n[0] + m[0], n[1] + m[1], n[2] + m[2] }, n[0] * m[0] + n[1] * m[1] + n[2] * m[2] < 0 };
     normalise(result.normal);
     return result;
 }
@@ -160,10 +160,10 @@ void VertexListTemplate<T>::append(const VertexList& other, const float matrix[1
         std::memcpy(&out, p, 12);
         if constexpr (Traits<T>::hasNormal) {
             const float* n = position(&v) + 3;
-            const float end[3] = {v.x + n[0], v.y + n[1], v.z + n[2]};
+            const float end[3] = { v.x + n[0], v.y + n[1], v.z + n[2] };
             float e[3];
             transform(end, e);
-            const float normal[3] = {e[0] - p[0], e[1] - p[1], e[2] - p[2]};
+            const float normal[3] = { e[0] - p[0], e[1] - p[1], e[2] - p[2] };
             std::memcpy(reinterpret_cast<char*>(&out) + 12, normal, 12);
         }
         Traits<T>::alpha(out) *= alphaFactor;
@@ -230,7 +230,7 @@ template <typename T> void VertexListQuadTemplate<T>::drawWithNormals()
         for (size_t q = 0; q < whole; q += 4) {
             const T* v = &vertices[q];
             const QuadNormal n = quadNormal(position(&v[0]), position(&v[1]), position(&v[2]), position(&v[3]));
-            static const int bd[4] = {0, 1, 2, 3}, ac[4] = {1, 2, 3, 0};
+            static const int bd[4] = { 0, 1, 2, 3 }, ac[4] = { 1, 2, 3, 0 };
             for (int i : n.otherDiagonal ? ac : bd)
                 quads.push_back(withNormal(v[i], n.normal));
         }

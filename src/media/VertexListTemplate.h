@@ -10,8 +10,7 @@
 
 namespace Media {
 
-template <typename T>
-class VertexListTemplate : public VertexList {
+template <typename T> class VertexListTemplate : public VertexList {
 public:
     bool isEmpty() const override { return vertices.empty(); }
     void append(const VertexList& other, const float matrix[16], float alphaFactor) override;
@@ -23,8 +22,7 @@ public:
     std::vector<T> vertices;
 };
 
-template <typename T>
-class VertexListQuadTemplate : public VertexListTemplate<T> {
+template <typename T> class VertexListQuadTemplate : public VertexListTemplate<T> {
 public:
     // 4 vertices: one strip (A, B, D, C) through the shared 4-vertex buffer; otherwise
     // a triangle list of the whole quads (A, B, D, D, B, C each), left-overs ignored.
@@ -32,8 +30,7 @@ public:
     void drawWithNormals() override;
 };
 
-template <typename T>
-class VertexListTriangleTemplate : public VertexListTemplate<T> {
+template <typename T> class VertexListTriangleTemplate : public VertexListTemplate<T> {
 public:
     void draw() override;
     void drawWithNormals() override;

@@ -9,8 +9,8 @@ VertexListQuadPosUv& VertexListQuadPosUv::getFrameQuad(float width, float height
 {
     static VertexListQuadPosUvCommon frameQuad;
     const float w = width / 2, h = height / 2;
-    frameQuad.vertices = {
-        {-w, -h, 0, 0, 0, 1, 0}, {w, -h, 0, 1, 0, 1, 0}, {w, h, 0, 1, 1, 1, 0}, {-w, h, 0, 0, 1, 1, 0}};
+    frameQuad.vertices
+        = { { -w, -h, 0, 0, 0, 1, 0 }, { w, -h, 0, 1, 0, 1, 0 }, { w, h, 0, 1, 1, 1, 0 }, { -w, h, 0, 0, 1, 1, 0 } };
     return frameQuad;
 }
 

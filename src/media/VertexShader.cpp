@@ -12,7 +12,10 @@
 
 namespace Media {
 
-VertexShader::VertexShader() : direct3D(System::Singleton<Direct3DService>::findInstance()) { }
+VertexShader::VertexShader()
+    : direct3D(System::Singleton<Direct3DService>::findInstance())
+{
+}
 
 void VertexShader::loadEmbedded(const Platform::Gpu::EmbeddedShader& embedded)
 {

@@ -15,83 +15,83 @@ namespace Media::YUVformat {
 
 namespace {
 
-    struct TableList {
-        std::vector<ColorTable> tables;
-        std::unordered_map<std::wstring, int> names;
-    };
+struct TableList {
+    std::vector<ColorTable> tables;
+    std::unordered_map<std::wstring, int> names;
+};
 
-    TableList yuvToRgb;
-    TableList rgbToYuv;
+TableList yuvToRgb;
+TableList rgbToYuv;
 
-    [[noreturn]] void throwInvalid(const std::string& text)
-    {
-        throw System::Exception("Media::YUVformat::ColorValues::ColorValues", "yuv color setting invalid",
-            L"%ls", System::toWide(text).c_str());
-    }
+[[noreturn]] void throwInvalid(const std::string& text)
+{
+    throw System::Exception("Media::YUVformat::ColorValues::ColorValues", "yuv color setting invalid", L"%ls",
+        System::toWide(text).c_str());
+}
 
-    ConversionBlock makeBlock(const std::array<double, 9>& m, const std::array<int, 3>& order,
-        const std::array<double, 3>& rowScale, const std::array<double, 3>& columnScale,
-        const std::array<double, 3>& offset)
-    {
-        ConversionBlock block;
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                block.rows[r][c] = static_cast<float>(m[3 * r + order[c]] * rowScale[r] * columnScale[c]);
-        block.rows[3] = { 0, 0, 0, 1 };
+ConversionBlock makeBlock(const std::array<double, 9>& m, const std::array<int, 3>& order,
+    const std::array<double, 3>& rowScale, const std::array<double, 3>& columnScale,
+    const std::array<double, 3>& offset)
+{
+    ConversionBlock block;
+    for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            block.rows[4][c] = static_cast<float>(offset[c]);
-        return block;
-    }
+            block.rows[r][c] = static_cast<float>(m[3 * r + order[c]] * rowScale[r] * columnScale[c]);
+    block.rows[3] = { 0, 0, 0, 1 };
+    for (int c = 0; c < 3; ++c)
+        block.rows[4][c] = static_cast<float>(offset[c]);
+    return block;
+}
 
-    // YUV -> RGB: the 8-bit blocks read their input as Cb, Y, Cr (the order of
-    // packed 4:2:2 texels), the YC48 block as Y, Cb, Cr. Offsets go on the input.
-    ColorTable makeYuvToRgb(const ColorValues& values)
-    {
-        const auto& m = values.coefficients;
-        const std::array<int, 3> cbYCr { 1, 0, 2 };
-        const std::array<double, 3> one { 1, 1, 1 };
-        const double yc48 = 32767.0 / 4096.0;
-        ColorTable table;
-        table.name = values.name;
-        table.limited = makeBlock(m, cbYCr, one, { 255.0 / 224, 255.0 / 219, 255.0 / 224 },
-            { -128.0 / 255, -16.0 / 255, -128.0 / 255 });
-        table.full = makeBlock(m, cbYCr, one, one, { -128.0 / 255, 0, -128.0 / 255 });
-        table.yc48 = makeBlock(m, { 0, 1, 2 }, one, { yc48, yc48, yc48 }, { 0, 0, 0 });
-        table.height = values.height;
-        return table;
-    }
+// YUV -> RGB: the 8-bit blocks read their input as Cb, Y, Cr (the order of
+// packed 4:2:2 texels), the YC48 block as Y, Cb, Cr. Offsets go on the input.
+ColorTable makeYuvToRgb(const ColorValues& values)
+{
+    const auto& m = values.coefficients;
+    const std::array<int, 3> cbYCr { 1, 0, 2 };
+    const std::array<double, 3> one { 1, 1, 1 };
+    const double yc48 = 32767.0 / 4096.0;
+    ColorTable table;
+    table.name = values.name;
+    table.limited = makeBlock(
+        m, cbYCr, one, { 255.0 / 224, 255.0 / 219, 255.0 / 224 }, { -128.0 / 255, -16.0 / 255, -128.0 / 255 });
+    table.full = makeBlock(m, cbYCr, one, one, { -128.0 / 255, 0, -128.0 / 255 });
+    table.yc48 = makeBlock(m, { 0, 1, 2 }, one, { yc48, yc48, yc48 }, { 0, 0, 0 });
+    table.height = values.height;
+    return table;
+}
 
-    // RGB -> YUV: rows give Y, Cb, Cr; offsets go on the output.
-    ColorTable makeRgbToYuv(const ColorValues& values)
-    {
-        const auto& m = values.coefficients;
-        const std::array<int, 3> rgb { 0, 1, 2 };
-        const std::array<double, 3> one { 1, 1, 1 };
-        const double yc48 = 4096.0 / 32767.0;
-        ColorTable table;
-        table.name = values.name;
-        table.limited = makeBlock(m, rgb, { 219.0 / 255, 224.0 / 255, 224.0 / 255 }, one,
-            { 16.0 / 255, 128.0 / 255, 128.0 / 255 });
-        table.full = makeBlock(m, rgb, one, one, { 0, 128.0 / 255, 128.0 / 255 });
-        table.yc48 = makeBlock(m, rgb, one, { yc48, yc48, yc48 }, { 0, 0, 0 });
-        table.height = values.height;
-        return table;
-    }
+// RGB -> YUV: rows give Y, Cb, Cr; offsets go on the output.
+ColorTable makeRgbToYuv(const ColorValues& values)
+{
+    const auto& m = values.coefficients;
+    const std::array<int, 3> rgb { 0, 1, 2 };
+    const std::array<double, 3> one { 1, 1, 1 };
+    const double yc48 = 4096.0 / 32767.0;
+    ColorTable table;
+    table.name = values.name;
+    table.limited
+        = makeBlock(m, rgb, { 219.0 / 255, 224.0 / 255, 224.0 / 255 }, one, { 16.0 / 255, 128.0 / 255, 128.0 / 255 });
+    table.full = makeBlock(m, rgb, one, one, { 0, 128.0 / 255, 128.0 / 255 });
+    table.yc48 = makeBlock(m, rgb, one, { yc48, yc48, yc48 }, { 0, 0, 0 });
+    table.height = values.height;
+    return table;
+}
 
-    TableList readSection(const SettingReader& read, const char* section, ColorTable (*make)(const ColorValues&))
-    {
-        TableList list;
-        for (int i = 0; i < 100; ++i) {
-            const auto text = read(section, i);
-            if (!text)
-                break;
-            const ColorValues values(*text);
-            list.tables.push_back(make(values));
-            list.names.emplace(values.name, i);
-            System::Log::info("Media::YUVformat::InitializeColorTable", L"[%s] %d: %ls", section, i, values.name.c_str());
-        }
-        return list;
+TableList readSection(const SettingReader& read, const char* section, ColorTable (*make)(const ColorValues&))
+{
+    TableList list;
+    for (int i = 0; i < 100; ++i) {
+        const auto text = read(section, i);
+        if (!text)
+            break;
+        const ColorValues values(*text);
+        list.tables.push_back(make(values));
+        list.names.emplace(values.name, i);
+        System::Log::info("Media::YUVformat::InitializeColorTable", L"[%s] %d: %ls", section, i, values.name.c_str());
     }
+    return list;
+}
 
 } // namespace
 
@@ -143,25 +143,13 @@ void InitializeColorTable()
     InitializeColorTable(System::Singleton<Setting::SettingService>::getInstance().system.systemConf);
 }
 
-const std::vector<ColorTable>& yuvToRgbTables()
-{
-    return yuvToRgb.tables;
-}
+const std::vector<ColorTable>& yuvToRgbTables() { return yuvToRgb.tables; }
 
-const std::vector<ColorTable>& rgbToYuvTables()
-{
-    return rgbToYuv.tables;
-}
+const std::vector<ColorTable>& rgbToYuvTables() { return rgbToYuv.tables; }
 
-const std::unordered_map<std::wstring, int>& yuvToRgbNames()
-{
-    return yuvToRgb.names;
-}
+const std::unordered_map<std::wstring, int>& yuvToRgbNames() { return yuvToRgb.names; }
 
-const std::unordered_map<std::wstring, int>& rgbToYuvNames()
-{
-    return rgbToYuv.names;
-}
+const std::unordered_map<std::wstring, int>& rgbToYuvNames() { return rgbToYuv.names; }
 
 int findByHeight(const std::vector<ColorTable>& list, int height)
 {

@@ -25,7 +25,7 @@ public:
 
     std::wstring name;
     std::array<double, 9> coefficients {}; // row-major: row r is m[3r], m[3r+1], m[3r+2]
-    int32_t height = 0;                    // smallest frame height that picks the entry automatically
+    int32_t height = 0; // smallest frame height that picks the entry automatically
 };
 
 // A conversion block as the conversion shaders read it: rows 0..2 the matrix
@@ -38,8 +38,8 @@ static_assert(sizeof(ConversionBlock) == 80);
 struct ColorTable {
     std::wstring name;
     ConversionBlock limited; // 8-bit YUV, 16..235 / 16..240
-    ConversionBlock full;    // 8-bit YUV, 0..255
-    ConversionBlock yc48;    // 16-bit YC48 (4096 = full scale)
+    ConversionBlock full; // 8-bit YUV, 0..255
+    ConversionBlock yc48; // 16-bit YC48 (4096 = full scale)
     int32_t height = 0;
 };
 

@@ -10,9 +10,9 @@
 #include "builtin/BasicMove.h"
 #include "builtin/BasicScale.h"
 #include "builtin/SimpleOutput.h"
-#include "effect/movement/MovementList.h"
 #include "effect/RecordingAnchorSink.h"
 #include "effect/context/VideoContext.h"
+#include "effect/movement/MovementList.h"
 
 using Anchor::AnchorItem;
 using Effect::DrawRecord;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "builtin/BuiltinEffects.h"
+#include "catalogue/EffectService.h"
 #include "edit/AliasFile.h"
 #include "edit/EffectManager.h"
 #include "edit/EffectOperations.h"
@@ -18,8 +20,6 @@
 #include "edit/ProjectFile.h"
 #include "edit/Scene.h"
 #include "edit/SceneDefaults.h"
-#include "builtin/BuiltinEffects.h"
-#include "catalogue/EffectService.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
 #include "foundation/SettingService.h"

@@ -7,8 +7,8 @@
 #include <QImage>
 
 #include "builtin/EffectNotice.h"
-#include "effect/core/EffectEvent.h"
 #include "effect/context/RenderContext.h"
+#include "effect/core/EffectEvent.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"

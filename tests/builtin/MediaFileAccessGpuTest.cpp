@@ -8,8 +8,8 @@
 #include <QImage>
 #include <cmath>
 
-#include "effect/item/EffectItemMediaFile.h"
 #include "effect/context/VideoContext.h"
+#include "effect/item/EffectItemMediaFile.h"
 #include "foundation/StringHelper.h"
 #include "media/ImageBuffer.h"
 #include "media/MediaGpuFixture.h"

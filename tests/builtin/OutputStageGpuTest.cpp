@@ -9,15 +9,15 @@
 #include <functional>
 #include <memory>
 
-#include "edit/Object.h"
 #include "builtin/BasicAlpha.h"
 #include "builtin/BasicAngle.h"
 #include "builtin/BasicExpand.h"
 #include "builtin/BasicMove.h"
 #include "builtin/BasicScale.h"
 #include "builtin/SimpleOutput.h"
-#include "effect/output/BasicOutput.h"
+#include "edit/Object.h"
 #include "effect/context/VideoContext.h"
+#include "effect/output/BasicOutput.h"
 #include "media/GpuMediaTest.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
@@ -232,8 +232,7 @@ TEST_F(OutputStageGpuTest, EveryBlendModeOfTheObjectDrawAndOfTheDirectCopy)
             output.outputVideo(context, *target, *image);
             const Pixel expected = over(blendMode(mode, s, d, alpha), d);
             EXPECT_TRUE(frameMatches(
-                everywhere(expected),
-                "blend-mode-" + std::to_string(mode) + (direct ? "-direct" : "-draw")));
+                everywhere(expected), "blend-mode-" + std::to_string(mode) + (direct ? "-direct" : "-draw")));
         }
 }
 
@@ -449,9 +448,7 @@ TEST_F(OutputStageGpuTest, ModesFrom20AreNormalForTheObjectDrawAndReplaceInThePo
     context.drawRecord.blend = 20;
     auto image = uniformImage(16, 16, s);
     output.outputVideo(context, *target, *image);
-    EXPECT_TRUE(frameMatches(
-        everywhere(over(s, d)),
-        "object-draw-mode-20"));
+    EXPECT_TRUE(frameMatches(everywhere(over(s, d)), "object-draw-mode-20"));
 
     Media::ResourceBuffer polygonTarget(16, 16);
     polygonTarget.clear(d[0], d[1], d[2], d[3]);
@@ -549,9 +546,7 @@ TEST_F(OutputStageGpuTest, TranslucentObjectsUnderACameraShowAfterTheTransparent
     output.outputVideo(camera, *target, *image);
     const auto inside = [](float x, float y) { return x > 12 && x < 20 && y > 12 && y < 20; };
     // The translucent layer waits in the work buffers; the frame itself is untouched.
-    EXPECT_TRUE(frameMatches(
-        everywhere(none),
-        "translucent-before-pass"));
+    EXPECT_TRUE(frameMatches(everywhere(none), "translucent-before-pass"));
     output.drawTransparentPass(*target);
     EXPECT_TRUE(frameMatches(
         [&](float x, float y, Pixel& e) {

@@ -12,8 +12,8 @@
 #include "EditTestSupport.h"
 #include "edit/EffectManager.h"
 #include "edit/UpdateSection.h"
-#include "effect/define/EffectDefine.h"
 #include "effect/anchor/MoveEffect.h"
+#include "effect/define/EffectDefine.h"
 
 namespace {
 

@@ -422,7 +422,11 @@ TEST_F(ProjectFileTest, NumbersAreWrittenAndReadWithAPointWhateverTheUserLocale)
     ASSERT_NE(expected.find("balance=-12.25"), std::string::npos) << expected;
 
     struct CommaLocale {
-        CommaLocale() : previous(std::setlocale(LC_ALL, nullptr)), active(std::setlocale(LC_ALL, "de_DE.UTF-8")) {}
+        CommaLocale()
+            : previous(std::setlocale(LC_ALL, nullptr))
+            , active(std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        {
+        }
         ~CommaLocale() { std::setlocale(LC_ALL, previous.c_str()); }
         std::string previous;
         bool active;
@@ -452,12 +456,10 @@ TEST_F(ProjectFileTest, MalformedSceneFilesLoadOrFailClearlyAndStayUnchanged)
     const std::string header = "[scene]\r\nvideo.width=64\r\nvideo.height=48\r\nvideo.rate=30\r\nvideo.scale=1\r\n";
     const std::vector<MalformedCase> cases = {
         { "empty file", "", "scene section not found.", false, 0 },
-        { "binary garbage", std::string("\x00\xff\xfe[scene\x01\r\n=\r\n[", 16), "scene section not found.", false,
-            0 },
+        { "binary garbage", std::string("\x00\xff\xfe[scene\x01\r\n=\r\n[", 16), "scene section not found.", false, 0 },
         { "zero rate", "[scene]\r\nvideo.width=10\r\nvideo.height=10\r\nvideo.rate=0\r\nvideo.scale=1\r\n",
             "out of range", false, 0 },
-        { "huge width",
-            "[scene]\r\nvideo.width=2000000000\r\nvideo.height=10\r\nvideo.rate=30\r\nvideo.scale=1\r\n",
+        { "huge width", "[scene]\r\nvideo.width=2000000000\r\nvideo.height=10\r\nvideo.rate=30\r\nvideo.scale=1\r\n",
             "out of range", false, 0 },
         { "layer section out of range", header + "[layer.0]\r\nlayer=100000\r\n", "invalid layer index.", false, 0 },
         { "object layer out of range", header + object("0", "layer=2147483647\r\nframe=0,10\r\n"), nullptr, true, 0 },

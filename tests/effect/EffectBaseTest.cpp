@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "TestEffects.h"
-#include "effect/core/EffectEvent.h"
 #include "effect/context/RenderContext.h"
+#include "effect/core/EffectEvent.h"
 
 namespace {
 

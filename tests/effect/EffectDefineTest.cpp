@@ -7,8 +7,8 @@
 #include <map>
 #include <optional>
 
-#include "effect/define/AliasDefine.h"
 #include "effect/core/EffectBase.h"
+#include "effect/define/AliasDefine.h"
 #include "effect/define/EffectDefine.h"
 #include "effect/item/EffectItemNumber.h"
 #include "foundation/File.h"
@@ -204,8 +204,8 @@ TEST_F(EffectDefineTest, OutputEffectByMediaTypeOrDefaultSettings)
         const wchar_t* output;
     };
     for (const Row& row : std::vector<Row> { { movieName, EffectBase::mediaVideoAudio, L"映像再生" },
-             { frameBufferName, EffectBase::mediaVideo, L"基本出力" }, { imageName, EffectBase::mediaVideo, L"標準描画" },
-             { audioName, EffectBase::mediaAudio, L"音声再生" } }) {
+             { frameBufferName, EffectBase::mediaVideo, L"基本出力" },
+             { imageName, EffectBase::mediaVideo, L"標準描画" }, { audioName, EffectBase::mediaAudio, L"音声再生" } }) {
         EffectDefine& define = add(std::make_shared<Media>(row.input, EffectBase::typeInput, row.media));
         EXPECT_EQ(define.getOutputEffect().getName(), row.output);
     }
@@ -250,11 +250,11 @@ TEST_F(EffectDefineTest, MenuRequestsGoToTheEditModel)
     std::vector<std::wstring> created;
     bool addsFilter = false;
     Effect::EffectMenuDefine::EditRequests requests;
-    requests.createObject = [&](const std::wstring& name, int layer, int frame,
-                                const std::function<void(Edit::Object&)>& whenMade) {
-        created.push_back(name + L"@" + std::to_wstring(layer) + L"," + std::to_wstring(frame));
-        addsFilter = static_cast<bool>(whenMade);
-    };
+    requests.createObject
+        = [&](const std::wstring& name, int layer, int frame, const std::function<void(Edit::Object&)>& whenMade) {
+              created.push_back(name + L"@" + std::to_wstring(layer) + L"," + std::to_wstring(frame));
+              addsFilter = static_cast<bool>(whenMade);
+          };
     Effect::EffectMenuDefine::setEditRequests(requests);
     blur.createObject(2, 30, true);
     EXPECT_TRUE(addsFilter);
@@ -262,8 +262,7 @@ TEST_F(EffectDefineTest, MenuRequestsGoToTheEditModel)
     EXPECT_FALSE(addsFilter);
     blur.createObject(3, 5, false);
     Effect::EffectMenuDefine::setEditRequests({});
-    EXPECT_EQ(created,
-        (std::vector<std::wstring> { L"フィルタオブジェクト@2,30", L"発光@1,0", L"ぼかし@3,5" }));
+    EXPECT_EQ(created, (std::vector<std::wstring> { L"フィルタオブジェクト@2,30", L"発光@1,0", L"ぼかし@3,5" }));
     blur.createObject(0, 0, false); // without an edit model nothing happens
 }
 

@@ -1,9 +1,9 @@
 // Number groups: membership, the stored active flag, the member label and the value-point rule.
 #include <gtest/gtest.h>
 
+#include "effect/context/RenderContext.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
-#include "effect/context/RenderContext.h"
 
 namespace {
 

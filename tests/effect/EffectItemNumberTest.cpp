@@ -5,13 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "effect/context/ObjectFrames.h"
+#include "effect/context/RenderContext.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemLayerObject.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/movement/MovementBase.h"
 #include "effect/movement/MovementList.h"
-#include "effect/context/ObjectFrames.h"
-#include "effect/context/RenderContext.h"
 #include "foundation/Exception.h"
 #include "foundation/IniFile.h"
 #include "support/LogCapture.h"
@@ -72,8 +72,7 @@ TEST(EffectItemNumber, ValueTextWithTheStepsDecimals)
         { 1, { 1, 2, 3 }, L"補間移動", 3, {}, {}, "1,2,3,補間移動,3" },
         { 0.01, { -5000, 5000 }, L"ランダム移動", 4, { 15 }, {}, "-50.00,50.00,ランダム移動,4|15" },
         { 0.01, { 0, 1 }, L"ランダム移動", 4, { 2.5, -0.125 }, {}, "0.00,0.01,ランダム移動,4|2.5,-0.125" },
-        { 1, { 0, 100 }, L"直線移動(時間制御)", 0, {}, { 0.25, 0, 0.5, 1 },
-            "0,100,直線移動(時間制御),0|0.25,0,0.5,1" },
+        { 1, { 0, 100 }, L"直線移動(時間制御)", 0, {}, { 0.25, 0, 0.5, 1 }, "0,100,直線移動(時間制御),0|0.25,0,0.5,1" },
     };
     for (const Row& row : table) {
         NumberFixture fixture({ 0, -100000, 100000, row.step });

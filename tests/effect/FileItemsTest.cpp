@@ -4,14 +4,14 @@
 
 #include <map>
 
+#include "effect/context/RenderContext.h"
+#include "effect/context/SceneLookup.h"
+#include "effect/context/VideoContext.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemFigureSelect.h"
 #include "effect/item/EffectItemFile.h"
 #include "effect/item/EffectItemMaskSelect.h"
 #include "effect/item/EffectItemMediaFile.h"
-#include "effect/context/RenderContext.h"
-#include "effect/context/SceneLookup.h"
-#include "effect/context/VideoContext.h"
 #include "foundation/FileName.h"
 #include "foundation/StringHelper.h"
 

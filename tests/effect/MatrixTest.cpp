@@ -2,8 +2,8 @@
 // matrix's centre rule and the inverse.
 #include <gtest/gtest.h>
 
-#include "effect/output/DrawRecord.h"
 #include "effect/core/Matrix4.h"
+#include "effect/output/DrawRecord.h"
 
 using Effect::DrawRecord;
 using Effect::Float4;

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "effect/output/BasicOutput.h"
-#include "effect/movement/MovementList.h"
 #include "effect/RecordingAnchorSink.h"
 #include "effect/context/VideoContext.h"
+#include "effect/movement/MovementList.h"
+#include "effect/output/BasicOutput.h"
 
 using Anchor::AnchorItem;
 using Effect::Float4;

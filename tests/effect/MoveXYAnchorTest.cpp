@@ -3,12 +3,12 @@
 
 #include <memory>
 
+#include "effect/RecordingAnchorSink.h"
+#include "effect/anchor/MoveXYAnchorEffect.h"
+#include "effect/context/VideoContext.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
-#include "effect/anchor/MoveXYAnchorEffect.h"
 #include "effect/movement/MovementList.h"
-#include "effect/RecordingAnchorSink.h"
-#include "effect/context/VideoContext.h"
 
 using Anchor::AnchorItem;
 using TestSupport::RecordingAnchorSink;

@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "effect/context/RenderContext.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/movement/MovementList.h"
-#include "effect/context/RenderContext.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <memory>
 
+#include "effect/context/RenderContext.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
 #include "effect/movement/MovementList.h"
 #include "effect/movement/RandomMove.h"
-#include "effect/context/RenderContext.h"
 #include "foundation/Exception.h"
 
 namespace {
@@ -19,8 +19,8 @@ using Effect::MovementList;
 
 // One numeric item on an object, evaluated frame by frame.
 struct MovementFixture {
-    MovementFixture(const wchar_t* movement, std::vector<double> points, int start, int end,
-        std::vector<int> middle, double step = 1.0, const wchar_t* name = L"X")
+    MovementFixture(const wchar_t* movement, std::vector<double> points, int start, int end, std::vector<int> middle,
+        double step = 1.0, const wchar_t* name = L"X")
         : item(items, name, 0.0, -100000.0, 100000.0, step)
     {
         object.start = start;
@@ -119,15 +119,32 @@ TEST(Movement, LinearMoveOverSectionsWithEasing)
     MovementFixture fixture(L"直線移動", { 0, 100, 40 }, 10, 40, { 10 }, 0.1);
     expectTable(fixture,
         {
-            { 0, 10, 0.0 }, { 0, 13, 30.0 }, { 0, 19, 90.0 }, { 0, 20, 100.0 }, { 0, 25, 85.0 },
-            { 0, 33, 61.0 }, { 0, 40, 40.0 },
+            { 0, 10, 0.0 },
+            { 0, 13, 30.0 },
+            { 0, 19, 90.0 },
+            { 0, 20, 100.0 },
+            { 0, 25, 85.0 },
+            { 0, 33, 61.0 },
+            { 0, 40, 40.0 },
             // Acceleration bends only the first section.
-            { 1, 10, 0.0 }, { 1, 13, 12.15 }, { 1, 19, 85.05000000000001 }, { 1, 20, 100.0 }, { 1, 25, 85.0 },
-            { 1, 33, 61.0 }, { 1, 40, 40.0 },
+            { 1, 10, 0.0 },
+            { 1, 13, 12.15 },
+            { 1, 19, 85.05000000000001 },
+            { 1, 20, 100.0 },
+            { 1, 25, 85.0 },
+            { 1, 33, 61.0 },
+            { 1, 40, 40.0 },
             // Deceleration bends only the last section.
-            { 2, 10, 0.0 }, { 2, 13, 30.0 }, { 2, 19, 90.0 }, { 2, 20, 100.0 }, { 2, 25, 77.96875 },
-            { 2, 33, 49.738749999999996 }, { 2, 40, 40.0 },
-            { 3, 13, 12.15 }, { 3, 25, 77.96875 }, { 3, 40, 40.0 },
+            { 2, 10, 0.0 },
+            { 2, 13, 30.0 },
+            { 2, 19, 90.0 },
+            { 2, 20, 100.0 },
+            { 2, 25, 77.96875 },
+            { 2, 33, 49.738749999999996 },
+            { 2, 40, 40.0 },
+            { 3, 13, 12.15 },
+            { 3, 25, 77.96875 },
+            { 3, 40, 40.0 },
         });
 }
 
@@ -151,11 +168,26 @@ TEST(Movement, LinearSpeedIgnoresTheMiddlePointFrames)
         int segment;
     };
     const std::vector<Row> table = {
-        { 0, 0, 0.0, 0 }, { 0, 3, 15.0, 0 }, { 0, 5, 25.0, 0 }, { 0, 10, 50.0, 0 }, { 0, 15, 75.0, 1 },
-        { 0, 20, 100.0, 1 }, { 1, 3, 3.512109375, 0 }, { 1, 5, 9.228515625, 0 }, { 1, 10, 31.640625, 0 },
-        { 1, 15, 62.5, 1 }, { 1, 20, 100.0, 1 }, { 2, 3, 22.5, 0 }, { 2, 5, 37.5, 0 }, { 2, 10, 68.359375, 1 },
-        { 2, 15, 90.771484375, 1 }, { 2, 20, 100.0, 1 }, { 3, 3, 6.075, 0 }, { 3, 5, 15.625, 0 },
-        { 3, 10, 50.0, 0 }, { 3, 15, 84.375, 1 },
+        { 0, 0, 0.0, 0 },
+        { 0, 3, 15.0, 0 },
+        { 0, 5, 25.0, 0 },
+        { 0, 10, 50.0, 0 },
+        { 0, 15, 75.0, 1 },
+        { 0, 20, 100.0, 1 },
+        { 1, 3, 3.512109375, 0 },
+        { 1, 5, 9.228515625, 0 },
+        { 1, 10, 31.640625, 0 },
+        { 1, 15, 62.5, 1 },
+        { 1, 20, 100.0, 1 },
+        { 2, 3, 22.5, 0 },
+        { 2, 5, 37.5, 0 },
+        { 2, 10, 68.359375, 1 },
+        { 2, 15, 90.771484375, 1 },
+        { 2, 20, 100.0, 1 },
+        { 3, 3, 6.075, 0 },
+        { 3, 5, 15.625, 0 },
+        { 3, 10, 50.0, 0 },
+        { 3, 15, 84.375, 1 },
     };
     for (const auto& row : table) {
         fixture.item.flags = row.flags;
@@ -188,12 +220,22 @@ TEST(Movement, InterpolationMoveOverUnevenSections)
     MovementFixture fixture(L"補間移動", { 0, 100, 50, 80 }, 0, 40, { 10, 25 });
     expectTable(fixture,
         {
-            { 0, 0, 0.0 }, { 0, 4, 51.95222946443636 }, { 0, 10, 100.0 }, { 0, 17, 75.10444417437701 },
-            { 0, 25, 50.0 }, { 0, 32, 59.74316976074623 }, { 0, 40, 80.0 },
+            { 0, 0, 0.0 },
+            { 0, 4, 51.95222946443636 },
+            { 0, 10, 100.0 },
+            { 0, 17, 75.10444417437701 },
+            { 0, 25, 50.0 },
+            { 0, 32, 59.74316976074623 },
+            { 0, 40, 80.0 },
             // Flag 1 leaves the first point at rest, flag 2 arrives at the last at rest.
-            { 1, 4, 39.2159006848 }, { 1, 17, 75.10444417437701 }, { 1, 32, 59.74316976074623 },
-            { 2, 4, 51.95222946443636 }, { 2, 32, 63.5951660161073 }, { 2, 40, 80.0 },
-            { 3, 4, 39.2159006848 }, { 3, 32, 63.5951660161073 },
+            { 1, 4, 39.2159006848 },
+            { 1, 17, 75.10444417437701 },
+            { 1, 32, 59.74316976074623 },
+            { 2, 4, 51.95222946443636 },
+            { 2, 32, 63.5951660161073 },
+            { 2, 40, 80.0 },
+            { 3, 4, 39.2159006848 },
+            { 3, 32, 63.5951660161073 },
         });
 }
 
@@ -218,9 +260,8 @@ TEST(Movement, InterpolationSpeedAlongThePath)
         double value;
         int segment;
     };
-    for (const Row& row : std::vector<Row> { { 0, 0.0, 0 }, { 8, 41.051634390453565, 0 },
-             { 16, 81.83645181345513, 0 }, { 24, 98.10705923904634, 1 }, { 32, 52.94087319974052, 1 },
-             { 40, 80.0, 2 } }) {
+    for (const Row& row : std::vector<Row> { { 0, 0.0, 0 }, { 8, 41.051634390453565, 0 }, { 16, 81.83645181345513, 0 },
+             { 24, 98.10705923904634, 1 }, { 32, 52.94087319974052, 1 }, { 40, 80.0, 2 } }) {
         EXPECT_NEAR(fixture.at(row.frame), row.value, 1e-9) << row.frame;
         EXPECT_EQ(fixture.item.movement->getCurrentSection(fixture.item, fixture.context.position), row.segment);
     }
@@ -266,8 +307,8 @@ TEST(Movement, NoMoveAndMovieRangeReadTheFirstValue)
 TEST(Movement, DefaultPointPositionsAreTheMiddlePointFractions)
 {
     MovementFixture fixture(L"直線移動", { 0, 1, 2, 3 }, 10, 50, { 10, 30 });
-    EXPECT_EQ(fixture.item.movement->getPointPositions(fixture.object, fixture.item),
-        (std::vector<double> { 0.25, 0.75 }));
+    EXPECT_EQ(
+        fixture.item.movement->getPointPositions(fixture.object, fixture.item), (std::vector<double> { 0.25, 0.75 }));
     EXPECT_TRUE(fixture.item.movement->canDrawTrajectory(fixture.item));
 }
 
@@ -293,9 +334,9 @@ TEST(Movement, RandomNumbersOfSeedAndKey)
         int32_t seed, key;
         double value;
     };
-    for (const Row& row : std::vector<Row> { { 0, 0, 0.14401069283485413 }, { 1, 0, 0.36670997738838196 },
-             { -1, 5, 0.3279745280742645 }, { 123456789, -3, 0.8773354887962341 },
-             { INT32_MIN, INT32_MAX, 0.16646254062652588 } })
+    for (const Row& row :
+        std::vector<Row> { { 0, 0, 0.14401069283485413 }, { 1, 0, 0.36670997738838196 }, { -1, 5, 0.3279745280742645 },
+            { 123456789, -3, 0.8773354887962341 }, { INT32_MIN, INT32_MAX, 0.16646254062652588 } })
         EXPECT_EQ(Effect::RandomMove::random(row.seed, row.key), row.value) << row.seed << " " << row.key;
 }
 

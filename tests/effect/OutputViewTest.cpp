@@ -2,8 +2,8 @@
 // aspect, transparency and blend mode added to what the chain left.
 #include <gtest/gtest.h>
 
-#include "effect/output/BasicOutput.h"
 #include "effect/context/VideoContext.h"
+#include "effect/output/BasicOutput.h"
 
 using Effect::BasicOutput;
 using Effect::DrawRecord;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "effect/context/RenderContext.h"
 #include "effect/item/EffectItemButton.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemCheckButton.h"
@@ -20,7 +21,6 @@
 #include "effect/item/EffectItemString.h"
 #include "effect/item/EffectItemText.h"
 #include "effect/item/EffectItemYUV.h"
-#include "effect/context/RenderContext.h"
 #include "media/YUVformat.h"
 #include "support/LogCapture.h"
 

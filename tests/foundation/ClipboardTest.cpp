@@ -68,8 +68,8 @@ TEST(ClipboardImage, BottomUpRowsArriveTopDown)
             for (int x = 0; x < layout.width; ++x) {
                 uint8_t* pixel = bits + row * layout.stride + x * 3;
                 pixel[0] = static_cast<uint8_t>(10 + y); // blue
-                pixel[1] = static_cast<uint8_t>(x);      // green
-                pixel[2] = 200;                          // red
+                pixel[1] = static_cast<uint8_t>(x); // green
+                pixel[2] = 200; // red
             }
         }
     };

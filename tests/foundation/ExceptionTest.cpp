@@ -52,7 +52,8 @@ TEST(Exception, FromLastErrorAfterFailedOpen)
     ASSERT_EQ(open("/nonexistent-vetrel2/file", O_RDONLY), -1);
     Exception e = Exception::fromLastError("open", "System::File::open");
     std::string text = e.what();
-    EXPECT_EQ(text, "open() failed.\n\n[Note]\nHRESULT: 0x80070002\nNo such file or directory\n\n[Place]\nSystem::File::open()");
+    EXPECT_EQ(text,
+        "open() failed.\n\n[Note]\nHRESULT: 0x80070002\nNo such file or directory\n\n[Place]\nSystem::File::open()");
     EXPECT_EQ(log.lines().at(0).text,
         "open() failed in System::File::open() [No such file or directory] (HRESULT: 0x80070002)");
 }

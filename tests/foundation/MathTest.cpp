@@ -21,12 +21,12 @@ TEST(BezierEase, FixedResults)
         double x0, x1, x2, x3, x, expected;
     };
     const Case cases[] = {
-        { 0, 0, 1, 1, 0.5, 0.5 },                  // symmetric S-curve: centre is its own solution
-        { 0, 0, 1, 1, -3, 0 },                     // x below the range works on x0
-        { 0, 0, 1, 1, 7, 1 },                      // x above the range works on x3
-        { 2, 2, 2, 2, 2, 0.5 },                    // no range
-        { 5, 4, 3, 1, 2, 0.5 },                    // falling range
-        { 0, 1.0 / 3, 2.0 / 3, 1, 0.3, 0.3 },      // evenly spaced controls: x(t) = t
+        { 0, 0, 1, 1, 0.5, 0.5 }, // symmetric S-curve: centre is its own solution
+        { 0, 0, 1, 1, -3, 0 }, // x below the range works on x0
+        { 0, 0, 1, 1, 7, 1 }, // x above the range works on x3
+        { 2, 2, 2, 2, 2, 0.5 }, // no range
+        { 5, 4, 3, 1, 2, 0.5 }, // falling range
+        { 0, 1.0 / 3, 2.0 / 3, 1, 0.3, 0.3 }, // evenly spaced controls: x(t) = t
         { 10, 10 + 10.0 / 3, 10 + 20.0 / 3, 20, 13, 0.3 }, // the same on a shifted, wider range
     };
     for (const auto& c : cases)
@@ -107,11 +107,11 @@ TEST(SplineControl, Values)
         double a, b, c, expected;
     };
     const Case cases[] = {
-        { 0, 0.2, 0.4, 0.2 },           // e = 0.24 < 1: the key value itself
-        { 0, 10, 20, 10 + 20.0 / 6 },   // 10 + 0.5 * 20 * 200 / 600
-        { 0, 0, 1, 0.25 },              // s = 1, e = 2
-        { 0, 1, 0, 1 },                 // peak: no slope
-        { 20, 10, 0, 10 - 20.0 / 6 },   // falling keys mirror the rising ones
+        { 0, 0.2, 0.4, 0.2 }, // e = 0.24 < 1: the key value itself
+        { 0, 10, 20, 10 + 20.0 / 6 }, // 10 + 0.5 * 20 * 200 / 600
+        { 0, 0, 1, 0.25 }, // s = 1, e = 2
+        { 0, 1, 0, 1 }, // peak: no slope
+        { 20, 10, 0, 10 - 20.0 / 6 }, // falling keys mirror the rising ones
         { 0.3, 0.3, 0.3, 0.3 },
     };
     for (const auto& c : cases)

@@ -88,9 +88,9 @@ TEST_F(KeyNames, BuiltInNames)
         int code;
         const wchar_t* name;
     };
-    for (const Row& row : std::vector<Row> { { 0, L"" }, { 112, L"F1" }, { 123, L"F12" }, { 65, L"A" },
-             { 90, L"Z" }, { 48, L"0" }, { 96, L"0 (NumPad)" }, { 105, L"9 (NumPad)" }, { 38, L"↑" },
-             { 110, L". (NumPad)" }, { 13, L"Enter" } }) {
+    for (const Row& row :
+        std::vector<Row> { { 0, L"" }, { 112, L"F1" }, { 123, L"F12" }, { 65, L"A" }, { 90, L"Z" }, { 48, L"0" },
+            { 96, L"0 (NumPad)" }, { 105, L"9 (NumPad)" }, { 38, L"↑" }, { 110, L". (NumPad)" }, { 13, L"Enter" } }) {
         const std::wstring* name = System::KeyNameTable::find(row.code);
         ASSERT_NE(name, nullptr) << row.code;
         EXPECT_EQ(*name, row.name);

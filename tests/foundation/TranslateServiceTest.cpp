@@ -1,13 +1,14 @@
 // Translate::TranslateService: choosing, loading and registering language files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include "TempDataFolders.h"
 #include "foundation/FileName.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
@@ -15,15 +16,14 @@
 #include "foundation/TranslateService.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
-#include "TempDataFolders.h"
 
 using Translate::TranslateService;
 
 namespace {
 
 const std::wstring fileMenu = L"\u30d5\u30a1\u30a4\u30eb"; // ファイル
-const std::wstring editMenu = L"\u7de8\u96c6";             // 編集
-const std::wstring rootName = L"\u30eb\u30fc\u30c8";       // ルート
+const std::wstring editMenu = L"\u7de8\u96c6"; // 編集
+const std::wstring rootName = L"\u30eb\u30fc\u30c8"; // ルート
 const std::wstring confirmation = L"\u8a00\u8a9e\u30d5\u30a1\u30a4\u30eb\u3092\u8a2d\u5b9a\u3057\u307e\u3057\u305f";
 
 class TranslateServiceTest : public testing::Test {
@@ -126,13 +126,12 @@ TEST_F(TranslateServiceTest, TablesKeepTheirOwnTextsLineBreaksAndEmptyTranslatio
         std::wstring expected;
     };
     const Case cases[] = {
-        { TranslateService::Menu, fileMenu, L"File" },
-        { TranslateService::Dialog, fileMenu, L"File (dialog)" },
+        { TranslateService::Menu, fileMenu, L"File" }, { TranslateService::Dialog, fileMenu, L"File (dialog)" },
         { TranslateService::Name, rootName, L"Root" },
-        { TranslateService::Menu, L"\u8907\u6570\n\u884c", L"Two\nlines" },  // 複数<break>行
-        { TranslateService::Menu, L"\u7a7a", L"\u7a7a" },                      // empty translation
-        { TranslateService::Effect, fileMenu, fileMenu },                         // not in that table
-        { TranslateService::Menu, L"\u306a\u3044", L"\u306a\u3044" },         // no entry at all
+        { TranslateService::Menu, L"\u8907\u6570\n\u884c", L"Two\nlines" }, // 複数<break>行
+        { TranslateService::Menu, L"\u7a7a", L"\u7a7a" }, // empty translation
+        { TranslateService::Effect, fileMenu, fileMenu }, // not in that table
+        { TranslateService::Menu, L"\u306a\u3044", L"\u306a\u3044" }, // no entry at all
     };
     for (const auto& c : cases)
         EXPECT_EQ(service.find(c.table, c.text.c_str()), c.expected);
@@ -189,8 +188,8 @@ TEST_F(TranslateServiceTest, RegisteringCopiesReloadsAndConfirmsInTheNewLanguage
     });
     writeLanguage("Deutsch.vtl2", "old copy");
     TestSupport::TempFolder elsewhere;
-    std::string chosen = elsewhere.write("Deutsch.vtl2",
-        TestSupport::readFile(std::string(VETREL2_FIXTURES) + "/language/English.vtl2"));
+    std::string chosen = elsewhere.write(
+        "Deutsch.vtl2", TestSupport::readFile(std::string(VETREL2_FIXTURES) + "/language/English.vtl2"));
 
     service.registerLanguageFile(System::toWide(chosen));
     EXPECT_EQ(service.language(), L"Deutsch");

@@ -32,7 +32,10 @@ struct Counts {
 // Counts its own end, whether its task ran, was cancelled or was discarded.
 class Token {
 public:
-    explicit Token(Counts& counts) : counts_(counts) {}
+    explicit Token(Counts& counts)
+        : counts_(counts)
+    {
+    }
     ~Token() { ++counts_.destroyed; }
     Token(const Token&) = delete;
     Token& operator=(const Token&) = delete;
@@ -77,32 +80,34 @@ TEST(WorkerConcurrencyStress, PostCancelFlushAndSendAtOnce)
 
     std::thread controller;
     // Started from inside the loop: a send between two runs of the loop is refused.
-    MainLoop::post([&] { controller = std::thread([&] {
-        std::vector<std::thread> threads;
-        for (int p = 0; p < posters; ++p)
-            threads.emplace_back([&, p] {
-                for (int i = 0; i < tasksPerPoster; ++i) {
-                    ++counts.posted;
-                    worker.post((p * 7 + i) % 4, makeTask(i));
-                }
-            });
-        threads.emplace_back([&] {
-            for (int i = 0; i < cancels; ++i)
-                worker.cancel(i % 4);
-        });
-        for (int f = 0; f < flushers; ++f)
+    MainLoop::post([&] {
+        controller = std::thread([&] {
+            std::vector<std::thread> threads;
+            for (int p = 0; p < posters; ++p)
+                threads.emplace_back([&, p] {
+                    for (int i = 0; i < tasksPerPoster; ++i) {
+                        ++counts.posted;
+                        worker.post((p * 7 + i) % 4, makeTask(i));
+                    }
+                });
             threads.emplace_back([&] {
-                for (int i = 0; i < flushesPerFlusher; ++i) {
-                    worker.flush();
-                    if (i % 30 == 0)
-                        MainLoop::post([&] { worker.flush(); });
-                }
+                for (int i = 0; i < cancels; ++i)
+                    worker.cancel(i % 4);
             });
-        for (auto& thread : threads)
-            thread.join();
-        worker.flush();
-        MainLoop::quit();
-    }); });
+            for (int f = 0; f < flushers; ++f)
+                threads.emplace_back([&] {
+                    for (int i = 0; i < flushesPerFlusher; ++i) {
+                        worker.flush();
+                        if (i % 30 == 0)
+                            MainLoop::post([&] { worker.flush(); });
+                    }
+                });
+            for (auto& thread : threads)
+                thread.join();
+            worker.flush();
+            MainLoop::quit();
+        });
+    });
     TestSupport::runMainLoop(std::chrono::seconds(120));
     controller.join();
     worker.stop();

@@ -67,15 +67,13 @@ private:
     Sync::Event open_;
 };
 
-template <typename T>
-bool finishes(std::future<T>& future, std::chrono::milliseconds timeout = 10s)
+template <typename T> bool finishes(std::future<T>& future, std::chrono::milliseconds timeout = 10s)
 {
     return future.wait_for(timeout) == std::future_status::ready;
 }
 
 // Polls a condition that no event announces; false when it is still false after timeout.
-template <typename Condition>
-bool becomes(Condition condition, std::chrono::milliseconds timeout = 10s)
+template <typename Condition> bool becomes(Condition condition, std::chrono::milliseconds timeout = 10s)
 {
     auto end = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {

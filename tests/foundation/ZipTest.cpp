@@ -74,8 +74,7 @@ TEST(ZipOpen, WhatIsNoReadableArchiveGivesNull)
 {
     TestSupport::TempFolder folder;
     const std::string cases[] = {
-        folder.file("missing.zip"),
-        folder.write("text.zip", "this is not an archive"),
+        folder.file("missing.zip"), folder.write("text.zip", "this is not an archive"),
         folder.path(), // a folder
     };
     for (const auto& path : cases)

@@ -32,7 +32,8 @@ TEST(AlignedBuffer, RoundedAllocationKeepsExactSize)
         uint64_t used;
         uint32_t granule, capacity;
     };
-    const Case cases[] = { { 0, 32, 0 }, { 4, 32, 32 }, { 32, 32, 32 }, { 36, 32, 64 }, { 36, 64, 64 }, { 65, 64, 128 } };
+    const Case cases[]
+        = { { 0, 32, 0 }, { 4, 32, 32 }, { 32, 32, 32 }, { 36, 32, 64 }, { 36, 64, 64 }, { 65, 64, 128 } };
     for (const auto& c : cases) {
         System::AlignedBuffer buffer;
         buffer.allocRounded(c.used, c.granule);

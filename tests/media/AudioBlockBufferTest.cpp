@@ -44,17 +44,18 @@ TEST(AudioBlockBuffer, DecodesSupportedFormats)
         Samples left, right;
     };
     const Case cases[] = {
-        { "pcm16 stereo, trailing bytes ignored", 1, 16, 2, { 0x00, 0x40, 0x00, 0xC0, 0x01, 0x00, 0xFF, 0xFF, 0x12, 0x34 }, 2,
-            { 0.5f, 1.0f / 32768 }, { -0.5f, -1.0f / 32768 } },
+        { "pcm16 stereo, trailing bytes ignored", 1, 16, 2,
+            { 0x00, 0x40, 0x00, 0xC0, 0x01, 0x00, 0xFF, 0xFF, 0x12, 0x34 }, 2, { 0.5f, 1.0f / 32768 },
+            { -0.5f, -1.0f / 32768 } },
         { "pcm16 mono becomes two equal channels", 1, 16, 1, { 0x00, 0x80, 0xFF, 0x7F, 0x00, 0x00 }, 2,
             { -1.0f, 0.999969482421875f, 0 }, { -1.0f, 0.999969482421875f, 0 } },
         { "pcm24 mono extremes, trailing byte ignored", 1, 24, 1, { 0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F, 0x01 }, 2,
             { -1.0f, 8388607.0f / 8388608 }, { -1.0f, 8388607.0f / 8388608 } },
         { "pcm24 stereo", 1, 24, 2, { 0x00, 0x00, 0x40, 0xFF, 0xFF, 0xFF }, 2, { 0.5f }, { -1.0f / 8388608 } },
-        { "float stereo de-interleaves", 3, 32, 2, floatBytes({ 0.25f, -0.5f, 2.0f, 1.0f, 9.0f }), 2,
-            { 0.25f, 2.0f }, { -0.5f, 1.0f } },
-        { "float mono stays mono", 3, 32, 1, floatBytes({ 0.25f, -0.5f, 3.0f }), 1,
-            { 0.25f, -0.5f, 3.0f }, { 0.25f, -0.5f, 3.0f } },
+        { "float stereo de-interleaves", 3, 32, 2, floatBytes({ 0.25f, -0.5f, 2.0f, 1.0f, 9.0f }), 2, { 0.25f, 2.0f },
+            { -0.5f, 1.0f } },
+        { "float mono stays mono", 3, 32, 1, floatBytes({ 0.25f, -0.5f, 3.0f }), 1, { 0.25f, -0.5f, 3.0f },
+            { 0.25f, -0.5f, 3.0f } },
         { "no whole frame", 1, 16, 2, { 0x01, 0x02, 0x03 }, 2, {}, {} },
     };
     for (const auto& c : cases) {

@@ -46,7 +46,8 @@ TEST(AudioBuffer, ResizeRoundsStorageToGroupsOfEight)
         int samples, channels;
         uint32_t capacity;
     };
-    const Case cases[] = { { 0, 2, 0 }, { 1, 1, 32 }, { 7, 2, 32 }, { 8, 2, 32 }, { 9, 1, 64 }, { 13, 2, 64 }, { 1001, 2, 4032 } };
+    const Case cases[]
+        = { { 0, 2, 0 }, { 1, 1, 32 }, { 7, 2, 32 }, { 8, 2, 32 }, { 9, 1, 64 }, { 13, 2, 64 }, { 1001, 2, 4032 } };
     for (const auto& c : cases) {
         Media::AudioBuffer block;
         block.resize(c.samples, c.channels);
@@ -137,11 +138,14 @@ TEST(AudioBuffer, CopyFrom)
     const Case cases[] = {
         { "empty range", false, false, 3, 2, 2, 3, Samples(8, 0), Samples(8, 0) },
         { "inner range", false, false, 1, 2, 4, 3, { 0, 3, 4, 0, 0, 0, 0, 0 }, { 0, 13, 14, 0, 0, 0, 0, 0 } },
-        { "cut at the destination's end", false, false, 6, 0, 6, 8, { 0, 0, 0, 0, 0, 0, 1, 2 }, { 0, 0, 0, 0, 0, 0, 11, 12 } },
+        { "cut at the destination's end", false, false, 6, 0, 6, 8, { 0, 0, 0, 0, 0, 0, 1, 2 },
+            { 0, 0, 0, 0, 0, 0, 11, 12 } },
         { "mono source fills both", true, false, 0, 0, 3, 3, { 1, 2, 3, 0, 0, 0, 0, 0 }, { 1, 2, 3, 0, 0, 0, 0, 0 } },
-        { "mono destination keeps the right", false, true, 0, 4, 6, 2, { 15, 16, 0, 0, 0, 0, 0, 0 }, { 15, 16, 0, 0, 0, 0, 0, 0 } },
+        { "mono destination keeps the right", false, true, 0, 4, 6, 2, { 15, 16, 0, 0, 0, 0, 0, 0 },
+            { 15, 16, 0, 0, 0, 0, 0, 0 } },
         { "destination past the end writes nothing", false, false, 9, 0, 6, 9, Samples(8, 0), Samples(8, 0) },
-        { "range past the source is cut to it", false, false, 0, 4, 100, 2, { 5, 6, 0, 0, 0, 0, 0, 0 }, { 15, 16, 0, 0, 0, 0, 0, 0 } },
+        { "range past the source is cut to it", false, false, 0, 4, 100, 2, { 5, 6, 0, 0, 0, 0, 0, 0 },
+            { 15, 16, 0, 0, 0, 0, 0, 0 } },
     };
     for (const auto& c : cases) {
         const auto source = c.monoSource ? makeBlock(ramp(6, 1)) : makeBlock(ramp(6, 1), ramp(6, 11));
@@ -185,7 +189,8 @@ TEST(AudioBuffer, MixAdd)
     };
     const Case cases[] = {
         { "mono source pans", { 1, 2, 3 }, {}, { 0, 0, 0 }, { 0, 0, 0 }, 0.0f, 1.0f, { 0, 0, 0 }, { 1, 2, 3 } },
-        { "stereo into mono sums", { 1, 2, 3 }, { 10, 20, 30 }, { 0, 0, 0 }, {}, 1.0f, 1.0f, { 11, 22, 33 }, { 11, 22, 33 } },
+        { "stereo into mono sums", { 1, 2, 3 }, { 10, 20, 30 }, { 0, 0, 0 }, {}, 1.0f, 1.0f, { 11, 22, 33 },
+            { 11, 22, 33 } },
         { "gains scale and add", { 1, -2 }, { 4, 8 }, { 1, 1 }, { 2, 2 }, 0.5f, 0.25f, { 1.5f, 0 }, { 3, 4 } },
         { "shorter source changes its length only", { 1, 1, 1 }, { 2, 2, 2 }, ramp(10, 0), ramp(10, 0), 1.0f, 1.0f,
             { 1, 2, 3, 3, 4, 5, 6, 7, 8, 9 }, { 2, 3, 4, 3, 4, 5, 6, 7, 8, 9 } },
@@ -251,9 +256,19 @@ TEST(AudioBufferConvert, Pcm16StereoRoundsAndSaturates)
         int16_t out;
     };
     const Case cases[] = {
-        { 1.0f, 32767 }, { -1.0f, -32768 }, { 2.0f, 32767 }, { -3.0f, -32768 }, { 0.0f, 0 },
-        { 0.5f / 32768, 0 }, { 1.5f / 32768, 2 }, { 2.5f / 32768, 2 }, { -0.5f / 32768, 0 }, { -1.5f / 32768, -2 },
-        { 0.25f, 8192 }, { 32766.5f / 32768, 32766 }, { nan, 0 },
+        { 1.0f, 32767 },
+        { -1.0f, -32768 },
+        { 2.0f, 32767 },
+        { -3.0f, -32768 },
+        { 0.0f, 0 },
+        { 0.5f / 32768, 0 },
+        { 1.5f / 32768, 2 },
+        { 2.5f / 32768, 2 },
+        { -0.5f / 32768, 0 },
+        { -1.5f / 32768, -2 },
+        { 0.25f, 8192 },
+        { 32766.5f / 32768, 32766 },
+        { nan, 0 },
     };
     // The right channel holds the same cases in reverse order.
     const size_t n = std::size(cases);
@@ -304,8 +319,12 @@ TEST(AudioBufferConvert, OutputStorageComesInWholeGroups)
         uint32_t tag, bits, channels, size, capacity;
     };
     const Case cases[] = {
-        { 0, 1, 16, 2, 0, 0 }, { 1, 1, 16, 2, 4, 64 }, { 17, 1, 16, 2, 68, 128 }, { 7, 3, 32, 2, 56, 64 },
-        { 9, 3, 32, 1, 36, 64 }, { 33, 3, 32, 2, 264, 320 },
+        { 0, 1, 16, 2, 0, 0 },
+        { 1, 1, 16, 2, 4, 64 },
+        { 17, 1, 16, 2, 68, 128 },
+        { 7, 3, 32, 2, 56, 64 },
+        { 9, 3, 32, 1, 36, 64 },
+        { 33, 3, 32, 2, 264, 320 },
     };
     for (const auto& c : cases) {
         auto block = makeBlock(Samples(c.samples, 0.5f), Samples(c.samples, 0.5f));

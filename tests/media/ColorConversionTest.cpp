@@ -35,8 +35,8 @@ TEST(ColorConversion, RgbToHsv)
         { { 0, 0, 1 }, 4.0f / 6, 1, 1 },
         { { 1, 0, 0 }, 0, 1, 1 },
         { { 0, 1, 0 }, 2.0f / 6, 1, 1 },
-        { { 1, 1, 0 }, 1.0f / 6, 1, 1 },      // red/green tie goes to red
-        { { 0, 1, 1 }, 3.0f / 6, 1, 1 },      // green/blue tie goes to green
+        { { 1, 1, 0 }, 1.0f / 6, 1, 1 }, // red/green tie goes to red
+        { { 0, 1, 1 }, 3.0f / 6, 1, 1 }, // green/blue tie goes to green
         { { 1, 0, 0.5f }, 11.0f / 12, 1, 1 }, // negative hue wraps into 0..1
         { { 0.5f, 0.25f, 0.25f }, 0, 0.5f, 0.5f },
         { { 0.2f, 0.4f, 0.3f }, 5.0f / 12, 0.5f, 0.4f },
@@ -117,10 +117,8 @@ TEST(ColorConversion, ParseRgbString)
         float r, g, b, a;
     };
     const Case cases[] = {
-        { "  ff8000  ", 1, 128.0f / 255, 0, 1 },
-        { "ff800080", 1, 128.0f / 255, 0, 128.0f / 255 },
-        { "FFfF00", 1, 1, 0, 1 },
-        { "1z0000", 1.0f / 255, 0, 0, 1 }, // a pair is read from its leading digits
+        { "  ff8000  ", 1, 128.0f / 255, 0, 1 }, { "ff800080", 1, 128.0f / 255, 0, 128.0f / 255 },
+        { "FFfF00", 1, 1, 0, 1 }, { "1z0000", 1.0f / 255, 0, 0, 1 }, // a pair is read from its leading digits
     };
     for (const auto& c : cases) {
         for (const auto& rgba : { Media::parseRgbString(std::string(c.text)),

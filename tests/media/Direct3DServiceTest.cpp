@@ -17,7 +17,7 @@ std::string startFailure(const char* config)
     System::IniFile conf;
     conf.loadFile(System::toWide(VETREL2_DATA "/system.conf"));
     // The case's own values replace the shipped ones (a merge keeps keys already there).
-    for (const char* key : {"ShadowBufferSize", "PixelFormat", "MaskFormat"})
+    for (const char* key : { "ShadowBufferSize", "PixelFormat", "MaskFormat" })
         conf.sections()["Config"].erase(key);
     conf.loadMemory(config);
     try {
@@ -43,10 +43,10 @@ TEST_F(Direct3DServiceTest, BadConfigurationStopsStartUp)
         const char* config;
         const char* text;
     } cases[] = {
-        {"[Config]\nPixelFormat=10\n", "ini file parameter invalid format(int) or undefined."},
-        {"[Config]\nShadowBufferSize=abc\n", "ini file parameter invalid format(int) or undefined."},
-        {"[Config]\nShadowBufferSize=256\nPixelFormat=x\n", "ini file parameter invalid format(int)."},
-        {"[Config]\nShadowBufferSize=256\nMaskFormat=999\n", "invalid pixel format."},
+        { "[Config]\nPixelFormat=10\n", "ini file parameter invalid format(int) or undefined." },
+        { "[Config]\nShadowBufferSize=abc\n", "ini file parameter invalid format(int) or undefined." },
+        { "[Config]\nShadowBufferSize=256\nPixelFormat=x\n", "ini file parameter invalid format(int)." },
+        { "[Config]\nShadowBufferSize=256\nMaskFormat=999\n", "invalid pixel format." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.config);
@@ -61,9 +61,8 @@ TEST_F(Direct3DServiceTest, MissingRasterizerOrderedViewsWarnsOnceAndStartsAnywa
     VETREL2_SKIP_GPU_TEST_IF(Platform::Gpu::Device::get()->capabilities().fragmentShaderInterlock,
         "this driver has fragment shader interlock");
     std::vector<std::string> shown;
-    Direct3DService::setWarningBox([&](const std::string& text, const std::string& caption) {
-        shown.push_back(text + "|" + caption);
-    });
+    Direct3DService::setWarningBox(
+        [&](const std::string& text, const std::string& caption) { shown.push_back(text + "|" + caption); });
     {
         Direct3DService second(systemConf, nullptr);
         EXPECT_FALSE(second.rovsSupported);
@@ -104,7 +103,7 @@ TEST_F(Direct3DServiceTest, CacheBindsEachObjectOnceUntilCleared)
     EXPECT_LE(after.blendState - before.blendState, 1u);
     EXPECT_EQ(after.draws - before.draws, 2u);
 
-    const float factor[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    const float factor[4] = { 0.5f, 0.5f, 0.5f, 0.5f };
     shader.drawTextures(target, {}, nullptr, blend, factor);
     shader.drawTextures(target, {}, nullptr, blend, factor);
     EXPECT_EQ(context.counters().blendState - after.blendState, 2u); // a factor always sets the state

@@ -64,8 +64,8 @@ protected:
     // A working-format image of one colour (premultiplied floats).
     static std::shared_ptr<Platform::Gpu::Texture> image(uint32_t w, uint32_t h, TestSupport::Rgba colour)
     {
-        auto texture = Platform::Gpu::Texture::create({w, h, Platform::Gpu::Format::RGBA16F, true, true});
-        const float c[4] = {colour.r, colour.g, colour.b, colour.a};
+        auto texture = Platform::Gpu::Texture::create({ w, h, Platform::Gpu::Format::RGBA16F, true, true });
+        const float c[4] = { colour.r, colour.g, colour.b, colour.a };
         Platform::Gpu::Context::current().clear(texture, c);
         return texture;
     }

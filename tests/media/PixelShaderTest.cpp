@@ -34,7 +34,7 @@ std::string compileFailure(const char* name, const std::string& source)
 
 TEST_F(PixelShaderTest, SignatureChoosesTheFullScreenDraw)
 {
-    const Rgba grey{0.5f, 0.5f, 0.5f, 1};
+    const Rgba grey { 0.5f, 0.5f, 0.5f, 1 };
     struct Case {
         const char* name;
         const char* source;
@@ -79,8 +79,8 @@ TEST_F(PixelShaderTest, SignatureChoosesTheFullScreenDraw)
 
 TEST_F(PixelShaderTest, CompileFailuresCarryTheCompilersText)
 {
-    const std::string syntax =
-        compileFailure("bad.hlsl", "float4 main(float4 p : SV_Position) : SV_Target { return p +; }");
+    const std::string syntax
+        = compileFailure("bad.hlsl", "float4 main(float4 p : SV_Position) : SV_Target { return p +; }");
     EXPECT_NE(syntax.find("D3DCompile() failed"), std::string::npos) << syntax;
     EXPECT_NE(syntax.find("bad.hlsl"), std::string::npos) << syntax;
     EXPECT_NE(syntax.find("Media::ShaderCompile::compileFromMemory"), std::string::npos) << syntax;
@@ -115,7 +115,7 @@ cbuffer Constants : register(b0) { float4 color; };
 void main(uint3 id : SV_DispatchThreadID) { dst[id.xy] = color * (id.x + 1); })",
         "main");
     ConstantBuffer constants(16);
-    const float colour[4] = {0.125f, 0.0625f, 0, 0.125f};
+    const float colour[4] = { 0.125f, 0.0625f, 0, 0.125f };
     std::memcpy(constants.contents(), colour, sizeof colour);
     constants.upload(0);
     auto target = image(8, 8, {});
@@ -144,30 +144,31 @@ namespace {
 // The named draw operations bind what they name, draw, and leave nothing bound.
 TEST_F(PixelShaderTest, DrawOperationsLeaveNoTargetOrSourceBound)
 {
-    const Rgba s{0.2f, 0.1f, 0.4f, 0.5f}, d{0.4f, 0.4f, 0.4f, 1};
+    const Rgba s { 0.2f, 0.1f, 0.4f, 0.5f }, d { 0.4f, 0.4f, 0.4f, 1 };
     Media::ResourceBuffer source(4, 4);
     Media::ResourceBuffer target(4, 4);
     Media::RenderBuffer frame;
     frame.createTexture2D(4, 4);
-    const float sc[4] = {s.r, s.g, s.b, s.a}, dc[4] = {d.r, d.g, d.b, d.a};
+    const float sc[4] = { s.r, s.g, s.b, s.a }, dc[4] = { d.r, d.g, d.b, d.a };
     auto& context = service().context();
     context.clear(source.getTexture(), sc);
-    const Rgba over{s.r + d.r * 0.5f, s.g + d.g * 0.5f, s.b + d.b * 0.5f, 1};
+    const Rgba over { s.r + d.r * 0.5f, s.g + d.g * 0.5f, s.b + d.b * 0.5f, 1 };
     struct Case {
         const char* name;
         std::function<void()> draw;
         std::shared_ptr<Platform::Gpu::Texture> target;
         Rgba expected;
     } cases[] = {
-        {"drawResource", [&] { set().copy.drawResource(target, source, blendList().get(0)); }, target.getTexture(),
-            over},
-        {"drawToRenderBufferPlain", [&] { set().copy.drawToRenderBufferPlain(frame, source); }, frame.getTexture(), s},
-        {"drawResource2", [&] { set().copy.drawResource2(target, source, source, blendList().get(0)); },
-            target.getTexture(), over},
-        {"drawViewToRenderBuffer",
+        { "drawResource", [&] { set().copy.drawResource(target, source, blendList().get(0)); }, target.getTexture(),
+            over },
+        { "drawToRenderBufferPlain", [&] { set().copy.drawToRenderBufferPlain(frame, source); }, frame.getTexture(),
+            s },
+        { "drawResource2", [&] { set().copy.drawResource2(target, source, source, blendList().get(0)); },
+            target.getTexture(), over },
+        { "drawViewToRenderBuffer",
             [&] { set().copy.drawViewToRenderBuffer(frame, source.getTexture(), blendList().get(0)); },
-            frame.getTexture(), over},
-        {"drawRenderBuffer", [&] { set().copy.drawRenderBuffer(target, frame); }, target.getTexture(), d},
+            frame.getTexture(), over },
+        { "drawRenderBuffer", [&] { set().copy.drawRenderBuffer(target, frame); }, target.getTexture(), d },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +189,7 @@ namespace {
 
 TEST_F(PixelShaderTest, CpuAccessBufferReadsTheTextureRows)
 {
-    auto texture = image(3, 2, {0.5f, 0.25f, 1, 1});
+    auto texture = image(3, 2, { 0.5f, 0.25f, 1, 1 });
     CpuAccessBuffer buffer(3, 2, Platform::Gpu::Format::RGBA16F);
     buffer.copyResource(texture);
     CpuAccessBuffer::ReadScope scope(buffer);

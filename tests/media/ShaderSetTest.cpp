@@ -30,58 +30,70 @@ struct YCbCr {
 };
 YCbCr toYcc(float r, float g, float b)
 {
-    return {0.299f * r + 0.587f * g + 0.114f * b, -0.169f * r - 0.331f * g + 0.5f * b, 0.5f * r - 0.419f * g - 0.081f * b};
+    return { 0.299f * r + 0.587f * g + 0.114f * b, -0.169f * r - 0.331f * g + 0.5f * b,
+        0.5f * r - 0.419f * g - 0.081f * b };
 }
 Rgba fromYcc(YCbCr c, float a)
 {
-    return {c.y + 1.402f * c.cr, c.y - 0.344f * c.cb - 0.714f * c.cr, c.y + 1.772f * c.cb, a};
+    return { c.y + 1.402f * c.cr, c.y - 0.344f * c.cb - 0.714f * c.cr, c.y + 1.772f * c.cb, a };
 }
 
 // The blend modes of objects as the table gives them, s and d premultiplied.
 Rgba blendReference(int blend, Rgba s, Rgba d, float alpha)
 {
-    auto each = [&](auto f) { return Rgba{f(s.r, d.r), f(s.g, d.g), f(s.b, d.b), s.a}; };
-    auto scaled = [alpha](Rgba c) { return Rgba{c.r * alpha, c.g * alpha, c.b * alpha, c.a * alpha}; };
+    auto each = [&](auto f) { return Rgba { f(s.r, d.r), f(s.g, d.g), f(s.b, d.b), s.a }; };
+    auto scaled = [alpha](Rgba c) { return Rgba { c.r * alpha, c.g * alpha, c.b * alpha, c.a * alpha }; };
     const float sa = s.a;
     switch (blend) {
-    case 1: return scaled(each([&](float sc, float dc) { return dc * sa + sc; }));
-    case 2: return scaled(each([&](float sc, float dc) { return dc * sa - sc; }));
-    case 3: return scaled(each([&](float sc, float dc) { return dc * sc; }));
-    case 4: return scaled(each([&](float sc, float dc) { return dc * (sa - sc) + sc; }));
+    case 1:
+        return scaled(each([&](float sc, float dc) { return dc * sa + sc; }));
+    case 2:
+        return scaled(each([&](float sc, float dc) { return dc * sa - sc; }));
+    case 3:
+        return scaled(each([&](float sc, float dc) { return dc * sc; }));
+    case 4:
+        return scaled(each([&](float sc, float dc) { return dc * (sa - sc) + sc; }));
     case 5:
-        return scaled(each([&](float sc, float dc) { return dc < 0.5f ? 2 * dc * sc : 2 * (dc * (sa - sc) + sc) - sa; }));
-    case 6: return scaled(each([&](float sc, float dc) { return std::max(sc, dc * sa); }));
-    case 7: return scaled(each([&](float sc, float dc) { return std::min(sc, dc * sa); }));
+        return scaled(
+            each([&](float sc, float dc) { return dc < 0.5f ? 2 * dc * sc : 2 * (dc * (sa - sc) + sc) - sa; }));
+    case 6:
+        return scaled(each([&](float sc, float dc) { return std::max(sc, dc * sa); }));
+    case 7:
+        return scaled(each([&](float sc, float dc) { return std::min(sc, dc * sa); }));
     case 8: {
         const YCbCr ys = toYcc(s.r, s.g, s.b), yd = toYcc(d.r * sa, d.g * sa, d.b * sa);
-        return scaled(fromYcc({ys.y, yd.cb, yd.cr}, sa));
+        return scaled(fromYcc({ ys.y, yd.cb, yd.cr }, sa));
     }
     case 9: {
         const YCbCr ys = toYcc(s.r, s.g, s.b), yd = toYcc(d.r * sa, d.g * sa, d.b * sa);
-        return scaled(fromYcc({yd.y, ys.cb, ys.cr}, sa));
+        return scaled(fromYcc({ yd.y, ys.cb, ys.cr }, sa));
     }
-    case 10: return scaled(each([&](float sc, float dc) { return std::clamp(dc * sa + sc - sa, 0.f, sa); }));
-    case 11: return scaled(each([&](float sc, float dc) { return std::clamp(dc * sa + 2 * sc - sa, 0.f, sa); }));
-    case 12: return scaled(each([&](float sc, float dc) { return std::fabs(dc * sa - sc); }));
+    case 10:
+        return scaled(each([&](float sc, float dc) { return std::clamp(dc * sa + sc - sa, 0.f, sa); }));
+    case 11:
+        return scaled(each([&](float sc, float dc) { return std::clamp(dc * sa + 2 * sc - sa, 0.f, sa); }));
+    case 12:
+        return scaled(each([&](float sc, float dc) { return std::fabs(dc * sa - sc); }));
     case 20: {
         const float a = std::min(sa * alpha + d.a, 1.f), k = a / (sa * alpha + d.a);
-        return {(s.r * alpha + d.r) * k, (s.g * alpha + d.g) * k, (s.b * alpha + d.b) * k, (s.a * alpha + d.a) * k};
+        return { (s.r * alpha + d.r) * k, (s.g * alpha + d.g) * k, (s.b * alpha + d.b) * k, (s.a * alpha + d.a) * k };
     }
     case 21: {
         const float a = std::min(sa * alpha + d.a, 1.f), keep = 1 - sa * alpha;
-        const Rgba o{s.r * alpha + d.r * keep, s.g * alpha + d.g * keep, s.b * alpha + d.b * keep,
-            s.a * alpha + d.a * keep};
-        return {o.r / o.a * a, o.g / o.a * a, o.b / o.a * a, a};
+        const Rgba o { s.r * alpha + d.r * keep, s.g * alpha + d.g * keep, s.b * alpha + d.b * keep,
+            s.a * alpha + d.a * keep };
+        return { o.r / o.a * a, o.g / o.a * a, o.b / o.a * a, a };
     }
     case 22: {
         const float a = std::max(d.a, sa * alpha), k = a / (sa * alpha + d.a);
-        return {(s.r * alpha + d.r) * k, (s.g * alpha + d.g) * k, (s.b * alpha + d.b) * k, (s.a * alpha + d.a) * k};
+        return { (s.r * alpha + d.r) * k, (s.g * alpha + d.g) * k, (s.b * alpha + d.b) * k, (s.a * alpha + d.a) * k };
     }
     case 23: {
         const float a = std::max(d.a - sa * alpha, 0.f);
-        return {d.r / d.a * a, d.g / d.a * a, d.b / d.a * a, a};
+        return { d.r / d.a * a, d.g / d.a * a, d.b / d.a * a, a };
     }
-    default: return scaled(s);
+    default:
+        return scaled(s);
     }
 }
 
@@ -93,15 +105,15 @@ struct CompositeConstants {
 
 TEST_F(ShaderSetTest, BlendCompositeFollowsEveryMode)
 {
-    const Rgba s{0.3f, 0.2f, 0.1f, 0.6f}, d{0.5f, 0.3f, 0.2f, 0.8f};
+    const Rgba s { 0.3f, 0.2f, 0.1f, 0.6f }, d { 0.5f, 0.3f, 0.2f, 0.8f };
     auto source = image(4, 4, s);
     auto frame = image(4, 4, d);
-    const int modes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20, 21, 22, 23, 99};
+    const int modes[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20, 21, 22, 23, 99 };
     for (int mode : modes) {
         SCOPED_TRACE(mode);
         auto target = image(4, 4, {});
-        setConstants(set().imageConstants, CompositeConstants{mode, 0.5f, {0, 0}});
-        set().blendComposite.drawTextures(target, {source, frame}, &set().imageConstants);
+        setConstants(set().imageConstants, CompositeConstants { mode, 0.5f, { 0, 0 } });
+        set().blendComposite.drawTextures(target, { source, frame }, &set().imageConstants);
         EXPECT_TRUE(TestSupport::imageMatches("composite_" + std::to_string(mode), target,
             TestSupport::uniform(blendReference(mode, s, d, 0.5f)), 3e-3f));
     }
@@ -109,14 +121,14 @@ TEST_F(ShaderSetTest, BlendCompositeFollowsEveryMode)
 
 TEST_F(ShaderSetTest, NearlyTransparentSourceLeavesTheTargetInEveryMode)
 {
-    const Rgba marker{0.1f, 0.7f, 0.3f, 1};
-    auto source = image(2, 2, {0.0005f, 0.0005f, 0.0005f, 0.0005f});
-    auto frame = image(2, 2, {0.5f, 0.5f, 0.5f, 1});
-    for (int mode : {0, 1, 5, 8, 12, 20, 23}) {
+    const Rgba marker { 0.1f, 0.7f, 0.3f, 1 };
+    auto source = image(2, 2, { 0.0005f, 0.0005f, 0.0005f, 0.0005f });
+    auto frame = image(2, 2, { 0.5f, 0.5f, 0.5f, 1 });
+    for (int mode : { 0, 1, 5, 8, 12, 20, 23 }) {
         SCOPED_TRACE(mode);
         auto target = image(2, 2, marker);
-        setConstants(set().imageConstants, CompositeConstants{mode, 1, {0, 0}});
-        set().blendCompositeOffset.drawTextures(target, {source, frame}, &set().imageConstants, blendList().get(0));
+        setConstants(set().imageConstants, CompositeConstants { mode, 1, { 0, 0 } });
+        set().blendCompositeOffset.drawTextures(target, { source, frame }, &set().imageConstants, blendList().get(0));
         EXPECT_TRUE(TestSupport::imageMatches(
             "transparent_" + std::to_string(mode), target, TestSupport::uniform(marker), 1e-3f));
     }
@@ -131,23 +143,23 @@ struct PixelConstants {
 
 TEST_F(ShaderSetTest, PutPixelBlendsOnePixel)
 {
-    const Rgba c{0.2f, 0.1f, 0.3f, 0.5f}, d{0.4f, 0.4f, 0.4f, 1};
+    const Rgba c { 0.2f, 0.1f, 0.3f, 0.5f }, d { 0.4f, 0.4f, 0.4f, 1 };
     struct Case {
         int blend;
         Rgba expected;
     } cases[] = {
-        {-1, c},
-        {0, {c.r + d.r * 0.5f, c.g + d.g * 0.5f, c.b + d.b * 0.5f, c.a + d.a * 0.5f}},
-        {1, {d.r * c.a + c.r + d.r * 0.5f, d.g * c.a + c.g + d.g * 0.5f, d.b * c.a + c.b + d.b * 0.5f, c.a + 0.5f}},
-        {2, {d.r * c.a - c.r + d.r * 0.5f, d.g * c.a - c.g + d.g * 0.5f, d.b * c.a - c.b + d.b * 0.5f, c.a + 0.5f}},
-        {3, {d.r * c.r + d.r * 0.5f, d.g * c.g + d.g * 0.5f, d.b * c.b + d.b * 0.5f, c.a + 0.5f}},
-        {4, c},
+        { -1, c },
+        { 0, { c.r + d.r * 0.5f, c.g + d.g * 0.5f, c.b + d.b * 0.5f, c.a + d.a * 0.5f } },
+        { 1, { d.r * c.a + c.r + d.r * 0.5f, d.g * c.a + c.g + d.g * 0.5f, d.b * c.a + c.b + d.b * 0.5f, c.a + 0.5f } },
+        { 2, { d.r * c.a - c.r + d.r * 0.5f, d.g * c.a - c.g + d.g * 0.5f, d.b * c.a - c.b + d.b * 0.5f, c.a + 0.5f } },
+        { 3, { d.r * c.r + d.r * 0.5f, d.g * c.g + d.g * 0.5f, d.b * c.b + d.b * 0.5f, c.a + 0.5f } },
+        { 4, c },
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.blend);
         auto target = image(3, 3, d);
         ConstantBuffer constants(32);
-        setConstants(constants, PixelConstants{{c.r, c.g, c.b, c.a}, {1, 2}, k.blend, 0});
+        setConstants(constants, PixelConstants { { c.r, c.g, c.b, c.a }, { 1, 2 }, k.blend, 0 });
         service().bindComputeUnorderedAccess(0, target);
         set().putPixel.dispatch(1, 1, 1);
         service().bindComputeUnorderedAccess(0, nullptr);
@@ -165,7 +177,7 @@ TEST_F(ShaderSetTest, ResizeToHalfAveragesTwoByTwo)
         // Values of the form k / 16 are exact in 16-bit floats.
         const int k = static_cast<int>(std::lround(v * 16));
         if (k == 0)
-            return uint16_t{0};
+            return uint16_t { 0 };
         int exponent = 0;
         while ((k >> exponent) > 1)
             ++exponent;
@@ -179,39 +191,40 @@ TEST_F(ShaderSetTest, ResizeToHalfAveragesTwoByTwo)
             for (int c = 0; c < 4; ++c)
                 pixels.push_back(half(value[y][x]));
         }
-    auto source = Platform::Gpu::Texture::create({4, 4, Platform::Gpu::Format::RGBA16F, false, false}, pixels.data());
+    auto source = Platform::Gpu::Texture::create({ 4, 4, Platform::Gpu::Format::RGBA16F, false, false }, pixels.data());
     auto target = image(2, 2, {});
-    const float ratio[4] = {2, 2, 0, 0};
+    const float ratio[4] = { 2, 2, 0, 0 };
     setConstants(set().imageConstants, ratio);
     service().bindPixelSampler0(samplerList().get(1));
-    set().resize.drawTextures(target, {source}, &set().imageConstants);
+    set().resize.drawTextures(target, { source }, &set().imageConstants);
     EXPECT_TRUE(TestSupport::imageMatches(
         "resize_half", target,
         [&](uint32_t x, uint32_t y) {
             const float v = (value[2 * y][2 * x] + value[2 * y][2 * x + 1] + value[2 * y + 1][2 * x]
-                                + value[2 * y + 1][2 * x + 1]) / 4;
-            return Rgba{v, v, v, v};
+                                + value[2 * y + 1][2 * x + 1])
+                / 4;
+            return Rgba { v, v, v, v };
         },
         2e-3f));
 }
 
 TEST_F(ShaderSetTest, DepthOfFieldRadiusOfAnEmptyPixelIs65)
 {
-    auto empty = Platform::Gpu::Texture::create({2, 2, Platform::Gpu::Format::R32F, true, true});
-    const float zero[4] = {0, 0, 0, 0};
+    auto empty = Platform::Gpu::Texture::create({ 2, 2, Platform::Gpu::Format::R32F, true, true });
+    const float zero[4] = { 0, 0, 0, 0 };
     service().context().clear(empty, zero);
     auto colour = image(2, 2, {});
-    auto radius = Platform::Gpu::Texture::create({2, 2, Platform::Gpu::Format::R32F, true, true});
-    const float constants[4] = {10, 1, 0, 0};
+    auto radius = Platform::Gpu::Texture::create({ 2, 2, Platform::Gpu::Format::R32F, true, true });
+    const float constants[4] = { 10, 1, 0, 0 };
     setConstants(set().imageConstants, constants);
-    set().depthOfFieldRadius.drawTextures(radius, {empty, empty, colour}, &set().imageConstants);
+    set().depthOfFieldRadius.drawTextures(radius, { empty, empty, colour }, &set().imageConstants);
     EXPECT_TRUE(TestSupport::imageMatches("dof_radius", radius, TestSupport::uniform({ 65, 0, 0, 0 }), 1e-4f));
 }
 
 // A red vertex at object alpha 0.5 reaches blend mode 1 as s = (0.5, 0, 0, 0.5), α = 1.
 TEST_F(ShaderSetTest, ColouredObjectReachesTheBlendModePremultiplied)
 {
-    const Rgba d{0.2f, 0.4f, 0.6f, 1};
+    const Rgba d { 0.2f, 0.4f, 0.6f, 1 };
     auto frame = image(4, 4, d);
     auto target = image(4, 4, {});
     auto& constants = set().objectConstants;
@@ -223,8 +236,8 @@ TEST_F(ShaderSetTest, ColouredObjectReachesTheBlendModePremultiplied)
     std::memcpy(constants.contents() + 68, &blend, 4);
     constants.upload(0);
     VertexListQuadPosColor quad;
-    quad.vertices = {{-1, 1, 0.5f, 1, 0, 0, 1}, {1, 1, 0.5f, 1, 0, 0, 1}, {1, -1, 0.5f, 1, 0, 0, 1},
-        {-1, -1, 0.5f, 1, 0, 0, 1}};
+    quad.vertices = { { -1, 1, 0.5f, 1, 0, 0, 1 }, { 1, 1, 0.5f, 1, 0, 0, 1 }, { 1, -1, 0.5f, 1, 0, 0, 1 },
+        { -1, -1, 0.5f, 1, 0, 0, 1 } };
     service().bindRenderTarget(target);
     service().context().setTexture(1, frame);
     service().bindBlendState(blendList().get(4));
@@ -250,9 +263,9 @@ TEST_F(ShaderSetTest, DepthObjectsKeepOpaqueAndTranslucentLayers)
     using Platform::Gpu::Texture;
     auto frame = image(4, 4, {});
     auto target = image(4, 4, {});
-    std::shared_ptr<Texture> views[3] = {Texture::create({4, 4, Format::R32F, true, true}), image(4, 4, {}),
-        Texture::create({4, 4, Format::R32F, true, true})};
-    const float zero[4] = {0, 0, 0, 0};
+    std::shared_ptr<Texture> views[3] = { Texture::create({ 4, 4, Format::R32F, true, true }), image(4, 4, {}),
+        Texture::create({ 4, 4, Format::R32F, true, true }) };
+    const float zero[4] = { 0, 0, 0, 0 };
     service().context().clear(views[0], zero);
     service().context().clear(views[2], zero);
     auto& constants = set().objectConstants;
@@ -263,11 +276,11 @@ TEST_F(ShaderSetTest, DepthObjectsKeepOpaqueAndTranslucentLayers)
     constants.upload(0);
     auto quad = [](float z, Rgba c) {
         VertexListQuadPosColor list;
-        list.vertices = {{-1, 1, z, c.r, c.g, c.b, c.a}, {1, 1, z, c.r, c.g, c.b, c.a}, {1, -1, z, c.r, c.g, c.b, c.a},
-            {-1, -1, z, c.r, c.g, c.b, c.a}};
+        list.vertices = { { -1, 1, z, c.r, c.g, c.b, c.a }, { 1, 1, z, c.r, c.g, c.b, c.a },
+            { 1, -1, z, c.r, c.g, c.b, c.a }, { -1, -1, z, c.r, c.g, c.b, c.a } };
         return list;
     };
-    for (auto list : {quad(0.5f, {1, 0, 0, 1}), quad(0.25f, {0, 1, 0, 1}), quad(0.75f, {0, 0, 1, 0.5f})}) {
+    for (auto list : { quad(0.5f, { 1, 0, 0, 1 }), quad(0.25f, { 0, 1, 0, 1 }), quad(0.75f, { 0, 0, 1, 0.5f }) }) {
         service().bindRenderTargetWithUnorderedAccess(target, 3, views);
         service().context().setTexture(1, frame);
         service().bindBlendState(blendList().get(4));
@@ -302,7 +315,7 @@ float dot3(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1
 // The lighting of one directional light, as the formula gives it.
 Rgba lightReference(const float n[3], const float v[3], const float l[3], Rgba c, float shine, const float ambient[3])
 {
-    float h[3] = {v[0] + l[0], v[1] + l[1], v[2] + l[2]};
+    float h[3] = { v[0] + l[0], v[1] + l[1], v[2] + l[2] };
     const float length = std::sqrt(dot3(h, h));
     for (float& x : h)
         x /= length;
@@ -311,22 +324,24 @@ Rgba lightReference(const float n[3], const float v[3], const float l[3], Rgba c
     const float f = 0.04f + 0.96f * std::pow(1 - sat(dot3(h, l)), 5.f);
     const float nl = sat(dot3(n, l)), nh = sat(dot3(n, h)), nv = sat(dot3(n, v));
     const float d = a2 / std::pow(nh * nh * (a2 - 1) + 1, 2.f);
-    const float vis = 0.5f / (nl * std::sqrt(nv * nv * (1 - a2) + a2) + nv * std::sqrt(nl * nl * (1 - a2) + a2) + 0.00001f);
+    const float vis
+        = 0.5f / (nl * std::sqrt(nv * nv * (1 - a2) + a2) + nv * std::sqrt(nl * nl * (1 - a2) + a2) + 0.00001f);
     const float k = (d * vis * f + (1 - f)) * nl;
-    return {ambient[0] + k * c.r, ambient[1] + k * c.g, ambient[2] + k * c.b, k * c.a};
+    return { ambient[0] + k * c.r, ambient[1] + k * c.g, ambient[2] + k * c.b, k * c.a };
 }
 
 TEST_F(ShaderSetTest, LightingOfADirectionalLight)
 {
-    const float n[3] = {0, 0, -1}, v[3] = {0, 0, -1}, l[3] = {0, 0.6f, -0.8f}, ambient[3] = {0.05f, 0.1f, 0.15f};
-    const Rgba colour{0.5f, 0.4f, 0.3f, 1};
+    const float n[3] = { 0, 0, -1 }, v[3] = { 0, 0, -1 }, l[3] = { 0, 0.6f, -0.8f },
+                ambient[3] = { 0.05f, 0.1f, 0.15f };
+    const Rgba colour { 0.5f, 0.4f, 0.3f, 1 };
     const float shine = 0.5f;
     auto normals = TestSupport::makeImage(4, 4, std::vector<Rgba>(16, { n[0], n[1], n[2], shine }));
     auto depth = image(4, 4, {});
-    LightingBlock block{};
+    LightingBlock block {};
     block.source[0].type = 1;
-    block.source[0].pos = {l[0], l[1], l[2]};
-    block.source[0].col = {colour.r, colour.g, colour.b, colour.a};
+    block.source[0].pos = { l[0], l[1], l[2] };
+    block.source[0].col = { colour.r, colour.g, colour.b, colour.a };
     block.lightNum = 1;
     std::copy(ambient, ambient + 3, block.ambient);
     ConstantBuffer constants(sizeof block);
@@ -343,10 +358,10 @@ TEST_F(ShaderSetTest, LightingOfADirectionalLight)
     set().normalProgram.bind();
     set().lighting.bind();
     // The frame quad as a strip, each corner carrying the direction towards the viewer.
-    const float corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    const float corners[4][2] = { { -1, 1 }, { 1, 1 }, { -1, -1 }, { 1, -1 } };
     auto* vertices = static_cast<float*>(set().quadNormalVertices.vertices());
     for (int i = 0; i < 4; ++i) {
-        const float vertex[10] = {corners[i][0], corners[i][1], 0, v[0], v[1], v[2], 0, 0, 0, 0};
+        const float vertex[10] = { corners[i][0], corners[i][1], 0, v[0], v[1], v[2], 0, 0, 0, 0 };
         std::memcpy(vertices + i * 10, vertex, sizeof vertex);
     }
     set().quadNormalVertices.upload();
@@ -369,15 +384,15 @@ TEST_F(ShaderSetTest, CameraPassesOverTheWorkBuffers)
     using Platform::Gpu::Texture;
     auto& context = service().context();
     auto r32 = [&](float value) {
-        auto texture = Texture::create({2, 2, Format::R32F, true, true});
-        const float v[4] = {value, 0, 0, 0};
+        auto texture = Texture::create({ 2, 2, Format::R32F, true, true });
+        const float v[4] = { value, 0, 0, 0 };
         context.clear(texture, v);
         return texture;
     };
 
     // Translucent layer nearer (0.6) than the opaque depth (0.5): its colour is drawn.
-    std::shared_ptr<Texture> layers[3] = {r32(0.5f), image(2, 2, {0, 0, 0.5f, 0.5f}), r32(0.6f)};
-    auto frame = image(2, 2, {1, 0, 0, 1});
+    std::shared_ptr<Texture> layers[3] = { r32(0.5f), image(2, 2, { 0, 0, 0.5f, 0.5f }), r32(0.6f) };
+    auto frame = image(2, 2, { 1, 0, 0, 1 });
     service().bindRenderTargetWithUnorderedAccess(frame, 3, layers);
     set().transparentComposite.draw(&set().transparentComposite, blendList().get(0), nullptr);
     context.clearTextureSlots();
@@ -386,18 +401,18 @@ TEST_F(ShaderSetTest, CameraPassesOverTheWorkBuffers)
         TestSupport::imageMatches("transparent_composite", frame, TestSupport::uniform({ 0.5f, 0, 0.5f, 1 }), 2e-3f));
 
     // A radius below 1.05 everywhere keeps every pixel as it is.
-    auto sharp = image(2, 2, {0.25f, 0.5f, 0.75f, 1});
+    auto sharp = image(2, 2, { 0.25f, 0.5f, 0.75f, 1 });
     auto blurred = image(2, 2, {});
     service().bindPixelSampler0(samplerList().get(1));
-    set().depthOfFieldBlur.drawTextures(blurred, {sharp, r32(0.5f)}, nullptr);
+    set().depthOfFieldBlur.drawTextures(blurred, { sharp, r32(0.5f) }, nullptr);
     EXPECT_TRUE(
         TestSupport::imageMatches("dof_sharp", blurred, TestSupport::uniform({ 0.25f, 0.5f, 0.75f, 1 }), 2e-3f));
 
     // Shadow map: the fragment at light depth 0.3 is kept as its two moments.
-    auto shadow = Texture::create({2, 2, Format::RG32F, true, true});
-    const float one[4] = {1, 1, 1, 1};
+    auto shadow = Texture::create({ 2, 2, Format::RG32F, true, true });
+    const float one[4] = { 1, 1, 1, 1 };
     context.clear(shadow, one);
-    float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
     std::memcpy(set().lightProjection.contents(), identity, 64);
     set().lightProjection.upload(1);
     auto& objects = set().objectConstants;
@@ -407,8 +422,8 @@ TEST_F(ShaderSetTest, CameraPassesOverTheWorkBuffers)
     m[16] = 1;
     objects.upload(0);
     VertexListQuadPosColor quad;
-    quad.vertices = {{-1, 1, 0.3f, 1, 1, 1, 1}, {1, 1, 0.3f, 1, 1, 1, 1}, {1, -1, 0.3f, 1, 1, 1, 1},
-        {-1, -1, 0.3f, 1, 1, 1, 1}};
+    quad.vertices = { { -1, 1, 0.3f, 1, 1, 1, 1 }, { 1, 1, 0.3f, 1, 1, 1, 1 }, { 1, -1, 0.3f, 1, 1, 1, 1 },
+        { -1, -1, 0.3f, 1, 1, 1, 1 } };
     auto unused = image(2, 2, {});
     service().bindRenderTarget(unused);
     service().bindComputeUnorderedAccess(0, shadow);

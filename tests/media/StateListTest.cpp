@@ -19,36 +19,72 @@ class StateListTest : public MediaTest::MediaGpuFixture { };
 
 Rgba mix(Rgba a, float fa, Rgba b, float fb)
 {
-    return {a.r * fa + b.r * fb, a.g * fa + b.g * fb, a.b * fa + b.b * fb, a.a * fa + b.a * fb};
+    return { a.r * fa + b.r * fb, a.g * fa + b.g * fb, a.b * fa + b.b * fb, a.a * fa + b.a * fb };
 }
 
 // s = shader output, d = target, s1.a = second output's alpha, f = blend factor.
 TEST_F(StateListTest, EveryBlendEntryFollowsItsEquation)
 {
-    const Rgba s{0.3f, 0.2f, 0.1f, 0.6f}, d{0.2f, 0.4f, 0.5f, 0.8f};
+    const Rgba s { 0.3f, 0.2f, 0.1f, 0.6f }, d { 0.2f, 0.4f, 0.5f, 0.8f };
     const float s1a = 0.25f, f = 0.25f;
     using Equation = std::function<Rgba()>;
     const Equation expected[Shader::BlendStateList::count] = {
         [&] { return mix(s, 1, d, 1 - s.a); },
         [&] { return mix(s, 1 - d.a, d, 1); },
-        [&] { Rgba r = mix(s, s.a, d, 1 - s.a); r.a = s.a + d.a * (1 - s.a); return r; },
-        [&] { Rgba r = mix(s, d.a, d, 1 - s.a); r.a = d.a; return r; },
+        [&] {
+            Rgba r = mix(s, s.a, d, 1 - s.a);
+            r.a = s.a + d.a * (1 - s.a);
+            return r;
+        },
+        [&] {
+            Rgba r = mix(s, d.a, d, 1 - s.a);
+            r.a = d.a;
+            return r;
+        },
         [&] { return s; },
         [&] { return mix(s, 1 - s1a, d, s1a); },
         [&] { return mix(s, s1a, d, 1 - s1a); },
         [&] { return mix(s, 1 - s1a, d, 0); },
         [&] { return mix(s, 0, d, s.a); },
         [&] { return mix(s, 0, d, 1 - s.a); },
-        [&] { Rgba r = mix(s, 0, d, s.a); r.a = s.a; return r; },
-        [&] { return Rgba{d.r * s.r, d.g * s.g, d.b * s.b, d.a}; },
-        [&] { Rgba r = mix(s, 1, d, 1); r.a = s.a + d.a * (1 - s.a); return r; },
-        [&] { Rgba r = mix(s, 1, d, 1); r.a = s.a * (1 - d.a) + d.a; return r; },
-        [&] { Rgba r = mix(s, f, d, 1); r.a = s.a * f + d.a * (1 - s.a); return r; },
+        [&] {
+            Rgba r = mix(s, 0, d, s.a);
+            r.a = s.a;
+            return r;
+        },
+        [&] {
+            return Rgba { d.r * s.r, d.g * s.g, d.b * s.b, d.a };
+        },
+        [&] {
+            Rgba r = mix(s, 1, d, 1);
+            r.a = s.a + d.a * (1 - s.a);
+            return r;
+        },
+        [&] {
+            Rgba r = mix(s, 1, d, 1);
+            r.a = s.a * (1 - d.a) + d.a;
+            return r;
+        },
+        [&] {
+            Rgba r = mix(s, f, d, 1);
+            r.a = s.a * f + d.a * (1 - s.a);
+            return r;
+        },
         [&] { return mix(s, d.a, d, 0); },
-        [&] { return Rgba{std::max(s.r, d.r), std::max(s.g, d.g), std::max(s.b, d.b), std::max(s.a, d.a)}; },
-        [&] { Rgba r = mix(s, 0, d, s.a); r.a = d.a; return r; },
+        [&] {
+            return Rgba { std::max(s.r, d.r), std::max(s.g, d.g), std::max(s.b, d.b), std::max(s.a, d.a) };
+        },
+        [&] {
+            Rgba r = mix(s, 0, d, s.a);
+            r.a = d.a;
+            return r;
+        },
         [&] { return mix(s, 1, d, 1); },
-        [&] { Rgba r = mix(s, d.a, d, 1); r.a = d.a; return r; },
+        [&] {
+            Rgba r = mix(s, d.a, d, 1);
+            r.a = d.a;
+            return r;
+        },
         [&] { return mix(s, f, d, 1 - f); },
         [&] { return mix(s, 1 - f, d, f); },
     };
@@ -60,8 +96,9 @@ Out main(float4 p : SV_Position) {
     o.colour = float4(0.3, 0.2, 0.1, 0.6);
     o.second = float4(0, 0, 0, 0.25);
     return o;
-})", "main");
-    const float factor[4] = {f, f, f, f};
+})",
+        "main");
+    const float factor[4] = { f, f, f, f };
     for (int entry = 0; entry < Shader::BlendStateList::count; ++entry) {
         SCOPED_TRACE(entry);
         auto target = image(4, 4, d);
@@ -76,11 +113,11 @@ Out main(float4 p : SV_Position) {
 // Samples a uniform texture outside it along u only, along v only, and inside.
 TEST_F(StateListTest, EverySamplerEntryAddressesOutsideTheTexture)
 {
-    const Rgba c{0.2f, 0.4f, 0.6f, 0.8f}, clear{0, 0, 0, 0}, white{1, 1, 1, 1};
+    const Rgba c { 0.2f, 0.4f, 0.6f, 0.8f }, clear { 0, 0, 0, 0 }, white { 1, 1, 1, 1 };
     struct Case {
         Rgba outsideU, outsideV;
-    } cases[Shader::SamplerStateList::count] = {
-        {clear, clear}, {c, c}, {c, c}, {c, c}, {c, clear}, {clear, clear}, {c, c}, {white, white}};
+    } cases[Shader::SamplerStateList::count] = { { clear, clear }, { c, c }, { c, c }, { c, c }, { c, clear },
+        { clear, clear }, { c, c }, { white, white } };
     PixelShader shader;
     shader.compileFromMemory("sample.hlsl", R"(
 Texture2D source : register(t0);
@@ -88,13 +125,14 @@ SamplerState smp : register(s0);
 float4 main(float4 p : SV_Position) : SV_Target {
     float2 uv = p.x < 1 ? float2(-1.5, 0.5) : p.x < 2 ? float2(0.5, -1.5) : float2(0.5, 0.5);
     return source.SampleLevel(smp, uv, 0);
-})", "main");
+})",
+        "main");
     auto source = image(2, 2, c);
     for (int entry = 0; entry < Shader::SamplerStateList::count; ++entry) {
         SCOPED_TRACE(entry);
         service().bindPixelSampler0(samplerList().get(entry));
         auto target = image(3, 1, {});
-        shader.drawTextures(target, {source}, nullptr);
+        shader.drawTextures(target, { source }, nullptr);
         EXPECT_TRUE(TestSupport::imageMatches(
             "sampler_" + std::to_string(entry), target,
             [&](uint32_t x, uint32_t) { return x == 0 ? cases[entry].outsideU
@@ -128,13 +166,14 @@ TEST_F(StateListTest, RasterizerEntriesCullAndFill)
     VertexShader program;
     const auto vs = ShaderCompile::compileFromMemory("tri.hlsl", R"(
 struct Out { float4 p : SV_Position; float4 c : COLOR0; };
-Out main(float4 p : POSITION, float4 c : COLOR0) { Out o; o.p = p; o.c = c; return o; })", "main", "vs_5_0");
+Out main(float4 p : POSITION, float4 c : COLOR0) { Out o; o.p = p; o.c = c; return o; })",
+        "main", "vs_5_0");
     program.loadFromMemory(vs.data(), vs.size());
     PixelShader shader;
-    shader.compileFromMemory("tri.hlsl",
-        "float4 main(float4 p : SV_Position, float4 c : COLOR0) : SV_Target { return c; }", "main");
+    shader.compileFromMemory(
+        "tri.hlsl", "float4 main(float4 p : SV_Position, float4 c : COLOR0) : SV_Target { return c; }", "main");
     // Top-left, top-right, bottom-left corners of the target, then the reverse order.
-    const float clockwise[21] = {-1, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, -1, -1, 0, 1, 1, 1, 1};
+    const float clockwise[21] = { -1, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, -1, -1, 0, 1, 1, 1, 1 };
     float counter[21];
     std::memcpy(counter, clockwise + 14, 28);
     std::memcpy(counter + 7, clockwise + 7, 28);
@@ -142,7 +181,7 @@ Out main(float4 p : POSITION, float4 c : COLOR0) { Out o; o.p = p; o.c = c; retu
     struct Case {
         int entry;
         bool clockwiseDrawn, counterDrawn, interiorFilled;
-    } cases[] = {{0, true, true, true}, {1, true, false, true}, {2, true, true, false}};
+    } cases[] = { { 0, true, true, true }, { 1, true, false, true }, { 2, true, true, false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         for (int winding = 0; winding < 2; ++winding) {

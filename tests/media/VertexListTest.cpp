@@ -29,7 +29,7 @@ protected:
     }
 };
 
-XYZ_COL colourVertex(float x, float y, Rgba c) { return {x, y, 0.5f, c.r, c.g, c.b, c.a}; }
+XYZ_COL colourVertex(float x, float y, Rgba c) { return { x, y, 0.5f, c.r, c.g, c.b, c.a }; }
 
 TEST_F(VertexListTest, QuadListsDrawAsOneStripOrAsWholeQuads)
 {
@@ -38,14 +38,14 @@ TEST_F(VertexListTest, QuadListsDrawAsOneStripOrAsWholeQuads)
         uint64_t draws;
         uint32_t drawn;
         Topology topology;
-    } cases[] = {{4, 1, 4, Topology::TriangleStrip}, {8, 1, 12, Topology::TriangleList},
-        {6, 1, 6, Topology::TriangleList}, {3, 0, 0, Topology::TriangleList}};
+    } cases[] = { { 4, 1, 4, Topology::TriangleStrip }, { 8, 1, 12, Topology::TriangleList },
+        { 6, 1, 6, Topology::TriangleList }, { 3, 0, 0, Topology::TriangleList } };
     auto target = image(4, 4, {});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vertices);
         VertexListQuadPosColor list;
         for (size_t i = 0; i < c.vertices; ++i)
-            list.vertices.push_back(colourVertex(i % 2 ? 1.f : -1.f, i % 4 < 2 ? 1.f : -1.f, {1, 0, 0, 1}));
+            list.vertices.push_back(colourVertex(i % 2 ? 1.f : -1.f, i % 4 < 2 ? 1.f : -1.f, { 1, 0, 0, 1 }));
         setIdentityObject();
         service().bindRenderTarget(target);
         service().bindBlendState(blendList().get(4));
@@ -65,10 +65,10 @@ TEST_F(VertexListTest, QuadListsDrawAsOneStripOrAsWholeQuads)
 // A coloured quad over the left half of the target, straight alpha in, premultiplied out.
 TEST_F(VertexListTest, ColouredQuadReachesThePixelsPremultiplied)
 {
-    const Rgba straight{1, 0.5f, 0, 0.5f};
+    const Rgba straight { 1, 0.5f, 0, 0.5f };
     VertexListQuadPosColor list;
-    list.vertices = {colourVertex(-1, 1, straight), colourVertex(0, 1, straight), colourVertex(0, -1, straight),
-        colourVertex(-1, -1, straight)};
+    list.vertices = { colourVertex(-1, 1, straight), colourVertex(0, 1, straight), colourVertex(0, -1, straight),
+        colourVertex(-1, -1, straight) };
     auto target = image(8, 4, {});
     setIdentityObject();
     service().bindRenderTarget(target);
@@ -87,13 +87,13 @@ TEST_F(VertexListTest, ColouredQuadReachesThePixelsPremultiplied)
 
 TEST_F(VertexListTest, TwistedQuadTakesTheOtherDiagonal)
 {
-    const float a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, c[3] = {1, 1, 0}, d[3] = {0, 1, 0};
+    const float a[3] = { 0, 0, 0 }, b[3] = { 1, 0, 0 }, c[3] = { 1, 1, 0 }, d[3] = { 0, 1, 0 };
     const QuadNormal flat = quadNormal(a, b, c, d);
     EXPECT_FALSE(flat.otherDiagonal);
     EXPECT_FLOAT_EQ(flat.normal[2], -1);
     // C and D swapped: the outline crosses itself and the halves face apart.
     EXPECT_TRUE(quadNormal(a, b, d, c).otherDiagonal);
-    const float zero[3] = {0, 0, 0};
+    const float zero[3] = { 0, 0, 0 };
     const QuadNormal degenerate = quadNormal(zero, zero, zero, zero);
     EXPECT_EQ(degenerate.normal[0], 0);
     EXPECT_EQ(degenerate.normal[1], 0);
@@ -104,8 +104,8 @@ TEST_F(VertexListTest, AppendTransformsMatchingListsOnly)
 {
     VertexListQuadPosUv textured;
     VertexListQuadPosColor coloured;
-    coloured.vertices = {colourVertex(1, 2, {1, 1, 1, 1})};
-    const float translate[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1};
+    coloured.vertices = { colourVertex(1, 2, { 1, 1, 1, 1 }) };
+    const float translate[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1 };
     textured.append(coloured, translate, 1);
     EXPECT_TRUE(textured.isEmpty());
 
@@ -120,8 +120,8 @@ TEST_F(VertexListTest, AppendTransformsMatchingListsOnly)
 
     VertexListTrianglePosUvNorm normals;
     VertexListTrianglePosUvNorm source;
-    source.vertices = {{1, 0, 0, 0, 0, 1, 0.25f, 0.75f, 0.8f, 7}};
-    const float scale[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+    source.vertices = { { 1, 0, 0, 0, 0, 1, 0.25f, 0.75f, 0.8f, 7 } };
+    const float scale[16] = { 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1 };
     normals.append(source, scale, 0.5f);
     ASSERT_EQ(normals.vertices.size(), 1u);
     EXPECT_FLOAT_EQ(normals.vertices[0].x, 2);
@@ -137,8 +137,8 @@ TEST_F(VertexListTest, FrameQuadIsCentredOnTheOrigin)
     ASSERT_EQ(quad.vertices.size(), 4u);
     EXPECT_EQ(&quad, &VertexListQuadPosUv::getFrameQuad(10, 10));
     quad = VertexListQuadPosUv::getFrameQuad(200, 100);
-    const XYZ_UV expected[4] = {
-        {-100, -50, 0, 0, 0, 1, 0}, {100, -50, 0, 1, 0, 1, 0}, {100, 50, 0, 1, 1, 1, 0}, {-100, 50, 0, 0, 1, 1, 0}};
+    const XYZ_UV expected[4] = { { -100, -50, 0, 0, 0, 1, 0 }, { 100, -50, 0, 1, 0, 1, 0 }, { 100, 50, 0, 1, 1, 1, 0 },
+        { -100, 50, 0, 0, 1, 1, 0 } };
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(std::memcmp(&quad.vertices[i], &expected[i], sizeof(XYZ_UV)), 0) << i;
     }
@@ -149,13 +149,14 @@ TEST_F(VertexListTest, InputLayoutFollowsTheSignature)
 {
     const auto code = ShaderCompile::compileFromMemory("layout.hlsl", R"(
 float4 main(float4 p : POSITION, float4 n : NORMAL, float2 uv : TEXUV, float4 c : COLOR, int i : BLENDINDICES,
-            float a : TEXCOORD1) : SV_Position { return p + n + c + float4(uv, a, i); })", "main", "vs_5_0");
+            float a : TEXCOORD1) : SV_Position { return p + n + c + float4(uv, a, i); })",
+        "main", "vs_5_0");
     VertexShader program;
     program.loadFromMemory(code.data(), code.size());
     const auto& elements = program.inputLayout->elements();
     ASSERT_EQ(elements.size(), 6u);
-    const uint32_t components[] = {3, 3, 2, 4, 1, 1};
-    const uint32_t offsets[] = {0, 12, 24, 32, 48, 52};
+    const uint32_t components[] = { 3, 3, 2, 4, 1, 1 };
+    const uint32_t offsets[] = { 0, 12, 24, 32, 48, 52 };
     for (size_t i = 0; i < elements.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(elements[i].components, components[i]);
@@ -182,12 +183,13 @@ Out main(float4 p : POSITION, float4 n : NORMAL, float4 c : COLOR) { Out o; o.p 
         "float4 main(float4 p : SV_Position, float3 n : NORMAL0) : SV_Target { return float4(n * 0.5 + 0.5, 1); }",
         "main");
     // A clockwise outline on screen: cross(D - A, B - A) points along +z, into the screen.
-    const Rgba intoScreen{0.5f, 0.5f, 1, 1};
+    const Rgba intoScreen { 0.5f, 0.5f, 1, 1 };
     VertexListQuadPosColor quads;
-    quads.vertices = {colourVertex(-1, 1, {}), colourVertex(1, 1, {}), colourVertex(1, -1, {}), colourVertex(-1, -1, {})};
+    quads.vertices
+        = { colourVertex(-1, 1, {}), colourVertex(1, 1, {}), colourVertex(1, -1, {}), colourVertex(-1, -1, {}) };
     VertexListTrianglePosColor triangles;
-    triangles.vertices = {colourVertex(-1, 1, {}), colourVertex(3, 1, {}), colourVertex(-1, -3, {})};
-    for (VertexList* list : {static_cast<VertexList*>(&quads), static_cast<VertexList*>(&triangles)}) {
+    triangles.vertices = { colourVertex(-1, 1, {}), colourVertex(3, 1, {}), colourVertex(-1, -3, {}) };
+    for (VertexList* list : { static_cast<VertexList*>(&quads), static_cast<VertexList*>(&triangles) }) {
         auto target = image(4, 4, {});
         service().bindRenderTarget(target);
         service().bindRasterizerState(rasterizerList().get(0));

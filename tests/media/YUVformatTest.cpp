@@ -7,8 +7,8 @@
 #include "foundation/IniFile.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
-#include "media/YUVformat.h"
 #include "foundation/StringHelper.h"
+#include "media/YUVformat.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -105,8 +105,8 @@ TEST(YUVformat, ReadsNumberedKeysUpToTheFirstGap)
     EXPECT_EQ(Media::YUVformat::rgbToYuvTables().size(), 2u);
     EXPECT_EQ(Media::YUVformat::yuvToRgbNames().at(L"BT.709"), 1);
     EXPECT_EQ(Media::YUVformat::rgbToYuvNames().at(L"BT.601"), 0);
-    EXPECT_EQ(conf.asked, (std::vector<std::string> { "YUV2RGB.0", "YUV2RGB.1", "YUV2RGB.2", "RGB2YUV.0",
-                              "RGB2YUV.1", "RGB2YUV.2" }));
+    EXPECT_EQ(conf.asked,
+        (std::vector<std::string> { "YUV2RGB.0", "YUV2RGB.1", "YUV2RGB.2", "RGB2YUV.0", "RGB2YUV.1", "RGB2YUV.2" }));
     EXPECT_TRUE(log.contains("INFO", "[YUV2RGB] 1: BT.709"));
     EXPECT_TRUE(log.contains("INFO", "[RGB2YUV] 0: BT.601"));
 }
@@ -115,8 +115,8 @@ TEST(YUVformat, ReadsSystemConfStore)
 {
     TestSupport::LogCapture log;
     System::IniFile conf;
-    conf.loadMemory(("[YUV2RGB]\n0=" + bt601ToRgb + "\n1=" + bt709ToRgb + "\n3=" + bt709ToRgb + "\n[RGB2YUV]\n0="
-        + bt709ToYuv + "\n[Config]\n4=" + bt601ToYuv + "\n")
+    conf.loadMemory(("[YUV2RGB]\n0=" + bt601ToRgb + "\n1=" + bt709ToRgb + "\n3=" + bt709ToRgb
+        + "\n[RGB2YUV]\n0=" + bt709ToYuv + "\n[Config]\n4=" + bt601ToYuv + "\n")
                         .c_str());
     Media::YUVformat::InitializeColorTable(conf);
     ASSERT_EQ(Media::YUVformat::yuvToRgbTables().size(), 2u);
@@ -192,11 +192,11 @@ TEST(YUVformat, MalformedEntriesThrowAndKeepTheTables)
     TestSupport::LogCapture log;
     initialize({ { "YUV2RGB", { { 0, bt601ToRgb } } }, { "RGB2YUV", { { 0, bt601ToYuv } } } });
     const std::string bad[] = {
-        "BT.601,0,1,0,1.402,1,-0.344136,-0.714136,1,1.772",      // 10 fields
-        "BT.601,0,1,0,1.402,1,-0.344136,-0.714136,1,1.772,0,0",  // 12 fields
-        "BT.601,abc,1,0,1.402,1,-0.344136,-0.714136,1,1.772,0",  // height not a number
-        "BT.601,0,1,0,x,1,-0.344136,-0.714136,1,1.772,0",        // coefficient not a number
-        "BT.601,0,1,0,1.402,1,-0.344136,,1,1.772,0",             // empty coefficient
+        "BT.601,0,1,0,1.402,1,-0.344136,-0.714136,1,1.772", // 10 fields
+        "BT.601,0,1,0,1.402,1,-0.344136,-0.714136,1,1.772,0,0", // 12 fields
+        "BT.601,abc,1,0,1.402,1,-0.344136,-0.714136,1,1.772,0", // height not a number
+        "BT.601,0,1,0,x,1,-0.344136,-0.714136,1,1.772,0", // coefficient not a number
+        "BT.601,0,1,0,1.402,1,-0.344136,,1,1.772,0", // empty coefficient
         "",
     };
     for (const auto& value : bad) {
@@ -248,7 +248,8 @@ TEST(YUVformat, ParsesNameHeightAndCoefficients)
 TEST(YUVformat, BlocksHaveTheShaderLayout)
 {
     TestSupport::LogCapture log;
-    initialize({ { "YUV2RGB", { { 0, "M,0,1,2,3,4,5,6,7,8,9" } } }, { "RGB2YUV", { { 0, "M,0,1,2,3,4,5,6,7,8,9" } } } });
+    initialize(
+        { { "YUV2RGB", { { 0, "M,0,1,2,3,4,5,6,7,8,9" } } }, { "RGB2YUV", { { 0, "M,0,1,2,3,4,5,6,7,8,9" } } } });
     const auto& in = Media::YUVformat::yuvToRgbTables().at(0);
     const auto& out = Media::YUVformat::rgbToYuvTables().at(0);
     for (const auto* block : { &in.limited, &in.full, &in.yc48, &out.limited, &out.full, &out.yc48 }) {
@@ -281,17 +282,17 @@ TEST(YUVformat, BlocksConvertKnownColours)
     expectNear(applyInput(in.full, { 128.0 / 255, 0, 128.0 / 255 }), { 0, 0, 0 }, e, "full black");
     expectNear(applyInput(in.yc48, { 4096.0 / 32767, 0, 0 }), { 1, 1, 1 }, e, "yc48 white");
     // Full-range red: Y 0.299, Cb -0.168736, Cr 0.5.
-    expectNear(applyInput(in.full, { 128.0 / 255 - 0.168736, 0.299, 128.0 / 255 + 0.5 }), { 1, 0, 0 }, 1e-4, "full red");
-    expectNear(applyInput(in.yc48, { 0.299 * 4096 / 32767, -0.168736 * 4096 / 32767, 0.5 * 4096 / 32767 }),
-        { 1, 0, 0 }, 1e-4, "yc48 red");
+    expectNear(
+        applyInput(in.full, { 128.0 / 255 - 0.168736, 0.299, 128.0 / 255 + 0.5 }), { 1, 0, 0 }, 1e-4, "full red");
+    expectNear(applyInput(in.yc48, { 0.299 * 4096 / 32767, -0.168736 * 4096 / 32767, 0.5 * 4096 / 32767 }), { 1, 0, 0 },
+        1e-4, "yc48 red");
 
     expectNear(applyOutput(out.limited, { 1, 1, 1 }), { 235.0 / 255, 128.0 / 255, 128.0 / 255 }, e, "to limited white");
     expectNear(applyOutput(out.limited, { 0, 0, 0 }), { 16.0 / 255, 128.0 / 255, 128.0 / 255 }, e, "to limited black");
     expectNear(applyOutput(out.full, { 1, 1, 1 }), { 1, 128.0 / 255, 128.0 / 255 }, e, "to full white");
     expectNear(applyOutput(out.yc48, { 1, 1, 1 }), { 4096.0 / 32767, 0, 0 }, e, "to yc48 white");
-    expectNear(applyOutput(out.limited, { 0, 0, 1 }), { (16 + 219 * 0.114) / 255, (128 + 224 * 0.5) / 255,
-                                                          (128 - 224 * 0.081312) / 255 },
-        e, "to limited blue");
+    expectNear(applyOutput(out.limited, { 0, 0, 1 }),
+        { (16 + 219 * 0.114) / 255, (128 + 224 * 0.5) / 255, (128 - 224 * 0.081312) / 255 }, e, "to limited blue");
 }
 
 TEST(YUVformat, FindByHeight)
@@ -324,10 +325,9 @@ TEST(YUVformat, ChooseEntry)
         int colorSpace, height, expected;
     };
     const Case cases[] = {
-        { 0, 1000, 1 },  // automatic: by height
-        { 1, 1080, 0 },  // chosen: colour space - 1
-        { 3, 480, 2 },
-        { 9, 480, 2 },   // past the list: the last entry
+        { 0, 1000, 1 }, // automatic: by height
+        { 1, 1080, 0 }, // chosen: colour space - 1
+        { 3, 480, 2 }, { 9, 480, 2 }, // past the list: the last entry
         { -4, 1080, 2 }, // negative (a damaged file) counts as automatic
     };
     for (const auto& c : cases)

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <functional>
 
+#include "builtin/BasicAlpha.h"
 #include "edit/Layer.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
-#include "builtin/BasicAlpha.h"
 #include "effect/output/BasicOutput.h"
 #include "render/RecordingAnchors.h"
 #include "render/RenderHarness.h"
@@ -370,8 +370,8 @@ TEST_F(RenderGoldenTest, RotationsAboutXAndYWithoutACameraTurnTheObjectInDepth)
         SCOPED_TRACE(row.name);
         h.change([](Edit::Scene& s) { s.clearAll(); });
         auto object = h.addImage(0, 0, 0,
-            h.solidImage("red-" + std::to_string(row.size) + "x" + std::to_string(row.size), row.size, row.size, 255,
-                0, 0));
+            h.solidImage(
+                "red-" + std::to_string(row.size) + "x" + std::to_string(row.size), row.size, row.size, 255, 0, 0));
         h.change([&](Edit::Scene&) { row.set(RenderHarness::outputOf(*object)); });
         EXPECT_TRUE(TestSupport::imageMatches(
             std::string("turn-") + row.name, h.render(0),

@@ -6,14 +6,14 @@
 
 #include <QImage>
 
+#include "builtin/ImageFileInput.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
-#include "builtin/ImageFileInput.h"
-#include "effect/output/BasicOutput.h"
 #include "effect/item/EffectItemNumber.h"
+#include "effect/output/BasicOutput.h"
 #include "foundation/StringHelper.h"
 #include "render/CacheService.h"
 

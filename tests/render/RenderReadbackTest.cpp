@@ -30,8 +30,8 @@ TEST_F(RenderReadbackTest, FramesRenderWithoutReadingBackUntilAPictureIsAsked)
     const uint64_t before = Platform::Gpu::Context::readbackCount();
     std::atomic<int> delivered { 0 };
     for (int frame = 1; frame <= 5; ++frame)
-        h.worker().requestRenderingFrame(RenderTaskType::scenePreview, 0, frame,
-            [&](int, Media::RenderBuffer& buffer, Anchor::AnchorSink*) {
+        h.worker().requestRenderingFrame(
+            RenderTaskType::scenePreview, 0, frame, [&](int, Media::RenderBuffer& buffer, Anchor::AnchorSink*) {
                 EXPECT_TRUE(buffer.getTexture());
                 ++delivered;
             });

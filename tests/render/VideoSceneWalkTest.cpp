@@ -8,10 +8,10 @@
 #include <climits>
 #include <future>
 
+#include "builtin/SimpleOutput.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
-#include "builtin/SimpleOutput.h"
 #include "effect/output/BasicOutput.h"
 #include "render/RenderHarness.h"
 #include "render/TestEffects.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <mutex>
 
+#include "effect/context/VideoContext.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
 #include "effect/movement/MovementBase.h"
-#include "effect/context/VideoContext.h"
 #include "foundation/Exception.h"
 
 namespace Effect {

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effect/context/VideoContext.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/movement/MovementBase.h"
 #include "effect/movement/MovementList.h"
-#include "effect/context/VideoContext.h"
 
 namespace Effect {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "effect/anchor/AnchorEffectBase.h"
-#include "effect/output/DrawRecord.h"
 #include "effect/core/EffectBase.h"
+#include "effect/output/DrawRecord.h"
 
 namespace Effect {
 

@@ -2,8 +2,8 @@
 // at every section point, and the path of the point over the object.
 #include "effect/anchor/MoveXYAnchorEffect.h"
 
-#include "effect/item/EffectItemNumber.h"
 #include "effect/context/VideoContext.h"
+#include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 

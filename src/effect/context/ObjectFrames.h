@@ -9,8 +9,8 @@
 namespace Effect {
 
 struct ObjectFrames {
-    int start = 0;                 // first frame
-    int end = 0;                   // last frame (inclusive)
+    int start = 0; // first frame
+    int end = 0; // last frame (inclusive)
     std::vector<int> middlePoints; // frame offsets from start, ascending
 
     // The position of a frame (fractional frames pass through into offset and progress).

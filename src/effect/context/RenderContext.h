@@ -9,10 +9,10 @@ namespace Effect {
 
 struct RenderContext {
     const ObjectFrames* object = nullptr; // the object being rendered
-    int layerIndex = 0;                   // zero-based (scripts see it plus one)
-    int drawIndex = 0;                    // the object's draw index ("index" of scripts)
-    int frame = 0;                        // the frame being rendered
-    SectionPosition position;             // where that frame lies in the object
+    int layerIndex = 0; // zero-based (scripts see it plus one)
+    int drawIndex = 0; // the object's draw index ("index" of scripts)
+    int frame = 0; // the frame being rendered
+    SectionPosition position; // where that frame lies in the object
 };
 
 } // namespace Effect

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effect/core/EffectBase.h"
 #include "effect/context/ObjectFrames.h"
+#include "effect/core/EffectBase.h"
 
 namespace Effect {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "effect/output/DrawRecord.h"
 #include "effect/context/RenderContext.h"
+#include "effect/output/DrawRecord.h"
 #include "media/RenderBuffer.h"
 
 namespace Media {

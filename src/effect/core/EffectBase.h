@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "effect/output/DrawRecord.h"
 #include "effect/item/EffectItem.h"
 #include "effect/item/PresetTarget.h"
+#include "effect/output/DrawRecord.h"
 #include "foundation/IniFile.h"
 #include "media/AudioBuffer.h"
 #include "media/RenderBuffer.h"

@@ -74,8 +74,7 @@ void AliasDefine::loadAlias()
             if (file.sections().count(std::string(name) + ".0") == 0)
                 continue;
             const System::IniFile::SectionRef section = file.getIndexedSection(name, 0);
-            EffectDefine& define
-                = EffectDefine::find(System::toWide(section.getValue("effect.name").text));
+            EffectDefine& define = EffectDefine::find(System::toWide(section.getValue("effect.name").text));
             cachedMediaType = define.getMediaType();
             cachedEffectClass = define.getEffectClass();
             cachedFilterObjectCapable = define.isFilterObjectCapable() ? 1 : 0;

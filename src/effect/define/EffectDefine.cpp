@@ -17,22 +17,22 @@ namespace Effect {
 
 namespace {
 
-    std::mutex finderMutex;
-    EffectDefine::Finder& installedFinder()
-    {
-        static EffectDefine::Finder finder;
-        return finder;
-    }
+std::mutex finderMutex;
+EffectDefine::Finder& installedFinder()
+{
+    static EffectDefine::Finder finder;
+    return finder;
+}
 
-    // The system.conf default of "PresetExclude" for an effect, or the empty text.
-    std::wstring systemPresetExclude(const wchar_t* name)
-    {
-        auto* service = System::Singleton<Setting::SettingService>::findInstance();
-        if (!service)
-            return {};
-        const auto& part = service->system.presetExclude;
-        return System::toWide(part.store->getSection(part.name).find(System::toNarrow(name)).text);
-    }
+// The system.conf default of "PresetExclude" for an effect, or the empty text.
+std::wstring systemPresetExclude(const wchar_t* name)
+{
+    auto* service = System::Singleton<Setting::SettingService>::findInstance();
+    if (!service)
+        return {};
+    const auto& part = service->system.presetExclude;
+    return System::toWide(part.store->getSection(part.name).find(System::toNarrow(name)).text);
+}
 
 } // namespace
 
@@ -138,8 +138,8 @@ void EffectDefine::loadDefaultEffect()
     // Script effects may carry names no file can have: they simply have no defaults file.
     if (!EffectDefaultFile::isSafeName(prototype->name))
         return;
-    std::shared_ptr<EffectBase> output = EffectDefaultFile::load(getDefaultEffectFilePath(), *prototype,
-        [](const std::wstring& name) { return find(name).createEffect(); });
+    std::shared_ptr<EffectBase> output = EffectDefaultFile::load(
+        getDefaultEffectFilePath(), *prototype, [](const std::wstring& name) { return find(name).createEffect(); });
     if (prototype->type != EffectBase::typeInput)
         return;
     outputDefine = output ? &find(output->name) : nullptr;
@@ -151,8 +151,7 @@ void EffectDefine::saveDefaultEffect(EffectBase& effect, EffectBase* output)
     if (effect.name != prototype->name)
         return;
     defaultsLoaded = 0;
-    const bool withOutput
-        = output && effect.type == EffectBase::typeInput && output->type == EffectBase::typeOutput;
+    const bool withOutput = output && effect.type == EffectBase::typeInput && output->type == EffectBase::typeOutput;
     EffectDefaultFile::save(getDefaultEffectFilePath(), effect, withOutput ? output : nullptr);
 }
 
@@ -162,8 +161,7 @@ void EffectDefine::resetDefaultSettings()
         std::error_code error;
         std::filesystem::remove(std::filesystem::path(System::toNarrow(getDefaultEffectFilePath())), error);
         if (error)
-            throw System::Exception::fromErrno(
-                "remove", "Effect::EffectDefine::resetDefaultSettings", error.value());
+            throw System::Exception::fromErrno("remove", "Effect::EffectDefine::resetDefaultSettings", error.value());
     }
     std::shared_ptr<EffectBase> fresh = prototype->createInstance();
     fresh->initDefaultSettings(*this);

@@ -6,12 +6,12 @@
 namespace Effect {
 
 namespace {
-    std::mutex requestsMutex;
-    EffectMenuDefine::EditRequests& installedRequests()
-    {
-        static EffectMenuDefine::EditRequests requests;
-        return requests;
-    }
+std::mutex requestsMutex;
+EffectMenuDefine::EditRequests& installedRequests()
+{
+    static EffectMenuDefine::EditRequests requests;
+    return requests;
+}
 }
 
 void EffectMenuDefine::setEditRequests(EditRequests requests)

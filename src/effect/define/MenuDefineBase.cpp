@@ -8,12 +8,9 @@
 namespace Menu {
 
 namespace {
-    // The main settings store, or null while no settings are loaded (tools and tests
-    // that make definitions without the settings service keep the defaults).
-    System::IniFile* mainStore()
-    {
-        return System::Singleton<Setting::SettingService::MainStore>::findInstance();
-    }
+// The main settings store, or null while no settings are loaded (tools and tests
+// that make definitions without the settings service keep the defaults).
+System::IniFile* mainStore() { return System::Singleton<Setting::SettingService::MainStore>::findInstance(); }
 }
 
 MenuDefineBase::MenuDefineBase(

@@ -7,12 +7,12 @@
 namespace Effect {
 
 namespace {
-    std::mutex followerMutex;
-    EffectItemLayerObject::Follower& installedFollower()
-    {
-        static EffectItemLayerObject::Follower follower;
-        return follower;
-    }
+std::mutex followerMutex;
+EffectItemLayerObject::Follower& installedFollower()
+{
+    static EffectItemLayerObject::Follower follower;
+    return follower;
+}
 }
 
 void EffectItemLayerObject::setFollower(Follower follower)

@@ -17,8 +17,8 @@ public:
     using Follower = std::function<bool(int layer, const RenderContext& section, std::array<double, 3>& position)>;
     static void setFollower(Follower follower);
 
-    EffectItemLayerObject(EffectItemList& items, std::wstring name, double defaultValue, double minimum,
-        double maximum, double step);
+    EffectItemLayerObject(
+        EffectItemList& items, std::wstring name, double defaultValue, double minimum, double maximum, double step);
 
     std::unique_ptr<EffectItem> clone() const override;
 

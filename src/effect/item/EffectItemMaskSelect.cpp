@@ -4,8 +4,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "effect/item/ItemText.h"
 #include "effect/context/SceneLookup.h"
+#include "effect/item/ItemText.h"
 #include "foundation/StringHelper.h"
 
 namespace Effect {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <mutex>
 
-#include "effect/item/ItemText.h"
 #include "effect/context/SceneLookup.h"
 #include "effect/context/VideoContext.h"
+#include "effect/item/ItemText.h"
 #include "foundation/StringHelper.h"
 
 namespace Effect {

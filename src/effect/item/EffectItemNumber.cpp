@@ -9,11 +9,11 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "effect/context/ObjectFrames.h"
+#include "effect/context/RenderContext.h"
 #include "effect/item/EffectItemNumberGroup.h"
 #include "effect/movement/MovementBase.h"
 #include "effect/movement/MovementList.h"
-#include "effect/context/ObjectFrames.h"
-#include "effect/context/RenderContext.h"
 #include "foundation/Exception.h"
 #include "foundation/Math.h"
 #include "foundation/StringHelper.h"
@@ -22,94 +22,94 @@ namespace Effect {
 
 namespace {
 
-    std::mutex converterMutex;
-    EffectItemNumber::OldTrackConverter oldTrackConverter;
+std::mutex converterMutex;
+EffectItemNumber::OldTrackConverter oldTrackConverter;
 
-    std::vector<std::string_view> split(std::string_view text, char separator)
-    {
-        std::vector<std::string_view> parts;
-        size_t begin = 0;
-        for (;;) {
-            const size_t end = text.find(separator, begin);
-            if (end == std::string_view::npos) {
-                parts.push_back(text.substr(begin));
-                return parts;
-            }
-            parts.push_back(text.substr(begin, end - begin));
-            begin = end + 1;
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    size_t begin = 0;
+    for (;;) {
+        const size_t end = text.find(separator, begin);
+        if (end == std::string_view::npos) {
+            parts.push_back(text.substr(begin));
+            return parts;
         }
+        parts.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
     }
+}
 
-    // Leading blanks and a '+' sign are accepted as the C library's conversions do;
-    // anything after the number is ignored. Always the C locale.
-    std::string_view numberStart(std::string_view text)
-    {
-        size_t i = 0;
-        while (i < text.size() && std::strchr(" \t\n\r\f\v", text[i]) && text[i] != '\0')
-            ++i;
-        text.remove_prefix(i);
-        if (!text.empty() && text[0] == '+' && (text.size() < 2 || text[1] != '-'))
-            text.remove_prefix(1);
-        return text;
-    }
+// Leading blanks and a '+' sign are accepted as the C library's conversions do;
+// anything after the number is ignored. Always the C locale.
+std::string_view numberStart(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::strchr(" \t\n\r\f\v", text[i]) && text[i] != '\0')
+        ++i;
+    text.remove_prefix(i);
+    if (!text.empty() && text[0] == '+' && (text.size() < 2 || text[1] != '-'))
+        text.remove_prefix(1);
+    return text;
+}
 
-    double parseDouble(std::string_view text)
-    {
-        const std::string_view number = numberStart(text);
-        double value = 0.0;
-        const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-        if (result.ec == std::errc::invalid_argument)
-            throw std::invalid_argument("stod");
-        if (result.ec == std::errc::result_out_of_range)
-            throw std::out_of_range("stod");
-        return value;
-    }
+double parseDouble(std::string_view text)
+{
+    const std::string_view number = numberStart(text);
+    double value = 0.0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec == std::errc::invalid_argument)
+        throw std::invalid_argument("stod");
+    if (result.ec == std::errc::result_out_of_range)
+        throw std::out_of_range("stod");
+    return value;
+}
 
-    int parseInt(std::string_view text)
-    {
-        const std::string_view number = numberStart(text);
-        int value = 0;
-        const auto result = std::from_chars(number.data(), number.data() + number.size(), value, 10);
-        if (result.ec == std::errc::invalid_argument)
-            throw std::invalid_argument("stoi");
-        if (result.ec == std::errc::result_out_of_range)
-            throw std::out_of_range("stoi");
-        return value;
-    }
+int parseInt(std::string_view text)
+{
+    const std::string_view number = numberStart(text);
+    int value = 0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value, 10);
+    if (result.ec == std::errc::invalid_argument)
+        throw std::invalid_argument("stoi");
+    if (result.ec == std::errc::result_out_of_range)
+        throw std::out_of_range("stoi");
+    return value;
+}
 
-    // "%f" without trailing zeros and without a trailing '.'.
-    void appendShortFixed(std::string& out, double value)
-    {
-        char buffer[400];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-        std::string text(buffer, result.ptr);
-        if (text.find('.') != std::string::npos) {
-            while (!text.empty() && text.back() == '0')
-                text.pop_back();
-            if (!text.empty() && text.back() == '.')
-                text.pop_back();
-        }
-        out += text;
+// "%f" without trailing zeros and without a trailing '.'.
+void appendShortFixed(std::string& out, double value)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    std::string text(buffer, result.ptr);
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
     }
+    out += text;
+}
 
-    void appendList(std::string& out, const std::vector<double>& list)
-    {
-        out += '|';
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (i > 0)
-                out += ',';
-            appendShortFixed(out, list[i]);
-        }
+void appendList(std::string& out, const std::vector<double>& list)
+{
+    out += '|';
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendShortFixed(out, list[i]);
     }
+}
 
-    // The number of decimals a scale stands for: the integer part of log10(scale).
-    int decimalsOf(int32_t scale)
-    {
-        int digits = 0;
-        for (int64_t p = 10; p <= scale; p *= 10)
-            ++digits;
-        return digits;
-    }
+// The number of decimals a scale stands for: the integer part of log10(scale).
+int decimalsOf(int32_t scale)
+{
+    int digits = 0;
+    for (int64_t p = 10; p <= scale; p *= 10)
+        ++digits;
+    return digits;
+}
 
 } // namespace
 
@@ -156,8 +156,8 @@ int32_t EffectItemNumber::toStored(double x) const
     const double scaled = scale * x;
     if (std::isnan(scaled))
         return clampStored(0);
-    return clampStored(roundValue(std::clamp(scaled, static_cast<double>(minValue),
-        static_cast<double>(std::max(minValue, maxValue)))));
+    return clampStored(roundValue(
+        std::clamp(scaled, static_cast<double>(minValue), static_cast<double>(std::max(minValue, maxValue)))));
 }
 
 void EffectItemNumber::copyValue(const EffectItem& other)
@@ -416,8 +416,8 @@ double EffectItemNumber::timeRemap(double x) const
         if (key[0] < x)
             continue;
         const double* previous = key - 4;
-        const double t = System::Math::bezierEase(
-            previous[0], previous[0] + previous[2], key[0] - key[2], key[0], x, 1e-6);
+        const double t
+            = System::Math::bezierEase(previous[0], previous[0] + previous[2], key[0] - key[2], key[0], x, 1e-6);
         const double r = 1.0 - t;
         return previous[1] * r * r * r + 3.0 * (previous[1] + previous[3]) * t * r * r
             + 3.0 * (key[1] - key[3]) * t * t * r + key[1] * t * t * t;

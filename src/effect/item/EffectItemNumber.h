@@ -48,8 +48,8 @@ public:
     std::unique_ptr<EffectItem> clone() const override;
     std::string toString() const override;
     void fromString(std::string_view text) override;
-    void fromLmoString(std::string_view value, const std::wstring& oldName, const wchar_t* effectName,
-        bool isNumber) override;
+    void fromLmoString(
+        std::string_view value, const std::wstring& oldName, const wchar_t* effectName, bool isNumber) override;
     std::shared_ptr<ItemControl> createControl(
         ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
 

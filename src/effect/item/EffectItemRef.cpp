@@ -15,59 +15,59 @@ namespace Effect {
 
 namespace {
 
-    struct Seams {
-        std::mutex mutex;
-        EffectItemRef::ChainAccess chainAccess;
-        EffectItemRef::UndoRecorder undoRecorder;
-        const wchar_t* textObjectName = nullptr;
-    };
-    Seams& seams()
-    {
-        static Seams instance;
-        return instance;
-    }
+struct Seams {
+    std::mutex mutex;
+    EffectItemRef::ChainAccess chainAccess;
+    EffectItemRef::UndoRecorder undoRecorder;
+    const wchar_t* textObjectName = nullptr;
+};
+Seams& seams()
+{
+    static Seams instance;
+    return instance;
+}
 
-    EffectItemRef::EffectList chainOf(const std::shared_ptr<Edit::Object>& object)
+EffectItemRef::EffectList chainOf(const std::shared_ptr<Edit::Object>& object)
+{
+    EffectItemRef::ChainAccess access;
     {
-        EffectItemRef::ChainAccess access;
-        {
-            std::lock_guard lock(seams().mutex);
-            access = seams().chainAccess;
-        }
-        if (!object || !access)
-            return {};
-        return access(*object);
+        std::lock_guard lock(seams().mutex);
+        access = seams().chainAccess;
     }
+    if (!object || !access)
+        return {};
+    return access(*object);
+}
 
-    // A name of the Effect table, translated while a language file is active.
-    std::wstring translated(const std::wstring& text)
-    {
-        auto* service = System::Singleton<Translate::TranslateService>::findInstance();
-        if (!service || !Translate::TranslateService::isActive())
-            return text;
-        const wchar_t* found = service->find(Translate::TranslateService::Effect, text.c_str());
-        return found ? found : text;
-    }
+// A name of the Effect table, translated while a language file is active.
+std::wstring translated(const std::wstring& text)
+{
+    auto* service = System::Singleton<Translate::TranslateService>::findInstance();
+    if (!service || !Translate::TranslateService::isActive())
+        return text;
+    const wchar_t* found = service->find(Translate::TranslateService::Effect, text.c_str());
+    return found ? found : text;
+}
 
-    // Output effects show the name of their object's input.
-    std::wstring effectName(const EffectItemRef& ref)
-    {
-        if (ref.effect->type == EffectBase::typeOutput) {
-            const EffectItemRef::EffectList chain = chainOf(ref.object);
-            if (!chain.empty() && chain.front())
-                return translated(chain.front()->name);
-        }
-        return translated(ref.effect->name);
+// Output effects show the name of their object's input.
+std::wstring effectName(const EffectItemRef& ref)
+{
+    if (ref.effect->type == EffectBase::typeOutput) {
+        const EffectItemRef::EffectList chain = chainOf(ref.object);
+        if (!chain.empty() && chain.front())
+            return translated(chain.front()->name);
     }
+    return translated(ref.effect->name);
+}
 
-    // The item's active group, or null.
-    const EffectItemNumberGroup* activeGroup(const EffectItem& item)
-    {
-        if (item.type != EffectItem::typeNumber)
-            return nullptr;
-        const EffectItemNumberGroup* group = item.to<EffectItemNumber>().group;
-        return group && group->active ? group : nullptr;
-    }
+// The item's active group, or null.
+const EffectItemNumberGroup* activeGroup(const EffectItem& item)
+{
+    if (item.type != EffectItem::typeNumber)
+        return nullptr;
+    const EffectItemNumberGroup* group = item.to<EffectItemNumber>().group;
+    return group && group->active ? group : nullptr;
+}
 
 } // namespace
 

@@ -11,37 +11,37 @@ namespace Effect {
 
 namespace {
 
-    constexpr double third = 1.0 / 3.0;
-    constexpr double minWeight = 0.0001;
+constexpr double third = 1.0 / 3.0;
+constexpr double minWeight = 0.0001;
 
-    // The path points with one extrapolated point before the first and after the last,
-    // and the distances between consecutive ones.
-    struct Path {
-        std::vector<MovementMath::Point3> points; // E(0 .. n + 1)
-        std::vector<double> steps;                // W(0 .. n)
+// The path points with one extrapolated point before the first and after the last,
+// and the distances between consecutive ones.
+struct Path {
+    std::vector<MovementMath::Point3> points; // E(0 .. n + 1)
+    std::vector<double> steps; // W(0 .. n)
 
-        explicit Path(const EffectItemNumber& item)
-        {
-            const int n = static_cast<int>(item.values.size());
-            points.resize(n + 2);
-            for (int j = 0; j < n; ++j)
-                points[j + 1] = MovementMath::pathPoint(item, j);
-            // Clamped reads keep a single-value item on its one point.
-            auto p = [&](int j) { return points[std::clamp(j, 0, n - 1) + 1]; };
-            points[0] = MovementMath::extrapolate(p(0), p(1), p(std::min(2, n - 1)));
-            points[n + 1] = MovementMath::extrapolate(p(n - 1), p(n - 2), p(std::max(n - 3, 0)));
-            steps.resize(n + 1);
-            for (int j = 0; j <= n; ++j)
-                steps[j] = MovementMath::distance(points[j], points[j + 1]);
-        }
+    explicit Path(const EffectItemNumber& item)
+    {
+        const int n = static_cast<int>(item.values.size());
+        points.resize(n + 2);
+        for (int j = 0; j < n; ++j)
+            points[j + 1] = MovementMath::pathPoint(item, j);
+        // Clamped reads keep a single-value item on its one point.
+        auto p = [&](int j) { return points[std::clamp(j, 0, n - 1) + 1]; };
+        points[0] = MovementMath::extrapolate(p(0), p(1), p(std::min(2, n - 1)));
+        points[n + 1] = MovementMath::extrapolate(p(n - 1), p(n - 2), p(std::max(n - 3, 0)));
+        steps.resize(n + 1);
+        for (int j = 0; j <= n; ++j)
+            steps[j] = MovementMath::distance(points[j], points[j + 1]);
+    }
 
-        std::vector<double> segmentLengths() const
-        {
-            if (steps.size() < 3)
-                return {};
-            return std::vector<double>(steps.begin() + 1, steps.end() - 1);
-        }
-    };
+    std::vector<double> segmentLengths() const
+    {
+        if (steps.size() < 3)
+            return {};
+        return std::vector<double>(steps.begin() + 1, steps.end() - 1);
+    }
+};
 
 } // namespace
 

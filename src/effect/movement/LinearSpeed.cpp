@@ -9,32 +9,32 @@ namespace Effect {
 
 namespace {
 
-    // Segment lengths between consecutive points; easing doubles the first or last one so
-    // that the eased segment takes its share of time at the slower average speed.
-    std::vector<double> segmentLengths(const EffectItemNumber& item)
-    {
-        const int n = static_cast<int>(item.values.size());
-        std::vector<double> lengths;
-        if (n < 2)
-            return lengths;
-        lengths.reserve(n - 1);
-        MovementMath::Point3 previous = MovementMath::pathPoint(item, 0);
-        for (int k = 1; k < n; ++k) {
-            const MovementMath::Point3 point = MovementMath::pathPoint(item, k);
-            lengths.push_back(MovementMath::distance(previous, point));
-            previous = point;
-        }
-        if (item.flags & EffectItemNumber::flagAcceleration)
-            lengths.front() *= 2.0;
-        if (item.flags & EffectItemNumber::flagDeceleration)
-            lengths.back() *= 2.0;
+// Segment lengths between consecutive points; easing doubles the first or last one so
+// that the eased segment takes its share of time at the slower average speed.
+std::vector<double> segmentLengths(const EffectItemNumber& item)
+{
+    const int n = static_cast<int>(item.values.size());
+    std::vector<double> lengths;
+    if (n < 2)
         return lengths;
+    lengths.reserve(n - 1);
+    MovementMath::Point3 previous = MovementMath::pathPoint(item, 0);
+    for (int k = 1; k < n; ++k) {
+        const MovementMath::Point3 point = MovementMath::pathPoint(item, k);
+        lengths.push_back(MovementMath::distance(previous, point));
+        previous = point;
     }
+    if (item.flags & EffectItemNumber::flagAcceleration)
+        lengths.front() *= 2.0;
+    if (item.flags & EffectItemNumber::flagDeceleration)
+        lengths.back() *= 2.0;
+    return lengths;
+}
 
-    MovementMath::Segment locate(const EffectItemNumber& item, const SectionPosition& position)
-    {
-        return MovementMath::walk(segmentLengths(item), item.timeRemap(position.progress));
-    }
+MovementMath::Segment locate(const EffectItemNumber& item, const SectionPosition& position)
+{
+    return MovementMath::walk(segmentLengths(item), item.timeRemap(position.progress));
+}
 
 } // namespace
 

@@ -15,9 +15,8 @@ struct SectionPosition;
 
 class MovementBase {
 public:
-    MovementBase(const wchar_t* name, int fixedPointCount, int acceleration, int deceleration,
-        int ignoreMiddlePoints, bool editableAtPoints, bool listed, bool timeControl,
-        std::vector<double> defaultParams = {});
+    MovementBase(const wchar_t* name, int fixedPointCount, int acceleration, int deceleration, int ignoreMiddlePoints,
+        bool editableAtPoints, bool listed, bool timeControl, std::vector<double> defaultParams = {});
     virtual ~MovementBase() = default;
     MovementBase(const MovementBase&) = delete;
     MovementBase& operator=(const MovementBase&) = delete;
@@ -35,13 +34,13 @@ public:
     virtual bool canDrawTrajectory(const EffectItemNumber& item) const;
 
     const wchar_t* name;
-    int fixedPointCount;                // -1: one value per point
-    std::vector<double> defaultCurve;   // four doubles per key
-    std::vector<double> defaultParams;  // copied into an item when the movement is chosen
+    int fixedPointCount; // -1: one value per point
+    std::vector<double> defaultCurve; // four doubles per key
+    std::vector<double> defaultParams; // copied into an item when the movement is chosen
     std::vector<std::wstring> paramNames;
-    int acceleration;                   // -1 not offered, 0 offered off, 1 offered on
+    int acceleration; // -1 not offered, 0 offered off, 1 offered on
     int deceleration;
-    int ignoreMiddlePoints;             // 2 always on, 1 offered on, 0/-1 offered off
+    int ignoreMiddlePoints; // 2 always on, 1 offered on, 0/-1 offered off
     bool editableAtPoints;
     bool listed;
     bool timeControl;

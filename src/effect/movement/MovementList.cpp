@@ -17,8 +17,8 @@
 namespace Effect {
 
 namespace {
-    std::mutex finderMutex;
-    MovementList::Finder installedFinder;
+std::mutex finderMutex;
+MovementList::Finder installedFinder;
 }
 
 const std::vector<std::shared_ptr<MovementBase>>& MovementList::builtins()

@@ -9,9 +9,9 @@
 namespace Effect::MovementMath {
 
 namespace {
-    constexpr double third = 1.0 / 3.0;
-    constexpr double fiveThirds = 5.0 / 3.0;
-    constexpr double minWeight = 0.0001;
+constexpr double third = 1.0 / 3.0;
+constexpr double fiveThirds = 5.0 / 3.0;
+constexpr double minWeight = 0.0001;
 }
 
 double bezier(double p0, double c0, double c1, double p1, double s)

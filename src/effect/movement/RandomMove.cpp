@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "effect/item/EffectItemNumber.h"
-#include "effect/movement/MovementMath.h"
 #include "effect/context/ObjectFrames.h"
 #include "effect/context/RenderContext.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/movement/MovementMath.h"
 #include "effect/movement/SectionPosition.h"
 #include "foundation/Math.h"
 #include "foundation/StringHelper.h"

@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "effect/anchor/MoveEffect.h"
 #include "effect/item/EffectItemGroupLabel.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
 #include "effect/item/EffectItemSelect.h"
-#include "effect/anchor/MoveEffect.h"
 #include "effect/output/OutputShaderEffect.h"
 #include "media/ConstantBuffer.h"
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "effect/output/DrawRecord.h"
 #include "effect/item/EffectItemSelect.h"
+#include "effect/output/DrawRecord.h"
 #include "media/RenderBuffer.h"
 #include "media/ShaderResource.h"
 #include "media/ShaderStateResource.h"

@@ -8,8 +8,22 @@
 namespace Platform::Gpu {
 
 enum class BlendFactor {
-    Zero, One, SrcColor, InvSrcColor, SrcAlpha, InvSrcAlpha, DestAlpha, InvDestAlpha,
-    DestColor, InvDestColor, Constant, InvConstant, Src1Color, InvSrc1Color, Src1Alpha, InvSrc1Alpha,
+    Zero,
+    One,
+    SrcColor,
+    InvSrcColor,
+    SrcAlpha,
+    InvSrcAlpha,
+    DestAlpha,
+    InvDestAlpha,
+    DestColor,
+    InvDestColor,
+    Constant,
+    InvConstant,
+    Src1Color,
+    InvSrc1Color,
+    Src1Alpha,
+    InvSrc1Alpha,
 };
 enum class BlendOp { Add, Subtract, ReverseSubtract, Min, Max };
 
@@ -30,7 +44,10 @@ public:
     const BlendDesc& desc() const { return desc_; }
 
 private:
-    explicit BlendState(const BlendDesc& desc) : desc_(desc) { }
+    explicit BlendState(const BlendDesc& desc)
+        : desc_(desc)
+    {
+    }
     BlendDesc desc_;
 };
 

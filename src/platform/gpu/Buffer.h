@@ -32,7 +32,12 @@ public:
     uint32_t id() const { return id_; }
 
 private:
-    Buffer(BufferKind kind, size_t size, uint32_t id) : kind_(kind), size_(size), id_(id) { }
+    Buffer(BufferKind kind, size_t size, uint32_t id)
+        : kind_(kind)
+        , size_(size)
+        , id_(id)
+    {
+    }
     BufferKind kind_;
     size_t size_;
     uint32_t id_;

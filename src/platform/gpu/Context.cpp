@@ -21,29 +21,45 @@ namespace Platform::Gpu {
 
 namespace {
 
-std::atomic<uint64_t> nextContextSerial{1};
+std::atomic<uint64_t> nextContextSerial { 1 };
 
 thread_local std::unique_ptr<Context> threadContext;
 
 GLenum blendFactor(BlendFactor factor)
 {
     switch (factor) {
-    case BlendFactor::Zero: return GL_ZERO;
-    case BlendFactor::One: return GL_ONE;
-    case BlendFactor::SrcColor: return GL_SRC_COLOR;
-    case BlendFactor::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
-    case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case BlendFactor::DestAlpha: return GL_DST_ALPHA;
-    case BlendFactor::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case BlendFactor::DestColor: return GL_DST_COLOR;
-    case BlendFactor::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
-    case BlendFactor::Constant: return GL_CONSTANT_COLOR;
-    case BlendFactor::InvConstant: return GL_ONE_MINUS_CONSTANT_COLOR;
-    case BlendFactor::Src1Color: return GL_SRC1_COLOR;
-    case BlendFactor::InvSrc1Color: return GL_ONE_MINUS_SRC1_COLOR;
-    case BlendFactor::Src1Alpha: return GL_SRC1_ALPHA;
-    case BlendFactor::InvSrc1Alpha: return GL_ONE_MINUS_SRC1_ALPHA;
+    case BlendFactor::Zero:
+        return GL_ZERO;
+    case BlendFactor::One:
+        return GL_ONE;
+    case BlendFactor::SrcColor:
+        return GL_SRC_COLOR;
+    case BlendFactor::InvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case BlendFactor::InvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestAlpha:
+        return GL_DST_ALPHA;
+    case BlendFactor::InvDestAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::DestColor:
+        return GL_DST_COLOR;
+    case BlendFactor::InvDestColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::Constant:
+        return GL_CONSTANT_COLOR;
+    case BlendFactor::InvConstant:
+        return GL_ONE_MINUS_CONSTANT_COLOR;
+    case BlendFactor::Src1Color:
+        return GL_SRC1_COLOR;
+    case BlendFactor::InvSrc1Color:
+        return GL_ONE_MINUS_SRC1_COLOR;
+    case BlendFactor::Src1Alpha:
+        return GL_SRC1_ALPHA;
+    case BlendFactor::InvSrc1Alpha:
+        return GL_ONE_MINUS_SRC1_ALPHA;
     }
     return GL_ONE;
 }
@@ -51,11 +67,16 @@ GLenum blendFactor(BlendFactor factor)
 GLenum blendOp(BlendOp op)
 {
     switch (op) {
-    case BlendOp::Add: return GL_FUNC_ADD;
-    case BlendOp::Subtract: return GL_FUNC_SUBTRACT;
-    case BlendOp::ReverseSubtract: return GL_FUNC_REVERSE_SUBTRACT;
-    case BlendOp::Min: return GL_MIN;
-    case BlendOp::Max: return GL_MAX;
+    case BlendOp::Add:
+        return GL_FUNC_ADD;
+    case BlendOp::Subtract:
+        return GL_FUNC_SUBTRACT;
+    case BlendOp::ReverseSubtract:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case BlendOp::Min:
+        return GL_MIN;
+    case BlendOp::Max:
+        return GL_MAX;
     }
     return GL_FUNC_ADD;
 }
@@ -63,11 +84,16 @@ GLenum blendOp(BlendOp op)
 GLenum primitiveMode(Topology topology)
 {
     switch (topology) {
-    case Topology::TriangleList: return GL_TRIANGLES;
-    case Topology::TriangleStrip: return GL_TRIANGLE_STRIP;
-    case Topology::LineList: return GL_LINES;
-    case Topology::LineStrip: return GL_LINE_STRIP;
-    case Topology::PointList: return GL_POINTS;
+    case Topology::TriangleList:
+        return GL_TRIANGLES;
+    case Topology::TriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case Topology::LineList:
+        return GL_LINES;
+    case Topology::LineStrip:
+        return GL_LINE_STRIP;
+    case Topology::PointList:
+        return GL_POINTS;
     }
     return GL_TRIANGLES;
 }
@@ -83,7 +109,9 @@ Context& Context::current()
     return *threadContext;
 }
 
-Context::Context(std::shared_ptr<Device> device) : device_(std::move(device)), serial_(nextContextSerial.fetch_add(1))
+Context::Context(std::shared_ptr<Device> device)
+    : device_(std::move(device))
+    , serial_(nextContextSerial.fetch_add(1))
 {
     eglContext_ = device_->createSharedContext();
     if (!device_->makeCurrent(eglContext_)) {
@@ -156,7 +184,7 @@ void Context::setViewport(float x, float y, float width, float height, float min
 void Context::setBlendState(const BlendState* state, const float* factor)
 {
     ++counters_.blendState;
-    blend_ = state != nullptr ? state->desc() : BlendDesc{};
+    blend_ = state != nullptr ? state->desc() : BlendDesc {};
     for (int i = 0; i < 4; ++i)
         blendFactor_[i] = factor != nullptr ? factor[i] : 1.0f;
 }
@@ -164,7 +192,7 @@ void Context::setBlendState(const BlendState* state, const float* factor)
 void Context::setRasterizerState(const RasterizerState* state)
 {
     ++counters_.rasterizerState;
-    rasterizer_ = state != nullptr ? state->desc() : RasterizerDesc{};
+    rasterizer_ = state != nullptr ? state->desc() : RasterizerDesc {};
 }
 
 void Context::setVertexShader(const std::shared_ptr<Shader>& shader)
@@ -251,8 +279,8 @@ void Context::applyTextures(const Shader& shader)
         if (texture)
             texture->waitForWrites(*this);
         glBindTextureUnit(binding.unit, texture ? texture->id() : 0);
-        const bool hasSampler = binding.samplerSlot >= 0 && binding.samplerSlot < maxSamplerSlots
-                                && samplers_[binding.samplerSlot];
+        const bool hasSampler
+            = binding.samplerSlot >= 0 && binding.samplerSlot < maxSamplerSlots && samplers_[binding.samplerSlot];
         glBindSampler(binding.unit, hasSampler ? samplers_[binding.samplerSlot]->id() : 0);
     }
 }
@@ -353,15 +381,15 @@ void Context::prepareDraw()
     // Blending with the second output needs the pixel shader linked for it.
     auto isSecondSource = [](BlendFactor f) {
         return f == BlendFactor::Src1Color || f == BlendFactor::InvSrc1Color || f == BlendFactor::Src1Alpha
-               || f == BlendFactor::InvSrc1Alpha;
+            || f == BlendFactor::InvSrc1Alpha;
     };
     const bool dualSource = blend_.enable
-                            && (isSecondSource(blend_.srcColor) || isSecondSource(blend_.destColor)
-                                || isSecondSource(blend_.srcAlpha) || isSecondSource(blend_.destAlpha));
+        && (isSecondSource(blend_.srcColor) || isSecondSource(blend_.destColor) || isSecondSource(blend_.srcAlpha)
+            || isSecondSource(blend_.destAlpha));
     const bool maskTarget = targetCount_ > 0 && targets_[0] && targets_[0]->format() == Format::A8;
     const auto variant = dualSource ? Shader::Variant::DualSource
-                         : maskTarget ? Shader::Variant::AlphaToRed
-                                      : Shader::Variant::Plain;
+        : maskTarget                ? Shader::Variant::AlphaToRed
+                                    : Shader::Variant::Plain;
     const uint64_t pixelKey = pixelShader_->serial() * 4 + static_cast<uint64_t>(variant);
     if (boundPixel_ != pixelKey) {
         glUseProgramStages(pipeline_, GL_FRAGMENT_SHADER_BIT, pixelShader_->program(variant));
@@ -394,8 +422,8 @@ void Context::prepareDraw()
         }
         appliedLayout_ = layoutSerial;
     }
-    glVertexArrayVertexBuffer(vertexArray_, 0, vertexBuffer_ ? vertexBuffer_->id() : 0, vertexOffset_,
-        static_cast<GLsizei>(vertexStride_));
+    glVertexArrayVertexBuffer(
+        vertexArray_, 0, vertexBuffer_ ? vertexBuffer_->id() : 0, vertexOffset_, static_cast<GLsizei>(vertexStride_));
     glBindVertexArray(vertexArray_);
 
     applyTextures(*pixelShader_);
@@ -421,7 +449,8 @@ void Context::draw(uint32_t vertexCount, uint32_t startVertex)
     glDrawArrays(primitiveMode(topology_), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
     checkGl("glDrawArrays");
     if (!pixelShader_->images().empty())
-        glMemoryBarrier(GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT);
+        glMemoryBarrier(
+            GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT);
     markTargetsWritten();
     for (const auto& binding : pixelShader_->images()) {
         if (binding.unit < maxImageSlots && images_[binding.unit])
@@ -445,7 +474,7 @@ void Context::dispatch(uint32_t x, uint32_t y, uint32_t z)
     glDispatchCompute(x, y, z);
     checkGl("glDispatchCompute");
     glMemoryBarrier(GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT
-                    | GL_FRAMEBUFFER_BARRIER_BIT | GL_PIXEL_BUFFER_BARRIER_BIT);
+        | GL_FRAMEBUFFER_BARRIER_BIT | GL_PIXEL_BUFFER_BARRIER_BIT);
     for (const auto& binding : computeShader_->images()) {
         if (binding.unit < maxImageSlots && images_[binding.unit])
             images_[binding.unit]->markWritten(*this);
@@ -458,7 +487,7 @@ void Context::clear(const std::shared_ptr<Texture>& target, const float color[4]
     target->waitForWrites(*this);
     if (target->format() == Format::A8) {
         // Stored as red: the alpha asked for goes into the red channel.
-        const float alpha[4] = {color[3], 0, 0, 0};
+        const float alpha[4] = { color[3], 0, 0, 0 };
         glClearTexImage(target->id(), 0, GL_RGBA, GL_FLOAT, alpha);
     } else {
         glClearTexImage(target->id(), 0, GL_RGBA, GL_FLOAT, color);
@@ -479,7 +508,7 @@ void Context::clearRect(
     if (left >= right || top >= bottom)
         return;
     target->waitForWrites(*this);
-    const float alpha[4] = {color[3], 0, 0, 0};
+    const float alpha[4] = { color[3], 0, 0, 0 };
     glClearTexSubImage(target->id(), 0, left, top, 0, right - left, bottom - top, 1, GL_RGBA, GL_FLOAT,
         target->format() == Format::A8 ? alpha : color);
     checkGl("glClearTexSubImage");
@@ -521,7 +550,7 @@ void Context::read(const std::shared_ptr<Texture>& texture, void* destination, s
     texture->waitForWrites(*this);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, rowPitch == 0 ? 0 : static_cast<GLint>(rowPitch / info.bytesPerPixel));
-    const size_t pitch = rowPitch == 0 ? size_t{texture->width()} * info.bytesPerPixel : rowPitch;
+    const size_t pitch = rowPitch == 0 ? size_t { texture->width() } * info.bytesPerPixel : rowPitch;
     const size_t size = pitch * texture->height();
     glGetTextureImage(texture->id(), 0, info.pixelFormat, info.pixelType, static_cast<GLsizei>(size), destination);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -571,20 +600,14 @@ void Context::readRgba8(const std::shared_ptr<Texture>& texture, void* destinati
         copyToRgba8_ = Shader::create(findEmbeddedShader(layerShaderCode(), "CopyToRgba8", ShaderStage::Pixel));
     if (!readbackTarget_ || readbackTarget_->width() != texture->width()
         || readbackTarget_->height() != texture->height())
-        readbackTarget_ = Texture::create({texture->width(), texture->height(), Format::RGBA8, true, false});
+        readbackTarget_ = Texture::create({ texture->width(), texture->height(), Format::RGBA8, true, false });
     texture->waitForWrites(*this);
     runFormatPass(copyToRgba8_, *readbackTarget_, *texture);
     read(readbackTarget_, destination);
 }
 
-void Context::flush()
-{
-    glFlush();
-}
+void Context::flush() { glFlush(); }
 
-void Context::finish()
-{
-    glFinish();
-}
+void Context::finish() { glFinish(); }
 
 } // namespace Platform::Gpu

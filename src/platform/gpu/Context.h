@@ -83,7 +83,8 @@ public:
     void dispatch(uint32_t x, uint32_t y, uint32_t z);
 
     void clear(const std::shared_ptr<Texture>& target, const float color[4]);
-    void clearRect(const std::shared_ptr<Texture>& target, const float color[4], int left, int top, int right, int bottom);
+    void clearRect(
+        const std::shared_ptr<Texture>& target, const float color[4], int left, int top, int right, int bottom);
     void copyTexture(const std::shared_ptr<Texture>& destination, const std::shared_ptr<Texture>& source);
     void copyRegion(const std::shared_ptr<Texture>& destination, uint32_t dx, uint32_t dy,
         const std::shared_ptr<Texture>& source, uint32_t sx, uint32_t sy, uint32_t width, uint32_t height);
@@ -130,7 +131,7 @@ private:
     uint32_t computePipeline_ = 0;
 
     std::array<std::shared_ptr<Texture>, maxTargets> targets_;
-    std::array<uint64_t, maxTargets> attachedSerials_{};
+    std::array<uint64_t, maxTargets> attachedSerials_ {};
     int targetCount_ = 0;
     int attachedCount_ = -1;
 
@@ -153,9 +154,9 @@ private:
     std::shared_ptr<Shader> fullScreen_, copyToRgba8_, unpackYuy2_;
     std::shared_ptr<Texture> readbackTarget_;
 
-    float viewport_[6] = {0, 0, 0, 0, 0, 1};
+    float viewport_[6] = { 0, 0, 0, 0, 0, 1 };
     BlendDesc blend_;
-    float blendFactor_[4] = {1, 1, 1, 1};
+    float blendFactor_[4] = { 1, 1, 1, 1 };
     RasterizerDesc rasterizer_;
     uint32_t enabledAttributes_ = 0;
 };

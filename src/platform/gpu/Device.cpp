@@ -30,16 +30,16 @@ std::string startFailure;
 
 // Robust access makes reads outside a texture return 0, as shaders written for
 // Direct3D expect of a load at a position outside the image.
-const EGLint robustAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-    EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_CONTEXT_OPENGL_ROBUST_ACCESS, EGL_TRUE,
-    EGL_NONE};
-const EGLint plainAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-    EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+const EGLint robustAttributes[]
+    = { EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+          EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_CONTEXT_OPENGL_ROBUST_ACCESS, EGL_TRUE, EGL_NONE };
+const EGLint plainAttributes[] = { EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
+    EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE };
 
 EGLDisplay openDisplay()
 {
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay
+        = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay == nullptr)
         throw GpuError("eglGetProcAddress", 0, "eglGetPlatformDisplayEXT is missing");
     // Surfaceless first (no window system at all), then the first EGL device.
@@ -124,7 +124,7 @@ void Device::readCapabilities()
     caps_.glSpirv = hasExtension("GL_ARB_gl_spirv");
     caps_.fragmentShaderInterlock = hasExtension("GL_ARB_fragment_shader_interlock");
     caps_.clipControl = caps_.majorVersion > 4 || (caps_.majorVersion == 4 && caps_.minorVersion >= 5)
-                        || hasExtension("GL_ARB_clip_control");
+        || hasExtension("GL_ARB_clip_control");
     caps_.dualSourceBlend = true; // core since 3.3
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &caps_.maxTextureSize);
     glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &caps_.maxTextureUnits);
@@ -151,8 +151,8 @@ void* Device::createSharedContext()
     std::lock_guard lock(mutex_);
     eglBindAPI(EGL_OPENGL_API);
     // Contexts of one share group must agree on robustness.
-    EGLContext context = eglCreateContext(
-        display_, EGL_NO_CONFIG_KHR, root_, caps_.robustAccess ? robustAttributes : plainAttributes);
+    EGLContext context
+        = eglCreateContext(display_, EGL_NO_CONFIG_KHR, root_, caps_.robustAccess ? robustAttributes : plainAttributes);
     if (context == EGL_NO_CONTEXT)
         throwEgl("eglCreateContext");
     ++contexts_;

@@ -4,10 +4,16 @@
 namespace Platform::Gpu {
 
 GpuError::GpuError(std::string call, int code, std::string text)
-    : std::runtime_error(call + " failed: " + text), call_(std::move(call)), code_(code), text_(std::move(text))
+    : std::runtime_error(call + " failed: " + text)
+    , call_(std::move(call))
+    , code_(code)
+    , text_(std::move(text))
 {
 }
 
-CompileError::CompileError(std::string message) : GpuError("compile", -1, std::move(message)) { }
+CompileError::CompileError(std::string message)
+    : GpuError("compile", -1, std::move(message))
+{
+}
 
 } // namespace Platform::Gpu

@@ -7,7 +7,7 @@ namespace Platform::Gpu {
 
 std::shared_ptr<InputLayout> InputLayout::create(std::vector<VertexElement> elements)
 {
-    static std::atomic<uint64_t> nextSerial{1};
+    static std::atomic<uint64_t> nextSerial { 1 };
     return std::shared_ptr<InputLayout>(new InputLayout(std::move(elements), nextSerial.fetch_add(1)));
 }
 

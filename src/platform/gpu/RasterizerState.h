@@ -22,7 +22,10 @@ public:
     const RasterizerDesc& desc() const { return desc_; }
 
 private:
-    explicit RasterizerState(const RasterizerDesc& desc) : desc_(desc) { }
+    explicit RasterizerState(const RasterizerDesc& desc)
+        : desc_(desc)
+    {
+    }
     RasterizerDesc desc_;
 };
 

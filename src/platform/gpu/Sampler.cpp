@@ -14,10 +14,14 @@ namespace {
 GLint wrapMode(AddressMode mode)
 {
     switch (mode) {
-    case AddressMode::Wrap: return GL_REPEAT;
-    case AddressMode::Mirror: return GL_MIRRORED_REPEAT;
-    case AddressMode::Clamp: return GL_CLAMP_TO_EDGE;
-    case AddressMode::Border: return GL_CLAMP_TO_BORDER;
+    case AddressMode::Wrap:
+        return GL_REPEAT;
+    case AddressMode::Mirror:
+        return GL_MIRRORED_REPEAT;
+    case AddressMode::Clamp:
+        return GL_CLAMP_TO_EDGE;
+    case AddressMode::Border:
+        return GL_CLAMP_TO_BORDER;
     }
     return GL_CLAMP_TO_EDGE;
 }

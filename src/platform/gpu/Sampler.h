@@ -14,7 +14,7 @@ struct SamplerDesc {
     AddressMode addressU = AddressMode::Clamp;
     AddressMode addressV = AddressMode::Clamp;
     AddressMode addressW = AddressMode::Clamp;
-    float borderColor[4] = {0, 0, 0, 0};
+    float borderColor[4] = { 0, 0, 0, 0 };
     float minLod = 0;
     float maxLod = 0;
 };
@@ -30,7 +30,11 @@ public:
     uint32_t id() const { return id_; }
 
 private:
-    Sampler(const SamplerDesc& desc, uint32_t id) : desc_(desc), id_(id) { }
+    Sampler(const SamplerDesc& desc, uint32_t id)
+        : desc_(desc)
+        , id_(id)
+    {
+    }
     SamplerDesc desc_;
     uint32_t id_;
 };

@@ -18,9 +18,8 @@ namespace Platform::Gpu {
 
 namespace {
 
-constexpr uint32_t opEntryPoint = 15, opExecutionMode = 16, opTypeInt = 21, opTypeFloat = 22,
-                   opTypeVector = 23, opTypeImage = 25, opTypePointer = 32, opVariable = 59, opDecorate = 71,
-                   opDecorateString = 5632;
+constexpr uint32_t opEntryPoint = 15, opExecutionMode = 16, opTypeInt = 21, opTypeFloat = 22, opTypeVector = 23,
+                   opTypeImage = 25, opTypePointer = 32, opVariable = 59, opDecorate = 71, opDecorateString = 5632;
 constexpr uint32_t decorationBuiltIn = 11, decorationLocation = 30, decorationUserSemantic = 5635;
 constexpr uint32_t storageInput = 1;
 constexpr uint32_t modeOriginUpperLeft = 7, modeOriginLowerLeft = 8;
@@ -89,15 +88,15 @@ std::vector<ShaderInput> reflectSignature(const std::vector<uint32_t>& words)
             }
             interface.assign(w + p, w + count);
         } else if (op == opTypeFloat) {
-            types[w[1]] = {ComponentType::Float, 1};
+            types[w[1]] = { ComponentType::Float, 1 };
         } else if (op == opTypeInt) {
-            types[w[1]] = {w[3] ? ComponentType::Int : ComponentType::Uint, 1};
+            types[w[1]] = { w[3] ? ComponentType::Int : ComponentType::Uint, 1 };
         } else if (op == opTypeVector) {
-            types[w[1]] = {types[w[2]].type, w[3]};
+            types[w[1]] = { types[w[2]].type, w[3] };
         } else if (op == opTypePointer) {
             pointee[w[1]] = w[3];
         } else if (op == opVariable) {
-            variables[w[2]] = {w[1], w[3]};
+            variables[w[2]] = { w[1], w[3] };
         } else if (op == opDecorate && count >= 3) {
             if (w[2] == decorationLocation)
                 locations[w[1]] = w[3];
@@ -167,16 +166,26 @@ uint32_t varyingLocation(const std::string& semantic)
 uint32_t glImageFormat(SpvImageFormat format)
 {
     switch (format) {
-    case SpvImageFormatRgba16f: return GL_RGBA16F;
-    case SpvImageFormatRgba32f: return GL_RGBA32F;
-    case SpvImageFormatR32f: return GL_R32F;
-    case SpvImageFormatRg32f: return GL_RG32F;
-    case SpvImageFormatRgba8: return GL_RGBA8;
-    case SpvImageFormatR8: return GL_R8;
-    case SpvImageFormatRgba16: return GL_RGBA16;
-    case SpvImageFormatR32ui: return GL_R32UI;
-    case SpvImageFormatR32i: return GL_R32I;
-    default: return GL_RGBA16F;
+    case SpvImageFormatRgba16f:
+        return GL_RGBA16F;
+    case SpvImageFormatRgba32f:
+        return GL_RGBA32F;
+    case SpvImageFormatR32f:
+        return GL_R32F;
+    case SpvImageFormatRg32f:
+        return GL_RG32F;
+    case SpvImageFormatRgba8:
+        return GL_RGBA8;
+    case SpvImageFormatR8:
+        return GL_R8;
+    case SpvImageFormatRgba16:
+        return GL_RGBA16;
+    case SpvImageFormatR32ui:
+        return GL_R32UI;
+    case SpvImageFormatR32i:
+        return GL_R32I;
+    default:
+        return GL_RGBA16F;
     }
 }
 
@@ -195,7 +204,7 @@ public:
     spvc_context context_ = nullptr;
 };
 
-std::atomic<uint64_t> nextSerial{1};
+std::atomic<uint64_t> nextSerial { 1 };
 
 } // namespace
 
@@ -247,8 +256,8 @@ uint32_t Shader::program(Variant variant) const
 uint32_t Shader::link(ShaderStage stage, const std::string& glsl)
 {
     const GLenum type = stage == ShaderStage::Vertex ? GL_VERTEX_SHADER
-                        : stage == ShaderStage::Pixel ? GL_FRAGMENT_SHADER
-                                                      : GL_COMPUTE_SHADER;
+        : stage == ShaderStage::Pixel                ? GL_FRAGMENT_SHADER
+                                                     : GL_COMPUTE_SHADER;
     const char* source = glsl.c_str();
     const GLuint program = glCreateShaderProgramv(type, 1, &source);
     GLint linked = GL_FALSE;
@@ -285,7 +294,8 @@ std::string Shader::convert(const std::vector<uint32_t>& words, Variant variant)
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_SEPARATE_SHADER_OBJECTS, SPVC_TRUE);
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ENABLE_420PACK_EXTENSION, SPVC_TRUE);
-    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_EMIT_UNIFORM_BUFFER_AS_PLAIN_UNIFORMS, SPVC_FALSE);
+    spvc_compiler_options_set_bool(
+        options, SPVC_COMPILER_OPTION_GLSL_EMIT_UNIFORM_BUFFER_AS_PLAIN_UNIFORMS, SPVC_FALSE);
     spvc_compiler_install_compiler_options(compiler, options);
 
     // GL has no separate sampler objects in GLSL: every texture read becomes a
@@ -300,13 +310,13 @@ std::string Shader::convert(const std::vector<uint32_t>& words, Variant variant)
     std::vector<bool> unitUsed(64, false);
     uint32_t nextExtraUnit = Context::maxTextureSlots;
     for (size_t i = 0; i < combinedCount; ++i) {
-        const uint32_t textureSlot =
-            spvc_compiler_get_decoration(compiler, combined[i].image_id, SpvDecorationBinding) - RegisterShift::texture;
+        const uint32_t textureSlot = spvc_compiler_get_decoration(compiler, combined[i].image_id, SpvDecorationBinding)
+            - RegisterShift::texture;
         int samplerSlot = -1;
         if (combined[i].sampler_id != dummy)
-            samplerSlot = static_cast<int>(
-                spvc_compiler_get_decoration(compiler, combined[i].sampler_id, SpvDecorationBinding)
-                - RegisterShift::sampler);
+            samplerSlot
+                = static_cast<int>(spvc_compiler_get_decoration(compiler, combined[i].sampler_id, SpvDecorationBinding)
+                    - RegisterShift::sampler);
         uint32_t unit = textureSlot;
         if (unit >= unitUsed.size() || unitUsed[unit])
             unit = nextExtraUnit++;
@@ -314,7 +324,7 @@ std::string Shader::convert(const std::vector<uint32_t>& words, Variant variant)
             throw GpuError("Shader::create", -1, "too many texture and sampler pairs");
         unitUsed[unit] = true;
         spvc_compiler_set_decoration(compiler, combined[i].combined_id, SpvDecorationBinding, unit);
-        shader->textures_.push_back({unit, textureSlot, samplerSlot});
+        shader->textures_.push_back({ unit, textureSlot, samplerSlot });
     }
 
     spvc_resources resources = nullptr;
@@ -325,21 +335,22 @@ std::string Shader::convert(const std::vector<uint32_t>& words, Variant variant)
     spvc_resources_get_resource_list_for_type(resources, SPVC_RESOURCE_TYPE_UNIFORM_BUFFER, &list, &count);
     for (size_t i = 0; i < count; ++i) {
         const uint32_t binding = spvc_compiler_get_decoration(compiler, list[i].id, SpvDecorationBinding);
-        spvc_compiler_set_decoration(compiler, list[i].id, SpvDecorationBinding, binding - RegisterShift::constantBuffer);
+        spvc_compiler_set_decoration(
+            compiler, list[i].id, SpvDecorationBinding, binding - RegisterShift::constantBuffer);
     }
     spvc_resources_get_resource_list_for_type(resources, SPVC_RESOURCE_TYPE_STORAGE_IMAGE, &list, &count);
     for (size_t i = 0; i < count; ++i) {
-        const uint32_t unit =
-            spvc_compiler_get_decoration(compiler, list[i].id, SpvDecorationBinding) - RegisterShift::unorderedAccess;
+        const uint32_t unit
+            = spvc_compiler_get_decoration(compiler, list[i].id, SpvDecorationBinding) - RegisterShift::unorderedAccess;
         spvc_compiler_set_decoration(compiler, list[i].id, SpvDecorationBinding, unit);
         const spvc_type type = spvc_compiler_get_type_handle(compiler, list[i].type_id);
-        shader->images_.push_back({unit, glImageFormat(spvc_type_get_image_storage_format(type))});
+        shader->images_.push_back({ unit, glImageFormat(spvc_type_get_image_storage_format(type)) });
     }
     const bool remapOutputs = stage == ShaderStage::Vertex;
     const bool remapInputs = stage == ShaderStage::Pixel;
     if (remapOutputs || remapInputs) {
-        spvc_resources_get_resource_list_for_type(resources,
-            remapOutputs ? SPVC_RESOURCE_TYPE_STAGE_OUTPUT : SPVC_RESOURCE_TYPE_STAGE_INPUT, &list, &count);
+        spvc_resources_get_resource_list_for_type(
+            resources, remapOutputs ? SPVC_RESOURCE_TYPE_STAGE_OUTPUT : SPVC_RESOURCE_TYPE_STAGE_INPUT, &list, &count);
         for (size_t i = 0; i < count; ++i) {
             const char* semantic = spvc_compiler_get_decoration_string(compiler, list[i].id, SpvDecorationUserSemantic);
             if (semantic != nullptr && semantic[0] != 0)

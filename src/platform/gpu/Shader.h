@@ -21,30 +21,30 @@ namespace Platform::Gpu {
 // Registers inside the SPIR-V: each HLSL register class is shifted by its own base
 // so the classes never share a binding (the build and the run-time compiler agree).
 namespace RegisterShift {
-    constexpr uint32_t texture = 0;
-    constexpr uint32_t sampler = 200;
-    constexpr uint32_t constantBuffer = 400;
-    constexpr uint32_t unorderedAccess = 600;
+constexpr uint32_t texture = 0;
+constexpr uint32_t sampler = 200;
+constexpr uint32_t constantBuffer = 400;
+constexpr uint32_t unorderedAccess = 600;
 } // namespace RegisterShift
 
 struct ShaderInput {
-    std::string semantic;    // as HLSL gives it (upper case), without the trailing index
+    std::string semantic; // as HLSL gives it (upper case), without the trailing index
     uint32_t semanticIndex = 0;
     ComponentType type = ComponentType::Unknown;
     uint32_t components = 0; // 1 to 4
-    uint32_t mask = 0;       // component mask: (1 << components) - 1
+    uint32_t mask = 0; // component mask: (1 << components) - 1
     bool systemValue = false;
-    uint32_t location = 0;   // for inputs that are not system values
+    uint32_t location = 0; // for inputs that are not system values
 };
 
 struct TextureBinding {
-    uint32_t unit;        // GL texture unit
+    uint32_t unit; // GL texture unit
     uint32_t textureSlot; // t register
-    int samplerSlot;      // s register, -1 when the texture is only loaded
+    int samplerSlot; // s register, -1 when the texture is only loaded
 };
 
 struct ImageBinding {
-    uint32_t unit;   // u register = image unit
+    uint32_t unit; // u register = image unit
     uint32_t format; // GL image format the shader declares
 };
 

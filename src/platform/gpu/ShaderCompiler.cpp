@@ -29,9 +29,12 @@ void initialiseOnce()
 EShLanguage language(ShaderStage stage)
 {
     switch (stage) {
-    case ShaderStage::Vertex: return EShLangVertex;
-    case ShaderStage::Pixel: return EShLangFragment;
-    case ShaderStage::Compute: return EShLangCompute;
+    case ShaderStage::Vertex:
+        return EShLangVertex;
+    case ShaderStage::Pixel:
+        return EShLangFragment;
+    case ShaderStage::Compute:
+        return EShLangCompute;
     }
     return EShLangFragment;
 }
@@ -40,7 +43,10 @@ EShLanguage language(ShaderStage stage)
 // shader must not read files elsewhere on the machine (absolute paths, "..").
 class FolderIncluder : public glslang::TShader::Includer {
 public:
-    explicit FolderIncluder(std::filesystem::path folder) : folder_(std::move(folder)) { }
+    explicit FolderIncluder(std::filesystem::path folder)
+        : folder_(std::move(folder))
+    {
+    }
 
     IncludeResult* includeLocal(const char* headerName, const char*, size_t) override { return resolve(headerName); }
     IncludeResult* includeSystem(const char* headerName, const char*, size_t) override { return resolve(headerName); }
@@ -116,8 +122,8 @@ std::vector<uint32_t> ShaderCompiler::compile(const std::string& source, const O
     shader.setShiftBinding(glslang::EResSsbo, RegisterShift::unorderedAccess);
     shader.setShiftBinding(glslang::EResImage, RegisterShift::unorderedAccess);
 
-    const auto messages = static_cast<EShMessages>(
-        EShMsgSpvRules | EShMsgVulkanRules | EShMsgReadHlsl | EShMsgHlslOffsets);
+    const auto messages
+        = static_cast<EShMessages>(EShMsgSpvRules | EShMsgVulkanRules | EShMsgReadHlsl | EShMsgHlslOffsets);
     FolderIncluder includer(options.includeFolder);
     if (!shader.parse(GetDefaultResources(), 100, false, messages, includer))
         throw CompileError(shader.getInfoLog());

@@ -16,8 +16,8 @@ public:
     struct Options {
         ShaderStage stage = ShaderStage::Pixel;
         std::string entryPoint = "main";
-        std::string sourceName;               // shown in the compiler's messages
-        std::filesystem::path includeFolder;  // #include resolves only inside it; empty = no includes
+        std::string sourceName; // shown in the compiler's messages
+        std::filesystem::path includeFolder; // #include resolves only inside it; empty = no includes
         bool warningsAreErrors = true;
     };
 

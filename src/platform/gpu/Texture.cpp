@@ -14,7 +14,7 @@ namespace Platform::Gpu {
 
 namespace {
 
-std::atomic<uint64_t> nextSerial{1};
+std::atomic<uint64_t> nextSerial { 1 };
 
 void setRowPitch(GLenum parameter, size_t rowPitch, uint32_t bytesPerPixel)
 {
@@ -52,7 +52,9 @@ std::shared_ptr<Texture> Texture::create(const TextureDesc& desc, const void* da
 }
 
 Texture::Texture(const TextureDesc& desc, uint32_t id)
-    : desc_(desc), id_(id), serial_(nextSerial.fetch_add(1))
+    : desc_(desc)
+    , id_(id)
+    , serial_(nextSerial.fetch_add(1))
 {
 }
 
@@ -74,7 +76,7 @@ void Texture::upload(const void* data, size_t rowPitch)
     if (desc_.format == Format::YUY2) {
         // Two pixels share one 4-byte group; upload the groups, then unpack them
         // into one texel per pixel with the layer's shader.
-        TextureDesc packedDesc{(desc_.width + 1) / 2, desc_.height, Format::RGBA8, false, false};
+        TextureDesc packedDesc { (desc_.width + 1) / 2, desc_.height, Format::RGBA8, false, false };
         auto packed = Texture::create(packedDesc, nullptr);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPitch == 0 ? 0 : static_cast<GLint>(rowPitch / 4));

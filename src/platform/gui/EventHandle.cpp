@@ -34,8 +34,7 @@ int EventHandle::signal(uint64_t count)
 void EventHandle::reset()
 {
     uint64_t value;
-    while (::read(fd_, &value, sizeof(value)) < 0 && errno == EINTR) {
-    }
+    while (::read(fd_, &value, sizeof(value)) < 0 && errno == EINTR) { }
 }
 
 bool EventHandle::tryTake()
@@ -49,9 +48,6 @@ bool EventHandle::tryTake()
     }
 }
 
-int EventHandle::wait() const
-{
-    return MainLoop::waitReadable(fd_);
-}
+int EventHandle::wait() const { return MainLoop::waitReadable(fd_); }
 
 } // namespace Platform::Gui

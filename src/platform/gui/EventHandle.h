@@ -9,7 +9,7 @@ namespace Platform::Gui {
 class EventHandle {
 public:
     enum class Mode {
-        signal,    // readable while set; reset() clears it
+        signal, // readable while set; reset() clears it
         semaphore, // each tryTake() takes one unit of the count
     };
 

@@ -25,202 +25,202 @@
 namespace Platform::Gui {
 namespace {
 
-    struct SendRecord {
-        std::function<void()> function;
-        bool done = false; // guarded by State::queueMutex
-        bool ran = false;
-    };
+struct SendRecord {
+    std::function<void()> function;
+    bool done = false; // guarded by State::queueMutex
+    bool ran = false;
+};
 
-    struct WaitHandle {
-        QSocketNotifier* notifier; // owned by the dispatcher (its Qt parent)
-        std::shared_ptr<std::function<void()>> callback;
-    };
+struct WaitHandle {
+    QSocketNotifier* notifier; // owned by the dispatcher (its Qt parent)
+    std::shared_ptr<std::function<void()>> callback;
+};
 
-    struct ThreadTimer {
-        int qtId;
-        void (*procedure)(uintptr_t);
-    };
+struct ThreadTimer {
+    int qtId;
+    void (*procedure)(uintptr_t);
+};
 
-    class Dispatcher;
+class Dispatcher;
 
-    struct State {
-        State()
-        {
-            postWake.create(EventHandle::Mode::signal, 0);
-            sendWake.create(EventHandle::Mode::signal, 0);
-        }
-
-        // Shared with other threads.
-        std::mutex queueMutex;
-        std::condition_variable sendDone;
-        std::deque<std::function<void()>> posted;
-        std::deque<std::shared_ptr<SendRecord>> sends;
-        bool sendsRefused = false;
-        EventHandle postWake;
-        EventHandle sendWake;
-        std::atomic<bool> running { false };
-
-        // Main thread only.
-        Dispatcher* dispatcher = nullptr;
-        std::exception_ptr pendingException;
-        bool leaving = false;
-        std::unordered_map<int, WaitHandle> waitHandles;
-        std::unordered_map<uintptr_t, ThreadTimer> timers;
-        std::unordered_map<int, uintptr_t> timerByQtId;
-        uintptr_t nextTimerId = 1;
-    };
-
-    State& state()
+struct State {
+    State()
     {
-        static State instance;
-        return instance;
+        postWake.create(EventHandle::Mode::signal, 0);
+        sendWake.create(EventHandle::Mode::signal, 0);
     }
 
-    // Keeps the first exception, drops what was due after it and leaves the loop.
-    void keepException(std::exception_ptr exception)
-    {
-        State& s = state();
-        if (!s.pendingException)
-            s.pendingException = std::move(exception);
-        s.leaving = true;
-        QCoreApplication::exit(0);
-    }
+    // Shared with other threads.
+    std::mutex queueMutex;
+    std::condition_variable sendDone;
+    std::deque<std::function<void()>> posted;
+    std::deque<std::shared_ptr<SendRecord>> sends;
+    bool sendsRefused = false;
+    EventHandle postWake;
+    EventHandle sendWake;
+    std::atomic<bool> running { false };
 
-    void runGuarded(const std::function<void()>& function)
-    {
-        if (state().leaving)
-            return;
-        try {
-            function();
-        } catch (...) {
-            keepException(std::current_exception());
-        }
-    }
+    // Main thread only.
+    Dispatcher* dispatcher = nullptr;
+    std::exception_ptr pendingException;
+    bool leaving = false;
+    std::unordered_map<int, WaitHandle> waitHandles;
+    std::unordered_map<uintptr_t, ThreadTimer> timers;
+    std::unordered_map<int, uintptr_t> timerByQtId;
+    uintptr_t nextTimerId = 1;
+};
 
-    void abandonSends()
-    {
-        State& s = state();
-        std::lock_guard lock(s.queueMutex);
-        for (auto& record : s.sends)
-            record->done = true;
-        s.sends.clear();
-        s.sendDone.notify_all();
-    }
+State& state()
+{
+    static State instance;
+    return instance;
+}
 
-    // Runs every queued sent function (main thread). An exception propagates to the
-    // caller; the sender is released either way.
-    void serveSends()
-    {
-        State& s = state();
-        for (;;) {
-            std::shared_ptr<SendRecord> record;
-            {
-                std::lock_guard lock(s.queueMutex);
-                if (s.sends.empty())
-                    return;
-                record = std::move(s.sends.front());
-                s.sends.pop_front();
-            }
-            struct Release {
-                SendRecord& record;
-                ~Release()
-                {
-                    State& s = state();
-                    std::lock_guard lock(s.queueMutex);
-                    record.done = true;
-                    s.sendDone.notify_all();
-                }
-            } release { *record };
-            if (s.leaving)
-                continue;
-            record->ran = true;
-            record->function();
-        }
-    }
+// Keeps the first exception, drops what was due after it and leaves the loop.
+void keepException(std::exception_ptr exception)
+{
+    State& s = state();
+    if (!s.pendingException)
+        s.pendingException = std::move(exception);
+    s.leaving = true;
+    QCoreApplication::exit(0);
+}
 
-    void runPosted()
-    {
-        State& s = state();
-        std::deque<std::function<void()>> batch;
+void runGuarded(const std::function<void()>& function)
+{
+    if (state().leaving)
+        return;
+    try {
+        function();
+    } catch (...) {
+        keepException(std::current_exception());
+    }
+}
+
+void abandonSends()
+{
+    State& s = state();
+    std::lock_guard lock(s.queueMutex);
+    for (auto& record : s.sends)
+        record->done = true;
+    s.sends.clear();
+    s.sendDone.notify_all();
+}
+
+// Runs every queued sent function (main thread). An exception propagates to the
+// caller; the sender is released either way.
+void serveSends()
+{
+    State& s = state();
+    for (;;) {
+        std::shared_ptr<SendRecord> record;
         {
             std::lock_guard lock(s.queueMutex);
-            batch.swap(s.posted);
-        }
-        for (auto& function : batch)
-            runGuarded(function);
-    }
-
-    // The main thread's receiver of wake-ups, wait-handle activity and timer ticks.
-    class Dispatcher : public QObject {
-    public:
-        Dispatcher()
-            : QObject(QCoreApplication::instance())
-        {
-            State& s = state();
-            auto* postNotifier = new QSocketNotifier(s.postWake.fd(), QSocketNotifier::Read, this);
-            QObject::connect(postNotifier, &QSocketNotifier::activated, this, [] {
-                State& s = state();
-                s.postWake.reset();
-                s.sendWake.reset();
-                runGuarded(serveSends);
-                runPosted();
-            });
-            auto* sendNotifier = new QSocketNotifier(s.sendWake.fd(), QSocketNotifier::Read, this);
-            QObject::connect(sendNotifier, &QSocketNotifier::activated, this, [] {
-                state().sendWake.reset();
-                runGuarded(serveSends);
-            });
-        }
-
-        ~Dispatcher() override
-        {
-            State& s = state();
-            s.dispatcher = nullptr;
-            s.waitHandles.clear();
-            s.timers.clear();
-            s.timerByQtId.clear();
-            {
-                std::lock_guard lock(s.queueMutex);
-                s.sendsRefused = true;
-            }
-            abandonSends();
-        }
-
-    protected:
-        void timerEvent(QTimerEvent* event) override
-        {
-            State& s = state();
-            auto found = s.timerByQtId.find(event->timerId());
-            if (found == s.timerByQtId.end())
+            if (s.sends.empty())
                 return;
-            uintptr_t id = found->second;
-            auto procedure = s.timers.at(id).procedure;
-            runGuarded([procedure, id] { procedure(id); });
+            record = std::move(s.sends.front());
+            s.sends.pop_front();
         }
-    };
+        struct Release {
+            SendRecord& record;
+            ~Release()
+            {
+                State& s = state();
+                std::lock_guard lock(s.queueMutex);
+                record.done = true;
+                s.sendDone.notify_all();
+            }
+        } release { *record };
+        if (s.leaving)
+            continue;
+        record->ran = true;
+        record->function();
+    }
+}
 
-    // The dispatcher, made on first use on the main thread; null elsewhere and
-    // without an application object.
-    Dispatcher* dispatcher()
+void runPosted()
+{
+    State& s = state();
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(s.queueMutex);
+        batch.swap(s.posted);
+    }
+    for (auto& function : batch)
+        runGuarded(function);
+}
+
+// The main thread's receiver of wake-ups, wait-handle activity and timer ticks.
+class Dispatcher : public QObject {
+public:
+    Dispatcher()
+        : QObject(QCoreApplication::instance())
     {
         State& s = state();
-        if (!MainLoop::isMainThread())
-            return nullptr;
-        if (!s.dispatcher)
-            s.dispatcher = new Dispatcher; // owned by the application object
-        return s.dispatcher;
+        auto* postNotifier = new QSocketNotifier(s.postWake.fd(), QSocketNotifier::Read, this);
+        QObject::connect(postNotifier, &QSocketNotifier::activated, this, [] {
+            State& s = state();
+            s.postWake.reset();
+            s.sendWake.reset();
+            runGuarded(serveSends);
+            runPosted();
+        });
+        auto* sendNotifier = new QSocketNotifier(s.sendWake.fd(), QSocketNotifier::Read, this);
+        QObject::connect(sendNotifier, &QSocketNotifier::activated, this, [] {
+            state().sendWake.reset();
+            runGuarded(serveSends);
+        });
     }
 
-    void onWaitHandle(int fd)
+    ~Dispatcher() override
     {
         State& s = state();
-        auto found = s.waitHandles.find(fd);
-        if (found == s.waitHandles.end())
+        s.dispatcher = nullptr;
+        s.waitHandles.clear();
+        s.timers.clear();
+        s.timerByQtId.clear();
+        {
+            std::lock_guard lock(s.queueMutex);
+            s.sendsRefused = true;
+        }
+        abandonSends();
+    }
+
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        State& s = state();
+        auto found = s.timerByQtId.find(event->timerId());
+        if (found == s.timerByQtId.end())
             return;
-        // The copy keeps the callback alive if it removes its own handle.
-        auto callback = found->second.callback;
-        runGuarded(*callback);
+        uintptr_t id = found->second;
+        auto procedure = s.timers.at(id).procedure;
+        runGuarded([procedure, id] { procedure(id); });
     }
+};
+
+// The dispatcher, made on first use on the main thread; null elsewhere and
+// without an application object.
+Dispatcher* dispatcher()
+{
+    State& s = state();
+    if (!MainLoop::isMainThread())
+        return nullptr;
+    if (!s.dispatcher)
+        s.dispatcher = new Dispatcher; // owned by the application object
+    return s.dispatcher;
+}
+
+void onWaitHandle(int fd)
+{
+    State& s = state();
+    auto found = s.waitHandles.find(fd);
+    if (found == s.waitHandles.end())
+        return;
+    // The copy keeps the callback alive if it removes its own handle.
+    auto callback = found->second.callback;
+    runGuarded(*callback);
+}
 
 } // namespace
 
@@ -267,10 +267,7 @@ bool MainLoop::isMainThread()
     return application && QThread::currentThread() == application->thread();
 }
 
-bool MainLoop::isRunning()
-{
-    return state().running;
-}
+bool MainLoop::isRunning() { return state().running; }
 
 void MainLoop::post(std::function<void()> function)
 {
@@ -328,10 +325,7 @@ void MainLoop::removeWaitHandle(int fd)
     s.waitHandles.erase(found);
 }
 
-size_t MainLoop::waitHandleCount()
-{
-    return state().waitHandles.size();
-}
+size_t MainLoop::waitHandleCount() { return state().waitHandles.size(); }
 
 int MainLoop::waitReadable(int fd)
 {

@@ -15,10 +15,10 @@ typedef struct LOG_HANDLE LOG_HANDLE;
 typedef void (*LOG_FUNC)(LOG_HANDLE* handle, const wchar_t* message);
 
 struct LOG_HANDLE {
-    LOG_FUNC plugin;  /* a PLUGIN line */
-    LOG_FUNC info;    /* an INFO line */
-    LOG_FUNC warn;    /* a WARN line */
-    LOG_FUNC error;   /* an ERROR line */
+    LOG_FUNC plugin; /* a PLUGIN line */
+    LOG_FUNC info; /* an INFO line */
+    LOG_FUNC warn; /* a WARN line */
+    LOG_FUNC error; /* an ERROR line */
     LOG_FUNC verbose; /* a VERBOSE line */
     /* host-private data follows */
 };

@@ -23,8 +23,8 @@ float4 main(float4 pos : SV_Position) : SV_Target { return source.Load(int3(pos.
         std::shared_ptr<Texture> made;
         std::thread worker([&] {
             // Written by a draw on the worker, so the GPU work is pending when it returns.
-            auto texture = Texture::create({64, 64, Format::RGBA16F, true, false});
-            const float colour[4] = {1, 0.5f, 0.25f, 1};
+            auto texture = Texture::create({ 64, 64, Format::RGBA16F, true, false });
+            const float colour[4] = { 1, 0.5f, 0.25f, 1 };
             Context::current().clear(texture, colour);
             made = texture;
         });
@@ -42,8 +42,8 @@ float4 main(float4 pos : SV_Position) : SV_Target { return source.Load(int3(pos.
 
 TEST_F(GpuConcurrencyTest, DrawOnOneThreadReadOnAnother)
 {
-    auto ps = compile("float4 main(float4 p : SV_Position) : SV_Target { return float4(p.x / 32, 0, 0, 1); }",
-        ShaderStage::Pixel);
+    auto ps = compile(
+        "float4 main(float4 p : SV_Position) : SV_Target { return float4(p.x / 32, 0, 0, 1); }", ShaderStage::Pixel);
     auto out = target(32, 32);
     Context::current().setBlendState(nullptr);
     drawFullScreen(out, ps);
@@ -73,10 +73,12 @@ cbuffer Object : register(b0) { float4 band; float4 colour; };
 float4 main(uint id : SV_VertexID) : SV_Position {
     float2 uv = float2(id & 1, id >> 1);
     return float4(lerp(band.x, band.y, uv.x), 1 - uv.y * 2, 0, 1);
-})", ShaderStage::Vertex);
+})",
+        ShaderStage::Vertex);
     auto ps = compile(R"(
 cbuffer Object : register(b0) { float4 band; float4 colour; };
-float4 main(float4 pos : SV_Position) : SV_Target { return colour; })", ShaderStage::Pixel);
+float4 main(float4 pos : SV_Position) : SV_Target { return colour; })",
+        ShaderStage::Pixel);
     struct Constants {
         float band[4];
         float colour[4];
@@ -95,7 +97,7 @@ float4 main(float4 pos : SV_Position) : SV_Target { return colour; })", ShaderSt
             return x >= first && x < first + 8 ? colourOf(round) : TestSupport::Rgba {};
         };
     };
-    for (const bool readOnThread : {true, false}) {
+    for (const bool readOnThread : { true, false }) {
         std::array<std::thread, rounds> threads;
         std::array<std::shared_ptr<Texture>, rounds> targets;
         std::array<std::string, rounds> failures;
@@ -104,11 +106,11 @@ float4 main(float4 pos : SV_Position) : SV_Target { return colour; })", ShaderSt
                 auto& context = Context::current();
                 const TestSupport::Rgba c = colourOf(round);
                 const float left = firstColumn(round) * 2.0f / width - 1;
-                const Constants constants{{left, left + 16.0f / width, 0, 0}, {c.r, c.g, c.b, c.a}};
+                const Constants constants { { left, left + 16.0f / width, 0, 0 }, { c.r, c.g, c.b, c.a } };
                 shared->update(&constants, sizeof constants);
                 context.setConstantBuffer(0, shared);
-                targets[round] = Texture::create({width, height, Format::RGBA16F, true, false});
-                const float clear[4] = {0, 0, 0, 0};
+                targets[round] = Texture::create({ width, height, Format::RGBA16F, true, false });
+                const float clear[4] = { 0, 0, 0, 0 };
                 context.clear(targets[round], clear);
                 context.setBlendState(nullptr);
                 context.setRasterizerState(nullptr);

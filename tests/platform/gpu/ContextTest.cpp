@@ -17,8 +17,9 @@ TEST_F(GpuContextTest, ConstantBufferColourFillsTheTarget)
 {
     auto ps = compile(R"(
 cbuffer Constants : register(b0) { float4 color; };
-float4 main(float4 pos : SV_Position) : SV_Target { return color; })", ShaderStage::Pixel);
-    const float colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+float4 main(float4 pos : SV_Position) : SV_Target { return color; })",
+        ShaderStage::Pixel);
+    const float colour[4] = { 0.25f, 0.5f, 0.75f, 1.0f };
     auto constants = Buffer::create(BufferKind::Uniform, sizeof colour, colour);
     auto out = target(8, 4);
     Context::current().setConstantBuffer(0, constants);
@@ -32,14 +33,15 @@ TEST_F(GpuContextTest, PixelPositionsStartAtTheTopLeft)
     auto ps = compile(R"(
 float4 main(float4 pos : SV_Position, float2 uv : TEXCOORD0) : SV_Target {
     return float4(pos.x / 16, pos.y / 8, uv.x, uv.y);
-})", ShaderStage::Pixel);
+})",
+        ShaderStage::Pixel);
     auto out = target(16, 8);
     Context::current().setBlendState(nullptr);
     drawFullScreen(out, ps);
     EXPECT_TRUE(TestSupport::imageMatches(
         "positions", out,
         [](uint32_t x, uint32_t y) {
-            return Rgba{(x + 0.5f) / 16, (y + 0.5f) / 8, (x + 0.5f) / 16, (y + 0.5f) / 8};
+            return Rgba { (x + 0.5f) / 16, (y + 0.5f) / 8, (x + 0.5f) / 16, (y + 0.5f) / 8 };
         },
         2e-3f));
 }
@@ -53,21 +55,22 @@ SamplerState smp : register(s0);
 float4 main(float4 pos : SV_Position) : SV_Target {
     float u = -1 + pos.x * 0.5;
     return source.Sample(smp, float2(u, 0.5));
-})", ShaderStage::Pixel);
-    const uint8_t texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
-    auto source = Texture::create({2, 1, Format::RGBA8, false, false}, texels);
-    const Rgba red{1, 0, 0, 1}, green{0, 1, 0, 1};
+})",
+        ShaderStage::Pixel);
+    const uint8_t texels[8] = { 255, 0, 0, 255, 0, 255, 0, 255 };
+    auto source = Texture::create({ 2, 1, Format::RGBA8, false, false }, texels);
+    const Rgba red { 1, 0, 0, 1 }, green { 0, 1, 0, 1 };
     struct Case {
         const char* name;
         AddressMode mode;
-    } cases[] = {{"wrap", AddressMode::Wrap}, {"mirror", AddressMode::Mirror}, {"clamp", AddressMode::Clamp},
-        {"border", AddressMode::Border}};
+    } cases[] = { { "wrap", AddressMode::Wrap }, { "mirror", AddressMode::Mirror }, { "clamp", AddressMode::Clamp },
+        { "border", AddressMode::Border } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SamplerDesc desc;
         desc.filter = Filter::Point;
         desc.addressU = desc.addressV = desc.addressW = c.mode;
-        const float border[4] = {0.2f, 0.4f, 0.6f, 0.8f};
+        const float border[4] = { 0.2f, 0.4f, 0.6f, 0.8f };
         std::copy(border, border + 4, desc.borderColor);
         auto& context = Context::current();
         context.setTexture(0, source);
@@ -95,7 +98,7 @@ float4 main(float4 pos : SV_Position) : SV_Target {
                     break;
                 case AddressMode::Border:
                     if (i < 0 || i > 1)
-                        return Rgba{0.2f, 0.4f, 0.6f, 0.8f};
+                        return Rgba { 0.2f, 0.4f, 0.6f, 0.8f };
                     break;
                 }
                 return t == 0 ? red : green;
@@ -111,7 +114,7 @@ RWTexture2D<float4> dst : register(u0);
 [numthreads(4, 4, 1)]
 void main(uint3 id : SV_DispatchThreadID) { dst[id.xy] = float4(id.x / 8.0, id.y / 8.0, 0.25, 1); })",
         ShaderStage::Compute);
-    auto image = Texture::create({8, 8, Format::RGBA16F, true, true});
+    auto image = Texture::create({ 8, 8, Format::RGBA16F, true, true });
     auto& context = Context::current();
     context.setComputeShader(cs);
     context.setStorageImage(0, image);
@@ -126,10 +129,10 @@ void main(uint3 id : SV_DispatchThreadID) { dst[id.xy] = float4(id.x / 8.0, id.y
 
 TEST_F(GpuContextTest, ConstantBlendFactorMixesSourceAndTarget)
 {
-    auto ps = compile("float4 main(float4 p : SV_Position) : SV_Target { return float4(1, 1, 1, 1); }",
-        ShaderStage::Pixel);
+    auto ps
+        = compile("float4 main(float4 p : SV_Position) : SV_Target { return float4(1, 1, 1, 1); }", ShaderStage::Pixel);
     auto out = target(4, 4);
-    const float black[4] = {0, 0, 0, 1};
+    const float black[4] = { 0, 0, 0, 1 };
     auto& context = Context::current();
     context.clear(out, black);
     BlendDesc desc;
@@ -137,7 +140,7 @@ TEST_F(GpuContextTest, ConstantBlendFactorMixesSourceAndTarget)
     desc.srcColor = desc.srcAlpha = BlendFactor::Constant;
     desc.destColor = desc.destAlpha = BlendFactor::InvConstant;
     auto blend = BlendState::create(desc);
-    const float factor[4] = {0.25f, 0.25f, 0.25f, 0.25f};
+    const float factor[4] = { 0.25f, 0.25f, 0.25f, 0.25f };
     context.setBlendState(blend.get(), factor);
     drawFullScreen(out, ps);
     EXPECT_TRUE(
@@ -156,17 +159,18 @@ TEST_F(GpuContextTest, FormatsReadAsTheirEmulatedMeaning)
 {
     auto ps = compile(R"(
 Texture2D source : register(t0);
-float4 main(float4 pos : SV_Position) : SV_Target { return source.Load(int3(pos.xy, 0)); })", ShaderStage::Pixel);
+float4 main(float4 pos : SV_Position) : SV_Target { return source.Load(int3(pos.xy, 0)); })",
+        ShaderStage::Pixel);
     const FormatCase cases[] = {
-        {"a8", Format::A8, {51, 255}, {{0, 0, 0, 0.2f}, {0, 0, 0, 1}}},
-        {"bgra8", Format::BGRA8, {255, 0, 0, 128, 0, 0, 255, 255}, {{0, 0, 1, 128 / 255.0f}, {1, 0, 0, 1}}},
-        {"bgrx8", Format::BGRX8, {255, 0, 0, 0, 0, 255, 0, 7}, {{0, 0, 1, 1}, {0, 1, 0, 1}}},
+        { "a8", Format::A8, { 51, 255 }, { { 0, 0, 0, 0.2f }, { 0, 0, 0, 1 } } },
+        { "bgra8", Format::BGRA8, { 255, 0, 0, 128, 0, 0, 255, 255 }, { { 0, 0, 1, 128 / 255.0f }, { 1, 0, 0, 1 } } },
+        { "bgrx8", Format::BGRX8, { 255, 0, 0, 0, 0, 255, 0, 7 }, { { 0, 0, 1, 1 }, { 0, 1, 0, 1 } } },
         // Y0 U Y1 V: two pixels sharing U and V.
-        {"yuy2", Format::YUY2, {51, 102, 153, 204}, {{0.4f, 0.2f, 0.8f, 1}, {0.4f, 0.6f, 0.8f, 1}}},
+        { "yuy2", Format::YUY2, { 51, 102, 153, 204 }, { { 0.4f, 0.2f, 0.8f, 1 }, { 0.4f, 0.6f, 0.8f, 1 } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto source = Texture::create({2, 1, c.format, false, false}, c.data.data());
+        auto source = Texture::create({ 2, 1, c.format, false, false }, c.data.data());
         Context::current().setTexture(0, source);
         Context::current().setBlendState(nullptr);
         auto out = target(2, 1);
@@ -178,8 +182,8 @@ float4 main(float4 pos : SV_Position) : SV_Target { return source.Load(int3(pos.
 
 TEST_F(GpuContextTest, SignedNormalisedTargetKeepsNegativeValues)
 {
-    auto ps = compile("float4 main(float4 p : SV_Position) : SV_Target { return float4(-1, -0.5, 0.5, 1); }",
-        ShaderStage::Pixel);
+    auto ps = compile(
+        "float4 main(float4 p : SV_Position) : SV_Target { return float4(-1, -0.5, 0.5, 1); }", ShaderStage::Pixel);
     auto out = target(2, 2, Format::RGBA16Snorm);
     Context::current().setBlendState(nullptr);
     drawFullScreen(out, ps);
@@ -195,7 +199,7 @@ TEST_F(GpuContextTest, SignedNormalisedTargetKeepsNegativeValues)
 
 TEST_F(GpuContextTest, ReadbackThroughRgba8ConvertsOnTheGpu)
 {
-    const float colour[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    const float colour[4] = { 0.2f, 0.4f, 0.6f, 1.0f };
     auto out = target(3, 2);
     Context::current().clear(out, colour);
     std::vector<uint8_t> rgba(3 * 2 * 4);
@@ -215,8 +219,8 @@ namespace {
 // A mask keeps the alpha that the shader writes, also when blended over itself.
 TEST_F(GpuContextTest, MaskTargetKeepsTheShadersAlpha)
 {
-    auto ps = compile("float4 main(float4 p : SV_Position) : SV_Target { return float4(0.2, 0.4, 0.6, 0.5); }",
-        ShaderStage::Pixel);
+    auto ps = compile(
+        "float4 main(float4 p : SV_Position) : SV_Target { return float4(0.2, 0.4, 0.6, 0.5); }", ShaderStage::Pixel);
     auto mask = target(4, 4, Format::A8);
     auto& context = Context::current();
     context.setBlendState(nullptr);

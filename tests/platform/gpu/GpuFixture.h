@@ -26,7 +26,8 @@ Out main(uint id : SV_VertexID) {
     o.uv = float2(id & 1, id >> 1);
     o.pos = float4(o.uv.x * 2 - 1, 1 - o.uv.y * 2, 0, 1);
     return o;
-})", Platform::Gpu::ShaderStage::Vertex);
+})",
+            Platform::Gpu::ShaderStage::Vertex);
     }
 
     static std::shared_ptr<Platform::Gpu::Shader> compile(const std::string& hlsl, Platform::Gpu::ShaderStage stage)
@@ -38,10 +39,10 @@ Out main(uint id : SV_VertexID) {
         return Platform::Gpu::Shader::create(stage, words.data(), words.size());
     }
 
-    static std::shared_ptr<Platform::Gpu::Texture> target(uint32_t w, uint32_t h,
-        Platform::Gpu::Format format = Platform::Gpu::Format::RGBA16F)
+    static std::shared_ptr<Platform::Gpu::Texture> target(
+        uint32_t w, uint32_t h, Platform::Gpu::Format format = Platform::Gpu::Format::RGBA16F)
     {
-        return Platform::Gpu::Texture::create({w, h, format, true, false});
+        return Platform::Gpu::Texture::create({ w, h, format, true, false });
     }
 
     // Draws pixelShader over the whole target with the current slots and states.

@@ -32,14 +32,15 @@ SamplerState s : register(s2);
 cbuffer K : register(b1) { float4 scale; };
 float4 main(float4 pos : SV_Position) : SV_Target {
     return a.Sample(s, float2(0.5, 0.5)) * scale + b.Load(int3(0, 0, 0));
-})", ShaderStage::Pixel);
+})",
+        ShaderStage::Pixel);
     ASSERT_EQ(ps->textures().size(), 2u);
-    const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+    const uint8_t red[4] = { 255, 0, 0, 255 }, blue[4] = { 0, 0, 255, 255 };
     auto& context = Context::current();
-    context.setTexture(1, Texture::create({1, 1, Format::RGBA8, false, false}, red));
-    context.setTexture(3, Texture::create({1, 1, Format::RGBA8, false, false}, blue));
+    context.setTexture(1, Texture::create({ 1, 1, Format::RGBA8, false, false }, red));
+    context.setTexture(3, Texture::create({ 1, 1, Format::RGBA8, false, false }, blue));
     context.setSampler(2, Sampler::create({}));
-    const float scale[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    const float scale[4] = { 0.5f, 0.5f, 0.5f, 0.5f };
     context.setConstantBuffer(1, Buffer::create(BufferKind::Uniform, sizeof scale, scale));
     context.setBlendState(nullptr);
     auto out = target(2, 2);
@@ -51,8 +52,7 @@ TEST_F(GpuShaderCompilerTest, SyntaxErrorAndWarningFailWithTheCompilersText)
 {
     ShaderCompiler::Options options;
     options.sourceName = "effect.hlsl";
-    const std::string syntax =
-        compileError("float4 main(float4 p : SV_Position) : SV_Target { return p +; }", options);
+    const std::string syntax = compileError("float4 main(float4 p : SV_Position) : SV_Target { return p +; }", options);
     EXPECT_NE(syntax.find("effect.hlsl"), std::string::npos) << syntax;
     EXPECT_NE(syntax.find("ERROR"), std::string::npos) << syntax;
 
@@ -74,8 +74,8 @@ TEST_F(GpuShaderCompilerTest, IncludesResolveOnlyInsideTheScriptFolder)
     const std::string body = "\nfloat4 main(float4 p : SV_Position) : SV_Target { return colour(); }\n";
 
     EXPECT_FALSE(ShaderCompiler::compile("#include \"lib/colour.hlsli\"" + body, options).empty());
-    const std::string refused[] = {"#include \"../secret.hlsli\"", "#include \"lib/../../secret.hlsli\"",
-        "#include \"" + root.file("secret.hlsli") + "\"", "#include <../secret.hlsli>"};
+    const std::string refused[] = { "#include \"../secret.hlsli\"", "#include \"lib/../../secret.hlsli\"",
+        "#include \"" + root.file("secret.hlsli") + "\"", "#include <../secret.hlsli>" };
     for (const auto& include : refused) {
         SCOPED_TRACE(include);
         EXPECT_FALSE(compileError(include + body, options).empty());

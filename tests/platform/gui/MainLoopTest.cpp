@@ -121,9 +121,8 @@ TEST(MainLoopException, SenderIsReleasedWhenItsFunctionThrows)
 {
     bool sent = false;
     std::thread sender;
-    MainLoop::post([&] {
-        sender = std::thread([&] { sent = MainLoop::send([] { throw std::runtime_error("sent failed"); }); });
-    });
+    MainLoop::post(
+        [&] { sender = std::thread([&] { sent = MainLoop::send([] { throw std::runtime_error("sent failed"); }); }); });
     EXPECT_THROW(TestSupport::runMainLoop(), std::runtime_error);
     sender.join();
     EXPECT_TRUE(sent);
