@@ -96,4 +96,12 @@ void EditService::logCurrentScene(const char* function)
     System::Log::info(function, L"set current scnene [%ls](%d)", currentScene_->name.c_str(), currentScene_->id);
 }
 
+bool EditService::askSceneSettings(const wchar_t* title, bool named, SceneSettings& values)
+{
+    if (!ui_)
+        return false;
+    values.hasName = named;
+    return ui_->editScene(translated(title), values);
+}
+
 } // namespace Edit

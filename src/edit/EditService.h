@@ -196,6 +196,9 @@ private:
     void setStatusText(const wchar_t* text);
     void notifyProjectListeners();
     void placeScene(Scene& scene, int32_t position);
+    // Shows the scene dialog under title (translated); false when there is no dialog or the
+    // user cancelled. named: whether the dialog asks for a scene name.
+    bool askSceneSettings(const wchar_t* title, bool named, SceneSettings& values);
     bool writeProjectQuietly(const std::wstring& path);
     // Temporary files that killed saves left in the folders this service writes to.
     void removeStaleTemporaryFilesAtStart();

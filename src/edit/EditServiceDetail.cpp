@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "edit/EditService.h"
+#include "edit/Scene.h"
 #include "foundation/File.h"
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
@@ -77,5 +78,15 @@ void removeStaleTemporaryFiles(const std::string& folder, const char* function)
 }
 
 bool isFile(const System::FilePath& path) { return System::File::exists(path) && !System::File::isDirectory(path); }
+
+void applySceneFormat(Scene& scene, const SceneSettings& values)
+{
+    scene.width = values.width;
+    scene.height = values.height;
+    scene.videoRate = values.videoRate;
+    scene.videoScale = values.videoScale;
+    scene.audioRate = values.audioRate;
+    scene.background = values.background;
+}
 
 } // namespace Edit::ServiceDetail

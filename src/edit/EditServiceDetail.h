@@ -4,11 +4,13 @@
 #include <atomic>
 #include <string>
 
+#include "edit/EditServiceUi.h"
 #include "foundation/FilePath.h"
 
 namespace Edit {
 
 class EditService;
+class Scene;
 
 namespace ServiceDetail {
 
@@ -29,6 +31,8 @@ std::string folderOf(const std::wstring& path);
 // What saves killed part-way left in a folder.
 void removeStaleTemporaryFiles(const std::string& folder, const char* function);
 bool isFile(const System::FilePath& path);
+// Gives the scene the size, rates and background chosen in a scene dialog (not its name).
+void applySceneFormat(Scene& scene, const SceneSettings& values);
 
 } // namespace ServiceDetail
 } // namespace Edit

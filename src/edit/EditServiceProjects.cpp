@@ -18,11 +18,8 @@ using namespace ServiceDetail;
 
 bool EditService::createProject(const SceneSettings& initial)
 {
-    if (!ui_)
-        return false;
     SceneSettings values = initial;
-    values.hasName = false;
-    if (!ui_->editScene(translated(L"プロジェクトを新規作成"), values))
+    if (!askSceneSettings(L"プロジェクトを新規作成", false, values))
         return false;
     clearProject();
     System::Log::info("Edit::EditService::createProject", "create project file");
@@ -32,12 +29,7 @@ bool EditService::createProject(const SceneSettings& initial)
     setCurrentScene(0);
     logCurrentScene("Edit::EditService::createProject");
     auto& scene = *currentScene_;
-    scene.width = values.width;
-    scene.height = values.height;
-    scene.videoRate = values.videoRate;
-    scene.videoScale = values.videoScale;
-    scene.audioRate = values.audioRate;
-    scene.background = values.background;
+    applySceneFormat(scene, values);
     try {
         backupHistory.startAutoBackupTimer(autoBackup != 0, autoBackupInterval, autoBackupFileMax);
     } catch (const std::exception& e) {

@@ -67,12 +67,7 @@ void EditService::settingScene(int32_t number)
     section.notifyScene = true;
     section.sceneIndex = project.displayScene;
     scene->name = values.name;
-    scene->videoRate = values.videoRate;
-    scene->videoScale = values.videoScale;
-    scene->width = values.width;
-    scene->height = values.height;
-    scene->background = values.background;
-    scene->audioRate = values.audioRate;
+    applySceneFormat(*scene, values);
     System::Log::info(
         "Edit::EditService::settingScene", L"update scnene setting [%ls](%d)", scene->name.c_str(), scene->id);
 }
@@ -93,11 +88,8 @@ void EditService::newScene(int32_t position)
 
 bool EditService::createScene(const SceneSettings& initial, int32_t position)
 {
-    if (!ui_)
-        return false;
     SceneSettings values = initial;
-    values.hasName = true;
-    if (!ui_->editScene(translated(L"シーンを作成"), values))
+    if (!askSceneSettings(L"シーンを作成", true, values))
         return false;
     const int32_t number = project.findFreeSceneId();
     UpdateSection section(*this);
@@ -106,12 +98,7 @@ bool EditService::createScene(const SceneSettings& initial, int32_t position)
     setCurrentScene(number);
     auto& scene = *currentScene_;
     scene.name = values.name.empty() ? Scene::makeDefaultName(number) : values.name;
-    scene.width = values.width;
-    scene.height = values.height;
-    scene.videoRate = values.videoRate;
-    scene.videoScale = values.videoScale;
-    scene.audioRate = values.audioRate;
-    scene.background = values.background;
+    applySceneFormat(scene, values);
     placeScene(scene, position);
     System::Log::info(
         "Edit::EditService::createScene", L"set current scnene (create) [%ls](%d)", scene.name.c_str(), number);
