@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <cwchar>
+
+#include "foundation/StringHelper.h"
 
 namespace Plugin {
 
@@ -118,20 +119,16 @@ std::wstring OutputFile::getProgressText(uint64_t nowMs) const
     int32_t total = progressTotal;
     float fraction = total != 0 ? float(done) / float(total) : 0.0f;
     int64_t elapsed = int64_t(nowMs - startTime);
-    wchar_t text[513];
     if (elapsed >= 15000 && done >= 15) {
         double remaining = double(total - done) * double(elapsed) / (double(done) * 1000.0);
         int64_t seconds = int64_t(std::fabs(remaining));
-        wchar_t time[64];
-        std::swprintf(time, 64, L"%ls%02d:%02d:%02d", remaining < 0 ? L"-" : L"", int(seconds / 3600),
+        std::wstring time = System::formatString(L"%ls%02d:%02d:%02d", remaining < 0 ? L"-" : L"", int(seconds / 3600),
             int(seconds / 60 % 60), int(seconds % 60));
         double speed = done * 1000.0 / double(elapsed);
-        std::swprintf(text, 513, L"%3.2f%% (%d/%d) | RemainingTime %ls (%1.2ffps)", double(fraction) * 100.0, done,
-            total, time, speed);
-    } else {
-        std::swprintf(text, 513, L"%3.2f%% (%d/%d)", double(fraction) * 100.0, done, total);
+        return System::formatString(L"%3.2f%% (%d/%d) | RemainingTime %ls (%1.2ffps)", double(fraction) * 100.0, done,
+            total, time.c_str(), speed);
     }
-    return text;
+    return System::formatString(L"%3.2f%% (%d/%d)", double(fraction) * 100.0, done, total);
 }
 
 } // namespace Plugin
