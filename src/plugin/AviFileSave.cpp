@@ -3,29 +3,13 @@
 
 #include <algorithm>
 
-#include "foundation/IniFile.h"
 #include "plugin/AviFileSaveFile.h"
 
 namespace Plugin {
 
 AviFileSave::AviFileSave()
     : OutputPlugin(L"AVIファイル出力", L"AVI File (*.avi)", L"*.avi", flagVideo | flagAudio | flagSetting)
-    , section_(sectionName())
-    , group_(section_.c_str())
 {
-}
-
-AviFileSave::~AviFileSave()
-{
-    if (store_)
-        group_.save(*store_);
-}
-
-void AviFileSave::onInitialize(const std::string&, System::IniFile* store)
-{
-    store_ = store;
-    if (store_)
-        group_.load(*store_);
 }
 
 std::shared_ptr<OutputFile> AviFileSave::createOutputFile(const Context& context)

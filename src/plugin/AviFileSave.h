@@ -17,24 +17,18 @@ public:
         const std::vector<std::wstring>& audioEntries, std::wstring& audio)>;
 
     AviFileSave();
-    ~AviFileSave() override;
 
     std::shared_ptr<OutputFile> createOutputFile(const Context& context) override;
     void showSetting() override;
     std::wstring getSettingText() override;
-    void onInitialize(const std::string& section, System::IniFile* store) override;
 
     void setSettingDialog(SettingDialog dialog) { dialog_ = std::move(dialog); }
 
-private:
-    std::string section_;
-    System::Config::Group group_;
-    System::IniFile* store_ = nullptr;
-    SettingDialog dialog_;
+    System::Config::String videoType { settings(), "VideoType", L"RGB24bit" };
+    System::Config::String audioType { settings(), "AudioType", L"PCM16bit" };
 
-public:
-    System::Config::String videoType { group_, "VideoType", L"RGB24bit" };
-    System::Config::String audioType { group_, "AudioType", L"PCM16bit" };
+private:
+    SettingDialog dialog_;
 };
 
 } // namespace Plugin

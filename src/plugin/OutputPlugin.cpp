@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/Exception.h"
+#include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 
 namespace Plugin {
@@ -29,14 +30,27 @@ OutputPlugin::OutputPlugin(std::wstring name, std::wstring filterText, std::wstr
     , filterText_(std::move(filterText))
     , filterPattern_(std::move(filterPattern))
     , flags_(flags)
+    , section_(sectionName())
+    , group_(section_.c_str())
 {
+}
+
+void OutputPlugin::saveSettings() const
+{
+    if (store_)
+        group_.save(*store_);
 }
 
 void OutputPlugin::showSetting() { throw System::Exception("Plugin::OutputPlugin::showSetting", "not implement."); }
 
 std::wstring OutputPlugin::getSettingText() { return name_; }
 
-void OutputPlugin::onInitialize(const std::string&, System::IniFile*) { }
+void OutputPlugin::onInitialize(const std::string&, System::IniFile* store)
+{
+    store_ = store;
+    if (store_)
+        group_.load(*store_);
+}
 
 std::string OutputPlugin::sectionName() const { return "Output." + System::toNarrow(name_); }
 

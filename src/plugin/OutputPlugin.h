@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Config.h"
 #include "plugin/OutputFile.h"
 
 namespace System {
@@ -31,6 +32,9 @@ public:
         std::function<OutputFile::SceneFormat()> scene;
         std::shared_ptr<OutputFrameSource> source;
         OutputFile::Caches* caches = nullptr;
+        // A message box owned by the main window: the text, and whether it asks OK or
+        // Cancel (true for OK; Cancel is the default) or only tells with OK.
+        std::function<bool(const std::wstring& text, bool question)> messageBox;
     };
 
     OutputPlugin(std::wstring name, std::wstring filterText, std::wstring filterPattern, uint32_t flags);
@@ -46,8 +50,8 @@ public:
     virtual std::wstring getSettingText();
     // "1920x1080 / 30fps / 44.1khz / 00:10.00 / " for the scene and export range.
     std::wstring getOutputInfoText(const OutputFile::SceneFormat& scene) const;
-    // Run once at registration with the writer's settings section ("Output." + name);
-    // store is the main settings store the writer's settings come from (may be null).
+    // Run once at registration with the writer's settings section ("Output." + name):
+    // loads the writer's settings from store, the main settings store (may be null).
     virtual void onInitialize(const std::string& section, System::IniFile* store);
 
     const std::wstring& name() const { return name_; }
@@ -55,16 +59,25 @@ public:
     const std::wstring& filterPattern() const { return filterPattern_; }
     uint32_t flags() const { return flags_; }
     std::string sectionName() const;
+    // Writes the settings back to the store they were loaded from. The owner calls it
+    // before letting the writer go: the settings are members of the derived writer and
+    // are gone by the time this base is destroyed.
+    void saveSettings() const;
 
 protected:
     // The path from the save-file dialog titled with the writer's name; empty on cancel.
     std::wstring askPath(const Context& context) const;
+    // The writer's own settings, in its section.
+    System::Config::Group& settings() { return group_; }
 
 private:
     std::wstring name_;
     std::wstring filterText_;
     std::wstring filterPattern_;
     uint32_t flags_;
+    std::string section_;
+    System::Config::Group group_;
+    System::IniFile* store_ = nullptr;
 };
 
 } // namespace Plugin

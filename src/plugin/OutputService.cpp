@@ -9,6 +9,9 @@
 #include "foundation/SyncTimer.h"
 #include "platform/gui/MainLoop.h"
 #include "plugin/AviFileSave.h"
+#include "plugin/JpgFileSave.h"
+#include "plugin/PngFileSave.h"
+#include "plugin/SequentialFileSave.h"
 
 namespace Plugin {
 
@@ -29,10 +32,15 @@ OutputService::OutputService(Shell shell, System::IniFile* store)
 {
     shell_.context.caches = &caches_;
     registerPlugin(std::make_shared<AviFileSave>());
+    registerPlugin(std::make_shared<PngFileSave>());
+    registerPlugin(std::make_shared<JpgFileSave>());
+    registerPlugin(std::make_shared<SequentialFileSave>());
 }
 
 OutputService::~OutputService()
 {
+    for (const auto& plugin : plugins_)
+        plugin->saveSettings();
     worker_.stop();
     caches_.video.stopWorker();
     caches_.audio.stopWorker();

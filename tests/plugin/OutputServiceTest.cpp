@@ -93,7 +93,13 @@ struct ServiceRun {
 TEST(OutputService, RegistersTheAviWriterWithItsSettings)
 {
     ServiceRun run;
-    ASSERT_EQ(run.service->plugins().size(), 1u);
+    ASSERT_EQ(run.service->plugins().size(), 4u);
+    std::vector<std::wstring> filters;
+    for (auto& plugin : run.service->plugins())
+        filters.push_back(plugin->filterText());
+    EXPECT_EQ(filters,
+        (std::vector<std::wstring> {
+            L"AVI File (*.avi)", L"PNG File (*.png)", L"JPEG File (*.jpg;*.jpeg)", L"Image File (*.png;*.jpg)" }));
     auto& avi = *run.service->plugins()[0];
     EXPECT_EQ(avi.name(), L"AVIファイル出力");
     EXPECT_EQ(avi.filterText(), L"AVI File (*.avi)");
@@ -104,7 +110,10 @@ TEST(OutputService, RegistersTheAviWriterWithItsSettings)
     run.scene.rangeEnd = 50000;
     run.scene.lastFrame = 299;
     EXPECT_EQ(avi.getOutputInfoText(run.scene), L"16x8 / 30fps / 44.1khz / 00:06.66(選択範囲) / ");
-    EXPECT_THROW(run.service->outputFile(1), System::Exception);
+    EXPECT_THROW(run.service->outputFile(4), System::Exception);
+    EXPECT_THROW(run.service->outputFile(-1), System::Exception);
+    // A still-image writer shows only the size.
+    EXPECT_EQ(run.service->plugins()[1]->getOutputInfoText(run.scene), L"16x8 / ");
 }
 
 TEST(OutputService, AviSettingsComeFromTheStoreAndTheDialogOffersOnlyItsEntries)
@@ -123,6 +132,15 @@ TEST(OutputService, AviSettingsComeFromTheStoreAndTheDialogOffersOnlyItsEntries)
     avi->showSetting();
     EXPECT_EQ(offered, L"RGB24bit");
     EXPECT_EQ(avi->videoType.get(), L"RGBA64bit(HF64)") << "cancel keeps the stored value";
+    avi->setSettingDialog([&](const std::vector<std::wstring>& entries, std::wstring& video,
+                              const std::vector<std::wstring>&, std::wstring& audio) {
+        video = entries[2];
+        audio = L"PCM16bit";
+        return true;
+    });
+    avi->showSetting();
+    avi->saveSettings();
+    EXPECT_EQ(store.getValue("Output.AVIファイル出力", "VideoType").text, "YUY2");
 }
 
 TEST(OutputService, ExportRunsOnItsWorkerAndEndsWithTheNotice)
@@ -195,7 +213,7 @@ TEST(OutputService, FailedSaveIsReportedAndTheMenusComeBack)
         }
     };
     run.service->registerPlugin(std::make_shared<TinyParts>());
-    run.service->outputFile(1);
+    run.service->outputFile(4);
     TestSupport::runMainLoop();
     bool reported = false;
     for (auto& e : run.log.events)
