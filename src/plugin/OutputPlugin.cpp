@@ -35,6 +35,15 @@ OutputPlugin::OutputPlugin(std::wstring name, std::wstring filterText, std::wstr
 {
 }
 
+void OutputPlugin::setDescription(
+    std::wstring name, std::wstring filterText, std::wstring filterPattern, uint32_t flags)
+{
+    name_ = std::move(name);
+    filterText_ = std::move(filterText);
+    filterPattern_ = std::move(filterPattern);
+    flags_ = flags;
+}
+
 void OutputPlugin::saveSettings() const
 {
     if (store_)

@@ -65,6 +65,8 @@ public:
     void saveSettings() const;
 
 protected:
+    // Writers that learn their description later (from a plug-in's table) set it here.
+    void setDescription(std::wstring name, std::wstring filterText, std::wstring filterPattern, uint32_t flags);
     // The path from the save-file dialog titled with the writer's name; empty on cancel.
     std::wstring askPath(const Context& context) const;
     // The writer's own settings, in its section.

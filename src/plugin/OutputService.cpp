@@ -9,6 +9,7 @@
 #include "foundation/SyncTimer.h"
 #include "platform/gui/MainLoop.h"
 #include "plugin/AviFileSave.h"
+#include "plugin/ExternalOutputPlugin.h"
 #include "plugin/JpgFileSave.h"
 #include "plugin/PngFileSave.h"
 #include "plugin/SequentialFileSave.h"
@@ -61,6 +62,20 @@ void OutputService::registerPlugin(std::shared_ptr<OutputPlugin> plugin)
             shell_.showError(System::toNarrow(
                 System::formatString(L"failed to register output plugin. [%s]\n\n%s", typeid(e).name(), e.what())));
     }
+}
+
+void OutputService::registerPluginFile(const std::wstring& path)
+{
+    std::shared_ptr<OutputPlugin> plugin;
+    try {
+        plugin = std::make_shared<ExternalOutputPlugin>(path);
+    } catch (const std::exception& e) {
+        if (shell_.showError)
+            shell_.showError(System::toNarrow(
+                System::formatString(L"failed to register output plugin. [%s]\n\n%s", typeid(e).name(), e.what())));
+        return;
+    }
+    registerPlugin(std::move(plugin));
 }
 
 void OutputService::outputFile(int index)

@@ -53,6 +53,8 @@ public:
 
     // Appends a writer and loads its settings; a writer that fails is reported and dropped.
     void registerPlugin(std::shared_ptr<OutputPlugin> plugin);
+    // Loads an output plug-in library (trusted by the caller) and registers its writer.
+    void registerPluginFile(const std::wstring& path);
     const std::vector<std::shared_ptr<OutputPlugin>>& plugins() const { return plugins_; }
 
     // Starts an export with writer index (main thread). "not found output plugin." for
