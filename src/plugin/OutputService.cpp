@@ -2,8 +2,12 @@
 #include "plugin/OutputService.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <cxxabi.h>
 
 #include "foundation/Exception.h"
+#include "foundation/File.h"
+#include "foundation/FileName.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 #include "foundation/SyncTimer.h"
@@ -27,7 +31,7 @@ uint64_t tickMilliseconds()
 
 } // namespace
 
-OutputService::OutputService(Shell shell, System::IniFile* store)
+OutputService::OutputService(Shell shell, System::IniFile* store, const std::wstring& pluginFolder)
     : shell_(std::move(shell))
     , store_(store)
 {
@@ -36,6 +40,23 @@ OutputService::OutputService(Shell shell, System::IniFile* store)
     registerPlugin(std::make_shared<PngFileSave>());
     registerPlugin(std::make_shared<JpgFileSave>());
     registerPlugin(std::make_shared<SequentialFileSave>());
+
+    if (!shell_.isTrusted || pluginFolder.empty())
+        return;
+    std::wstring folder = pluginFolder;
+    System::FileName::expandVariable(folder);
+    for (const auto& found : System::File::findFiles(folder + L"/*.vto2", folder)) {
+        const size_t slash = found.path.find_last_of(L'/');
+        const std::wstring name = slash == std::wstring::npos ? found.path : found.path.substr(slash + 1);
+        bool trusted = false;
+        try {
+            trusted = shell_.isTrusted(name);
+        } catch (const std::exception&) {
+            // Logged where it was raised; an unanswered question loads nothing.
+        }
+        if (trusted)
+            registerPluginFile(found.path);
+    }
 }
 
 OutputService::~OutputService()
@@ -47,35 +68,43 @@ OutputService::~OutputService()
     caches_.audio.stopWorker();
 }
 
-void OutputService::registerPlugin(std::shared_ptr<OutputPlugin> plugin)
+void OutputService::registerPlugin(const std::function<std::shared_ptr<OutputPlugin>()>& create)
 {
     try {
+        std::shared_ptr<OutputPlugin> plugin = create();
         System::Log::info(
             "Plugin::OutputService::registerPlugin", L"register output plugin [%ls]", plugin->name().c_str());
-        plugins_.push_back(plugin);
         plugin->onInitialize(plugin->sectionName(), store_);
+        plugins_.push_back(std::move(plugin));
         ++registrationCount_;
     } catch (const std::exception& e) {
-        if (!plugins_.empty() && plugins_.back() == plugin)
-            plugins_.pop_back();
+        std::string text = "failed to register output plugin. [";
+        // The readable type name, as the user would look it up ("System::Exception").
+        int status = 0;
+        char* readable = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+        text += status == 0 && readable ? readable : typeid(e).name();
+        std::free(readable);
+        text += "]\n\n";
+        text += e.what();
+        System::Log::error("Plugin::OutputService::registerPlugin", "%s", text.c_str());
         if (shell_.showError)
-            shell_.showError(System::toNarrow(
-                System::formatString(L"failed to register output plugin. [%s]\n\n%s", typeid(e).name(), e.what())));
+            shell_.showError(text);
     }
+}
+
+void OutputService::registerPlugin(std::shared_ptr<OutputPlugin> plugin)
+{
+    registerPlugin([&] { return std::move(plugin); });
+}
+
+void OutputService::registerPlugin(const OUTPUT_PLUGIN_TABLE* table)
+{
+    registerPlugin([&] { return std::make_shared<ExternalOutputPlugin>(table); });
 }
 
 void OutputService::registerPluginFile(const std::wstring& path)
 {
-    std::shared_ptr<OutputPlugin> plugin;
-    try {
-        plugin = std::make_shared<ExternalOutputPlugin>(path);
-    } catch (const std::exception& e) {
-        if (shell_.showError)
-            shell_.showError(System::toNarrow(
-                System::formatString(L"failed to register output plugin. [%s]\n\n%s", typeid(e).name(), e.what())));
-        return;
-    }
-    registerPlugin(std::move(plugin));
+    registerPlugin([&] { return std::make_shared<ExternalOutputPlugin>(path); });
 }
 
 void OutputService::outputFile(int index)

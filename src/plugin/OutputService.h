@@ -11,6 +11,7 @@
 #include "foundation/WorkerThread.h"
 #include "plugin/OutputFile.h"
 #include "plugin/OutputPlugin.h"
+#include "plugin/sdk/output.h"
 
 namespace Sync {
 class Timer;
@@ -42,17 +43,23 @@ public:
         OutputPlugin::Context context;
         // The completion sound file ("OutputCompleteSoundFile" of section "Edit").
         std::function<std::wstring()> completeSoundFile;
+        // Whether an output plug-in file (name without folder) may be loaded; without
+        // it the plug-in folder is not scanned.
+        std::function<bool(const std::wstring& fileName)> isTrusted;
     };
 
-    // Registers the built-in writers. store is the main settings store the writers'
-    // settings are loaded from and saved to (may be null).
-    OutputService(Shell shell, System::IniFile* store);
+    // Registers the built-in writers, then the trusted *.vto2 libraries of pluginFolder
+    // (variables allowed). store is the main settings store the writers' settings are
+    // loaded from and saved to (may be null).
+    OutputService(Shell shell, System::IniFile* store, const std::wstring& pluginFolder = {});
     ~OutputService();
     OutputService(const OutputService&) = delete;
     OutputService& operator=(const OutputService&) = delete;
 
     // Appends a writer and loads its settings; a writer that fails is reported and dropped.
     void registerPlugin(std::shared_ptr<OutputPlugin> plugin);
+    // A table handed over in-process by a general plug-in.
+    void registerPlugin(const OUTPUT_PLUGIN_TABLE* table);
     // Loads an output plug-in library (trusted by the caller) and registers its writer.
     void registerPluginFile(const std::wstring& path);
     const std::vector<std::shared_ptr<OutputPlugin>>& plugins() const { return plugins_; }
@@ -77,6 +84,8 @@ public:
     static constexpr unsigned progressInterval = 500;
 
 private:
+    void registerPlugin(const std::function<std::shared_ptr<OutputPlugin>()>& create);
+
     Shell shell_;
     System::IniFile* store_;
     int32_t registrationCount_ = 0;

@@ -106,13 +106,15 @@ TEST(ExternalOutputPlugin, FailureEndsTheExportWithAReport)
     bool tray = false;
     shell.notifyOutputComplete = [&] { tray = true; };
     shell.context = run.context;
-    Plugin::OutputService service(std::move(shell), nullptr);
+    // The plug-in folder scan loads only what the trust check lets through.
+    shell.isTrusted = [](const std::wstring& name) { return name == L"test_output_fail.vto2"; };
+    Plugin::OutputService service(std::move(shell), nullptr, System::toWide(VETREL2_TEST_PLUGINS));
     service.onExportEnded = [] { Platform::Gui::MainLoop::quit(); };
-    service.registerPluginFile(pluginPath("test_output_fail.vto2"));
     service.registerPluginFile(pluginPath("missing.vto2"));
     ASSERT_EQ(service.plugins().size(), 5u);
+    EXPECT_EQ(service.plugins()[4]->name(), L"Test output FAIL");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("failed to register output plugin."), std::string::npos);
+    EXPECT_NE(errors[0].find("failed to register output plugin. [System::Exception]"), std::string::npos);
     service.outputFile(4);
     TestSupport::runMainLoop();
     ASSERT_EQ(errors.size(), 2u);
