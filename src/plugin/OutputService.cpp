@@ -117,25 +117,31 @@ void OutputService::outputFile(int index)
     if (!file)
         return;
     System::Log::info("Plugin::OutputService::outputFile", L"export file start : %ls", file->path().c_str());
-    worker_.post(0, [this, file] {
+    // The main thread's end of the export runs only while the service still exists.
+    std::weak_ptr<OutputService*> alive = alive_;
+    auto onMain = [alive](std::function<void(OutputService&)> step) {
+        Platform::Gui::MainLoop::post([alive, step = std::move(step)] {
+            if (auto self = alive.lock())
+                step(**self);
+        });
+    };
+    worker_.post(0, [file, onMain] {
+        std::string error;
         try {
             file->save();
         } catch (const std::exception& e) {
-            std::string text = e.what();
-            Platform::Gui::MainLoop::post([this, text] {
-                failed_ = true;
-                if (shell_.showError)
-                    shell_.showError(text);
-            });
+            error = e.what();
         } catch (...) {
             // Nothing that is not an exception of ours may stop the end of the export.
-            Platform::Gui::MainLoop::post([this] {
-                failed_ = true;
-                if (shell_.showError)
-                    shell_.showError("unknown error.");
-            });
+            error = "unknown error.";
         }
-        Platform::Gui::MainLoop::post([this] { outputFileEnd(); });
+        if (!error.empty())
+            onMain([error](OutputService& service) {
+                service.failed_ = true;
+                if (service.shell_.showError)
+                    service.shell_.showError(error);
+            });
+        onMain([](OutputService& service) { service.outputFileEnd(); });
     });
     current_ = file;
     failed_ = false;

@@ -95,6 +95,7 @@ private:
     std::unique_ptr<Sync::Timer> timer_;
     bool inputLocked_ = false;
     bool failed_ = false; // the running export's save threw
+    std::shared_ptr<OutputService*> alive_ = std::make_shared<OutputService*>(this);
     Worker::WorkerThread worker_ { "OutputFileWorker" };
 };
 

@@ -278,3 +278,57 @@ TEST(OutputFile, RangeLookAheadAndProgressText)
     file.progressDone = 14;
     EXPECT_EQ(file.getProgressText(31000), L"1.56% (14/900)");
 }
+
+namespace {
+
+// Audio whose every sample frame holds its absolute index (16-bit, left channel).
+class RampAudio : public FlatFrames {
+public:
+    std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t tag) override
+    {
+        auto block = std::make_shared<Media::RawAudioBuffer>();
+        int64_t first = std::llround(44100.0 * frame / 30), next = std::llround(44100.0 * (frame + 1) / 30);
+        block->samples = uint32_t(next - first);
+        block->formatTag = tag;
+        block->channels = 2;
+        block->bitsPerSample = 16;
+        block->blockAlign = 4;
+        block->bytes.allocRounded(block->samples * 4, 64);
+        for (uint32_t i = 0; i < block->samples; ++i) {
+            int16_t value = int16_t(first + i);
+            std::memcpy(block->bytes.data() + i * 4, &value, 2);
+        }
+        return block;
+    }
+};
+
+} // namespace
+
+TEST(OutputFile, AudioRangesJoinTheFrameBlocksWithoutGapsAndStopAtTheEnd)
+{
+    OutputFile::Caches caches;
+    struct Probe : OutputFile {
+        using OutputFile::OutputFile;
+        bool save() override { return true; }
+    };
+    OutputFile::SceneFormat scene;
+    scene.lastFrame = 9;
+    Probe file(L"x", true, scene, std::make_shared<RampAudio>(), caches);
+    struct Case {
+        int64_t start;
+        uint32_t count;
+        uint32_t expected;
+    };
+    // Frame 7 starts at sample 10290: a start inside it continues into frame 8; the
+    // scene's 10 frames end at sample 14700.
+    for (Case c : { Case { 10300, 2000, 2000 }, Case { 14000, 48000, 700 }, Case { 0, 1470, 1470 } }) {
+        Media::RawAudioBuffer buffer;
+        file.getAudioRange(buffer, c.start, c.count, 1);
+        ASSERT_EQ(buffer.samples, c.expected) << c.start;
+        for (uint32_t i = 0; i < buffer.samples; ++i) {
+            int16_t value;
+            std::memcpy(&value, buffer.bytes.data() + i * 4, 2);
+            ASSERT_EQ(value, int16_t(c.start + i)) << "sample " << i << " from " << c.start;
+        }
+    }
+}
