@@ -16,7 +16,7 @@ extern "C" {
 /* func_get_video formats: 0 is 24-bit B, G, R rows bottom-up; the others are
  * four-character codes, first letter lowest, rows top-down. Rows are padded to 4 bytes. */
 #define OUTPUT_VIDEO_RGB24 0u
-#define OUTPUT_VIDEO_FOURCC(a, b, c, d) \
+#define OUTPUT_VIDEO_FOURCC(a, b, c, d)                                                                                \
     ((uint32_t)(uint8_t)(a) | (uint32_t)(uint8_t)(b) << 8 | (uint32_t)(uint8_t)(c) << 16 | (uint32_t)(uint8_t)(d) << 24)
 
 /* func_get_audio formats: stereo, interleaved. */
