@@ -29,10 +29,13 @@ void AviChunkFile::write(const void* data, size_t n)
     try {
         file_.write(data, n);
     } catch (...) {
-        // Part of the bytes may have reached the disk: what follows the last whole chunk
-        // is unknown, so count all of it as written.
-        furthest_ = std::max(furthest_, position_ + int64_t(n));
-        position_ = file_.seek(0, System::File::seekCurrent);
+        // Part of the bytes may have reached the disk: the file now ends where they end.
+        try {
+            position_ = file_.seek(0, System::File::seekCurrent);
+            furthest_ = std::max({ furthest_, position_, file_.size() });
+        } catch (...) {
+            // The write's own error is the one to report.
+        }
         throw;
     }
     position_ += int64_t(n);

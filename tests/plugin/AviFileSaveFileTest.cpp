@@ -6,6 +6,8 @@
 #include <functional>
 #include <set>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "AviTestReader.h"
@@ -439,21 +441,36 @@ TEST(AviFileSaveFile, FullDiskKeepsAValidFileUpToTheLastWholeFrame)
     struct Case {
         const char* name;
         int64_t partLimit;
+        bool systemLimit; // the operating system refuses the write, not the test's stand-in
     };
-    for (Case c : { Case { "plain", AviFileSaveFile::defaultPartLimit }, Case { "OpenDML", 40000 } }) {
+    // Room for the header and a little over six frames (each 6912 + 5880 bytes and headers).
+    constexpr int64_t room = 4096 + 6 * (6912 + 5880 + 16) + 7000;
+    for (Case c : { Case { "plain", AviFileSaveFile::defaultPartLimit, false }, Case { "OpenDML", 40000, false },
+             Case { "file size limit", AviFileSaveFile::defaultPartLimit, true } }) {
         SCOPED_TRACE(c.name);
         Export run(20, 64, 36);
         run.folder.write("out.avi", "old file");
         auto save = run.make();
         save->setPartLimit(c.partLimit);
-        // Room for the header and a little over six frames (each 6912 + 5880 bytes and headers).
-        save->limitCapacity(4096 + 6 * (6912 + 5880 + 16) + 7000);
+        rlimit before {};
+        if (c.systemLimit) {
+            // A write past the process's file size limit fails part-way like one on a full disk.
+            ::signal(SIGXFSZ, SIG_IGN);
+            ::getrlimit(RLIMIT_FSIZE, &before);
+            rlimit limited = before;
+            limited.rlim_cur = rlim_t(room);
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        } else {
+            save->limitCapacity(room);
+        }
         try {
             save->save();
-            FAIL() << "a full disk must be reported";
+            ADD_FAILURE() << "a full disk must be reported";
         } catch (const System::Exception& e) {
             EXPECT_NE(std::string(e.what()).find("System::File::write"), std::string::npos) << e.what();
         }
+        if (c.systemLimit)
+            ::setrlimit(RLIMIT_FSIZE, &before);
         AviTestReader avi = run.read();
         ASSERT_TRUE(avi.ok());
         size_t frames = avi.streamChunks("00db").size();
