@@ -487,3 +487,32 @@ TEST(AviFileSaveFile, FullDiskKeepsAValidFileUpToTheLastWholeFrame)
         expectOthersDecode(run.path, int32_t(frames), run.folder);
     }
 }
+
+TEST(AviFileSaveFile, AlignmentChunkIsFullSizeWhenAlreadyOnABoundary)
+{
+    // Part boundaries move with the frame size; some width puts the header of an AVIX
+    // part's alignment chunk exactly 20 bytes before a 2048-byte boundary.
+    bool found = false;
+    for (int32_t width = 1; width <= 600 && !found; ++width) {
+        Export run(2, width, 1);
+        auto save = run.make();
+        save->setPartLimit(1);
+        ASSERT_TRUE(save->save());
+        AviTestReader avi = run.read();
+        ASSERT_TRUE(avi.ok());
+        for (size_t part = 1; part < avi.parts().size(); ++part) {
+            const AviChunk& junk = avi.parts()[part].children.front();
+            ASSERT_EQ(junk.id, fourCC("JUNK"));
+            ASSERT_GE(junk.size, 2u);
+            ASSERT_LE(junk.size, 2048u);
+            if (junk.size == 2048) {
+                found = true;
+                EXPECT_EQ((junk.offset + 20) % 2048, 0);
+                EXPECT_TRUE(allZero(avi.data(junk)));
+                expectAlignedMovi(avi);
+                expectOpenDmlIndexes(avi, *run.scene, 2);
+            }
+        }
+    }
+    EXPECT_TRUE(found);
+}
