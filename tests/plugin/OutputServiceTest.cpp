@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <future>
 
 #include "AviTestReader.h"
 #include "foundation/Exception.h"
@@ -331,4 +332,36 @@ TEST(OutputFile, AudioRangesJoinTheFrameBlocksWithoutGapsAndStopAtTheEnd)
             ASSERT_EQ(value, int16_t(c.start + i)) << "sample " << i << " from " << c.start;
         }
     }
+}
+
+TEST(OutputService, ProgressTimerRedrawsTheFooterWhileTheExportRuns)
+{
+    ServiceRun run(3);
+    std::promise<void> ticked;
+    auto tick = ticked.get_future();
+    int statuses = 0;
+    auto setStatus = [&](const std::wstring& status, const std::wstring&, float) {
+        if (!status.empty() && ++statuses == 2)
+            ticked.set_value(); // the first is drawn at the start, the second by the timer
+    };
+    // A service of its own whose footer counts the redraws.
+    run.service.reset();
+    OutputService::Shell shell;
+    shell.setStatus = setStatus;
+    shell.context.askSavePath
+        = [&](const std::wstring&, const std::wstring&, const std::wstring&) { return System::toWide(run.path); };
+    shell.context.scene = [&] { return run.scene; };
+    shell.context.source = run.frames;
+    run.service = std::make_unique<OutputService>(std::move(shell), nullptr);
+    run.service->onExportEnded = [] { Platform::Gui::MainLoop::quit(); };
+    bool timely = true;
+    run.frames->onFrame = [&](int32_t frame) {
+        // The export holds its first frame until the timer has redrawn the footer.
+        if (frame == 0)
+            timely = tick.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    };
+    run.service->outputFile(0);
+    TestSupport::runMainLoop();
+    EXPECT_TRUE(timely);
+    EXPECT_GE(statuses, 2);
 }
