@@ -1,0 +1,99 @@
+// RIFF chunk primitives of the AVI writer.
+#include "plugin/AviChunkFile.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/Exception.h"
+
+namespace Plugin {
+
+void AviChunkFile::open(const std::wstring& path)
+{
+    file_.open(System::FilePath(path), System::File::modeWrite);
+    position_ = 0;
+    furthest_ = 0;
+}
+
+void AviChunkFile::commit() { file_.close(); }
+
+void AviChunkFile::write(const void* data, size_t n)
+{
+    if (position_ + int64_t(n) > capacity_) {
+        size_t fits = size_t(std::max<int64_t>(capacity_ - position_, 0));
+        file_.write(data, fits);
+        furthest_ = std::max(furthest_, position_ + int64_t(fits));
+        position_ += int64_t(fits);
+        throw System::Exception::fromError("System::File::write", System::ErrorCode::shortWrite);
+    }
+    try {
+        file_.write(data, n);
+    } catch (...) {
+        // Part of the bytes may have reached the disk: the file now ends where they end.
+        try {
+            position_ = file_.seek(0, System::File::seekCurrent);
+            furthest_ = std::max({ furthest_, position_, file_.size() });
+        } catch (...) {
+            // The write's own error is the one to report.
+        }
+        throw;
+    }
+    position_ += int64_t(n);
+    furthest_ = std::max(furthest_, position_);
+}
+
+int64_t AviChunkFile::beginList(uint32_t code, uint32_t type)
+{
+    uint32_t header[2] = { code, 0 };
+    write(header, 8);
+    int64_t contents = position_;
+    writeU32(type);
+    return contents;
+}
+
+int64_t AviChunkFile::beginChunk(uint32_t code)
+{
+    uint32_t header[2] = { code, 0 };
+    write(header, 8);
+    return position_;
+}
+
+void AviChunkFile::end(int64_t contents)
+{
+    uint32_t size = uint32_t(position_ - contents);
+    rewrite(contents - 4, &size, 4);
+}
+
+void AviChunkFile::writeChunk(uint32_t code, const void* data, uint32_t n)
+{
+    uint32_t header[2] = { code, n };
+    write(header, 8);
+    write(data, n);
+    if (n & 1) {
+        uint8_t pad = 0;
+        write(&pad, 1);
+    }
+}
+
+void AviChunkFile::writeZeroChunk(uint32_t code, uint32_t n)
+{
+    std::vector<uint8_t> zeros(n, 0);
+    writeChunk(code, zeros.data(), n);
+}
+
+void AviChunkFile::setCode(int64_t contents, uint32_t code) { rewrite(contents - 8, &code, 4); }
+
+void AviChunkFile::rewrite(int64_t at, const void* data, size_t n)
+{
+    file_.seek(at);
+    file_.write(data, n);
+    file_.seek(position_);
+}
+
+void AviChunkFile::moveTo(int64_t at)
+{
+    position_ = std::min(at, furthest_);
+    file_.seek(position_);
+}
+
+} // namespace Plugin

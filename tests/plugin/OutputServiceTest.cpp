@@ -1,0 +1,367 @@
+// The export run: writers through the output service on the "OutputFileWorker" thread,
+// with the shell's input lock, footer, abort question and completion notice, and a
+// scene exported through the real video render workers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <future>
+
+#include "AviTestReader.h"
+#include "foundation/Exception.h"
+#include "foundation/IniFile.h"
+#include "plugin/AviFileSave.h"
+#include "plugin/AviFileSaveFile.h"
+#include "plugin/OutputService.h"
+#include "plugin/RenderFrameSource.h"
+#include "render/RenderHarness.h"
+#include "support/GuiApplication.h"
+#include "support/TempFolder.h"
+
+using Plugin::OutputFile;
+using Plugin::OutputService;
+using TestSupport::AviTestReader;
+
+namespace {
+
+auto* const guiEnvironment = testing::AddGlobalTestEnvironment(new TestSupport::GuiApplicationEnvironment);
+
+// Every frame a flat grey of its number; audio a ramp.
+class FlatFrames : public Plugin::OutputFrameSource {
+public:
+    std::function<void(int32_t)> onFrame;
+    std::shared_ptr<Media::ImageBuffer> renderVideoFrame(int32_t frame, Media::PixelFormat format, bool) override
+    {
+        if (onFrame)
+            onFrame(frame);
+        auto image = Media::ImageBuffer::create(format, 16, 8);
+        std::memset(image->pixels.data(), frame, image->pixels.size());
+        return image;
+    }
+    std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t, uint32_t) override { return {}; }
+};
+
+// What the shell was told, in order.
+struct ShellLog {
+    std::vector<std::string> events;
+    std::wstring lastDetail;
+};
+
+struct ServiceRun {
+    TestSupport::TempFolder folder { "vetrel2-output" };
+    std::shared_ptr<FlatFrames> frames = std::make_shared<FlatFrames>();
+    ShellLog log;
+    std::string path = folder.file("export.avi");
+    bool cancelDialog = false;
+    bool answerAbort = true;
+    OutputFile::SceneFormat scene;
+    std::unique_ptr<OutputService> service;
+
+    ServiceRun(int32_t frameCount = 20)
+    {
+        scene.width = 16;
+        scene.height = 8;
+        scene.lastFrame = frameCount - 1;
+        OutputService::Shell shell;
+        shell.setInputLock = [this](bool locked) { log.events.push_back(locked ? "lock" : "unlock"); };
+        shell.setStatus = [this](const std::wstring& status, const std::wstring& detail, float) {
+            log.events.push_back(status.empty() ? "status cleared" : "status");
+            log.lastDetail = detail;
+        };
+        shell.notifyOutputComplete = [this] { log.events.push_back("tray"); };
+        shell.showError = [this](const std::string& text) { log.events.push_back("error: " + text); };
+        shell.askAbort = [this](const std::wstring&) {
+            log.events.push_back("ask abort");
+            return answerAbort;
+        };
+        shell.context.askSavePath = [this](const std::wstring&, const std::wstring& filter, const std::wstring&) {
+            log.events.push_back("dialog " + System::toNarrow(filter));
+            return cancelDialog ? std::wstring() : System::toWide(path);
+        };
+        shell.context.scene = [this] { return scene; };
+        shell.context.source = frames;
+        service = std::make_unique<OutputService>(std::move(shell), nullptr);
+        service->onExportEnded = [] { Platform::Gui::MainLoop::quit(); };
+    }
+    bool has(const std::string& event) const
+    {
+        return std::find(log.events.begin(), log.events.end(), event) != log.events.end();
+    }
+};
+
+} // namespace
+
+TEST(OutputService, RegistersTheAviWriterWithItsSettings)
+{
+    ServiceRun run;
+    ASSERT_EQ(run.service->plugins().size(), 4u);
+    std::vector<std::wstring> filters;
+    for (auto& plugin : run.service->plugins())
+        filters.push_back(plugin->filterText());
+    EXPECT_EQ(filters,
+        (std::vector<std::wstring> {
+            L"AVI File (*.avi)", L"PNG File (*.png)", L"JPEG File (*.jpg;*.jpeg)", L"Image File (*.png;*.jpg)" }));
+    auto& avi = *run.service->plugins()[0];
+    EXPECT_EQ(avi.name(), L"AVIファイル出力");
+    EXPECT_EQ(avi.filterText(), L"AVI File (*.avi)");
+    EXPECT_EQ(avi.flags(), 7u);
+    EXPECT_EQ(avi.getSettingText(), L"Video: RGB24bit / Audio: PCM16bit");
+    EXPECT_EQ(avi.sectionName(), "Output.AVIファイル出力");
+    run.scene.rangeStart = 100;
+    run.scene.rangeEnd = 50000;
+    run.scene.lastFrame = 299;
+    EXPECT_EQ(avi.getOutputInfoText(run.scene), L"16x8 / 30fps / 44.1khz / 00:06.66(選択範囲) / ");
+    EXPECT_THROW(run.service->outputFile(4), System::Exception);
+    EXPECT_THROW(run.service->outputFile(-1), System::Exception);
+    // A still-image writer shows only the size.
+    EXPECT_EQ(run.service->plugins()[1]->getOutputInfoText(run.scene), L"16x8 / ");
+}
+
+TEST(OutputService, AviSettingsComeFromTheStoreAndTheDialogOffersOnlyItsEntries)
+{
+    System::IniFile store;
+    store.loadMemory("[Output.AVIファイル出力]\r\nVideoType=RGBA64bit(HF64)\r\nAudioType=PCM(float)32bit\r\n");
+    auto avi = std::make_shared<Plugin::AviFileSave>();
+    avi->onInitialize(avi->sectionName(), &store);
+    EXPECT_EQ(avi->getSettingText(), L"Video: RGBA64bit(HF64) / Audio: PCM(float)32bit");
+    std::wstring offered;
+    avi->setSettingDialog(
+        [&](const std::vector<std::wstring>&, std::wstring& video, const std::vector<std::wstring>&, std::wstring&) {
+            offered = video;
+            return false;
+        });
+    avi->showSetting();
+    EXPECT_EQ(offered, L"RGB24bit");
+    EXPECT_EQ(avi->videoType.get(), L"RGBA64bit(HF64)") << "cancel keeps the stored value";
+    avi->setSettingDialog([&](const std::vector<std::wstring>& entries, std::wstring& video,
+                              const std::vector<std::wstring>&, std::wstring& audio) {
+        video = entries[2];
+        audio = L"PCM16bit";
+        return true;
+    });
+    avi->showSetting();
+    avi->saveSettings();
+    EXPECT_EQ(store.getValue("Output.AVIファイル出力", "VideoType").text, "YUY2");
+}
+
+TEST(OutputService, ExportRunsOnItsWorkerAndEndsWithTheNotice)
+{
+    ServiceRun run;
+    std::atomic<bool> onWorker { true };
+    run.frames->onFrame = [&](int32_t) {
+        // Frames are fetched on the export caches' worker, never on the main thread.
+        if (Platform::Gui::MainLoop::isMainThread())
+            onWorker = false;
+    };
+    run.service->outputFile(0);
+    EXPECT_TRUE(run.service->isRunning());
+    TestSupport::runMainLoop();
+    EXPECT_FALSE(run.service->isRunning());
+    EXPECT_TRUE(onWorker);
+    std::vector<std::string> expected { "dialog AVI File (*.avi)", "lock", "status", "status cleared", "unlock",
+        "tray" };
+    std::vector<std::string> got;
+    for (auto& e : run.log.events)
+        if (got.empty() || got.back() != e || e != "status")
+            got.push_back(e);
+    EXPECT_EQ(got, expected);
+    AviTestReader avi(TestSupport::readFile(run.path));
+    ASSERT_TRUE(avi.ok());
+    auto chunks = avi.streamChunks("00db");
+    ASSERT_EQ(chunks.size(), 20u);
+    for (size_t f = 0; f < chunks.size(); ++f)
+        EXPECT_EQ(uint8_t(avi.data(*chunks[f])[0]), uint8_t(f));
+}
+
+TEST(OutputService, CancelledDialogLeavesTheServiceIdle)
+{
+    ServiceRun run;
+    run.cancelDialog = true;
+    run.service->outputFile(0);
+    EXPECT_FALSE(run.service->isRunning());
+    EXPECT_EQ(run.log.events, std::vector<std::string> { "dialog AVI File (*.avi)" });
+}
+
+TEST(OutputService, AbortEndsWithAShorterFileAndNoNotice)
+{
+    ServiceRun run(200);
+    run.frames->onFrame = [&](int32_t frame) {
+        if (frame == 5)
+            Platform::Gui::MainLoop::send([&] { run.service->confirmAbort(); });
+    };
+    run.service->outputFile(0);
+    TestSupport::runMainLoop();
+    EXPECT_TRUE(run.has("ask abort"));
+    EXPECT_FALSE(run.has("tray"));
+    EXPECT_TRUE(run.has("unlock"));
+    AviTestReader avi(TestSupport::readFile(run.path));
+    ASSERT_TRUE(avi.ok());
+    EXPECT_GE(avi.streamChunks("00db").size(), 6u);
+    EXPECT_LT(avi.streamChunks("00db").size(), 200u);
+}
+
+TEST(OutputService, FailedSaveIsReportedAndTheMenusComeBack)
+{
+    ServiceRun run(150);
+    run.folder.write("export.avi", "old");
+    // 150 frames past a 1-byte part limit need more parts than the super index holds.
+    struct TinyParts : Plugin::AviFileSave {
+        std::shared_ptr<OutputFile> createOutputFile(const Context& context) override
+        {
+            auto file = std::dynamic_pointer_cast<Plugin::AviFileSaveFile>(AviFileSave::createOutputFile(context));
+            file->setPartLimit(1);
+            return file;
+        }
+    };
+    run.service->registerPlugin(std::make_shared<TinyParts>());
+    run.service->outputFile(4);
+    TestSupport::runMainLoop();
+    bool reported = false;
+    for (auto& e : run.log.events)
+        reported |= e.find("exceeded super index entry max.") != std::string::npos;
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(run.has("unlock"));
+    EXPECT_FALSE(run.has("tray"));
+    EXPECT_EQ(TestSupport::readFile(run.path), "old");
+}
+
+TEST(OutputFile, RangeLookAheadAndProgressText)
+{
+    OutputFile::Caches caches;
+    auto frames = std::make_shared<FlatFrames>();
+    struct Probe : OutputFile {
+        using OutputFile::OutputFile;
+        bool save() override { return true; }
+    };
+    struct RangeCase {
+        int32_t start, end, last;
+        int32_t first, count;
+    };
+    for (RangeCase c : { RangeCase { 100, 50000, 299, 100, 200 }, RangeCase { -1, 20, 299, 0, 300 },
+             RangeCase { 400, 500, 299, 299, 1 } }) {
+        OutputFile::SceneFormat scene;
+        scene.rangeStart = c.start;
+        scene.rangeEnd = c.end;
+        scene.lastFrame = c.last;
+        Probe file(L"x", true, scene, frames, caches);
+        EXPECT_EQ(file.firstFrame(), c.first);
+        EXPECT_EQ(file.frameCount(), c.count);
+        EXPECT_EQ(file.firstAudioSample(), std::llround(44100.0 * c.first / 30));
+    }
+    OutputFile::SceneFormat scene;
+    scene.lastFrame = 899;
+    Probe file(L"x", true, scene, frames, caches);
+    for (int n : { 0, -5 }) {
+        file.setVideoBufferSize(n);
+        EXPECT_EQ(file.videoLookAhead(), 1);
+    }
+    std::vector<int32_t> asked;
+    std::mutex mutex;
+    frames->onFrame = [&](int32_t frame) {
+        std::lock_guard lock(mutex);
+        asked.push_back(frame);
+    };
+    file.setVideoBufferSize(4);
+    auto image = file.getVideoFrame(10, Media::PixelFormat::bgrx8Unorm, true);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->row(0)[0], 10);
+    file.getVideoFrame(11, Media::PixelFormat::bgrx8Unorm, true);
+    file.getVideoFrame(12, Media::PixelFormat::bgrx8Unorm, true);
+    caches.video.clear();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(asked, (std::vector<int32_t> { 10, 11, 12, 13, 14 })) << "each frame rendered once, in order";
+
+    file.startTime = 1000;
+    file.progressDone = 300;
+    file.progressTotal = 900;
+    EXPECT_EQ(file.getProgressText(31000), L"33.33% (300/900) | RemainingTime 00:01:00 (10.00fps)");
+    EXPECT_EQ(file.getProgressText(15999), L"33.33% (300/900)");
+    file.progressDone = 14;
+    EXPECT_EQ(file.getProgressText(31000), L"1.56% (14/900)");
+}
+
+namespace {
+
+// Audio whose every sample frame holds its absolute index (16-bit, left channel).
+class RampAudio : public FlatFrames {
+public:
+    std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t tag) override
+    {
+        auto block = std::make_shared<Media::RawAudioBuffer>();
+        int64_t first = std::llround(44100.0 * frame / 30), next = std::llround(44100.0 * (frame + 1) / 30);
+        block->samples = uint32_t(next - first);
+        block->formatTag = tag;
+        block->channels = 2;
+        block->bitsPerSample = 16;
+        block->blockAlign = 4;
+        block->bytes.allocRounded(block->samples * 4, 64);
+        for (uint32_t i = 0; i < block->samples; ++i) {
+            int16_t value = int16_t(first + i);
+            std::memcpy(block->bytes.data() + i * 4, &value, 2);
+        }
+        return block;
+    }
+};
+
+} // namespace
+
+TEST(OutputFile, AudioRangesJoinTheFrameBlocksWithoutGapsAndStopAtTheEnd)
+{
+    OutputFile::Caches caches;
+    struct Probe : OutputFile {
+        using OutputFile::OutputFile;
+        bool save() override { return true; }
+    };
+    OutputFile::SceneFormat scene;
+    scene.lastFrame = 9;
+    Probe file(L"x", true, scene, std::make_shared<RampAudio>(), caches);
+    struct Case {
+        int64_t start;
+        uint32_t count;
+        uint32_t expected;
+    };
+    // Frame 7 starts at sample 10290: a start inside it continues into frame 8; the
+    // scene's 10 frames end at sample 14700.
+    for (Case c : { Case { 10300, 2000, 2000 }, Case { 14000, 48000, 700 }, Case { 0, 1470, 1470 } }) {
+        Media::RawAudioBuffer buffer;
+        file.getAudioRange(buffer, c.start, c.count, 1);
+        ASSERT_EQ(buffer.samples, c.expected) << c.start;
+        for (uint32_t i = 0; i < buffer.samples; ++i) {
+            int16_t value;
+            std::memcpy(&value, buffer.bytes.data() + i * 4, 2);
+            ASSERT_EQ(value, int16_t(c.start + i)) << "sample " << i << " from " << c.start;
+        }
+    }
+}
+
+TEST(OutputService, ProgressTimerRedrawsTheFooterWhileTheExportRuns)
+{
+    ServiceRun run(3);
+    std::promise<void> ticked;
+    auto tick = ticked.get_future();
+    int statuses = 0;
+    auto setStatus = [&](const std::wstring& status, const std::wstring&, float) {
+        if (!status.empty() && ++statuses == 2)
+            ticked.set_value(); // the first is drawn at the start, the second by the timer
+    };
+    // A service of its own whose footer counts the redraws.
+    run.service.reset();
+    OutputService::Shell shell;
+    shell.setStatus = setStatus;
+    shell.context.askSavePath
+        = [&](const std::wstring&, const std::wstring&, const std::wstring&) { return System::toWide(run.path); };
+    shell.context.scene = [&] { return run.scene; };
+    shell.context.source = run.frames;
+    run.service = std::make_unique<OutputService>(std::move(shell), nullptr);
+    run.service->onExportEnded = [] { Platform::Gui::MainLoop::quit(); };
+    bool timely = true;
+    run.frames->onFrame = [&](int32_t frame) {
+        // The export holds its first frame until the timer has redrawn the footer.
+        if (frame == 0)
+            timely = tick.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    };
+    run.service->outputFile(0);
+    TestSupport::runMainLoop();
+    EXPECT_TRUE(timely);
+    EXPECT_GE(statuses, 2);
+}

@@ -1,0 +1,70 @@
+// A scene exported to AVI through the real video render workers reads back frame-exact.
+#include <gtest/gtest.h>
+
+#include "AviTestReader.h"
+#include "edit/Scene.h"
+#include "plugin/AviFileSaveFile.h"
+#include "plugin/RenderFrameSource.h"
+#include "render/RenderHarness.h"
+
+namespace {
+
+using RenderExportTest = RenderTest::RenderGpuTest;
+
+TEST_F(RenderExportTest, SceneExportsThroughTheRenderWorkersFrameExact)
+{
+    constexpr int width = 64, height = 36, frames = 10;
+    auto& h = harness(width, height);
+    h.change([](Edit::Scene& scene) { scene.background = { 0.0f, 0.0f, 1.0f, 1.0f }; });
+    // A red picture in the middle for frames 0 to 4; afterwards only the blue background.
+    h.addImage(0, 0, 4, h.solidImage("red", 32, 18, 255, 0, 0));
+
+    Plugin::OutputFile::SceneFormat format;
+    format.width = width;
+    format.height = height;
+    format.lastFrame = frames - 1;
+    auto audio = [](int32_t frame, uint32_t) {
+        auto block = std::make_shared<Media::RawAudioBuffer>();
+        block->samples = 1470;
+        block->blockAlign = 4;
+        block->bytes.allocRounded(1470 * 4, 64);
+        for (uint32_t i = 0; i < 1470 * 2; ++i) {
+            int16_t value = int16_t(frame * 1470 * 2 + int32_t(i));
+            std::memcpy(block->bytes.data() + i * 2, &value, 2);
+        }
+        return block;
+    };
+    auto source = std::make_shared<Plugin::RenderFrameSource>(
+        h.worker(), [] { return 0; }, audio);
+    Plugin::OutputFile::Caches caches;
+    TestSupport::TempFolder folder("vetrel2-render-export");
+    std::string path = folder.file("scene.avi");
+    Plugin::AviFileSaveFile file(System::toWide(path), format, source, caches, L"RGB24bit", L"PCM16bit");
+    file.setVideoBufferSize(4);
+    ASSERT_TRUE(file.save());
+
+    TestSupport::AviTestReader avi(TestSupport::readFile(path));
+    ASSERT_TRUE(avi.ok());
+    auto video = avi.streamChunks("00db");
+    auto sound = avi.streamChunks("01wb");
+    ASSERT_EQ(video.size(), size_t(frames));
+    ASSERT_EQ(sound.size(), size_t(frames));
+    for (int f = 0; f < frames; ++f) {
+        std::string expected(size_t(width) * 3 * height, '\0');
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                bool red = f <= 4 && x >= 16 && x < 48 && y >= 9 && y < 27;
+                size_t at = (size_t(height - 1 - y) * width + size_t(x)) * 3; // rows bottom-up, B G R
+                expected[at] = red ? 0 : char(255);
+                expected[at + 2] = red ? char(255) : 0;
+            }
+        EXPECT_EQ(avi.data(*video[size_t(f)]), expected) << "frame " << f;
+        std::string samples = avi.data(*sound[size_t(f)]);
+        ASSERT_EQ(samples.size(), 1470u * 4);
+        int16_t first;
+        std::memcpy(&first, samples.data(), 2);
+        EXPECT_EQ(first, int16_t(f * 1470 * 2)) << "audio of frame " << f;
+    }
+}
+
+} // namespace
