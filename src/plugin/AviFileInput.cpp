@@ -137,9 +137,10 @@ std::shared_ptr<Media::ImageBuffer> AviFileInput::readVideo(int32_t frame)
         const auto& entry = videoIndex_[size_t(f)];
         if (entry.size == 0)
             continue;
-        rawHeader.sizeImage = std::max(outputHeader_.sizeImage, entry.size);
+        // An uncompressed frame shorter than a full picture shows black for the rest.
+        rawHeader.sizeImage = decompress_ ? entry.size : std::max(outputHeader_.sizeImage, entry.size);
         scratch.prepare(rawHeader);
-        if (entry.size < outputHeader_.sizeImage)
+        if (!decompress_ && entry.size < outputHeader_.sizeImage)
             std::memset(scratch.bytes() + entry.size, 0, outputHeader_.sizeImage - entry.size);
         videoFile_.seek(int64_t(entry.offset));
         videoFile_.readBlock(scratch.bytes(), entry.size);

@@ -22,6 +22,27 @@ std::string avText(const char* call, int code)
     return std::string(call) + " failed: " + text;
 }
 
+// Full-range Y0 U Y1 V bytes to video range: luma 0-255 to 16-235, chroma to 16-240.
+// One table entry per (luma, chroma) byte pair, so each pair takes one look-up.
+void narrowRange(uint8_t* bytes, size_t count)
+{
+    static const std::vector<uint16_t> table = [] {
+        std::vector<uint16_t> built(65536);
+        for (int y = 0; y < 256; ++y)
+            for (int c = 0; c < 256; ++c) {
+                const int luma = 16 + (y * 219 + 127) / 255;
+                const int chroma = 128 + ((c - 128) * 224 + (c >= 128 ? 127 : -127)) / 255;
+                built[size_t(y | c << 8)] = uint16_t(luma | chroma << 8);
+            }
+        return built;
+    }();
+    for (size_t i = 0; i + 1 < count; i += 2) {
+        const uint16_t pair = table[size_t(bytes[i] | bytes[i + 1] << 8)];
+        bytes[i] = uint8_t(pair);
+        bytes[i + 1] = uint8_t(pair >> 8);
+    }
+}
+
 } // namespace
 
 struct VideoDecoder::State {
@@ -179,14 +200,19 @@ bool VideoDecoder::decode(const uint8_t* data, size_t size, bool keyFrame, uint8
         break;
     }
     s.scale = sws_getCachedContext(
-        s.scale, width, height, source, width, height, s.outFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        s.scale, width, height, source, width, height, s.outFormat, SWS_POINT, nullptr, nullptr, nullptr);
     if (!s.scale) {
         av_frame_unref(s.frame);
         error_ = "sws_getCachedContext failed";
         return false;
     }
     const int* table = sws_getCoefficients(SWS_CS_ITU601);
-    sws_setColorspaceDetails(s.scale, table, fullRange ? 1 : 0, table, 0, 0, 1 << 16, 1 << 16);
+    const bool yuy2 = s.outFormat == AV_PIX_FMT_YUYV422;
+    // Packed 4:2:2 keeps the video range of the other YUV sources. The library's range
+    // conversion takes its slow general path for that format, so full-range pictures
+    // are copied as they are and narrowed by table afterwards.
+    if (!yuy2)
+        sws_setColorspaceDetails(s.scale, table, fullRange ? 1 : 0, table, 0, 0, 1 << 16, 1 << 16);
     uint8_t* planes[4] = { out, nullptr, nullptr, nullptr };
     int strides[4] = { int(rowBytes), 0, 0, 0 };
     if (s.outFormat != AV_PIX_FMT_YUYV422) {
@@ -196,6 +222,8 @@ bool VideoDecoder::decode(const uint8_t* data, size_t size, bool keyFrame, uint8
     }
     sws_scale(s.scale, s.frame->data, s.frame->linesize, 0, height, planes, strides);
     av_frame_unref(s.frame);
+    if (yuy2 && fullRange)
+        narrowRange(out, rowBytes * size_t(height));
     error_.clear();
     return true;
 }
