@@ -17,6 +17,9 @@ struct WaveFormat {
     uint16_t extraSize = 0;
 
     static constexpr uint16_t extensible = 0xFFFE;
+    // The highest sample rate accepted from a file. Every read hands out one second of
+    // samples whatever the file holds, so an absurd rate would allocate gigabytes.
+    static constexpr uint32_t maxSampleRate = 768000;
 
     // The fields of a stored block; a block shorter than 18 bytes leaves the missing
     // fields 0 (callers refuse a block shorter than 16 bytes before this). An

@@ -24,7 +24,9 @@ AudioScratch::AudioScratch(uint32_t formatTag, uint32_t sampleRate, uint32_t bit
     raw_.bitsPerSample = bitsPerSample;
     raw_.channels = channels;
     raw_.samples = sampleRate;
-    raw_.bytes.allocRounded(uint64_t(bitsPerSample / 8) * channels * sampleRate, System::AlignedBuffer::alignment);
+    // Blocks of more than two channels convert to empty blocks: their samples are not read.
+    const uint64_t bytes = channels <= 2 ? uint64_t(bitsPerSample / 8) * channels * sampleRate : 0;
+    raw_.bytes.allocRounded(bytes, System::AlignedBuffer::alignment);
     if (raw_.bytes.data())
         std::memset(raw_.bytes.data(), 0, raw_.bytes.size());
 }

@@ -21,7 +21,8 @@ namespace Plugin {
 class AudioScratch {
 public:
     // Takes the shared buffer's lock and storage (when there is a shared buffer), sized
-    // to one second of the format and filled with silence.
+    // to one second of the format and filled with silence; empty for more than two
+    // channels, which a block cannot hold.
     AudioScratch(uint32_t formatTag, uint32_t sampleRate, uint32_t bitsPerSample, uint32_t channels);
     // Gives the storage back to the shared buffer and releases its lock.
     ~AudioScratch();

@@ -110,6 +110,10 @@ bool AviFileInput::setUpAudio()
     }
     if (channels == 0 || sampleRate <= 0 || audioScale_ == 0 || audioBlockSize_ == 0)
         return false;
+    if (uint32_t(sampleRate) > Media::WaveFormat::maxSampleRate) {
+        System::Log::info("Plugin::AviFileInput::open", "sample rate too high. (%d)", sampleRate);
+        return false;
+    }
     return (audioFormatTag == 1 && (bitsPerSample == 16 || bitsPerSample == 24))
         || (audioFormatTag == 3 && bitsPerSample == 32);
 }

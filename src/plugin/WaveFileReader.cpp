@@ -72,6 +72,10 @@ void WaveFileReader::WavFileInput::parse(const std::wstring& path)
                                       : uint32_t(uint64_t(channels * bitsPerSample / 8) * uint32_t(sampleRate));
     if (blockSize_ == 0 || byteRate_ == 0 || sampleRate == 0)
         return;
+    if (format.samplesPerSec > Media::WaveFormat::maxSampleRate) {
+        System::Log::info(parsePlace, "sample rate too high. (%u)", unsigned(format.samplesPerSec));
+        return;
+    }
     if (byteRate_ == uint32_t(uint64_t(blockSize_) * uint32_t(sampleRate)))
         audioSampleCount = int64_t(dataSize_ / blockSize_);
     else

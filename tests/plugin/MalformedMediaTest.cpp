@@ -11,10 +11,12 @@
 
 #include "foundation/Exception.h"
 #include "foundation/StringHelper.h"
+#include "media/AudioBlockBuffer.h"
 #include "media/ImageBuffer.h"
 #include "plugin/AviFileInput.h"
 #include "plugin/AviFileReader.h"
 #include "plugin/WaveFileReader.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -197,6 +199,11 @@ TEST(MalformedMedia, DamagedFilesAreRefused)
                 put32(s, 4, uint32_t(s.size() - 8));
             } },
         { "unknown-tag.wav", "pcm16.wav", [](std::string& s) { s[find(s, "fmt ") + 8] = 0x34; } },
+        { "absurd-rate.wav", "pcm16.wav",
+            [](std::string& s) {
+                put32(s, find(s, "fmt ") + 12, 400000000);
+                put32(s, find(s, "fmt ") + 16, 1600000000);
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,4 +238,24 @@ TEST(MalformedMedia, AFrameThatDoesNotDecodeIsReportedNotReplaced)
         EXPECT_NE(std::string(e.what()).find("video decode failed."), std::string::npos) << e.what();
     }
     EXPECT_EQ(frameShown(*file->readVideo(4)), 4);
+}
+
+TEST(MalformedMedia, MoreThanTwoChannelsOpenAndGiveEmptyBlocks)
+{
+    TestSupport::TempFolder folder;
+    std::string bytes = fixtureBytes("pcm16.wav");
+    const size_t fmt = find(bytes, "fmt ");
+    bytes[fmt + 10] = 6; // channels
+    put32(bytes, fmt + 16, 12000); // bytes per second
+    bytes[fmt + 20] = 12; // block align
+    Plugin::WaveFileReader reader;
+    const auto file = reader.open(System::toWide(folder.write("six.wav", bytes)), 0);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->channels, 6);
+    TestSupport::LogCapture log;
+    const auto block = file->readAudio(0);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->samples(), 0);
+    EXPECT_EQ(block->channels(), 2);
+    EXPECT_TRUE(log.contains("WARN", "can not convert audio data. format=1 bit=16 channel=6"));
 }
