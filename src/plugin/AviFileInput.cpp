@@ -171,6 +171,8 @@ void AviFileInput::readAudioConverted(int32_t second, uint8_t* out, uint32_t nee
     uint64_t skip = 0;
     const auto take = [&] {
         const uint32_t n = std::min(audio_.pendingBytes, need - filled);
+        if (n == 0)
+            return;
         std::memcpy(out + filled, audio_.pendingData(), n);
         audio_.pendingBytes -= n;
         filled += n;

@@ -118,6 +118,8 @@ void WaveFileReader::WavFileInput::readConverted(int32_t block, uint8_t* out, ui
     uint32_t filled = 0;
     const auto take = [&] {
         const uint32_t n = std::min(converter_.pendingBytes, need - filled);
+        if (n == 0)
+            return;
         std::memcpy(out + filled, converter_.pendingData(), n);
         converter_.pendingBytes -= n;
         filled += n;
