@@ -158,52 +158,60 @@ TEST(MalformedMedia, DamagedFilesAreRefused)
         const char* name;
         const char* fixture;
         std::function<void(std::string&)> change;
+        const char* logged = nullptr; // part of the logged reason, when checked
     };
     const Case cases[] = {
         { "cut-in-header.avi", "mjpeg.avi", [](std::string& s) { s.resize(100); } },
         { "cut-in-data.avi", "mjpeg.avi", [](std::string& s) { s.resize(s.size() / 2); } },
-        { "huge-riff.avi", "mjpeg.avi", [](std::string& s) { put32(s, 4, 0xFFFFFFF0); } },
-        { "huge-strf.avi", "mjpeg.avi", [](std::string& s) { put32(s, find(s, "strf") + 4, 0x7FFFFFF0); } },
+        { "huge-riff.avi", "mjpeg.avi", [](std::string& s) { put32(s, 4, 0xFFFFFFF0); }, "invalid RIFF chunk size." },
+        { "huge-strf.avi", "mjpeg.avi", [](std::string& s) { put32(s, find(s, "strf") + 4, 0x7FFFFFF0); },
+            "chunk size exceeds the file size." },
         { "huge-indx-count.avi", "mjpeg.avi",
             [](std::string& s) {
                 s = withOpenDmlIndex(s);
                 put32(s, find(s, "indx") + 12, 0x10000000);
-            } },
+            },
+            "invalid index entry count." },
         { "huge-ix00-count.avi", "mjpeg.avi",
             [](std::string& s) {
                 s = withOpenDmlIndex(s);
                 put32(s, s.find("ix00", find(s, "movi")) + 12, 0x10000000);
-            } },
+            },
+            "invalid index entry count." },
         { "ix00-outside.avi", "mjpeg.avi",
             [](std::string& s) {
                 s = withOpenDmlIndex(s);
                 put32(s, s.find("ix00", find(s, "movi")) + 32, 0x7FFFFFF0);
-            } },
+            },
+            "index entry outside the file." },
         { "indx-outside.avi", "mjpeg.avi",
             [](std::string& s) {
                 s = withOpenDmlIndex(s);
                 put32(s, find(s, "indx") + 32, 0x7FFFFFF0);
-            } },
-        { "idx1-outside.avi", "mjpeg.avi", [](std::string& s) { put32(s, find(s, "idx1") + 16, 0x7FFFFFF0); } },
+            },
+            "data lies outside the file." },
+        { "idx1-outside.avi", "mjpeg.avi", [](std::string& s) { put32(s, find(s, "idx1") + 16, 0x7FFFFFF0); },
+            "index entry outside the file." },
         { "cut.wav", "pcm16.wav", [](std::string& s) { s.resize(200); } },
-        { "huge-data.wav", "pcm16.wav", [](std::string& s) { put32(s, find(s, "data") + 4, 0xFFFFFFF0); } },
+        { "huge-data.wav", "pcm16.wav", [](std::string& s) { put32(s, find(s, "data") + 4, 0xFFFFFFF0); },
+            "chunk size exceeds the file size." },
         { "short-fmt.wav", "pcm16.wav",
             [](std::string& s) {
-                // A 14-byte format chunk followed by a JUNK chunk filling the other two bytes.
+                // A 14-byte format: the bits per sample are not there.
                 const size_t fmt = find(s, "fmt ");
+                s.erase(fmt + 22, 2);
                 put32(s, fmt + 4, 14);
-                s.replace(fmt + 22, 2, "");
-                s.insert(fmt + 22, std::string("JUNK\0\0\0\0", 8));
-                s.replace(fmt + 30, 8, ""); // keep every later offset as it was
-                s.insert(fmt + 30, "");
                 put32(s, 4, uint32_t(s.size() - 8));
-            } },
-        { "unknown-tag.wav", "pcm16.wav", [](std::string& s) { s[find(s, "fmt ") + 8] = 0x34; } },
+            },
+            "fmt chunk too short." },
+        { "unknown-tag.wav", "pcm16.wav", [](std::string& s) { s[find(s, "fmt ") + 8] = 0x34; },
+            "no decoder for wav format tag" },
         { "absurd-rate.wav", "pcm16.wav",
             [](std::string& s) {
                 put32(s, find(s, "fmt ") + 12, 400000000);
                 put32(s, find(s, "fmt ") + 16, 1600000000);
-            } },
+            },
+            "sample rate too high." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,9 +219,16 @@ TEST(MalformedMedia, DamagedFilesAreRefused)
         c.change(bytes);
         const std::wstring path = System::toWide(folder.write(c.name, bytes));
         const bool avi = std::string(c.name).ends_with(".avi");
+        TestSupport::LogCapture log;
         std::shared_ptr<Plugin::InputFile> file;
         EXPECT_NO_THROW(file = avi ? aviReader.open(path, 0) : waveReader.open(path, 0));
         EXPECT_FALSE(file);
+        if (c.logged) {
+            bool found = false;
+            for (const auto& line : log.lines())
+                found = found || line.text.find(c.logged) != std::string::npos;
+            EXPECT_TRUE(found) << c.logged;
+        }
     }
 }
 
