@@ -22,25 +22,26 @@ std::string avText(const char* call, int code)
     return std::string(call) + " failed: " + text;
 }
 
-// Full-range Y0 U Y1 V bytes to video range: luma 0-255 to 16-235, chroma to 16-240.
-// One table entry per (luma, chroma) byte pair, so each pair takes one look-up.
+// Full-range Y0 U Y1 V bytes to video range: luma 0-255 to 16-235, chroma to 16-240,
+// in 16-bit fixed point over whole pixel pairs so the compiler can vectorise it.
 void narrowRange(uint8_t* bytes, size_t count)
 {
-    static const std::vector<uint16_t> table = [] {
-        std::vector<uint16_t> built(65536);
-        for (int y = 0; y < 256; ++y)
-            for (int c = 0; c < 256; ++c) {
-                const int luma = 16 + (y * 219 + 127) / 255;
-                const int chroma = 128 + ((c - 128) * 224 + (c >= 128 ? 127 : -127)) / 255;
-                built[size_t(y | c << 8)] = uint16_t(luma | chroma << 8);
-            }
-        return built;
-    }();
-    for (size_t i = 0; i + 1 < count; i += 2) {
-        const uint16_t pair = table[size_t(bytes[i] | bytes[i + 1] << 8)];
-        bytes[i] = uint8_t(pair);
-        bytes[i + 1] = uint8_t(pair >> 8);
-    }
+    constexpr uint32_t luma = 56284; // 219 / 255 × 65536
+    constexpr uint32_t chroma = 57569; // 224 / 255 × 65536
+    constexpr uint32_t lumaBias = 16 * 65536 + 32768;
+    constexpr uint32_t chromaBias = 128 * (65536 - chroma) + 32768;
+    const auto pairs = [&](uint8_t* at, size_t n) {
+        for (size_t i = 0; i < n; i += 2) {
+            at[i] = uint8_t((at[i] * luma + lumaBias) >> 16);
+            at[i + 1] = uint8_t((at[i + 1] * chroma + chromaBias) >> 16);
+        }
+    };
+    // Blocks of a fixed size are what the compiler vectorises at this optimisation level.
+    constexpr size_t block = 64;
+    size_t i = 0;
+    for (; i + block <= count; i += block)
+        pairs(bytes + i, block);
+    pairs(bytes + i, (count - i) & ~size_t(1));
 }
 
 } // namespace
