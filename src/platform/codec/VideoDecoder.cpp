@@ -23,20 +23,17 @@ std::string avText(const char* call, int code)
 }
 
 // Full-range Y0 U Y1 V bytes to video range: luma 0-255 to 16-235, chroma to 16-240,
-// in 16-bit fixed point over whole pixel pairs so the compiler can vectorise it.
+// rounded. All in 16-bit arithmetic (t / 255 as (t + (t >> 8) + 1) >> 8, exact below
+// 65535) over fixed-size blocks, which the compiler vectorises.
 void narrowRange(uint8_t* bytes, size_t count)
 {
-    constexpr uint32_t luma = 56284; // 219 / 255 × 65536
-    constexpr uint32_t chroma = 57569; // 224 / 255 × 65536
-    constexpr uint32_t lumaBias = 16 * 65536 + 32768;
-    constexpr uint32_t chromaBias = 128 * (65536 - chroma) + 32768;
+    const auto divide255 = [](uint16_t t) { return uint8_t(uint16_t(t + (t >> 8) + 1) >> 8); };
     const auto pairs = [&](uint8_t* at, size_t n) {
         for (size_t i = 0; i < n; i += 2) {
-            at[i] = uint8_t((at[i] * luma + lumaBias) >> 16);
-            at[i + 1] = uint8_t((at[i + 1] * chroma + chromaBias) >> 16);
+            at[i] = divide255(uint16_t(at[i] * 219 + 16 * 255 + 127));
+            at[i + 1] = divide255(uint16_t(at[i + 1] * 224 + 128 * 31 + 127));
         }
     };
-    // Blocks of a fixed size are what the compiler vectorises at this optimisation level.
     constexpr size_t block = 64;
     size_t i = 0;
     for (; i + block <= count; i += block)
