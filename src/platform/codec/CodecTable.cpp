@@ -98,15 +98,14 @@ const std::unordered_map<uint32_t, int>& audioTable()
     quietLibraryLog();
     static const std::unordered_map<uint32_t, int> table = [] {
         std::unordered_map<uint32_t, int> built;
+        // Only codecs whose packets are whole blocks of the format's block size: the
+        // stream is cut into packets that way, without a parser.
         const std::pair<uint32_t, AVCodecID> entries[] = {
             { 0x0002, AV_CODEC_ID_ADPCM_MS },
             { 0x0006, AV_CODEC_ID_PCM_ALAW },
             { 0x0007, AV_CODEC_ID_PCM_MULAW },
             { 0x0011, AV_CODEC_ID_ADPCM_IMA_WAV },
             { 0x0031, AV_CODEC_ID_GSM_MS },
-            { 0x0050, AV_CODEC_ID_MP2 },
-            { 0x0055, AV_CODEC_ID_MP3 },
-            { 0x2000, AV_CODEC_ID_AC3 },
         };
         for (const auto& [key, id] : entries)
             add(built, key, id);
