@@ -13,8 +13,10 @@
 #include "foundation/IniFile.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
+#include "plugin/AviFileReader.h"
 #include "plugin/ExternalInputPlugin.h"
 #include "plugin/ImageFileReader.h"
+#include "plugin/WaveFileReader.h"
 #include "plugin/WindowsImageReader.h"
 
 namespace Plugin {
@@ -59,6 +61,8 @@ InputService::InputService(System::IniFile& store, Hooks hooks, const std::wstri
 
     registerPlugin([] { return std::make_shared<ImageFileReader>(); });
     registerPlugin([] { return std::make_shared<WindowsImageReader>(); });
+    registerPlugin([] { return std::make_shared<AviFileReader>(); });
+    registerPlugin([] { return std::make_shared<WaveFileReader>(); });
 
     if (!hooks_.isTrusted)
         return;

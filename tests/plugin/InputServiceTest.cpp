@@ -185,9 +185,9 @@ TEST_F(InputServiceTest, FiltersListEachExtensionOnce)
     add(L"Two", L"B (*.bb)\0*.bb\0"s, InputPlugin::flagVideo, [](auto&, auto) { return nullptr; });
     service.updateExtTypeList();
     const std::wstring video = service.videoFilter();
-    EXPECT_EQ(std::wstring(video.c_str()), L"VideoFile (*.bmp;*.tga;*.png;*.jpg;*.gif;*.aa;*.bb)");
-    EXPECT_EQ(std::wstring(video.c_str() + video.find(L'\0') + 1), L"*.bmp;*.tga;*.png;*.jpg;*.gif;*.aa;*.bb");
-    EXPECT_EQ(std::wstring(service.audioFilter().c_str()), L"AudioFile ()");
+    EXPECT_EQ(std::wstring(video.c_str()), L"VideoFile (*.bmp;*.tga;*.png;*.jpg;*.gif;*.avi;*.aa;*.bb)");
+    EXPECT_EQ(std::wstring(video.c_str() + video.find(L'\0') + 1), L"*.bmp;*.tga;*.png;*.jpg;*.gif;*.avi;*.aa;*.bb");
+    EXPECT_EQ(std::wstring(service.audioFilter().c_str()), L"AudioFile (*.avi;*.wav)");
     EXPECT_EQ(service.findReaders(L"bb", InputService::kindVideo)->size(), 2u);
     EXPECT_EQ(service.findReaders(L"bmp", InputService::kindVideo)->size(), 2u); // both built-in readers
 }

@@ -1,0 +1,37 @@
+// A compressed video stream of a file reader decoded one frame at a time into an
+// uncompressed bitmap that ImageBuffer::convertFrom copies into an image.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/DataBuffer.h"
+#include "media/BitmapHeader.h"
+#include "platform/codec/VideoDecoder.h"
+
+namespace Media {
+
+class VideoDecompressor {
+public:
+    // Opens a decoder for code over the stream's source format; false when none reads it.
+    bool open(uint32_t code);
+    // Chooses the output form: "YUY2" at 16 bits, or plain RGB (compression 0) at 32
+    // or 24 bits. False when the decoder cannot give it.
+    bool begin(uint32_t compression, uint16_t bitCount);
+    // Decodes one frame into outputBuffer. False when no picture came out: the buffer
+    // then holds no frame of this stream, and error() says why.
+    bool decode(const void* frameData, uint32_t frameSize, bool notKeyFrame);
+    void end();
+    bool isOpen() const { return decoder_.isOpen(); }
+    const std::string& error() const { return decoder_.error(); }
+
+    System::DataBuffer sourceFormat; // the stored bitmap header and the codec's own bytes
+    BitmapHeader outputFormat;
+    System::DataBuffer outputBuffer;
+
+private:
+    Platform::Codec::VideoDecoder decoder_;
+    bool begun_ = false;
+};
+
+} // namespace Media

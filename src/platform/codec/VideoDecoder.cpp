@@ -1,0 +1,229 @@
+// Frame decoding through libavcodec and pixel conversion through libswscale.
+#include "platform/codec/VideoDecoder.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/codec/CodecTable.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace Platform::Codec {
+namespace {
+
+std::string avText(const char* call, int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof(text));
+    return std::string(call) + " failed: " + text;
+}
+
+// Full-range Y0 U Y1 V bytes to video range: luma 0-255 to 16-235, chroma to 16-240,
+// rounded. All in 16-bit arithmetic (t / 255 as (t + (t >> 8) + 1) >> 8, exact below
+// 65535) over fixed-size blocks, which the compiler vectorises.
+void narrowRange(uint8_t* bytes, size_t count)
+{
+    const auto divide255 = [](uint16_t t) { return uint8_t(uint16_t(t + (t >> 8) + 1) >> 8); };
+    const auto pairs = [&](uint8_t* at, size_t n) {
+        for (size_t i = 0; i < n; i += 2) {
+            at[i] = divide255(uint16_t(at[i] * 219 + 16 * 255 + 127));
+            at[i + 1] = divide255(uint16_t(at[i + 1] * 224 + 128 * 31 + 127));
+        }
+    };
+    constexpr size_t block = 64;
+    size_t i = 0;
+    for (; i + block <= count; i += block)
+        pairs(bytes + i, block);
+    pairs(bytes + i, (count - i) & ~size_t(1));
+}
+
+} // namespace
+
+struct VideoDecoder::State {
+    AVCodecContext* context = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* scale = nullptr;
+    AVPixelFormat outFormat = AV_PIX_FMT_NONE;
+    int outBytes = 0; // per pixel
+    bool intraOnly = false;
+    std::vector<uint8_t> padded; // frame data followed by the padding the decoders read ahead into
+
+    ~State()
+    {
+        sws_freeContext(scale);
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&context);
+    }
+};
+
+VideoDecoder::VideoDecoder() = default;
+VideoDecoder::~VideoDecoder() = default;
+
+bool VideoDecoder::isOpen() const { return state_ != nullptr; }
+
+void VideoDecoder::close() { state_.reset(); }
+
+bool VideoDecoder::open(uint32_t fourCC, int width, int height, int bitCount, const uint8_t* extra, size_t extraSize)
+{
+    close();
+    const int id = CodecTable::videoCodec(fourCC);
+    if (id == 0) {
+        error_ = "no decoder for this video code";
+        return false;
+    }
+    if (width <= 0 || height == 0 || width > 16384 || height > 16384 || height < -16384) {
+        error_ = "invalid frame size";
+        return false;
+    }
+    const AVCodec* codec = avcodec_find_decoder(AVCodecID(id));
+    auto state = std::make_unique<State>();
+    state->context = avcodec_alloc_context3(codec);
+    state->frame = av_frame_alloc();
+    state->packet = av_packet_alloc();
+    if (!state->context || !state->frame || !state->packet) {
+        error_ = "out of memory";
+        return false;
+    }
+    AVCodecContext* context = state->context;
+    context->width = width;
+    context->height = height < 0 ? -height : height;
+    context->codec_tag = fourCC;
+    context->bits_per_coded_sample = bitCount;
+    // One thread and low delay: one frame in gives that frame out, which frame-exact
+    // random access relies on.
+    context->thread_count = 1;
+    context->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    if (extraSize > 0 && extraSize < (1u << 20)) {
+        context->extradata = static_cast<uint8_t*>(av_mallocz(extraSize + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (!context->extradata) {
+            error_ = "out of memory";
+            return false;
+        }
+        std::memcpy(context->extradata, extra, extraSize);
+        context->extradata_size = int(extraSize);
+    }
+    if (const int result = avcodec_open2(context, codec, nullptr); result < 0) {
+        error_ = avText("avcodec_open2", result);
+        return false;
+    }
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(AVCodecID(id));
+    state->intraOnly = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
+    state_ = std::move(state);
+    error_.clear();
+    return true;
+}
+
+bool VideoDecoder::setOutput(Output output)
+{
+    if (!state_)
+        return false;
+    switch (output) {
+    case Output::yuy2:
+        state_->outFormat = AV_PIX_FMT_YUYV422;
+        state_->outBytes = 2;
+        break;
+    case Output::bgr32:
+        state_->outFormat = AV_PIX_FMT_BGRA;
+        state_->outBytes = 4;
+        break;
+    case Output::bgr24:
+        state_->outFormat = AV_PIX_FMT_BGR24;
+        state_->outBytes = 3;
+        break;
+    }
+    return sws_isSupportedOutput(state_->outFormat) > 0;
+}
+
+bool VideoDecoder::decode(const uint8_t* data, size_t size, bool keyFrame, uint8_t* out, size_t outSize)
+{
+    if (!state_ || state_->outFormat == AV_PIX_FMT_NONE) {
+        error_ = "decoder not open";
+        return false;
+    }
+    State& s = *state_;
+    if (keyFrame && !s.intraOnly)
+        avcodec_flush_buffers(s.context); // a restart at a key frame must not mix in older pictures
+    s.padded.assign(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    if (size > 0)
+        std::memcpy(s.padded.data(), data, size);
+    av_packet_unref(s.packet);
+    s.packet->data = s.padded.data();
+    s.packet->size = int(size);
+    if (keyFrame)
+        s.packet->flags |= AV_PKT_FLAG_KEY;
+    if (const int result = avcodec_send_packet(s.context, s.packet); result < 0) {
+        error_ = avText("avcodec_send_packet", result);
+        return false;
+    }
+    if (const int result = avcodec_receive_frame(s.context, s.frame); result < 0) {
+        error_ = avText("avcodec_receive_frame", result);
+        return false;
+    }
+    const int width = s.context->width;
+    const int height = s.context->height;
+    if (s.frame->width != width || s.frame->height != height || s.frame->decode_error_flags) {
+        av_frame_unref(s.frame);
+        error_ = "damaged frame";
+        return false;
+    }
+    const size_t rowBytes = (size_t(width) * size_t(s.outBytes) + 3) & ~size_t(3);
+    if (outSize < rowBytes * size_t(height)) {
+        av_frame_unref(s.frame);
+        error_ = "output buffer too small";
+        return false;
+    }
+    // The full-range JPEG formats are the plain ones with the range given separately.
+    AVPixelFormat source = AVPixelFormat(s.frame->format);
+    bool fullRange = s.frame->color_range == AVCOL_RANGE_JPEG;
+    switch (source) {
+    case AV_PIX_FMT_YUVJ420P:
+        source = AV_PIX_FMT_YUV420P;
+        fullRange = true;
+        break;
+    case AV_PIX_FMT_YUVJ422P:
+        source = AV_PIX_FMT_YUV422P;
+        fullRange = true;
+        break;
+    case AV_PIX_FMT_YUVJ444P:
+        source = AV_PIX_FMT_YUV444P;
+        fullRange = true;
+        break;
+    default:
+        break;
+    }
+    s.scale = sws_getCachedContext(
+        s.scale, width, height, source, width, height, s.outFormat, SWS_POINT, nullptr, nullptr, nullptr);
+    if (!s.scale) {
+        av_frame_unref(s.frame);
+        error_ = "sws_getCachedContext failed";
+        return false;
+    }
+    const int* table = sws_getCoefficients(SWS_CS_ITU601);
+    const bool yuy2 = s.outFormat == AV_PIX_FMT_YUYV422;
+    // Packed 4:2:2 keeps the video range of the other YUV sources. The library's range
+    // conversion takes its slow general path for that format, so full-range pictures
+    // are copied as they are and narrowed by table afterwards.
+    if (!yuy2)
+        sws_setColorspaceDetails(s.scale, table, fullRange ? 1 : 0, table, 0, 0, 1 << 16, 1 << 16);
+    uint8_t* planes[4] = { out, nullptr, nullptr, nullptr };
+    int strides[4] = { int(rowBytes), 0, 0, 0 };
+    if (s.outFormat != AV_PIX_FMT_YUYV422) {
+        // RGB bitmaps are stored bottom-up: write the last row first, stepping backwards.
+        planes[0] = out + rowBytes * size_t(height - 1);
+        strides[0] = -int(rowBytes);
+    }
+    sws_scale(s.scale, s.frame->data, s.frame->linesize, 0, height, planes, strides);
+    av_frame_unref(s.frame);
+    if (yuy2 && fullRange)
+        narrowRange(out, rowBytes * size_t(height));
+    error_.clear();
+    return true;
+}
+
+} // namespace Platform::Codec
