@@ -14,6 +14,7 @@
 #include "media/ShaderSet.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Texture.h"
+#include "platform/gpu/TexturePool.h"
 
 namespace Media {
 
@@ -69,7 +70,9 @@ void RenderBuffer::createTexture2D(uint32_t newWidth, uint32_t newHeight)
     desc.format = toGpuFormat(format);
     desc.renderTarget = true;
     desc.storage = format == Direct3DService::get().pixelFormat;
-    texture = gpuCall("Media::RenderBuffer::createTexture2D", [&] { return Platform::Gpu::Texture::create(desc); });
+    // From the pool: a frame's work buffers come and go with every frame.
+    texture = gpuCall(
+        "Media::RenderBuffer::createTexture2D", [&] { return Platform::Gpu::TexturePool::get().acquire(desc); });
 }
 
 std::unique_ptr<ResourceBuffer> RenderBuffer::createResourceBuffer(bool rawCopy)

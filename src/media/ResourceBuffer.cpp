@@ -10,6 +10,7 @@
 #include "media/ResourceConvert.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Texture.h"
+#include "platform/gpu/TexturePool.h"
 
 namespace Media {
 
@@ -117,7 +118,10 @@ void ResourceBuffer::createTexture2D(const void* data, uint32_t pitch)
     desc.height = height;
     desc.format = toGpuFormat(format);
     desc.renderTarget = desc.storage = isDrawable(format);
-    texture = gpuCall("Media::ResourceBuffer::createTexture2D", [&] { return Texture::create(desc, data, pitch); });
+    // From the pool: most images live for one frame, and a fresh texture costs a fault
+    // on every page of it with a software rasteriser.
+    texture = gpuCall("Media::ResourceBuffer::createTexture2D",
+        [&] { return Platform::Gpu::TexturePool::get().acquire(desc, data, pitch); });
 }
 
 void ResourceBuffer::release() { texture.reset(); }

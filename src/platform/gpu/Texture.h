@@ -25,6 +25,8 @@ public:
     // Creates the texture; data (rows rowPitch bytes apart, 0 = tightly packed) is its
     // first contents when given. YUY2 data is unpacked on the GPU. Throws GpuError.
     static std::shared_ptr<Texture> create(const TextureDesc& desc, const void* data = nullptr, size_t rowPitch = 0);
+    // The same, owned alone (for keepers such as the texture pool).
+    static std::unique_ptr<Texture> make(const TextureDesc& desc, const void* data = nullptr, size_t rowPitch = 0);
 
     ~Texture();
     Texture(const Texture&) = delete;
