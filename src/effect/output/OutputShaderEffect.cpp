@@ -12,6 +12,7 @@
 #include "media/BlendStateList.h"
 #include "media/ConstantBuffer.h"
 #include "media/DrawPass.h"
+#include "media/ObjectPrograms.h"
 #include "media/RasterizerStateList.h"
 #include "media/ResourceBuffer.h"
 #include "media/SamplerStateList.h"
@@ -141,6 +142,19 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
     if (camera)
         pass.storage = { { 1, target.getDepthBuffer().getTexture() }, { 2, target.getTransparentBuffer().getTexture() },
             { 3, target.getTransparentDepthBuffer().getTexture() } };
+    // A flat image quad drawn at 1:1 or larger needs one sample per pixel: the
+    // specialised program of its blend mode gives the same pixels for much less work.
+    if (!camera && !context.vertexList && image) {
+        const float w = static_cast<float>(image->width) / 2, h = static_cast<float>(image->height) / 2;
+        const auto clip = [&](float x, float y) {
+            const Float4 p = projection.transform({ x, y, 0, 1 });
+            return std::array<float, 4> { p.x, p.y, p.z, p.w };
+        };
+        if (Media::ObjectPrograms::samplesOnce({ clip(-w, -h), clip(w, -h), clip(-w, h) },
+                static_cast<float>(image->width), static_cast<float>(image->height), static_cast<float>(target.width),
+                static_cast<float>(target.height)))
+            pass.pixelShader = shaderSet->objectPrograms.oneSample(blend);
+    }
     if (lit) {
         pass.storage.push_back({ 4, target.getNormalBuffer().getTexture() });
         pass.storage.push_back({ 5, target.getNormalTransparentBuffer().getTexture() });
