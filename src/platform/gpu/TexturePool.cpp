@@ -35,23 +35,25 @@ uint64_t TexturePool::bytesOf(const TextureDesc& desc)
     return uint64_t { desc.width } * desc.height * formatInfo(desc.format).bytesPerPixel;
 }
 
+std::unique_ptr<Texture> TexturePool::takeIdle(const TextureDesc& desc)
+{
+    std::lock_guard lock(mutex_);
+    for (auto it = idle_.begin(); it != idle_.end(); ++it) {
+        if (sameKind((*it)->desc(), desc)) {
+            std::unique_ptr<Texture> reused = std::move(*it);
+            idle_.erase(it);
+            idleBytes_ -= bytesOf(desc);
+            ++reuses_;
+            return reused;
+        }
+    }
+    ++creates_;
+    return nullptr;
+}
+
 std::shared_ptr<Texture> TexturePool::acquire(const TextureDesc& desc, const void* data, size_t rowPitch)
 {
-    std::unique_ptr<Texture> reused;
-    {
-        std::lock_guard lock(mutex_);
-        for (auto it = idle_.begin(); it != idle_.end(); ++it) {
-            if (sameKind((*it)->desc(), desc)) {
-                reused = std::move(*it);
-                idle_.erase(it);
-                idleBytes_ -= bytesOf(desc);
-                ++reuses_;
-                break;
-            }
-        }
-        if (!reused)
-            ++creates_;
-    }
+    std::unique_ptr<Texture> reused = takeIdle(desc);
     if (!reused)
         return lend(Texture::make(desc, data, rowPitch));
     auto texture = lend(std::move(reused));
@@ -63,6 +65,12 @@ std::shared_ptr<Texture> TexturePool::acquire(const TextureDesc& desc, const voi
         Context::current().clear(texture, transparent);
     }
     return texture;
+}
+
+std::shared_ptr<Texture> TexturePool::acquireForOverwrite(const TextureDesc& desc)
+{
+    std::unique_ptr<Texture> reused = takeIdle(desc);
+    return lend(reused ? std::move(reused) : Texture::make(desc));
 }
 
 std::shared_ptr<Texture> TexturePool::lend(std::unique_ptr<Texture> texture)

@@ -30,6 +30,9 @@ public:
     // cleared to transparent black, as a new texture is. Dropping the last reference
     // gives it back to the pool. Throws GpuError.
     std::shared_ptr<Texture> acquire(const TextureDesc& desc, const void* data = nullptr, size_t rowPitch = 0);
+    // The same without the clear: what a reused texture holds is left in it. Only for a
+    // caller that writes every texel it or its readers will read (a copy target).
+    std::shared_ptr<Texture> acquireForOverwrite(const TextureDesc& desc);
 
     // Bytes of idle textures kept at most; the oldest idle ones go first.
     void setBudget(uint64_t bytes);
@@ -45,6 +48,8 @@ public:
     static uint64_t bytesOf(const TextureDesc& desc);
 
 private:
+    // An idle texture of the description, taken out of the list; null when there is none.
+    std::unique_ptr<Texture> takeIdle(const TextureDesc& desc);
     std::shared_ptr<Texture> lend(std::unique_ptr<Texture> texture);
     void giveBack(std::unique_ptr<Texture> texture);
     // Takes idle textures past the budget out of the list; deleted by the caller outside the lock.

@@ -68,6 +68,22 @@ TEST_F(TexturePoolTest, ReusedTextureStartsEmptyOrWithTheGivenPixels)
     EXPECT_TRUE(TestSupport::imageMatches("pool_reused_data", given, TestSupport::uniform({ 1, 0.5f, 0, 1 }), 1e-3f));
 }
 
+TEST_F(TexturePoolTest, ATextureForOverwriteIsReusedAsItWas)
+{
+    const TextureDesc desc { 4, 2, Format::RGBA16F, true, true };
+    uint64_t serial = 0;
+    {
+        auto used = pool->acquire(desc);
+        serial = used->serial();
+        const float blue[4] = { 0, 0, 1, 1 };
+        Context::current().clear(used, blue);
+    }
+    auto again = pool->acquireForOverwrite(desc);
+    EXPECT_EQ(again->serial(), serial);
+    EXPECT_TRUE(TestSupport::imageMatches("pool_overwrite", again, TestSupport::uniform({ 0, 0, 1, 1 }), 0));
+    EXPECT_EQ(pool->acquireForOverwrite({ 3, 3, Format::RGBA16F, true, true })->width(), 3u);
+}
+
 TEST_F(TexturePoolTest, IdleTexturesStayWithinTheBudgetOldestGoingFirst)
 {
     const TextureDesc desc { 32, 32, Format::RGBA16F, true, false };
