@@ -52,6 +52,13 @@ void comparePeers()
     printRow("vetrel2", ours, ours);
     printRow("ffmpeg overlay graph", ffmpeg, ours);
     printRow("melt, 8 threads", melt, ours);
+    const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
+    if (ffmpeg.valid)
+        std::printf("goal fps >= 1.5x ffmpeg's (>= 1x on 2 cores): %.2fx\n", ours.fps / ffmpeg.fps);
+    if (melt.valid) {
+        std::printf("goal fps >= 1.2x melt's: %.2fx, %s\n", ours.fps / melt.fps, verdict(ours.fps >= 1.2 * melt.fps));
+        std::printf("goal CPU per frame <= melt's: %s\n", verdict(ours.cpuMsPerFrame <= melt.cpuMsPerFrame));
+    }
     const double budgets = Cache::ImageCache::defaultSize + Cache::VramCache::defaultSize
         + static_cast<double>(Platform::Gpu::TexturePool::defaultBudget >> 20);
     std::printf("peak memory %.0f MB; cache budgets (image %d + VRAM %d + texture pool %llu) %.0f MB: %s\n",
