@@ -46,6 +46,9 @@ public:
     // Called by a context after it wrote the texture, and before it reads it.
     void markWritten(Context& writer) { writes_.markWritten(writer); }
     void waitForWrites(Context& reader) { writes_.waitForWrites(reader); }
+    // After a context's commands that read the texture, and before a reuse overwrites it.
+    void markRead(Context& reader) { writes_.markRead(reader); }
+    void waitForReads(Context& writer) { writes_.waitForReads(writer); }
 
 private:
     Texture(const TextureDesc& desc, uint32_t id);

@@ -86,10 +86,11 @@ std::shared_ptr<Texture> TexturePool::lend(std::unique_ptr<Texture> texture)
 void TexturePool::giveBack(std::unique_ptr<Texture> texture)
 {
     try {
-        // Fenced on the returning thread after the last writer's fence, so the next
-        // user's commands wait for every command that still reads or writes it here.
+        // Fenced on the returning thread after the last write and the last read of
+        // every other context, so the next user's commands wait for all of them.
         Context& context = Context::current();
         texture->waitForWrites(context);
+        texture->waitForReads(context);
         texture->markWritten(context);
     } catch (const std::exception&) {
         return; // no context any more (process exit): deleted with the share group

@@ -4,6 +4,8 @@
 
 #include "platform/gpu/TexturePool.h"
 
+#include <thread>
+
 using namespace Platform::Gpu;
 
 namespace {
@@ -107,6 +109,26 @@ TEST_F(TexturePoolTest, IdleTexturesStayWithinTheBudgetOldestGoingFirst)
     pool->acquire(desc).reset();
     pool->trim();
     EXPECT_EQ(pool->idleCount(), 0u);
+}
+
+TEST_F(TexturePoolTest, ATextureReadOnOneThreadAndReturnedOnAnotherIsReusedIntact)
+{
+    // The reader's copy must be done before the texture, returned elsewhere, is reused
+    // and cleared: the copy keeps the picture.
+    const TextureDesc desc { 64, 64, Format::RGBA16F, true, true };
+    auto source = pool->acquire(desc);
+    const float red[4] = { 1, 0, 0, 1 };
+    Context::current().clear(source, red);
+    auto copy = Texture::create(desc);
+    const uint64_t serial = source->serial();
+    std::thread reader([&] { Context::current().copyTexture(copy, source); });
+    reader.join();
+    std::thread returner([&] { source.reset(); });
+    returner.join();
+    auto reused = pool->acquire(desc);
+    EXPECT_EQ(reused->serial(), serial);
+    EXPECT_TRUE(TestSupport::imageMatches("pool_cross_thread_reused", reused, TestSupport::uniform({ 0, 0, 0, 0 }), 0));
+    EXPECT_TRUE(TestSupport::imageMatches("pool_cross_thread_copy", copy, TestSupport::uniform({ 1, 0, 0, 1 }), 0));
 }
 
 TEST_F(TexturePoolTest, TextureOutlivingItsPoolIsDeleted)
