@@ -1,14 +1,18 @@
 // Speed of whole frames: a 1920 × 1080 scene of five image layers (scaled, rotated,
 // translucent, and two blend modes) rendered on the video render workers. Frames are
 // delivered without being read back; the time per object is the frame time over five.
+// CPU time and page faults are the whole process's, per frame.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
 
-#include <QImage>
-
+#include "FiveLayerScene.h"
+#include "FrameFigures.h"
 #include "builtin/ImageFileInput.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
@@ -32,9 +36,13 @@
 
 namespace {
 
-constexpr int frameWidth = 1920;
-constexpr int frameHeight = 1080;
-constexpr int layers = 5;
+constexpr int layers = static_cast<int>(Bench::fiveLayers.size());
+
+double cpuSeconds(const rusage& usage)
+{
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
 
 // Image files read by the image service.
 class ImageFiles : public Cache::InputAccess {
@@ -68,7 +76,9 @@ struct Studio {
         folder = std::filesystem::temp_directory_path() / "vetrel2-render-bench";
         std::filesystem::create_directories(folder);
         buildScene();
-        worker = std::make_unique<Render::RenderVideoWorker>(*edit, Render::RenderVideoWorker::Settings {});
+        Render::RenderVideoWorker::Settings workerSettings;
+        workerSettings.vramCache = &System::Singleton<Cache::CacheService>::getInstance().vramCache;
+        worker = std::make_unique<Render::RenderVideoWorker>(*edit, workerSettings);
     }
     ~Studio()
     {
@@ -78,53 +88,33 @@ struct Studio {
         std::filesystem::remove_all(folder, ignored);
     }
 
-    std::wstring image(const char* name, int width, int height, QColor colour)
-    {
-        const auto path = folder / (std::string(name) + ".png");
-        QImage picture(width, height, QImage::Format_ARGB32);
-        picture.fill(colour);
-        picture.save(QString::fromStdString(path.string()), "png");
-        return System::toWide(path.string());
-    }
-
     void buildScene()
     {
         Edit::UpdateSection section(*edit);
         auto scene = edit->project.getOrCreateScene(0);
-        scene->width = frameWidth;
-        scene->height = frameHeight;
+        scene->width = Bench::frameWidth;
+        scene->height = Bench::frameHeight;
         edit->setCurrentScene(0);
-        const auto add = [&](int layer, const std::wstring& file, auto&& configure) {
-            auto object = scene->addObject(layer, 0, 1000);
-            auto input = std::make_shared<Effect::ImageFileInput>();
-            input->assignFile(file);
-            auto output = std::make_shared<Effect::VideoOutput>();
-            object->effects = { input, output };
-            for (auto& effect : object->effects)
-                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
-            configure(*output);
-        };
         const auto set = [](Effect::EffectItemNumber& item, double value) {
             for (int i = 0; i < static_cast<int>(item.values.size()); ++i)
                 item.setValue(value, i);
         };
-        add(0, image("scaled", 960, 540, QColor(40, 80, 160)), [&](Effect::VideoOutput& o) { set(o.zoom, 200); });
-        add(1, image("rotated", 800, 600, QColor(200, 60, 60)), [&](Effect::VideoOutput& o) {
-            set(o.rotationZ, 30);
-            set(o.x, -300);
-        });
-        add(2, image("translucent", 900, 500, QColor(60, 200, 60)), [&](Effect::VideoOutput& o) {
-            set(o.transparency, 50);
-            set(o.x, 300);
-        });
-        add(3, image("added", 700, 700, QColor(90, 90, 30)), [&](Effect::VideoOutput& o) {
-            o.blendMode.value = 1; // add
-            set(o.y, 100);
-        });
-        add(4, image("multiplied", 1200, 400, QColor(220, 200, 120)), [&](Effect::VideoOutput& o) {
-            o.blendMode.value = 3; // multiply
-            set(o.y, -200);
-        });
+        int layerIndex = 0;
+        for (const Bench::SceneLayer& layer : Bench::fiveLayers) {
+            auto object = scene->addObject(layerIndex++, 0, 1000);
+            auto input = std::make_shared<Effect::ImageFileInput>();
+            input->assignFile(System::toWide(Bench::writeLayerImage(folder, layer).string()));
+            auto output = std::make_shared<Effect::VideoOutput>();
+            object->effects = { input, output };
+            for (auto& effect : object->effects)
+                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+            set(output->zoom, layer.zoom);
+            set(output->rotationZ, layer.rotation);
+            set(output->transparency, layer.transparency);
+            set(output->x, layer.x);
+            set(output->y, layer.y);
+            output->blendMode.value = layer.blendMode;
+        }
         scene->updateLayer();
     }
 
@@ -167,8 +157,25 @@ void fiveLayerFrame(benchmark::State& state)
     static Studio studio;
     studio.renderFrame(0); // decodes the images once
     int frame = 0;
+    rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         studio.renderFrame(++frame % 1000);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    // CPU time of every thread of the process, the rasteriser's included.
+    const double frames = static_cast<double>(state.iterations());
+    Bench::FrameFigures& figures = Bench::ourFrameFigures();
+    figures.valid = frames > 0 && seconds > 0;
+    figures.fps = frames / seconds;
+    figures.cpuMsPerFrame = (cpuSeconds(after) - cpuSeconds(before)) * 1000 / frames;
+    figures.faultsPerFrame
+        = static_cast<double>(after.ru_minflt + after.ru_majflt - before.ru_minflt - before.ru_majflt) / frames;
+    figures.peakMegabytes = static_cast<double>(after.ru_maxrss) / 1024;
+    state.counters["cpu_ms_per_frame"] = figures.cpuMsPerFrame;
+    state.counters["faults_per_frame"] = figures.faultsPerFrame;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["ms_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * layers,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
@@ -176,3 +183,9 @@ void fiveLayerFrame(benchmark::State& state)
 BENCHMARK(fiveLayerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+Bench::FrameFigures& Bench::ourFrameFigures()
+{
+    static FrameFigures figures;
+    return figures;
+}

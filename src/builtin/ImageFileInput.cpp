@@ -124,18 +124,15 @@ std::unique_ptr<Media::ResourceBuffer> ImageFileInput::inputVideo(RenderContext&
 {
     if (file.path.empty() || !cacheService)
         return nullptr;
-    auto image = cacheService->imageCache.getImage(getImageName(section));
-    if (!image)
-        return nullptr;
-    // Uploaded afresh for every frame until pictures are kept on the GPU between frames.
-    return std::make_unique<Media::ResourceBuffer>(*image, Media::ColorInfo {});
+    // A still is converted and uploaded once and then copied on the GPU for every frame.
+    return cacheService->vramCache.getImageTexture(getImageName(section));
 }
 
 void ImageFileInput::preInputVideo(RenderContext& section)
 {
     if (file.path.empty() || !cacheService)
         return;
-    cacheService->imageCache.preloadImage(getImageName(section));
+    cacheService->vramCache.preloadImageTexture(getImageName(section));
 }
 
 const wchar_t* ImageFileInput::getDisplayName() const

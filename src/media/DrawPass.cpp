@@ -38,6 +38,8 @@ void drawGeometry(Direct3DService& direct3D, const DrawPass& pass)
 {
     if (pass.list) {
         bindListProgram(*pass.list, pass.listProgram);
+        if (pass.pixelShader)
+            pass.pixelShader->bind();
         if (pass.listProgram == DrawPass::ListProgram::lit)
             pass.list->drawWithNormals();
         else

@@ -59,6 +59,7 @@ struct DrawPass {
     // is a vertex buffer whose CPU copy the pass uploads before it draws it.
     // A pixel shader alone covers the target through the full-screen draw its
     // signature chose, which binds rasterizer state 0 and blend (none: blending off).
+    // With a vertex list, a pixel shader replaces the pixel program of the list's pair.
     VertexList* list = nullptr;
     ListProgram listProgram = ListProgram::plain;
     const VertexBufferCommon* vertices = nullptr;

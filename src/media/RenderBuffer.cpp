@@ -14,6 +14,7 @@
 #include "media/ShaderSet.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Texture.h"
+#include "platform/gpu/TexturePool.h"
 
 namespace Media {
 
@@ -69,13 +70,18 @@ void RenderBuffer::createTexture2D(uint32_t newWidth, uint32_t newHeight)
     desc.format = toGpuFormat(format);
     desc.renderTarget = true;
     desc.storage = format == Direct3DService::get().pixelFormat;
-    texture = gpuCall("Media::RenderBuffer::createTexture2D", [&] { return Platform::Gpu::Texture::create(desc); });
+    // From the pool: a frame's work buffers come and go with every frame.
+    texture = gpuCall(
+        "Media::RenderBuffer::createTexture2D", [&] { return Platform::Gpu::TexturePool::get().acquire(desc); });
 }
 
 std::unique_ptr<ResourceBuffer> RenderBuffer::createResourceBuffer(bool rawCopy)
 {
-    auto copy = std::make_unique<ResourceBuffer>(width, height);
-    if (!copy->getTexture() || !texture)
+    if (!texture)
+        return std::make_unique<ResourceBuffer>(width, height);
+    // Both copies write every pixel, so the new texture needs no clear first.
+    auto copy = ResourceBuffer::createForOverwrite(width, height, Direct3DService::get().pixelFormat);
+    if (!copy->getTexture())
         return copy;
     if (rawCopy)
         gpuCall("Media::RenderBuffer::createResourceBuffer",
@@ -83,6 +89,26 @@ std::unique_ptr<ResourceBuffer> RenderBuffer::createResourceBuffer(bool rawCopy)
     else
         drawWith(
             &Shader::ShaderSet::opaqueCopy, copy->getTexture(), texture, "Media::RenderBuffer::createResourceBuffer");
+    return copy;
+}
+
+std::unique_ptr<ResourceBuffer> RenderBuffer::createResourceBufferRegion(
+    int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (!texture)
+        return std::make_unique<ResourceBuffer>(width, height);
+    auto copy = ResourceBuffer::createForOverwrite(width, height, Direct3DService::get().pixelFormat);
+    left = std::clamp(left, 0, static_cast<int32_t>(width));
+    right = std::clamp(right, 0, static_cast<int32_t>(width));
+    top = std::clamp(top, 0, static_cast<int32_t>(height));
+    bottom = std::clamp(bottom, 0, static_cast<int32_t>(height));
+    if (!copy->getTexture() || left >= right || top >= bottom)
+        return copy;
+    gpuCall("Media::RenderBuffer::createResourceBufferRegion", [&] {
+        Context::current().copyRegion(copy->getTexture(), static_cast<uint32_t>(left), static_cast<uint32_t>(top),
+            texture, static_cast<uint32_t>(left), static_cast<uint32_t>(top), static_cast<uint32_t>(right - left),
+            static_cast<uint32_t>(bottom - top));
+    });
     return copy;
 }
 

@@ -58,6 +58,11 @@ public:
     // A copy of this image in a new working-format buffer: the texels as they are with
     // rawCopy, otherwise with alpha set to 1.
     std::unique_ptr<ResourceBuffer> createResourceBuffer(bool rawCopy);
+    // A buffer of this size holding, at the same place, only the pixels of the box
+    // [left, right) × [top, bottom) (cut to the image); what lies outside it is undefined.
+    // For a draw that reads the frame only under what it covers.
+    std::unique_ptr<ResourceBuffer> createResourceBufferRegion(
+        int32_t left, int32_t top, int32_t right, int32_t bottom);
     // Copies the top-left part that both hold into destination, texels as they are.
     void copyTo(ResourceBuffer& destination) const;
     // Sets every pixel to the premultiplied colour; needs a texture.

@@ -10,6 +10,7 @@
 #include "media/ResourceConvert.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Texture.h"
+#include "platform/gpu/TexturePool.h"
 
 namespace Media {
 
@@ -109,15 +110,39 @@ void ResourceBuffer::uploadImageBuffer(const ImageBuffer& image)
     createTexture2D(image.pixels.data(), image.pitch);
 }
 
-void ResourceBuffer::createTexture2D(const void* data, uint32_t pitch)
+Platform::Gpu::TextureDesc ResourceBuffer::textureDesc() const
 {
-    texture.reset();
     Platform::Gpu::TextureDesc desc;
     desc.width = width;
     desc.height = height;
     desc.format = toGpuFormat(format);
     desc.renderTarget = desc.storage = isDrawable(format);
-    texture = gpuCall("Media::ResourceBuffer::createTexture2D", [&] { return Texture::create(desc, data, pitch); });
+    return desc;
+}
+
+std::unique_ptr<ResourceBuffer> ResourceBuffer::createForOverwrite(
+    uint32_t newWidth, uint32_t newHeight, PixelFormat newFormat)
+{
+    auto buffer = std::make_unique<ResourceBuffer>();
+    buffer->format = newFormat;
+    if (newWidth == 0 && newHeight == 0)
+        return buffer;
+    buffer->width = std::min(newWidth, maxSize);
+    buffer->height = std::min(newHeight, maxSize);
+    const Platform::Gpu::TextureDesc desc = buffer->textureDesc();
+    buffer->texture = gpuCall("Media::ResourceBuffer::createTexture2D",
+        [&] { return Platform::Gpu::TexturePool::get().acquireForOverwrite(desc); });
+    return buffer;
+}
+
+void ResourceBuffer::createTexture2D(const void* data, uint32_t pitch)
+{
+    texture.reset();
+    const Platform::Gpu::TextureDesc desc = textureDesc();
+    // From the pool: most images live for one frame, and a fresh texture costs a fault
+    // on every page of it with a software rasteriser.
+    texture = gpuCall("Media::ResourceBuffer::createTexture2D",
+        [&] { return Platform::Gpu::TexturePool::get().acquire(desc, data, pitch); });
 }
 
 void ResourceBuffer::release() { texture.reset(); }
@@ -143,8 +168,11 @@ void ResourceBuffer::copyRegionFrom(const ResourceBuffer& source, int32_t x, int
 
 std::unique_ptr<ResourceBuffer> ResourceBuffer::clone() const
 {
-    auto copy = std::make_unique<ResourceBuffer>(width, height);
-    if (copy->texture && texture)
+    if (!texture)
+        return std::make_unique<ResourceBuffer>(width, height);
+    // The copy writes every pixel; a cleared texture would be cleared for nothing.
+    auto copy = createForOverwrite(width, height, Direct3DService::get().pixelFormat);
+    if (copy->texture)
         gpuCall("Media::ResourceBuffer::clone", [&] { Context::current().copyTexture(copy->texture, texture); });
     return copy;
 }

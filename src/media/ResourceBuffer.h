@@ -11,6 +11,7 @@
 
 namespace Platform::Gpu {
 class Texture;
+struct TextureDesc;
 }
 
 namespace Media {
@@ -75,6 +76,9 @@ public:
     // place relative to the box's corner.
     void copyRegionFrom(const ResourceBuffer& source, int32_t x, int32_t y, int32_t w, int32_t h);
 
+    // A buffer of the size and format whose contents are undefined until the caller
+    // writes them: for copies that write every pixel that is read afterwards.
+    static std::unique_ptr<ResourceBuffer> createForOverwrite(uint32_t width, uint32_t height, PixelFormat format);
     // A new buffer of the working format holding a copy of this image.
     std::unique_ptr<ResourceBuffer> clone() const;
 
@@ -86,6 +90,8 @@ public:
     void copyFromRGBA(PixelFormat pixelFormat, const uint8_t* pixels, uint32_t pixelWidth, uint32_t pixelHeight);
 
 private:
+    Platform::Gpu::TextureDesc textureDesc() const;
+
     std::shared_ptr<Platform::Gpu::Texture> texture;
 };
 

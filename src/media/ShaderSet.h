@@ -4,6 +4,7 @@
 
 #include "media/ComputeShader.h"
 #include "media/ConstantBuffer.h"
+#include "media/ObjectPrograms.h"
 #include "media/PixelShader.h"
 #include "media/ShaderTable.h"
 #include "media/VertexBuffer.h"
@@ -83,6 +84,7 @@ public:
     Media::ComputeShader putPixel; // u0 dst; b0: color, pos, blend
     Media::ComputeShader movePixel; // u0 dst; b0: dstPos, srcPos, blend
     Media::ComputeShader copyPixel; // u0 dst, u1 src; b0: dstPos, srcPos, blend
+    Media::ObjectPrograms objectPrograms; // one-sample object programs per blend mode
 
     // The program pairs of 3-D objects: vertex program and pixel shader, each bound
     // only when the cache says it is not.

@@ -9,6 +9,7 @@
 #include "render/MediaSources.h"
 #include "render/ModelCache.h"
 #include "render/ScratchBufferSet.h"
+#include "render/VramCache.h"
 
 namespace Cache {
 
@@ -27,6 +28,7 @@ public:
     ImageCache imageCache;
     AudioCache audioCache;
     ModelCache modelCache;
+    VramCache vramCache;
 };
 
 } // namespace Cache

@@ -57,4 +57,36 @@ TEST_F(ImageFileInputGpuTest, TheFramesImageBecomesAGpuImageOfItsSize)
     EXPECT_FALSE(input.inputVideo(section));
 }
 
+TEST_F(ImageFileInputGpuTest, AStillIsUploadedOnceAndEveryFrameGetsItsOwnCopy)
+{
+    TestSupport::TempFolder folder;
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    picture.fill(qRgba(0, 0, 255, 255));
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder.file("blue.png")), "png"));
+
+    System::IniFile settings;
+    System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<StillImageAccess>(), settings);
+    Cache::VramCache& vram = System::Singleton<Cache::CacheService>::getInstance().vramCache;
+    Effect::ImageFileInput input;
+    input.assignFile(System::toWide(folder.file("blue.png")));
+    Effect::ObjectFrames object { 0, 10, {} };
+    Effect::RenderContext section;
+    section.object = &object;
+
+    std::vector<std::unique_ptr<Media::ResourceBuffer>> frames;
+    for (int frame = 0; frame < 3; ++frame) {
+        section.position = object.locate(frame);
+        input.preInputVideo(section);
+        frames.push_back(input.inputVideo(section));
+        ASSERT_TRUE(frames.back());
+    }
+    EXPECT_EQ(vram.entryCount(), 1u);
+    EXPECT_EQ(vram.totalBytes(), Cache::VramCache::textureBytes(4, 2));
+    // A frame may draw on its picture; the kept one and the other frames' stay as they were.
+    EXPECT_NE(frames[0]->getTexture(), frames[1]->getTexture());
+    frames[0]->clear(1, 0, 0, 1);
+    EXPECT_TRUE(
+        TestSupport::imageMatches("still_copy", frames[1]->getTexture(), TestSupport::uniform({ 0, 0, 1, 1 }), 1e-3f));
+}
+
 } // namespace

@@ -137,6 +137,41 @@ TEST_F(RenderBufferGpu, RawResourceCopyAndPreviewImage)
     EXPECT_NEAR(last[3], 128, 1);
 }
 
+TEST_F(RenderBufferGpu, RegionCopyHoldsTheBoxCutToTheImage)
+{
+    RenderBuffer frame;
+    frame.createTexture2D(6, 4);
+    const float green[4] = { 0, 1, 0, 1 };
+    Platform::Gpu::Context::current().clear(frame.getTexture(), green);
+    struct Case {
+        const char* name;
+        int32_t left, top, right, bottom;
+        int32_t x0, y0, x1, y1; // the box after the cut
+    };
+    const Case cases[] = {
+        { "inside", 1, 1, 4, 3, 1, 1, 4, 3 },
+        { "over every edge", -5, -2, 40, 9, 0, 0, 6, 4 },
+        { "outside", 7, 0, 9, 4, 0, 0, 0, 0 },
+        { "empty", 3, 2, 3, 4, 0, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        // A used texture of the pool keeps what it held: dirty it first so the test sees
+        // which pixels the copy wrote.
+        {
+            auto dirty = ResourceBuffer::createForOverwrite(6, 4, PixelFormat::rgba16Float);
+            dirty->clear(1, 0, 1, 1);
+        }
+        const auto copy = frame.createResourceBufferRegion(c.left, c.top, c.right, c.bottom);
+        ASSERT_EQ(copy->width, 6u) << c.name;
+        const auto pixels = readPixels(copy->getTexture());
+        for (int32_t y = c.y0; y < c.y1; ++y)
+            for (int32_t x = c.x0; x < c.x1; ++x) {
+                const Pixel& p = pixels[static_cast<size_t>(y * 6 + x)];
+                EXPECT_TRUE(p.r == 0 && p.g == 1 && p.b == 0 && p.a == 1) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
 class LockedImageConcurrency : public TestSupport::GpuMediaTest { };
 
 TEST_F(LockedImageConcurrency, WorkerWritesWhileThePaneReads)

@@ -3,8 +3,10 @@
 #include "effect/output/OutputShaderEffect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "effect/context/VideoContext.h"
 #include "foundation/EffectOptionTables.h"
@@ -12,6 +14,7 @@
 #include "media/BlendStateList.h"
 #include "media/ConstantBuffer.h"
 #include "media/DrawPass.h"
+#include "media/ObjectPrograms.h"
 #include "media/RasterizerStateList.h"
 #include "media/ResourceBuffer.h"
 #include "media/SamplerStateList.h"
@@ -55,6 +58,28 @@ void writeObjectConstants(Media::ConstantBuffer& block, const Matrix4& projectio
 Media::VertexList& frameQuad(const Media::ResourceBuffer& image)
 {
     return Media::VertexListQuadPosUv::getFrameQuad(static_cast<float>(image.width), static_cast<float>(image.height));
+}
+
+// The pixel box (left, top, right, bottom) that holds every pixel the quad of these clip
+// positions covers, a pixel wider on each side than its corners; none when a corner lies
+// behind the eye.
+std::optional<std::array<int32_t, 4>> screenBox(
+    const std::array<std::array<float, 4>, 4>& corners, const Media::RenderBuffer& target)
+{
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (const auto& corner : corners) {
+        if (!(corner[3] > 0))
+            return std::nullopt;
+        const double x = (corner[0] / corner[3] * 0.5 + 0.5) * target.width;
+        const double y = (0.5 - corner[1] / corner[3] * 0.5) * target.height;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    const auto pixel = [](double v) { return static_cast<int32_t>(std::clamp(v, -1e9, 1e9)); };
+    return std::array { pixel(std::floor(left) - 1), pixel(std::floor(top) - 1), pixel(std::ceil(right) + 1),
+        pixel(std::ceil(bottom) + 1) };
 }
 
 TexturePtr textureOf(const Media::ResourceBuffer* buffer) { return buffer ? buffer->getTexture() : nullptr; }
@@ -121,10 +146,26 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
 
     writeObjectConstants(
         objectConstants(), projection, view.alpha, blend, lit ? &normalWorld : nullptr, context.drawRecord.shine);
-    // Blend modes mix against what the target holds; the shader reads a copy of it.
+    // The clip positions of a flat image quad's corners (top-left, top-right, bottom-right,
+    // bottom-left); none for other geometry or under a camera.
+    std::optional<std::array<std::array<float, 4>, 4>> quad;
+    if (!camera && !context.vertexList && image) {
+        const float w = static_cast<float>(image->width) / 2, h = static_cast<float>(image->height) / 2;
+        const auto clip = [&](float x, float y) {
+            const Float4 p = projection.transform({ x, y, 0, 1 });
+            return std::array<float, 4> { p.x, p.y, p.z, p.w };
+        };
+        quad = std::array { clip(-w, -h), clip(w, -h), clip(w, h), clip(-w, h) };
+    }
+    // Blend modes mix against what the target holds; the shader reads a copy of it, and
+    // only under the object, so a flat quad copies just the box around it.
     std::unique_ptr<Media::ResourceBuffer> targetCopy;
-    if (blend != 0)
-        targetCopy = target.createResourceBuffer(true);
+    if (blend != 0) {
+        if (const auto box = quad ? screenBox(*quad, target) : std::nullopt)
+            targetCopy = target.createResourceBufferRegion((*box)[0], (*box)[1], (*box)[2], (*box)[3]);
+        else
+            targetCopy = target.createResourceBuffer(true);
+    }
     Media::DrawPass pass {
         .place = "Effect::OutputShaderEffect::draw",
         .target = target.getTexture(),
@@ -141,6 +182,12 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
     if (camera)
         pass.storage = { { 1, target.getDepthBuffer().getTexture() }, { 2, target.getTransparentBuffer().getTexture() },
             { 3, target.getTransparentDepthBuffer().getTexture() } };
+    // A flat image quad drawn at 1:1 or larger needs one sample per pixel: the
+    // specialised program of its blend mode gives the same pixels for much less work.
+    if (quad
+        && Media::ObjectPrograms::samplesOnce({ (*quad)[0], (*quad)[1], (*quad)[3] }, static_cast<float>(image->width),
+            static_cast<float>(image->height), static_cast<float>(target.width), static_cast<float>(target.height)))
+        pass.pixelShader = shaderSet->objectPrograms.oneSample(blend);
     if (lit) {
         pass.storage.push_back({ 4, target.getNormalBuffer().getTexture() });
         pass.storage.push_back({ 5, target.getNormalTransparentBuffer().getTexture() });

@@ -285,6 +285,14 @@ void Context::applyTextures(const Shader& shader)
     }
 }
 
+void Context::markTexturesRead(const Shader& shader)
+{
+    for (const auto& binding : shader.textures()) {
+        if (binding.textureSlot < maxTextureSlots && textures_[binding.textureSlot])
+            textures_[binding.textureSlot]->markRead(*this);
+    }
+}
+
 void Context::applyBuffers()
 {
     // Bound again after the wait: another context's change to a shared object is
@@ -451,6 +459,7 @@ void Context::draw(uint32_t vertexCount, uint32_t startVertex)
     if (!pixelShader_->images().empty())
         glMemoryBarrier(
             GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT);
+    markTexturesRead(*pixelShader_);
     markTargetsWritten();
     for (const auto& binding : pixelShader_->images()) {
         if (binding.unit < maxImageSlots && images_[binding.unit])
@@ -475,6 +484,7 @@ void Context::dispatch(uint32_t x, uint32_t y, uint32_t z)
     checkGl("glDispatchCompute");
     glMemoryBarrier(GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT
         | GL_FRAMEBUFFER_BARRIER_BIT | GL_PIXEL_BUFFER_BARRIER_BIT);
+    markTexturesRead(*computeShader_);
     for (const auto& binding : computeShader_->images()) {
         if (binding.unit < maxImageSlots && images_[binding.unit])
             images_[binding.unit]->markWritten(*this);
@@ -532,6 +542,7 @@ void Context::copyRegion(const std::shared_ptr<Texture>& destination, uint32_t d
         destination->id(), GL_TEXTURE_2D, 0, static_cast<GLint>(dx), static_cast<GLint>(dy), 0,
         static_cast<GLsizei>(width), static_cast<GLsizei>(height), 1);
     checkGl("glCopyImageSubData");
+    source->markRead(*this);
     destination->markWritten(*this);
 }
 

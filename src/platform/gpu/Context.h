@@ -115,6 +115,8 @@ private:
     void prepareDraw();
     void applyBuffers();
     void applyTextures(const Shader& shader);
+    // Fences the reads of the shader's textures, for a reuse of one of them elsewhere.
+    void markTexturesRead(const Shader& shader);
     void applyImages(const Shader& shader);
     void markTargetsWritten();
 

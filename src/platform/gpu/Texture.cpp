@@ -26,6 +26,11 @@ void setRowPitch(GLenum parameter, size_t rowPitch, uint32_t bytesPerPixel)
 
 std::shared_ptr<Texture> Texture::create(const TextureDesc& desc, const void* data, size_t rowPitch)
 {
+    return make(desc, data, rowPitch);
+}
+
+std::unique_ptr<Texture> Texture::make(const TextureDesc& desc, const void* data, size_t rowPitch)
+{
     Context& context = Context::current();
     const FormatInfo& info = formatInfo(desc.format);
     if (info.internalFormat == 0)
@@ -35,7 +40,7 @@ std::shared_ptr<Texture> Texture::create(const TextureDesc& desc, const void* da
             std::string("format ") + formatName(desc.format) + " cannot be a storage image");
     GLuint id = 0;
     glCreateTextures(GL_TEXTURE_2D, 1, &id);
-    std::shared_ptr<Texture> texture(new Texture(desc, id));
+    std::unique_ptr<Texture> texture(new Texture(desc, id));
     glTextureStorage2D(id, 1, info.internalFormat, static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height));
     checkGl("glTextureStorage2D");
     glTextureParameteriv(id, GL_TEXTURE_SWIZZLE_RGBA, info.swizzle);

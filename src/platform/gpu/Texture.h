@@ -25,6 +25,8 @@ public:
     // Creates the texture; data (rows rowPitch bytes apart, 0 = tightly packed) is its
     // first contents when given. YUY2 data is unpacked on the GPU. Throws GpuError.
     static std::shared_ptr<Texture> create(const TextureDesc& desc, const void* data = nullptr, size_t rowPitch = 0);
+    // The same, owned alone (for keepers such as the texture pool).
+    static std::unique_ptr<Texture> make(const TextureDesc& desc, const void* data = nullptr, size_t rowPitch = 0);
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -44,6 +46,9 @@ public:
     // Called by a context after it wrote the texture, and before it reads it.
     void markWritten(Context& writer) { writes_.markWritten(writer); }
     void waitForWrites(Context& reader) { writes_.waitForWrites(reader); }
+    // After a context's commands that read the texture, and before a reuse overwrites it.
+    void markRead(Context& reader) { writes_.markRead(reader); }
+    void waitForReads(Context& writer) { writes_.waitForReads(writer); }
 
 private:
     Texture(const TextureDesc& desc, uint32_t id);

@@ -12,6 +12,35 @@ WriteFence::~WriteFence()
 {
     if (fence_ != nullptr)
         glDeleteSync(static_cast<GLsync>(fence_));
+    for (const ReadFence& read : reads_)
+        glDeleteSync(static_cast<GLsync>(read.fence));
+}
+
+void WriteFence::markRead(Context& reader)
+{
+    // Flushed, so a context that waits on it never waits on commands not yet sent.
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    std::lock_guard lock(mutex_);
+    for (ReadFence& read : reads_) {
+        if (read.reader == reader.serial()) {
+            glDeleteSync(static_cast<GLsync>(read.fence));
+            read.fence = fence;
+            return;
+        }
+    }
+    reads_.push_back({ reader.serial(), fence });
+}
+
+void WriteFence::waitForReads(Context& writer)
+{
+    std::lock_guard lock(mutex_);
+    for (const ReadFence& read : reads_) {
+        if (read.reader != writer.serial())
+            glWaitSync(static_cast<GLsync>(read.fence), 0, GL_TIMEOUT_IGNORED);
+        glDeleteSync(static_cast<GLsync>(read.fence));
+    }
+    reads_.clear();
 }
 
 void WriteFence::markWritten(Context& writer)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace Platform::Gpu {
 
@@ -21,9 +22,20 @@ public:
     void markWritten(Context& writer);
     // Before reader's first command on the object since another context wrote it.
     void waitForWrites(Context& reader);
+    // After reader's commands that read the object (fenced; the writer's next flush sends it).
+    void markRead(Context& reader);
+    // Before writer's first command that overwrites an object other contexts may still
+    // be reading, as a texture given back to a pool for reuse is.
+    void waitForReads(Context& writer);
 
 private:
+    struct ReadFence {
+        uint64_t reader = 0;
+        void* fence = nullptr;
+    };
+
     std::mutex mutex_;
+    std::vector<ReadFence> reads_; // the last read of each context
     void* fence_ = nullptr;
     uint64_t writer_ = 0; // serial of the context that wrote last
 };

@@ -1,0 +1,37 @@
+// The five-layer 1920 × 1080 scene that the frame benchmark renders and the peer programs
+// compose: one row per layer, so every program gets the same pictures in the same places.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace Bench {
+
+struct SceneLayer {
+    const char* name;
+    int width;
+    int height;
+    int red, green, blue;
+    double zoom; // percent
+    double rotation; // degrees, clockwise
+    double transparency; // percent
+    double x, y; // centre's offset from the frame's centre, y downwards
+    int blendMode; // 0 normal, 1 add, 3 multiply
+};
+
+constexpr int frameWidth = 1920;
+constexpr int frameHeight = 1080;
+
+constexpr std::array<SceneLayer, 5> fiveLayers { {
+    { "scaled", 960, 540, 40, 80, 160, 200, 0, 0, 0, 0, 0 },
+    { "rotated", 800, 600, 200, 60, 60, 100, 30, 0, -300, 0, 0 },
+    { "translucent", 900, 500, 60, 200, 60, 100, 0, 50, 300, 0, 0 },
+    { "added", 700, 700, 90, 90, 30, 100, 0, 0, 0, 100, 1 },
+    { "multiplied", 1200, 400, 220, 200, 120, 100, 0, 0, 0, -200, 3 },
+} };
+
+// The layer's picture as a PNG file in folder (written when missing); its path.
+std::filesystem::path writeLayerImage(const std::filesystem::path& folder, const SceneLayer& layer);
+
+} // namespace Bench

@@ -1,0 +1,78 @@
+// The peers' command lines, built from the scene table.
+#include "PeerCommands.h"
+
+#include "FiveLayerScene.h"
+
+#include <cstdio>
+
+namespace Bench {
+
+namespace {
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> ffmpegOverlayCommand(const std::filesystem::path& folder, int frames)
+{
+    std::vector<std::string> command { "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+        "color=c=black:s=" + std::to_string(frameWidth) + "x" + std::to_string(frameHeight) + ":r=30" };
+    std::string graph;
+    std::string below = "[0:v]";
+    for (size_t i = 0; i < fiveLayers.size(); ++i) {
+        const SceneLayer& layer = fiveLayers[i];
+        command.insert(
+            command.end(), { "-loop", "1", "-framerate", "30", "-i", writeLayerImage(folder, layer).string() });
+        const std::string input = "[" + std::to_string(i + 1) + ":v]";
+        const std::string picture = "[p" + std::to_string(i) + "]";
+        std::string chain = input + "format=rgba";
+        if (layer.zoom != 100)
+            chain += ",scale=iw*" + number(layer.zoom / 100) + ":ih*" + number(layer.zoom / 100);
+        if (layer.rotation != 0) {
+            const std::string angle = number(layer.rotation) + "*PI/180";
+            chain += ",rotate=" + angle + ":ow=rotw(" + angle + "):oh=roth(" + angle + "):c=none";
+        }
+        if (layer.transparency != 0)
+            chain += ",colorchannelmixer=aa=" + number(1 - layer.transparency / 100);
+        graph += chain + picture + ";";
+        const std::string above = "[o" + std::to_string(i) + "]";
+        graph += below + picture + "overlay=x=" + number(frameWidth / 2.0 + layer.x)
+            + "-w/2:y=" + number(frameHeight / 2.0 + layer.y) + "-h/2:format=rgb";
+        if (i + 1 < fiveLayers.size())
+            graph += above + ";";
+        below = above;
+    }
+    graph += ",format=rgba";
+    command.insert(command.end(),
+        { "-filter_complex", graph, "-frames:v", std::to_string(frames), "-c:v", "rawvideo", "-f", "null", "-" });
+    return command;
+}
+
+std::vector<std::string> meltCommand(const std::filesystem::path& folder, int frames)
+{
+    const std::string out = "out=" + std::to_string(frames - 1);
+    std::vector<std::string> command { "melt", "-silent", "-profile", "atsc_1080p_30", "color:black", out };
+    for (const SceneLayer& layer : fiveLayers)
+        command.insert(command.end(), { "-track", writeLayerImage(folder, layer).string(), out });
+    for (size_t i = 0; i < fiveLayers.size(); ++i) {
+        const SceneLayer& layer = fiveLayers[i];
+        const double w = layer.width * layer.zoom / 100;
+        const double h = layer.height * layer.zoom / 100;
+        const double left = frameWidth / 2.0 + layer.x - w / 2;
+        const double top = frameHeight / 2.0 + layer.y - h / 2;
+        command.insert(command.end(),
+            { "-transition", "affine", "a_track=0", "b_track=" + std::to_string(i + 1),
+                "rect=" + number(left) + " " + number(top) + " " + number(w) + " " + number(h) + " "
+                    + number(1 - layer.transparency / 100),
+                "fix_rotate_x=" + number(layer.rotation) });
+    }
+    command.insert(command.end(), { "-consumer", "null", "real_time=-8", "terminate_on_pause=1" });
+    return command;
+}
+
+} // namespace Bench

@@ -1,0 +1,30 @@
+// Runs another program to completion and measures it: wall time, CPU time of it and its
+// threads, page faults and peak resident memory.
+#pragma once
+
+#include "FrameFigures.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Bench {
+
+struct RunCost {
+    bool ran = false; // false: could not be started or failed
+    int exitStatus = 0;
+    double seconds = 0;
+    double cpuSeconds = 0;
+    long pageFaults = 0;
+    long peakKilobytes = 0;
+};
+
+// The program is found on PATH; its output goes nowhere.
+RunCost runProgram(const std::vector<std::string>& arguments);
+
+// Runs the command for a few frames and for many, and takes the figures from the
+// difference, so start-up and the first decode of the pictures do not count.
+FrameFigures measurePeer(
+    const std::function<std::vector<std::string>(int frames)>& command, int fewFrames, int manyFrames);
+
+} // namespace Bench

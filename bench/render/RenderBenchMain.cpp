@@ -1,0 +1,81 @@
+// The render benchmarks, then the five-layer frame of the peers composing the same scene
+// in the same run, printed next to ours with the ratios.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sched.h>
+#include <unistd.h>
+
+#include "FiveLayerScene.h"
+#include "FrameFigures.h"
+#include "PeerCommands.h"
+#include "PeerRun.h"
+#include "platform/gpu/TexturePool.h"
+#include "render/ImageCache.h"
+#include "render/VramCache.h"
+
+namespace {
+
+void printRow(const char* name, const Bench::FrameFigures& figures, const Bench::FrameFigures& ours)
+{
+    if (!figures.valid) {
+        std::printf("%-26s not run (is it installed? scripts/bench installs it)\n", name);
+        return;
+    }
+    std::printf("%-26s %8.1f fps %8.1f ms CPU/frame %9.0f faults/frame %8.0f MB peak", name, figures.fps,
+        figures.cpuMsPerFrame, figures.faultsPerFrame, figures.peakMegabytes);
+    if (&figures != &ours && ours.valid)
+        std::printf(
+            "   ours/this: %.2fx fps, %.2fx CPU", ours.fps / figures.fps, ours.cpuMsPerFrame / figures.cpuMsPerFrame);
+    std::printf("\n");
+}
+
+void comparePeers()
+{
+    const Bench::FrameFigures& ours = Bench::ourFrameFigures();
+    if (!ours.valid)
+        return;
+    const auto folder = std::filesystem::temp_directory_path() / "vetrel2-render-bench-peers";
+    std::filesystem::create_directories(folder);
+    const auto ffmpeg
+        = Bench::measurePeer([&](int frames) { return Bench::ffmpegOverlayCommand(folder, frames); }, 30, 330);
+    const auto melt = Bench::measurePeer([&](int frames) { return Bench::meltCommand(folder, frames); }, 30, 180);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+
+    std::printf(
+        "\nFive-layer 1920x1080 frame on %ld online cores (affinity: %d cores)\n", sysconf(_SC_NPROCESSORS_ONLN), [] {
+            cpu_set_t set;
+            return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
+        }());
+    printRow("vetrel2", ours, ours);
+    printRow("ffmpeg overlay graph", ffmpeg, ours);
+    printRow("melt, 8 threads", melt, ours);
+    const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
+    if (ffmpeg.valid)
+        std::printf("goal fps >= 1.5x ffmpeg's (>= 1x on 2 cores): %.2fx\n", ours.fps / ffmpeg.fps);
+    if (melt.valid) {
+        std::printf("goal fps >= 1.2x melt's: %.2fx, %s\n", ours.fps / melt.fps, verdict(ours.fps >= 1.2 * melt.fps));
+        std::printf("goal CPU per frame <= melt's: %s\n", verdict(ours.cpuMsPerFrame <= melt.cpuMsPerFrame));
+    }
+    const double budgets = Cache::ImageCache::defaultSize + Cache::VramCache::defaultSize
+        + static_cast<double>(Platform::Gpu::TexturePool::defaultBudget >> 20);
+    std::printf("peak memory %.0f MB; cache budgets (image %d + VRAM %d + texture pool %llu) %.0f MB: %s\n",
+        ours.peakMegabytes, Cache::ImageCache::defaultSize, Cache::VramCache::defaultSize,
+        static_cast<unsigned long long>(Platform::Gpu::TexturePool::defaultBudget >> 20), budgets,
+        ours.peakMegabytes <= budgets ? "within" : "OVER");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    comparePeers();
+    return 0;
+}

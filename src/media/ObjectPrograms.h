@@ -1,0 +1,42 @@
+// Media::ObjectPrograms: specialised pixel programs of textured flat objects. The general
+// object program carries a footprint sampling loop, a blend-mode switch and a read of the
+// frame copy; a software rasteriser pays for all of it on every pixel. A draw that needs
+// only one sample per pixel gets a program with just that, one per blend mode.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "media/PixelShader.h"
+
+namespace Media {
+
+class ObjectPrograms {
+public:
+    // Blend modes with a program of their own; higher modes share the last one.
+    static constexpr int blendPrograms = 13;
+
+    // Loads the programs (needs the GPU); a member of the shader set, with its lifetime.
+    ObjectPrograms();
+    ObjectPrograms(const ObjectPrograms&) = delete;
+    ObjectPrograms& operator=(const ObjectPrograms&) = delete;
+
+    // The program for a flat object in blend mode blend (0 … 19) that samples once per
+    // pixel; the general program gives the same pixels for such a draw.
+    PixelShader* oneSample(int blend);
+
+    // Whether the general program takes one sample at every pixel of the frame quad of an
+    // imageWidth × imageHeight image whose corners (-w/2, -h/2), (w/2, -h/2) and (-w/2, h/2)
+    // land at the clip positions given (x, y, z, w each), on a target of the given size:
+    // when the quad is drawn without perspective and no texel step spans more than
+    // about a pixel. Kept clear of the program's own threshold, so rounding never
+    // puts a pixel on the other side of it.
+    static bool samplesOnce(const std::array<std::array<float, 4>, 3>& clipCorners, float imageWidth, float imageHeight,
+        float targetWidth, float targetHeight);
+
+private:
+    PixelShader plain_;
+    std::array<PixelShader, blendPrograms> blends_;
+};
+
+} // namespace Media

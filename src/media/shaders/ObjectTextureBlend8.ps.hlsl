@@ -1,0 +1,3 @@
+// Textured flat object, one sample, blend mode 8.
+#define OBJECT_BLEND 8
+#include "ObjectTextureBlend.hlsli"

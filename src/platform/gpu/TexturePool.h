@@ -1,0 +1,66 @@
+// Textures and render targets kept for reuse: a frame's temporary images come from here
+// and go back here, so a software rasteriser does not map and fault in fresh memory for
+// every one of them.
+#pragma once
+
+#include "platform/gpu/Texture.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+
+namespace Platform::Gpu {
+
+class TexturePool : public std::enable_shared_from_this<TexturePool> {
+public:
+    static constexpr uint64_t defaultBudget = uint64_t { 256 } << 20;
+
+    // The process's pool. Other pools must be held by a shared pointer, or what they
+    // lend is deleted instead of returned.
+    static TexturePool& get();
+
+    explicit TexturePool(uint64_t budgetBytes = defaultBudget);
+    ~TexturePool();
+    TexturePool(const TexturePool&) = delete;
+    TexturePool& operator=(const TexturePool&) = delete;
+
+    // A texture of the description: an idle one of the same size, format and use when
+    // there is one, otherwise a new one. With data, that is its contents; without, it is
+    // cleared to transparent black, as a new texture is. Dropping the last reference
+    // gives it back to the pool. Throws GpuError.
+    std::shared_ptr<Texture> acquire(const TextureDesc& desc, const void* data = nullptr, size_t rowPitch = 0);
+    // The same without the clear: what a reused texture holds is left in it. Only for a
+    // caller that writes every texel it or its readers will read (a copy target).
+    std::shared_ptr<Texture> acquireForOverwrite(const TextureDesc& desc);
+
+    // Bytes of idle textures kept at most; the oldest idle ones go first.
+    void setBudget(uint64_t bytes);
+    uint64_t budget() const;
+    uint64_t idleBytes() const;
+    size_t idleCount() const;
+    // Counts of acquire() served from idle textures and of those that made a new one.
+    uint64_t reuseCount() const;
+    uint64_t createCount() const;
+    // Deletes every idle texture.
+    void trim();
+
+    static uint64_t bytesOf(const TextureDesc& desc);
+
+private:
+    // An idle texture of the description, taken out of the list; null when there is none.
+    std::unique_ptr<Texture> takeIdle(const TextureDesc& desc);
+    std::shared_ptr<Texture> lend(std::unique_ptr<Texture> texture);
+    void giveBack(std::unique_ptr<Texture> texture);
+    // Takes idle textures past the budget out of the list; deleted by the caller outside the lock.
+    std::list<std::unique_ptr<Texture>> overBudgetLocked();
+
+    mutable std::mutex mutex_;
+    std::list<std::unique_ptr<Texture>> idle_; // most recently returned first
+    uint64_t budget_ = 0;
+    uint64_t idleBytes_ = 0;
+    uint64_t reuses_ = 0;
+    uint64_t creates_ = 0;
+};
+
+} // namespace Platform::Gpu
