@@ -65,8 +65,11 @@ void TextDraw::setFont(
             "Media::TextDraw::setFont", "font not found: %s; the default family is used", warnedFont.c_str());
     }
     const FontChoice choice = fonts.getFont(name, bold, italic);
-    face = std::make_unique<Platform::Text::FontFace>(
-        choice.face->file, choice.face->index, size, choice.simulateBold, choice.simulateItalic);
+    auto& slot = faces[{ choice.face->file, choice.face->index, size, choice.simulateBold, choice.simulateItalic }];
+    if (!slot)
+        slot = std::make_unique<Platform::Text::FontFace>(
+            choice.face->file, choice.face->index, size, choice.simulateBold, choice.simulateItalic);
+    face = slot.get();
     const Platform::Text::FaceMetrics& metrics = face->metrics();
     faceBaseline = settings.vertical ? size / 2 : metrics.ascent;
     faceLineHeight = settings.vertical ? size : metrics.ascent + metrics.descent + metrics.lineGap;
@@ -463,6 +466,8 @@ void TextDraw::drawLines(Platform::Paint::Canvas* canvas)
     }
     characters.clear();
 
+    if (target)
+        target->beginPaint();
     const std::wstring& text = settings.text;
     size_t position = 0;
     beginLine();
@@ -504,6 +509,8 @@ void TextDraw::drawLines(Platform::Paint::Canvas* canvas)
         }
         laidOut = true;
     }
+    if (target)
+        target->endPaint();
     target = nullptr;
 }
 

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/paint/Canvas.h"
@@ -114,7 +116,9 @@ private:
     bool perCharacter = false;
     bool stopped = false;
 
-    std::unique_ptr<Platform::Text::FontFace> face;
+    // Faces opened so far, kept for both passes: opening a face reads the font file.
+    std::map<std::tuple<std::string, int, float, bool, bool>, std::unique_ptr<Platform::Text::FontFace>> faces;
+    Platform::Text::FontFace* face = nullptr;
     std::wstring fontName;
     float size = 0, edgeWidth = 0, shadowOffset = 0;
     bool bold = false, italic = false, strike = false;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRgbaFloat16>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/paint/CanvasImage.h"
@@ -43,13 +44,39 @@ QImage::Format qtFormat(CanvasFormat format)
     return format == CanvasFormat::colour ? QImage::Format_RGBA16FPx4_Premultiplied : QImage::Format_Alpha8;
 }
 
-struct Painter : QPainter {
-    explicit Painter(QImage& image)
-        : QPainter(&image)
+void prepare(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+// The session's painter (state saved and restored around the call), or a painter of
+// its own for this call.
+class Painter {
+public:
+    explicit Painter(Canvas::Image& picture)
     {
-        setRenderHint(QPainter::Antialiasing);
-        setRenderHint(QPainter::SmoothPixmapTransform);
+        if (picture.session) {
+            painter = picture.session.get();
+            painter->save();
+        } else {
+            own.emplace(&picture.image);
+            painter = &*own;
+            prepare(*painter);
+        }
     }
+    ~Painter()
+    {
+        if (!own)
+            painter->restore();
+    }
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+    QPainter* operator->() { return painter; }
+
+private:
+    std::optional<QPainter> own;
+    QPainter* painter;
 };
 
 } // namespace
@@ -77,39 +104,56 @@ CanvasFormat Canvas::format() const
 Canvas::Image& Canvas::image() { return *picture; }
 const Canvas::Image& Canvas::image() const { return *picture; }
 
+void Canvas::beginPaint()
+{
+    if (picture->image.isNull() || picture->session)
+        return;
+    picture->session = std::make_unique<QPainter>(&picture->image);
+    prepare(*picture->session);
+}
+
+void Canvas::endPaint() { picture->session.reset(); }
+
 void Canvas::clear(Colour colour)
 {
-    if (!picture->image.isNull())
-        picture->image.fill(toQColor(colour));
+    if (picture->image.isNull())
+        return;
+    if (picture->session) {
+        Painter painter(*picture);
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->fillRect(picture->image.rect(), toQColor(colour));
+        return;
+    }
+    picture->image.fill(toQColor(colour));
 }
 
 void Canvas::fillRect(double left, double top, double right, double bottom, Colour colour)
 {
     if (picture->image.isNull())
         return;
-    Painter painter(picture->image);
-    painter.fillRect(QRectF(left, top, right - left, bottom - top), toQColor(colour));
+    Painter painter(*picture);
+    painter->fillRect(QRectF(left, top, right - left, bottom - top), toQColor(colour));
 }
 
 void Canvas::fillPath(const Path& path, Colour colour)
 {
     if (picture->image.isNull())
         return;
-    Painter painter(picture->image);
-    painter.fillPath(toPainterPath(path), toQColor(colour));
+    Painter painter(*picture);
+    painter->fillPath(toPainterPath(path), toQColor(colour));
 }
 
 void Canvas::strokePath(const Path& path, Colour colour, double width, LineStyle style)
 {
     if (picture->image.isNull())
         return;
-    Painter painter(picture->image);
+    Painter painter(*picture);
     QPen pen(toQColor(colour), width);
     pen.setCapStyle(style == LineStyle::round ? Qt::RoundCap : Qt::FlatCap);
     pen.setJoinStyle(style == LineStyle::round ? Qt::RoundJoin
             : style == LineStyle::bevel        ? Qt::BevelJoin
                                                : Qt::MiterJoin);
-    painter.strokePath(toPainterPath(path), pen);
+    painter->strokePath(toPainterPath(path), pen);
 }
 
 void Canvas::drawCanvas(
@@ -117,20 +161,20 @@ void Canvas::drawCanvas(
 {
     if (picture->image.isNull() || source.picture->image.isNull())
         return;
-    Painter painter(picture->image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    painter.setOpacity(opacity);
-    painter.drawImage(QRectF(left, top, right - left, bottom - top), source.picture->image);
+    Painter painter(*picture);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter->setOpacity(opacity);
+    painter->drawImage(QRectF(left, top, right - left, bottom - top), source.picture->image);
 }
 
 void Canvas::copyFrom(const Canvas& source, int32_t x, int32_t y)
 {
     if (picture->image.isNull())
         return;
-    Painter painter(picture->image);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(picture->image.rect(), Qt::transparent);
-    painter.drawImage(QPoint(-x, -y), source.picture->image);
+    Painter painter(*picture);
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->fillRect(picture->image.rect(), Qt::transparent);
+    painter->drawImage(QPoint(-x, -y), source.picture->image);
 }
 
 void Canvas::drawRgba8(const uint8_t* pixels, uint32_t width, uint32_t height, double x, double y)
@@ -139,8 +183,8 @@ void Canvas::drawRgba8(const uint8_t* pixels, uint32_t width, uint32_t height, d
         return;
     const QImage source(pixels, static_cast<int>(width), static_cast<int>(height), static_cast<int>(width * 4),
         QImage::Format_RGBA8888);
-    Painter painter(picture->image);
-    painter.drawImage(QPointF(x, y), source);
+    Painter painter(*picture);
+    painter->drawImage(QPointF(x, y), source);
 }
 
 const uint8_t* Canvas::bits() const { return picture->image.constBits(); }

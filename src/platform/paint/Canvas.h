@@ -31,6 +31,11 @@ public:
     uint32_t height() const;
     CanvasFormat format() const;
 
+    // A painting session keeps one painter open over many drawing calls (starting a
+    // painter on a large picture costs more than drawing a glyph). Calls nest.
+    void beginPaint();
+    void endPaint();
+
     // Every pixel becomes the colour (premultiplied on the way in).
     void clear(Colour colour);
     void fillRect(double left, double top, double right, double bottom, Colour colour);

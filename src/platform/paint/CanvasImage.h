@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QPainterPath>
+#include <memory>
 
 #include "platform/paint/Canvas.h"
 
@@ -10,6 +12,8 @@ namespace Platform::Paint {
 
 struct Canvas::Image {
     QImage image;
+    // The painter of an open painting session (see Canvas::beginPaint), else null.
+    std::unique_ptr<QPainter> session;
 };
 
 QPainterPath toPainterPath(const Path& path);
