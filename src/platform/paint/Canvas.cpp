@@ -114,6 +114,20 @@ void Canvas::beginPaint()
 
 void Canvas::endPaint() { picture->session.reset(); }
 
+void Canvas::pushClip(double left, double top, double right, double bottom)
+{
+    if (!picture->session)
+        return;
+    picture->session->save();
+    picture->session->setClipRect(QRectF(left, top, right - left, bottom - top), Qt::IntersectClip);
+}
+
+void Canvas::popClip()
+{
+    if (picture->session)
+        picture->session->restore();
+}
+
 void Canvas::clear(Colour colour)
 {
     if (picture->image.isNull())

@@ -36,6 +36,11 @@ public:
     void beginPaint();
     void endPaint();
 
+    // Inside a painting session: drawing is limited to the rectangle (aliased edges)
+    // until the matching popClip.
+    void pushClip(double left, double top, double right, double bottom);
+    void popClip();
+
     // Every pixel becomes the colour (premultiplied on the way in).
     void clear(Colour colour);
     void fillRect(double left, double top, double right, double bottom, Colour colour);
