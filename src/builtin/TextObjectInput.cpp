@@ -242,11 +242,8 @@ bool TextObjectInput::readTextFile(const std::wstring& path)
             return false;
         std::ostringstream bytes;
         bytes << file.rdbuf();
-        const std::string content = bytes.str();
         std::wstring wide;
-        if (System::isValidUtf8(content))
-            wide = System::toWide(content);
-        else if (!Platform::Os::ansiToWide(content, wide))
+        if (!decodeText(bytes.str(), wide))
             return false;
         text.text = std::move(wide);
         displayName.clear();
@@ -254,6 +251,15 @@ bool TextObjectInput::readTextFile(const std::wstring& path)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool TextObjectInput::decodeText(const std::string& bytes, std::wstring& wide)
+{
+    if (System::isValidUtf8(bytes)) {
+        wide = System::toWide(bytes);
+        return true;
+    }
+    return Platform::Os::ansiToWide(bytes, wide);
 }
 
 bool TextObjectInput::isSupportedFile(const std::wstring& path)

@@ -41,6 +41,8 @@ public:
     // A file given to the object: read into the text as UTF-8 when it is valid UTF-8,
     // else as CP932. False, with the failure posted to the user, when it cannot be read.
     bool loadTextFile(const std::wstring& path);
+    // The bytes of a text file as text: UTF-8 when valid, else CP932.
+    static bool decodeText(const std::string& bytes, std::wstring& wide);
 
 private:
     bool readTextFile(const std::wstring& path);
