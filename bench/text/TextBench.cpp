@@ -26,21 +26,27 @@ std::string title()
     return line + "\n" + line + "\n" + line + "\n" + line;
 }
 
-double oursPerFrame(const Media::FontManager& fonts, const std::string& text)
+enum class Work { layout, plain, decorated };
+
+double oursPerFrame(const Media::FontManager& fonts, const std::string& text, Work work)
 {
     Media::TextDrawSettings settings;
     settings.text = System::toWide(text);
     settings.fontName = L"Noto Sans CJK JP";
     settings.size = fontSize;
-    settings.edgeRatio = 4.0f / fontSize;
-    settings.shadowFactor = 1;
+    if (work == Work::decorated) {
+        settings.edgeRatio = 4.0f / fontSize;
+        settings.shadowFactor = 1;
+    }
     settings.secondaryColour[2] = 1;
     Platform::Paint::Canvas frame(frameWidth, frameHeight, Platform::Paint::CanvasFormat::colour);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
-        frame.clear({ 0, 0, 0, 1 });
         Media::TextDraw draw(fonts, settings);
         draw.drawLines(nullptr);
+        if (work == Work::layout)
+            continue;
+        frame.clear({ 0, 0, 0, 1 });
         draw.drawLines(&frame);
     }
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
@@ -67,7 +73,10 @@ int main()
     const Media::FontManager fonts("en-US", L"Noto Sans CJK JP");
     const std::string text = title();
     const Media::FontChoice face = fonts.getFont(L"Noto Sans CJK JP", false, false);
-    const double ours = oursPerFrame(fonts, text);
+    // The parts first, so that a change shows where its time went.
+    std::printf("vetrel2 layout only: %.3f ms per frame\n", oursPerFrame(fonts, text, Work::layout));
+    std::printf("vetrel2 plain text: %.3f ms per frame\n", oursPerFrame(fonts, text, Work::plain));
+    const double ours = oursPerFrame(fonts, text, Work::decorated);
     std::printf("vetrel2 text: %.3f ms per frame (%ux%u, %zu characters, edge and shadow)\n", ours, frameWidth,
         frameHeight, text.size() - 3);
 

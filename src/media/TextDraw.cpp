@@ -381,18 +381,17 @@ void TextDraw::placeGlyph(char32_t codePoint)
 
 void TextDraw::drawGlyph(const Platform::Text::GlyphMetrics& glyph, double x, double y)
 {
-    const auto draw
-        = [&](double dx, double dy, const Platform::Paint::Colour& edge, const Platform::Paint::Colour& fill) {
-              const Platform::Paint::Path path = face->outline(glyph.glyph, x + dx, y + dy);
-              if (edgeWidth > 0)
-                  target->strokePath(path, edge, edgeWidth, lineStyle);
-              target->fillPath(path, fill);
-          };
+    const Platform::Paint::Path path = face->outline(glyph.glyph, x, y);
+    const float edge = edgeWidth > 0 ? edgeWidth : 0;
     if (shadowOffset > 0) {
-        draw(shadowOffset, shadowOffset, secondaryColour, secondaryColour);
-        draw(0, 0, mainColour, mainColour);
+        const Platform::Paint::Canvas::OutlinedLayer layers[] = {
+            { shadowOffset, shadowOffset, secondaryColour, secondaryColour },
+            { 0, 0, mainColour, mainColour },
+        };
+        target->drawOutlined(path, edge, lineStyle, layers, 2);
     } else {
-        draw(0, 0, secondaryColour, mainColour);
+        const Platform::Paint::Canvas::OutlinedLayer layer { 0, 0, secondaryColour, mainColour };
+        target->drawOutlined(path, edge, lineStyle, &layer, 1);
     }
 }
 

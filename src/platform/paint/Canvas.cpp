@@ -170,6 +170,34 @@ void Canvas::strokePath(const Path& path, Colour colour, double width, LineStyle
     painter->strokePath(toPainterPath(path), pen);
 }
 
+void Canvas::drawOutlined(
+    const Path& path, double edgeWidth, LineStyle style, const OutlinedLayer* layers, size_t layerCount)
+{
+    if (picture->image.isNull() || path.empty())
+        return;
+    const QPainterPath shape = toPainterPath(path);
+    QPainterPath outline;
+    if (edgeWidth > 0) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(edgeWidth);
+        stroker.setCapStyle(style == LineStyle::round ? Qt::RoundCap : Qt::FlatCap);
+        stroker.setJoinStyle(style == LineStyle::round ? Qt::RoundJoin
+                : style == LineStyle::bevel            ? Qt::BevelJoin
+                                                       : Qt::MiterJoin);
+        outline = stroker.createStroke(shape);
+    }
+    Painter painter(*picture);
+    for (size_t i = 0; i < layerCount; ++i) {
+        const OutlinedLayer& layer = layers[i];
+        painter->save();
+        painter->translate(layer.dx, layer.dy);
+        if (edgeWidth > 0)
+            painter->fillPath(outline, toQColor(layer.edge));
+        painter->fillPath(shape, toQColor(layer.fill));
+        painter->restore();
+    }
+}
+
 void Canvas::drawCanvas(
     const Canvas& source, double left, double top, double right, double bottom, float opacity, bool smooth)
 {

@@ -46,6 +46,17 @@ public:
     void fillRect(double left, double top, double right, double bottom, Colour colour);
     void fillPath(const Path& path, Colour colour);
     void strokePath(const Path& path, Colour colour, double width, LineStyle style);
+    // One copy of an outlined shape: shifted by (dx, dy), its outline stroked in the
+    // edge colour, then filled in the fill colour.
+    struct OutlinedLayer {
+        double dx, dy;
+        Colour edge;
+        Colour fill;
+    };
+    // The layers in order (a shadow before the shape itself); the outline is worked out
+    // once for all of them. No stroke when edgeWidth is 0.
+    void drawOutlined(
+        const Path& path, double edgeWidth, LineStyle style, const OutlinedLayer* layers, size_t layerCount);
     // Draws the whole source scaled into the rectangle.
     void drawCanvas(
         const Canvas& source, double left, double top, double right, double bottom, float opacity, bool smooth);
