@@ -1,6 +1,9 @@
 // The canvas formats match the GPU formats byte for byte, so rows upload unchanged.
 #include "media/DrawingTarget.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "foundation/Exception.h"
 #include "media/ResourceBuffer.h"
 
@@ -16,11 +19,23 @@ Platform::Paint::CanvasFormat canvasFormat(PixelFormat format)
     throw System::Exception("Media::DrawingTarget::DrawingTarget", "unsupported drawing format.");
 }
 
+Platform::Paint::Canvas makeCanvas(uint32_t width, uint32_t height, PixelFormat format)
+{
+    // Each side as a GPU image can hold it, as the buffers it is uploaded into do.
+    width = std::min(width, ResourceBuffer::maxSize);
+    height = std::min(height, ResourceBuffer::maxSize);
+    try {
+        return Platform::Paint::Canvas(width, height, canvasFormat(format));
+    } catch (const std::runtime_error& e) {
+        throw System::Exception("Media::DrawingTarget::DrawingTarget", "the picture is too large to draw.", e.what());
+    }
+}
+
 } // namespace
 
 DrawingTarget::DrawingTarget(uint32_t width, uint32_t height, PixelFormat drawingFormat)
     : format(drawingFormat)
-    , picture(width, height, canvasFormat(drawingFormat))
+    , picture(makeCanvas(width, height, drawingFormat))
 {
 }
 

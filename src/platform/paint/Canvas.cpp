@@ -6,6 +6,7 @@
 #include <QRgbaFloat16>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/paint/CanvasImage.h"
 
@@ -86,7 +87,8 @@ Canvas::Canvas(uint32_t width, uint32_t height, CanvasFormat format)
 {
     picture->image = QImage(static_cast<int>(width), static_cast<int>(height), qtFormat(format));
     if (width && height && picture->image.isNull())
-        throw std::bad_alloc();
+        throw std::runtime_error(
+            "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels cannot be allocated");
     picture->image.fill(Qt::transparent);
 }
 

@@ -22,6 +22,7 @@ enum class LineStyle { flat, round, bevel };
 // Drawing opens no scope of its own: every call paints at once, anti-aliased.
 class Canvas {
 public:
+    // Throws std::runtime_error naming the size when the pixels cannot be allocated.
     Canvas(uint32_t width, uint32_t height, CanvasFormat format);
     ~Canvas();
     Canvas(Canvas&&) noexcept;

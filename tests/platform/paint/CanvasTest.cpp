@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "platform/paint/Canvas.h"
 
@@ -36,6 +38,16 @@ TEST(CanvasTest, MaskCanvasHoldsOneByteAPixel)
     canvas.fillRect(0, 0, 2, 2, { 0, 0, 0, 1 });
     EXPECT_EQ(alphaAt(canvas, 1, 1), 1.0f);
     EXPECT_EQ(alphaAt(canvas, 3, 1), 0.0f);
+}
+
+TEST(CanvasTest, PictureTooLargeToAllocateIsAClearError)
+{
+    try {
+        Canvas canvas(1u << 20, 1u << 20, CanvasFormat::colour);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("1048576x1048576"), std::string::npos) << e.what();
+    }
 }
 
 TEST(CanvasTest, ZeroSizeCanvasIgnoresDrawing)
