@@ -7,8 +7,10 @@
 #include "builtin/BasicExpand.h"
 #include "builtin/BasicMove.h"
 #include "builtin/BasicScale.h"
+#include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
 #include "builtin/SimpleOutput.h"
+#include "builtin/TextObjectInput.h"
 #include "effect/output/BasicOutput.h"
 
 namespace Effect {
@@ -24,6 +26,8 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
 {
     return {
         { L"画像ファイル", maker<ImageFileInput>() },
+        { L"図形", maker<FigureInput>() },
+        { L"テキスト", maker<TextObjectInput>() },
         { L"標準描画", maker<VideoOutput>() },
         { L"音声再生", maker<AudioOutput>() },
         { L"基本出力", maker<SimpleOutput>() },

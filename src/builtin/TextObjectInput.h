@@ -1,0 +1,53 @@
+// Effect::TextObjectInput: the render side of the text input: expands the text's script
+// blocks, draws the text with its font, colours, decoration and alignment, scrolls it
+// out, names the object after its text and loads dropped text files.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "catalogue/TextInput.h"
+#include "media/TextDraw.h"
+
+namespace Effect {
+
+class TextObjectInput : public TextInput {
+public:
+    // Runs one script block of a text and returns what it printed. The script host
+    // installs it; until then blocks expand to nothing with a WARN line.
+    using ScriptRunner
+        = std::function<std::wstring(TextObjectInput& effect, RenderContext* section, const std::string& utf8)>;
+    static void setScriptRunner(ScriptRunner runner);
+
+    std::shared_ptr<EffectBase> createInstance() override;
+
+    // The drawn text; null for an empty text, in the per-character mode (whose
+    // characters are drawn by the object's own filters and output), or when scrolled out.
+    std::unique_ptr<Media::ResourceBuffer> inputVideo(RenderContext& section) override;
+    const wchar_t* getDisplayName() const override;
+    bool onEvent(EffectEvent& event) override;
+    bool isSupportedFile(const std::wstring& path) override;
+    void updateItemState() override;
+
+    // The text with every "<?…?>" block replaced by what it prints.
+    std::wstring expandText(RenderContext* section);
+    // One block: "=expression" prints the expression.
+    std::wstring expandScript(RenderContext* section, const std::wstring& block);
+    // The rasteriser's settings for the section (none: the items' first values, time 0).
+    // Throws System::Exception when the chosen font is not installed.
+    Media::TextDrawSettings prepare(RenderContext* section);
+
+    // A file given to the object: read into the text as UTF-8 when it is valid UTF-8,
+    // else as CP932. False, with the failure posted to the user, when it cannot be read.
+    bool loadTextFile(const std::wstring& path);
+    // The bytes of a text file as text: UTF-8 when valid, else CP932.
+    static bool decodeText(const std::string& bytes, std::wstring& wide);
+
+private:
+    bool readTextFile(const std::wstring& path);
+
+    mutable std::wstring displayName;
+};
+
+} // namespace Effect

@@ -1,0 +1,196 @@
+// Faces through FreeType in design units (no hinting), scaled to pixels here, so that
+// layouts do not depend on the rasteriser's grid fitting; vertical forms by HarfBuzz.
+#include "platform/text/FontFace.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
+#include <hb.h>
+#include <stdexcept>
+
+namespace Platform::Text {
+
+struct FontFace::Library {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    hb_font_t* font = nullptr;
+    ~Library()
+    {
+        if (font)
+            hb_font_destroy(font);
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
+    }
+};
+
+namespace {
+
+constexpr double obliqueSlant = 0.2; // the slant of simulated italics (about 11°)
+
+struct OutlineSink {
+    Platform::Paint::Path* path;
+    double scale, x, y;
+    bool open = false;
+    Platform::Paint::Point map(const FT_Vector* v) const
+    {
+        return { x + static_cast<double>(v->x) * scale, y - static_cast<double>(v->y) * scale };
+    }
+};
+
+int moveTo(const FT_Vector* to, void* user)
+{
+    auto* sink = static_cast<OutlineSink*>(user);
+    if (sink->open)
+        sink->path->close();
+    sink->path->moveTo(sink->map(to));
+    sink->open = true;
+    return 0;
+}
+
+int lineTo(const FT_Vector* to, void* user)
+{
+    auto* sink = static_cast<OutlineSink*>(user);
+    sink->path->lineTo(sink->map(to));
+    return 0;
+}
+
+int conicTo(const FT_Vector* control, const FT_Vector* to, void* user)
+{
+    auto* sink = static_cast<OutlineSink*>(user);
+    sink->path->quadTo(sink->map(control), sink->map(to));
+    return 0;
+}
+
+int cubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* user)
+{
+    auto* sink = static_cast<OutlineSink*>(user);
+    sink->path->cubicTo(sink->map(control1), sink->map(control2), sink->map(to));
+    return 0;
+}
+
+} // namespace
+
+FontFace::FontFace(const std::string& file, int index, float size, bool simulateBold, bool simulateItalic)
+    : library(std::make_unique<Library>())
+    , pixelSize(size)
+    , bold(simulateBold)
+    , italic(simulateItalic)
+{
+    if (FT_Init_FreeType(&library->library))
+        throw std::runtime_error("the font library cannot start");
+    if (FT_New_Face(library->library, file.c_str(), index, &library->face))
+        throw std::runtime_error("the font file cannot be opened: " + file);
+    FT_Face face = library->face;
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
+        throw std::runtime_error("the font has no outlines: " + file);
+    faceMetrics.unitsPerEm = face->units_per_EM;
+    scale = size / faceMetrics.unitsPerEm;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    // Windows ascent and descent where the face has them: they are the line metrics
+    // the layout of text objects has always used.
+    if (os2 && os2->version != 0xFFFF && (os2->usWinAscent || os2->usWinDescent)) {
+        faceMetrics.ascent = os2->usWinAscent * scale;
+        faceMetrics.descent = os2->usWinDescent * scale;
+        const int gap = hhea ? hhea->Line_Gap : 0;
+        faceMetrics.lineGap = static_cast<float>(std::max(0, gap)) * scale;
+        faceMetrics.strikethroughPosition = os2->yStrikeoutPosition * scale;
+        faceMetrics.strikethroughThickness = os2->yStrikeoutSize * scale;
+    } else {
+        faceMetrics.ascent = face->ascender * scale;
+        faceMetrics.descent = static_cast<float>(-face->descender) * scale;
+        faceMetrics.lineGap = static_cast<float>(std::max(0, face->height - face->ascender + face->descender)) * scale;
+        faceMetrics.strikethroughPosition = faceMetrics.ascent * 0.3f;
+        faceMetrics.strikethroughThickness = face->underline_thickness * scale;
+    }
+    if (faceMetrics.strikethroughThickness <= 0)
+        faceMetrics.strikethroughThickness = size / 14.0f;
+    library->font = hb_ft_font_create_referenced(face);
+    hb_ft_font_set_load_flags(library->font, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
+}
+
+FontFace::~FontFace() = default;
+
+uint32_t FontFace::glyphIndex(char32_t codePoint) const { return FT_Get_Char_Index(library->face, codePoint); }
+
+uint32_t FontFace::verticalGlyphIndex(char32_t codePoint) const
+{
+    hb_buffer_t* buffer = hb_buffer_create();
+    const uint32_t text[] = { static_cast<uint32_t>(codePoint) };
+    hb_buffer_add_utf32(buffer, text, 1, 0, 1);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
+    hb_shape(library->font, buffer, nullptr, 0);
+    unsigned int count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const uint32_t glyph = count == 1 ? info[0].codepoint : glyphIndex(codePoint);
+    hb_buffer_destroy(buffer);
+    return glyph;
+}
+
+GlyphMetrics FontFace::glyphMetrics(uint32_t glyph) const
+{
+    GlyphMetrics metrics;
+    metrics.glyph = glyph;
+    FT_Face face = library->face;
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_VERTICAL_LAYOUT))
+        return metrics;
+    FT_BBox box {};
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    const bool empty = face->glyph->outline.n_points == 0;
+    const double horizontalAdvance
+        = face->glyph->linearHoriAdvance ? face->glyph->linearHoriAdvance : face->glyph->metrics.horiAdvance;
+    // Load again horizontally for the horizontal advance; the vertical load above
+    // gives the vertical advance and top bearing.
+    const double verticalAdvance = face->glyph->metrics.vertAdvance;
+    const double topBearing = face->glyph->metrics.vertBearingY;
+    FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+    const double advance = face->glyph->metrics.horiAdvance ? face->glyph->metrics.horiAdvance : horizontalAdvance;
+    const double xMin = empty ? 0 : box.xMin;
+    const double xMax = empty ? 0 : box.xMax;
+    const double yMin = empty ? 0 : box.yMin;
+    const double yMax = empty ? 0 : box.yMax;
+    const double embolden = bold ? faceMetrics.unitsPerEm / 32.0 : 0;
+    metrics.advanceWidth = static_cast<float>((advance + embolden) * scale);
+    metrics.advanceHeight = static_cast<float>(verticalAdvance * scale);
+    metrics.leftBearing = static_cast<float>(xMin * scale);
+    metrics.rightBearing = static_cast<float>((advance - xMax) * scale);
+    metrics.verticalOrigin = static_cast<float>((yMax + topBearing) * scale);
+    metrics.topBearing = static_cast<float>(topBearing * scale);
+    metrics.bottomBearing = static_cast<float>((verticalAdvance - topBearing - (yMax - yMin)) * scale);
+    return metrics;
+}
+
+Platform::Paint::Path FontFace::outline(uint32_t glyph, double x, double y) const
+{
+    Platform::Paint::Path path;
+    FT_Face face = library->face;
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)
+        || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return path;
+    FT_Outline* outline = &face->glyph->outline;
+    if (bold) {
+        const auto strength = static_cast<FT_Pos>(faceMetrics.unitsPerEm / 32.0);
+        FT_Outline_EmboldenXY(outline, strength, strength);
+    }
+    if (italic) {
+        FT_Matrix shear { 0x10000, static_cast<FT_Fixed>(obliqueSlant * 0x10000), 0, 0x10000 };
+        FT_Outline_Transform(outline, &shear);
+    }
+    OutlineSink sink { &path, scale, x, y };
+    FT_Outline_Funcs funcs {};
+    funcs.move_to = moveTo;
+    funcs.line_to = lineTo;
+    funcs.conic_to = conicTo;
+    funcs.cubic_to = cubicTo;
+    FT_Outline_Decompose(outline, &funcs, &sink);
+    if (sink.open)
+        path.close();
+    return path;
+}
+
+} // namespace Platform::Text

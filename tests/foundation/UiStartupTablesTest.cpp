@@ -1,0 +1,99 @@
+// The start-up tables of the user interface: layout values loaded from style.conf by the
+// settings service, pane placements and zoom steps.
+#include "foundation/UiStartupTables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "foundation/Exception.h"
+#include "foundation/SettingService.h"
+#include "foundation/StringHelper.h"
+#include "platform/os/SystemMetrics.h"
+#include "support/TempFolder.h"
+
+namespace Setting {
+namespace {
+
+struct FixedMetrics : Platform::Os::SystemMetrics {
+    int keyboardDelay() const override { return 1; }
+    int keyboardSpeed() const override { return 31; }
+    int caretBlinkTime() const override { return 500; }
+    int dragWidth() const override { return 4; }
+    int dragHeight() const override { return 4; }
+    int doubleClickTime() const override { return 500; }
+    int64_t installedMemoryKb() const override { return 8LL * 1024 * 1024; }
+    int systemDpi() const override { return 96; }
+    int screenWidth() const override { return 1920; }
+    int screenHeight() const override { return 1080; }
+};
+
+// The loaders stay in the process-wide listener list, so each case runs in a child
+// process of its own.
+TEST(UiStartupTablesDeathTest, LayoutValuesComeFromStyleConf)
+{
+    EXPECT_EXIT(
+        {
+            TestSupport::TempFolder appData { "vetrel2-appdata" };
+            TestSupport::TempFolder install { "vetrel2-install" };
+            install.write("style.conf",
+                "[Layout]\nScrollBarSize=17\nSettingItemHeight=18\nExplorerHeaderHeight=24\nListItemHeight=20\n"
+                "[Font]\nDefaultFamily=DejaVu Sans\n");
+            SettingService::Locations locations;
+            locations.appData = System::toWide(appData.path());
+            locations.appInstall = System::toWide(install.path());
+            Platform::Os::SystemMetrics::install(std::make_shared<FixedMetrics>());
+            UiStartupTables::registerSettingValues();
+            UiStartupTables::registerSettingValues();
+            EXPECT_EQ(UiStartupTables::layout().settingItemHeight, 0);
+            {
+                SettingService service(locations);
+            }
+            const UiLayoutValues& v = UiStartupTables::layout();
+            const bool ok = v.scrollBarSize == 17 && v.windowSeparatorSize == 5 && v.footerHeight == 24
+                && v.settingItemHeight == 18 && v.settingItemControlHeight == 20 && v.titleHeaderHeight == 22
+                && v.defaultFamily == L"DejaVu Sans";
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UiStartupTablesDeathTest, ARequiredLayoutValueMustBePresent)
+{
+    EXPECT_EXIT(
+        {
+            TestSupport::TempFolder appData { "vetrel2-appdata" };
+            TestSupport::TempFolder install { "vetrel2-install" };
+            install.write("style.conf", "[Layout]\nScrollBarSize=17\n");
+            SettingService::Locations locations;
+            locations.appData = System::toWide(appData.path());
+            locations.appInstall = System::toWide(install.path());
+            Platform::Os::SystemMetrics::install(std::make_shared<FixedMetrics>());
+            UiStartupTables::registerSettingValues();
+            try {
+                SettingService service(locations);
+            } catch (const System::Exception&) {
+                std::_Exit(0);
+            }
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UiStartupTablesTest, PlacementsAndZoomSteps)
+{
+    const auto& placements = UiStartupTables::placements();
+    EXPECT_TRUE(placements[UiStartupTables::preview].visible);
+    EXPECT_EQ(placements[UiStartupTables::preview].area, 2);
+    EXPECT_FLOAT_EQ(placements[UiStartupTables::timeline].right, 0.5f);
+    EXPECT_FALSE(placements[UiStartupTables::furtherExplorer].visible);
+    EXPECT_EQ(placements[UiStartupTables::scenePreview].area, 4);
+    const auto& steps = UiStartupTables::zoomSteps();
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_EQ(steps.front(), 20);
+    EXPECT_EQ(steps.back(), 100000);
+}
+
+} // namespace
+} // namespace Setting

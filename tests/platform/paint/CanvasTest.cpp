@@ -1,0 +1,144 @@
+// Canvas drawing: formats, fills, strokes and arcs, read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/paint/Canvas.h"
+
+namespace Platform::Paint {
+namespace {
+
+float alphaAt(const Canvas& canvas, uint32_t x, uint32_t y)
+{
+    float value[4];
+    canvas.pixel(x, y, value);
+    return value[3];
+}
+
+TEST(CanvasTest, ColourCanvasHoldsPremultipliedHalfFloats)
+{
+    Canvas canvas(4, 3, CanvasFormat::colour);
+    EXPECT_EQ(canvas.pitch(), 4u * 8u);
+    canvas.clear({ 1.0f, 0.5f, 0.0f, 0.5f });
+    float value[4];
+    canvas.pixel(3, 2, value);
+    EXPECT_NEAR(value[0], 0.5f, 0.002f);
+    EXPECT_NEAR(value[1], 0.25f, 0.002f);
+    EXPECT_NEAR(value[2], 0.0f, 0.002f);
+    EXPECT_NEAR(value[3], 0.5f, 0.002f);
+}
+
+TEST(CanvasTest, MaskCanvasHoldsOneByteAPixel)
+{
+    Canvas canvas(5, 2, CanvasFormat::mask);
+    EXPECT_GE(canvas.pitch(), 5u);
+    EXPECT_EQ(alphaAt(canvas, 0, 0), 0.0f);
+    canvas.fillRect(0, 0, 2, 2, { 0, 0, 0, 1 });
+    EXPECT_EQ(alphaAt(canvas, 1, 1), 1.0f);
+    EXPECT_EQ(alphaAt(canvas, 3, 1), 0.0f);
+}
+
+TEST(CanvasTest, PictureTooLargeToAllocateIsAClearError)
+{
+    try {
+        Canvas canvas(1u << 20, 1u << 20, CanvasFormat::colour);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("1048576x1048576"), std::string::npos) << e.what();
+    }
+}
+
+TEST(CanvasTest, ZeroSizeCanvasIgnoresDrawing)
+{
+    Canvas canvas(0, 0, CanvasFormat::colour);
+    Path path;
+    path.moveTo({ 0, 0 });
+    path.lineTo({ 5, 5 });
+    canvas.fillPath(path, {});
+    canvas.clear({});
+    EXPECT_EQ(canvas.width(), 0u);
+}
+
+// A full circle of two large arcs between opposite points covers its centre and
+// leaves its box's corners empty.
+TEST(CanvasTest, TwoLargeArcsMakeACircle)
+{
+    Canvas canvas(40, 40, CanvasFormat::mask);
+    Path path;
+    path.moveTo({ 40, 20 });
+    path.arcTo({ 0, 20 }, 20, 20, 0, true, true);
+    path.arcTo({ 40, 20 }, 20, 20, 0, true, true);
+    path.close();
+    canvas.fillPath(path, { 0, 0, 0, 1 });
+    EXPECT_EQ(alphaAt(canvas, 20, 20), 1.0f);
+    EXPECT_EQ(alphaAt(canvas, 20, 1), 1.0f);
+    EXPECT_EQ(alphaAt(canvas, 1, 1), 0.0f);
+    EXPECT_EQ(alphaAt(canvas, 38, 38), 0.0f);
+    // Every arc point lies on the circle.
+    for (const Path::Element& element : path.elements()) {
+        if (element.verb == Path::Verb::cubicTo) {
+            EXPECT_NEAR(std::hypot(element.points[2].x - 20, element.points[2].y - 20), 20.0, 1e-9);
+        }
+    }
+}
+
+// Clockwise on screen (y down) from the right end to the left goes through the bottom.
+TEST(CanvasTest, ArcSweepDirectionFollowsTheScreen)
+{
+    struct Case {
+        bool clockwise;
+        double expectedMiddleY;
+    };
+    for (const Case& c : { Case { true, 30 }, Case { false, 10 } }) {
+        Path path;
+        path.moveTo({ 30, 20 });
+        path.arcTo({ 10, 20 }, 10, 10, 0, false, c.clockwise);
+        ASSERT_EQ(path.elements().size(), 3u);
+        EXPECT_NEAR(path.elements()[1].points[2].y, c.expectedMiddleY, 1e-9) << c.clockwise;
+    }
+}
+
+TEST(CanvasTest, RadiiTooSmallAreScaledUpToReachTheEnd)
+{
+    Path path;
+    path.moveTo({ 0, 0 });
+    path.arcTo({ 10, 0 }, 1, 1, 0, false, true);
+    EXPECT_NEAR(path.elements().back().points[2].x, 10, 1e-9);
+    for (const Path::Element& element : path.elements()) {
+        if (element.verb == Path::Verb::cubicTo) {
+            EXPECT_NEAR(std::hypot(element.points[2].x - 5, element.points[2].y), 5.0, 1e-9);
+        }
+    }
+}
+
+TEST(CanvasTest, RoundStrokeCoversTheLineEnds)
+{
+    Path path;
+    path.moveTo({ 10, 10 });
+    path.lineTo({ 30, 10 });
+    for (const LineStyle style : { LineStyle::flat, LineStyle::round }) {
+        Canvas canvas(40, 20, CanvasFormat::mask);
+        canvas.strokePath(path, { 0, 0, 0, 1 }, 8, style);
+        EXPECT_EQ(alphaAt(canvas, 20, 10), 1.0f);
+        EXPECT_EQ(alphaAt(canvas, 7, 10), style == LineStyle::round ? 1.0f : 0.0f);
+    }
+}
+
+TEST(CanvasTest, CopyFromTakesABoxOfTheSource)
+{
+    Canvas source(10, 10, CanvasFormat::colour);
+    source.fillRect(5, 0, 10, 10, { 0, 1, 0, 1 });
+    Canvas strip(4, 10, CanvasFormat::colour);
+    strip.clear({ 1, 0, 0, 1 });
+    strip.copyFrom(source, 4, 0);
+    float value[4];
+    strip.pixel(0, 5, value);
+    EXPECT_EQ(value[3], 0.0f);
+    strip.pixel(1, 5, value);
+    EXPECT_EQ(value[1], 1.0f);
+}
+
+} // namespace
+} // namespace Platform::Paint
