@@ -18,6 +18,7 @@
 #include "edit/EditLock.h"
 #include "edit/EditServiceUi.h"
 #include "edit/MouseInput.h"
+#include "edit/ObjectList.h"
 #include "edit/Project.h"
 #include "edit/ProjectHistory.h"
 #include "edit/SectionHost.h"
@@ -72,6 +73,8 @@ public:
     // The mouse service; without one the click operations only select.
     void setMouseInput(MouseInput* mouse) { mouse_ = mouse; }
     void setSettingPanes(SettingPaneRefresh* panes) { settingPanes_ = panes; }
+    // The listener lists edits are announced on; null when nothing listens.
+    Event::EventService* events() const { return events_; }
 
     // Scenes.
     std::shared_ptr<Scene> findScene(int32_t number) const;
@@ -187,7 +190,7 @@ public:
     System::Config::Int mediaRotateDelta { editGroup, "MediaRotateDelta", 1 };
 
     Project project;
-    std::vector<std::shared_ptr<Object>> objectClipboard;
+    ObjectList objectClipboard;
     ProjectHistory projectHistory;
     BackupHistory backupHistory;
 

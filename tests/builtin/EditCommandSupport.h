@@ -1,0 +1,192 @@
+// The edit service with the real registry, effect manager and built-in effects, the
+// answers of the command dialogs, and the helpers the edit-command tests share: a
+// compact picture of where the live objects lie and the project as its file bytes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "builtin/BuiltinEffects.h"
+#include "catalogue/EffectService.h"
+#include "catalogue/MovieLoad.h"
+#include "edit/CommandDialogs.h"
+#include "edit/EditCommand.h"
+#include "edit/EditEvent.h"
+#include "edit/EditService.h"
+#include "edit/EffectManager.h"
+#include "edit/EffectOperations.h"
+#include "edit/Object.h"
+#include "edit/ProjectFile.h"
+#include "edit/Scene.h"
+#include "edit/UndoService.h"
+#include "edit/UpdateSection.h"
+#include "effect/core/ControlEffectNames.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemLayerRange.h"
+#include "effect/output/MovieOutput.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "foundation/TempDataFolders.h"
+#include "support/TempFolder.h"
+
+namespace EditCommandTest {
+
+// The movie input with a decoder that found two audio tracks (no movie decoder runs in
+// the tests); it remembers the tracks it was told to play.
+class TwoTrackMovie : public Effect::MovieLoad {
+public:
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<TwoTrackMovie>(); }
+    int getAudioTrackInfo(int query) override { return query == 0 ? 1 : 2; }
+    bool onEvent(Effect::EffectEvent& event) override
+    {
+        if (event.code == Edit::EditEvent::audioTrack)
+            tracks().push_back(static_cast<Edit::EditEvent&>(event).number);
+        return false;
+    }
+    static std::vector<int>& tracks()
+    {
+        static std::vector<int> received;
+        return received;
+    }
+};
+
+// A group control with its layer range, as the control library will define it.
+class GroupControl : public Effect::EffectBase {
+public:
+    GroupControl()
+        : EffectBase(Effect::groupControlName, typeControl, mediaVideo)
+    {
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<GroupControl>(); }
+    Effect::EffectItemLayerRange& getLayerRange() override { return range; }
+    Effect::EffectItemLayerRange range { items, L"対象レイヤー数", 0, 0, 1000 };
+};
+
+class Dialogs : public Edit::CommandDialogs {
+public:
+    std::optional<int32_t> askFrameLength(const std::wstring& title, const Edit::Scene&, int32_t initial) override
+    {
+        titles.push_back(title);
+        initialFrames.push_back(initial);
+        return frames;
+    }
+    std::optional<std::wstring> inputString(const std::wstring& title, const std::wstring&) override
+    {
+        titles.push_back(title);
+        return text;
+    }
+    std::optional<int32_t> frames;
+    std::optional<std::wstring> text;
+    std::vector<std::wstring> titles;
+    std::vector<int32_t> initialFrames;
+};
+
+class Fixture : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        locations.appData = System::toWide(appData.path());
+        locations.appInstall = System::toWide(install.path());
+        settings.emplace(locations);
+        auto classes = Effect::BuiltinEffects::classes();
+        classes[L"動画ファイル"] = [] { return std::make_shared<TwoTrackMovie>(); };
+        classes[L"映像再生"] = [] { return std::make_shared<Effect::MovieOutput>(); };
+        classes[Effect::groupControlName] = [] { return std::make_shared<GroupControl>(); };
+        registry.emplace([this](const std::wstring& text) { errors.push_back(text); }, std::move(classes));
+        Edit::EffectManager::installOperations();
+        reset();
+    }
+    void TearDown() override
+    {
+        service.reset();
+        Edit::EffectOperations::install({});
+    }
+
+    // A fresh service with an empty root scene and an empty clipboard.
+    void reset()
+    {
+        service.reset();
+        undo = std::make_unique<Undo::UndoService>(nullptr);
+        dialogs = Dialogs {};
+        TwoTrackMovie::tracks().clear();
+        service = std::make_unique<Edit::EditService>(nullptr, undo.get(), nullptr,
+            Edit::EditService::Folders {
+                System::toWide(folder.file("appdata")), System::toWide(folder.file("backup")) });
+    }
+
+    Edit::EditCommand command() { return Edit::EditCommand(*service, &dialogs); }
+    Edit::Scene& scene() { return *service->currentScene(); }
+
+    // An object made outside any undo step, as a loaded project holds it.
+    std::shared_ptr<Edit::Object> add(int32_t layer, int32_t start, int32_t end, const wchar_t* name = L"図形")
+    {
+        Edit::UpdateSection section(*service);
+        section.updateLayer = true;
+        return scene().createObject(name, layer, start, end);
+    }
+    std::shared_ptr<Edit::Object> at(int32_t layer, int32_t frame)
+    {
+        return scene().getLayerSlot(layer).findObjectAtFrame(frame);
+    }
+    void select(const std::vector<std::shared_ptr<Edit::Object>>& objects)
+    {
+        for (const auto& object : objects)
+            service->selectObject(object, false);
+    }
+
+    // "layer:start-end" of every live object, by layer and start.
+    std::string layout()
+    {
+        std::ostringstream out;
+        for (int32_t layer = 0; layer < scene().layerCount(); ++layer) {
+            auto objects = scene().getLayerSlot(layer).objects;
+            std::sort(objects.begin(), objects.end(), [](const auto& a, const auto& b) { return a->start < b->start; });
+            for (const auto& o : objects)
+                if (o->layer >= 0)
+                    out << (out.tellp() > 0 ? " " : "") << layer << ':' << o->start << '-' << o->end;
+        }
+        return out.str();
+    }
+    static std::string spans(const Edit::ObjectList& list)
+    {
+        std::ostringstream out;
+        for (const auto& o : list.objects)
+            out << (out.tellp() > 0 ? " " : "") << o->layer << ':' << o->start << '-' << o->end;
+        return out.str();
+    }
+
+    // The project as a project file would hold it. The cursor and the focus object are
+    // view state that undo leaves where they are, so they are left out when asked.
+    std::string serialise(bool withoutView = false)
+    {
+        const std::string file = folder.file("state.vtp2");
+        Edit::ProjectFile::saveProjectFile(service->project, System::toWide(file));
+        std::istringstream in(TestSupport::readFile(file));
+        std::string text;
+        for (std::string line; std::getline(in, line);)
+            if (!withoutView || (line.rfind("cursor.frame=", 0) != 0 && line.rfind("focus=", 0) != 0))
+                text += line + '\n';
+        return text;
+    }
+
+    TestSupport::TempDataFolders folders;
+    TestSupport::TempFolder appData { "vetrel2-appdata" };
+    TestSupport::TempFolder install { "vetrel2-install" };
+    TestSupport::TempFolder folder;
+    Setting::SettingService::Locations locations;
+    std::optional<System::Singleton<Setting::SettingService>::Hold> settings;
+    std::vector<std::wstring> errors;
+    std::optional<Effect::EffectService> registry;
+    std::unique_ptr<Undo::UndoService> undo;
+    std::unique_ptr<Edit::EditService> service;
+    Dialogs dialogs;
+};
+
+} // namespace EditCommandTest
