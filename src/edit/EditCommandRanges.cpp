@@ -199,7 +199,7 @@ void EditCommand::trimObject()
         const bool crossesG = s < g && e >= g;
         if (crossesF) {
             remembered.push_back({ source->layer, source->start, source->end });
-            cutPieces(section, source, crossesG ? Piece::keepMiddle : Piece::keepRight, frame(f), frame(f));
+            cutPieces(section, source, crossesG ? Piece::keepMiddle : Piece::keepRight, frame(f), frame(g));
         } else if (crossesG)
             cutPieces(section, source, Piece::keepLeft, frame(g), frame(g));
     }

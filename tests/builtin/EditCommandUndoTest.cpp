@@ -6,6 +6,7 @@
 #include "EditCommandSupport.h"
 #include "edit/Group.h"
 #include "edit/Layer.h"
+#include "edit/SectionFile.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace {
@@ -243,6 +244,285 @@ TEST_F(EditCommandUndoTest, ObjectCommands)
             [](auto&, EditCommand& e) { e.rotateFocusObject(-1); },
             [](auto& t) { EXPECT_EQ(t.number(t.a, 1, L"Z軸回転"), -1.0); } },
     });
+}
+
+TEST_F(EditCommandUndoTest, CreationSectionGroupAndLayerCommands)
+{
+    runRows({
+        { "create at zoom 10000 on an empty layer", [](auto&) {},
+            [](auto&, EditCommand& e) { e.createObject(L"図形", 0, 0, {}); },
+            [](auto& t) { EXPECT_EQ(t.layout(), "0:0-80"); }, true },
+        { "create at zoom 100000", [](auto& t) { t.scene().zoom.set(100000); },
+            [](auto&, EditCommand& e) { e.createObject(L"図形", 0, 0, {}); },
+            [](auto& t) { EXPECT_EQ(t.layout(), "0:0-8"); }, true },
+        { "create inside an object, shortened before the next one",
+            [](auto& t) {
+                t.add(0, 20, 40);
+                t.add(0, 100, 200);
+            },
+            [](auto&, EditCommand& e) { e.createObject(L"図形", 0, 30, {}); },
+            [](auto& t) { EXPECT_EQ(t.layout(), "0:20-40 0:41-99 0:100-200"); }, true },
+        { "create inside a chain of touching objects",
+            [](auto& t) {
+                t.add(1, 0, 9);
+                t.add(1, 10, 19);
+            },
+            [](auto&, EditCommand& e) { e.createObject(L"図形", 1, 5, {}); },
+            [](auto& t) { EXPECT_EQ(t.layout(), "1:0-9 1:10-19 1:20-100"); }, true },
+        { "create at a zoom of 0 does not divide by it", [](auto& t) { t.scene().zoom.value = 0; },
+            [](auto&, EditCommand& e) { e.createObject(L"図形", 0, 0, {}); },
+            [](auto& t) { EXPECT_EQ(t.layout(), "0:0-800000"); }, true },
+        { "create calls the callback inside the section", [](auto&) {},
+            [](auto&, EditCommand& e) {
+                e.createObject(L"図形", 2, 7, [](Edit::Object* object, Edit::UpdateSection& section) {
+                    object->name = L"made";
+                    section.notifyScene = false;
+                });
+            },
+            [](auto& t) { EXPECT_EQ(t.at(2, 7)->name, L"made"); }, true },
+        { "add a section boundary to an object", [](auto& t) { t.three(); },
+            [](auto& t, EditCommand& e) { e.createSection(t.a, 10); },
+            [](auto& t) { EXPECT_EQ(t.a->middlePoints, (std::vector<int32_t> { 10 })); } },
+        { "add a section at the cursor skips an object with a boundary there",
+            [](auto& t) {
+                t.three();
+                t.a->insertSection(10, nullptr);
+                t.select({ t.a, t.c });
+            },
+            [](auto&, EditCommand& e) { e.createSection(5); },
+            [](auto& t) {
+                EXPECT_EQ(t.a->middlePoints, (std::vector<int32_t> { 5, 10 }));
+                EXPECT_EQ(t.c->middlePoints, (std::vector<int32_t> { 5 }));
+            } },
+        { "remove a section boundary by index",
+            [](auto& t) {
+                t.three();
+                t.a->insertSection(10, nullptr);
+                t.a->insertSection(20, nullptr);
+            },
+            [](auto& t, EditCommand& e) { e.deleteSection(t.a, 1); },
+            [](auto& t) { EXPECT_EQ(t.a->middlePoints, (std::vector<int32_t> { 20 })); } },
+        { "remove a section at the cursor only where it is a boundary",
+            [](auto& t) {
+                t.three();
+                t.a->insertSection(10, nullptr);
+                t.c->insertSection(4, nullptr);
+                t.select({ t.a, t.c });
+            },
+            [](auto&, EditCommand& e) { e.deleteSection(10); },
+            [](auto& t) {
+                EXPECT_TRUE(t.a->middlePoints.empty());
+                EXPECT_EQ(t.c->middlePoints, (std::vector<int32_t> { 4 }));
+            } },
+        { "change the object length to 0 frames gives the shortest object",
+            [](auto& t) {
+                t.three();
+                t.select({ t.a });
+                t.dialogs.frames = 0;
+            },
+            [](auto&, EditCommand& e) { e.changeObjectLength(); },
+            [](auto& t) {
+                // The layer model keeps every object at least two frames long.
+                EXPECT_EQ(t.layout(), "0:0-1 0:40-59 1:0-9");
+                EXPECT_EQ(t.dialogs.initialFrames, (std::vector<int32_t> { 30 }));
+            } },
+        { "change the length of the last section",
+            [](auto& t) {
+                t.three();
+                t.a->insertSection(10, nullptr);
+                t.dialogs.frames = 5;
+            },
+            [](auto& t, EditCommand& e) { e.changeSectionLength(t.a, 1); },
+            [](auto& t) {
+                EXPECT_EQ(t.dialogs.initialFrames, (std::vector<int32_t> { 19 }));
+                EXPECT_EQ(t.a->end, 15);
+            } },
+        { "rename an object",
+            [](auto& t) {
+                t.three();
+                t.dialogs.text = L"new name";
+            },
+            [](auto& t, EditCommand& e) { e.renameObject(t.b); }, [](auto& t) { EXPECT_EQ(t.b->name, L"new name"); } },
+        { "group three selected objects",
+            [](auto& t) {
+                t.three();
+                auto old = std::make_shared<Edit::Group>();
+                t.a->joinGroup(old);
+                t.select({ t.a, t.b, t.c });
+            },
+            [](auto&, EditCommand& e) { e.setGroup(); },
+            [](auto& t) {
+                ASSERT_TRUE(t.a->group);
+                EXPECT_EQ(t.b->group, t.a->group);
+                EXPECT_EQ(t.c->group, t.a->group);
+            } },
+        { "ungroup the focus object",
+            [](auto& t) {
+                t.three();
+                auto group = std::make_shared<Edit::Group>();
+                t.a->joinGroup(group);
+                t.b->joinGroup(group);
+                t.scene().focusObject = t.a;
+            },
+            [](auto&, EditCommand& e) { e.clearGroup(); },
+            [](auto& t) {
+                EXPECT_FALSE(t.a->group);
+                EXPECT_TRUE(t.b->group);
+            } },
+        { "lock with the current layer beyond the last slot locks the last slot",
+            [](auto& t) {
+                t.three();
+                t.scene().cursorLayer = 50;
+            },
+            [](auto&, EditCommand& e) { e.toggleLayerLock(); },
+            [](auto& t) { EXPECT_TRUE(t.scene().getLayerSlot(t.scene().layerCount() - 1).layer->lock); } },
+        { "hide the current layer",
+            [](auto& t) {
+                t.three();
+                t.scene().cursorLayer = 0;
+            },
+            [](auto&, EditCommand& e) { e.toggleLayerHide(); },
+            [](auto& t) { EXPECT_TRUE(t.scene().getLayerSlot(0).layer->hide); } },
+        { "stretch a selected control down to the lowest selected layer",
+            [](auto& t) {
+                t.a = t.add(0, 0, 29, Effect::groupControlName);
+                t.b = t.add(3, 0, 9);
+                t.select({ t.a, t.b });
+                ASSERT_TRUE(t.scene().selection.rangedControlSelected);
+            },
+            [](auto&, EditCommand& e) { e.adjustTargetLayerRange(); },
+            [](auto& t) { EXPECT_EQ(t.a->effects.front()->getLayerRange().value, 3); } },
+    });
+}
+
+TEST_F(EditCommandUndoTest, FrameRangeCommands)
+{
+    // Range 10 to 19 over an object 0 to 29 in a group.
+    const auto over = [](EditCommandUndoTest& t, int32_t start, int32_t end, int32_t cursor) {
+        t.a = t.add(0, start, end);
+        t.a->joinGroup(std::make_shared<Edit::Group>());
+        t.select({ t.a });
+        t.scene().rangeStart = 10;
+        t.scene().rangeEnd = 19;
+        t.scene().cursorFrame = cursor;
+    };
+    runRows({
+        { "range cut keeps both outer pieces in the group", [&](auto& t) { over(t, 0, 29, 25); },
+            [](auto&, EditCommand& e) { e.cutObject(false); },
+            [](auto& t) {
+                EXPECT_EQ(t.layout(), "0:0-9 0:20-29");
+                EXPECT_EQ(t.at(0, 0)->group, t.at(0, 20)->group);
+                EXPECT_TRUE(t.at(0, 0)->group);
+                EXPECT_EQ(t.spans(t.service->objectClipboard), "0:10-19");
+                EXPECT_EQ(t.scene().rangeStart, 10);
+                EXPECT_EQ(t.scene().cursorFrame, 25);
+            } },
+        { "range cut closing the gap moves the cursor behind the range", [&](auto& t) { over(t, 0, 29, 25); },
+            [](auto&, EditCommand& e) { e.cutObject(true); },
+            [](auto& t) {
+                EXPECT_EQ(t.layout(), "0:0-9 0:10-19");
+                EXPECT_EQ(t.scene().cursorFrame, 15);
+                EXPECT_EQ(t.scene().rangeStart, -1);
+            },
+            true },
+        { "range cut closing the gap moves a cursor inside the range to its start",
+            [&](auto& t) { over(t, 0, 29, 15); }, [](auto&, EditCommand& e) { e.cutObject(true); },
+            [](auto& t) { EXPECT_EQ(t.scene().cursorFrame, 10); }, true },
+        { "range cut of an object inside the range removes it", [&](auto& t) { over(t, 12, 15, 0); },
+            [](auto&, EditCommand& e) { e.cutObject(false); },
+            [](auto& t) {
+                EXPECT_EQ(t.layout(), "");
+                EXPECT_EQ(t.spans(t.service->objectClipboard), "0:12-15");
+            } },
+        { "range cut of an object crossing the range's end", [&](auto& t) { over(t, 15, 40, 0); },
+            [](auto&, EditCommand& e) { e.cutObject(false); },
+            [](auto& t) {
+                EXPECT_EQ(t.layout(), "0:20-40");
+                EXPECT_EQ(t.spans(t.service->objectClipboard), "0:15-19");
+            } },
+        { "select and cut a range over every layer",
+            [](auto& t) {
+                t.add(0, 0, 29);
+                t.add(2, 12, 15);
+                t.add(2, 30, 39);
+                t.scene().rangeStart = 10;
+                t.scene().rangeEnd = 19;
+            },
+            [](auto&, EditCommand& e) { e.selectRangeAndCutObject(true); },
+            [](auto& t) { EXPECT_EQ(t.layout(), "0:0-9 0:10-19 2:26-35"); }, true },
+        { "trim keeps the range and moves back to the old start", [&](auto& t) { over(t, 0, 29, 0); },
+            [](auto&, EditCommand& e) { e.trimObject(); },
+            [](auto& t) {
+                EXPECT_EQ(t.layout(), "0:0-9");
+                EXPECT_EQ(t.spans(t.service->objectClipboard), "0:0-9 0:20-29");
+                EXPECT_EQ(t.scene().rangeStart, -1);
+            } },
+        { "trim of an object crossing the range's end keeps its start", [&](auto& t) { over(t, 15, 40, 0); },
+            [](auto&, EditCommand& e) { e.trimObject(); }, [](auto& t) { EXPECT_EQ(t.layout(), "0:15-19"); } },
+        { "close the gap left of an object",
+            [](auto& t) {
+                t.add(0, 0, 9);
+                t.select({ t.add(0, 20, 29), t.add(1, 5, 9) });
+            },
+            [](auto&, EditCommand& e) { e.removeObjectLeftGap(); },
+            [](auto& t) { EXPECT_EQ(t.layout(), "0:0-9 0:10-19 1:0-4"); } },
+        { "insert empty frames moves what starts at or after the frame",
+            [](auto& t) {
+                t.add(0, 0, 29);
+                t.add(0, 30, 39);
+                t.add(1, 20, 25);
+                t.dialogs.frames = 10;
+            },
+            [](auto&, EditCommand& e) { e.insertNullFrame(20); },
+            [](auto& t) { EXPECT_EQ(t.layout(), "0:0-29 0:40-49 1:30-35"); } },
+        { "insert empty frames stays inside the frames a file can hold",
+            [](auto& t) {
+                t.add(0, 100, 199);
+                t.dialogs.frames = Edit::CommandDialogs::frameLengthMax;
+            },
+            [](auto&, EditCommand& e) { e.insertNullFrame(0); },
+            [](auto& t) {
+                const auto o = t.at(0, Edit::SectionFile::frameLimit);
+                ASSERT_TRUE(o);
+                EXPECT_EQ(o->end, Edit::SectionFile::frameLimit);
+                EXPECT_EQ(o->end - o->start, 99);
+            } },
+    });
+}
+
+// Commands without a target, a clipboard or a confirmed dialog change nothing and leave
+// no undo step.
+TEST_F(EditCommandUndoTest, NothingToActOnChangesNothing)
+{
+    const std::function<void(EditCommandUndoTest&, EditCommand&)> commands[] = {
+        [](auto&, EditCommand& e) { e.deleteObject(); },
+        [](auto&, EditCommand& e) { e.splitObject(5); },
+        [](auto&, EditCommand& e) { e.cutObject(true); },
+        [](auto&, EditCommand& e) { e.copyObject(); },
+        [](auto&, EditCommand& e) { e.pasteObject(0, 0); },
+        [](auto&, EditCommand& e) { e.duplicateObject(); },
+        [](auto&, EditCommand& e) { e.separateAudioObject(); },
+        [](auto&, EditCommand& e) { e.setGroup(); },
+        [](auto&, EditCommand& e) { e.createSection(5); },
+        [](auto&, EditCommand& e) { e.changeObjectLength(); },
+        [](auto& t, EditCommand& e) { e.renameObject(t.a); },
+        [](auto&, EditCommand& e) { e.trimObject(); },
+        [](auto&, EditCommand& e) { e.removeObjectLeftGap(); },
+        [](auto&, EditCommand& e) { e.insertNullFrame(0); },
+    };
+    for (size_t i = 0; i < std::size(commands); ++i) {
+        SCOPED_TRACE(i);
+        reset();
+        three();
+        // The focus object was deleted: it is no target either.
+        scene().focusObject = std::make_shared<Edit::Object>();
+        const std::string before = serialise();
+        auto edit = command();
+        commands[i](*this, edit);
+        EXPECT_EQ(serialise(), before);
+        EXPECT_FALSE(undo->canUndo());
+        EXPECT_TRUE(service->objectClipboard.objects.empty());
+    }
 }
 
 } // namespace
