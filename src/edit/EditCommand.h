@@ -3,11 +3,19 @@
 // undo step. The commands keep no state of their own.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace Effect {
+class EffectBase;
+class EffectItemNumber;
+class EffectItemNumberGroup;
+}
 
 namespace Edit {
 
@@ -65,6 +73,35 @@ public:
     void moveCursorToPreviousSection();
     void adjustTargetLayerRange();
 
+    // Effects, movements, caches and view.
+    void setEffect(const std::shared_ptr<Object>& object, const std::wstring& name,
+        const std::shared_ptr<Effect::EffectBase>& target, bool replace);
+    void removeEffect(const std::shared_ptr<Object>& object, const std::shared_ptr<Effect::EffectBase>& effect);
+    void setEnableSelectedObject(const std::shared_ptr<Object>& object, bool enable);
+    void setEnableObject(const std::vector<std::shared_ptr<Object>>& objects, bool enable);
+    void setLockSelectedObject(const std::shared_ptr<Object>& object, bool lock);
+    void setLockObject(const std::vector<std::shared_ptr<Object>>& objects, bool lock);
+    void showMovementSettingDialog(const std::shared_ptr<Object>& object, Effect::EffectItemNumber& item);
+    void setMovementSettings(
+        const std::shared_ptr<Object>& object, Effect::EffectItemNumber& item, const std::vector<double>& parameters);
+    void toggleMovementGroup(
+        const std::shared_ptr<Object>& object, Effect::EffectItemNumberGroup& group, Effect::EffectItemNumber& item);
+    void clearCache();
+    void setGridXY(bool enable);
+    void setCameraGrid(bool enable);
+    void setCameraFreeView(bool enable);
+    void setVisibleClippingObjectView(bool enable);
+    // Counts the cache clearings; media inputs compare it with the value of their load.
+    static uint32_t cacheGeneration();
+
+    // Aliases.
+    void saveObjectAlias();
+    void saveFocusObjectAlias(const std::shared_ptr<Object>& object);
+    void saveEffectAlias(const std::shared_ptr<Effect::EffectBase>& effect);
+    void loadObjectAlias(const std::wstring& path, int32_t layer, int32_t frame);
+    void loadEffectAlias(const std::shared_ptr<Object>& object, const std::wstring& path,
+        const std::shared_ptr<Effect::EffectBase>& target, bool replace);
+
     // Frame ranges.
     void selectRangeAndCutObject(bool closeGap);
     void trimObject();
@@ -91,6 +128,12 @@ private:
     void clearFrameRange(Scene& scene);
     void nudge(const std::function<void(Object& object)>& change);
     void goToFrame(int32_t frame);
+    void setDisplayOption(const char* function, const char* text, std::atomic<int32_t>& option, bool enable);
+    // Asks for a name until the user confirms one whose file may be written; the path, or
+    // nothing when cancelled.
+    std::optional<std::wstring> askAliasPath(
+        const std::wstring& subtitle, const wchar_t* extension, std::wstring& name, std::wstring& label);
+    void finishAliasSave(const std::wstring& name, const std::wstring& label);
 
     EditService& service_;
     CommandDialogs* dialogs_;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "edit/BackupHistory.h"
+#include "edit/CommandHooks.h"
 #include "edit/EditLock.h"
 #include "edit/EditServiceUi.h"
 #include "edit/MouseInput.h"
@@ -191,6 +192,7 @@ public:
 
     Project project;
     ObjectList objectClipboard;
+    CommandHooks commandHooks;
     ProjectHistory projectHistory;
     BackupHistory backupHistory;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -82,8 +83,35 @@ public:
         titles.push_back(title);
         return text;
     }
+    std::optional<std::vector<double>> askMovementSettings(
+        const std::wstring& title, const std::vector<std::wstring>& labels, const std::vector<double>& values) override
+    {
+        titles.push_back(title);
+        movementLabels = labels;
+        movementValues = values;
+        return movementAnswer;
+    }
+    bool askAlias(const std::wstring& subtitle, std::wstring& name, std::wstring& label) override
+    {
+        titles.push_back(subtitle);
+        shownAliasNames.push_back(name);
+        if (aliasAnswers.empty())
+            return false;
+        name = aliasAnswers.front();
+        aliasAnswers.erase(aliasAnswers.begin());
+        label = L"label";
+        return true;
+    }
+    bool isCtrlKeyDown() const override { return ctrl; }
+
     std::optional<int32_t> frames;
     std::optional<std::wstring> text;
+    std::optional<std::vector<double>> movementAnswer;
+    std::vector<std::wstring> movementLabels;
+    std::vector<double> movementValues;
+    std::vector<std::wstring> aliasAnswers; // the names entered at each showing
+    std::vector<std::wstring> shownAliasNames;
+    bool ctrl = false;
     std::vector<std::wstring> titles;
     std::vector<int32_t> initialFrames;
 };
@@ -176,6 +204,78 @@ public:
         return text;
     }
 
+    struct Row {
+        const char* name;
+        std::function<void(Fixture&)> setup;
+        std::function<void(Fixture&, Edit::EditCommand&)> run;
+        std::function<void(Fixture&)> check;
+        bool viewMoves = false;
+    };
+
+    void runRows(const std::vector<Row>& rows)
+    {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            reset();
+            row.setup(*this);
+            const std::string before = serialise(row.viewMoves);
+            auto edit = command();
+            row.run(*this, edit);
+            ASSERT_TRUE(errors.empty()) << System::toNarrow(errors.front());
+            row.check(*this);
+            const std::string after = serialise(row.viewMoves);
+            ASSERT_NE(after, before);
+            ASSERT_TRUE(undo->canUndo());
+            undo->undo(*service);
+            expectSame(serialise(row.viewMoves), before, "after undo");
+            undo->redo(*service);
+            expectSame(serialise(row.viewMoves), after, "after redo");
+        }
+    }
+
+    // Byte equality, reported as the first lines that differ.
+    static void expectSame(const std::string& actual, const std::string& expected, const char* when)
+    {
+        if (actual == expected)
+            return;
+        std::istringstream a(actual);
+        std::istringstream e(expected);
+        std::string report;
+        std::string la;
+        std::string le;
+        for (int n = 1, shown = 0; shown < 6 && (std::getline(a, la) || std::getline(e, le)); ++n) {
+            if (!e.eof())
+                std::getline(e, le);
+            if (la != le) {
+                report += "line " + std::to_string(n) + ": got [" + la + "] want [" + le + "]\n";
+                ++shown;
+            }
+            la.clear();
+            le.clear();
+        }
+        ADD_FAILURE() << when << ": the project differs\n" << report;
+    }
+
+    double number(const std::shared_ptr<Edit::Object>& object, size_t effect, const wchar_t* item, int point = 0)
+    {
+        for (auto* entry : object->effects.at(effect)->items)
+            if (entry->name == item)
+                return entry->to<Effect::EffectItemNumber>().valueAt(point);
+        ADD_FAILURE() << "no item " << System::toNarrow(item);
+        return 0;
+    }
+
+    // A(0, 0-29), B(0, 40-59), C(1, 0-9).
+    void three()
+    {
+        a = add(0, 0, 29);
+        b = add(0, 40, 59);
+        c = add(1, 0, 9);
+    }
+
+    std::shared_ptr<Edit::Object> a;
+    std::shared_ptr<Edit::Object> b;
+    std::shared_ptr<Edit::Object> c;
     TestSupport::TempDataFolders folders;
     TestSupport::TempFolder appData { "vetrel2-appdata" };
     TestSupport::TempFolder install { "vetrel2-install" };

@@ -14,81 +14,7 @@ namespace {
 using Edit::EditCommand;
 using EditCommandTest::Fixture;
 
-class EditCommandUndoTest : public Fixture {
-public:
-    struct Row {
-        const char* name;
-        std::function<void(EditCommandUndoTest&)> setup;
-        std::function<void(EditCommandUndoTest&, EditCommand&)> run;
-        std::function<void(EditCommandUndoTest&)> check;
-        bool viewMoves = false;
-    };
-
-    void runRows(const std::vector<Row>& rows)
-    {
-        for (const auto& row : rows) {
-            SCOPED_TRACE(row.name);
-            reset();
-            row.setup(*this);
-            const std::string before = serialise(row.viewMoves);
-            auto edit = command();
-            row.run(*this, edit);
-            ASSERT_TRUE(errors.empty()) << System::toNarrow(errors.front());
-            row.check(*this);
-            const std::string after = serialise(row.viewMoves);
-            ASSERT_NE(after, before);
-            ASSERT_TRUE(undo->canUndo());
-            undo->undo(*service);
-            expectSame(serialise(row.viewMoves), before, "after undo");
-            undo->redo(*service);
-            expectSame(serialise(row.viewMoves), after, "after redo");
-        }
-    }
-
-    // Byte equality, reported as the first lines that differ.
-    static void expectSame(const std::string& actual, const std::string& expected, const char* when)
-    {
-        if (actual == expected)
-            return;
-        std::istringstream a(actual);
-        std::istringstream e(expected);
-        std::string report;
-        std::string la;
-        std::string le;
-        for (int n = 1, shown = 0; shown < 6 && (std::getline(a, la) || std::getline(e, le)); ++n) {
-            if (!e.eof())
-                std::getline(e, le);
-            if (la != le) {
-                report += "line " + std::to_string(n) + ": got [" + la + "] want [" + le + "]\n";
-                ++shown;
-            }
-            la.clear();
-            le.clear();
-        }
-        ADD_FAILURE() << when << ": the project differs\n" << report;
-    }
-
-    double number(const std::shared_ptr<Edit::Object>& object, size_t effect, const wchar_t* item, int point = 0)
-    {
-        for (auto* entry : object->effects.at(effect)->items)
-            if (entry->name == item)
-                return entry->to<Effect::EffectItemNumber>().valueAt(point);
-        ADD_FAILURE() << "no item " << System::toNarrow(item);
-        return 0;
-    }
-
-    // A(0, 0-29), B(0, 40-59), C(1, 0-9).
-    void three()
-    {
-        a = add(0, 0, 29);
-        b = add(0, 40, 59);
-        c = add(1, 0, 9);
-    }
-
-    std::shared_ptr<Edit::Object> a;
-    std::shared_ptr<Edit::Object> b;
-    std::shared_ptr<Edit::Object> c;
-};
+using EditCommandUndoTest = Fixture;
 
 TEST_F(EditCommandUndoTest, ObjectCommands)
 {
@@ -398,7 +324,7 @@ TEST_F(EditCommandUndoTest, CreationSectionGroupAndLayerCommands)
 TEST_F(EditCommandUndoTest, FrameRangeCommands)
 {
     // Range 10 to 19 over an object 0 to 29 in a group.
-    const auto over = [](EditCommandUndoTest& t, int32_t start, int32_t end, int32_t cursor) {
+    const auto over = [](Fixture& t, int32_t start, int32_t end, int32_t cursor) {
         t.a = t.add(0, start, end);
         t.a->joinGroup(std::make_shared<Edit::Group>());
         t.select({ t.a });
@@ -494,7 +420,7 @@ TEST_F(EditCommandUndoTest, FrameRangeCommands)
 // no undo step.
 TEST_F(EditCommandUndoTest, NothingToActOnChangesNothing)
 {
-    const std::function<void(EditCommandUndoTest&, EditCommand&)> commands[] = {
+    const std::function<void(Fixture&, EditCommand&)> commands[] = {
         [](auto&, EditCommand& e) { e.deleteObject(); },
         [](auto&, EditCommand& e) { e.splitObject(5); },
         [](auto&, EditCommand& e) { e.cutObject(true); },
