@@ -452,3 +452,51 @@ TEST_F(EditCommandUndoTest, NothingToActOnChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The cursor moves change no project data and open no section: a table of cursor frames
+// before and after, over a focus object 10 to 49 with boundaries at 20 and 30.
+TEST_F(EditCommandUndoTest, CursorMovesBySection)
+{
+    struct Case {
+        const char* name;
+        bool next;
+        int32_t from;
+        int32_t to;
+    };
+    const Case cases[] = {
+        { "next from before the object goes to its start", true, 5, 10 },
+        { "next goes to the next boundary", true, 12, 20 },
+        { "next in the last section goes to the end", true, 35, 49 },
+        { "next at the end stays", true, 49, 49 },
+        { "previous after the end goes to the end", false, 60, 49 },
+        { "previous inside a section goes to its start", false, 25, 20 },
+        { "previous at a section start goes to the one before", false, 30, 20 },
+        { "previous at the second section goes to the object's start", false, 20, 10 },
+        { "previous at the object's start stays", false, 10, 10 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        a = add(0, 10, 49);
+        add(1, 0, 99);
+        a->insertSection(20, nullptr);
+        a->insertSection(30, nullptr);
+        scene().focusObject = a;
+        service->setCurrentFrame(c.from);
+        auto edit = command();
+        if (c.next)
+            edit.moveCursorToNextSection();
+        else
+            edit.moveCursorToPreviousSection();
+        EXPECT_EQ(scene().cursorFrame, c.to);
+        EXPECT_FALSE(undo->canUndo());
+    }
+    dialogs.frames = 42;
+    command().moveCursorToTime();
+    EXPECT_EQ(scene().cursorFrame, 42);
+    EXPECT_EQ(dialogs.titles.back(), L"指定時間に移動");
+}
+
+} // namespace
