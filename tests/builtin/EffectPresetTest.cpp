@@ -1,0 +1,110 @@
+// Effect presets on disk with the real effects: file names, listing and groups, the
+// sections a self or all preset writes, excluded items, and names that could leave the
+// presets folder.
+#include <filesystem>
+
+#include "EditCommandSupport.h"
+#include "effect/define/EffectDefine.h"
+#include "effect/preset/EffectPresetManager.h"
+#include "foundation/Exception.h"
+
+namespace {
+
+using EditCommandTest::Fixture;
+using Effect::EffectPresetManager;
+
+class EffectPresetTest : public Fixture {
+public:
+    std::wstring presetFolder = System::toWide(folder.file("presets"));
+    EffectPresetManager presets { presetFolder };
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        std::filesystem::create_directories(System::toNarrow(presetFolder));
+    }
+    void touch(const std::wstring& name) { System::IniFile::Save(presetFolder + L"/" + name).close(); }
+};
+
+TEST_F(EffectPresetTest, FileNamesListingAndGroups)
+{
+    auto object = add(0, 0, 9);
+    Edit::EffectManager(*object).setEffectByName(L"透明度");
+    const auto& filter = *object->effects.at(2);
+    EXPECT_EQ(presets.makePresetPath(filter, L"A", L""), presetFolder + L"/透明度.A.preset");
+    EXPECT_EQ(presets.makePresetPath(filter, L"A", L"G"), presetFolder + L"/透明度.G.A.preset");
+    for (const wchar_t* name : { L"透明度.A.preset", L"透明度.G.B.preset", L"透明度.H.C.preset", L"透明度.x.y.z.preset",
+             L"回転.Other.preset", L"透明度.A.txt" })
+        touch(name);
+    const auto list = presets.getPresetList(filter);
+    std::vector<std::wstring> shown;
+    for (const auto& entry : list)
+        shown.push_back(entry.group + L"/" + entry.name);
+    EXPECT_EQ(shown, (std::vector<std::wstring> { L"/A", L"G/B", L"H/C" }));
+    EXPECT_EQ(list.front().path, presetFolder + L"/透明度.A.preset");
+    EXPECT_EQ(presets.getPresetGroups(filter), (std::vector<std::wstring> { L"G", L"H" }));
+}
+
+TEST_F(EffectPresetTest, SelfPresetOfAnInputHoldsItAndItsOutput)
+{
+    auto object = add(0, 0, 9);
+    Edit::EffectManager(*object).setEffectByName(L"透明度");
+    const auto& effects = object->effects;
+    auto targets = EffectPresetManager::buildTargetList(effects, *effects[0]);
+    ASSERT_EQ(targets.entries.size(), 3u);
+    EXPECT_TRUE(targets.entries[0].inSelfRange);
+    EXPECT_TRUE(targets.entries[1].inSelfRange);
+    EXPECT_FALSE(targets.entries[2].inSelfRange);
+    // "X" of the output is left out of the preset.
+    for (auto& item : targets.getTarget(L"標準描画").items)
+        if (item.name == L"X")
+            item.save = 0;
+    effects[1]->items[1]->fromString("12.5");
+    const std::wstring path = presets.makePresetPath(*effects[0], L"mine", L"");
+    EffectPresetManager::saveEffectPresetFile(path, effects, *effects[0], false, targets);
+
+    System::IniFile ini;
+    Edit::ProjectFile::readIniFile(ini, path, false, "test");
+    EXPECT_EQ(ini.getSection("Preset").find("target").toString(L""), L"self");
+    EXPECT_EQ(ini.getSection("Effect.0").find("effect.name").toString(L""), L"図形");
+    EXPECT_EQ(ini.getSection("Effect.1").find("effect.name").toString(L""), L"標準描画");
+    EXPECT_TRUE(ini.getSection("Effect.1").find("X").toString(L"").empty());
+    EXPECT_EQ(ini.getSection("Effect.1").find("Y").toString(L""), L"0.00");
+    EXPECT_TRUE(ini.getSection("Effect.2").empty());
+
+    EffectPresetManager::storePresetExclude(targets);
+    EXPECT_EQ(Effect::EffectDefine::find(L"標準描画").presetExclude.get(), L"X");
+    const auto again = EffectPresetManager::buildTargetList(effects, *effects[0]);
+    for (const auto& item : again.findTarget(L"標準描画")->items)
+        EXPECT_EQ(item.save, item.name == L"X" ? 0 : 1) << System::toNarrow(item.name);
+    Effect::EffectDefine::find(L"標準描画").presetExclude = L"";
+}
+
+TEST_F(EffectPresetTest, AllPresetOfAFilterHoldsTheEffectsAfterIt)
+{
+    auto object = add(0, 0, 9);
+    Edit::EffectManager(*object).setEffectByName(L"透明度");
+    Edit::EffectManager(*object).setEffectByName(L"回転");
+    const auto& effects = object->effects;
+    const auto targets = EffectPresetManager::buildTargetList(effects, *effects[2]);
+    const std::wstring path = presets.makePresetPath(*effects[2], L"chain", L"G");
+    EffectPresetManager::saveEffectPresetFile(path, effects, *effects[2], true, targets);
+    System::IniFile ini;
+    Edit::ProjectFile::readIniFile(ini, path, false, "test");
+    EXPECT_EQ(ini.getSection("Preset").find("target").toString(L""), L"all");
+    EXPECT_EQ(ini.getSection("Effect.0").find("effect.name").toString(L""), L"透明度");
+    EXPECT_EQ(ini.getSection("Effect.1").find("effect.name").toString(L""), L"回転");
+    ASSERT_EQ(presets.getPresetList(*effects[2]).size(), 1u);
+    EXPECT_EQ(presets.getPresetList(*effects[2]).front().group, L"G");
+}
+
+TEST_F(EffectPresetTest, NamesThatLeaveTheFolderAreRefused)
+{
+    auto object = add(0, 0, 9);
+    for (const auto& [name, group] : std::vector<std::pair<std::wstring, std::wstring>> {
+             { L"../x", L"" }, { L"a/b", L"" }, { L"", L"" }, { L"ok", L"../up" }, { L"ok", L"g\\h" } }) {
+        SCOPED_TRACE(System::toNarrow(name + L"|" + group));
+        EXPECT_THROW(presets.makePresetPath(*object->effects[0], name, group), System::Exception);
+    }
+}
+
+} // namespace
