@@ -17,6 +17,10 @@ class EffectItemNumber;
 class EffectItemNumberGroup;
 }
 
+namespace System {
+class IniFile;
+}
+
 namespace Edit {
 
 class CommandDialogs;
@@ -102,6 +106,11 @@ public:
     void loadEffectAlias(const std::shared_ptr<Object>& object, const std::wstring& path,
         const std::shared_ptr<Effect::EffectBase>& target, bool replace);
 
+    // Effect presets: applies a preset file to the object's chosen effect and to the same
+    // effect of the other selected objects, as one undo step.
+    void loadMultiEffectPresetFile(const std::wstring& path, const std::shared_ptr<Object>& object,
+        const std::shared_ptr<Effect::EffectBase>& chosen);
+
     // Frame ranges.
     void selectRangeAndCutObject(bool closeGap);
     void trimObject();
@@ -122,6 +131,9 @@ public:
     static int32_t defaultEnd(const Scene& scene, int32_t start);
 
 private:
+    // Reads the preset's effect sections into the object from effect index first on.
+    static void loadEffectPresetFile(UpdateSection& section, const System::IniFile& ini,
+        const std::shared_ptr<Object>& object, size_t first, size_t end, bool all);
     enum class Piece { keepLeft, keepRight, keepOuter, keepMiddle };
     void cutRange(bool closeGap, const std::vector<std::shared_ptr<Object>>& objects);
     void cutPieces(UpdateSection& section, const std::shared_ptr<Object>& source, Piece piece, int32_t f, int32_t g);

@@ -20,6 +20,7 @@
 #include "edit/EditCommand.h"
 #include "edit/EditEvent.h"
 #include "edit/EditService.h"
+#include "edit/EditServiceUi.h"
 #include "edit/EffectManager.h"
 #include "edit/EffectOperations.h"
 #include "edit/Object.h"
@@ -114,6 +115,22 @@ public:
     bool ctrl = false;
     std::vector<std::wstring> titles;
     std::vector<int32_t> initialFrames;
+};
+
+// Records the errors the edit service shows or posts; every question is answered Cancel.
+class RecordingErrors : public Edit::EditServiceUi {
+public:
+    Answer askYesNoCancel(const std::wstring&) override { return Answer::cancel; }
+    bool askOkCancel(const std::wstring&, bool) override { return false; }
+    std::optional<std::wstring> chooseSaveFile(FileKind, const std::wstring&) override { return std::nullopt; }
+    std::optional<std::wstring> chooseOpenFile(FileKind) override { return std::nullopt; }
+    std::optional<std::wstring> inputText(const std::wstring&, const std::wstring&) override { return std::nullopt; }
+    bool editScene(const std::wstring&, Edit::SceneSettings&) override { return false; }
+    void showError(const std::wstring& text) override { errors.push_back(text); }
+    void postError(const std::wstring& text) override { errors.push_back(text); }
+    void setStatusText(const std::wstring&) override { }
+    void showTooltip(const std::wstring&) override { }
+    std::vector<std::wstring> errors;
 };
 
 class Fixture : public ::testing::Test {

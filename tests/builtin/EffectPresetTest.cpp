@@ -11,6 +11,7 @@
 namespace {
 
 using EditCommandTest::Fixture;
+using EditCommandTest::RecordingErrors;
 using Effect::EffectPresetManager;
 
 class EffectPresetTest : public Fixture {
@@ -105,6 +106,101 @@ TEST_F(EffectPresetTest, NamesThatLeaveTheFolderAreRefused)
         SCOPED_TRACE(System::toNarrow(name + L"|" + group));
         EXPECT_THROW(presets.makePresetPath(*object->effects[0], name, group), System::Exception);
     }
+}
+
+} // namespace
+
+namespace {
+
+class EffectPresetApplyTest : public EffectPresetTest {
+public:
+    // A preset of the object's effect at index, written with every item included.
+    std::wstring savePreset(const std::shared_ptr<Edit::Object>& object, size_t index, bool all, const wchar_t* name)
+    {
+        const auto targets = EffectPresetManager::buildTargetList(object->effects, *object->effects[index]);
+        const std::wstring path = presets.makePresetPath(*object->effects[index], name, L"");
+        EffectPresetManager::saveEffectPresetFile(path, object->effects, *object->effects[index], all, targets);
+        return path;
+    }
+    static std::string item(const std::shared_ptr<Edit::Object>& object, size_t effect, const wchar_t* name)
+    {
+        for (const auto* entry : object->effects.at(effect)->items)
+            if (entry->name == name)
+                return entry->toString();
+        return "missing";
+    }
+    static void setItem(
+        const std::shared_ptr<Edit::Object>& object, size_t effect, const wchar_t* name, const char* text)
+    {
+        for (auto* entry : object->effects.at(effect)->items)
+            if (entry->name == name)
+                entry->fromString(text);
+    }
+};
+
+TEST_F(EffectPresetApplyTest, SelfPresetGoesToTheObjectAndTheSameEffectOfTheSelection)
+{
+    three();
+    setItem(a, 1, L"X", "40");
+    const std::wstring path = savePreset(a, 1, false, L"moved");
+    setItem(a, 1, L"X", "0");
+    select({ a, b });
+    const std::string before = serialise();
+    command().loadMultiEffectPresetFile(path, a, a->effects[1]);
+    EXPECT_EQ(item(a, 1, L"X"), "40.00");
+    EXPECT_EQ(item(b, 1, L"X"), "40.00");
+    EXPECT_EQ(item(c, 1, L"X"), "0.00");
+    const std::string after = serialise();
+    undo->undo(*service);
+    expectSame(serialise(), before, "after undo");
+    undo->redo(*service);
+    expectSame(serialise(), after, "after redo");
+}
+
+TEST_F(EffectPresetApplyTest, AllPresetOfAFilterReplacesTheEffectsAfterIt)
+{
+    three();
+    Edit::EffectManager(*a).setEffectByName(L"透明度");
+    Edit::EffectManager(*a).setEffectByName(L"回転");
+    const std::wstring path = savePreset(a, 2, true, L"chain");
+    Edit::EffectManager(*b).setEffectByName(L"透明度");
+    Edit::EffectManager(*b).setEffectByName(L"拡大率");
+    Edit::EffectManager(*b).setEffectByName(L"領域拡張");
+    command().loadMultiEffectPresetFile(path, b, b->effects[2]);
+    std::vector<std::wstring> names;
+    for (const auto& effect : b->effects)
+        names.emplace_back(effect->name);
+    EXPECT_EQ(names, (std::vector<std::wstring> { L"図形", L"標準描画", L"透明度", L"回転" }));
+}
+
+TEST_F(EffectPresetApplyTest, BadPresetsAreReportedAndLeaveTheProjectAsItWas)
+{
+    three();
+    Edit::EffectManager(*a).setEffectByName(L"透明度");
+    const std::wstring rotation = [&] {
+        Edit::EffectManager(*c).setEffectByName(L"回転");
+        return savePreset(c, 2, false, L"rotation");
+    }();
+    const std::string texts[] = {
+        "[Effect.0]\r\neffect.name=透明度\r\n",
+        "[Preset]\r\ntarget=some\r\n[Effect.0]\r\neffect.name=透明度\r\n",
+        "[Preset]\r\ntarget=self\r\n[Effect.0]\r\n透明度=50\r\n",
+    };
+    std::vector<std::wstring> paths { rotation };
+    for (size_t i = 0; i < std::size(texts); ++i)
+        paths.push_back(System::toWide(folder.write("bad" + std::to_string(i) + ".preset", texts[i])));
+    paths.push_back(System::toWide(folder.file("missing.preset")));
+    RecordingErrors ui;
+    service->setUi(&ui);
+    for (const auto& path : paths) {
+        SCOPED_TRACE(System::toNarrow(path));
+        ui.errors.clear();
+        const std::string before = serialise();
+        command().loadMultiEffectPresetFile(path, a, a->effects[2]);
+        EXPECT_EQ(ui.errors, (std::vector<std::wstring> { L"プリセットの読み込みに失敗しました" }));
+        EXPECT_EQ(serialise(), before);
+    }
+    service->setUi(nullptr);
 }
 
 } // namespace
