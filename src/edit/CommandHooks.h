@@ -7,11 +7,28 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Edit {
 
+// What opening a media file tells of it.
+struct MediaFileInfo {
+    bool hasVideo = false;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t rate = 0;
+    int32_t scale = 0;
+    bool hasAudio = false;
+    int32_t audioRate = 0;
+};
+
 struct CommandHooks {
+    // The name of the input effect that reads the file; empty when none does.
+    std::function<std::wstring(const std::wstring& file)> inputEffectNameForFile;
+    // Opens the file as media (video first, then audio); nothing when it cannot be opened.
+    std::function<std::optional<MediaFileInfo>(const std::wstring& file)> openMediaFile;
+
     // Empties every media cache and closes the input files; runs inside the update section.
     std::function<void()> emptyMediaCaches;
     // Registers the script effects again and calls the plug-ins' cache-clearing handlers.

@@ -61,6 +61,8 @@ public:
 
     // Creation, sections, length, name, groups, layers, cursor.
     void createObject(const std::wstring& name, int32_t layer, int32_t frame, const ObjectCallback& callback);
+    // A new scene set up for the file (after the scene dialog) holding one object for it.
+    bool createSceneFromMediaFile(const std::wstring& file, int32_t position);
     void createSection(const std::shared_ptr<Object>& object, int32_t frame);
     void createSection(int32_t frame);
     void deleteSection(const std::shared_ptr<Object>& object, int index);

@@ -93,6 +93,9 @@ public:
     bool saveScene(int32_t number);
     // Imports an lmo file as a new scene, which becomes the current one.
     bool importLmoScene(const std::wstring& path);
+    // Takes the picture size, frame rate and sample rate of a movie file for the current
+    // scene; other files change nothing.
+    void updateSceneSetting(const std::wstring& file);
     // The scene's name as a file name: no folder separators, no name of dots only.
     static std::wstring makeSceneFileName(const std::wstring& sceneName);
 

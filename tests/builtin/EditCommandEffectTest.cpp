@@ -329,3 +329,70 @@ TEST_F(EditCommandAliasTest, UnreadableAliasIsReportedAndChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+class MediaSceneTest : public Fixture {
+public:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        service->setUi(&ui);
+        auto& hooks = service->commandHooks;
+        hooks.inputEffectNameForFile = [](const std::wstring& file) -> std::wstring {
+            const auto extension = System::FileName::getExtension(file);
+            return extension == L"svg" ? L"画像ファイル"
+                : extension == L"mp4"  ? L"動画ファイル"
+                : extension == L"wav"  ? L"音声ファイル"
+                                       : L"";
+        };
+        hooks.openMediaFile = [](const std::wstring& file) -> std::optional<Edit::MediaFileInfo> {
+            if (System::FileName::getExtension(file) == L"mp4")
+                return Edit::MediaFileInfo { true, 640, 360, 25, 1, true, 48000 };
+            if (System::FileName::getExtension(file) == L"wav")
+                return Edit::MediaFileInfo { false, 0, 0, 0, 0, true, 22050 };
+            return std::nullopt;
+        };
+    }
+    EditCommandTest::RecordingErrors ui;
+};
+
+TEST_F(MediaSceneTest, SvgFileMakesASceneWithOneObjectForIt)
+{
+    ui.acceptScene = true;
+    EXPECT_TRUE(command().createSceneFromMediaFile(L"/media/logo.mark.svg", 0));
+    ASSERT_EQ(ui.shownScenes.size(), 1u);
+    const auto& shown = ui.shownScenes.front();
+    EXPECT_EQ(shown.name, L"logo.mark");
+    EXPECT_EQ(shown.width, 256);
+    EXPECT_EQ(shown.height, 256);
+    EXPECT_EQ(shown.videoRate, 1);
+    EXPECT_EQ(shown.videoScale, 1);
+    EXPECT_NE(scene().id, 0);
+    EXPECT_EQ(layout(), "0:0-80");
+    EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(MediaSceneTest, CancelledOrUnsupportedFilesMakeNoScene)
+{
+    EXPECT_FALSE(command().createSceneFromMediaFile(L"/media/logo.svg", 0));
+    EXPECT_FALSE(command().createSceneFromMediaFile(L"/media/notes.txt", 0));
+    EXPECT_FALSE(command().createSceneFromMediaFile(L"/media/broken.png", 0));
+    EXPECT_EQ(ui.errors,
+        (std::vector<std::wstring> { L"このファイルには対応していません", L"このファイルには対応していません" }));
+    EXPECT_EQ(scene().id, 0);
+    EXPECT_EQ(service->project.scenes.size(), 1u);
+}
+
+TEST_F(MediaSceneTest, MovieFileSetsTheSceneAndAudioFileDoesNot)
+{
+    service->updateSceneSetting(L"/media/voice.wav");
+    EXPECT_EQ(scene().width, 1920);
+    service->updateSceneSetting(L"/media/clip.mp4");
+    EXPECT_EQ(scene().width, 640);
+    EXPECT_EQ(scene().height, 360);
+    EXPECT_EQ(scene().videoRate, 25);
+    EXPECT_EQ(scene().audioRate, 48000);
+}
+
+} // namespace

@@ -125,12 +125,18 @@ public:
     std::optional<std::wstring> chooseSaveFile(FileKind, const std::wstring&) override { return std::nullopt; }
     std::optional<std::wstring> chooseOpenFile(FileKind) override { return std::nullopt; }
     std::optional<std::wstring> inputText(const std::wstring&, const std::wstring&) override { return std::nullopt; }
-    bool editScene(const std::wstring&, Edit::SceneSettings&) override { return false; }
+    bool editScene(const std::wstring&, Edit::SceneSettings& values) override
+    {
+        shownScenes.push_back(values);
+        return acceptScene;
+    }
     void showError(const std::wstring& text) override { errors.push_back(text); }
     void postError(const std::wstring& text) override { errors.push_back(text); }
     void setStatusText(const std::wstring&) override { }
     void showTooltip(const std::wstring&) override { }
     std::vector<std::wstring> errors;
+    bool acceptScene = false;
+    std::vector<Edit::SceneSettings> shownScenes;
 };
 
 class Fixture : public ::testing::Test {
