@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "EditCommandSupport.h"
+#include "edit/CommandMenu.h"
 #include "edit/Group.h"
 #include "edit/Layer.h"
 #include "edit/SectionFile.h"
@@ -497,6 +498,34 @@ TEST_F(EditCommandUndoTest, CursorMovesBySection)
     command().moveCursorToTime();
     EXPECT_EQ(scene().cursorFrame, 42);
     EXPECT_EQ(dialogs.titles.back(), L"指定時間に移動");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditCommandUndoTest, MenuItemsAreGreyedWhereTheirCommandWouldDoNothing)
+{
+    three();
+    const auto greyed = [&](const std::vector<Edit::CommandMenu::Item>& items) {
+        std::vector<bool> result;
+        for (const auto& item : items)
+            result.push_back(item.grayed);
+        return result;
+    };
+    EXPECT_EQ(greyed(Edit::CommandMenu::addEditMenuItems(*service, command())),
+        (std::vector<bool> { true, true, true, true, true }));
+    EXPECT_EQ(greyed(Edit::CommandMenu::addGroupMenuItems(*service, command())), (std::vector<bool> { true, true }));
+    select({ a, b });
+    auto items = Edit::CommandMenu::addEditMenuItems(*service, command());
+    EXPECT_EQ(greyed(items), (std::vector<bool> { false, false, true, false, false }));
+    items[1].action(); // copy
+    EXPECT_EQ(spans(service->objectClipboard), "0:0-29 0:40-59");
+    auto group = Edit::CommandMenu::addGroupMenuItems(*service, command());
+    EXPECT_EQ(greyed(group), (std::vector<bool> { false, true }));
+    group[0].action();
+    EXPECT_TRUE(a->group && a->group == b->group);
+    EXPECT_EQ(greyed(Edit::CommandMenu::addGroupMenuItems(*service, command())), (std::vector<bool> { false, false }));
 }
 
 } // namespace
