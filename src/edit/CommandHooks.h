@@ -36,6 +36,9 @@ struct CommandHooks {
     // section, and a script may ask the user something, neither of which may happen while
     // the lock is held exclusively.
     std::function<void()> afterCacheCleared;
+    // Shows the text pane if hidden, drops pending key presses of the main window and gives
+    // the keyboard to the pane's edit control.
+    std::function<void()> focusTextPane;
     // Rebuilds the registry's alias list from the alias folder and gives the alias of the
     // name its label.
     std::function<void(const std::wstring& name, const std::wstring& label)> refreshAliases;

@@ -93,6 +93,8 @@ public:
     void toggleMovementGroup(
         const std::shared_ptr<Object>& object, Effect::EffectItemNumberGroup& group, Effect::EffectItemNumber& item);
     void clearCache();
+    // Puts the keyboard into the text pane for the single target's text.
+    void editObjectText();
     void setGridXY(bool enable);
     void setCameraGrid(bool enable);
     void setCameraFreeView(bool enable);

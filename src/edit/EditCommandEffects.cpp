@@ -13,6 +13,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
+#include "effect/item/EffectItemRef.h"
 #include "effect/movement/MovementBase.h"
 #include "foundation/Log.h"
 
@@ -200,6 +201,20 @@ void EditCommand::clearCache()
     // user: the exclusive lock is released first.
     if (service_.commandHooks.afterCacheCleared)
         service_.commandHooks.afterCacheCleared();
+}
+
+void EditCommand::editObjectText()
+{
+    const auto list = targets();
+    if (list.size() != 1)
+        return;
+    const auto target = list.front();
+    service_.clearSelection(true);
+    if (!Effect::EffectItemRef::findTextItem(target).item)
+        return;
+    service_.setFocusObject(target);
+    if (service_.commandHooks.focusTextPane)
+        service_.commandHooks.focusTextPane();
 }
 
 void EditCommand::setDisplayOption(const char* function, const char* text, std::atomic<int32_t>& option, bool enable)

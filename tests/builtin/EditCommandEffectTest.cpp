@@ -8,8 +8,10 @@
 #include "edit/EditServiceUi.h"
 #include "edit/Group.h"
 #include "edit/ReadSection.h"
+#include "effect/define/EffectDefine.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
+#include "effect/item/EffectItemRef.h"
 #include "effect/movement/MovementList.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/FileName.h"
@@ -393,6 +395,36 @@ TEST_F(MediaSceneTest, MovieFileSetsTheSceneAndAudioFileDoesNot)
     EXPECT_EQ(scene().height, 360);
     EXPECT_EQ(scene().videoRate, 25);
     EXPECT_EQ(scene().audioRate, 48000);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditCommandEffectTest, EditTextFocusesTheTextPaneForASingleTextObject)
+{
+    // What the catalogue and the edit model install at start-up.
+    Effect::EffectItemRef::setChainAccess([](const Edit::Object& object) { return object.effects; });
+    Effect::EffectItemRef::setTextObjectName(Effect::EffectDefine::find(L"テキスト").prototype->name);
+    int focused = 0;
+    service->commandHooks.focusTextPane = [&] { ++focused; };
+    auto text = add(0, 0, 9, L"テキスト");
+    auto figure = add(1, 0, 9);
+    select({ text, figure });
+    command().editObjectText(); // two targets
+    EXPECT_EQ(focused, 0);
+    EXPECT_EQ(scene().selection.objects.size(), 2u);
+    service->clearSelection(false);
+    select({ figure });
+    command().editObjectText(); // no text item: the selection is cleared all the same
+    EXPECT_EQ(focused, 0);
+    EXPECT_TRUE(scene().selection.objects.empty());
+    select({ text });
+    command().editObjectText();
+    EXPECT_EQ(focused, 1);
+    EXPECT_EQ(scene().focusObject, text);
+    Effect::EffectItemRef::setChainAccess({});
+    Effect::EffectItemRef::setTextObjectName(nullptr);
 }
 
 } // namespace
