@@ -6,6 +6,7 @@
 #include "EditCommandSupport.h"
 #include "effect/define/EffectDefine.h"
 #include "effect/preset/EffectPresetManager.h"
+#include "effect/preset/PresetDialogs.h"
 #include "foundation/Exception.h"
 
 namespace {
@@ -201,6 +202,66 @@ TEST_F(EffectPresetApplyTest, BadPresetsAreReportedAndLeaveTheProjectAsItWas)
         EXPECT_EQ(serialise(), before);
     }
     service->setUi(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class ScriptedPresetDialogs : public Effect::PresetDialogs {
+public:
+    bool editPreset(const std::wstring& title, const std::vector<std::wstring>&, Values& values,
+        Effect::EffectPresetTargetList& targets) override
+    {
+        titles.push_back(title);
+        shownNames.push_back(values.name);
+        if (answers.empty())
+            return false;
+        values = answers.front();
+        answers.erase(answers.begin());
+        if (excludeX)
+            for (auto& item : targets.entries.front().items)
+                if (item.name == L"X")
+                    item.save = 0;
+        return true;
+    }
+    bool askOkCancel(const std::wstring& text) override
+    {
+        questions.push_back(text);
+        return overwrite;
+    }
+    void showError(const std::wstring& text) override { errors.push_back(text); }
+
+    std::vector<Values> answers;
+    bool overwrite = false;
+    bool excludeX = false;
+    std::vector<std::wstring> titles;
+    std::vector<std::wstring> shownNames;
+    std::vector<std::wstring> questions;
+    std::vector<std::wstring> errors;
+};
+
+TEST_F(EffectPresetTest, CreatingAPresetAsksAgainForABadOrTakenName)
+{
+    auto object = add(0, 0, 9);
+    const auto& output = *object->effects[1];
+    ScriptedPresetDialogs dialogs;
+    dialogs.answers = { { L"../up", L"", false }, { L"mine", L"G", false } };
+    EXPECT_TRUE(presets.createPreset(object->effects, output, false, dialogs));
+    EXPECT_EQ(dialogs.errors, (std::vector<std::wstring> { L"使用できない文字が含まれています" }));
+    EXPECT_EQ(dialogs.titles.front(), L"プリセットを作成 - 標準描画");
+    EXPECT_TRUE(std::filesystem::exists(System::toNarrow(presetFolder + L"/標準描画.G.mine.preset")));
+
+    // The same name again: declined, the dialog shows it again, then cancelled.
+    dialogs = {};
+    dialogs.answers = { { L"mine", L"G", false } };
+    dialogs.excludeX = true;
+    EXPECT_FALSE(presets.createPreset(object->effects, output, false, dialogs));
+    EXPECT_EQ(dialogs.questions, (std::vector<std::wstring> { L"同名のプリセットが存在しています\n変更しますか？" }));
+    EXPECT_EQ(dialogs.shownNames.back(), L"mine");
+    // Cancelling still remembers the items left out.
+    EXPECT_EQ(Effect::EffectDefine::find(L"標準描画").presetExclude.get(), L"X");
+    Effect::EffectDefine::find(L"標準描画").presetExclude = L"";
 }
 
 } // namespace

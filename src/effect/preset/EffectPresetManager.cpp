@@ -8,6 +8,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/define/EffectDefaultFile.h"
 #include "effect/define/EffectDefine.h"
+#include "effect/preset/PresetDialogs.h"
 #include "foundation/Exception.h"
 #include "foundation/FileName.h"
 #include "foundation/IniFile.h"
@@ -173,6 +174,42 @@ void EffectPresetManager::saveEffectPresetFile(const std::wstring& path, const E
         effects[j]->savePresetSectionParameter(file, entry->items);
     }
     file.close();
+}
+
+bool EffectPresetManager::createPreset(
+    const EffectList& effects, const EffectBase& chosen, bool all, PresetDialogs& dialogs) const
+{
+    const auto groups = getPresetGroups(chosen);
+    auto targets = buildTargetList(effects, chosen);
+    const std::wstring title = std::wstring(L"プリセットを作成") + L" - " + chosen.getDisplayName();
+    PresetDialogs::Values values;
+    values.all = all;
+    while (true) {
+        if (!dialogs.editPreset(title, groups, values, targets)) {
+            storePresetExclude(targets);
+            return false;
+        }
+        std::wstring path;
+        try {
+            path = makePresetPath(chosen, values.name, values.group);
+        } catch (const std::exception&) {
+            // The name would not stay a file of the presets folder: the dialog comes back.
+            dialogs.showError(L"使用できない文字が含まれています");
+            continue;
+        }
+        std::error_code error;
+        if (fs::exists(System::toNarrow(path), error)
+            && !dialogs.askOkCancel(L"同名のプリセットが存在しています\n変更しますか？"))
+            continue;
+        storePresetExclude(targets);
+        try {
+            saveEffectPresetFile(path, effects, chosen, values.all, targets);
+            return true;
+        } catch (const std::exception&) {
+            dialogs.showError(L"プリセットの保存に失敗しました");
+            return false;
+        }
+    }
 }
 
 } // namespace Effect

@@ -12,6 +12,7 @@
 namespace Effect {
 
 class EffectBase;
+class PresetDialogs;
 
 class EffectPresetManager {
 public:
@@ -42,6 +43,10 @@ public:
     // that fails, and the failure is thrown.
     static void saveEffectPresetFile(const std::wstring& path, const EffectList& effects, const EffectBase& chosen,
         bool all, const EffectPresetTargetList& targets);
+
+    // Runs the preset dialog until a name is confirmed, then writes the preset; returns
+    // whether a file was written.
+    bool createPreset(const EffectList& effects, const EffectBase& chosen, bool all, PresetDialogs& dialogs) const;
 
     // Indices of the chosen effect's self range end (exclusive).
     static size_t selfRangeEnd(const EffectList& effects, size_t index);
