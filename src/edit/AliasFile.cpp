@@ -66,9 +66,11 @@ std::shared_ptr<Object> AliasFile::loadObjectAliasFile(
     Scene& scene, const System::IniFile& ini, int32_t layer, int32_t start, int32_t defaultEnd, bool fit)
 {
     const char* place = "Edit::LayerObjectManager::loadObjectAliasFile";
-    const auto section = ini.getSection("Object");
-    if (section.empty())
+    // A whole-object alias of an object with default flags has an empty "Object" section:
+    // the section's presence is what counts.
+    if (ini.sections().count("Object") == 0)
         throw System::Exception(place, "no object section.");
+    const auto section = ini.getSection("Object");
     LayerObjectManager::checkLayerIndex(layer, place);
     checkFrame(start, place);
     std::vector<int32_t> frames;

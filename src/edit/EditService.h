@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "edit/BackupHistory.h"
+#include "edit/CommandHooks.h"
 #include "edit/EditLock.h"
 #include "edit/EditServiceUi.h"
 #include "edit/MouseInput.h"
+#include "edit/ObjectList.h"
 #include "edit/Project.h"
 #include "edit/ProjectHistory.h"
 #include "edit/SectionHost.h"
@@ -72,6 +74,8 @@ public:
     // The mouse service; without one the click operations only select.
     void setMouseInput(MouseInput* mouse) { mouse_ = mouse; }
     void setSettingPanes(SettingPaneRefresh* panes) { settingPanes_ = panes; }
+    // The listener lists edits are announced on; null when nothing listens.
+    Event::EventService* events() const { return events_; }
 
     // Scenes.
     std::shared_ptr<Scene> findScene(int32_t number) const;
@@ -89,6 +93,9 @@ public:
     bool saveScene(int32_t number);
     // Imports an lmo file as a new scene, which becomes the current one.
     bool importLmoScene(const std::wstring& path);
+    // Takes the picture size, frame rate and sample rate of a movie file for the current
+    // scene; other files change nothing.
+    void updateSceneSetting(const std::wstring& file);
     // The scene's name as a file name: no folder separators, no name of dots only.
     static std::wstring makeSceneFileName(const std::wstring& sceneName);
 
@@ -187,7 +194,8 @@ public:
     System::Config::Int mediaRotateDelta { editGroup, "MediaRotateDelta", 1 };
 
     Project project;
-    std::vector<std::shared_ptr<Object>> objectClipboard;
+    ObjectList objectClipboard;
+    CommandHooks commandHooks;
     ProjectHistory projectHistory;
     BackupHistory backupHistory;
 

@@ -165,7 +165,7 @@ void EditService::clearProject()
     UpdateSection section(*this);
     if (undo_)
         undo_->modified = 0;
-    objectClipboard.clear();
+    objectClipboard.objects.clear();
     project.clear();
     notifyProjectListeners();
     section.notifyScene = true;

@@ -1,0 +1,32 @@
+// The current scene adapted to a movie file.
+#include "edit/EditService.h"
+#include "edit/Scene.h"
+#include "edit/UpdateSection.h"
+#include "foundation/Log.h"
+
+namespace Edit {
+
+void EditService::updateSceneSetting(const std::wstring& file)
+{
+    if (!commandHooks.inputEffectNameForFile || !commandHooks.openMediaFile
+        || commandHooks.inputEffectNameForFile(file) != L"動画ファイル")
+        return;
+    const auto media = commandHooks.openMediaFile(file);
+    if (!media || !currentScene_)
+        return;
+    UpdateSection section(*this);
+    section.notifyScene = true;
+    section.sceneIndex = currentScene_->id;
+    auto& scene = *section.scene;
+    if (media->hasVideo) {
+        scene.width = media->width;
+        scene.height = media->height;
+        scene.videoRate = media->rate;
+        scene.videoScale = media->scale;
+    }
+    if (media->hasAudio)
+        scene.audioRate = media->audioRate;
+    System::Log::info("Edit::EditService::updateSceneSetting", L"update scnene setting");
+}
+
+} // namespace Edit
