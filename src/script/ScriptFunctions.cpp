@@ -1,0 +1,288 @@
+// The object-script functions that read values and facts of the running script, and the
+// arithmetic helpers. Each runs inside a guard: a C++ exception never reaches the
+// engine's frames; it becomes a Lua error with its text once every C++ object of the
+// function is gone (the plain engine unwinds with longjmp, which runs no destructors).
+#include "script/ScriptFunctions.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "effect/context/VideoContext.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/movement/RandomMove.h"
+#include "effect/script/ScriptResource.h"
+#include "foundation/Exception.h"
+#include "foundation/Log.h"
+#include "foundation/StringHelper.h"
+#include "script/LuaInstance.h"
+#include "script/LuaModule.h"
+#include "script/ScriptRandom.h"
+
+namespace Plugin {
+
+namespace {
+
+using Function = int (*)(LuaModule&, lua_State*);
+
+template <Function F> int guarded(lua_State* L)
+{
+    LuaModule* lua = ScriptPluginInstance::currentModule();
+    if (!lua)
+        return 0;
+    char text[System::Exception::maxText + 1];
+    try {
+        return F(*lua, L);
+    } catch (const std::exception& e) {
+        std::snprintf(text, sizeof text, "%s", e.what());
+    }
+    return lua->luaL_error(L, "%s", text);
+}
+
+ScriptPluginInstance& instance()
+{
+    ScriptPluginInstance* running = ScriptPluginInstance::current();
+    if (!running)
+        throw ScriptFunctions::ScriptError("no script is running");
+    return *running;
+}
+
+int mes(LuaModule& lua, lua_State* L)
+{
+    const char* text = lua.luaL_checklstring(L, 1, nullptr);
+    instance().message += System::toWide(text);
+    return 0;
+}
+
+int debugPrint(LuaModule& lua, lua_State* L)
+{
+    const char* text = lua.luaL_checklstring(L, 1, nullptr);
+    System::Log::script(instance().script().name.c_str(), "%s", text);
+    return 0;
+}
+
+int filter(LuaModule&, lua_State*) { throw ScriptFunctions::ScriptError("unsupported"); }
+
+// The seed and frame of rand and rand1 from the arguments at first and first + 1.
+std::pair<int32_t, int32_t> randomKey(LuaModule& lua, lua_State* L, int first)
+{
+    const int count = lua.lua_gettop(L);
+    const bool hasSeed = count >= first;
+    const bool hasFrame = count >= first + 1;
+    const int32_t seedArgument = hasSeed ? static_cast<int32_t>(lua.luaL_checkinteger(L, first)) : 0;
+    const int32_t frameArgument = hasFrame ? static_cast<int32_t>(lua.luaL_checkinteger(L, first + 1)) : 0;
+    const ScriptPluginInstance& run = instance();
+    const Effect::RenderContext& context = run.renderContext();
+    uint32_t base = static_cast<uint32_t>(context.layerIndex) * 1913u;
+    if (run.hasRenderVideoTarget())
+        base ^= static_cast<uint32_t>(run.getRenderVideoTarget().drawIndex) * 757u;
+    if (run.effectItem())
+        base ^= Effect::RandomMove::itemHash(*run.effectItem());
+    const int32_t seed = ScriptRandom::seed(static_cast<int32_t>(base), hasSeed, seedArgument);
+    return { seed, hasFrame ? frameArgument : context.frame };
+}
+
+int rand(LuaModule& lua, lua_State* L)
+{
+    const int64_t low = lua.luaL_checkinteger(L, 1);
+    const int64_t high = lua.luaL_checkinteger(L, 2);
+    const auto [seed, frame] = randomKey(lua, L, 3);
+    lua.lua_pushinteger(L, ScriptRandom::range(low, high, seed, frame));
+    return 1;
+}
+
+int rand1(LuaModule& lua, lua_State* L)
+{
+    const auto [seed, frame] = randomKey(lua, L, 1);
+    lua.lua_pushnumber(L, ScriptRandom::unit(seed, frame));
+    return 1;
+}
+
+int getinfo(LuaModule& lua, lua_State* L)
+{
+    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    const ScriptPluginInstance& run = instance();
+    if (name == "version") {
+        lua.lua_pushinteger(L, 2002600);
+        return 1;
+    }
+    if (name == "image_max") {
+        lua.lua_pushinteger(L, 16384);
+        lua.lua_pushinteger(L, 16384);
+        return 2;
+    }
+    if (name == "script_time") {
+        const auto* luaRun = dynamic_cast<const LuaInstance*>(&run);
+        const auto elapsed = luaRun ? RunBudget::Clock::now() - luaRun->startTime() : RunBudget::Clock::duration {};
+        lua.lua_pushnumber(L, std::chrono::duration<double, std::milli>(elapsed).count());
+        return 1;
+    }
+    if (name == "script_path") {
+        lua.lua_pushstring(L, (System::toNarrow(run.script().folder) + "/").c_str());
+        return 1;
+    }
+    throw ScriptFunctions::ScriptError("invalid get info name");
+}
+
+int getvalue(LuaModule& lua, lua_State* L)
+{
+    const ScriptPluginInstance& run = instance();
+    if (lua.lua_type(L, 1) == Lua::typeNumber) {
+        const std::string key = "track" + std::to_string(lua.lua_tointeger(L, 1));
+        for (const Effect::ScriptParameter& parameter : run.scriptParameters())
+            if (parameter.key == key && parameter.kind == Effect::ScriptParameter::Kind::number) {
+                lua.lua_pushnumber(L, static_cast<float>(parameter.number));
+                return 1;
+            }
+        return 0;
+    }
+    const std::string target = lua.luaL_checklstring(L, 1, nullptr);
+    if (target == "scenechange") {
+        lua.lua_pushnumber(L, run.progress);
+        return 1;
+    }
+    Effect::VideoContext& video = run.getRenderVideoTarget();
+    const Effect::ObjectFrames* object = run.renderContext().object;
+    const int start = object ? object->start : 0;
+    const double rate = video.sceneRate > 0 ? static_cast<double>(video.sceneRate) / video.sceneScale : 1;
+    if (target == "time") {
+        lua.lua_pushnumber(L, (video.time - start) / rate);
+        return 1;
+    }
+    if (target == "frame_s" || target == "frame_e") {
+        lua.lua_pushinteger(L, target == "frame_s" ? start : (object ? object->end : 0));
+        return 1;
+    }
+    const Effect::DrawRecord view = video.getOutputView();
+    const std::pair<const char*, float> fields[] = { { "x", view.x }, { "y", view.y }, { "z", view.z },
+        { "rx", view.rx }, { "ry", view.ry }, { "rz", view.rz }, { "sx", view.sx }, { "sy", view.sy },
+        { "sz", view.sz }, { "cx", view.cx }, { "cy", view.cy }, { "cz", view.cz }, { "alpha", view.alpha } };
+    for (const auto& [name, value] : fields)
+        if (target == name) {
+            lua.lua_pushnumber(L, value);
+            return 1;
+        }
+    if (target == "zoom") {
+        lua.lua_pushnumber(L, 100.0 * std::max({ view.sx, view.sy, view.sz }));
+        return 1;
+    }
+    if (target == "aspect") {
+        double aspect = 0;
+        if (view.sx > 0 || view.sy > 0)
+            aspect = view.sx < view.sy ? 1.0 - view.sx / view.sy : view.sy / view.sx - 1.0;
+        lua.lua_pushnumber(L, aspect);
+        return 1;
+    }
+    throw ScriptFunctions::ScriptError("invalid get value target");
+}
+
+template <uint32_t (*Op)(uint32_t, uint32_t)> int bitwise(LuaModule& lua, lua_State* L)
+{
+    const auto a = static_cast<uint32_t>(lua.luaL_checkinteger(L, 1));
+    const auto b = static_cast<uint32_t>(lua.luaL_checkinteger(L, 2));
+    lua.lua_pushinteger(L, Op(a, b));
+    return 1;
+}
+
+uint32_t orOf(uint32_t a, uint32_t b) { return a | b; }
+uint32_t andOf(uint32_t a, uint32_t b) { return a & b; }
+uint32_t xorOf(uint32_t a, uint32_t b) { return a ^ b; }
+
+int shift(LuaModule& lua, lua_State* L)
+{
+    const auto value = static_cast<int32_t>(lua.luaL_checkinteger(L, 1));
+    const int64_t count = lua.luaL_checkinteger(L, 2);
+    if (count >= 0) {
+        lua.lua_pushinteger(L, static_cast<int32_t>(static_cast<uint32_t>(value) << (count % 32)));
+        return 1;
+    }
+    // Right shifts by 32 to 63 act on the value widened to 64 bits: all sign bits.
+    const unsigned bits = static_cast<unsigned>((0u - static_cast<uint64_t>(count)) % 64);
+    lua.lua_pushinteger(L, static_cast<int64_t>(value) >> bits);
+    return 1;
+}
+
+int channel(LuaModule& lua, lua_State* L, int index)
+{
+    const int64_t value = lua.luaL_checkinteger(L, index);
+    return static_cast<int>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+int rgb(LuaModule& lua, lua_State* L)
+{
+    const int count = lua.lua_gettop(L);
+    if (count < 3) {
+        const auto colour = static_cast<uint32_t>(lua.luaL_checkinteger(L, 1));
+        lua.lua_pushinteger(L, (colour >> 16) & 255);
+        lua.lua_pushinteger(L, (colour >> 8) & 255);
+        lua.lua_pushinteger(L, colour & 255);
+        return 3;
+    }
+    int c[3] = { channel(lua, L, 1), channel(lua, L, 2), channel(lua, L, 3) };
+    if (count >= 6) {
+        const int second[3] = { channel(lua, L, 4), channel(lua, L, 5), channel(lua, L, 6) };
+        const ScriptPluginInstance& run = instance();
+        const Effect::ObjectFrames* object = run.renderContext().object;
+        double f = 0;
+        if (object) {
+            const double length = object->end - object->start + 1;
+            f = (run.renderContext().frame - object->start) / length;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const double blended = std::round(c[i] * (1 - f) + second[i] * f);
+            c[i] = static_cast<int>(blended < 0 ? 0 : blended > 255 ? 255 : blended);
+        }
+    }
+    lua.lua_pushinteger(L, c[0] * 65536 + c[1] * 256 + c[2]);
+    return 1;
+}
+
+int rotation(LuaModule& lua, lua_State* L)
+{
+    if (lua.lua_gettop(L) != 10)
+        return 0;
+    double v[10];
+    for (int i = 0; i < 10; ++i)
+        v[i] = lua.luaL_checknumber(L, i + 1);
+    const float a = static_cast<float>(v[9]) * 0.017453292f;
+    const float cosA = std::cos(a), sinA = std::sin(a);
+    const float zoom = static_cast<float>(v[8]);
+    for (int p = 0; p < 4; ++p) {
+        const float x = static_cast<float>(v[p * 2]), y = static_cast<float>(v[p * 2 + 1]);
+        lua.lua_pushnumber(L, zoom * (x * cosA - y * sinA));
+        lua.lua_pushnumber(L, zoom * (x * sinA + y * cosA));
+    }
+    return 8;
+}
+
+const Lua::Reg globals[] = {
+    { "OR", guarded<bitwise<orOf>> },
+    { "AND", guarded<bitwise<andOf>> },
+    { "XOR", guarded<bitwise<xorOf>> },
+    { "SHIFT", guarded<shift> },
+    { "RGB", guarded<rgb> },
+    { "mes", guarded<mes> },
+    { "rand", guarded<rand> },
+    { "rand1", guarded<rand1> },
+    { "rotation", guarded<rotation> },
+    { "debug_print", guarded<debugPrint> },
+    { nullptr, nullptr },
+};
+
+const Lua::Reg objects[] = {
+    { "mes", guarded<mes> },
+    { "rand", guarded<rand> },
+    { "rand1", guarded<rand1> },
+    { "getvalue", guarded<getvalue> },
+    { "getinfo", guarded<getinfo> },
+    { "filter", guarded<filter> },
+    { nullptr, nullptr },
+};
+
+} // namespace
+
+const Lua::Reg* ScriptFunctions::globalTable() { return globals; }
+
+const Lua::Reg* ScriptFunctions::objectTable() { return objects; }
+
+} // namespace Plugin

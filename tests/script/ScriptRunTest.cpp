@@ -1,0 +1,253 @@
+// Script runs on both engines: parameters and the object handed over and read back,
+// errors reported with their source lines, endless scripts interrupted, nesting limited.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "effect/context/VideoContext.h"
+#include "effect/script/ScriptResource.h"
+#include "foundation/Exception.h"
+#include "script/LuaInstance.h"
+#include "script/LuaJitScript.h"
+#include "script/LuaScript.h"
+#include "script/RunBudget.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using Kind = Effect::ScriptParameter::Kind;
+
+std::shared_ptr<Effect::ScriptResource> fixtureScript(const char* file, bool legacy = false)
+{
+    auto script = std::make_shared<Effect::ScriptResource>();
+    std::ifstream in(std::string(VETREL2_FIXTURES) + "/script/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    script->text = text.str();
+    script->name = std::wstring(file, file + std::strlen(file));
+    script->folder = L"" VETREL2_FIXTURES "/script";
+    script->legacy = legacy;
+    return script;
+}
+
+std::shared_ptr<Effect::ScriptResource> inlineScript(const std::string& text)
+{
+    auto script = std::make_shared<Effect::ScriptResource>();
+    script->text = text;
+    script->name = L"inline";
+    return script;
+}
+
+// The parts of a render context a script run reads.
+struct Frame {
+    Frame()
+    {
+        object.start = 10;
+        object.end = 39;
+        context.object = &object;
+        context.frame = 13;
+        context.time = 13;
+        context.layerIndex = 2;
+        context.sceneRate = 30;
+        context.sceneScale = 1;
+        context.sceneWidth = 640;
+        context.sceneHeight = 480;
+    }
+    Effect::ObjectFrames object;
+    Effect::VideoContext context;
+};
+
+class ScriptRun : public testing::TestWithParam<const char*> {
+protected:
+    std::unique_ptr<Plugin::LuaBase> engine = std::string(GetParam()) == "lua"
+        ? std::unique_ptr<Plugin::LuaBase>(std::make_unique<Plugin::LuaScript>())
+        : std::make_unique<Plugin::LuaJitScript>();
+    Frame frame;
+
+    std::unique_ptr<Plugin::ScriptPluginInstance> effectRun(
+        std::shared_ptr<Effect::ScriptResource> script, bool restricted = false)
+    {
+        return engine->createEffectInstance(nullptr, frame.context, std::move(script), restricted);
+    }
+    void runEffect(const std::shared_ptr<Effect::ScriptResource>& script)
+    {
+        effectRun(script)->executeEffect(script->text);
+    }
+    double runMovement(const std::shared_ptr<Effect::ScriptResource>& script)
+    {
+        return engine->createMovementInstance({}, frame.context, script)->executeMovement(script->text);
+    }
+};
+
+TEST_P(ScriptRun, EffectScriptMovesTheObjectAndLeavesAMessage)
+{
+    auto script = fixtureScript("effect.obj2");
+    frame.context.drawRecord.x = 5;
+    frame.context.drawRecord.alpha = 0.8f;
+    auto run = effectRun(script);
+    run->setScriptParameters({ { "track0", Kind::number, 12.5, false, "" }, { "track1", Kind::number, 3, false, "" },
+        { "@label", Kind::text, 0, false, "a\"b" } });
+    run->executeEffect(script->text);
+    const Effect::DrawRecord& d = frame.context.drawRecord;
+    EXPECT_FLOAT_EQ(d.x, 17.5f);
+    EXPECT_FLOAT_EQ(d.y, -3);
+    EXPECT_FLOAT_EQ(d.rz, 45);
+    EXPECT_FLOAT_EQ(d.alpha, 0.4f);
+    // New scripts: scales times zoom, then aspect narrows x.
+    EXPECT_FLOAT_EQ(d.sx, 1);
+    EXPECT_FLOAT_EQ(d.sy, 2);
+    EXPECT_EQ(run->message, L"3/30 a\"b");
+}
+
+TEST_P(ScriptRun, LegacyScriptsHandOverZoomAndAspect)
+{
+    auto zoomOnly = fixtureScript("effect.obj2", true);
+    zoomOnly->text = "obj.zoom = 2";
+    runEffect(zoomOnly);
+    EXPECT_FLOAT_EQ(frame.context.drawRecord.sx, 2);
+    EXPECT_FLOAT_EQ(frame.context.drawRecord.sy, 2);
+    EXPECT_FLOAT_EQ(frame.context.drawRecord.sz, 2);
+
+    frame.context.drawRecord.sx = frame.context.drawRecord.sy = frame.context.drawRecord.sz = 1;
+    zoomOnly->text = "obj.zoom = 2 obj.aspect = 0.5";
+    runEffect(zoomOnly);
+    EXPECT_FLOAT_EQ(frame.context.drawRecord.sx, 1);
+    EXPECT_FLOAT_EQ(frame.context.drawRecord.sy, 2);
+}
+
+TEST_P(ScriptRun, ParametersReachTheScriptUnchanged)
+{
+    auto script = inlineScript("result = (t == 'line1\\nsay \"hi\"\\\\') and (p == 'C:\\\\dir\\\\f.png') and (r == nil)"
+                               " and (n == 1.5) and (c == true) and (tb[2] == 5) and obj.track2 == 0.25");
+    auto run = effectRun(script);
+    run->setScriptParameters({
+        { "@t", Kind::text, 0, false, "line1\r\nsay \"hi\"\\" },
+        { "@p", Kind::path, 0, false, "C:\\dir\\f.png" },
+        { "@r", Kind::raw, 0, false, "" },
+        { "@n", Kind::number, 1.5, false, "" },
+        { "@c", Kind::check, 0, true, "" },
+        { "@tb", Kind::table, 0, false, "4,5" },
+        { "track2", Kind::number, 0.25, false, "" },
+    });
+    run->executeEffect(script->text);
+    run.reset();
+    auto check = effectRun(inlineScript("obj.ox = result and 1 or 0"));
+    check->executeEffect("obj.ox = result and 1 or 0");
+    EXPECT_EQ(frame.context.drawRecord.x, 1);
+}
+
+TEST_P(ScriptRun, MovementAndSceneChangeScripts)
+{
+    auto movement = fixtureScript("movement.anm2");
+    const double first = runMovement(movement);
+    EXPECT_EQ(runMovement(movement), first);
+    EXPECT_GE(first, 0 + 3 + 2);
+    EXPECT_LT(first, 100 + 1 + 3 + 2);
+    EXPECT_EQ(runMovement(inlineScript("local x = 1")), 0);
+
+    auto scene = fixtureScript("scenechange.scn2");
+    auto run = effectRun(scene);
+    run->progress = 0.25f;
+    run->executeEffect(scene->text);
+    EXPECT_FLOAT_EQ(frame.context.drawRecord.alpha, 0.75f);
+}
+
+TEST_P(ScriptRun, RuntimeErrorIsLoggedWithThreeSourceLines)
+{
+    TestSupport::LogCapture log;
+    auto script = fixtureScript("runtime_error.obj2");
+    EXPECT_THROW(runEffect(script), System::Exception);
+    bool found = false;
+    for (const auto& line : log.lines())
+        if (line.type == "SCRIPT") {
+            found = true;
+            EXPECT_EQ(line.function, "runtime_error.obj2");
+            EXPECT_NE(line.text.find("arithmetic"), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find("\r\n> local b = nil\r\n> obj.ox = a + b\r\n> local c = 3"), std::string::npos)
+                << line.text;
+        }
+    EXPECT_TRUE(found);
+    // Nothing stays held: the next run works at the same depth.
+    EXPECT_EQ(engine->depth(), 0);
+    runEffect(inlineScript("obj.ox = 4"));
+    EXPECT_EQ(frame.context.drawRecord.x, 4);
+}
+
+TEST_P(ScriptRun, EndlessScriptsAreInterrupted)
+{
+    Plugin::RunBudget::setLimit(std::chrono::milliseconds(200));
+    TestSupport::LogCapture log;
+    for (const char* file : { "endless.obj2", "endless_recursion.obj2" }) {
+        auto script = fixtureScript(file);
+        EXPECT_THROW(runEffect(script), System::Exception) << file;
+    }
+    EXPECT_TRUE(log.contains("SCRIPT", "script interrupted"));
+    EXPECT_THROW(runMovement(inlineScript("local ok repeat ok = pcall(function() while true do end end) until false")),
+        System::Exception);
+    Plugin::RunBudget::setLimit(std::chrono::milliseconds(5000));
+    EXPECT_EQ(runMovement(inlineScript("return 3")), 3);
+}
+
+TEST_P(ScriptRun, FifthNestedRunFails)
+{
+    std::vector<std::unique_ptr<Plugin::ScriptPluginInstance>> runs;
+    for (int i = 0; i < 4; ++i)
+        runs.push_back(effectRun(inlineScript("")));
+    try {
+        effectRun(inlineScript(""));
+        FAIL() << "a fifth nested run was allowed";
+    } catch (const System::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("lua recursive call limit exceeded."), std::string::npos);
+    }
+    EXPECT_EQ(engine->depth(), 4);
+    runs.back()->executeEffect("obj.oz = 9");
+    EXPECT_EQ(frame.context.drawRecord.z, 9);
+    runs.clear();
+    EXPECT_EQ(engine->depth(), 0);
+}
+
+TEST_P(ScriptRun, GlobalsStayPerNestingLevel)
+{
+    runEffect(inlineScript("shared = 5"));
+    EXPECT_EQ(runMovement(inlineScript("return shared")), 5);
+    auto outer = effectRun(inlineScript(""));
+    EXPECT_EQ(runMovement(inlineScript("return shared or -1")), -1);
+}
+
+TEST_P(ScriptRun, RestrictedRunsHaveNoPackageIoOrOs)
+{
+    auto script
+        = inlineScript("obj.ox = (io == nil and os == nil and require == nil and math.floor(2.5) == 2) and 1 or 0");
+    effectRun(script, true)->executeEffect(script->text);
+    EXPECT_EQ(frame.context.drawRecord.x, 1);
+    runEffect(inlineScript("obj.ox = (io ~= nil and os ~= nil) and 1 or 0"));
+    EXPECT_EQ(frame.context.drawRecord.x, 1);
+}
+
+TEST_P(ScriptRun, ProgramErrorsInFunctionsBecomeScriptErrors)
+{
+    // getvalue needs an effect run: from a movement run it fails with the program's text,
+    // which the script can catch like any Lua error.
+    EXPECT_EQ(runMovement(inlineScript("local ok, e = pcall(obj.getvalue, 'x')"
+                                       " return (not ok and e:find('not effect script.', 1, true)) and 1 or 0")),
+        1);
+    EXPECT_THROW(runMovement(inlineScript("obj.filter()")), System::Exception);
+    EXPECT_THROW(runMovement(inlineScript("return obj.getinfo('nothing')")), System::Exception);
+}
+
+TEST_P(ScriptRun, PackagePathIsTheScriptFolderWithSharedObjects)
+{
+    auto script = fixtureScript("effect.obj2");
+    auto run = engine->createMovementInstance({}, frame.context, script);
+    run->executeMovement("p = package.path c = package.cpath");
+    run.reset();
+    const std::string folder = VETREL2_FIXTURES "/script";
+    EXPECT_EQ(
+        runMovement(inlineScript("return (p == '" + folder + "/?.lua' and c == '" + folder + "/?.so') and 1 or 0")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ScriptRun, testing::Values("lua", "luaJIT"));
+
+} // namespace
