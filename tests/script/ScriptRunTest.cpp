@@ -251,3 +251,49 @@ TEST_P(ScriptRun, PackagePathIsTheScriptFolderWithSharedObjects)
 INSTANTIATE_TEST_SUITE_P(Engines, ScriptRun, testing::Values("lua", "luaJIT"));
 
 } // namespace
+
+namespace {
+
+// The arithmetic functions give the same results on both engines.
+TEST_P(ScriptRun, ArithmeticFunctions)
+{
+    struct Case {
+        const char* expression;
+        double value;
+    };
+    const Case cases[] = {
+        { "OR(-1, 0)", 4294967295.0 },
+        { "AND(0x1F0, 0x0FF)", 0xF0 },
+        { "XOR(5, 3)", 6 },
+        { "SHIFT(1, 33)", 2 },
+        { "SHIFT(-8, -1)", -4 },
+        { "SHIFT(-8, -40)", -1 },
+        { "SHIFT(8, -40)", 0 },
+        { "SHIFT(1, 31)", -2147483648.0 },
+        { "RGB(255, 0, 0)", 16711680 },
+        { "RGB(300, -5, 0)", 16711680 },
+        { "select(2, RGB(0x123456))", 0x34 },
+        { "select(8, rotation(1, 0, 0, 1, -1, 0, 0, -1, 1, 90))", 0 },
+        { "select('#', rotation(1, 0, 0, 1, -1, 0, 0, -1, 1))", 0 },
+        { "obj.rand(10, 1, 4, 9) - obj.rand(1, 10, 4, 9)", 0 },
+        { "obj.rand(5, 5)", 5 },
+        { "obj.getinfo('version')", 2002600 },
+        { "select(2, obj.getinfo('image_max'))", 16384 },
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(runMovement(inlineScript(std::string("return ") + c.expression)), c.value, 1e-5) << c.expression;
+}
+
+TEST_P(ScriptRun, RandomNumbersDependOnLayerAndSeed)
+{
+    auto script = inlineScript("return obj.rand(0, 1000000)");
+    auto fixedSeed = inlineScript("return obj.rand(0, 1000000, -7)");
+    const double first = runMovement(script);
+    const double fixed = runMovement(fixedSeed);
+    EXPECT_EQ(runMovement(script), first);
+    frame.context.layerIndex = 5;
+    EXPECT_NE(runMovement(script), first);
+    EXPECT_EQ(runMovement(fixedSeed), fixed);
+}
+
+} // namespace
