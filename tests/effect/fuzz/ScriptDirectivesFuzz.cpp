@@ -1,0 +1,14 @@
+// Feeds arbitrary text to the script directive reader: it must declare items or stop
+// with a message, never crash or read outside the text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "effect/script/ScriptDirectives.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    Effect::ScriptDirectives::parse(text, [](const std::string&) {});
+    return 0;
+}
