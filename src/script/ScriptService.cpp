@@ -9,6 +9,7 @@
 #include "foundation/StringHelper.h"
 #include "script/LuaJitScript.h"
 #include "script/LuaScript.h"
+#include "script/ScriptMovementRunner.h"
 
 namespace Plugin {
 
@@ -79,6 +80,11 @@ std::shared_ptr<ScriptPlugin> ScriptService::findScriptPlugin(const char* key) c
         throw System::Exception("Plugin::ScriptService::findScriptPlugin", "not found script plugin.", L"%ls",
             System::toWide(name).c_str());
     return found->second;
+}
+
+std::shared_ptr<const Effect::ScriptMovementEngine> ScriptService::movementEngine(const std::string* key) const
+{
+    return std::make_shared<ScriptMovementRunner>(findScriptPlugin(key ? key->c_str() : nullptr));
 }
 
 double ScriptService::executeCalc(const std::wstring& text) const

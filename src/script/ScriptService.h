@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "effect/script/ScriptMovementEngine.h"
 #include "script/ScriptPlugin.h"
 
 namespace Plugin {
@@ -36,6 +37,8 @@ public:
     // Null stands for the default engine's key; a missing key throws.
     std::shared_ptr<ScriptPlugin> findScriptPlugin(const char* key) const;
     void setDefault() { default_ = findScriptPlugin(nullptr).get(); }
+    // The runner of script movements for an engine key (null: the default engine).
+    std::shared_ptr<const Effect::ScriptMovementEngine> movementEngine(const std::string* key) const;
     // The value of an arithmetic text typed into a number field.
     double executeCalc(const std::wstring& text) const;
 

@@ -7,12 +7,15 @@
 #include <sstream>
 
 #include "effect/context/VideoContext.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/script/ScriptMovement.h"
 #include "effect/script/ScriptResource.h"
 #include "foundation/Exception.h"
 #include "script/LuaInstance.h"
 #include "script/LuaJitScript.h"
 #include "script/LuaScript.h"
 #include "script/RunBudget.h"
+#include "script/ScriptService.h"
 #include "script/TextScriptBlocks.h"
 #include "support/LogCapture.h"
 
@@ -311,6 +314,32 @@ TEST_P(ScriptRun, TextBlocksAreReplacedByWhatTheyWrite)
     EXPECT_EQ(expand(L"no block <? open"), L"no block <? open");
     EXPECT_EQ(expand(L"bad<?=nil+1?>!"), L"bad!");
     EXPECT_TRUE(log.contains("WARN", "script exception"));
+}
+
+} // namespace
+
+namespace {
+
+// Script movements computed by the real engines through the service.
+TEST(ScriptMovementRun, ValuesComeFromTheScriptOnBothEngines)
+{
+    Plugin::ScriptService service;
+    service.registerEngines();
+    const auto finder = [&](const std::string* key) { return service.movementEngine(key); };
+    Effect::EffectItemList items;
+    Effect::EffectItemNumber item(items, L"X", 0, 0, 100, 1);
+    Effect::RenderContext context;
+    context.frame = 12;
+    double values[2] = {};
+    int i = 0;
+    for (const char* key : { "lua", "luaJIT" }) {
+        Effect::ScriptMovement movement(
+            L"Wander", std::string("--script:") + key + "\nreturn obj.rand(0, 1000) + obj.rand1()", L"");
+        movement.makeScriptParams(nullptr, nullptr, finder);
+        values[i++] = movement.getValue(item, {}, context);
+    }
+    EXPECT_EQ(values[0], values[1]);
+    EXPECT_GT(values[0], 0);
 }
 
 } // namespace
