@@ -17,6 +17,7 @@
 #include "foundation/StringHelper.h"
 #include "script/LuaInstance.h"
 #include "script/LuaModule.h"
+#include "script/ScriptModuleLink.h"
 #include "script/ScriptRandom.h"
 
 namespace Plugin {
@@ -59,6 +60,15 @@ int debugPrint(LuaModule& lua, lua_State* L)
     const char* text = lua.luaL_checklstring(L, 1, nullptr);
     System::Log::script(instance().script().name.c_str(), "%s", text);
     return 0;
+}
+
+int module(LuaModule& lua, lua_State* L)
+{
+    const char* name = lua.luaL_checklstring(L, 1, nullptr);
+    ScriptModuleLink* link = ScriptModuleLink::installed();
+    if (!link)
+        throw ScriptFunctions::ScriptError("module not found");
+    return link->pushModule(lua, L, name);
 }
 
 int filter(LuaModule&, lua_State*) { throw ScriptFunctions::ScriptError("unsupported"); }
@@ -275,6 +285,7 @@ const Lua::Reg objects[] = {
     { "rand1", guarded<rand1> },
     { "getvalue", guarded<getvalue> },
     { "getinfo", guarded<getinfo> },
+    { "module", guarded<module> },
     { "filter", guarded<filter> },
     { nullptr, nullptr },
 };
