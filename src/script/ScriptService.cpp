@@ -9,6 +9,7 @@
 #include "foundation/StringHelper.h"
 #include "script/LuaJitScript.h"
 #include "script/LuaScript.h"
+#include "script/ScriptEffectRunner.h"
 #include "script/ScriptMovementRunner.h"
 
 namespace Plugin {
@@ -85,6 +86,11 @@ std::shared_ptr<ScriptPlugin> ScriptService::findScriptPlugin(const char* key) c
 std::shared_ptr<const Effect::ScriptMovementEngine> ScriptService::movementEngine(const std::string* key) const
 {
     return std::make_shared<ScriptMovementRunner>(findScriptPlugin(key ? key->c_str() : nullptr));
+}
+
+std::shared_ptr<const Effect::ScriptEffectEngine> ScriptService::effectEngine(const std::string* key) const
+{
+    return std::make_shared<ScriptEffectRunner>(findScriptPlugin(key ? key->c_str() : nullptr));
 }
 
 double ScriptService::executeCalc(const std::wstring& text) const

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "effect/script/ScriptEffectEngine.h"
 #include "effect/script/ScriptMovementEngine.h"
 #include "script/ScriptPlugin.h"
 
@@ -39,6 +40,8 @@ public:
     void setDefault() { default_ = findScriptPlugin(nullptr).get(); }
     // The runner of script movements for an engine key (null: the default engine).
     std::shared_ptr<const Effect::ScriptMovementEngine> movementEngine(const std::string* key) const;
+    // The runner of script effects for an engine key (null: the default engine).
+    std::shared_ptr<const Effect::ScriptEffectEngine> effectEngine(const std::string* key) const;
     // The value of an arithmetic text typed into a number field.
     double executeCalc(const std::wstring& text) const;
 
