@@ -186,6 +186,49 @@ int getvalue(LuaModule& lua, lua_State* L)
     throw ScriptFunctions::ScriptError("invalid get value target");
 }
 
+int getpoint(LuaModule& lua, lua_State* L)
+{
+    const ScriptPluginInstance& run = instance();
+    run.getMovement();
+    const Effect::EffectItemNumber& item = run.getEffectItem();
+    if (lua.lua_type(L, 1) == Lua::typeNumber) {
+        const int index = static_cast<int>(lua.lua_tointeger(L, 1));
+        if (lua.lua_gettop(L) < 2) {
+            lua.lua_pushnumber(L, item.valueAt(index));
+            return 1;
+        }
+        const int offset = static_cast<int>(lua.luaL_checkinteger(L, 2));
+        const int count = lua.lua_gettop(L) >= 3 ? static_cast<int>(lua.luaL_checkinteger(L, 3)) : 1;
+        int pushed = 0;
+        for (int j = 0; j < count && j < 256; ++j, ++pushed)
+            lua.lua_pushnumber(L, item.getGroupPartner(j + offset).valueAt(index));
+        return pushed;
+    }
+    const std::string target = lua.luaL_checklstring(L, 1, nullptr);
+    const Effect::RenderContext& context = run.renderContext();
+    if (target == "index") {
+        lua.lua_pushnumber(L, item.getPointPosition(context, context.frame));
+        return 1;
+    }
+    if (target == "num") {
+        lua.lua_pushinteger(L, static_cast<Lua::Integer>(item.values.size()));
+        return 1;
+    }
+    if (target == "param") {
+        const std::vector<double>& params = item.currentMovementParams();
+        if (params.empty())
+            throw ScriptFunctions::ScriptError("no set param");
+        for (double value : params)
+            lua.lua_pushnumber(L, value);
+        return static_cast<int>(params.size());
+    }
+    if (target == "accelerate" || target == "decelerate") {
+        lua.lua_pushboolean(L, (item.flags & (target == "accelerate" ? 1 : 2)) != 0);
+        return 1;
+    }
+    throw ScriptFunctions::ScriptError("invalid get point target");
+}
+
 template <uint32_t (*Op)(uint32_t, uint32_t)> int bitwise(LuaModule& lua, lua_State* L)
 {
     const auto a = static_cast<uint32_t>(lua.luaL_checkinteger(L, 1));
@@ -280,6 +323,7 @@ const Lua::Reg globals[] = {
 };
 
 const Lua::Reg objects[] = {
+    { "getpoint", guarded<getpoint> },
     { "mes", guarded<mes> },
     { "rand", guarded<rand> },
     { "rand1", guarded<rand1> },

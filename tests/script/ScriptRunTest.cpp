@@ -8,6 +8,7 @@
 
 #include "effect/context/VideoContext.h"
 #include "effect/item/EffectItemNumber.h"
+#include "effect/movement/MovementList.h"
 #include "effect/script/ScriptMovement.h"
 #include "effect/script/ScriptResource.h"
 #include "foundation/Exception.h"
@@ -340,6 +341,40 @@ TEST(ScriptMovementRun, ValuesComeFromTheScriptOnBothEngines)
     }
     EXPECT_EQ(values[0], values[1]);
     EXPECT_GT(values[0], 0);
+}
+
+} // namespace
+
+namespace {
+
+// A movement script reading its item's points through getpoint, on both engines.
+TEST_P(ScriptRun, MovementScriptReadsItsPoints)
+{
+    Effect::EffectItemList items;
+    Effect::EffectItemNumber item(items, L"X", 0, -1000, 1000, 1);
+    item.values = { 10 * item.scale, 50 * item.scale };
+    Effect::ObjectFrames object;
+    object.start = 0;
+    object.end = 10;
+    frame.context.object = &object;
+    frame.context.frame = 5;
+    const Effect::MovementBase* movement = Effect::MovementList::noMove();
+    const Effect::SectionPosition position;
+    const auto value = [&](const std::string& text) {
+        auto script = inlineScript(text);
+        return engine->createMovementInstance({ movement, &item, &position }, frame.context, script)
+            ->executeMovement(text);
+    };
+    EXPECT_EQ(value("return obj.getpoint(0) + obj.getpoint(1) * 1000"), 50010);
+    EXPECT_EQ(value("return obj.getpoint('num')"), 2);
+    EXPECT_EQ(value("local i = obj.getpoint('index') local a, b = obj.getpoint(0), obj.getpoint(1)"
+                    " return a + (b - a) * (i - math.floor(i))"),
+        30);
+    EXPECT_EQ(value("return obj.getpoint(99)"), 50); // clamped
+    EXPECT_EQ(value("return (obj.getpoint('accelerate') or obj.getpoint('decelerate')) and 1 or 0"), 0);
+    EXPECT_THROW(value("return obj.getpoint('nothing')"), System::Exception);
+    // From an effect run there is no item.
+    EXPECT_THROW(runEffect(inlineScript("obj.getpoint(0)")), System::Exception);
 }
 
 } // namespace
