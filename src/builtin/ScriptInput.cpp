@@ -5,8 +5,13 @@
 
 namespace Effect {
 
-ScriptInput::ScriptInput()
-    : ScriptEffect(typeInput, mediaVideo, L"カスタムオブジェクト")
+ScriptInput::ScriptInput(const std::wstring& name)
+    : ScriptEffect(name, typeInput, mediaVideo, L"カスタムオブジェクト")
+{
+}
+
+ScriptInput::ScriptInput(std::shared_ptr<CommonResource> resource)
+    : ScriptEffect(std::move(resource), typeInput, mediaVideo, L"カスタムオブジェクト")
 {
 }
 
@@ -15,6 +20,6 @@ std::unique_ptr<Media::ResourceBuffer> ScriptInput::inputVideo(RenderContext& se
     return runScript(section, nullptr, "Effect::ScriptInput::inputVideo");
 }
 
-std::shared_ptr<EffectBase> ScriptInput::createInstance() { return std::make_shared<ScriptInput>(); }
+std::shared_ptr<EffectBase> ScriptInput::createInstance() { return std::make_shared<ScriptInput>(resource()); }
 
 } // namespace Effect

@@ -8,7 +8,8 @@ namespace Effect {
 
 class ScriptInput : public ScriptEffect {
 public:
-    ScriptInput();
+    explicit ScriptInput(const std::wstring& name);
+    explicit ScriptInput(std::shared_ptr<CommonResource> resource);
     std::unique_ptr<Media::ResourceBuffer> inputVideo(RenderContext& section) override;
     std::shared_ptr<EffectBase> createInstance() override;
 };

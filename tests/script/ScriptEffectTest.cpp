@@ -24,7 +24,7 @@ protected:
         auto blocks = Effect::ScriptFileParser::loadScriptFile(
             L"" VETREL2_FIXTURES "/script/" + std::wstring(file, file + std::strlen(file)), false, false);
         EXPECT_EQ(blocks.size(), 1u);
-        auto prototype = std::make_shared<Effect::ScriptInput>();
+        auto prototype = std::make_shared<Effect::ScriptInput>(blocks[0].name);
         prototype->createCommonResource();
         const std::string key = GetParam();
         prototype->mergeDefine(std::move(blocks[0]), L"" VETREL2_FIXTURES "/script", nullptr, &key,

@@ -20,12 +20,32 @@
 
 namespace Effect {
 
-ScriptEffect::ScriptEffect(uint8_t type, uint8_t mediaType, const wchar_t* category)
-    : EffectBase(L"", type, mediaType, category)
+namespace {
+std::shared_ptr<ScriptEffect::CommonResource> namedResource(const std::wstring& name)
+{
+    auto resource = std::make_shared<ScriptEffect::CommonResource>();
+    resource->script->name = name;
+    return resource;
+}
+} // namespace
+
+ScriptEffect::ScriptEffect(const std::wstring& name, uint8_t type, uint8_t mediaType, const wchar_t* category)
+    : ScriptEffect(namedResource(name), type, mediaType, category)
 {
 }
 
-void ScriptEffect::createCommonResource() { resource_ = std::make_shared<CommonResource>(); }
+ScriptEffect::ScriptEffect(
+    std::shared_ptr<CommonResource> resource, uint8_t type, uint8_t mediaType, const wchar_t* category)
+    : EffectBase(resource->script->name.c_str(), type, mediaType, category)
+    , resource_(std::move(resource))
+{
+}
+
+void ScriptEffect::createCommonResource()
+{
+    if (!resource_)
+        resource_ = std::make_shared<CommonResource>();
+}
 
 void ScriptEffect::mergeDefine(ScriptFileParser::Block block, const std::wstring& directory, std::wstring* label,
     const std::string* engineKey, const EngineFinder& findEngine)
@@ -33,7 +53,7 @@ void ScriptEffect::mergeDefine(ScriptFileParser::Block block, const std::wstring
     if (!resource_)
         createCommonResource();
     ScriptResource& script = *resource_->script;
-    script.name = std::move(block.name);
+    // The name stays the one the effect was made with: the base points at it.
     script.text = std::move(block.text);
     script.folder = directory;
     script.legacy = engineKey && *engineKey == "lua";
@@ -64,7 +84,8 @@ void ScriptEffect::shareResource(EffectBase& prototype)
     auto* model = dynamic_cast<ScriptEffect*>(&prototype);
     if (!model)
         throw System::Exception("Effect::ScriptEffect::shareResource", "not implement.");
-    resource_ = model->resource_;
+    if (resource_ != model->resource_)
+        throw System::Exception("Effect::ScriptEffect::shareResource", "not implement.");
     makeItems();
 }
 
@@ -121,8 +142,6 @@ void ScriptEffect::makeItems()
         ownedItems_.push_back(std::move(item));
     }
 }
-
-const wchar_t* ScriptEffect::getDisplayName() const { return resource_ ? resource_->script->name.c_str() : L""; }
 
 EffectItem* ScriptEffect::findItem(const std::string& key) const
 {

@@ -30,15 +30,18 @@ public:
         std::vector<ScriptDeclaration> declarations;
     };
 
-    ScriptEffect(uint8_t type, uint8_t mediaType, const wchar_t* category);
+    // A prototype named after its script; instances share the prototype's resource.
+    ScriptEffect(const std::wstring& name, uint8_t type, uint8_t mediaType, const wchar_t* category);
+    ScriptEffect(std::shared_ptr<CommonResource> resource, uint8_t type, uint8_t mediaType, const wchar_t* category);
 
-    // The name of the script (the base's name is fixed at construction).
-    const wchar_t* getDisplayName() const override;
+    // The resource is made with the effect (it holds the name the base points at).
     void createCommonResource() override;
     void shareResource(EffectBase& prototype) override;
     // Fills a prototype from a block of a script file and reads its directives.
     void mergeDefine(ScriptFileParser::Block block, const std::wstring& directory, std::wstring* label,
         const std::string* engineKey, const EngineFinder& findEngine);
+    // A refresh of the script file: the new text for every instance; the items stay.
+    void setScriptText(std::string text) { resource_->script->text = std::move(text); }
     // The parameters a run hands to the script: each item's value at the context.
     std::vector<ScriptParameter> scriptParameters(const RenderContext& context) const;
 

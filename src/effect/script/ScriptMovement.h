@@ -24,6 +24,8 @@ public:
     double getValue(
         const EffectItemNumber& item, const SectionPosition& position, const RenderContext& context) const override;
 
+    // A refresh of the script file: the new text; the header stays as first read.
+    void setScriptText(std::string text) { scriptText_ = std::move(text); }
     const std::wstring& scriptName() const { return scriptName_; }
     const std::string& scriptText() const { return scriptText_; }
     const std::wstring& scriptFolder() const { return scriptFolder_; }
