@@ -4,17 +4,22 @@
 // function is gone (the plain engine unwinds with longjmp, which runs no destructors).
 #include "script/ScriptFunctions.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "edit/Object.h"
 #include "effect/context/VideoContext.h"
+#include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/movement/RandomMove.h"
 #include "effect/script/ScriptResource.h"
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
+#include "render/RenderSection.h"
 #include "script/LuaInstance.h"
 #include "script/LuaModule.h"
 #include "script/ScriptModuleLink.h"
@@ -134,6 +139,72 @@ int getinfo(LuaModule& lua, lua_State* L)
     throw ScriptFunctions::ScriptError("invalid get info name");
 }
 
+// One field of an object's view as getvalue names it; false for another name.
+bool pushViewField(LuaModule& lua, lua_State* L, const std::string& target, const Effect::DrawRecord& view)
+{
+    const std::pair<const char*, float> fields[] = { { "x", view.x }, { "y", view.y }, { "z", view.z },
+        { "rx", view.rx }, { "ry", view.ry }, { "rz", view.rz }, { "sx", view.sx }, { "sy", view.sy },
+        { "sz", view.sz }, { "cx", view.cx }, { "cy", view.cy }, { "cz", view.cz }, { "alpha", view.alpha } };
+    for (const auto& [name, value] : fields)
+        if (target == name) {
+            lua.lua_pushnumber(L, value);
+            return true;
+        }
+    if (target == "zoom") {
+        lua.lua_pushnumber(L, 100.0 * std::max({ view.sx, view.sy, view.sz }));
+        return true;
+    }
+    if (target == "aspect") {
+        double aspect = 0;
+        if (view.sx > 0 || view.sy > 0)
+            aspect = view.sx < view.sy ? 1.0 - view.sx / view.sy : view.sy / view.sx - 1.0;
+        lua.lua_pushnumber(L, aspect);
+        return true;
+    }
+    return false;
+}
+
+// getvalue("layerN") and getvalue("layerN.field"): whether layer N shows an input object
+// at the frame, or a field of that object's view.
+int layerValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run, Effect::VideoContext& video,
+    const std::string& target)
+{
+    size_t at = 5;
+    while (at < target.size() && target[at] == ' ')
+        ++at;
+    int layer = 0;
+    const auto parsed = std::from_chars(target.data() + at, target.data() + target.size(), layer);
+    at = static_cast<size_t>(parsed.ptr - target.data());
+    while (at < target.size() && target[at] == ' ')
+        ++at;
+    if (parsed.ec != std::errc() || (at < target.size() && target[at] != '.')) {
+        System::Log::script(run.script().name.c_str(), "invalid layer parameter");
+        return 0;
+    }
+    const std::string field = at < target.size() ? target.substr(at + 1) : std::string();
+    auto* section = dynamic_cast<Render::RenderSection*>(&video);
+    std::shared_ptr<Edit::Object> object;
+    if (section && section->scene && layer >= 1)
+        object = Render::RenderSection::findObject(
+            *section->scene, layer - 1, section->frame, Render::RenderSection::mediaVideo);
+    const Effect::EffectBase* top = object ? Render::RenderSection::topEffect(*object) : nullptr;
+    if (!top || top->type != Effect::EffectBase::typeInput) {
+        if (!field.empty())
+            return 0;
+        lua.lua_pushboolean(L, 0);
+        return 1;
+    }
+    if (field.empty()) {
+        lua.lua_pushboolean(L, 1);
+        return 1;
+    }
+    Render::RenderSection copy = *section;
+    copy.setCurrentObject(object);
+    if (!pushViewField(lua, L, field, copy.getOutputView()))
+        throw ScriptFunctions::ScriptError("invalid get value target");
+    return 1;
+}
+
 int getvalue(LuaModule& lua, lua_State* L)
 {
     const ScriptPluginInstance& run = instance();
@@ -163,26 +234,10 @@ int getvalue(LuaModule& lua, lua_State* L)
         lua.lua_pushinteger(L, target == "frame_s" ? start : (object ? object->end : 0));
         return 1;
     }
-    const Effect::DrawRecord view = video.getOutputView();
-    const std::pair<const char*, float> fields[] = { { "x", view.x }, { "y", view.y }, { "z", view.z },
-        { "rx", view.rx }, { "ry", view.ry }, { "rz", view.rz }, { "sx", view.sx }, { "sy", view.sy },
-        { "sz", view.sz }, { "cx", view.cx }, { "cy", view.cy }, { "cz", view.cz }, { "alpha", view.alpha } };
-    for (const auto& [name, value] : fields)
-        if (target == name) {
-            lua.lua_pushnumber(L, value);
-            return 1;
-        }
-    if (target == "zoom") {
-        lua.lua_pushnumber(L, 100.0 * std::max({ view.sx, view.sy, view.sz }));
+    if (target.rfind("layer", 0) == 0)
+        return layerValue(lua, L, run, video, target);
+    if (pushViewField(lua, L, target, video.getOutputView()))
         return 1;
-    }
-    if (target == "aspect") {
-        double aspect = 0;
-        if (view.sx > 0 || view.sy > 0)
-            aspect = view.sx < view.sy ? 1.0 - view.sx / view.sy : view.sy / view.sx - 1.0;
-        lua.lua_pushnumber(L, aspect);
-        return 1;
-    }
     throw ScriptFunctions::ScriptError("invalid get value target");
 }
 
