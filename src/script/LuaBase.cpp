@@ -1,6 +1,9 @@
 // State management of a Lua engine and expression evaluation.
 #include "script/LuaBase.h"
 
+#include <cwchar>
+
+#include "effect/core/EffectBase.h"
 #include "foundation/Exception.h"
 #include "script/LuaInstance.h"
 #include "script/RunBudget.h"
@@ -123,7 +126,9 @@ std::unique_ptr<ScriptPluginInstance> LuaBase::createMovementInstance(
 std::unique_ptr<ScriptPluginInstance> LuaBase::createEffectInstance(Effect::EffectBase* effect,
     Effect::VideoContext& context, std::shared_ptr<const Effect::ScriptResource> script, bool restricted)
 {
-    return std::make_unique<LuaInstance>(*this, effect, context, std::move(script), restricted);
+    // The script control effect gets a state without package, io, os and debug.
+    const bool control = effect && std::wcscmp(effect->name, L"スクリプト制御") == 0;
+    return std::make_unique<LuaInstance>(*this, effect, context, std::move(script), restricted || control);
 }
 
 } // namespace Plugin

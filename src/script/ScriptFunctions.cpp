@@ -13,8 +13,10 @@
 #include "edit/Object.h"
 #include "effect/context/VideoContext.h"
 #include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemData.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/movement/RandomMove.h"
+#include "effect/script/ScriptEffect.h"
 #include "effect/script/ScriptResource.h"
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
@@ -65,6 +67,17 @@ int debugPrint(LuaModule& lua, lua_State* L)
     const char* text = lua.luaL_checklstring(L, 1, nullptr);
     System::Log::script(instance().script().name.c_str(), "%s", text);
     return 0;
+}
+
+int data(LuaModule& lua, lua_State* L)
+{
+    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    const auto* effect = dynamic_cast<const Effect::ScriptEffect*>(instance().getEffect());
+    const auto* item = effect ? dynamic_cast<Effect::EffectItemData*>(effect->findItem("data." + name)) : nullptr;
+    if (!item || item->bytes.empty())
+        throw ScriptFunctions::ScriptError("invalid data name");
+    lua.lua_pushlightuserdata(L, const_cast<uint8_t*>(item->bytes.data()));
+    return 1;
 }
 
 int module(LuaModule& lua, lua_State* L)
@@ -384,6 +397,7 @@ const Lua::Reg objects[] = {
     { "rand1", guarded<rand1> },
     { "getvalue", guarded<getvalue> },
     { "getinfo", guarded<getinfo> },
+    { "data", guarded<data> },
     { "module", guarded<module> },
     { "filter", guarded<filter> },
     { nullptr, nullptr },

@@ -10,6 +10,7 @@
 #include "effect/script/ScriptFileParser.h"
 #include "script/LuaBase.h"
 #include "script/ScriptEffectRunner.h"
+#include "script/ScriptPluginInstance.h"
 #include "script/ScriptService.h"
 #include "support/LogCapture.h"
 
@@ -89,5 +90,35 @@ TEST_P(ScriptEffectRun, MissingEngineLibraryIsReportedNotFatal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScriptEffectRun, testing::Values("lua", "luaJIT"));
+
+} // namespace
+
+namespace {
+
+TEST_P(ScriptEffectRun, DataBlocksReachTheScript)
+{
+    auto effect = registered("data.obj2");
+    effect->inputVideo(context);
+    EXPECT_EQ(context.drawRecord.x, 1);
+}
+
+// The script control effect runs in a state without package, io and os.
+class ScriptControl : public Effect::EffectBase {
+public:
+    ScriptControl()
+        : EffectBase(L"スクリプト制御", typeFilter, mediaVideo)
+    {
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<ScriptControl>(); }
+};
+
+TEST_P(ScriptEffectRun, ScriptControlIsRestricted)
+{
+    ScriptControl control;
+    auto script = std::make_shared<Effect::ScriptResource>();
+    const std::string text = "obj.ox = (io == nil and os == nil and package == nil) and 1 or 0";
+    service.findScriptPlugin(GetParam())->createEffectInstance(&control, context, script, false)->executeEffect(text);
+    EXPECT_EQ(context.drawRecord.x, 1);
+}
 
 } // namespace
