@@ -21,6 +21,7 @@
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
+#include "media/ColorConversion.h"
 #include "render/RenderSection.h"
 #include "script/LuaInstance.h"
 #include "script/LuaModule.h"
@@ -329,6 +330,81 @@ int channel(LuaModule& lua, lua_State* L, int index)
     return static_cast<int>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
+// The object's progress at the run's frame: 0 at its start, 1 after its last frame.
+double objectProgress()
+{
+    const ScriptPluginInstance& run = instance();
+    const Effect::ObjectFrames* object = run.renderContext().object;
+    if (!object)
+        return 0;
+    return (run.renderContext().frame - object->start) / static_cast<double>(object->end - object->start + 1);
+}
+
+// Arguments first .. first + 2 blended with the next three by the object's progress.
+void blendTriples(LuaModule& lua, lua_State* L, double (&values)[3])
+{
+    const double f = objectProgress();
+    for (int i = 0; i < 3; ++i)
+        values[i] = lua.luaL_checknumber(L, i + 1) * (1 - f) + lua.luaL_checknumber(L, i + 4) * f;
+}
+
+int hsv(LuaModule& lua, lua_State* L)
+{
+    const int count = lua.lua_gettop(L);
+    if (count < 3) {
+        const auto colour = static_cast<uint32_t>(lua.luaL_checkinteger(L, 1));
+        const Media::ColorHSV value = Media::rgbToHsv(
+            { ((colour >> 16) & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f, (colour & 255) / 255.0f });
+        lua.lua_pushnumber(L, value.h * 360.0);
+        lua.lua_pushnumber(L, value.s * 100.0);
+        lua.lua_pushnumber(L, value.v * 100.0);
+        return 3;
+    }
+    double v[3];
+    if (count >= 6)
+        blendTriples(lua, L, v);
+    else
+        for (int i = 0; i < 3; ++i)
+            v[i] = lua.luaL_checknumber(L, i + 1);
+    const Media::ColorRGBA colour = Media::hsvToRgb(
+        { static_cast<float>(v[0] / 360), static_cast<float>(v[1] / 100), static_cast<float>(v[2] / 100) });
+    const auto byte = [](float c) {
+        const double x = std::round(c * 255.0);
+        return static_cast<int64_t>(x < 0 ? 0 : x > 255 ? 255 : x);
+    };
+    lua.lua_pushinteger(L, byte(colour.r) * 65536 + byte(colour.g) * 256 + byte(colour.b));
+    return 1;
+}
+
+int interpolation(LuaModule& lua, lua_State* L)
+{
+    const int count = lua.lua_gettop(L);
+    const int dimensions = count < 9 ? 1 : count < 13 ? 2 : 3;
+    const double t = lua.luaL_checknumber(L, 1);
+    double p[4][3] = {};
+    for (int k = 0; k < 4; ++k)
+        for (int d = 0; d < dimensions; ++d)
+            p[k][d] = lua.luaL_checknumber(L, 2 + k * dimensions + d);
+    const auto distance = [&](int a, int b) {
+        double sum = 0;
+        for (int d = 0; d < 3; ++d)
+            sum += (p[b][d] - p[a][d]) * (p[b][d] - p[a][d]);
+        return std::sqrt(sum);
+    };
+    const double d01 = distance(0, 1), d12 = distance(1, 2), d23 = distance(2, 3);
+    for (int d = 0; d < dimensions; ++d) {
+        double value = p[1][d];
+        if (d12 != 0) {
+            const double c1 = p[1][d] + (d01 * (p[2][d] - p[1][d]) + d12 * (p[1][d] - p[0][d])) / (2 * (d12 + d01));
+            const double c2 = p[2][d] - (d12 * (p[3][d] - p[2][d]) + d23 * (p[2][d] - p[1][d])) / (2 * (d23 + d12));
+            const double u = 1 - t;
+            value = u * u * u * p[1][d] + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p[2][d];
+        }
+        lua.lua_pushnumber(L, value);
+    }
+    return dimensions;
+}
+
 int rgb(LuaModule& lua, lua_State* L)
 {
     const int count = lua.lua_gettop(L);
@@ -342,13 +418,7 @@ int rgb(LuaModule& lua, lua_State* L)
     int c[3] = { channel(lua, L, 1), channel(lua, L, 2), channel(lua, L, 3) };
     if (count >= 6) {
         const int second[3] = { channel(lua, L, 4), channel(lua, L, 5), channel(lua, L, 6) };
-        const ScriptPluginInstance& run = instance();
-        const Effect::ObjectFrames* object = run.renderContext().object;
-        double f = 0;
-        if (object) {
-            const double length = object->end - object->start + 1;
-            f = (run.renderContext().frame - object->start) / length;
-        }
+        const double f = objectProgress();
         for (int i = 0; i < 3; ++i) {
             const double blended = std::round(c[i] * (1 - f) + second[i] * f);
             c[i] = static_cast<int>(blended < 0 ? 0 : blended > 255 ? 255 : blended);
@@ -382,6 +452,7 @@ const Lua::Reg globals[] = {
     { "XOR", guarded<bitwise<xorOf>> },
     { "SHIFT", guarded<shift> },
     { "RGB", guarded<rgb> },
+    { "HSV", guarded<hsv> },
     { "mes", guarded<mes> },
     { "rand", guarded<rand> },
     { "rand1", guarded<rand1> },
@@ -395,6 +466,7 @@ const Lua::Reg objects[] = {
     { "mes", guarded<mes> },
     { "rand", guarded<rand> },
     { "rand1", guarded<rand1> },
+    { "interpolation", guarded<interpolation> },
     { "getvalue", guarded<getvalue> },
     { "getinfo", guarded<getinfo> },
     { "data", guarded<data> },
