@@ -145,7 +145,7 @@ TEST_P(ScriptRun, ParametersReachTheScriptUnchanged)
 
 TEST_P(ScriptRun, MovementAndSceneChangeScripts)
 {
-    auto movement = fixtureScript("movement.anm2");
+    auto movement = fixtureScript("movement.tra2");
     const double first = runMovement(movement);
     EXPECT_EQ(runMovement(movement), first);
     EXPECT_GE(first, 0 + 3 + 2);
@@ -381,6 +381,52 @@ TEST_P(ScriptRun, MovementScriptReadsItsPoints)
     EXPECT_THROW(value("return obj.getpoint('nothing')"), System::Exception);
     // From an effect run there is no item.
     EXPECT_THROW(runEffect(inlineScript("obj.getpoint(0)")), System::Exception);
+}
+
+} // namespace
+
+namespace {
+
+// Every script form of the fixtures gives the same object on both engines.
+TEST(ScriptForms, BothEnginesAgree)
+{
+    const std::vector<Effect::ScriptParameter> parameters { { "track0", Kind::number, 30, false, "" },
+        { "track1", Kind::number, 2, false, "" }, { "check0", Kind::check, 0, true, "" },
+        { "@label", Kind::text, 0, false, "x" } };
+    for (const char* file : { "effect.obj2", "filter.anm2", "camera.cam2", "scenechange.scn2" }) {
+        Effect::DrawRecord results[2];
+        std::wstring messages[2];
+        int i = 0;
+        for (auto engine : { std::shared_ptr<Plugin::LuaBase>(std::make_shared<Plugin::LuaScript>()),
+                 std::shared_ptr<Plugin::LuaBase>(std::make_shared<Plugin::LuaJitScript>()) }) {
+            Frame frame;
+            auto script = fixtureScript(file);
+            auto run = engine->createEffectInstance(nullptr, frame.context, script, false);
+            run->setScriptParameters(parameters);
+            run->progress = 0.4f;
+            run->executeEffect(script->text);
+            messages[i] = run->message;
+            results[i++] = frame.context.drawRecord;
+        }
+        const auto fields = [](const Effect::DrawRecord& d) {
+            return std::vector<float> { d.x, d.y, d.z, d.rx, d.ry, d.rz, d.sx, d.sy, d.sz, d.cx, d.cy, d.cz, d.alpha };
+        };
+        EXPECT_EQ(fields(results[0]), fields(results[1])) << file;
+        EXPECT_EQ(messages[0], messages[1]) << file;
+    }
+}
+
+TEST_P(ScriptRun, SyntaxErrorIsReportedWithItsLine)
+{
+    TestSupport::LogCapture log;
+    try {
+        runEffect(fixtureScript("syntax_error.obj2"));
+        FAIL() << "a script that does not compile ran";
+    } catch (const System::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find(":3:"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(log.contains("SCRIPT", "\r\n> obj.oy = (2\r\n> obj.oz = 3"));
+    EXPECT_EQ(frame.context.drawRecord.y, 0);
 }
 
 } // namespace
