@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "edit/Object.h"
@@ -22,11 +23,15 @@
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 #include "media/ColorConversion.h"
+#include "media/ConstantBuffer.h"
+#include "media/DrawPass.h"
+#include "media/ResourceBuffer.h"
 #include "render/RenderSection.h"
 #include "script/LuaInstance.h"
 #include "script/LuaModule.h"
 #include "script/ScriptModuleLink.h"
 #include "script/ScriptRandom.h"
+#include "script/ScriptShaders.h"
 
 namespace Plugin {
 
@@ -79,6 +84,88 @@ int data(LuaModule& lua, lua_State* L)
         throw ScriptFunctions::ScriptError("invalid data name");
     lua.lua_pushlightuserdata(L, const_cast<uint8_t*>(item->bytes.data()));
     return 1;
+}
+
+// The images a shader call names: a string, or a table of strings. Only the object's own
+// image exists for scripts so far.
+std::vector<Media::ResourceBuffer*> shaderBuffers(LuaModule& lua, lua_State* L, int index, ScriptPluginInstance& run)
+{
+    std::vector<std::string> names;
+    if (lua.lua_type(L, index) == Lua::typeString) {
+        names.emplace_back(lua.luaL_checklstring(L, index, nullptr));
+    } else if (lua.lua_type(L, index) == Lua::typeTable) {
+        lua.lua_pushnil(L);
+        while (lua.lua_next(L, index) != 0) {
+            if (lua.lua_type(L, -1) != Lua::typeString) {
+                lua.lua_settop(L, -3);
+                throw ScriptFunctions::ScriptError("invalid shader buffer name");
+            }
+            names.emplace_back(lua.lua_tolstring(L, -1, nullptr));
+            lua.lua_settop(L, -2);
+        }
+    }
+    std::vector<Media::ResourceBuffer*> buffers;
+    for (const std::string& name : names) {
+        if (name != "object" || !run.resourceBuffer())
+            throw ScriptFunctions::ScriptError("invalid shader buffer name");
+        buffers.push_back(run.resourceBuffer());
+    }
+    return buffers;
+}
+
+int pixelshader(LuaModule& lua, lua_State* L)
+{
+    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    const int count = lua.lua_gettop(L);
+    ScriptPluginInstance& run = instance();
+    run.getEffect();
+    Media::PixelShader* shader = ScriptShaders::pixelShader(run.script(), name);
+    if (!shader)
+        throw ScriptFunctions::ScriptError("invalid shader name");
+    const std::vector<Media::ResourceBuffer*> targets = shaderBuffers(lua, L, 2, run);
+    if (targets.size() != 1)
+        throw ScriptFunctions::ScriptError("invalid shader output parameter");
+    const std::vector<Media::ResourceBuffer*> sources = shaderBuffers(lua, L, 3, run);
+    std::vector<float> constants;
+    if (count >= 4 && lua.lua_type(L, 4) == Lua::typeTable) {
+        lua.lua_pushnil(L);
+        while (lua.lua_next(L, 4) != 0) {
+            if (lua.lua_type(L, -1) != Lua::typeNumber) {
+                lua.lua_settop(L, -3);
+                throw ScriptFunctions::ScriptError("invalid shader constant");
+            }
+            constants.push_back(static_cast<float>(lua.lua_tonumber(L, -1)));
+            lua.lua_settop(L, -2);
+        }
+        constants.resize((constants.size() + 3) / 4 * 4, 0.0f);
+    }
+    // Only plain copying is offered until the shared blend list names its modes for scripts.
+    if (count >= 5 && std::string(lua.luaL_checklstring(L, 5, nullptr)) != "copy")
+        throw ScriptFunctions::ScriptError("invalid shader blend mode");
+
+    Media::ResourceBuffer& target = *targets[0];
+    Media::DrawPass pass;
+    pass.place = "Plugin::LuaInstance::pixelshader";
+    pass.target = target.getTexture();
+    // A shader may read the image it writes: it reads a copy.
+    std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        Media::ResourceBuffer* source = sources[i];
+        if (source == &target) {
+            copies.push_back(target.createOffsetCopy(target.width, target.height, 0, 0));
+            source = copies.back().get();
+        }
+        pass.textures.push_back({ static_cast<int>(i), source->getTexture() });
+    }
+    std::unique_ptr<Media::ConstantBuffer> constantBuffer;
+    if (!constants.empty()) {
+        constantBuffer = std::make_unique<Media::ConstantBuffer>(static_cast<uint32_t>(constants.size() * 4));
+        std::memcpy(constantBuffer->contents(), constants.data(), constants.size() * 4);
+        pass.constants.push_back({ 0, constantBuffer.get() });
+    }
+    pass.pixelShader = shader;
+    Media::runDrawPass(pass);
+    return 0;
 }
 
 int module(LuaModule& lua, lua_State* L)
@@ -467,6 +554,7 @@ const Lua::Reg objects[] = {
     { "rand", guarded<rand> },
     { "rand1", guarded<rand1> },
     { "interpolation", guarded<interpolation> },
+    { "pixelshader", guarded<pixelshader> },
     { "getvalue", guarded<getvalue> },
     { "getinfo", guarded<getinfo> },
     { "data", guarded<data> },
