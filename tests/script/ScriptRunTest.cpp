@@ -249,6 +249,11 @@ TEST_P(ScriptRun, PackagePathIsTheScriptFolderWithSharedObjects)
     run->executeMovement("p = package.path c = package.cpath");
     run.reset();
     const std::string folder = VETREL2_FIXTURES "/script";
+    // A Lua module of the script's folder is found by require.
+    auto withModule = fixtureScript("effect.obj2");
+    EXPECT_EQ(engine->createMovementInstance({}, frame.context, withModule)
+                  ->executeMovement("package.loaded.helper = nil return require('helper').twice(21)"),
+        42);
     EXPECT_EQ(
         runMovement(inlineScript("return (p == '" + folder + "/?.lua' and c == '" + folder + "/?.so') and 1 or 0")), 1);
 }
