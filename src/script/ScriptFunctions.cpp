@@ -21,6 +21,8 @@
 #include "effect/script/ScriptResource.h"
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "media/ColorConversion.h"
 #include "media/ConstantBuffer.h"
@@ -231,6 +233,18 @@ int getinfo(LuaModule& lua, lua_State* L)
         const auto* luaRun = dynamic_cast<const LuaInstance*>(&run);
         const auto elapsed = luaRun ? RunBudget::Clock::now() - luaRun->startTime() : RunBudget::Clock::duration {};
         lua.lua_pushnumber(L, std::chrono::duration<double, std::milli>(elapsed).count());
+        return 1;
+    }
+    if (name == "clock") {
+        double seconds = 0;
+        if (auto* settings = System::Singleton<Setting::SettingService>::findInstance()) {
+            const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+            seconds = static_cast<double>(now - settings->system.performanceCounter)
+                / static_cast<double>(settings->system.performanceFrequency);
+        }
+        lua.lua_pushnumber(L, seconds);
         return 1;
     }
     if (name == "script_path") {

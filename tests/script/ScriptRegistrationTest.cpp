@@ -12,6 +12,7 @@
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "script/ScriptPluginInstance.h"
 #include "script/ScriptService.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -93,6 +94,17 @@ TEST_F(ScriptRegistrationTest, RegistersTrustedScriptsOfTheFolderAndOneBelow)
     Effect::EffectItemNumber item(items, L"X", 21, 0, 100, 1);
     EXPECT_EQ(wave->getValue(item, {}, Effect::RenderContext {}), 42);
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ScriptRegistrationTest, ClockCountsFromTheSettingsService)
+{
+    Effect::VideoContext context;
+    auto script = std::make_shared<Effect::ScriptResource>();
+    const double first = engines.findScriptPlugin(nullptr)
+                             ->createMovementInstance({}, context, script)
+                             ->executeMovement("return obj.getinfo('clock')");
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 600);
 }
 
 TEST_F(ScriptRegistrationTest, RefreshReplacesOnlyTheBodies)
