@@ -25,6 +25,10 @@ public:
     double executeMovement(const std::string& text) override;
 
     lua_State* state() const { return L_; }
+    // The object's fields to the render context and back, for functions that apply
+    // something to the object in the middle of a run.
+    void readObjectVariables() { getObjectVariables(); }
+    void writeObjectVariables() { setObjectVariables(); }
     // When the chunk started running (getinfo "script_time").
     RunBudget::Clock::time_point startTime() const { return start_; }
 

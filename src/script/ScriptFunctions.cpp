@@ -31,6 +31,7 @@
 #include "render/RenderSection.h"
 #include "script/LuaInstance.h"
 #include "script/LuaModule.h"
+#include "script/ScriptEffectLookup.h"
 #include "script/ScriptModuleLink.h"
 #include "script/ScriptRandom.h"
 #include "script/ScriptShaders.h"
@@ -167,6 +168,56 @@ int pixelshader(LuaModule& lua, lua_State* L)
     }
     pass.pixelShader = shader;
     Media::runDrawPass(pass);
+    return 0;
+}
+
+// effect(name, item, value, ...): applies a filter to the object image mid-script.
+int effect(LuaModule& lua, lua_State* L)
+{
+    const int count = lua.lua_gettop(L);
+    for (int i = 1; i <= count; ++i)
+        if (lua.lua_type(L, i) != Lua::typeString && lua.lua_type(L, i) != Lua::typeNumber)
+            throw ScriptFunctions::ScriptError("effect takes names and values only");
+    ScriptPluginInstance& run = instance();
+    Effect::VideoContext& video = run.getRenderVideoTarget();
+    const Media::ResourceBuffer* image = run.resourceBuffer();
+    if (!image || image->width == 0 || image->height == 0)
+        return 0;
+    if (count < 1)
+        throw ScriptFunctions::ScriptError("effect needs a filter name here");
+    const std::string name = lua.lua_tolstring(L, 1, nullptr);
+    const std::shared_ptr<Effect::EffectBase> filter = ScriptEffectLookup::create(System::toWide(name));
+    if (!filter || filter->type != Effect::EffectBase::typeFilter
+        || (filter->mediaType != Effect::EffectBase::mediaVideo
+            && filter->mediaType != Effect::EffectBase::mediaVideoAudio)) {
+        System::Log::script(run.script().name.c_str(), "invalid filter effect. effect=%s", name.c_str());
+        return 0;
+    }
+    for (int i = 2; i + 1 <= count; i += 2) {
+        const std::string itemName = lua.lua_tolstring(L, i, nullptr);
+        const bool isNumber = lua.lua_type(L, i + 1) == Lua::typeNumber;
+        const std::string value = lua.lua_tolstring(L, i + 1, nullptr);
+        const std::wstring wideName = System::toWide(itemName);
+        const auto found = std::find_if(filter->items.begin(), filter->items.end(),
+            [&](const Effect::EffectItem* item) { return item->name == wideName; });
+        if (found != filter->items.end()) {
+            if (isNumber)
+                (*found)->fromNumberString(value);
+            else
+                (*found)->fromString(value);
+        } else if (Effect::EffectItem* old = filter->findOldScriptItem(wideName)) {
+            old->fromLmoString(value, wideName, filter->name, isNumber);
+        } else {
+            System::Log::script(run.script().name.c_str(), "invalid filter effect param. effect=%s param=%s",
+                name.c_str(), itemName.c_str());
+        }
+    }
+    auto* luaRun = dynamic_cast<LuaInstance*>(&run);
+    if (luaRun)
+        luaRun->readObjectVariables();
+    run.setResourceBuffer(filter->filterVideo(video, run.takeResourceBuffer()));
+    if (luaRun)
+        luaRun->writeObjectVariables();
     return 0;
 }
 
@@ -569,6 +620,7 @@ const Lua::Reg objects[] = {
     { "rand1", guarded<rand1> },
     { "interpolation", guarded<interpolation> },
     { "pixelshader", guarded<pixelshader> },
+    { "effect", guarded<effect> },
     { "getvalue", guarded<getvalue> },
     { "getinfo", guarded<getinfo> },
     { "data", guarded<data> },

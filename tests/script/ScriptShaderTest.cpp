@@ -4,12 +4,16 @@
 
 #include <cstring>
 
+#include "builtin/BasicAlpha.h"
 #include "builtin/ScriptInput.h"
 #include "effect/context/VideoContext.h"
 #include "effect/script/ScriptFileParser.h"
+#include "effect/script/ScriptResource.h"
 #include "effect/script/ScriptShaderBlocks.h"
 #include "media/MediaGpuFixture.h"
 #include "media/ResourceBuffer.h"
+#include "script/ScriptEffectLookup.h"
+#include "script/ScriptPluginInstance.h"
 #include "script/ScriptService.h"
 #include "support/ImageCheck.h"
 #include "support/LogCapture.h"
@@ -75,5 +79,39 @@ TEST_P(ScriptShaderRun, PixelShaderDrawsOverTheObject)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScriptShaderRun, testing::Values("lua", "luaJIT"));
+
+} // namespace
+
+namespace {
+
+// obj.effect applies a registered filter to the object in the middle of a script.
+TEST_P(ScriptShaderRun, EffectAppliesAFilterMidScript)
+{
+    Plugin::ScriptEffectLookup::install([](const std::wstring& name) -> std::shared_ptr<Effect::EffectBase> {
+        if (name == L"透明度")
+            return std::make_shared<Effect::BasicAlpha>();
+        if (name == L"not a filter")
+            return std::make_shared<Effect::ScriptInput>(L"input");
+        return nullptr;
+    });
+    service.registerEngines();
+    auto script = std::make_shared<Effect::ScriptResource>();
+    script->name = L"uses a filter";
+    const std::string text = "obj.alpha = 0.8\n"
+                             "obj.effect('透明度', '透明度', 50)\n"
+                             "obj.oy = obj.alpha\n"
+                             "obj.effect('unknown')\nobj.effect('not a filter')\nobj.effect('透明度', 'nothing', 1)";
+    Effect::VideoContext context;
+    TestSupport::LogCapture log;
+    auto run = service.findScriptPlugin(GetParam())->createEffectInstance(nullptr, context, script, false);
+    run->setResourceBuffer(std::make_unique<Media::ResourceBuffer>(2u, 2u, Media::PixelFormat::rgba16Float));
+    run->executeEffect(text);
+    EXPECT_FLOAT_EQ(context.drawRecord.y, 0.4f);
+    EXPECT_FLOAT_EQ(context.drawRecord.alpha, 0.4f);
+    EXPECT_TRUE(log.contains("SCRIPT", "invalid filter effect. effect=unknown"));
+    EXPECT_TRUE(log.contains("SCRIPT", "invalid filter effect. effect=not a filter"));
+    EXPECT_TRUE(log.contains("SCRIPT", "invalid filter effect param. effect=透明度 param=nothing"));
+    Plugin::ScriptEffectLookup::install(nullptr);
+}
 
 } // namespace
