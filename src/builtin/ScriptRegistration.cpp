@@ -1,0 +1,131 @@
+// Script files into effect and movement defines.
+#include "builtin/ScriptRegistration.h"
+
+#include "builtin/ScriptInput.h"
+#include "catalogue/EffectService.h"
+#include "foundation/Exception.h"
+#include "foundation/File.h"
+#include "foundation/FileName.h"
+#include <cwctype>
+
+namespace Effect {
+
+namespace {
+
+std::wstring directoryOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L'/');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+std::wstring extensionOf(const std::wstring& path)
+{
+    const size_t dot = path.find_last_of(L'.');
+    std::wstring extension = dot == std::wstring::npos ? std::wstring() : path.substr(dot + 1);
+    for (wchar_t& c : extension)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return extension;
+}
+
+// The label a new define takes from its folder, unless the user's settings have one.
+void setFolderLabel(
+    Menu::MenuDefineBase& define, const ScriptRegistration::Options& options, const std::wstring& folder)
+{
+    if (folder.empty() || (options.hasSavedSection && options.hasSavedSection(define.sectionName)))
+        return;
+    define.label = folder;
+}
+
+} // namespace
+
+void ScriptRegistration::registerScripts(EffectService& service, const Options& options)
+{
+    registerScriptEffect(service, options, options.installFolder + L"/script.obj2", L"", true, false);
+    registerScriptMovement(service, options, options.installFolder + L"/script.tra2", L"", true, false);
+    registerScriptFolder(service, options, L"");
+    const std::wstring root = System::FileName::expanded(options.scriptFolder);
+    for (const auto& sub : System::File::findDirectories(root + L"/*"))
+        registerScriptFolder(service, options, sub.path.substr(sub.path.find_last_of(L'/') + 1));
+}
+
+void ScriptRegistration::registerScriptFolder(
+    EffectService& service, const Options& options, const std::wstring& folder)
+{
+    std::wstring path = System::FileName::expanded(options.scriptFolder);
+    if (!folder.empty())
+        path += L"/" + folder;
+    // Effects of the other script kinds wait for their classes; their files are left alone.
+    for (const wchar_t* pattern : { L"obj2", L"tra2", L"obj", L"tra" }) {
+        for (const auto& file : System::File::findFiles(path + L"/*." + pattern, path)) {
+            const std::wstring name = file.path.substr(file.path.find_last_of(L'/') + 1);
+            if (options.trusted && !options.trusted(folder.empty() ? name : folder + L"/" + name))
+                continue;
+            const std::wstring extension = extensionOf(name);
+            const bool old = extension.size() == 3;
+            if (extension.rfind(L"tra", 0) == 0)
+                registerScriptMovement(service, options, file.path, folder, false, old);
+            else
+                registerScriptEffect(service, options, file.path, folder, false, old);
+        }
+    }
+}
+
+void ScriptRegistration::registerScriptEffect(EffectService& service, const Options& options, const std::wstring& path,
+    const std::wstring& folder, bool builtIn, bool oldFormat)
+{
+    const std::string lua = "lua";
+    const std::string* engineKey = oldFormat ? &lua : nullptr;
+    for (auto& block : ScriptFileParser::loadScriptFile(path, oldFormat, builtIn)) {
+        if (options.refresh) {
+            try {
+                if (auto* existing = dynamic_cast<ScriptEffect*>(service.findEffect(block.name)->prototype.get()))
+                    existing->setScriptText(std::move(block.text));
+            } catch (const std::exception&) {
+                // A script added since start-up waits for the next start.
+            }
+            continue;
+        }
+        const std::wstring name = block.name;
+        auto prototype = service.registerEffect<ScriptInput>(name);
+        if (!prototype)
+            continue;
+        EffectDefine* define = service.findEffect(name);
+        if (!define)
+            throw System::Exception("Effect::EffectService::registerScriptEffect", "not found script effect.");
+        setFolderLabel(*define, options, folder);
+        std::wstring label = define->label.get();
+        prototype->mergeDefine(std::move(block), directoryOf(path), &label, engineKey, options.effectEngines);
+        if (label != define->label.get())
+            define->label = label;
+    }
+}
+
+void ScriptRegistration::registerScriptMovement(EffectService& service, const Options& options,
+    const std::wstring& path, const std::wstring& folder, bool builtIn, bool oldFormat)
+{
+    const std::string lua = "lua";
+    const std::string* engineKey = oldFormat ? &lua : nullptr;
+    for (auto& block : ScriptFileParser::loadScriptFile(path, oldFormat, builtIn)) {
+        if (options.refresh) {
+            try {
+                auto movement = std::dynamic_pointer_cast<ScriptMovement>(service.findMovement(block.name)->movement);
+                if (movement)
+                    movement->setScriptText(std::move(block.text));
+            } catch (const std::exception&) {
+                // A script added since start-up waits for the next start.
+            }
+            continue;
+        }
+        auto movement = std::make_shared<ScriptMovement>(block.name, std::move(block.text), directoryOf(path));
+        std::wstring label;
+        movement->makeScriptParams(&label, engineKey, options.movementEngines);
+        if (!service.addMovement(movement))
+            continue;
+        MovementDefine* define = service.findMovement(movement->scriptName());
+        setFolderLabel(*define, options, folder);
+        if (!label.empty())
+            define->label = label;
+    }
+}
+
+} // namespace Effect

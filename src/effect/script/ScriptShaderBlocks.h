@@ -1,0 +1,22 @@
+// Effect::ScriptShaderBlocks: the shaders a script carries in comment blocks:
+// "--[[pixelshader@name:" or "--[[computeshader@name:", the HLSL source, then "]]".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Effect {
+
+class ScriptShaderBlocks {
+public:
+    struct Block {
+        std::string name; // also the entry point
+        bool compute = false;
+        std::string source;
+    };
+    // Blocks with an empty source are left out.
+    static std::vector<Block> parse(std::string_view text);
+};
+
+} // namespace Effect

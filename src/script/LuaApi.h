@@ -1,0 +1,34 @@
+// The Lua 5.1 C interface as the script host sees it: only types and constants, since
+// every function is reached through a loaded engine library at run time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct lua_State;
+struct lua_Debug;
+
+namespace Plugin::Lua {
+
+using Number = double;
+// Lua 5.1 integers are ptrdiff_t: 64 bits in this program.
+using Integer = std::ptrdiff_t;
+static_assert(sizeof(Integer) == 8);
+using CFunction = int (*)(lua_State*);
+using Hook = void (*)(lua_State*, lua_Debug*);
+
+struct Reg {
+    const char* name;
+    CFunction func;
+};
+
+constexpr int globalsIndex = -10002;
+constexpr int typeNil = 0;
+constexpr int typeBoolean = 1;
+constexpr int typeNumber = 3;
+constexpr int typeString = 4;
+constexpr int typeTable = 5;
+constexpr int maskCount = 1 << 3;
+constexpr int multipleResults = -1;
+
+} // namespace Plugin::Lua

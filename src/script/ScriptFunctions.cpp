@@ -1,0 +1,638 @@
+// The object-script functions that read values and facts of the running script, and the
+// arithmetic helpers. Each runs inside a guard: a C++ exception never reaches the
+// engine's frames; it becomes a Lua error with its text once every C++ object of the
+// function is gone (the plain engine unwinds with longjmp, which runs no destructors).
+#include "script/ScriptFunctions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "edit/Object.h"
+#include "effect/context/VideoContext.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemData.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/movement/RandomMove.h"
+#include "effect/script/ScriptEffect.h"
+#include "effect/script/ScriptResource.h"
+#include "foundation/Exception.h"
+#include "foundation/Log.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "media/ColorConversion.h"
+#include "media/ConstantBuffer.h"
+#include "media/DrawPass.h"
+#include "media/ResourceBuffer.h"
+#include "render/RenderSection.h"
+#include "script/LuaInstance.h"
+#include "script/LuaModule.h"
+#include "script/ScriptEffectLookup.h"
+#include "script/ScriptModuleLink.h"
+#include "script/ScriptRandom.h"
+#include "script/ScriptShaders.h"
+
+namespace Plugin {
+
+namespace {
+
+using Function = int (*)(LuaModule&, lua_State*);
+
+template <Function F> int guarded(lua_State* L)
+{
+    LuaModule* lua = ScriptPluginInstance::currentModule();
+    if (!lua)
+        return 0;
+    char text[System::Exception::maxText + 1];
+    try {
+        return F(*lua, L);
+    } catch (const std::exception& e) {
+        std::snprintf(text, sizeof text, "%s", e.what());
+    }
+    return lua->luaL_error(L, "%s", text);
+}
+
+ScriptPluginInstance& instance()
+{
+    ScriptPluginInstance* running = ScriptPluginInstance::current();
+    if (!running)
+        throw ScriptFunctions::ScriptError("no script is running");
+    return *running;
+}
+
+int mes(LuaModule& lua, lua_State* L)
+{
+    const char* text = lua.luaL_checklstring(L, 1, nullptr);
+    instance().message += System::toWide(text);
+    return 0;
+}
+
+int debugPrint(LuaModule& lua, lua_State* L)
+{
+    const char* text = lua.luaL_checklstring(L, 1, nullptr);
+    System::Log::script(instance().script().name.c_str(), "%s", text);
+    return 0;
+}
+
+int data(LuaModule& lua, lua_State* L)
+{
+    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    const auto* effect = dynamic_cast<const Effect::ScriptEffect*>(instance().getEffect());
+    const auto* item = effect ? dynamic_cast<Effect::EffectItemData*>(effect->findItem("data." + name)) : nullptr;
+    if (!item || item->bytes.empty())
+        throw ScriptFunctions::ScriptError("invalid data name");
+    lua.lua_pushlightuserdata(L, const_cast<uint8_t*>(item->bytes.data()));
+    return 1;
+}
+
+// The images a shader call names: a string, or a table of strings. Only the object's own
+// image exists for scripts so far.
+std::vector<Media::ResourceBuffer*> shaderBuffers(LuaModule& lua, lua_State* L, int index, ScriptPluginInstance& run)
+{
+    std::vector<std::string> names;
+    if (lua.lua_type(L, index) == Lua::typeString) {
+        names.emplace_back(lua.luaL_checklstring(L, index, nullptr));
+    } else if (lua.lua_type(L, index) == Lua::typeTable) {
+        lua.lua_pushnil(L);
+        while (lua.lua_next(L, index) != 0) {
+            if (lua.lua_type(L, -1) != Lua::typeString) {
+                lua.lua_settop(L, -3);
+                throw ScriptFunctions::ScriptError("invalid shader buffer name");
+            }
+            names.emplace_back(lua.lua_tolstring(L, -1, nullptr));
+            lua.lua_settop(L, -2);
+        }
+    }
+    std::vector<Media::ResourceBuffer*> buffers;
+    for (const std::string& name : names) {
+        if (name != "object" || !run.resourceBuffer())
+            throw ScriptFunctions::ScriptError("invalid shader buffer name");
+        buffers.push_back(run.resourceBuffer());
+    }
+    return buffers;
+}
+
+int pixelshader(LuaModule& lua, lua_State* L)
+{
+    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    const int count = lua.lua_gettop(L);
+    ScriptPluginInstance& run = instance();
+    run.getEffect();
+    Media::PixelShader* shader = ScriptShaders::pixelShader(run.script(), name);
+    if (!shader)
+        throw ScriptFunctions::ScriptError("invalid shader name");
+    const std::vector<Media::ResourceBuffer*> targets = shaderBuffers(lua, L, 2, run);
+    if (targets.size() != 1)
+        throw ScriptFunctions::ScriptError("invalid shader output parameter");
+    const std::vector<Media::ResourceBuffer*> sources = shaderBuffers(lua, L, 3, run);
+    std::vector<float> constants;
+    if (count >= 4 && lua.lua_type(L, 4) == Lua::typeTable) {
+        lua.lua_pushnil(L);
+        while (lua.lua_next(L, 4) != 0) {
+            if (lua.lua_type(L, -1) != Lua::typeNumber) {
+                lua.lua_settop(L, -3);
+                throw ScriptFunctions::ScriptError("invalid shader constant");
+            }
+            constants.push_back(static_cast<float>(lua.lua_tonumber(L, -1)));
+            lua.lua_settop(L, -2);
+        }
+        constants.resize((constants.size() + 3) / 4 * 4, 0.0f);
+    }
+    // Only plain copying is offered until the shared blend list names its modes for scripts.
+    if (count >= 5 && std::string(lua.luaL_checklstring(L, 5, nullptr)) != "copy")
+        throw ScriptFunctions::ScriptError("invalid shader blend mode");
+
+    Media::ResourceBuffer& target = *targets[0];
+    Media::DrawPass pass;
+    pass.place = "Plugin::LuaInstance::pixelshader";
+    pass.target = target.getTexture();
+    // A shader may read the image it writes: it reads a copy.
+    std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        Media::ResourceBuffer* source = sources[i];
+        if (source == &target) {
+            copies.push_back(target.createOffsetCopy(target.width, target.height, 0, 0));
+            source = copies.back().get();
+        }
+        pass.textures.push_back({ static_cast<int>(i), source->getTexture() });
+    }
+    std::unique_ptr<Media::ConstantBuffer> constantBuffer;
+    if (!constants.empty()) {
+        constantBuffer = std::make_unique<Media::ConstantBuffer>(static_cast<uint32_t>(constants.size() * 4));
+        std::memcpy(constantBuffer->contents(), constants.data(), constants.size() * 4);
+        pass.constants.push_back({ 0, constantBuffer.get() });
+    }
+    pass.pixelShader = shader;
+    Media::runDrawPass(pass);
+    return 0;
+}
+
+// effect(name, item, value, ...): applies a filter to the object image mid-script.
+int effect(LuaModule& lua, lua_State* L)
+{
+    const int count = lua.lua_gettop(L);
+    for (int i = 1; i <= count; ++i)
+        if (lua.lua_type(L, i) != Lua::typeString && lua.lua_type(L, i) != Lua::typeNumber)
+            throw ScriptFunctions::ScriptError("effect takes names and values only");
+    ScriptPluginInstance& run = instance();
+    Effect::VideoContext& video = run.getRenderVideoTarget();
+    const Media::ResourceBuffer* image = run.resourceBuffer();
+    if (!image || image->width == 0 || image->height == 0)
+        return 0;
+    if (count < 1)
+        throw ScriptFunctions::ScriptError("effect needs a filter name here");
+    const std::string name = lua.lua_tolstring(L, 1, nullptr);
+    const std::shared_ptr<Effect::EffectBase> filter = ScriptEffectLookup::create(System::toWide(name));
+    if (!filter || filter->type != Effect::EffectBase::typeFilter
+        || (filter->mediaType != Effect::EffectBase::mediaVideo
+            && filter->mediaType != Effect::EffectBase::mediaVideoAudio)) {
+        System::Log::script(run.script().name.c_str(), "invalid filter effect. effect=%s", name.c_str());
+        return 0;
+    }
+    for (int i = 2; i + 1 <= count; i += 2) {
+        const std::string itemName = lua.lua_tolstring(L, i, nullptr);
+        const bool isNumber = lua.lua_type(L, i + 1) == Lua::typeNumber;
+        const std::string value = lua.lua_tolstring(L, i + 1, nullptr);
+        const std::wstring wideName = System::toWide(itemName);
+        const auto found = std::find_if(filter->items.begin(), filter->items.end(),
+            [&](const Effect::EffectItem* item) { return item->name == wideName; });
+        if (found != filter->items.end()) {
+            if (isNumber)
+                (*found)->fromNumberString(value);
+            else
+                (*found)->fromString(value);
+        } else if (Effect::EffectItem* old = filter->findOldScriptItem(wideName)) {
+            old->fromLmoString(value, wideName, filter->name, isNumber);
+        } else {
+            System::Log::script(run.script().name.c_str(), "invalid filter effect param. effect=%s param=%s",
+                name.c_str(), itemName.c_str());
+        }
+    }
+    auto* luaRun = dynamic_cast<LuaInstance*>(&run);
+    if (luaRun)
+        luaRun->readObjectVariables();
+    run.setResourceBuffer(filter->filterVideo(video, run.takeResourceBuffer()));
+    if (luaRun)
+        luaRun->writeObjectVariables();
+    return 0;
+}
+
+int module(LuaModule& lua, lua_State* L)
+{
+    const char* name = lua.luaL_checklstring(L, 1, nullptr);
+    ScriptModuleLink* link = ScriptModuleLink::installed();
+    if (!link)
+        throw ScriptFunctions::ScriptError("module not found");
+    return link->pushModule(lua, L, name);
+}
+
+int filter(LuaModule&, lua_State*) { throw ScriptFunctions::ScriptError("unsupported"); }
+
+// The seed and frame of rand and rand1 from the arguments at first and first + 1.
+std::pair<int32_t, int32_t> randomKey(LuaModule& lua, lua_State* L, int first)
+{
+    const int count = lua.lua_gettop(L);
+    const bool hasSeed = count >= first;
+    const bool hasFrame = count >= first + 1;
+    const int32_t seedArgument = hasSeed ? static_cast<int32_t>(lua.luaL_checkinteger(L, first)) : 0;
+    const int32_t frameArgument = hasFrame ? static_cast<int32_t>(lua.luaL_checkinteger(L, first + 1)) : 0;
+    const ScriptPluginInstance& run = instance();
+    const Effect::RenderContext& context = run.renderContext();
+    uint32_t base = static_cast<uint32_t>(context.layerIndex) * 1913u;
+    if (run.hasRenderVideoTarget())
+        base ^= static_cast<uint32_t>(run.getRenderVideoTarget().drawIndex) * 757u;
+    if (run.effectItem())
+        base ^= Effect::RandomMove::itemHash(*run.effectItem());
+    const int32_t seed = ScriptRandom::seed(static_cast<int32_t>(base), hasSeed, seedArgument);
+    return { seed, hasFrame ? frameArgument : context.frame };
+}
+
+int rand(LuaModule& lua, lua_State* L)
+{
+    const int64_t low = lua.luaL_checkinteger(L, 1);
+    const int64_t high = lua.luaL_checkinteger(L, 2);
+    const auto [seed, frame] = randomKey(lua, L, 3);
+    lua.lua_pushinteger(L, ScriptRandom::range(low, high, seed, frame));
+    return 1;
+}
+
+int rand1(LuaModule& lua, lua_State* L)
+{
+    const auto [seed, frame] = randomKey(lua, L, 1);
+    lua.lua_pushnumber(L, ScriptRandom::unit(seed, frame));
+    return 1;
+}
+
+int getinfo(LuaModule& lua, lua_State* L)
+{
+    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    const ScriptPluginInstance& run = instance();
+    if (name == "version") {
+        lua.lua_pushinteger(L, 2002600);
+        return 1;
+    }
+    if (name == "image_max") {
+        lua.lua_pushinteger(L, 16384);
+        lua.lua_pushinteger(L, 16384);
+        return 2;
+    }
+    if (name == "script_time") {
+        const auto* luaRun = dynamic_cast<const LuaInstance*>(&run);
+        const auto elapsed = luaRun ? RunBudget::Clock::now() - luaRun->startTime() : RunBudget::Clock::duration {};
+        lua.lua_pushnumber(L, std::chrono::duration<double, std::milli>(elapsed).count());
+        return 1;
+    }
+    if (name == "clock") {
+        double seconds = 0;
+        if (auto* settings = System::Singleton<Setting::SettingService>::findInstance()) {
+            const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+            seconds = static_cast<double>(now - settings->system.performanceCounter)
+                / static_cast<double>(settings->system.performanceFrequency);
+        }
+        lua.lua_pushnumber(L, seconds);
+        return 1;
+    }
+    if (name == "script_path") {
+        lua.lua_pushstring(L, (System::toNarrow(run.script().folder) + "/").c_str());
+        return 1;
+    }
+    throw ScriptFunctions::ScriptError("invalid get info name");
+}
+
+// One field of an object's view as getvalue names it; false for another name.
+bool pushViewField(LuaModule& lua, lua_State* L, const std::string& target, const Effect::DrawRecord& view)
+{
+    const std::pair<const char*, float> fields[] = { { "x", view.x }, { "y", view.y }, { "z", view.z },
+        { "rx", view.rx }, { "ry", view.ry }, { "rz", view.rz }, { "sx", view.sx }, { "sy", view.sy },
+        { "sz", view.sz }, { "cx", view.cx }, { "cy", view.cy }, { "cz", view.cz }, { "alpha", view.alpha } };
+    for (const auto& [name, value] : fields)
+        if (target == name) {
+            lua.lua_pushnumber(L, value);
+            return true;
+        }
+    if (target == "zoom") {
+        lua.lua_pushnumber(L, 100.0 * std::max({ view.sx, view.sy, view.sz }));
+        return true;
+    }
+    if (target == "aspect") {
+        double aspect = 0;
+        if (view.sx > 0 || view.sy > 0)
+            aspect = view.sx < view.sy ? 1.0 - view.sx / view.sy : view.sy / view.sx - 1.0;
+        lua.lua_pushnumber(L, aspect);
+        return true;
+    }
+    return false;
+}
+
+// getvalue("layerN") and getvalue("layerN.field"): whether layer N shows an input object
+// at the frame, or a field of that object's view.
+int layerValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run, Effect::VideoContext& video,
+    const std::string& target)
+{
+    size_t at = 5;
+    while (at < target.size() && target[at] == ' ')
+        ++at;
+    int layer = 0;
+    const auto parsed = std::from_chars(target.data() + at, target.data() + target.size(), layer);
+    at = static_cast<size_t>(parsed.ptr - target.data());
+    while (at < target.size() && target[at] == ' ')
+        ++at;
+    if (parsed.ec != std::errc() || (at < target.size() && target[at] != '.')) {
+        System::Log::script(run.script().name.c_str(), "invalid layer parameter");
+        return 0;
+    }
+    const std::string field = at < target.size() ? target.substr(at + 1) : std::string();
+    auto* section = dynamic_cast<Render::RenderSection*>(&video);
+    std::shared_ptr<Edit::Object> object;
+    if (section && section->scene && layer >= 1)
+        object = Render::RenderSection::findObject(
+            *section->scene, layer - 1, section->frame, Render::RenderSection::mediaVideo);
+    const Effect::EffectBase* top = object ? Render::RenderSection::topEffect(*object) : nullptr;
+    if (!top || top->type != Effect::EffectBase::typeInput) {
+        if (!field.empty())
+            return 0;
+        lua.lua_pushboolean(L, 0);
+        return 1;
+    }
+    if (field.empty()) {
+        lua.lua_pushboolean(L, 1);
+        return 1;
+    }
+    Render::RenderSection copy = *section;
+    copy.setCurrentObject(object);
+    if (!pushViewField(lua, L, field, copy.getOutputView()))
+        throw ScriptFunctions::ScriptError("invalid get value target");
+    return 1;
+}
+
+int getvalue(LuaModule& lua, lua_State* L)
+{
+    const ScriptPluginInstance& run = instance();
+    if (lua.lua_type(L, 1) == Lua::typeNumber) {
+        const std::string key = "track" + std::to_string(lua.lua_tointeger(L, 1));
+        for (const Effect::ScriptParameter& parameter : run.scriptParameters())
+            if (parameter.key == key && parameter.kind == Effect::ScriptParameter::Kind::number) {
+                lua.lua_pushnumber(L, static_cast<float>(parameter.number));
+                return 1;
+            }
+        return 0;
+    }
+    const std::string target = lua.luaL_checklstring(L, 1, nullptr);
+    if (target == "scenechange") {
+        lua.lua_pushnumber(L, run.progress);
+        return 1;
+    }
+    Effect::VideoContext& video = run.getRenderVideoTarget();
+    const Effect::ObjectFrames* object = run.renderContext().object;
+    const int start = object ? object->start : 0;
+    const double rate = video.sceneRate > 0 ? static_cast<double>(video.sceneRate) / video.sceneScale : 1;
+    if (target == "time") {
+        lua.lua_pushnumber(L, (video.time - start) / rate);
+        return 1;
+    }
+    if (target == "frame_s" || target == "frame_e") {
+        lua.lua_pushinteger(L, target == "frame_s" ? start : (object ? object->end : 0));
+        return 1;
+    }
+    if (target.rfind("layer", 0) == 0)
+        return layerValue(lua, L, run, video, target);
+    if (pushViewField(lua, L, target, video.getOutputView()))
+        return 1;
+    throw ScriptFunctions::ScriptError("invalid get value target");
+}
+
+int getpoint(LuaModule& lua, lua_State* L)
+{
+    const ScriptPluginInstance& run = instance();
+    run.getMovement();
+    const Effect::EffectItemNumber& item = run.getEffectItem();
+    if (lua.lua_type(L, 1) == Lua::typeNumber) {
+        const int index = static_cast<int>(lua.lua_tointeger(L, 1));
+        if (lua.lua_gettop(L) < 2) {
+            lua.lua_pushnumber(L, item.valueAt(index));
+            return 1;
+        }
+        const int offset = static_cast<int>(lua.luaL_checkinteger(L, 2));
+        const int count = lua.lua_gettop(L) >= 3 ? static_cast<int>(lua.luaL_checkinteger(L, 3)) : 1;
+        int pushed = 0;
+        for (int j = 0; j < count && j < 256; ++j, ++pushed)
+            lua.lua_pushnumber(L, item.getGroupPartner(j + offset).valueAt(index));
+        return pushed;
+    }
+    const std::string target = lua.luaL_checklstring(L, 1, nullptr);
+    const Effect::RenderContext& context = run.renderContext();
+    if (target == "index") {
+        lua.lua_pushnumber(L, item.getPointPosition(context, context.frame));
+        return 1;
+    }
+    if (target == "num") {
+        lua.lua_pushinteger(L, static_cast<Lua::Integer>(item.values.size()));
+        return 1;
+    }
+    if (target == "param") {
+        const std::vector<double>& params = item.currentMovementParams();
+        if (params.empty())
+            throw ScriptFunctions::ScriptError("no set param");
+        for (double value : params)
+            lua.lua_pushnumber(L, value);
+        return static_cast<int>(params.size());
+    }
+    if (target == "accelerate" || target == "decelerate") {
+        lua.lua_pushboolean(L, (item.flags & (target == "accelerate" ? 1 : 2)) != 0);
+        return 1;
+    }
+    throw ScriptFunctions::ScriptError("invalid get point target");
+}
+
+template <uint32_t (*Op)(uint32_t, uint32_t)> int bitwise(LuaModule& lua, lua_State* L)
+{
+    const auto a = static_cast<uint32_t>(lua.luaL_checkinteger(L, 1));
+    const auto b = static_cast<uint32_t>(lua.luaL_checkinteger(L, 2));
+    lua.lua_pushinteger(L, Op(a, b));
+    return 1;
+}
+
+uint32_t orOf(uint32_t a, uint32_t b) { return a | b; }
+uint32_t andOf(uint32_t a, uint32_t b) { return a & b; }
+uint32_t xorOf(uint32_t a, uint32_t b) { return a ^ b; }
+
+int shift(LuaModule& lua, lua_State* L)
+{
+    const auto value = static_cast<int32_t>(lua.luaL_checkinteger(L, 1));
+    const int64_t count = lua.luaL_checkinteger(L, 2);
+    if (count >= 0) {
+        lua.lua_pushinteger(L, static_cast<int32_t>(static_cast<uint32_t>(value) << (count % 32)));
+        return 1;
+    }
+    // Right shifts by 32 to 63 act on the value widened to 64 bits: all sign bits.
+    const unsigned bits = static_cast<unsigned>((0u - static_cast<uint64_t>(count)) % 64);
+    lua.lua_pushinteger(L, static_cast<int64_t>(value) >> bits);
+    return 1;
+}
+
+int channel(LuaModule& lua, lua_State* L, int index)
+{
+    const int64_t value = lua.luaL_checkinteger(L, index);
+    return static_cast<int>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+// The object's progress at the run's frame: 0 at its start, 1 after its last frame.
+double objectProgress()
+{
+    const ScriptPluginInstance& run = instance();
+    const Effect::ObjectFrames* object = run.renderContext().object;
+    if (!object)
+        return 0;
+    return (run.renderContext().frame - object->start) / static_cast<double>(object->end - object->start + 1);
+}
+
+// Arguments first .. first + 2 blended with the next three by the object's progress.
+void blendTriples(LuaModule& lua, lua_State* L, double (&values)[3])
+{
+    const double f = objectProgress();
+    for (int i = 0; i < 3; ++i)
+        values[i] = lua.luaL_checknumber(L, i + 1) * (1 - f) + lua.luaL_checknumber(L, i + 4) * f;
+}
+
+int hsv(LuaModule& lua, lua_State* L)
+{
+    const int count = lua.lua_gettop(L);
+    if (count < 3) {
+        const auto colour = static_cast<uint32_t>(lua.luaL_checkinteger(L, 1));
+        const Media::ColorHSV value = Media::rgbToHsv(
+            { ((colour >> 16) & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f, (colour & 255) / 255.0f });
+        lua.lua_pushnumber(L, value.h * 360.0);
+        lua.lua_pushnumber(L, value.s * 100.0);
+        lua.lua_pushnumber(L, value.v * 100.0);
+        return 3;
+    }
+    double v[3];
+    if (count >= 6)
+        blendTriples(lua, L, v);
+    else
+        for (int i = 0; i < 3; ++i)
+            v[i] = lua.luaL_checknumber(L, i + 1);
+    const Media::ColorRGBA colour = Media::hsvToRgb(
+        { static_cast<float>(v[0] / 360), static_cast<float>(v[1] / 100), static_cast<float>(v[2] / 100) });
+    const auto byte = [](float c) {
+        const double x = std::round(c * 255.0);
+        return static_cast<int64_t>(x < 0 ? 0 : x > 255 ? 255 : x);
+    };
+    lua.lua_pushinteger(L, byte(colour.r) * 65536 + byte(colour.g) * 256 + byte(colour.b));
+    return 1;
+}
+
+int interpolation(LuaModule& lua, lua_State* L)
+{
+    const int count = lua.lua_gettop(L);
+    const int dimensions = count < 9 ? 1 : count < 13 ? 2 : 3;
+    const double t = lua.luaL_checknumber(L, 1);
+    double p[4][3] = {};
+    for (int k = 0; k < 4; ++k)
+        for (int d = 0; d < dimensions; ++d)
+            p[k][d] = lua.luaL_checknumber(L, 2 + k * dimensions + d);
+    const auto distance = [&](int a, int b) {
+        double sum = 0;
+        for (int d = 0; d < 3; ++d)
+            sum += (p[b][d] - p[a][d]) * (p[b][d] - p[a][d]);
+        return std::sqrt(sum);
+    };
+    const double d01 = distance(0, 1), d12 = distance(1, 2), d23 = distance(2, 3);
+    for (int d = 0; d < dimensions; ++d) {
+        double value = p[1][d];
+        if (d12 != 0) {
+            const double c1 = p[1][d] + (d01 * (p[2][d] - p[1][d]) + d12 * (p[1][d] - p[0][d])) / (2 * (d12 + d01));
+            const double c2 = p[2][d] - (d12 * (p[3][d] - p[2][d]) + d23 * (p[2][d] - p[1][d])) / (2 * (d23 + d12));
+            const double u = 1 - t;
+            value = u * u * u * p[1][d] + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p[2][d];
+        }
+        lua.lua_pushnumber(L, value);
+    }
+    return dimensions;
+}
+
+int rgb(LuaModule& lua, lua_State* L)
+{
+    const int count = lua.lua_gettop(L);
+    if (count < 3) {
+        const auto colour = static_cast<uint32_t>(lua.luaL_checkinteger(L, 1));
+        lua.lua_pushinteger(L, (colour >> 16) & 255);
+        lua.lua_pushinteger(L, (colour >> 8) & 255);
+        lua.lua_pushinteger(L, colour & 255);
+        return 3;
+    }
+    int c[3] = { channel(lua, L, 1), channel(lua, L, 2), channel(lua, L, 3) };
+    if (count >= 6) {
+        const int second[3] = { channel(lua, L, 4), channel(lua, L, 5), channel(lua, L, 6) };
+        const double f = objectProgress();
+        for (int i = 0; i < 3; ++i) {
+            const double blended = std::round(c[i] * (1 - f) + second[i] * f);
+            c[i] = static_cast<int>(blended < 0 ? 0 : blended > 255 ? 255 : blended);
+        }
+    }
+    lua.lua_pushinteger(L, c[0] * 65536 + c[1] * 256 + c[2]);
+    return 1;
+}
+
+int rotation(LuaModule& lua, lua_State* L)
+{
+    if (lua.lua_gettop(L) != 10)
+        return 0;
+    double v[10];
+    for (int i = 0; i < 10; ++i)
+        v[i] = lua.luaL_checknumber(L, i + 1);
+    const float a = static_cast<float>(v[9]) * 0.017453292f;
+    const float cosA = std::cos(a), sinA = std::sin(a);
+    const float zoom = static_cast<float>(v[8]);
+    for (int p = 0; p < 4; ++p) {
+        const float x = static_cast<float>(v[p * 2]), y = static_cast<float>(v[p * 2 + 1]);
+        lua.lua_pushnumber(L, zoom * (x * cosA - y * sinA));
+        lua.lua_pushnumber(L, zoom * (x * sinA + y * cosA));
+    }
+    return 8;
+}
+
+const Lua::Reg globals[] = {
+    { "OR", guarded<bitwise<orOf>> },
+    { "AND", guarded<bitwise<andOf>> },
+    { "XOR", guarded<bitwise<xorOf>> },
+    { "SHIFT", guarded<shift> },
+    { "RGB", guarded<rgb> },
+    { "HSV", guarded<hsv> },
+    { "mes", guarded<mes> },
+    { "rand", guarded<rand> },
+    { "rand1", guarded<rand1> },
+    { "rotation", guarded<rotation> },
+    { "debug_print", guarded<debugPrint> },
+    { nullptr, nullptr },
+};
+
+const Lua::Reg objects[] = {
+    { "getpoint", guarded<getpoint> },
+    { "mes", guarded<mes> },
+    { "rand", guarded<rand> },
+    { "rand1", guarded<rand1> },
+    { "interpolation", guarded<interpolation> },
+    { "pixelshader", guarded<pixelshader> },
+    { "effect", guarded<effect> },
+    { "getvalue", guarded<getvalue> },
+    { "getinfo", guarded<getinfo> },
+    { "data", guarded<data> },
+    { "module", guarded<module> },
+    { "filter", guarded<filter> },
+    { nullptr, nullptr },
+};
+
+} // namespace
+
+const Lua::Reg* ScriptFunctions::globalTable() { return globals; }
+
+const Lua::Reg* ScriptFunctions::objectTable() { return objects; }
+
+} // namespace Plugin

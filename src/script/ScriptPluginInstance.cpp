@@ -1,0 +1,96 @@
+// The parts of a script run that do not depend on the engine.
+#include "script/ScriptPluginInstance.h"
+
+#include "effect/script/ScriptResource.h"
+#include "foundation/Exception.h"
+#include "media/ResourceBuffer.h"
+
+namespace Plugin {
+
+namespace {
+
+// Only the thread holding the script lock touches these.
+ScriptPluginInstance* currentInstance = nullptr;
+LuaModule* currentLuaModule = nullptr;
+
+} // namespace
+
+ScriptPluginInstance::ScriptPluginInstance(const Effect::RenderContext& context, Effect::VideoContext* videoTarget,
+    Effect::EffectBase* effect, const MovementRun& movement, std::shared_ptr<const Effect::ScriptResource> script)
+    : context_(&context)
+    , videoTarget_(videoTarget)
+    , effect_(effect)
+    , movement_(movement)
+    , script_(std::move(script))
+{
+    if (!script_)
+        script_ = std::make_shared<Effect::ScriptResource>();
+}
+
+ScriptPluginInstance::~ScriptPluginInstance() { restoreCurrent(); }
+
+void ScriptPluginInstance::restoreCurrent()
+{
+    if (!current_)
+        return;
+    currentInstance = previousInstance_;
+    currentLuaModule = previousModule_;
+    current_ = false;
+}
+
+void ScriptPluginInstance::makeCurrent(LuaModule& module)
+{
+    previousInstance_ = currentInstance;
+    previousModule_ = currentLuaModule;
+    currentInstance = this;
+    currentLuaModule = &module;
+    current_ = true;
+}
+
+ScriptPluginInstance* ScriptPluginInstance::current() { return currentInstance; }
+
+LuaModule* ScriptPluginInstance::currentModule() { return currentLuaModule; }
+
+Effect::EffectBase* ScriptPluginInstance::getEffect() const
+{
+    if (!effect_)
+        throw System::Exception("Plugin::ScriptPluginInstance::getEffect", "not effect script.");
+    return effect_;
+}
+
+Effect::VideoContext& ScriptPluginInstance::getRenderVideoTarget() const
+{
+    if (!videoTarget_)
+        throw System::Exception("Plugin::ScriptPluginInstance::getRenderVideoTarget", "not effect script.");
+    return *videoTarget_;
+}
+
+const Effect::MovementBase& ScriptPluginInstance::getMovement() const
+{
+    if (!movement_.movement)
+        throw System::Exception("Plugin::ScriptPluginInstance::getMovement", "not movement script.");
+    return *movement_.movement;
+}
+
+const Effect::EffectItemNumber& ScriptPluginInstance::getEffectItem() const
+{
+    if (!movement_.item)
+        throw System::Exception("Plugin::ScriptPluginInstance::getEffectItem", "not movement script.");
+    return *movement_.item;
+}
+
+const Effect::SectionPosition& ScriptPluginInstance::getTargetSection() const
+{
+    if (!movement_.timeRecord)
+        throw System::Exception("Plugin::ScriptPluginInstance::getTargetSection", "not movement script.");
+    return *movement_.timeRecord;
+}
+
+void ScriptPluginInstance::setResourceBuffer(std::unique_ptr<Media::ResourceBuffer> image)
+{
+    image_ = std::move(image);
+}
+
+std::unique_ptr<Media::ResourceBuffer> ScriptPluginInstance::takeResourceBuffer() { return std::move(image_); }
+
+} // namespace Plugin

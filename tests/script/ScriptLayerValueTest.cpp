@@ -1,0 +1,88 @@
+// getvalue of other layers: whether a layer shows an object at the frame, and the
+// fields of that object's view, read by a script running in a real render section.
+#include <gtest/gtest.h>
+
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "effect/output/BasicOutput.h"
+#include "effect/script/ScriptResource.h"
+#include "render/RenderSection.h"
+#include "render/RenderWorkerBase.h"
+#include "script/LuaJitScript.h"
+#include "script/LuaScript.h"
+#include "script/ScriptPluginInstance.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+// An input that draws nothing: only its place in the scene matters here.
+class BlankInput : public Effect::EffectBase {
+public:
+    BlankInput()
+        : EffectBase(L"blank", typeInput, mediaVideo)
+    {
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<BlankInput>(); }
+};
+
+class ScriptLayerValue : public testing::TestWithParam<const char*> {
+protected:
+    ScriptLayerValue()
+    {
+        auto shown = scene.addObject(1, 0, 100); // layer 2 as scripts count
+        shown->effects.push_back(std::make_shared<BlankInput>());
+        auto output = std::make_shared<Effect::VideoOutput>();
+        output->x.setValue(123.5, 0);
+        output->y.setValue(-40, 0);
+        shown->effects.push_back(output);
+        auto later = scene.addObject(3, 50, 100); // layer 4, not yet at frame 10
+        later->effects.push_back(std::make_shared<BlankInput>());
+        later->effects.push_back(std::make_shared<Effect::VideoOutput>());
+        scene.updateLayer();
+    }
+
+    double value(const std::string& expression)
+    {
+        Render::RenderSection section(worker, scene, 10, nullptr, nullptr, nullptr, false);
+        auto script = std::make_shared<Effect::ScriptResource>();
+        script->name = L"layers";
+        const std::string text = "local v = " + expression
+            + "\nif v == true then v = 1 elseif v == false then v = 0 elseif v == nil then v = -1 end\nobj.ox = v";
+        engine->createEffectInstance(nullptr, section, script, false)->executeEffect(text);
+        return section.drawRecord.x;
+    }
+
+    Edit::Scene scene { 0, Edit::SceneDefaults {} };
+    Render::RenderWorkerBase worker;
+    std::unique_ptr<Plugin::LuaBase> engine = std::string(GetParam()) == "lua"
+        ? std::unique_ptr<Plugin::LuaBase>(std::make_unique<Plugin::LuaScript>())
+        : std::make_unique<Plugin::LuaJitScript>();
+};
+
+TEST_P(ScriptLayerValue, LayersAndTheirFields)
+{
+    struct Case {
+        const char* expression;
+        double value;
+    };
+    const Case cases[] = {
+        { "obj.getvalue('layer2')", 1 },
+        { "obj.getvalue('layer 2 .x')", 123.5 },
+        { "obj.getvalue('layer2.y')", -40 },
+        { "obj.getvalue('layer2.zoom')", 100 },
+        { "obj.getvalue('layer3')", 0 },
+        { "obj.getvalue('layer4')", 0 },
+        { "obj.getvalue('layer4.x')", -1 },
+        { "obj.getvalue('layer0')", 0 },
+        { "obj.getvalue('layer999')", 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(value(c.expression), c.value) << c.expression;
+    TestSupport::LogCapture log;
+    EXPECT_EQ(value("obj.getvalue('layerx')"), -1);
+    EXPECT_TRUE(log.contains("SCRIPT", "invalid layer parameter"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ScriptLayerValue, testing::Values("lua", "luaJIT"));
+
+} // namespace

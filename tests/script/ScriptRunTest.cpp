@@ -1,0 +1,437 @@
+// Script runs on both engines: parameters and the object handed over and read back,
+// errors reported with their source lines, endless scripts interrupted, nesting limited.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "effect/context/VideoContext.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/movement/MovementList.h"
+#include "effect/script/ScriptMovement.h"
+#include "effect/script/ScriptResource.h"
+#include "foundation/Exception.h"
+#include "script/LuaInstance.h"
+#include "script/LuaJitScript.h"
+#include "script/LuaScript.h"
+#include "script/RunBudget.h"
+#include "script/ScriptService.h"
+#include "script/TextScriptBlocks.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using Kind = Effect::ScriptParameter::Kind;
+
+std::shared_ptr<Effect::ScriptResource> fixtureScript(const char* file, bool legacy = false)
+{
+    auto script = std::make_shared<Effect::ScriptResource>();
+    std::ifstream in(std::string(VETREL2_FIXTURES) + "/script/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    script->text = text.str();
+    script->name = std::wstring(file, file + std::strlen(file));
+    script->folder = L"" VETREL2_FIXTURES "/script";
+    script->legacy = legacy;
+    return script;
+}
+
+std::shared_ptr<Effect::ScriptResource> inlineScript(const std::string& text)
+{
+    auto script = std::make_shared<Effect::ScriptResource>();
+    script->text = text;
+    script->name = L"inline";
+    return script;
+}
+
+// The parts of a render context a script run reads.
+struct Frame {
+    Frame()
+    {
+        object.start = 10;
+        object.end = 39;
+        context.object = &object;
+        context.frame = 13;
+        context.time = 13;
+        context.layerIndex = 2;
+        context.sceneRate = 30;
+        context.sceneScale = 1;
+        context.sceneWidth = 640;
+        context.sceneHeight = 480;
+    }
+    Effect::ObjectFrames object;
+    Effect::VideoContext context;
+};
+
+class ScriptRun : public testing::TestWithParam<const char*> {
+protected:
+    std::unique_ptr<Plugin::LuaBase> engine = std::string(GetParam()) == "lua"
+        ? std::unique_ptr<Plugin::LuaBase>(std::make_unique<Plugin::LuaScript>())
+        : std::make_unique<Plugin::LuaJitScript>();
+    Frame frame;
+
+    std::unique_ptr<Plugin::ScriptPluginInstance> effectRun(
+        std::shared_ptr<Effect::ScriptResource> script, bool restricted = false)
+    {
+        return engine->createEffectInstance(nullptr, frame.context, std::move(script), restricted);
+    }
+    void runEffect(const std::shared_ptr<Effect::ScriptResource>& script)
+    {
+        effectRun(script)->executeEffect(script->text);
+    }
+    double runMovement(const std::shared_ptr<Effect::ScriptResource>& script)
+    {
+        return engine->createMovementInstance({}, frame.context, script)->executeMovement(script->text);
+    }
+};
+
+TEST_P(ScriptRun, EffectScriptMovesTheObjectAndLeavesAMessage)
+{
+    auto script = fixtureScript("effect.obj2");
+    frame.context.drawRecord.x = 5;
+    frame.context.drawRecord.alpha = 0.8f;
+    auto run = effectRun(script);
+    run->setScriptParameters({ { "track0", Kind::number, 12.5, false, "" }, { "track1", Kind::number, 3, false, "" },
+        { "@label", Kind::text, 0, false, "a\"b" } });
+    run->executeEffect(script->text);
+    const Effect::DrawRecord& d = frame.context.drawRecord;
+    EXPECT_FLOAT_EQ(d.x, 17.5f);
+    EXPECT_FLOAT_EQ(d.y, -3);
+    EXPECT_FLOAT_EQ(d.rz, 45);
+    EXPECT_FLOAT_EQ(d.alpha, 0.4f);
+    // New scripts: scales times zoom, then aspect narrows x.
+    EXPECT_FLOAT_EQ(d.sx, 1);
+    EXPECT_FLOAT_EQ(d.sy, 2);
+    EXPECT_EQ(run->message, L"3/30 a\"b");
+}
+
+TEST_P(ScriptRun, LegacyScriptsHandOverZoomAndAspect)
+{
+    auto zoomOnly = fixtureScript("effect.obj2", true);
+    zoomOnly->text = "obj.zoom = 2";
+    runEffect(zoomOnly);
+    EXPECT_FLOAT_EQ(frame.context.drawRecord.sx, 2);
+    EXPECT_FLOAT_EQ(frame.context.drawRecord.sy, 2);
+    EXPECT_FLOAT_EQ(frame.context.drawRecord.sz, 2);
+
+    frame.context.drawRecord.sx = frame.context.drawRecord.sy = frame.context.drawRecord.sz = 1;
+    zoomOnly->text = "obj.zoom = 2 obj.aspect = 0.5";
+    runEffect(zoomOnly);
+    EXPECT_FLOAT_EQ(frame.context.drawRecord.sx, 1);
+    EXPECT_FLOAT_EQ(frame.context.drawRecord.sy, 2);
+}
+
+TEST_P(ScriptRun, ParametersReachTheScriptUnchanged)
+{
+    auto script = inlineScript("result = (t == 'line1\\nsay \"hi\"\\\\') and (p == 'C:\\\\dir\\\\f.png') and (r == nil)"
+                               " and (n == 1.5) and (c == true) and (tb[2] == 5) and obj.track2 == 0.25");
+    auto run = effectRun(script);
+    run->setScriptParameters({
+        { "@t", Kind::text, 0, false, "line1\r\nsay \"hi\"\\" },
+        { "@p", Kind::path, 0, false, "C:\\dir\\f.png" },
+        { "@r", Kind::raw, 0, false, "" },
+        { "@n", Kind::number, 1.5, false, "" },
+        { "@c", Kind::check, 0, true, "" },
+        { "@tb", Kind::table, 0, false, "4,5" },
+        { "track2", Kind::number, 0.25, false, "" },
+    });
+    run->executeEffect(script->text);
+    run.reset();
+    auto check = effectRun(inlineScript("obj.ox = result and 1 or 0"));
+    check->executeEffect("obj.ox = result and 1 or 0");
+    EXPECT_EQ(frame.context.drawRecord.x, 1);
+}
+
+TEST_P(ScriptRun, MovementAndSceneChangeScripts)
+{
+    auto movement = fixtureScript("movement.tra2");
+    const double first = runMovement(movement);
+    EXPECT_EQ(runMovement(movement), first);
+    EXPECT_GE(first, 0 + 3 + 2);
+    EXPECT_LT(first, 100 + 1 + 3 + 2);
+    EXPECT_EQ(runMovement(inlineScript("local x = 1")), 0);
+
+    auto scene = fixtureScript("scenechange.scn2");
+    auto run = effectRun(scene);
+    run->progress = 0.25f;
+    run->executeEffect(scene->text);
+    EXPECT_FLOAT_EQ(frame.context.drawRecord.alpha, 0.75f);
+}
+
+TEST_P(ScriptRun, RuntimeErrorIsLoggedWithThreeSourceLines)
+{
+    TestSupport::LogCapture log;
+    auto script = fixtureScript("runtime_error.obj2");
+    EXPECT_THROW(runEffect(script), System::Exception);
+    bool found = false;
+    for (const auto& line : log.lines())
+        if (line.type == "SCRIPT") {
+            found = true;
+            EXPECT_EQ(line.function, "runtime_error.obj2");
+            EXPECT_NE(line.text.find("arithmetic"), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find("\r\n> local b = nil\r\n> obj.ox = a + b\r\n> local c = 3"), std::string::npos)
+                << line.text;
+        }
+    EXPECT_TRUE(found);
+    // Nothing stays held: the next run works at the same depth.
+    EXPECT_EQ(engine->depth(), 0);
+    runEffect(inlineScript("obj.ox = 4"));
+    EXPECT_EQ(frame.context.drawRecord.x, 4);
+}
+
+TEST_P(ScriptRun, EndlessScriptsAreInterrupted)
+{
+    Plugin::RunBudget::setLimit(std::chrono::milliseconds(200));
+    TestSupport::LogCapture log;
+    for (const char* file : { "endless.obj2", "endless_recursion.obj2" }) {
+        auto script = fixtureScript(file);
+        EXPECT_THROW(runEffect(script), System::Exception) << file;
+    }
+    EXPECT_TRUE(log.contains("SCRIPT", "script interrupted"));
+    EXPECT_THROW(runMovement(inlineScript("local ok repeat ok = pcall(function() while true do end end) until false")),
+        System::Exception);
+    Plugin::RunBudget::setLimit(std::chrono::milliseconds(5000));
+    EXPECT_EQ(runMovement(inlineScript("return 3")), 3);
+}
+
+TEST_P(ScriptRun, FifthNestedRunFails)
+{
+    std::vector<std::unique_ptr<Plugin::ScriptPluginInstance>> runs;
+    for (int i = 0; i < 4; ++i)
+        runs.push_back(effectRun(inlineScript("")));
+    try {
+        effectRun(inlineScript(""));
+        FAIL() << "a fifth nested run was allowed";
+    } catch (const System::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("lua recursive call limit exceeded."), std::string::npos);
+    }
+    EXPECT_EQ(engine->depth(), 4);
+    runs.back()->executeEffect("obj.oz = 9");
+    EXPECT_EQ(frame.context.drawRecord.z, 9);
+    runs.clear();
+    EXPECT_EQ(engine->depth(), 0);
+}
+
+TEST_P(ScriptRun, GlobalsStayPerNestingLevel)
+{
+    runEffect(inlineScript("shared = 5"));
+    EXPECT_EQ(runMovement(inlineScript("return shared")), 5);
+    auto outer = effectRun(inlineScript(""));
+    EXPECT_EQ(runMovement(inlineScript("return shared or -1")), -1);
+}
+
+TEST_P(ScriptRun, RestrictedRunsHaveNoPackageIoOrOs)
+{
+    auto script
+        = inlineScript("obj.ox = (io == nil and os == nil and require == nil and math.floor(2.5) == 2) and 1 or 0");
+    effectRun(script, true)->executeEffect(script->text);
+    EXPECT_EQ(frame.context.drawRecord.x, 1);
+    runEffect(inlineScript("obj.ox = (io ~= nil and os ~= nil) and 1 or 0"));
+    EXPECT_EQ(frame.context.drawRecord.x, 1);
+}
+
+TEST_P(ScriptRun, ProgramErrorsInFunctionsBecomeScriptErrors)
+{
+    // getvalue needs an effect run: from a movement run it fails with the program's text,
+    // which the script can catch like any Lua error.
+    EXPECT_EQ(runMovement(inlineScript("local ok, e = pcall(obj.getvalue, 'x')"
+                                       " return (not ok and e:find('not effect script.', 1, true)) and 1 or 0")),
+        1);
+    EXPECT_THROW(runMovement(inlineScript("obj.filter()")), System::Exception);
+    EXPECT_THROW(runMovement(inlineScript("return obj.getinfo('nothing')")), System::Exception);
+}
+
+TEST_P(ScriptRun, PackagePathIsTheScriptFolderWithSharedObjects)
+{
+    auto script = fixtureScript("effect.obj2");
+    auto run = engine->createMovementInstance({}, frame.context, script);
+    run->executeMovement("p = package.path c = package.cpath");
+    run.reset();
+    const std::string folder = VETREL2_FIXTURES "/script";
+    // A Lua module of the script's folder is found by require.
+    auto withModule = fixtureScript("effect.obj2");
+    EXPECT_EQ(engine->createMovementInstance({}, frame.context, withModule)
+                  ->executeMovement("package.loaded.helper = nil return require('helper').twice(21)"),
+        42);
+    EXPECT_EQ(
+        runMovement(inlineScript("return (p == '" + folder + "/?.lua' and c == '" + folder + "/?.so') and 1 or 0")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ScriptRun, testing::Values("lua", "luaJIT"));
+
+} // namespace
+
+namespace {
+
+// The arithmetic functions give the same results on both engines.
+TEST_P(ScriptRun, ArithmeticFunctions)
+{
+    struct Case {
+        const char* expression;
+        double value;
+    };
+    const Case cases[] = {
+        { "OR(-1, 0)", 4294967295.0 },
+        { "AND(0x1F0, 0x0FF)", 0xF0 },
+        { "XOR(5, 3)", 6 },
+        { "SHIFT(1, 33)", 2 },
+        { "SHIFT(-8, -1)", -4 },
+        { "SHIFT(-8, -40)", -1 },
+        { "SHIFT(8, -40)", 0 },
+        { "SHIFT(1, 31)", -2147483648.0 },
+        { "RGB(255, 0, 0)", 16711680 },
+        { "RGB(300, -5, 0)", 16711680 },
+        { "select(2, RGB(0x123456))", 0x34 },
+        { "select(8, rotation(1, 0, 0, 1, -1, 0, 0, -1, 1, 90))", 0 },
+        { "select('#', rotation(1, 0, 0, 1, -1, 0, 0, -1, 1))", 0 },
+        { "HSV(0, 100, 100)", 16711680 },
+        { "HSV(120, 100, 100)", 0x00FF00 },
+        { "math.floor(select(3, HSV(0x808080)) * 10)", 501 },
+        { "obj.interpolation(0.5, 0, 0, 10, 10)", 5 },
+        { "obj.interpolation(0.3, 0, 4, 4, 9)", 4 },
+        { "select(2, obj.interpolation(1, 0, 0, 1, 1, 2, 2, 3, 3))", 2 },
+        { "obj.rand(10, 1, 4, 9) - obj.rand(1, 10, 4, 9)", 0 },
+        { "obj.rand(5, 5)", 5 },
+        { "obj.getinfo('version')", 2002600 },
+        { "select(2, obj.getinfo('image_max'))", 16384 },
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(runMovement(inlineScript(std::string("return ") + c.expression)), c.value, 1e-5) << c.expression;
+}
+
+TEST_P(ScriptRun, RandomNumbersDependOnLayerAndSeed)
+{
+    auto script = inlineScript("return obj.rand(0, 1000000)");
+    auto fixedSeed = inlineScript("return obj.rand(0, 1000000, -7)");
+    const double first = runMovement(script);
+    const double fixed = runMovement(fixedSeed);
+    EXPECT_EQ(runMovement(script), first);
+    frame.context.layerIndex = 5;
+    EXPECT_NE(runMovement(script), first);
+    EXPECT_EQ(runMovement(fixedSeed), fixed);
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(ScriptRun, TextBlocksAreReplacedByWhatTheyWrite)
+{
+    TestSupport::LogCapture log;
+    const auto expand
+        = [&](const wchar_t* text) { return Plugin::TextScriptBlocks::expand(text, *engine, nullptr, frame.context); };
+    EXPECT_EQ(expand(L"Score <?=10*3?>"), L"Score 30");
+    EXPECT_EQ(expand(L"<?mes('a') mes('b')?>-<?=obj.layer?>-<? ?>"), L"ab-3-");
+    EXPECT_EQ(expand(L"no block <? open"), L"no block <? open");
+    EXPECT_EQ(expand(L"bad<?=nil+1?>!"), L"bad!");
+    EXPECT_TRUE(log.contains("WARN", "script exception"));
+}
+
+} // namespace
+
+namespace {
+
+// Script movements computed by the real engines through the service.
+TEST(ScriptMovementRun, ValuesComeFromTheScriptOnBothEngines)
+{
+    Plugin::ScriptService service;
+    service.registerEngines();
+    const auto finder = [&](const std::string* key) { return service.movementEngine(key); };
+    Effect::EffectItemList items;
+    Effect::EffectItemNumber item(items, L"X", 0, 0, 100, 1);
+    Effect::RenderContext context;
+    context.frame = 12;
+    double values[2] = {};
+    int i = 0;
+    for (const char* key : { "lua", "luaJIT" }) {
+        Effect::ScriptMovement movement(
+            L"Wander", std::string("--script:") + key + "\nreturn obj.rand(0, 1000) + obj.rand1()", L"");
+        movement.makeScriptParams(nullptr, nullptr, finder);
+        values[i++] = movement.getValue(item, {}, context);
+    }
+    EXPECT_EQ(values[0], values[1]);
+    EXPECT_GT(values[0], 0);
+}
+
+} // namespace
+
+namespace {
+
+// A movement script reading its item's points through getpoint, on both engines.
+TEST_P(ScriptRun, MovementScriptReadsItsPoints)
+{
+    Effect::EffectItemList items;
+    Effect::EffectItemNumber item(items, L"X", 0, -1000, 1000, 1);
+    item.values = { 10 * item.scale, 50 * item.scale };
+    Effect::ObjectFrames object;
+    object.start = 0;
+    object.end = 10;
+    frame.context.object = &object;
+    frame.context.frame = 5;
+    const Effect::MovementBase* movement = Effect::MovementList::noMove();
+    const Effect::SectionPosition position;
+    const auto value = [&](const std::string& text) {
+        auto script = inlineScript(text);
+        return engine->createMovementInstance({ movement, &item, &position }, frame.context, script)
+            ->executeMovement(text);
+    };
+    EXPECT_EQ(value("return obj.getpoint(0) + obj.getpoint(1) * 1000"), 50010);
+    EXPECT_EQ(value("return obj.getpoint('num')"), 2);
+    EXPECT_EQ(value("local i = obj.getpoint('index') local a, b = obj.getpoint(0), obj.getpoint(1)"
+                    " return a + (b - a) * (i - math.floor(i))"),
+        30);
+    EXPECT_EQ(value("return obj.getpoint(99)"), 50); // clamped
+    EXPECT_EQ(value("return (obj.getpoint('accelerate') or obj.getpoint('decelerate')) and 1 or 0"), 0);
+    EXPECT_THROW(value("return obj.getpoint('nothing')"), System::Exception);
+    // From an effect run there is no item.
+    EXPECT_THROW(runEffect(inlineScript("obj.getpoint(0)")), System::Exception);
+}
+
+} // namespace
+
+namespace {
+
+// Every script form of the fixtures gives the same object on both engines.
+TEST(ScriptForms, BothEnginesAgree)
+{
+    const std::vector<Effect::ScriptParameter> parameters { { "track0", Kind::number, 30, false, "" },
+        { "track1", Kind::number, 2, false, "" }, { "check0", Kind::check, 0, true, "" },
+        { "@label", Kind::text, 0, false, "x" } };
+    for (const char* file : { "effect.obj2", "filter.anm2", "camera.cam2", "scenechange.scn2" }) {
+        Effect::DrawRecord results[2];
+        std::wstring messages[2];
+        int i = 0;
+        for (auto engine : { std::shared_ptr<Plugin::LuaBase>(std::make_shared<Plugin::LuaScript>()),
+                 std::shared_ptr<Plugin::LuaBase>(std::make_shared<Plugin::LuaJitScript>()) }) {
+            Frame frame;
+            auto script = fixtureScript(file);
+            auto run = engine->createEffectInstance(nullptr, frame.context, script, false);
+            run->setScriptParameters(parameters);
+            run->progress = 0.4f;
+            run->executeEffect(script->text);
+            messages[i] = run->message;
+            results[i++] = frame.context.drawRecord;
+        }
+        const auto fields = [](const Effect::DrawRecord& d) {
+            return std::vector<float> { d.x, d.y, d.z, d.rx, d.ry, d.rz, d.sx, d.sy, d.sz, d.cx, d.cy, d.cz, d.alpha };
+        };
+        EXPECT_EQ(fields(results[0]), fields(results[1])) << file;
+        EXPECT_EQ(messages[0], messages[1]) << file;
+    }
+}
+
+TEST_P(ScriptRun, SyntaxErrorIsReportedWithItsLine)
+{
+    TestSupport::LogCapture log;
+    try {
+        runEffect(fixtureScript("syntax_error.obj2"));
+        FAIL() << "a script that does not compile ran";
+    } catch (const System::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find(":3:"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(log.contains("SCRIPT", "\r\n> obj.oy = (2\r\n> obj.oz = 3"));
+    EXPECT_EQ(frame.context.drawRecord.y, 0);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// Shaders carried by a script: compiled at run time on first use and drawn over the
+// object's image, checked by its pixels.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "builtin/BasicAlpha.h"
+#include "builtin/ScriptInput.h"
+#include "effect/context/VideoContext.h"
+#include "effect/script/ScriptFileParser.h"
+#include "effect/script/ScriptResource.h"
+#include "effect/script/ScriptShaderBlocks.h"
+#include "media/MediaGpuFixture.h"
+#include "media/ResourceBuffer.h"
+#include "script/ScriptEffectLookup.h"
+#include "script/ScriptPluginInstance.h"
+#include "script/ScriptService.h"
+#include "support/ImageCheck.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+TEST(ScriptShaderBlocks, NamesAndSources)
+{
+    const auto blocks
+        = Effect::ScriptShaderBlocks::parse("--[[pixelshader@ glow :float4 glow()]]\n"
+                                            "x --[[pixelshader@ignored: not at a line start]]\n"
+                                            "--[[computeshader@run:\n[numthreads(1,1,1)]void run(){}\n]]\n"
+                                            "--[[pixelshader@empty:]]\n--[[pixelshader:a]]");
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].name, "glow");
+    EXPECT_EQ(blocks[0].source, "float4 glow()");
+    EXPECT_TRUE(blocks[1].compute);
+    EXPECT_EQ(blocks[1].name, "run");
+    EXPECT_EQ(blocks[2].name, "pixelshader");
+}
+
+class ScriptShaderRun : public MediaTest::MediaGpuFixture, public testing::WithParamInterface<const char*> {
+protected:
+    std::shared_ptr<Effect::ScriptInput> registered()
+    {
+        service.registerEngines();
+        auto blocks
+            = Effect::ScriptFileParser::loadScriptFile(L"" VETREL2_FIXTURES "/script/shader.obj2", false, false);
+        auto prototype = std::make_shared<Effect::ScriptInput>(blocks[0].name);
+        const std::string key = GetParam();
+        prototype->mergeDefine(std::move(blocks[0]), L"" VETREL2_FIXTURES "/script", nullptr, &key,
+            [&](const std::string* k) { return service.effectEngine(k); });
+        auto instance = std::static_pointer_cast<Effect::ScriptInput>(prototype->createInstance());
+        instance->shareResource(*prototype);
+        return instance;
+    }
+    Plugin::ScriptService service;
+};
+
+TEST_P(ScriptShaderRun, PixelShaderDrawsOverTheObject)
+{
+    auto effect = registered();
+    // Red, green, blue and (0.25, 0.5, 0.75), opaque, in the working format.
+    const float colours[4][4] = { { 1, 0, 0, 1 }, { 0, 1, 0, 1 }, { 0, 0, 1, 1 }, { 0.25f, 0.5f, 0.75f, 1 } };
+    std::vector<uint16_t> halves;
+    for (const auto& colour : colours)
+        for (float channel : colour)
+            halves.push_back(TestSupport::floatToHalf(channel));
+    auto image = std::make_unique<Media::ResourceBuffer>(2u, 2u, Media::PixelFormat::rgba16Float);
+    image->createTexture2D(halves.data(), 2 * 4 * sizeof(uint16_t));
+    Effect::VideoContext context;
+    const std::string key = GetParam();
+    auto engine = service.effectEngine(&key);
+    std::unique_ptr<Media::ResourceBuffer> result;
+    EXPECT_NO_THROW(result = engine->runEffect(*effect, context, std::move(image), 0));
+    // The script's second block does not compile (reported on the first compile of the
+    // script text, which the engines share); the first block still runs.
+    ASSERT_NE(result, nullptr);
+    const std::vector<TestSupport::Rgba> inverted { { 0, 1, 1, 1 }, { 1, 0, 1, 1 }, { 1, 1, 0, 1 },
+        { 0.75f, 0.5f, 0.25f, 1 } };
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "script_shader_invert", TestSupport::readImage(result->getTexture()), inverted, 2.0f / 255));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ScriptShaderRun, testing::Values("lua", "luaJIT"));
+
+} // namespace
+
+namespace {
+
+// obj.effect applies a registered filter to the object in the middle of a script.
+TEST_P(ScriptShaderRun, EffectAppliesAFilterMidScript)
+{
+    Plugin::ScriptEffectLookup::install([](const std::wstring& name) -> std::shared_ptr<Effect::EffectBase> {
+        if (name == L"透明度")
+            return std::make_shared<Effect::BasicAlpha>();
+        if (name == L"not a filter")
+            return std::make_shared<Effect::ScriptInput>(L"input");
+        return nullptr;
+    });
+    service.registerEngines();
+    auto script = std::make_shared<Effect::ScriptResource>();
+    script->name = L"uses a filter";
+    const std::string text = "obj.alpha = 0.8\n"
+                             "obj.effect('透明度', '透明度', 50)\n"
+                             "obj.oy = obj.alpha\n"
+                             "obj.effect('unknown')\nobj.effect('not a filter')\nobj.effect('透明度', 'nothing', 1)";
+    Effect::VideoContext context;
+    TestSupport::LogCapture log;
+    auto run = service.findScriptPlugin(GetParam())->createEffectInstance(nullptr, context, script, false);
+    run->setResourceBuffer(std::make_unique<Media::ResourceBuffer>(2u, 2u, Media::PixelFormat::rgba16Float));
+    run->executeEffect(text);
+    EXPECT_FLOAT_EQ(context.drawRecord.y, 0.4f);
+    EXPECT_FLOAT_EQ(context.drawRecord.alpha, 0.4f);
+    EXPECT_TRUE(log.contains("SCRIPT", "invalid filter effect. effect=unknown"));
+    EXPECT_TRUE(log.contains("SCRIPT", "invalid filter effect. effect=not a filter"));
+    EXPECT_TRUE(log.contains("SCRIPT", "invalid filter effect param. effect=透明度 param=nothing"));
+    Plugin::ScriptEffectLookup::install(nullptr);
+}
+
+} // namespace
