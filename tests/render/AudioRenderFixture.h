@@ -67,14 +67,19 @@ public:
     std::shared_ptr<Edit::Object> addSignal(int layer, int start, int end, double volume = 100, double balance = 0)
     {
         std::shared_ptr<Edit::Object> object;
-        change([&](Edit::Scene& s) {
-            object = s.addObject(layer, start, end);
-            addEffect(*object, std::make_shared<SignalInput>());
-            auto output = std::make_shared<Effect::MovieOutput>();
-            addEffect(*object, output);
-            output->volume.setValue(volume, 0);
-            output->balance.setValue(balance, 0);
-        });
+        change([&](Edit::Scene& s) { object = addSignalUnlocked(s, layer, start, end, volume, balance); });
+        return object;
+    }
+    // The same inside an update section the caller holds.
+    static std::shared_ptr<Edit::Object> addSignalUnlocked(
+        Edit::Scene& s, int layer, int start, int end, double volume = 100, double balance = 0)
+    {
+        auto object = s.addObject(layer, start, end);
+        addEffect(*object, std::make_shared<SignalInput>());
+        auto output = std::make_shared<Effect::MovieOutput>();
+        addEffect(*object, output);
+        output->volume.setValue(volume, 0);
+        output->balance.setValue(balance, 0);
         return object;
     }
 

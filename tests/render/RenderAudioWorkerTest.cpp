@@ -225,6 +225,60 @@ TEST_F(RenderAudioWorkerTest, AWalkerWaitingForSceneAudioUnderTheSharedLockOutli
     EXPECT_EQ(frameDone->get_future().wait_for(timeout), std::future_status::ready);
 }
 
+TEST_F(RenderAudioWorkerTest, RequestsCancelsAndEditsInterleavedStayConsistent)
+{
+    addSignal(0, 0, 200);
+    auto group = addControl(1, 0, 200, std::make_shared<TestAudioGroup>(2, 0.5f, 0.5f));
+    addSignal(2, 0, 200);
+    std::atomic<int> delivered { 0 };
+    std::atomic<int> wrongLength { 0 };
+    const Render::AudioFrameTiming t = timing();
+    // Frame requests from another thread, as the player's tick and scene blocks make them.
+    std::atomic<bool> running { true };
+    std::thread requester([&] {
+        for (int i = 0; running && i < 2000; ++i) {
+            const int frame = (i * 37) % 200;
+            worker->requestRenderingAudio(
+                RenderTaskType::mainPlay, 0, frame, [&, frame](int at, Media::AudioBuffer& samples) {
+                    if (at != frame || samples.samples() != t.count(frame))
+                        ++wrongLength;
+                    ++delivered;
+                });
+            if (i % 50 == 0) {
+                // A walker's scene audio: asked and awaited under the shared lock.
+                Edit::ReadSection read(*edit);
+                auto buffer = worker->requestSceneAudioBuffer(scene(), frame);
+                const auto deadline = std::chrono::steady_clock::now() + timeout;
+                while (!buffer->isSet() && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::yield();
+                if (!buffer->isSet() || buffer->samples() != t.count(frame))
+                    ++wrongLength;
+            }
+        }
+    });
+    // Edits and stops (cancel, flush) from this thread meanwhile.
+    for (int i = 0; i < 60; ++i) {
+        change([&, i](Edit::Scene& s) {
+            s.expandLayer(2).layer->volume = static_cast<float>(i % 3) * 50.0f;
+            if (i % 10 == 5)
+                s.clearAll();
+            else if (i % 10 == 6) {
+                addSignalUnlocked(s, 0, 0, 200);
+                addSignalUnlocked(s, 2, 0, 200);
+            }
+        });
+        worker->walkingThread().cancel(static_cast<int>(RenderTaskType::mainPlay));
+        worker->walkingThread().flush();
+    }
+    running = false;
+    requester.join();
+    worker->walkingThread().flush();
+    worker->objectWorker().flush();
+    EXPECT_EQ(wrongLength.load(), 0);
+    EXPECT_GT(delivered.load(), 0);
+    (void)group;
+}
+
 TEST(WalkRecursionKeys, EachThreadRefusesOnlyItsOwnNestedScene)
 {
     Render::WalkRecursionKeys keys;
