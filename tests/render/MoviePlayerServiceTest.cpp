@@ -1,6 +1,6 @@
 // The movie player with a clock the test moves: frames presented in order, late frames
-// dropped, the end of the scene, audio fed to the sound output (SDL's dummy driver), the
-// level meter, and stops and edits during playback.
+// dropped, the end of the scene, audio fed to the sound output (SDL's dummy driver) with
+// underrun recovery, the level meter, and stops and edits during playback.
 #include "render/MoviePlayerService.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "render/AudioRenderFixture.h"
 #include "render/PlaybackVideo.h"
 #include "support/AudioDriver.h"
+#include "support/LogCapture.h"
 
 namespace RenderTest {
 namespace {
@@ -26,8 +27,9 @@ using Render::RenderTaskType;
 // few milliseconds ahead still ends.
 class VirtualClock : public Render::PlayerClock {
 public:
-    double now() override { return seconds.fetch_add(1e-6); }
+    double now() override { return seconds.fetch_add(step.load()); }
     std::atomic<double> seconds { 1000.0 };
+    std::atomic<double> step { 1e-6 };
 };
 
 // The video render worker's place for the player: its own thread delivers each requested
@@ -211,6 +213,31 @@ TEST_F(MoviePlayerTest, AudioIsFedToTheOutputAndTheLevelMeterFollowsThePicture)
     EXPECT_GT(level.left[0], -1.0f); // the signal reaches 997/1024
     EXPECT_GT(level.left[1], -60.0f);
     EXPECT_FLOAT_EQ(level.left[3], -60.0f);
+}
+
+TEST_F(MoviePlayerTest, AnUnderrunRestartsTheAudioOneSecondAhead)
+{
+    change([](Edit::Scene& s) {
+        s.clearAll();
+        addSignalUnlocked(s, 0, 0, 59); // two seconds, all handed to the device at once
+    });
+    auto& p = makePlayer(200);
+    p.play(RenderTaskType::mainPlay, false);
+    clock->step = 0; // the clock stands still while the device plays in real time
+    moveTo(0.0);
+    ASSERT_TRUE(tickUntil([&] { return sound.isPlaying() && sound.queuedBlocks() > 5; }));
+    TestSupport::LogCapture log;
+    // Once the device has played everything it holds, the voice is stopped and emptied.
+    ASSERT_TRUE(tickUntil([&] { return !sound.isPlaying(); }));
+    EXPECT_TRUE(log.contains("INFO", "stop audio player"));
+    EXPECT_EQ(sound.queuedBlocks(), 0u);
+    EXPECT_EQ(p.getLevelMeter().left[0], -60.0f); // reset with the recovery
+    EXPECT_TRUE(p.isPlaying());
+    // The audio is due again one second after the clock's position; with the workers idle
+    // the clock moves up to it and the voice starts again (a voice started before its
+    // first block arrives runs dry at once and is moved on by another second).
+    ASSERT_TRUE(tickUntil([&] { return sound.isPlaying(); }));
+    EXPECT_GE(p.position(), 1.0);
 }
 
 TEST_F(MoviePlayerTest, AnEditDuringPlaybackStopsItOnTheFrameReached)
