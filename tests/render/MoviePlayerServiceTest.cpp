@@ -7,18 +7,24 @@
 
 #include <thread>
 
+#include "foundation/EventCommand.h"
 #include "foundation/EventService.h"
 #include "foundation/Singleton.h"
 #include "foundation/WorkerThread.h"
 #include "media/LockedImage.h"
 #include "media/XAudio2Service.h"
+#include "platform/gui/MainLoop.h"
 #include "render/AudioRenderFixture.h"
 #include "render/PlaybackVideo.h"
 #include "support/AudioDriver.h"
+#include "support/GuiApplication.h"
 #include "support/LogCapture.h"
 
 namespace RenderTest {
 namespace {
+
+[[maybe_unused]] auto* const guiEnvironment
+    = testing::AddGlobalTestEnvironment(new TestSupport::GuiApplicationEnvironment);
 
 using Render::MoviePlayerService;
 using Render::RenderTaskType;
@@ -252,6 +258,28 @@ TEST_F(MoviePlayerTest, AnEditDuringPlaybackStopsItOnTheFrameReached)
     EXPECT_FALSE(p.isPlaying());
     EXPECT_EQ(scene().cursorFrame, 3);
     EXPECT_EQ(sound.queuedBlocks(), 0u);
+}
+
+TEST_F(MoviePlayerTest, StopFlushesAWorkerWhoseTaskWaitsOnTheMainThreadWithoutDeadlock)
+{
+    int handled = 0;
+    events->setCommandHandler(Event::EventCommandType::relayout, [&](Event::EventCommand&) { ++handled; });
+    auto& p = makePlayer(200);
+    Platform::Gui::MainLoop::post([&] {
+        p.play(RenderTaskType::mainPlay, false);
+        // A task of the audio walking thread that sends to the main thread, with the
+        // player's own requests queued behind it; stop then flushes that worker.
+        worker->walkingThread().post(0, [] {
+            Event::EventCommand command;
+            Event::EventService::sendEventCommand(Event::EventCommandType::relayout, command);
+        });
+        p.tick();
+        p.stop(false);
+        Platform::Gui::MainLoop::quit();
+    });
+    TestSupport::runMainLoop();
+    EXPECT_EQ(handled, 1);
+    EXPECT_FALSE(p.isPlaying());
 }
 
 TEST_F(MoviePlayerTest, PlayStopSeekAndEditRacingTheWorkersEndCleanly)
