@@ -1,7 +1,10 @@
 // The drawing classes of the built-in effects.
 #include "builtin/BuiltinEffects.h"
 
+#include "builtin/AudioFadeFilter.h"
+#include "builtin/AudioMonoFilter.h"
 #include "builtin/AudioOutput.h"
+#include "builtin/AudioVolume.h"
 #include "builtin/BasicAlpha.h"
 #include "builtin/BasicAngle.h"
 #include "builtin/BasicExpand.h"
@@ -12,6 +15,7 @@
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
 #include "effect/output/BasicOutput.h"
+#include "effect/output/MovieOutput.h"
 
 namespace Effect {
 
@@ -30,12 +34,16 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"テキスト", maker<TextObjectInput>() },
         { L"標準描画", maker<VideoOutput>() },
         { L"音声再生", maker<AudioOutput>() },
+        { L"映像再生", maker<MovieOutput>() },
         { L"基本出力", maker<SimpleOutput>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
         { L"透明度", maker<BasicAlpha>() },
         { L"回転", maker<BasicAngle>() },
         { L"領域拡張", maker<BasicExpand>() },
+        { L"音量フェード", maker<AudioFadeFilter>() },
+        { L"モノラル化", maker<AudioMonoFilter>() },
+        { L"音量調整", maker<AudioVolume>() },
     };
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/Log.h"
+#include "media/AudioSpectrum.h"
 #include "media/RawAudioData.h"
 
 namespace Media {
@@ -76,5 +77,9 @@ AudioBlockBuffer::AudioBlockBuffer(const RawAudioData& raw)
         resize(0, 2);
     }
 }
+
+std::vector<float> AudioBlockBuffer::getSpectrum(int count) const { return audioSpectrum(*this, count); }
+
+std::vector<float> AudioBlockBuffer::getFourier() const { return audioFourier(*this); }
 
 } // namespace Media

@@ -1,0 +1,19 @@
+// "モノラル化": mixes the two channels into one signal, with a weight towards one side.
+#pragma once
+
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumber.h"
+
+namespace Effect {
+
+class AudioMonoFilter : public EffectBase {
+public:
+    AudioMonoFilter();
+    std::shared_ptr<EffectBase> createInstance() override;
+    std::unique_ptr<Media::AudioBuffer> filterAudio(
+        RenderContext& section, std::unique_ptr<Media::AudioBuffer> audio) override;
+
+    EffectItemNumber ratio { items, L"比率", 0, -100, 100, 0.01 };
+};
+
+} // namespace Effect

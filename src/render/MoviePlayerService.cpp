@@ -1,0 +1,337 @@
+// Render::MoviePlayerService.
+#include "render/MoviePlayerService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "edit/EditService.h"
+#include "edit/Scene.h"
+#include "foundation/EventService.h"
+#include "foundation/Exception.h"
+#include "foundation/IniFile.h"
+#include "foundation/SyncTimer.h"
+#include "media/AudioBuffer.h"
+#include "media/XAudio2Service.h"
+#include "render/PlaybackVideo.h"
+#include "render/RenderAudioWorker.h"
+
+namespace Render {
+
+namespace {
+
+constexpr int requestsPerTick = 4;
+constexpr int presentationsPerTick = 4;
+constexpr double presentAhead = 0.016;
+constexpr double preRollSeconds = 0.333;
+constexpr double bufferingWaitSeconds = 1800;
+constexpr double endGrace = 0.05;
+
+int32_t roundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
+
+int paneOf(RenderTaskType mode) { return mode == RenderTaskType::mainPlay ? 1 : 2; }
+
+} // namespace
+
+MoviePlayerService::MoviePlayerService(Edit::EditService& edit, PlaybackVideo& video, RenderAudioWorker& audio,
+    Media::XAudio2Service& sound, Settings settings)
+    : edit_(edit)
+    , video_(video)
+    , audio_(audio)
+    , sound_(sound)
+    , settings_(std::move(settings))
+{
+    if (settings_.store)
+        config_.load(*settings_.store);
+    if (!settings_.clock)
+        settings_.clock = PlayerClock::steady();
+    if (eventService_)
+        eventService_->objectChanged.add(eventOwner(), [this](const std::shared_ptr<Edit::Object>&) { stop(false); });
+    edit_.playbackStopper = [this] { stop(false); };
+}
+
+MoviePlayerService::~MoviePlayerService()
+{
+    edit_.playbackStopper = nullptr;
+    try {
+        stop(false);
+    } catch (const std::exception&) {
+        // shutting down: the failure was logged when it was built
+    }
+    if (settings_.store)
+        config_.save(*settings_.store);
+}
+
+double MoviePlayerService::position() { return settings_.clock->now() - clockStart_.load(); }
+
+void MoviePlayerService::setPosition(double seconds) { clockStart_ = settings_.clock->now() - seconds; }
+
+void MoviePlayerService::play(RenderTaskType mode, bool waitForBuffer)
+{
+    std::shared_ptr<Edit::Scene> current = edit_.currentScene();
+    if (playing_ || (current && current->playing))
+        return;
+    std::shared_ptr<Edit::Scene> scene;
+    int32_t start;
+    if (mode == RenderTaskType::mainPlay) {
+        scene = current;
+        if (!scene)
+            throw System::Exception("Edit::EditService::findSceneOrThrow", "invalid scene index");
+        start = scene->cursorFrame;
+    } else {
+        scene = edit_.findScene(settings_.scenePreviewId);
+        if (!scene)
+            throw System::Exception("Edit::EditService::findSceneOrThrow", "invalid scene index");
+        start = scene->previewFrame;
+    }
+    if (scene->videoRate <= 0 || scene->videoScale <= 0 || scene->audioRate <= 0)
+        throw System::Exception("Render::MoviePlayerService::play", "invalid scene rate.");
+    mode_ = mode;
+    playScene_ = scene;
+    sceneId_ = scene->id;
+    rate_ = scene->videoRate;
+    scale_ = scene->videoScale;
+    nextVideoFrame_ = nextAudioFrame_ = startFrame_ = start;
+    endFrame_ = scene->lastFrame;
+    audioStartTime_ = frameTime(start);
+    endTime_ = frameTime(endFrame_);
+    const double b = std::max(static_cast<int>(bufferTime), 0) / 1000.0;
+    videoDepth_ = std::max(2, roundHalfAway(rate_ * b / scale_));
+    audioDepth_ = std::max(2, roundHalfAway(std::max(b, 1.0) * rate_ / scale_));
+    waitForBuffer_ = waitForBuffer;
+    meterVisible_ = (mode == RenderTaskType::mainPlay ? visibleLevelMeter : visibleLevelMeterScene) != 0;
+
+    levels_.prepare(rate_, scale_);
+    sound_.createPlayer(static_cast<uint32_t>(scene->audioRate));
+    sound_.setVolume(volume);
+    setPosition(audioStartTime_ - (waitForBuffer ? bufferingWaitSeconds : preRollSeconds));
+    video_.setPlayFrame(0);
+    playFrame_ = start;
+    playing_ = true;
+    scene->playing = 1;
+    if (settings_.startTicks) {
+        settings_.startTicks([this] { tick(); });
+    } else {
+        if (!timer_)
+            timer_ = std::make_unique<Sync::Timer>([this] { tick(); });
+        timer_->setInterval(static_cast<unsigned>(tickSeconds * 1000));
+    }
+    if (eventService_)
+        eventService_->playbackChanged.notify(static_cast<int>(mode_), true);
+}
+
+void MoviePlayerService::stop(bool returnToStart)
+{
+    if (!playing_)
+        return;
+    playing_ = false;
+    if (playScene_)
+        playScene_->playing = 0;
+    if (settings_.stopTicks)
+        settings_.stopTicks();
+    if (timer_)
+        timer_->clear();
+    sound_.stop();
+    // The callbacks of tasks still running see playing_ clear and return; after the
+    // flushes no callback of this playback can come.
+    video_.cancel(mode_);
+    audio_.walkingThread().cancel(static_cast<int>(mode_));
+    audio_.walkingThread().flush();
+    audio_.objectWorker().flush();
+    {
+        std::lock_guard lock(frameMutex_);
+        frames_.clear();
+    }
+    {
+        std::lock_guard lock(audioMutex_);
+        audioQueue_.clear();
+    }
+    levels_.reset();
+    sound_.clearBuffer();
+    if (eventService_)
+        eventService_->playbackChanged.notify(static_cast<int>(mode_), false);
+    const int32_t frame = returnToStart ? startFrame_ : playFrame_.load();
+    if (mode_ == RenderTaskType::mainPlay) {
+        if (edit_.currentScene() == playScene_)
+            edit_.setCurrentFrame(frame);
+    } else if (settings_.showScenePreviewFrame) {
+        settings_.showScenePreviewFrame(frame);
+    }
+    if (settings_.status)
+        settings_.status(L"", L"", 0);
+}
+
+void MoviePlayerService::tick()
+{
+    if (!playing_)
+        return;
+    videoStep();
+    audioStep();
+    if (playing_ && position() > endTime_ + endGrace) {
+        playFrame_ = endFrame_;
+        stop(true);
+        return;
+    }
+    if (waitForBuffer_ && playing_) {
+        if (sound_.isPlaying()) {
+            waitForBuffer_ = false;
+            if (settings_.status)
+                settings_.status(L"", L"", 0);
+        } else {
+            double r;
+            {
+                std::lock_guard lock(frameMutex_);
+                r = static_cast<double>(frames_.size()) / videoDepth_;
+            }
+            wchar_t detail[32];
+            std::swprintf(detail, 32, L"(%3.1f%%)", r * 100);
+            if (settings_.status)
+                settings_.status(L"バッファリング中", detail, r);
+        }
+    }
+}
+
+void MoviePlayerService::preRollCheck()
+{
+    double startTime;
+    {
+        std::lock_guard lock(audioMutex_);
+        startTime = audioStartTime_;
+    }
+    if (position() < startTime && video_.queuedTasks() == 0 && audio_.walkingThread().queueLength() == 0)
+        setPosition(startTime);
+}
+
+void MoviePlayerService::videoStep()
+{
+    {
+        std::lock_guard lock(frameMutex_);
+        if (nextVideoFrame_ > endFrame_) {
+            preRollCheck();
+        } else {
+            if (frames_.size() >= static_cast<size_t>(videoDepth_))
+                preRollCheck();
+            const int64_t n = static_cast<int64_t>(videoDepth_) - static_cast<int64_t>(frames_.size())
+                - static_cast<int64_t>(video_.queuedTasks());
+            for (int64_t i = 0; i < std::min<int64_t>(n, requestsPerTick) && nextVideoFrame_ <= endFrame_; ++i) {
+                video_.requestFrame(mode_, sceneId_, nextVideoFrame_++,
+                    [this](int32_t frame, std::shared_ptr<Media::LockedImage> picture) {
+                        onFrame(frame, std::move(picture));
+                    });
+            }
+        }
+    }
+    for (int round = 0; round < presentationsPerTick; ++round) {
+        std::lock_guard lock(frameMutex_);
+        if (frames_.empty())
+            break;
+        const Frame& oldest = frames_.front();
+        const double t = frameTime(oldest.frame);
+        double p = position();
+        if (t > p + presentAhead)
+            break;
+        if (t > p) {
+            // Due within one tick: waiting here is closer to the frame's time than the next tick.
+            while (position() < t)
+                std::this_thread::yield();
+        } else if (p > frameTime(oldest.frame + 1) && frames_.size() > 1) {
+            playFrame_ = oldest.frame; // its own time span is over and a later one waits
+            frames_.pop_front();
+            continue;
+        }
+        present(oldest);
+        frames_.pop_front();
+    }
+}
+
+void MoviePlayerService::present(const Frame& frame)
+{
+    playFrame_ = frame.frame;
+    presented_ = &frame;
+    if (eventService_)
+        eventService_->frameReady.notify(paneOf(mode_), frame.frame);
+    presented_ = nullptr;
+}
+
+void MoviePlayerService::onFrame(int32_t frame, std::shared_ptr<Media::LockedImage> picture)
+{
+    if (!playing_)
+        return;
+    std::lock_guard lock(frameMutex_);
+    const int32_t current = roundHalfAway(rate_ * position() / scale_);
+    video_.setPlayFrame(current);
+    if (frame + 1 >= current || frames_.empty())
+        frames_.push_back({ frame, std::move(picture) });
+}
+
+void MoviePlayerService::recoverUnderrun()
+{
+    sound_.stop();
+    sound_.clearBuffer();
+    audio_.walkingThread().cancel(static_cast<int>(mode_));
+    audio_.walkingThread().flush();
+    audio_.objectWorker().flush();
+    {
+        std::lock_guard lock(audioMutex_);
+        audioQueue_.clear();
+        audioStartTime_ = position() + 1;
+        nextAudioFrame_ = roundHalfAway(audioStartTime_ * rate_ / scale_);
+    }
+    levels_.reset();
+}
+
+void MoviePlayerService::audioStep()
+{
+    if (sound_.isPlaying()) {
+        sound_.releasePlayedBuffers();
+        if (!sound_.hasPlayer() || sound_.queuedBlocks() == 0)
+            recoverUnderrun();
+    }
+    double startTime;
+    {
+        std::lock_guard lock(audioMutex_);
+        startTime = audioStartTime_;
+        if (nextAudioFrame_ <= endFrame_) {
+            const int64_t n = static_cast<int64_t>(audioDepth_) - static_cast<int64_t>(audioQueue_.size())
+                - static_cast<int64_t>(audio_.walkingThread().queueLength());
+            for (int64_t i = 0; i < std::min<int64_t>(n, requestsPerTick) && nextAudioFrame_ <= endFrame_; ++i) {
+                audio_.requestRenderingAudio(mode_, sceneId_, nextAudioFrame_++,
+                    [this](int frame, Media::AudioBuffer& samples) { onAudio(frame, samples); });
+            }
+        }
+    }
+    if (!sound_.isPlaying() && position() >= startTime)
+        sound_.play();
+    std::lock_guard lock(audioMutex_);
+    while (!audioQueue_.empty() && sound_.hasPlayer()) {
+        sound_.releasePlayedBuffers();
+        if (sound_.queuedBlocks() >= maxQueuedBlocks || sound_.queuedBytes() >= maxQueuedBytes)
+            break;
+        sound_.submitBuffer(std::move(audioQueue_.front().samples));
+        audioQueue_.pop_front();
+    }
+}
+
+void MoviePlayerService::onAudio(int32_t frame, Media::AudioBuffer& samples)
+{
+    if (!playing_)
+        return;
+    if (meterVisible_)
+        levels_.addBlock(frame, samples);
+    const int n = std::max(samples.samples(), 0);
+    auto block = std::make_unique<System::AlignedBuffer>();
+    block->allocMemory(static_cast<uint32_t>(n) * 8);
+    float* out = block->dataAs<float>();
+    const float* l = samples.left();
+    const float* r = samples.right();
+    for (int i = 0; i < n; ++i) {
+        out[2 * i] = l[i];
+        out[2 * i + 1] = r[i];
+    }
+    std::lock_guard lock(audioMutex_);
+    audioQueue_.push_back({ frame, std::move(block) });
+}
+
+LevelRecord MoviePlayerService::getLevelMeter() { return levels_.take(playFrame_.load()); }
+
+} // namespace Render

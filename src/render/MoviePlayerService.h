@@ -1,0 +1,152 @@
+// Render::MoviePlayerService: plays a scene back in real time: asks the render workers for
+// the pictures and audio ahead of the play position, shows each picture when the clock
+// reaches it, feeds the sound output and computes the level meter. Runs on the main
+// thread, ticked every 12 ms; the workers call back into it from their threads.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "foundation/Config.h"
+#include "foundation/EventInstance.h"
+#include "media/AlignedBuffer.h"
+#include "render/LevelMeter.h"
+#include "render/PlayerClock.h"
+#include "render/RenderTaskType.h"
+
+namespace Edit {
+class EditService;
+class Scene;
+} // namespace Edit
+namespace Media {
+class AudioBuffer;
+class LockedImage;
+class XAudio2Service;
+} // namespace Media
+namespace System {
+class IniFile;
+}
+namespace Sync {
+class Timer;
+}
+
+namespace Render {
+
+class PlaybackVideo;
+class RenderAudioWorker;
+
+class MoviePlayerService : public Event::EventInstance {
+public:
+    static constexpr double tickSeconds = 0.012;
+    static constexpr size_t maxQueuedBlocks = 64;
+    static constexpr uint32_t maxQueuedBytes = 3840000;
+
+    struct Settings {
+        // The settings store "Player" is loaded from and written back to; may be null.
+        System::IniFile* store = nullptr;
+        std::unique_ptr<PlayerClock> clock;
+        // Starts and stops the periodic tick; by default a 12 ms timer of the main loop.
+        std::function<void(std::function<void()> tick)> startTicks;
+        std::function<void()> stopTicks;
+        // The footer's status text with a detail and a progress (empty text clears it).
+        std::function<void(const wchar_t* text, const wchar_t* detail, double progress)> status;
+        // Mode 4 stopped: the scene preview shows this frame.
+        std::function<void(int32_t frame)> showScenePreviewFrame;
+        // The scene the scene-preview pane plays (mode 4).
+        int32_t scenePreviewId = 0;
+    };
+
+    struct Frame {
+        int32_t frame = 0;
+        std::shared_ptr<Media::LockedImage> picture;
+    };
+
+    MoviePlayerService(Edit::EditService& edit, PlaybackVideo& video, RenderAudioWorker& audio,
+        Media::XAudio2Service& sound, Settings settings);
+    ~MoviePlayerService() override;
+
+    void play(RenderTaskType mode, bool waitForBuffer);
+    void stop(bool returnToStart);
+    // One tick: video step, audio step, end check, buffering status.
+    void tick();
+    LevelRecord getLevelMeter();
+
+    bool isPlaying() const { return playing_.load(); }
+    int32_t playFrame() const { return playFrame_.load(); }
+    RenderTaskType playMode() const { return mode_; }
+    int32_t videoDepth() const { return videoDepth_; }
+    int32_t audioDepth() const { return audioDepth_; }
+    // Seconds on the scene's time line.
+    double position();
+    // The picture being presented; valid during the frame listeners, under the frame lock.
+    const Frame* presentedFrame() const { return presented_; }
+
+private:
+    System::Config::Group config_ { "Player" };
+
+public:
+    System::Config::Int volume { config_, "Volume", 100 };
+    System::Config::Int bufferTime { config_, "BufferTime", 500 };
+    System::Config::Int visibleLevelMeter { config_, "VisibleLevelMeter", 1 };
+    System::Config::Int visibleLevelMeterScene { config_, "VisibleLevelMeterScene", 1 };
+    System::Config::Int levelMeterOnlyPlayback { config_, "LevelMeterOnlyPlayback", 0 };
+    System::Config::Int levelMeterThresholdRed { config_, "LevelMeterThresholdRed", -3 };
+    System::Config::Int levelMeterThresholdYellow { config_, "LevelMeterThresholdYellow", -20 };
+
+private:
+    struct AudioRecord {
+        int32_t frame = 0;
+        std::unique_ptr<System::AlignedBuffer> samples;
+    };
+
+    double frameTime(int64_t frame) const { return static_cast<double>(frame) * scale_ / rate_; }
+    void setPosition(double seconds);
+    void preRollCheck();
+    void videoStep();
+    void audioStep();
+    void onFrame(int32_t frame, std::shared_ptr<Media::LockedImage> picture);
+    void onAudio(int32_t frame, Media::AudioBuffer& samples);
+    void recoverUnderrun();
+    void present(const Frame& frame);
+
+    Edit::EditService& edit_;
+    PlaybackVideo& video_;
+    RenderAudioWorker& audio_;
+    Media::XAudio2Service& sound_;
+    Settings settings_;
+    std::unique_ptr<Sync::Timer> timer_;
+
+    std::mutex frameMutex_;
+    std::mutex audioMutex_;
+    LevelMeter levels_;
+
+    std::shared_ptr<Edit::Scene> playScene_;
+    int32_t sceneId_ = 0;
+    RenderTaskType mode_ = RenderTaskType::mainPlay;
+    int32_t rate_ = 30;
+    int32_t scale_ = 1;
+    int32_t nextVideoFrame_ = 0; // frameMutex_
+    int32_t nextAudioFrame_ = 0; // audioMutex_
+    int32_t startFrame_ = 0;
+    int32_t endFrame_ = 0;
+    double audioStartTime_ = 0; // audioMutex_
+    double endTime_ = 0;
+    int32_t videoDepth_ = 2;
+    int32_t audioDepth_ = 2;
+    bool waitForBuffer_ = false;
+    bool meterVisible_ = true;
+    // Read by the render threads' callbacks.
+    std::atomic<bool> playing_ { false };
+    std::atomic<int32_t> playFrame_ { 0 };
+    std::atomic<double> clockStart_ { 0 };
+
+    std::deque<Frame> frames_; // frameMutex_
+    std::deque<AudioRecord> audioQueue_; // audioMutex_
+    const Frame* presented_ = nullptr;
+};
+
+} // namespace Render

@@ -1,0 +1,33 @@
+// Render::PlaybackVideo: what the movie player needs of the video render worker: frames
+// as 8-bit RGBA copies, its queue, its play frame and cancelling its playback tasks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "render/RenderTaskType.h"
+
+namespace Media {
+class LockedImage;
+}
+
+namespace Render {
+
+class PlaybackVideo {
+public:
+    // Runs on the video render thread with the frame and its picture.
+    using FrameCallback = std::function<void(int32_t frame, std::shared_ptr<Media::LockedImage> picture)>;
+
+    virtual ~PlaybackVideo() = default;
+    virtual void requestFrame(RenderTaskType mode, int32_t sceneId, int32_t frame, FrameCallback callback) = 0;
+    // Tasks waiting in the walking thread's queue.
+    virtual size_t queuedTasks() = 0;
+    // Playback requests for frames before it are skipped.
+    virtual void setPlayFrame(int32_t frame) = 0;
+    // Cancels the queued tasks of the mode and waits for the running ones.
+    virtual void cancel(RenderTaskType mode) = 0;
+};
+
+} // namespace Render

@@ -1,0 +1,132 @@
+// The sound output's block queue: played blocks are freed oldest first, a rate change
+// keeps the queue, and without a sound device everything plays silently.
+#include "media/XAudio2Service.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "support/AudioDriver.h"
+#include "support/LogCapture.h"
+
+using Media::XAudio2Service;
+
+namespace {
+
+std::unique_ptr<System::AlignedBuffer> block(uint32_t frames, float value = 0.25f)
+{
+    auto buffer = std::make_unique<System::AlignedBuffer>();
+    buffer->allocMemory(frames * 8);
+    std::fill_n(buffer->dataAs<float>(), frames * 2, value);
+    return buffer;
+}
+
+size_t countLines(const TestSupport::LogCapture& log, const std::string& text)
+{
+    const auto lines = log.lines();
+    return static_cast<size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.text == text; }));
+}
+
+TEST(XAudio2Service, VolumeIsClampedToTheGainRange)
+{
+    TestSupport::AudioDriver driver("dummy");
+    XAudio2Service service;
+    service.createPlayer(48000);
+    ASSERT_TRUE(service.hasPlayer());
+    const std::pair<int, float> cases[] = { { 150, 1.0f }, { -5, 0.0f }, { 40, 0.4f }, { 100, 1.0f } };
+    for (const auto& [volume, gain] : cases) {
+        service.setVolume(volume);
+        EXPECT_FLOAT_EQ(service.gain(), gain) << volume;
+    }
+}
+
+TEST(XAudio2Service, PlayAndStopLogOncePerChange)
+{
+    TestSupport::AudioDriver driver("dummy");
+    XAudio2Service service;
+    service.createPlayer(48000);
+    TestSupport::LogCapture log;
+    service.play();
+    service.play();
+    service.stop();
+    service.stop();
+    EXPECT_EQ(countLines(log, "start audio player"), 1u);
+    EXPECT_EQ(countLines(log, "stop audio player"), 1u);
+    EXPECT_FALSE(service.isPlaying());
+}
+
+TEST(XAudio2Service, NewRateKeepsTheQueuedBlocks)
+{
+    TestSupport::AudioDriver driver("dummy");
+    XAudio2Service service;
+    service.createPlayer(44100);
+    service.submitBuffer(block(441));
+    service.submitBuffer(block(882));
+    service.createPlayer(48000);
+    EXPECT_TRUE(service.hasPlayer());
+    EXPECT_EQ(service.sampleRate(), 48000u);
+    EXPECT_EQ(service.queuedBlocks(), 2u);
+    EXPECT_EQ(service.queuedBytes(), (441u + 882u) * 8);
+    service.clearBuffer();
+    EXPECT_EQ(service.queuedBlocks(), 0u);
+    EXPECT_EQ(service.queuedBytes(), 0u);
+}
+
+TEST(XAudio2Service, WithoutADeviceEverythingIsSilentAndNothingThrows)
+{
+    TestSupport::AudioDriver driver("no-such-driver");
+    TestSupport::LogCapture log;
+    XAudio2Service service;
+    service.createPlayer(48000);
+    EXPECT_TRUE(log.contains("WARN", "audio player initialize failed."));
+    EXPECT_TRUE(log.contains("ERROR", "SDL_InitSubSystem"));
+    EXPECT_FALSE(service.hasPlayer());
+    service.setVolume(50);
+    service.play();
+    service.submitBuffer(block(100));
+    service.clearBuffer();
+    service.stop();
+    EXPECT_FALSE(service.isPlaying());
+    EXPECT_EQ(service.queuedBlocks(), 0u);
+    EXPECT_FALSE(log.contains("INFO", "start audio player"));
+}
+
+TEST(XAudio2Service, AFailedStartIsTriedAgainOnTheNextCall)
+{
+    XAudio2Service service;
+    {
+        TestSupport::AudioDriver driver("no-such-driver");
+        service.createPlayer(48000);
+        EXPECT_FALSE(service.hasPlayer());
+    }
+    TestSupport::AudioDriver driver("dummy");
+    service.createPlayer(48000);
+    EXPECT_TRUE(service.hasPlayer());
+}
+
+TEST(XAudio2Service, PlayedBlocksAreFreedOldestFirst)
+{
+    TestSupport::AudioDriver driver("dummy");
+    XAudio2Service service;
+    service.createPlayer(48000);
+    service.submitBuffer(block(480));
+    service.submitBuffer(block(960));
+    service.submitBuffer(block(48000 * 30)); // still playing long after the first two
+    EXPECT_EQ(service.queuedBlocks(), 3u);
+    service.play();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (service.queuedBlocks() > 1 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::yield();
+        service.releasePlayedBuffers();
+    }
+    EXPECT_EQ(service.queuedBlocks(), 1u);
+    EXPECT_EQ(service.queuedBytes(), 48000u * 30 * 8);
+    service.release();
+    EXPECT_FALSE(service.hasPlayer());
+    EXPECT_EQ(service.queuedBytes(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,317 @@
+// The movie player with a clock the test moves: frames presented in order, late frames
+// dropped, the end of the scene, audio fed to the sound output (SDL's dummy driver) with
+// underrun recovery, the level meter, and stops and edits during playback.
+#include "render/MoviePlayerService.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "foundation/EventCommand.h"
+#include "foundation/EventService.h"
+#include "foundation/Singleton.h"
+#include "foundation/WorkerThread.h"
+#include "media/LockedImage.h"
+#include "media/XAudio2Service.h"
+#include "platform/gui/MainLoop.h"
+#include "render/AudioRenderFixture.h"
+#include "render/PlaybackVideo.h"
+#include "support/AudioDriver.h"
+#include "support/GuiApplication.h"
+#include "support/LogCapture.h"
+
+namespace RenderTest {
+namespace {
+
+[[maybe_unused]] auto* const guiEnvironment
+    = testing::AddGlobalTestEnvironment(new TestSupport::GuiApplicationEnvironment);
+
+using Render::MoviePlayerService;
+using Render::RenderTaskType;
+
+// Moved by the test; each reading advances it by a microsecond, so a wait for a moment a
+// few milliseconds ahead still ends.
+class VirtualClock : public Render::PlayerClock {
+public:
+    double now() override { return seconds.fetch_add(step.load()); }
+    std::atomic<double> seconds { 1000.0 };
+    std::atomic<double> step { 1e-6 };
+};
+
+// The video render worker's place for the player: its own thread delivers each requested
+// frame (without a picture; drawing is tested with the video worker), unless held.
+class StandInVideo : public Render::PlaybackVideo {
+public:
+    void requestFrame(RenderTaskType mode, int32_t, int32_t frame, FrameCallback callback) override
+    {
+        ++requested;
+        if (!deliver)
+            return;
+        worker.post(static_cast<int>(mode), [this, frame, callback = std::move(callback)] {
+            if (frame < playFrame.load())
+                return;
+            callback(frame, nullptr);
+            ++delivered;
+        });
+    }
+    size_t queuedTasks() override { return worker.queueLength(); }
+    void setPlayFrame(int32_t frame) override { playFrame = frame; }
+    void cancel(RenderTaskType mode) override
+    {
+        worker.cancel(static_cast<int>(mode));
+        worker.flush();
+    }
+
+    Worker::WorkerThread worker { "StandInVideo" };
+    std::atomic<bool> deliver { true };
+    std::atomic<int> requested { 0 };
+    std::atomic<int> delivered { 0 };
+    std::atomic<int32_t> playFrame { 0 };
+};
+
+class MoviePlayerTest : public AudioRenderFixture {
+public:
+    void SetUp() override
+    {
+        AudioRenderFixture::SetUp();
+        change([](Edit::Scene& s) {
+            s.videoRate = 30;
+            s.videoScale = 1;
+        });
+        addSignal(0, 0, 14); // half a second
+    }
+    void TearDown() override
+    {
+        player.reset();
+        AudioRenderFixture::TearDown();
+    }
+
+    MoviePlayerService& makePlayer(int bufferTime = 500)
+    {
+        MoviePlayerService::Settings settings;
+        auto owned = std::make_unique<VirtualClock>();
+        clock = owned.get();
+        settings.clock = std::move(owned);
+        settings.startTicks = [this](std::function<void()>) { ++tickStarts; };
+        settings.stopTicks = [this] { ++tickStops; };
+        player = std::make_unique<MoviePlayerService>(*edit, video, *worker, sound, std::move(settings));
+        player->bufferTime = bufferTime;
+        events->frameReady.add(this, [this](int, int frame) { presented.push_back(frame); });
+        events->playbackChanged.add(this, [this](int, bool playing) { playStates.push_back(playing); });
+        return *player;
+    }
+
+    // Sets the clock so that the play position is the given seconds.
+    void moveTo(double seconds) { clock->seconds = clock->seconds.load() + seconds - player->position() + 1e-5; }
+
+    // Ticks until the condition holds (the workers deliver on their own threads).
+    template <typename Condition> bool tickUntil(Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            player->tick();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    TestSupport::AudioDriver driver { "dummy" };
+    System::Singleton<Event::EventService>::Hold events;
+    StandInVideo video;
+    Media::XAudio2Service sound;
+    VirtualClock* clock = nullptr;
+    std::unique_ptr<MoviePlayerService> player;
+    std::vector<int> presented;
+    std::vector<bool> playStates;
+    int tickStarts = 0;
+    int tickStops = 0;
+};
+
+TEST_F(MoviePlayerTest, BufferDepthsFollowBufferTimeAndTheFrameRate)
+{
+    struct Case {
+        int bufferTime, rate, scale, videoDepth, audioDepth;
+    };
+    for (const Case& c : { Case { 0, 30, 1, 2, 30 }, Case { 500, 30000, 1001, 15, 30 }, Case { 2000, 25, 1, 50, 50 },
+             Case { -5, 1, 1, 2, 2 } }) {
+        change([&](Edit::Scene& s) {
+            s.videoRate = c.rate;
+            s.videoScale = c.scale;
+        });
+        auto& p = makePlayer(c.bufferTime);
+        p.play(RenderTaskType::mainPlay, false);
+        EXPECT_EQ(p.videoDepth(), c.videoDepth) << c.bufferTime << " " << c.rate;
+        EXPECT_EQ(p.audioDepth(), c.audioDepth) << c.bufferTime << " " << c.rate;
+        p.stop(false);
+    }
+}
+
+TEST_F(MoviePlayerTest, FramesArePresentedInOrderAsTheClockReachesThem)
+{
+    auto& p = makePlayer(200); // 6 frames ahead
+    p.play(RenderTaskType::mainPlay, false);
+    EXPECT_EQ(tickStarts, 1);
+    EXPECT_EQ(playStates, std::vector<bool> { true });
+    EXPECT_LT(p.position(), 0.0); // the pre-roll
+    ASSERT_TRUE(tickUntil([&] { return video.delivered.load() >= 6; }));
+    EXPECT_TRUE(presented.empty());
+    for (int frame = 0; frame < 5; ++frame) {
+        moveTo(frame / 30.0);
+        p.tick();
+    }
+    EXPECT_EQ(presented, (std::vector<int> { 0, 1, 2, 3, 4 }));
+    EXPECT_EQ(p.playFrame(), 4);
+}
+
+TEST_F(MoviePlayerTest, LateFramesAreDroppedUnlessNothingWaitsBehindThem)
+{
+    auto& p = makePlayer(200);
+    p.play(RenderTaskType::mainPlay, false);
+    ASSERT_TRUE(tickUntil([&] { return video.delivered.load() >= 6; }));
+    moveTo(2.5 / 30); // inside frame 2: frames 0 and 1 are over
+    p.tick();
+    EXPECT_EQ(presented, (std::vector<int> { 2 }));
+    presented.clear();
+    // Far ahead, with no more frames coming: only the last queued frame is shown, late,
+    // since nothing waits behind it.
+    video.deliver = false;
+    video.worker.flush();
+    moveTo(10.0 / 30);
+    p.tick();
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_GE(presented.back(), 5);
+    EXPECT_EQ(presented.back(), p.playFrame());
+}
+
+TEST_F(MoviePlayerTest, PlayingFromTheLastFrameShowsItThenStopsAndReturns)
+{
+    change([](Edit::Scene& s) { s.cursorFrame = 14; });
+    auto& p = makePlayer();
+    p.play(RenderTaskType::mainPlay, false);
+    ASSERT_TRUE(tickUntil([&] { return video.delivered.load() >= 1; }));
+    moveTo(14.0 / 30);
+    p.tick();
+    EXPECT_EQ(presented, std::vector<int> { 14 });
+    EXPECT_EQ(video.requested.load(), 1);
+    moveTo(14.0 / 30 + 0.06);
+    p.tick();
+    EXPECT_FALSE(p.isPlaying());
+    EXPECT_EQ(playStates, (std::vector<bool> { true, false }));
+    EXPECT_EQ(tickStops, 1);
+    EXPECT_EQ(scene().cursorFrame, 14);
+}
+
+TEST_F(MoviePlayerTest, AudioIsFedToTheOutputAndTheLevelMeterFollowsThePicture)
+{
+    auto& p = makePlayer(200);
+    p.play(RenderTaskType::mainPlay, false);
+    ASSERT_TRUE(sound.hasPlayer());
+    EXPECT_EQ(sound.sampleRate(), 48000u);
+    ASSERT_TRUE(tickUntil([&] { return video.delivered.load() >= 6 && sound.queuedBlocks() > 0; }));
+    EXPECT_FALSE(sound.isPlaying()); // not before its start time
+    moveTo(0.0);
+    ASSERT_TRUE(tickUntil([&] { return sound.isPlaying() && sound.queuedBlocks() > 0; }));
+    EXPECT_EQ(presented.front(), 0);
+    const Render::LevelRecord level = p.getLevelMeter();
+    EXPECT_EQ(level.frame, 0);
+    EXPECT_GT(level.left[0], -1.0f); // the signal reaches 997/1024
+    EXPECT_GT(level.left[1], -60.0f);
+    EXPECT_FLOAT_EQ(level.left[3], -60.0f);
+}
+
+TEST_F(MoviePlayerTest, AnUnderrunRestartsTheAudioOneSecondAhead)
+{
+    change([](Edit::Scene& s) {
+        s.clearAll();
+        addSignalUnlocked(s, 0, 0, 59); // two seconds, all handed to the device at once
+    });
+    auto& p = makePlayer(200);
+    p.play(RenderTaskType::mainPlay, false);
+    clock->step = 0; // the clock stands still while the device plays in real time
+    moveTo(0.0);
+    ASSERT_TRUE(tickUntil([&] { return sound.isPlaying() && sound.queuedBlocks() > 5; }));
+    TestSupport::LogCapture log;
+    // Once the device has played everything it holds, the voice is stopped and emptied.
+    ASSERT_TRUE(tickUntil([&] { return !sound.isPlaying(); }));
+    EXPECT_TRUE(log.contains("INFO", "stop audio player"));
+    EXPECT_EQ(sound.queuedBlocks(), 0u);
+    EXPECT_EQ(p.getLevelMeter().left[0], -60.0f); // reset with the recovery
+    EXPECT_TRUE(p.isPlaying());
+    // The audio is due again one second after the clock's position; with the workers idle
+    // the clock moves up to it and the voice starts again (a voice started before its
+    // first block arrives runs dry at once and is moved on by another second).
+    ASSERT_TRUE(tickUntil([&] { return sound.isPlaying(); }));
+    EXPECT_GE(p.position(), 1.0);
+}
+
+TEST_F(MoviePlayerTest, AnEditDuringPlaybackStopsItOnTheFrameReached)
+{
+    auto& p = makePlayer(200);
+    p.play(RenderTaskType::mainPlay, false);
+    ASSERT_TRUE(tickUntil([&] { return video.delivered.load() >= 6; }));
+    moveTo(3.0 / 30);
+    p.tick();
+    ASSERT_EQ(p.playFrame(), 3);
+    change([](Edit::Scene& s) { s.expandLayer(0).layer->volume = 50; });
+    EXPECT_FALSE(p.isPlaying());
+    EXPECT_EQ(scene().cursorFrame, 3);
+    EXPECT_EQ(sound.queuedBlocks(), 0u);
+}
+
+TEST_F(MoviePlayerTest, StopFlushesAWorkerWhoseTaskWaitsOnTheMainThreadWithoutDeadlock)
+{
+    int handled = 0;
+    events->setCommandHandler(Event::EventCommandType::relayout, [&](Event::EventCommand&) { ++handled; });
+    auto& p = makePlayer(200);
+    Platform::Gui::MainLoop::post([&] {
+        p.play(RenderTaskType::mainPlay, false);
+        // A task of the audio walking thread that sends to the main thread, with the
+        // player's own requests queued behind it; stop then flushes that worker.
+        worker->walkingThread().post(0, [] {
+            Event::EventCommand command;
+            Event::EventService::sendEventCommand(Event::EventCommandType::relayout, command);
+        });
+        p.tick();
+        p.stop(false);
+        Platform::Gui::MainLoop::quit();
+    });
+    TestSupport::runMainLoop();
+    EXPECT_EQ(handled, 1);
+    EXPECT_FALSE(p.isPlaying());
+}
+
+TEST_F(MoviePlayerTest, PlayStopSeekAndEditRacingTheWorkersEndCleanly)
+{
+    change([](Edit::Scene& s) {
+        s.clearAll();
+        for (int layer = 0; layer < 4; ++layer)
+            addSignalUnlocked(s, layer, 0, 299);
+    });
+    auto& p = makePlayer(300);
+    for (int round = 0; round < 40; ++round) {
+        change([round](Edit::Scene& s) { s.cursorFrame = (round * 53) % 290; });
+        p.play(round % 3 == 0 ? RenderTaskType::mainPlay : RenderTaskType::mainPlay, round % 2 == 0);
+        for (int i = 0; i < 10; ++i) {
+            moveTo(p.position() + 1.0 / 30);
+            p.tick();
+        }
+        switch (round % 3) {
+        case 0:
+            p.stop(round % 2 == 0);
+            break;
+        case 1:
+            change([round](Edit::Scene& s) { s.expandLayer(round % 4).layer->balance = 10.0f * (round % 5); });
+            break;
+        default:
+            p.stop(false);
+            break;
+        }
+        EXPECT_FALSE(p.isPlaying());
+    }
+    EXPECT_EQ(sound.queuedBlocks(), 0u);
+}
+
+} // namespace
+} // namespace RenderTest
