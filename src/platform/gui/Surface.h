@@ -1,0 +1,62 @@
+// One top-level window of the toolkit: a desktop window that the toolkit paints itself
+// and whose input arrives as input records. The toolkit never sees the Qt types.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/gui/InputRecord.h"
+
+namespace Platform::Gui {
+
+class Surface {
+public:
+    struct Handlers {
+        std::function<bool(InputRecord& record)> input; // true: handled
+        std::function<void()> paint; // draw the whole window (inside begin/endPaint)
+        std::function<void(int width, int height)> resized; // client size
+        std::function<void()> placementChanged; // moved, resized, maximized or restored
+        std::function<bool()> closeRequested; // true lets the window close
+        std::function<void()> closed;
+    };
+
+    // x, y, w, h: the outer placement on the screen; minimum: the smallest outer size.
+    Surface(const std::wstring& title, int x, int y, int w, int h, int minimumSize);
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    void setHandlers(Handlers handlers);
+    void show(bool maximized);
+    void hide();
+    void close();
+    bool isVisible() const;
+    bool isMaximized() const;
+    bool isMinimized() const;
+    // The restored outer placement.
+    void placement(int& x, int& y, int& w, int& h) const;
+    void clientSize(int& w, int& h) const;
+
+    // Drawing goes into the window's image between beginPaint and endPaint; the
+    // outermost endPaint shows the image at once.
+    void beginPaint();
+    void endPaint();
+    void fillRect(int x, int y, int w, int h, uint32_t argb);
+    void drawText(
+        int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const std::wstring& family, int pixelSize);
+    // Asks for a paint later (the handlers' paint runs).
+    void requestPaint();
+    void setCursorShape(int shape); // a Window::MouseCursor::Shape value
+    void activate();
+
+    // The opaque native handle of the layer (the QWidget), for the other parts of the layer.
+    void* nativeHandle() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace Platform::Gui

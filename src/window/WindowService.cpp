@@ -1,0 +1,181 @@
+// The main window, its loop and its input gate. Qt delivers the window's events to the
+// handlers set here through the layer, which keeps exceptions out of Qt's delivery.
+#include "window/WindowService.h"
+
+#include "foundation/Log.h"
+#include "platform/gui/MainLoop.h"
+#include "platform/gui/Surface.h"
+#include "window/StyleBrushList.h"
+#include "window/WindowMouseService.h"
+
+namespace Window {
+namespace {
+
+using Kind = Platform::Gui::InputRecord::Kind;
+
+// Input that a running export must not see: clicks, keys and drops. Paint, size and
+// posted commands still run, so previews and progress keep updating.
+bool isGatedInput(Kind kind)
+{
+    switch (kind) {
+    case Kind::activate:
+    case Kind::deactivate:
+    case Kind::focusOut:
+        return false;
+    default:
+        return true;
+    }
+}
+
+int layoutSize(const System::IniFile& style, const char* key, int fallback)
+{
+    return style.getSection("Layout").find(key).toInt(fallback);
+}
+
+} // namespace
+
+WindowService::WindowService(System::IniFile& store, const System::IniFile& style, Hooks hooks)
+    : WindowMouse(nullptr, &mouseRect_, 0)
+    , binding_(windowGroup, store)
+    , hooks_(std::move(hooks))
+    , brushes_(std::make_unique<StyleBrushList>(style))
+    , separatorSize_(layoutSize(style, "WindowSeparatorSize", 5))
+    , footerHeight_(layoutSize(style, "FooterHeight", 24))
+{
+    surface_ = std::make_unique<Platform::Gui::Surface>(title, x, y, w, h, 256);
+    window = surface_.get();
+    Platform::Gui::Surface* surface = surface_.get();
+
+    WindowMouseService& mouse = WindowMouseService::instance();
+    WindowMouseService::Host host;
+    host.setFocus = [](Platform::Gui::Surface* target) {
+        if (target)
+            target->activate();
+    };
+    host.setForeground = host.setFocus;
+    host.setCursor = [surface](const MouseCursor& cursor) { surface->setCursorShape(int(cursor.shape)); };
+    mouse.setHost(host);
+    mouse.setCurrentCursor(MouseCursor::arrow);
+    mouse.updateWindowCursor();
+
+    Platform::Gui::Surface::Handlers handlers;
+    handlers.input = [this, surface](Platform::Gui::InputRecord& record) { return filterInput(surface, record); };
+    handlers.paint = [this] { paintAll(); };
+    handlers.resized = [this](int width, int height) { updateClientSize(width, height); };
+    handlers.placementChanged = [this] { onPlacementChanged(); };
+    handlers.closeRequested = [this] { return !hooks_.confirmClose || hooks_.confirmClose(); };
+    handlers.closed = [] { Platform::Gui::MainLoop::quit(); };
+    surface_->setHandlers(std::move(handlers));
+    surface_->show(zoom != 0);
+}
+
+WindowService::~WindowService()
+{
+    for (const auto& entry : waitHandles_)
+        Platform::Gui::MainLoop::removeWaitHandle(entry.first);
+    WindowMouseService::instance().setHost({});
+}
+
+void WindowService::processMessage() { Platform::Gui::MainLoop::run(); }
+
+bool WindowService::filterInput(Platform::Gui::Surface* target, Platform::Gui::InputRecord& record)
+{
+    if (!inputEnabled_) {
+        if (hooks_.messageHook && hooks_.messageHook(record))
+            return true;
+        if (isGatedInput(record.kind))
+            return true;
+    }
+    return WindowMouseService::instance().dispatchMessage(target, record);
+}
+
+bool WindowService::addWaitHandle(int fd, std::function<void()> callback)
+{
+    if (!callback) {
+        // Nobody would run on the signal; watching it would only spin the loop.
+        System::Log::warn("Window::WindowService::addWaitHandle", "empty callback for wait handle %d skipped", fd);
+        return false;
+    }
+    if (waitHandles_.count(fd))
+        return true;
+    if (waitHandles_.size() >= maximumWaitHandles) {
+        System::Log::error("Window::WindowService::addWaitHandle",
+            "wait handle %d refused: %zu handles are registered already", fd, waitHandles_.size());
+        return false;
+    }
+    if (!Platform::Gui::MainLoop::addWaitHandle(fd, callback))
+        return false;
+    waitHandles_.emplace(fd, std::move(callback));
+    return true;
+}
+
+void WindowService::removeWaitHandle(int fd)
+{
+    if (waitHandles_.erase(fd))
+        Platform::Gui::MainLoop::removeWaitHandle(fd);
+}
+
+void WindowService::updateLayout()
+{
+    int width = 0;
+    int height = 0;
+    surface_->clientSize(width, height);
+    updateClientSize(width, height);
+}
+
+void WindowService::updateClientSize(int width, int height)
+{
+    mouseRect_.w = width;
+    mouseRect_.h = height;
+    // One separator beyond the right and bottom edges: the outermost panes end one
+    // pixel inside on the right and right above the footer.
+    areaWidth_ = separatorSize_ + width - 2;
+    areaHeight_ = separatorSize_ + height - footerHeight_;
+    paintAll();
+}
+
+void WindowService::paintAll()
+{
+    surface_->beginPaint();
+    struct End {
+        Platform::Gui::Surface& surface;
+        ~End() { surface.endPaint(); }
+    } end { *surface_ };
+    paintEmptyArea();
+    int width = mouseRect_.w;
+    surface_->fillRect(0, mouseRect_.h - footerHeight_, width > 0 ? width : 0, footerHeight_,
+        brushes_->get(StyleBrushList::Footer).argb());
+}
+
+void WindowService::paintEmptyArea()
+{
+    int s = separatorSize_;
+    uint32_t border = brushes_->get(StyleBrushList::WindowBorder).argb();
+    // The outline from (0, -1) to (area width - S + 2, area height - S + 1).
+    int right = areaWidth_ - s + 2;
+    int bottom = areaHeight_ - s + 1;
+    surface_->fillRect(0, -1, right, bottom + 1, border);
+    surface_->fillRect(1, 0, areaWidth_ - s, areaHeight_ - s, brushes_->get(StyleBrushList::Background).argb());
+}
+
+void WindowService::onPlacementChanged()
+{
+    if (surface_->isMinimized())
+        return;
+    if (surface_->isMaximized()) {
+        zoom = 1;
+        return;
+    }
+    zoom = 0;
+    int px = 0;
+    int py = 0;
+    int pw = 0;
+    int ph = 0;
+    surface_->placement(px, py, pw, ph);
+    x = px;
+    y = py;
+    w = pw;
+    h = ph;
+}
+
+} // namespace Window
