@@ -20,6 +20,7 @@ struct MouseRect {
     int w = 0;
     int h = 0;
     bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    bool operator==(const MouseRect&) const = default;
 };
 
 struct PickedColor {
