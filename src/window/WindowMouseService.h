@@ -35,6 +35,8 @@ struct MouseCursor {
     static const MouseCursor wait;
     static const MouseCursor sizeWE;
     static const MouseCursor sizeNS;
+    static const MouseCursor exchangeWE;
+    static const MouseCursor exchangeNS;
 };
 
 struct ImeState {

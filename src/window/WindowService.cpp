@@ -6,6 +6,8 @@
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
 #include "window/StyleBrushList.h"
+#include "window/WindowClient.h"
+#include "window/WindowFloating.h"
 #include "window/WindowMouseService.h"
 
 namespace Window {
@@ -36,6 +38,7 @@ int layoutSize(const System::IniFile& style, const char* key, int fallback)
 
 WindowService::WindowService(System::IniFile& store, const System::IniFile& style, Hooks hooks)
     : WindowMouse(nullptr, &mouseRect_, 0)
+    , store_(store)
     , binding_(windowGroup, store)
     , hooks_(std::move(hooks))
     , brushes_(std::make_unique<StyleBrushList>(style))
@@ -121,6 +124,113 @@ void WindowService::updateLayout()
     int height = 0;
     surface_->clientSize(width, height);
     updateClientSize(width, height);
+    for (const auto& entry : clients_) {
+        WindowClient* client = entry.second.client;
+        if (!client || !client->floatingWindow())
+            continue;
+        Platform::Gui::Surface& floating = client->floatingWindow()->surface();
+        if (!client->isHidden()) {
+            if (!floating.isVisible())
+                floating.show(false);
+            client->updateRect(true);
+        } else if (floating.isVisible()) {
+            floating.hide();
+        }
+    }
+}
+
+void WindowService::registerClient(WindowClient& client)
+{
+    auto found = clients_.find(client.title);
+    if (found != clients_.end())
+        found->second.client = &client;
+    else
+        clients_.emplace(client.title, WindowClientReference { &client, int(clients_.size()) });
+    if (!client.floatingWindow()) {
+        docked_.push_back(&client);
+        dockLayout_.docked.push_back(&client.dock);
+    }
+}
+
+void WindowService::unregisterClient(WindowClient& client)
+{
+    auto found = clients_.find(client.title);
+    if (found != clients_.end() && found->second.client == &client)
+        found->second.client = nullptr;
+    std::erase(docked_, &client);
+    std::erase(dockLayout_.docked, &client.dock);
+    // A separator drag must not go on with a pane that is gone.
+    dockLayout_.clearDrag();
+}
+
+WindowClient* WindowService::findClient(const std::wstring& paneTitle) const
+{
+    auto found = clients_.find(paneTitle);
+    return found == clients_.end() ? nullptr : found->second.client;
+}
+
+void WindowService::recreateLater(const std::wstring& paneTitle)
+{
+    // Looked up again when it runs: the pane may be gone by then.
+    Platform::Gui::MainLoop::post([this, paneTitle] {
+        if (WindowClient* client = findClient(paneTitle))
+            client->recreateInstance();
+        updateLayout();
+    });
+}
+
+void WindowService::layoutClients()
+{
+    dockLayout_.setArea(areaWidth_, areaHeight_, separatorSize_);
+    dockLayout_.normalizeLayout();
+    for (WindowClient* client : docked_)
+        client->updateRect(true);
+}
+
+void WindowService::procMouseMove(int px, int py)
+{
+    if (dockLayout_.hitSeparator(px, py))
+        mouseService->setCurrentCursor(dockLayout_.horizontal() ? MouseCursor::sizeNS : MouseCursor::sizeWE);
+}
+
+void WindowService::procLButtonDown(int px, int py)
+{
+    if (dockLayout_.hitSeparator(px, py) && dockLayout_.collectSeparatorLine()) {
+        mouseService->beginDrag(px, py, dockLayout_.horizontal() ? MouseCursor::sizeNS : MouseCursor::sizeWE);
+        paintAll();
+    }
+}
+
+void WindowService::procDrag(int dx, int dy)
+{
+    switch (dockLayout_.dragSeparator(dx, dy)) {
+    case DockLayout::DragResult::moved:
+        mouseService->setCurrentCursor(dockLayout_.horizontal() ? MouseCursor::sizeNS : MouseCursor::sizeWE);
+        updateClientSize(mouseRect_.w, mouseRect_.h);
+        break;
+    case DockLayout::DragResult::exchangeZone:
+        mouseService->setCurrentCursor(dockLayout_.horizontal() ? MouseCursor::exchangeNS : MouseCursor::exchangeWE);
+        break;
+    case DockLayout::DragResult::exchanged:
+        mouseService->beginDrag(dockLayout_.exchangeX(), dockLayout_.exchangeY(),
+            dockLayout_.horizontal() ? MouseCursor::sizeNS : MouseCursor::sizeWE);
+        updateClientSize(mouseRect_.w, mouseRect_.h);
+        break;
+    case DockLayout::DragResult::ended:
+        mouseService->cancelDrag();
+        updateClientSize(mouseRect_.w, mouseRect_.h);
+        break;
+    case DockLayout::DragResult::none:
+        break;
+    }
+}
+
+void WindowService::procCaptureLost()
+{
+    if (!dockLayout_.dragSet().empty()) {
+        dockLayout_.clearDrag();
+        paintAll();
+    }
 }
 
 void WindowService::updateClientSize(int width, int height)
@@ -131,7 +241,10 @@ void WindowService::updateClientSize(int width, int height)
     // pixel inside on the right and right above the footer.
     areaWidth_ = separatorSize_ + width - 2;
     areaHeight_ = separatorSize_ + height - footerHeight_;
+    surface_->beginPaint();
+    layoutClients();
     paintAll();
+    surface_->endPaint();
 }
 
 void WindowService::paintAll()
@@ -141,14 +254,52 @@ void WindowService::paintAll()
         Platform::Gui::Surface& surface;
         ~End() { surface.endPaint(); }
     } end { *surface_ };
+    for (WindowClient* client : docked_)
+        if (!client->isHidden())
+            client->procPaint();
     paintEmptyArea();
     int width = mouseRect_.w;
     surface_->fillRect(0, mouseRect_.h - footerHeight_, width > 0 ? width : 0, footerHeight_,
         brushes_->get(StyleBrushList::Footer).argb());
+    paintSeparators();
+}
+
+void WindowService::paintSeparators()
+{
+    int s = separatorSize_;
+    uint32_t gap = brushes_->get(StyleBrushList::WindowSeparator).argb();
+    for (WindowClient* client : docked_) {
+        if (client->isHidden())
+            continue;
+        const MouseRect& r = client->rectangle;
+        if (r.x + r.w + s < areaWidth_)
+            surface_->fillRect(r.x + r.w, r.y, s, r.h, gap);
+        if (r.y + r.h + s < areaHeight_)
+            surface_->fillRect(r.x, r.y + r.h, r.w + s, s, gap);
+    }
+    bool dragging = mouseService->captureMouse() == this;
+    for (WindowClient* client : docked_) {
+        if (client->isHidden())
+            continue;
+        bool inDrag = false;
+        for (const auto& entry : dockLayout_.dragSet())
+            inDrag = inDrag || entry.pane == &client->dock;
+        uint32_t frame
+            = brushes_->get(dragging && inDrag ? StyleBrushList::BorderFocus : StyleBrushList::WindowBorder).argb();
+        const MouseRect& r = client->rectangle;
+        // A 1-pixel frame just outside the pane.
+        surface_->fillRect(r.x - 1, r.y - 1, r.w + 2, 1, frame);
+        surface_->fillRect(r.x - 1, r.y + r.h, r.w + 2, 1, frame);
+        surface_->fillRect(r.x - 1, r.y, 1, r.h, frame);
+        surface_->fillRect(r.x + r.w, r.y, 1, r.h, frame);
+    }
 }
 
 void WindowService::paintEmptyArea()
 {
+    for (WindowClient* client : docked_)
+        if (!client->isHidden())
+            return;
     int s = separatorSize_;
     uint32_t border = brushes_->get(StyleBrushList::WindowBorder).argb();
     // The outline from (0, -1) to (area width - S + 2, area height - S + 1).

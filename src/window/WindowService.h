@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/Config.h"
 #include "foundation/IniFile.h"
 #include "platform/gui/InputRecord.h"
+#include "window/DockLayout.h"
 #include "window/WindowMouse.h"
 
 namespace Platform::Gui {
@@ -20,6 +22,7 @@ class Surface;
 namespace Window {
 
 class StyleBrushList;
+class WindowClient;
 
 class WindowService : public WindowMouse {
 public:
@@ -58,7 +61,27 @@ public:
     // then the mouse service. True when the record was taken.
     bool filterInput(Platform::Gui::Surface* window, Platform::Gui::InputRecord& record);
 
+    // The registry of panes by title: the order in which titles first registered
+    // survives a pane being rebuilt.
+    struct WindowClientReference {
+        WindowClient* client = nullptr;
+        int order = 0;
+    };
+    void registerClient(WindowClient& client);
+    void unregisterClient(WindowClient& client);
+    WindowClient* findClient(const std::wstring& title) const;
+    const std::vector<WindowClient*>& dockedClients() const { return docked_; }
+    // Rebuilds the pane of that title from the loop, then lays the window out again.
+    void recreateLater(const std::wstring& title);
+
+    void procMouseMove(int x, int y) override;
+    void procLButtonDown(int x, int y) override;
+    void procDrag(int dx, int dy) override;
+    void procCaptureLost() override;
+
     Platform::Gui::Surface& mainWindow() { return *surface_; }
+    System::IniFile& store() { return store_; }
+    DockLayout& dockLayout() { return dockLayout_; }
     StyleBrushList& brushes() { return *brushes_; }
     int areaWidth() const { return areaWidth_; }
     int areaHeight() const { return areaHeight_; }
@@ -73,8 +96,11 @@ public:
 private:
     void paintAll();
     void paintEmptyArea();
+    void paintSeparators();
+    void layoutClients();
     void onPlacementChanged();
 
+    System::IniFile& store_;
     System::Config::Binding binding_;
     Hooks hooks_;
     MouseRect mouseRect_;
@@ -83,6 +109,9 @@ private:
     int footerHeight_;
     std::unique_ptr<Platform::Gui::Surface> surface_;
     std::unordered_map<int, std::function<void()>> waitHandles_;
+    std::unordered_map<std::wstring, WindowClientReference> clients_;
+    std::vector<WindowClient*> docked_;
+    DockLayout dockLayout_;
     bool inputEnabled_ = true;
     int areaWidth_ = 0;
     int areaHeight_ = 0;

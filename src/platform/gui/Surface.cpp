@@ -348,6 +348,13 @@ void Surface::clientSize(int& w, int& h) const
     h = impl_->widget->height();
 }
 
+void Surface::clientToScreen(int& x, int& y) const
+{
+    QPoint screen = impl_->widget->mapToGlobal(QPoint(x, y));
+    x = screen.x();
+    y = screen.y();
+}
+
 void Surface::beginPaint()
 {
     SurfaceWidget& widget = *impl_->widget;

@@ -38,6 +38,8 @@ public:
     // The restored outer placement.
     void placement(int& x, int& y, int& w, int& h) const;
     void clientSize(int& w, int& h) const;
+    // Client coordinates to screen coordinates, in place.
+    void clientToScreen(int& x, int& y) const;
 
     // Drawing goes into the window's image between beginPaint and endPaint; the
     // outermost endPaint shows the image at once.
