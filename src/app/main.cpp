@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "foundation/FileName.h"
 #include "foundation/Log.h"
 #include "foundation/Logger.h"
 #include "foundation/Process.h"
@@ -11,6 +12,7 @@
 #include "foundation/Singleton.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Surface.h"
+#include "window/ShortcutTable.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
@@ -34,7 +36,14 @@ int main(int argc, char** argv)
         input.doubleClickTime = static_cast<uint64_t>(settings->system.doubleClickTime);
         Window::WindowMouseService::instance().setSettings(input);
 
-        Window::WindowService windowService(Setting::SettingService::getMainStore(), settings->styleConf);
+        Window::ShortcutTable::Hooks shortcutHooks;
+        shortcutHooks.heldModifiers = &Platform::Gui::Surface::heldModifiers;
+        Window::ShortcutTable shortcuts(System::FileName::expanded(L"%AppData%/keyboard.ini"),
+            settings->system.systemConf.getSection("KeyCode"), shortcutHooks);
+
+        Window::WindowService::Hooks windowHooks;
+        windowHooks.shortcutKey = [&shortcuts](int key) { return shortcuts.runKey(key); };
+        Window::WindowService windowService(Setting::SettingService::getMainStore(), settings->styleConf, windowHooks);
         application.onTerminateRequest([&windowService] { windowService.mainWindow().close(); });
         windowService.updateLayout();
         System::Log::info("main", "main window opened");

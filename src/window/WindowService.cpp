@@ -56,6 +56,7 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
             target->activate();
     };
     host.setForeground = host.setFocus;
+    host.shortcutKey = hooks_.shortcutKey;
     host.setCursor = [surface](const MouseCursor& cursor) { surface->setCursorShape(int(cursor.shape)); };
     mouse.setHost(host);
     mouse.setCurrentCursor(MouseCursor::arrow);

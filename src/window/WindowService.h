@@ -36,6 +36,8 @@ public:
         std::function<bool()> confirmClose;
         // While input is disabled (a file export runs) the export's hook may take input.
         std::function<bool(Platform::Gui::InputRecord&)> messageHook;
+        // Keys that no control with the focus took (the shortcut table).
+        std::function<bool(int key)> shortcutKey;
     };
 
     // Reads the "Window" group from store and writes it back when the service goes.

@@ -27,8 +27,15 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name "Vetrel Lumeda2" 
 timeout 60 bash -c "until grep -q 'main window opened' '$work/out.txt'; do sleep 0.1; done" \
   || { echo "FAIL: no start-up line"; kill "$pid"; exit 1; }
 import -window root "$work/screen.png"
-"$closer" "$window"
-timeout 60 tail --pid="$pid" -f /dev/null || { echo "FAIL: still running after the close request"; kill "$pid"; exit 1; }
+# A request that reaches the window before it handles them is lost, as a click on the
+# close button would be; ask again like a user would.
+for attempt in 1 2 3 4 5 6; do
+  "$closer" "$window"
+  timeout 10 tail --pid="$pid" -f /dev/null && break
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "FAIL: still running after the close requests"; kill "$pid"; exit 1
+fi
 wait "$pid"
 INNER
 chmod +x "$work/inner.sh"

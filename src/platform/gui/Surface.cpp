@@ -394,6 +394,13 @@ void Surface::drawText(
 void Surface::requestPaint() { impl_->widget->update(); }
 void Surface::setCursorShape(int shape) { impl_->widget->setCursor(cursorShape(shape)); }
 void Surface::activate() { impl_->widget->activateWindow(); }
+int Surface::heldModifiers()
+{
+    Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    return (held & Qt::AltModifier ? 0x1000 : 0) | (held & Qt::ShiftModifier ? 0x2000 : 0)
+        | (held & Qt::ControlModifier ? 0x4000 : 0);
+}
+
 void* Surface::nativeHandle() const { return impl_->widget.get(); }
 
 } // namespace Platform::Gui

@@ -53,6 +53,10 @@ public:
     void setCursorShape(int shape); // a Window::MouseCursor::Shape value
     void activate();
 
+    // The modifier keys held now as the program's key-code bits: Alt 0x1000, Shift
+    // 0x2000, Ctrl 0x4000.
+    static int heldModifiers();
+
     // The opaque native handle of the layer (the QWidget), for the other parts of the layer.
     void* nativeHandle() const;
 
