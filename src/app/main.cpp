@@ -13,6 +13,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Surface.h"
 #include "window/ShortcutTable.h"
+#include "window/WindowFooter.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
@@ -44,8 +45,10 @@ int main(int argc, char** argv)
         Window::WindowService::Hooks windowHooks;
         windowHooks.shortcutKey = [&shortcuts](int key) { return shortcuts.runKey(key); };
         Window::WindowService windowService(Setting::SettingService::getMainStore(), settings->styleConf, windowHooks);
+        windowService.footer().setStatus(L"Initializing...");
         application.onTerminateRequest([&windowService] { windowService.mainWindow().close(); });
         windowService.updateLayout();
+        windowService.footer().setStatus(L"");
         System::Log::info("main", "main window opened");
         try {
             windowService.processMessage();

@@ -8,6 +8,7 @@
 #include "window/StyleBrushList.h"
 #include "window/WindowClient.h"
 #include "window/WindowFloating.h"
+#include "window/WindowFooter.h"
 #include "window/WindowMouseService.h"
 
 namespace Window {
@@ -34,6 +35,40 @@ int layoutSize(const System::IniFile& style, const char* key, int fallback)
     return style.getSection("Layout").find(key).toInt(fallback);
 }
 
+// A style font: "size" or "size,family"; the family defaults to the UI font.
+TextFormat styleFont(const System::IniFile& style, const char* key)
+{
+    auto section = style.getSection("Font");
+    TextFormat format { section.find("DefaultFamily").toString(L"Noto Sans CJK JP"), 12 };
+    auto pieces = section.find(key).split(",");
+    format.pixelSize = int(pieces[0].toFloat(12.0f));
+    if (pieces.size() > 1 && !pieces[1].text.empty())
+        format.family = pieces[1].toString();
+    return format;
+}
+
+// Draws on the main window's surface inside its current drawing scope.
+class SurfacePainter : public Painter {
+public:
+    explicit SurfacePainter(Platform::Gui::Surface& surface)
+        : surface_(surface)
+    {
+    }
+    void fillRect(int x, int y, int w, int h, uint32_t argb) override { surface_.fillRect(x, y, w, h, argb); }
+    void drawText(
+        int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const TextFormat& format) override
+    {
+        surface_.drawText(x, y, w, h, text, argb, format.family, format.pixelSize);
+    }
+    void measureText(const std::wstring& text, const TextFormat& format, int& width, int& height) override
+    {
+        surface_.measureText(text, format.family, format.pixelSize, width, height);
+    }
+
+private:
+    Platform::Gui::Surface& surface_;
+};
+
 } // namespace
 
 WindowService::WindowService(System::IniFile& store, const System::IniFile& style, Hooks hooks)
@@ -48,6 +83,13 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
     surface_ = std::make_unique<Platform::Gui::Surface>(title, x, y, w, h, 256);
     window = surface_.get();
     Platform::Gui::Surface* surface = surface_.get();
+    footer_ = std::make_unique<WindowFooter>(
+        *brushes_, WindowMouseService::instance(), styleFont(style, "Footer"), footerHeight_, [this] {
+            surface_->beginPaint();
+            SurfacePainter painter(*surface_);
+            footer_->paint(painter, mouseRect_.w, mouseRect_.h);
+            surface_->endPaint();
+        });
 
     WindowMouseService& mouse = WindowMouseService::instance();
     WindowMouseService::Host host;
@@ -259,9 +301,8 @@ void WindowService::paintAll()
         if (!client->isHidden())
             client->procPaint();
     paintEmptyArea();
-    int width = mouseRect_.w;
-    surface_->fillRect(0, mouseRect_.h - footerHeight_, width > 0 ? width : 0, footerHeight_,
-        brushes_->get(StyleBrushList::Footer).argb());
+    SurfacePainter painter(*surface_);
+    footer_->paint(painter, mouseRect_.w, mouseRect_.h);
     paintSeparators();
 }
 

@@ -22,6 +22,7 @@ class Surface;
 namespace Window {
 
 class StyleBrushList;
+class WindowFooter;
 class WindowClient;
 
 class WindowService : public WindowMouse {
@@ -85,6 +86,7 @@ public:
     System::IniFile& store() { return store_; }
     DockLayout& dockLayout() { return dockLayout_; }
     StyleBrushList& brushes() { return *brushes_; }
+    WindowFooter& footer() { return *footer_; }
     int areaWidth() const { return areaWidth_; }
     int areaHeight() const { return areaHeight_; }
 
@@ -110,6 +112,7 @@ private:
     int separatorSize_;
     int footerHeight_;
     std::unique_ptr<Platform::Gui::Surface> surface_;
+    std::unique_ptr<WindowFooter> footer_;
     std::unordered_map<int, std::function<void()>> waitHandles_;
     std::unordered_map<std::wstring, WindowClientReference> clients_;
     std::vector<WindowClient*> docked_;

@@ -7,12 +7,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
 #include <QUrl>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/gui/MainLoop.h"
 
@@ -385,10 +389,22 @@ void Surface::drawText(
 {
     QPainter& painter = impl_->widget->painter;
     QFont font(QString::fromStdWString(family));
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(std::max(pixelSize, 1));
+    painter.save();
+    painter.setClipRect(QRect(x, y, w, h), Qt::IntersectClip);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(argb));
     painter.drawText(QRect(x, y, w, h), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdWString(text));
+    painter.restore();
+}
+
+void Surface::measureText(const std::wstring& text, const std::wstring& family, int pixelSize, int& width, int& height)
+{
+    QFont font(QString::fromStdWString(family));
+    font.setPixelSize(std::max(pixelSize, 1));
+    QFontMetrics metrics(font);
+    width = int(std::ceil(metrics.horizontalAdvance(QString::fromStdWString(text))));
+    height = metrics.height();
 }
 
 void Surface::requestPaint() { impl_->widget->update(); }

@@ -48,6 +48,7 @@ public:
     void fillRect(int x, int y, int w, int h, uint32_t argb);
     void drawText(
         int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const std::wstring& family, int pixelSize);
+    void measureText(const std::wstring& text, const std::wstring& family, int pixelSize, int& width, int& height);
     // Asks for a paint later (the handlers' paint runs).
     void requestPaint();
     void setCursorShape(int shape); // a Window::MouseCursor::Shape value
