@@ -3,16 +3,22 @@
 // dragged with the mouse.
 #include <gtest/gtest.h>
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
+#include "window/DropRecord.h"
 #include "window/WindowClient.h"
 #include "window/WindowFloating.h"
 #include "window/WindowMouseService.h"
@@ -46,6 +52,14 @@ public:
         ++recreated;
         return true;
     }
+    bool procDropOver(int, int, Window::DropRecord&) override { return true; }
+    bool procDrop(int, int, Window::DropRecord& drop) override
+    {
+        dropped = drop.files;
+        return true;
+    }
+    std::vector<std::wstring> dropped;
+
     void procLButtonDown(int, int) override
     {
         if (floatOnPress)
@@ -184,6 +198,32 @@ TEST_F(Panes, DraggingTheSeparatorWithTheMouseMovesBothPanes)
     EXPECT_NEAR(left->rectangle.w, before + 60, 1);
     EXPECT_EQ(centre->rectangle.x, left->rectangle.x + left->rectangle.w + 5);
     EXPECT_EQ(Window::WindowMouseService::instance().captureMouse(), nullptr);
+}
+
+TEST_F(Panes, AFileDroppedOnAPaneReachesItWithItsPath)
+{
+    makePanes();
+    centre->dropEnabled = true;
+    QWidget& main = widget(service->mainWindow());
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile("/tmp/clip one.mp4"), QUrl::fromLocalFile("/tmp/b.wav") });
+    QPointF over(centre->rectangle.x + 20, 50);
+    QDragEnterEvent enter(over.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&main, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(over.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&main, &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent drop(over, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&main, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(centre->dropped, (std::vector<std::wstring> { L"/tmp/clip one.mp4", L"/tmp/b.wav" }));
+    EXPECT_EQ(Window::WindowMouseService::instance().dropMouse(), nullptr) << "the drop ends the drag";
+
+    // The left pane takes no drops: its place shows the no-drop effect.
+    QDragMoveEvent refused(QPoint(20, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&main, &refused);
+    EXPECT_FALSE(refused.isAccepted());
 }
 
 } // namespace

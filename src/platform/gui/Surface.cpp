@@ -215,9 +215,13 @@ protected:
     }
     void dragEnterEvent(QDragEnterEvent* event) override
     {
-        // Accepted for the whole window; the receiver under the pointer decides per move.
-        if (event->mimeData()->hasUrls())
-            event->acceptProposedAction();
+        // Accepted for the whole window so the moves arrive; the receiver under the
+        // pointer decides at the entry and at every move.
+        if (!event->mimeData()->hasUrls())
+            return;
+        event->acceptProposedAction();
+        if (!dropRecord(InputRecord::Kind::dropOver, event))
+            event->setDropAction(Qt::IgnoreAction);
     }
     void dragMoveEvent(QDragMoveEvent* event) override
     {
