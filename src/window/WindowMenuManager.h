@@ -11,11 +11,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "window/MenuNode.h"
+#include "platform/gui/MenuNode.h"
 
 namespace Window {
 
 class ShortcutTable;
+using MenuNode = Platform::Gui::MenuNode;
+using MenuItem = Platform::Gui::MenuItem;
 
 class WindowMenuManager {
 public:

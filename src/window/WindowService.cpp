@@ -112,6 +112,8 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
     handlers.closeRequested = [this] { return !hooks_.confirmClose || hooks_.confirmClose(); };
     handlers.closed = [] { Platform::Gui::MainLoop::quit(); };
     surface_->setHandlers(std::move(handlers));
+    surface_->setMenuBar(
+        menus_.bar(), [this] { menus_.refresh(); }, [this](int id) { menus_.runCommand(id); });
     surface_->show(zoom != 0);
 }
 

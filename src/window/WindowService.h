@@ -13,6 +13,7 @@
 #include "foundation/IniFile.h"
 #include "platform/gui/InputRecord.h"
 #include "window/DockLayout.h"
+#include "window/WindowMenuManager.h"
 #include "window/WindowMouse.h"
 
 namespace Platform::Gui {
@@ -87,6 +88,7 @@ public:
     DockLayout& dockLayout() { return dockLayout_; }
     StyleBrushList& brushes() { return *brushes_; }
     WindowFooter& footer() { return *footer_; }
+    WindowMenuManager& menus() { return menus_; }
     int areaWidth() const { return areaWidth_; }
     int areaHeight() const { return areaHeight_; }
 
@@ -111,6 +113,7 @@ private:
     std::unique_ptr<StyleBrushList> brushes_;
     int separatorSize_;
     int footerHeight_;
+    WindowMenuManager menus_;
     std::unique_ptr<Platform::Gui::Surface> surface_;
     std::unique_ptr<WindowFooter> footer_;
     std::unordered_map<int, std::function<void()>> waitHandles_;

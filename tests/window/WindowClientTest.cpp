@@ -6,8 +6,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
-#include <QUrl>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <memory>
@@ -151,7 +151,8 @@ TEST_F(Panes, FloatingAndDockingAgainIsDoneFromTheLoopAfterTheHandler)
     Window::MouseRect before = left->rectangle;
     TestPane::floatOnPress = true;
     TestPane* old = left.get();
-    QTest::mouseClick(&widget(service->mainWindow()), Qt::LeftButton, {}, QPoint(20, 20));
+    // Below the menu bar, inside the left pane.
+    QTest::mouseClick(&widget(service->mainWindow()), Qt::LeftButton, {}, QPoint(20, 60));
     EXPECT_TRUE(TestPane::aliveAfterRequest);
     EXPECT_EQ(left.get(), old) << "not rebuilt inside its own handler";
     EXPECT_EQ(TestPane::recreated, 0);

@@ -2,6 +2,8 @@
 // exceptions thrown by input handlers, the close request and the saved placement.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -81,7 +83,7 @@ TEST_F(MainWindow, AnExceptionFromAnInputHandlerLeavesTheLoopAndIsRethrownAfterI
 {
     service = std::make_unique<Window::WindowService>(store, style);
     Thrower thrower(&service->mainWindow());
-    Platform::Gui::MainLoop::post([this] { QTest::mouseClick(&widget(), Qt::LeftButton, {}, QPoint(10, 10)); });
+    Platform::Gui::MainLoop::post([this] { QTest::mouseClick(&widget(), Qt::LeftButton, {}, QPoint(10, 60)); });
     EXPECT_THROW(runLoop(*service), std::runtime_error);
 }
 
@@ -160,9 +162,11 @@ TEST_F(MainWindow, PlacementIsReadAndWrittenThroughTheWindowGroup)
     store.getValue("Window", "w").text = "900";
     store.getValue("Window", "h").text = "500";
     service = std::make_unique<Window::WindowService>(store, style);
+    int x = 0;
+    int y = 0;
     int width = 0;
     int height = 0;
-    service->mainWindow().clientSize(width, height);
+    service->mainWindow().placement(x, y, width, height);
     EXPECT_EQ(width, 900);
     EXPECT_EQ(height, 500);
     widget().resize(700, 400);
@@ -178,6 +182,32 @@ TEST_F(MainWindow, TheAreaLeavesRoomForTheFooterAndOneSeparatorBeyondTheEdges)
     service->updateClientSize(800, 600);
     EXPECT_EQ(service->areaWidth(), 5 + 800 - 2);
     EXPECT_EQ(service->areaHeight(), 5 + 600 - 24);
+}
+
+TEST_F(MainWindow, TheMenuBarShowsTheStatesReadWhenAMenuOpensAndRunsTheChosenCommand)
+{
+    service = std::make_unique<Window::WindowService>(store, style);
+    auto& menus = service->menus();
+    int ran = 0;
+    bool enabled = false;
+    auto open = menus.insertItem(Window::WindowMenuManager::file, L"開く", [&ran] { ++ran; });
+    menus.setEnableCallback(open, [&enabled] { return enabled; });
+    menus.setItemKeyText(open.id, L"Ctrl+O");
+    auto* bar = widget().findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 5);
+    EXPECT_EQ(bar->actions()[0]->text(), QString::fromStdWString(L"ファイル"));
+    QMenu* file = bar->actions()[0]->menu();
+    emit file->aboutToShow();
+    ASSERT_EQ(file->actions().size(), 1);
+    EXPECT_FALSE(file->actions()[0]->isEnabled());
+    EXPECT_EQ(file->actions()[0]->text(), QString::fromStdWString(L"開く\tCtrl+O"));
+    enabled = true;
+    emit file->aboutToShow();
+    QAction* item = file->actions()[0];
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(ran, 1);
 }
 
 } // namespace

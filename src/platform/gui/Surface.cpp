@@ -10,6 +10,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QUrl>
@@ -94,6 +96,29 @@ Qt::CursorShape cursorShape(int shape)
     return shapes[shape];
 }
 
+// Fills menu from node again, with the states and labels node holds now.
+void fillMenu(QMenu* menu, MenuNode& node, const std::function<void(int)>& triggered)
+{
+    menu->clear();
+    for (MenuItem& item : node.items) {
+        if (item.separator) {
+            menu->addSeparator();
+        } else if (item.subMenu) {
+            fillMenu(menu->addMenu(QString::fromStdWString(item.label)), *item.subMenu, triggered);
+        } else {
+            // "Label\tKey" shows the key in the shortcut column; keys are dispatched by
+            // the toolkit's own table, never by Qt.
+            QAction* action = menu->addAction(QString::fromStdWString(item.label));
+            action->setEnabled(item.enabled);
+            action->setCheckable(item.checked);
+            action->setChecked(item.checked);
+            int id = item.id;
+            QObject::connect(
+                action, &QAction::triggered, [triggered, id] { MainLoop::deliver([&] { triggered(id); }); });
+        }
+    }
+}
+
 class SurfaceWidget : public QWidget {
 public:
     explicit SurfaceWidget(Surface::Handlers& handlers)
@@ -107,14 +132,17 @@ public:
     }
 
     QImage image;
+    int top = 0; // height of the menu bar above the client area
+    QMenuBar* menuBar = nullptr; // a child of this widget
     int paintDepth = 0;
     bool inPaintEvent = false;
     QPainter painter;
 
     void ensureImage()
     {
-        if (image.size() != size())
-            image = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        QSize client(width(), height() - top);
+        if (image.size() != client.expandedTo(QSize(1, 1)))
+            image = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     }
 
 protected:
@@ -130,7 +158,7 @@ protected:
         InputRecord record;
         record.kind = kind;
         record.x = int(event->position().x());
-        record.y = int(event->position().y());
+        record.y = int(event->position().y()) - top;
         record.alt = event->modifiers() & Qt::AltModifier;
         record.tick = tickNow();
         return input(record);
@@ -153,7 +181,7 @@ protected:
             InputRecord menu;
             menu.kind = InputRecord::Kind::contextMenu;
             menu.x = int(event->position().x());
-            menu.y = int(event->position().y());
+            menu.y = int(event->position().y()) - top;
             input(menu);
         }
     }
@@ -162,7 +190,7 @@ protected:
         InputRecord record;
         record.kind = InputRecord::Kind::wheel;
         record.x = int(event->position().x());
-        record.y = int(event->position().y());
+        record.y = int(event->position().y()) - top;
         record.delta = event->angleDelta().y();
         record.tick = tickNow();
         input(record);
@@ -205,7 +233,7 @@ protected:
         InputRecord record;
         record.kind = kind;
         record.x = int(event->position().x());
-        record.y = int(event->position().y());
+        record.y = int(event->position().y()) - top;
         if (event->mimeData()->hasUrls())
             for (const QUrl& url : event->mimeData()->urls())
                 if (url.isLocalFile())
@@ -256,9 +284,11 @@ protected:
     }
     void resizeEvent(QResizeEvent*) override
     {
+        if (menuBar)
+            menuBar->setGeometry(0, 0, width(), top);
         ensureImage();
         if (handlers_.resized)
-            MainLoop::deliver([this] { handlers_.resized(width(), height()); });
+            MainLoop::deliver([this] { handlers_.resized(width(), height() - top); });
         placementChanged();
     }
     void moveEvent(QMoveEvent*) override { placementChanged(); }
@@ -283,7 +313,7 @@ protected:
             inPaintEvent = false;
         }
         QPainter screen(this);
-        screen.drawImage(0, 0, image);
+        screen.drawImage(0, top, image);
     }
     void closeEvent(QCloseEvent* event) override
     {
@@ -353,12 +383,12 @@ void Surface::placement(int& x, int& y, int& w, int& h) const
 void Surface::clientSize(int& w, int& h) const
 {
     w = impl_->widget->width();
-    h = impl_->widget->height();
+    h = impl_->widget->height() - impl_->widget->top;
 }
 
 void Surface::clientToScreen(int& x, int& y) const
 {
-    QPoint screen = impl_->widget->mapToGlobal(QPoint(x, y));
+    QPoint screen = impl_->widget->mapToGlobal(QPoint(x, y + impl_->widget->top));
     x = screen.x();
     y = screen.y();
 }
@@ -409,6 +439,29 @@ void Surface::measureText(const std::wstring& text, const std::wstring& family, 
     QFontMetrics metrics(font);
     width = int(std::ceil(metrics.horizontalAdvance(QString::fromStdWString(text))));
     height = metrics.height();
+}
+
+void Surface::setMenuBar(MenuNode& bar, std::function<void()> aboutToShow, std::function<void(int id)> triggered)
+{
+    SurfaceWidget& widget = *impl_->widget;
+    delete widget.menuBar;
+    widget.menuBar = new QMenuBar(&widget);
+    for (MenuItem& top : bar.items) {
+        if (!top.subMenu)
+            continue;
+        QMenu* menu = widget.menuBar->addMenu(QString::fromStdWString(top.label));
+        MenuNode* node = top.subMenu.get();
+        QObject::connect(menu, &QMenu::aboutToShow, [menu, node, aboutToShow, triggered] {
+            if (aboutToShow)
+                MainLoop::deliver(aboutToShow);
+            fillMenu(menu, *node, triggered);
+        });
+        fillMenu(menu, *node, triggered);
+    }
+    widget.top = widget.menuBar->sizeHint().height();
+    widget.menuBar->setGeometry(0, 0, widget.width(), widget.top);
+    widget.menuBar->show();
+    widget.ensureImage();
 }
 
 void Surface::requestPaint() { impl_->widget->update(); }

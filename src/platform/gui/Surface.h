@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gui/InputRecord.h"
+#include "platform/gui/MenuNode.h"
 
 namespace Platform::Gui {
 
@@ -49,6 +50,10 @@ public:
     void drawText(
         int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const std::wstring& family, int pixelSize);
     void measureText(const std::wstring& text, const std::wstring& family, int pixelSize, int& width, int& height);
+    // Shows bar as the window's menu bar above the client area. aboutToShow runs before
+    // a menu opens (the states and labels are read from bar after it); triggered gets
+    // the command id of the chosen item. bar must outlive the window.
+    void setMenuBar(MenuNode& bar, std::function<void()> aboutToShow, std::function<void(int id)> triggered);
     // Asks for a paint later (the handlers' paint runs).
     void requestPaint();
     void setCursorShape(int shape); // a Window::MouseCursor::Shape value

@@ -1,7 +1,7 @@
 // Item lookup through the menu tree.
-#include "window/MenuNode.h"
+#include "platform/gui/MenuNode.h"
 
-namespace Window {
+namespace Platform::Gui {
 
 MenuItem* MenuNode::findItem(int id)
 {
@@ -15,4 +15,4 @@ MenuItem* MenuNode::findItem(int id)
     return nullptr;
 }
 
-} // namespace Window
+} // namespace Platform::Gui

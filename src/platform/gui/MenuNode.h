@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace Window {
+namespace Platform::Gui {
 
 struct MenuNode;
 
@@ -27,4 +27,4 @@ struct MenuNode {
     MenuItem* findItem(int id);
 };
 
-} // namespace Window
+} // namespace Platform::Gui
