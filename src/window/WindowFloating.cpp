@@ -3,6 +3,7 @@
 
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
+#include "window/StyleBrushList.h"
 #include "window/WindowClient.h"
 #include "window/WindowService.h"
 
@@ -22,6 +23,10 @@ WindowFloating::WindowFloating(WindowClient& client)
     };
     handlers.paint = [this] {
         surface_->beginPaint();
+        int w = 0;
+        int h = 0;
+        surface_->clientSize(w, h);
+        surface_->fillRect(0, 0, w, h, client_.windowService->brushes().get(StyleBrushList::Background).argb());
         client_.procPaint();
         surface_->endPaint();
     };

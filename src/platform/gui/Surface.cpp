@@ -141,8 +141,11 @@ public:
     void ensureImage()
     {
         QSize client(width(), height() - top);
-        if (image.size() != client.expandedTo(QSize(1, 1)))
+        if (image.size() != client.expandedTo(QSize(1, 1))) {
             image = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+            // Parts nobody draws show black rather than old memory.
+            image.fill(Qt::black);
+        }
     }
 
 protected:
