@@ -6,6 +6,7 @@
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
 #include "window/StyleBrushList.h"
+#include "window/ToolTips.h"
 #include "window/WindowClient.h"
 #include "window/WindowFloating.h"
 #include "window/WindowFooter.h"
@@ -99,6 +100,8 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
     };
     host.setForeground = host.setFocus;
     host.shortcutKey = hooks_.shortcutKey;
+    host.hideToolTipOnMouseMove = &ToolTips::hideOnMouseMove;
+    host.hideToolTip = &ToolTips::hide;
     host.setCursor = [surface](const MouseCursor& cursor) { surface->setCursorShape(int(cursor.shape)); };
     mouse.setHost(host);
     mouse.setCurrentCursor(MouseCursor::arrow);
