@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
+#include "window/ListBox.h"
 #include "window/StyleBrushList.h"
 #include "window/ToolTips.h"
 #include "window/WindowClient.h"
@@ -135,6 +136,15 @@ bool WindowService::filterInput(Platform::Gui::Surface* target, Platform::Gui::I
         if (hooks_.messageHook && hooks_.messageHook(record))
             return true;
         if (isGatedInput(record.kind))
+            return true;
+    }
+    if (ListBox::isShown()) {
+        // A press anywhere else closes the list and reaches nobody.
+        if (record.kind == Kind::leftDown) {
+            ListBox::hide();
+            return true;
+        }
+        if (record.kind == Kind::rightDown || record.kind == Kind::contextMenu)
             return true;
     }
     return WindowMouseService::instance().dispatchMessage(target, record);
