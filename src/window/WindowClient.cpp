@@ -103,8 +103,12 @@ void WindowClient::setVisible(bool visible)
 
 void WindowClient::toggleVisible()
 {
-    if (dock.hide && !floating_)
-        windowService->dockLayout().makeRoomForClient(dock);
+    if (dock.hide && !floating_) {
+        if (groupSetting != 0)
+            windowService->takeGroupPlace(*this);
+        else
+            windowService->dockLayout().makeRoomForClient(dock);
+    }
     setVisible(dock.hide);
     windowService->updateLayout();
 }

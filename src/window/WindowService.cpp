@@ -2,6 +2,8 @@
 // handlers set here through the layer, which keeps exceptions out of Qt's delivery.
 #include "window/WindowService.h"
 
+#include <algorithm>
+
 #include "foundation/Log.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
@@ -221,10 +223,58 @@ void WindowService::unregisterClient(WindowClient& client)
     dockLayout_.clearDrag();
 }
 
+std::vector<WindowClient*> WindowService::clients() const
+{
+    std::vector<std::pair<int, WindowClient*>> ordered;
+    for (const auto& entry : clients_)
+        if (entry.second.client)
+            ordered.emplace_back(entry.second.order, entry.second.client);
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<WindowClient*> result;
+    for (const auto& entry : ordered)
+        result.push_back(entry.second);
+    return result;
+}
+
 WindowClient* WindowService::findClient(const std::wstring& paneTitle) const
 {
     auto found = clients_.find(paneTitle);
     return found == clients_.end() ? nullptr : found->second.client;
+}
+
+void WindowService::setGroup(WindowClient& client, bool on)
+{
+    if (on) {
+        client.groupSetting = client.groupSetting + 10000;
+    } else {
+        client.groupSetting = 0;
+        client.dock.hide = false;
+    }
+    client.dock.group = client.groupSetting != 0;
+    std::vector<WindowClient*> members;
+    for (WindowClient* other : docked_)
+        if (other != &client && other->groupSetting != 0 && other->dock.area == client.dock.area)
+            members.push_back(other);
+    if (on) {
+        takeGroupPlace(client);
+        client.dock.hide = false;
+    } else if (!members.empty()
+        && std::none_of(members.begin(), members.end(), [](WindowClient* m) { return !m->dock.hide; })) {
+        members.front()->dock.hide = false;
+    }
+    updateLayout();
+}
+
+void WindowService::takeGroupPlace(WindowClient& client)
+{
+    for (WindowClient* other : docked_) {
+        if (other == &client || other->groupSetting == 0 || other->dock.area != client.dock.area || other->dock.hide)
+            continue;
+        std::copy(std::begin(other->dock.edges), std::end(other->dock.edges), std::begin(client.dock.edges));
+        other->dock.hide = true;
+        other->updateRect(false);
+        return;
+    }
 }
 
 void WindowService::recreateLater(const std::wstring& paneTitle)

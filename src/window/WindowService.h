@@ -75,6 +75,13 @@ public:
     void unregisterClient(WindowClient& client);
     WindowClient* findClient(const std::wstring& title) const;
     const std::vector<WindowClient*>& dockedClients() const { return docked_; }
+    // The panes that exist, in the order their titles first registered.
+    std::vector<WindowClient*> clients() const;
+    // Groups or ungroups a docked pane with the other grouped panes of its area; exactly
+    // one member of a group is shown.
+    void setGroup(WindowClient& client, bool on);
+    // The pane takes the place of the shown member of its area's group, which is hidden.
+    void takeGroupPlace(WindowClient& client);
     // Rebuilds the pane of that title from the loop, then lays the window out again.
     void recreateLater(const std::wstring& title);
 

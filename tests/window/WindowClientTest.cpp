@@ -20,7 +20,9 @@
 #include "platform/gui/Surface.h"
 #include "window/DropRecord.h"
 #include "window/WindowClient.h"
+#include "window/WindowDisabler.h"
 #include "window/WindowFloating.h"
+#include "window/WindowGroupTab.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
@@ -199,6 +201,50 @@ TEST_F(Panes, DraggingTheSeparatorWithTheMouseMovesBothPanes)
     EXPECT_NEAR(left->rectangle.w, before + 60, 1);
     EXPECT_EQ(centre->rectangle.x, left->rectangle.x + left->rectangle.w + 5);
     EXPECT_EQ(Window::WindowMouseService::instance().captureMouse(), nullptr);
+}
+
+TEST_F(Panes, GroupedPanesShareOnePlaceAndTheirTabsKeepAStableOrder)
+{
+    makePanes();
+    std::unique_ptr<TestPane> third = std::make_unique<TestPane>(
+        *service, L"Third", "Window.third", WindowClient::Placement { 0.5f, 0, 1, 1, 4, true }, third);
+    service->updateLayout();
+    service->setGroup(*centre, true);
+    service->setGroup(*third, true);
+    EXPECT_TRUE(centre->isHidden()) << "the newly grouped pane takes the shown member's place";
+    EXPECT_FALSE(third->isHidden());
+    // Equal group values keep the docked order.
+    centre->groupSetting = 5;
+    third->groupSetting = 5;
+    auto tabs = Window::WindowGroupTab::collectTabs(*service, *third);
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[0], centre.get());
+    EXPECT_EQ(tabs[1], third.get());
+    EXPECT_EQ(int(centre->groupSetting), 1);
+    EXPECT_EQ(int(third->groupSetting), 2);
+
+    service->setGroup(*third, false);
+    EXPECT_FALSE(third->isHidden());
+    EXPECT_FALSE(centre->isHidden()) << "the group's only member left is shown";
+    third.reset();
+}
+
+TEST_F(Panes, TheDisablerTurnsEveryWindowOffAroundAModalLoopAndBack)
+{
+    store.getValue("Window.left", "floating").text = "1";
+    makePanes();
+    ASSERT_NE(left->floatingWindow(), nullptr);
+    Platform::Gui::Surface& floating = left->floatingWindow()->surface();
+    floating.setEnabled(false); // already off: stays off
+    int stopped = 0;
+    {
+        Window::WindowDisabler disabler(*service, [&stopped] { ++stopped; });
+        EXPECT_EQ(stopped, 1);
+        EXPECT_FALSE(service->mainWindow().isEnabled());
+    }
+    EXPECT_TRUE(service->mainWindow().isEnabled());
+    EXPECT_FALSE(floating.isEnabled());
+    EXPECT_EQ(service->clients(), (std::vector<WindowClient*> { left.get(), centre.get() }));
 }
 
 TEST_F(Panes, AFileDroppedOnAPaneReachesItWithItsPath)

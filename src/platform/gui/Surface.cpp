@@ -470,6 +470,8 @@ void Surface::setMenuBar(MenuNode& bar, std::function<void()> aboutToShow, std::
 void Surface::requestPaint() { impl_->widget->update(); }
 void Surface::setCursorShape(int shape) { impl_->widget->setCursor(cursorShape(shape)); }
 void Surface::activate() { impl_->widget->activateWindow(); }
+void Surface::setEnabled(bool enabled) { impl_->widget->setEnabled(enabled); }
+bool Surface::isEnabled() const { return impl_->widget->isEnabled(); }
 int Surface::heldModifiers()
 {
     Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();

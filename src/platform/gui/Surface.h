@@ -58,6 +58,9 @@ public:
     void requestPaint();
     void setCursorShape(int shape); // a Window::MouseCursor::Shape value
     void activate();
+    // A disabled window takes no input (a modal loop runs elsewhere).
+    void setEnabled(bool enabled);
+    bool isEnabled() const;
 
     // The modifier keys held now as the program's key-code bits: Alt 0x1000, Shift
     // 0x2000, Ctrl 0x4000.
