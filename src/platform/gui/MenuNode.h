@@ -15,6 +15,7 @@ struct MenuItem {
     std::wstring label; // a shortcut key follows a tab
     bool enabled = true;
     bool checked = false;
+    bool radio = false; // checked shows as a bullet
     bool separator = false;
     std::unique_ptr<MenuNode> subMenu;
 };
