@@ -2,8 +2,12 @@
 // between docked and floating.
 #include "window/WindowClient.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
+#include "window/PopupMenu.h"
 #include "window/WindowFloating.h"
 #include "window/WindowService.h"
 
@@ -147,6 +151,118 @@ bool WindowClient::setFloating(bool floating)
     saveDock();
     windowService->recreateLater(title);
     return true;
+}
+
+} // namespace Window
+
+namespace Window {
+
+void WindowClient::createWindowMenu(BaseMenu& parent)
+{
+    BaseMenu placement(parent, L"ウィンドウ配置");
+    if (floating_) {
+        placement.insertItem(L"ウィンドウを統合", [this] { setFloating(false); });
+    } else {
+        const wchar_t* areas[] = { L"左側エリア", L"右側エリア", L"上側エリア", L"下側エリア", L"中央エリア" };
+        for (int area = 0; area < 5; ++area)
+            placement.insertItem(areas[area], [this, area] { setArea(area); })
+                .setChecked(dock.area == area)
+                .setRadioCheck();
+        placement.insertSeparator();
+        auto order = windowService->dockLayout().getSortedAreaClients(dock.area);
+        auto found = std::find(order.begin(), order.end(), &dock);
+        if (found != order.end()) {
+            BaseMenu moves(placement, L"ウィンドウの移動");
+            bool first = found == order.begin();
+            bool last = found + 1 == order.end();
+            bool alone = order.size() <= 1;
+            const std::pair<const wchar_t*, Move> items[] = { { L"先頭に移動", Move::first },
+                { L"上に移動", Move::previous }, { L"下に移動", Move::next }, { L"最後に移動", Move::last } };
+            int position = 0;
+            for (const auto& [text, move] : items) {
+                moves.insertItem(text, [this, move = move] { moveInArea(move); });
+                bool towardStart = move == Move::first || move == Move::previous;
+                moves.enableByPosition(position++, !(alone || (towardStart ? first : last)));
+            }
+        }
+        if (kind != fixed)
+            placement.insertItem(L"ウィンドウを分離", [this] { setFloating(true); });
+        placement.insertItem(L"ウィンドウのグループ化", [this] { windowService->setGroup(*this, groupSetting == 0); })
+            .setChecked(groupSetting != 0);
+    }
+    placement.insertSeparator();
+    placement.insertItem(L"ウィンドウを閉じる", [this] { toggleVisible(); });
+}
+
+void WindowClient::moveInArea(Move move)
+{
+    DockLayout& layout = windowService->dockLayout();
+    auto order = layout.getSortedAreaClients(dock.area);
+    auto found = std::find(order.begin(), order.end(), &dock);
+    if (found == order.end())
+        return;
+    size_t i = size_t(found - order.begin());
+    switch (move) {
+    case Move::previous:
+    case Move::next: {
+        bool back = move == Move::previous;
+        if ((back && i == 0) || (!back && i + 1 >= order.size()))
+            return;
+        std::swap(dock.edges, order[back ? i - 1 : i + 1]->edges);
+        break;
+    }
+    case Move::first:
+    case Move::last: {
+        float width = dock.edges[2] - dock.edges[0];
+        float height = dock.edges[3] - dock.edges[1];
+        float cornerX = move == Move::first ? 1.0f : 0.0f;
+        float cornerY = cornerX;
+        for (DockedPane* other : order) {
+            if (move == Move::first) {
+                cornerX = std::min(cornerX, other->edges[0]);
+                cornerY = std::min(cornerY, other->edges[1]);
+            } else {
+                cornerX = std::max(cornerX, other->edges[2]);
+                cornerY = std::max(cornerY, other->edges[3]);
+            }
+        }
+        for (DockedPane* other : order) {
+            if (other == &dock)
+                continue;
+            if (move == Move::first) {
+                if (other->edges[0] < dock.edges[0]) {
+                    other->edges[0] += width;
+                    other->edges[2] += width;
+                }
+                if (other->edges[1] < dock.edges[1]) {
+                    other->edges[1] += height;
+                    other->edges[3] += height;
+                }
+            } else {
+                if (other->edges[2] > dock.edges[2]) {
+                    other->edges[0] -= width;
+                    other->edges[2] -= width;
+                }
+                if (other->edges[3] > dock.edges[3]) {
+                    other->edges[1] -= height;
+                    other->edges[3] -= height;
+                }
+            }
+        }
+        if (move == Move::first) {
+            dock.edges[0] = cornerX;
+            dock.edges[1] = cornerY;
+        } else {
+            dock.edges[0] = cornerX - width;
+            dock.edges[1] = cornerY - height;
+        }
+        dock.edges[2] = dock.edges[0] + width;
+        dock.edges[3] = dock.edges[1] + height;
+        break;
+    }
+    }
+    layout.normalizeLayout();
+    windowService->updateLayout();
 }
 
 } // namespace Window

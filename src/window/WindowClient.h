@@ -13,6 +13,7 @@ namespace Window {
 
 class WindowService;
 class WindowFloating;
+class BaseMenu;
 
 class WindowClient : public WindowMouse {
 public:
@@ -39,6 +40,12 @@ public:
     virtual void setVisible(bool visible);
     // Destroys this pane and builds it anew from its settings. Each pane provides it.
     virtual bool recreateInstance() = 0;
+    // Appends the window-placement sub-menu; panes add their own items and call this.
+    virtual void createWindowMenu(BaseMenu& parent);
+
+    // Moves the pane among the visible panes of its area, in their order on the screen.
+    enum class Move { first, previous, next, last };
+    void moveInArea(Move move);
 
     void updateRect(bool forced);
     void setArea(int area);

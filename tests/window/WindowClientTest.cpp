@@ -19,6 +19,7 @@
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
 #include "window/DropRecord.h"
+#include "window/PopupMenu.h"
 #include "window/WindowClient.h"
 #include "window/WindowDisabler.h"
 #include "window/WindowFloating.h"
@@ -245,6 +246,43 @@ TEST_F(Panes, TheDisablerTurnsEveryWindowOffAroundAModalLoopAndBack)
     EXPECT_TRUE(service->mainWindow().isEnabled());
     EXPECT_FALSE(floating.isEnabled());
     EXPECT_EQ(service->clients(), (std::vector<WindowClient*> { left.get(), centre.get() }));
+}
+
+TEST_F(Panes, TheWindowMenuMovesAPaneAmongThoseOfItsArea)
+{
+    makePanes();
+    std::unique_ptr<TestPane> middle = std::make_unique<TestPane>(
+        *service, L"Middle", "Window.middle", WindowClient::Placement { 0, 0.3f, 0.25f, 0.6f, 0, true }, middle);
+    std::unique_ptr<TestPane> lower = std::make_unique<TestPane>(
+        *service, L"Lower", "Window.lower", WindowClient::Placement { 0, 0.6f, 0.25f, 1, 0, true }, lower);
+    left->dock.edges[3] = 0.3f;
+    service->updateLayout();
+    auto topOf = [](const TestPane& p) { return p.dock.edges[1]; };
+    ASSERT_LT(topOf(*left), topOf(*middle));
+    ASSERT_LT(topOf(*middle), topOf(*lower));
+
+    // The first pane's menu greys "first" and "up".
+    Window::PopupMenu menu;
+    left->createWindowMenu(menu);
+    Platform::Gui::MenuNode& placement = *menu.node().items[0].subMenu;
+    Platform::Gui::MenuNode* moves = nullptr;
+    for (auto& item : placement.items)
+        if (item.subMenu && item.label == L"ウィンドウの移動")
+            moves = item.subMenu.get();
+    ASSERT_NE(moves, nullptr);
+    EXPECT_FALSE(moves->items[0].enabled);
+    EXPECT_FALSE(moves->items[1].enabled);
+    EXPECT_TRUE(moves->items[2].enabled);
+    EXPECT_TRUE(placement.items[0].checked) << "the left area is checked";
+
+    lower->moveInArea(WindowClient::Move::first);
+    EXPECT_NEAR(topOf(*lower), 0, 1e-5);
+    EXPECT_LT(topOf(*lower), topOf(*left));
+    EXPECT_LT(topOf(*left), topOf(*middle));
+    left->moveInArea(WindowClient::Move::next);
+    EXPECT_LT(topOf(*middle), topOf(*left)) << "left and middle exchanged";
+    lower.reset();
+    middle.reset();
 }
 
 TEST_F(Panes, AFileDroppedOnAPaneReachesItWithItsPath)
