@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "foundation/EventService.h"
 #include "foundation/Log.h"
+#include "foundation/Singleton.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
 #include "window/ListBox.h"
@@ -121,10 +123,15 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
     surface_->setMenuBar(
         menus_.bar(), [this] { menus_.refresh(); }, [this](int id) { menus_.runCommand(id); });
     surface_->show(zoom != 0);
+    // Layout requests posted through the event service (a pane docked or undocked).
+    if (auto* events = System::Singleton<Event::EventService>::findInstance())
+        events->setCommandHandler(Event::EventCommandType::relayout, [this](Event::EventCommand&) { updateLayout(); });
 }
 
 WindowService::~WindowService()
 {
+    if (auto* events = System::Singleton<Event::EventService>::findInstance())
+        events->setCommandHandler(Event::EventCommandType::relayout, nullptr);
     for (const auto& entry : waitHandles_)
         Platform::Gui::MainLoop::removeWaitHandle(entry.first);
     WindowMouseService::instance().setHost({});

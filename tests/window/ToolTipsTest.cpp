@@ -69,4 +69,24 @@ TEST_F(ToolTip, AHintBesideAControlStaysUntilItsOwnerHidesIt)
     EXPECT_FALSE(Platform::Gui::ToolTipWindow::isVisible());
 }
 
+// A receiver that shows its hint when the pointer rests over it.
+class HintArea : public Window::WindowMouse {
+public:
+    explicit HintArea(Platform::Gui::Surface* window)
+        : WindowMouse(window, &rect_, 100)
+    {
+    }
+    void procHover() override { ToolTips::showAtCursor(L"hint", -1); }
+    Window::MouseRect rect_ { 0, 0, 400, 300 };
+};
+
+TEST_F(ToolTip, RestingThePointerShowsAHoverHintThatTheNextMoveHides)
+{
+    HintArea area(&service->mainWindow());
+    moveMouse(100, 100);
+    EXPECT_TRUE(QTest::qWaitFor([] { return ToolTips::isShown(); }, 10000));
+    moveMouse(110, 100);
+    EXPECT_FALSE(ToolTips::isShown());
+}
+
 } // namespace

@@ -14,7 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/EventService.h"
 #include "foundation/IniFile.h"
+#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MainLoop.h"
@@ -182,6 +184,21 @@ TEST_F(MainWindow, TheAreaLeavesRoomForTheFooterAndOneSeparatorBeyondTheEdges)
     service->updateClientSize(800, 600);
     EXPECT_EQ(service->areaWidth(), 5 + 800 - 2);
     EXPECT_EQ(service->areaHeight(), 5 + 600 - 24);
+}
+
+TEST_F(MainWindow, ARelayoutPostedThroughTheEventServiceLaysTheWindowOutAgain)
+{
+    System::Singleton<Event::EventService>::Hold events;
+    service = std::make_unique<Window::WindowService>(store, style);
+    service->updateClientSize(100, 100);
+    Event::EventService::postEventCommand(Event::EventCommandType::relayout, {});
+    Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); });
+    runLoop(*service);
+    int width = 0;
+    int height = 0;
+    service->mainWindow().clientSize(width, height);
+    EXPECT_EQ(service->areaWidth(), 5 + width - 2);
+    service.reset();
 }
 
 TEST_F(MainWindow, TheMenuBarShowsTheStatesReadWhenAMenuOpensAndRunsTheChosenCommand)

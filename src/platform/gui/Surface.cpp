@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -129,6 +130,14 @@ public:
         setMouseTracking(true);
         setAcceptDrops(true);
         setFocusPolicy(Qt::StrongFocus);
+        // The pointer resting this long over the window is a hover.
+        hoverTimer_.setSingleShot(true);
+        hoverTimer_.setInterval(400);
+        QObject::connect(&hoverTimer_, &QTimer::timeout, this, [this] {
+            InputRecord record;
+            record.kind = InputRecord::Kind::hover;
+            input(record);
+        });
     }
 
     QImage image;
@@ -166,7 +175,11 @@ protected:
         record.tick = tickNow();
         return input(record);
     }
-    void mouseMoveEvent(QMouseEvent* event) override { mouseRecord(InputRecord::Kind::mouseMove, event); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        hoverTimer_.start();
+        mouseRecord(InputRecord::Kind::mouseMove, event);
+    }
     // Double clicks follow the toolkit's own rule, so Qt's classification is ignored.
     void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
     void mousePressEvent(QMouseEvent* event) override
@@ -200,6 +213,7 @@ protected:
     }
     void leaveEvent(QEvent*) override
     {
+        hoverTimer_.stop();
         InputRecord record;
         record.kind = InputRecord::Kind::leave;
         input(record);
@@ -334,6 +348,7 @@ protected:
 
 private:
     Surface::Handlers& handlers_;
+    QTimer hoverTimer_;
 };
 
 } // namespace
