@@ -136,6 +136,8 @@ void WindowMouseService::beginDrag(int x, int y, const MouseCursor& cursor)
         return;
     }
     currentCursor_ = &cursor;
+    if (&cursor == &MouseCursor::hidden && host_.cursorPosition)
+        savedCursor_ = host_.cursorPosition();
 }
 
 void WindowMouseService::cancelDrag()
@@ -356,8 +358,19 @@ bool WindowMouseService::onMouseMove(Platform::Gui::Surface* window, Record& rec
     std::pair<int, int> position { record.x, record.y };
     if (lastMovePos_ != position && host_.hideToolTipOnMouseMove)
         host_.hideToolTipOnMouseMove();
-    if (lastMovePos_ == position)
+    bool hiddenDrag = dragging_ && currentCursor_ == &MouseCursor::hidden;
+    if (hiddenDrag && moved_ && host_.cursorPosition && host_.setCursorPosition) {
+        // The pointer stays where the press was while horizontal motion keeps adding
+        // up, so a value can be dragged without limit at the screen's edge.
+        auto now = host_.cursorPosition();
+        if (now != savedCursor_) {
+            dragOriginX_ += savedCursor_.first - now.first;
+            host_.setCursorPosition(savedCursor_.first, savedCursor_.second);
+            return true;
+        }
+    } else if (lastMovePos_ == position) {
         return true;
+    }
     lastMovePos_ = position;
     if (colorPick_)
         return true;

@@ -60,6 +60,9 @@ public:
         std::function<void(Platform::Gui::Surface*)> setForeground;
         std::function<void(ImeState&, bool associate)> associateIme;
         std::function<std::optional<PickedColor>()> screenPixel;
+        // The pointer on the screen, and putting it back (drags with the hidden cursor).
+        std::function<std::pair<int, int>()> cursorPosition;
+        std::function<void(int x, int y)> setCursorPosition;
     };
 
     // Desktop values and the one edit setting the router reads.
@@ -153,6 +156,7 @@ private:
     bool moved_ = false;
     int dragOriginX_ = 0;
     int dragOriginY_ = 0;
+    std::pair<int, int> savedCursor_ {};
     Record::Kind lastPressKind_ = Record::Kind::mouseMove;
     uint64_t lastPressTick_ = 0;
     std::optional<std::pair<int, int>> lastPressPos_;

@@ -107,6 +107,21 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
     host.shortcutKey = hooks_.shortcutKey;
     host.hideToolTipOnMouseMove = &ToolTips::hideOnMouseMove;
     host.hideToolTip = &ToolTips::hide;
+    host.cursorPosition = [] {
+        std::pair<int, int> position;
+        Platform::Gui::Surface::cursorPosition(position.first, position.second);
+        return position;
+    };
+    host.setCursorPosition = &Platform::Gui::Surface::setCursorPosition;
+    host.screenPixel = []() -> std::optional<PickedColor> {
+        int x = 0;
+        int y = 0;
+        uint32_t rgb = 0;
+        Platform::Gui::Surface::cursorPosition(x, y);
+        if (!Platform::Gui::Surface::screenPixel(x, y, rgb))
+            return std::nullopt;
+        return PickedColor { uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb) };
+    };
     host.setCursor = [surface](const MouseCursor& cursor) { surface->setCursorShape(int(cursor.shape)); };
     mouse.setHost(host);
     mouse.setCurrentCursor(MouseCursor::arrow);

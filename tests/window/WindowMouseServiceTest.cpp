@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,77 @@ TEST_F(MouseDispatch, DropsGoToDropEnabledReceiversWithLeaveOnChange)
     send(drop);
     EXPECT_TRUE(drop.accepted);
     EXPECT_EQ(journal, (std::vector<std::string> { "A:dropOver", "A:dropLeave", "B:dropOver", "B:drop1" }));
+}
+
+TEST_F(MouseDispatch, AHiddenCursorDragKeepsThePointerInPlaceAndAddsUpHorizontalMotion)
+{
+    std::pair<int, int> pointer { 500, 400 }; // screen; the window's client origin is at (480, 380)
+    std::vector<std::pair<int, int>> warps;
+    WindowMouseService::Host host;
+    host.cursorPosition = [&pointer] { return pointer; };
+    host.setCursorPosition = [&](int x, int y) {
+        warps.emplace_back(x, y);
+        pointer = { x, y };
+    };
+    service.setHost(host);
+    class Slider : public Recorder {
+    public:
+        using Recorder::Recorder;
+        void procLButtonDown(int x, int y) override { mouseService->beginDrag(x, y, Window::MouseCursor::hidden); }
+    };
+    Slider slider("S", journal, { 0, 0, 100, 100 }, 100);
+    send(Kind::leftDown, 20, 20, 1000);
+    // Each step: the pointer moves 30 right, the move arrives, the pointer is put back
+    // and the move at the old place arrives.
+    for (int step = 0; step < 3; ++step) {
+        pointer = { 530, 400 };
+        send(Kind::mouseMove, 50, 20, 2000 + uint64_t(step));
+        send(Kind::mouseMove, 20, 20, 2000 + uint64_t(step));
+    }
+    std::vector<std::string> drags;
+    for (const auto& line : journal)
+        if (line.rfind("S:drag", 0) == 0)
+            drags.push_back(line);
+    EXPECT_EQ(drags.front(), "S:drag(30,0)");
+    EXPECT_EQ(drags.back(), "S:drag(90,0)") << "three steps of 30, the pointer never leaving its place";
+    EXPECT_EQ(warps, (std::vector<std::pair<int, int>>(3, { 500, 400 })));
+}
+
+TEST_F(MouseDispatch, AColourPickEndsWithTheScreenPixelOutsideThePickerOrNothingInsideIt)
+{
+    class Picker : public Recorder {
+    public:
+        using Recorder::Recorder;
+        void procColorPick(const Window::PickedColor* colour) override
+        {
+            picked.push_back(colour ? (colour->r << 16 | colour->g << 8 | colour->b) : -1);
+        }
+        std::vector<int> picked;
+    };
+    WindowMouseService::Host host;
+    host.screenPixel = [] { return std::optional<Window::PickedColor>({ 0x12, 0x34, 0x56 }); };
+    service.setHost(host);
+    Picker picker("P", journal, { 0, 0, 50, 50 }, 100);
+    struct Case {
+        Kind ending;
+        int x;
+        int expected;
+    };
+    const Case cases[] = {
+        { Kind::leftDown, 200, 0x123456 }, // a press elsewhere picks there
+        { Kind::leftDown, 10, -1 }, // on the picker itself: nothing picked
+        { Kind::deactivate, 200, 0x123456 }, // from another program's window
+        { Kind::rightDown, 200, -1 }, // the right button cancels
+    };
+    uint64_t tick = 1000;
+    for (const Case& c : cases) {
+        picker.picked.clear();
+        service.startColorPick(picker);
+        send(Kind::mouseMove, c.x, 5, tick);
+        send(c.ending, c.x, 5, tick += 1000);
+        send(Kind::leftUp, c.x, 5, tick);
+        EXPECT_EQ(picker.picked, std::vector<int> { c.expected }) << int(c.ending) << " at " << c.x;
+    }
 }
 
 TEST_F(MouseDispatch, NestedHitTestsFindNobodyWhileAHandlerRuns)

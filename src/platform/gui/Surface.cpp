@@ -4,6 +4,7 @@
 #include "platform/gui/Surface.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -14,6 +15,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -492,6 +495,28 @@ int Surface::heldModifiers()
     Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
     return (held & Qt::AltModifier ? 0x1000 : 0) | (held & Qt::ShiftModifier ? 0x2000 : 0)
         | (held & Qt::ControlModifier ? 0x4000 : 0);
+}
+
+void Surface::cursorPosition(int& x, int& y)
+{
+    QPoint position = QCursor::pos();
+    x = position.x();
+    y = position.y();
+}
+
+void Surface::setCursorPosition(int x, int y) { QCursor::setPos(x, y); }
+
+bool Surface::screenPixel(int x, int y, uint32_t& rgb)
+{
+    QScreen* screen = QGuiApplication::screenAt(QPoint(x, y));
+    if (!screen)
+        return false;
+    QPoint local = QPoint(x, y) - screen->geometry().topLeft();
+    QImage pixel = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
+    if (pixel.isNull())
+        return false;
+    rgb = pixel.pixel(0, 0) & 0xFFFFFF;
+    return true;
 }
 
 void* Surface::nativeHandle() const { return impl_->widget.get(); }

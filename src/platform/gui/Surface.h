@@ -65,6 +65,11 @@ public:
     // The modifier keys held now as the program's key-code bits: Alt 0x1000, Shift
     // 0x2000, Ctrl 0x4000.
     static int heldModifiers();
+    // The pointer on the screen, moving it, and the colour of a screen pixel
+    // (0xRRGGBB; false where the screen cannot be read).
+    static void cursorPosition(int& x, int& y);
+    static void setCursorPosition(int x, int y);
+    static bool screenPixel(int x, int y, uint32_t& rgb);
 
     // The opaque native handle of the layer (the QWidget), for the other parts of the layer.
     void* nativeHandle() const;
