@@ -420,14 +420,28 @@ void Surface::beginPaint()
     if (widget.paintDepth++ == 0) {
         widget.ensureImage();
         widget.painter.begin(&widget.image);
+    } else {
+        widget.painter.save();
     }
+}
+
+void Surface::beginPaint(int x, int y, int w, int h)
+{
+    beginPaint();
+    QPainter& painter = impl_->widget->painter;
+    painter.setClipRect(QRect(x, y, w, h), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter.translate(x, y);
 }
 
 void Surface::endPaint()
 {
     SurfaceWidget& widget = *impl_->widget;
-    if (widget.paintDepth == 0 || --widget.paintDepth > 0)
+    if (widget.paintDepth == 0)
         return;
+    if (--widget.paintDepth > 0) {
+        widget.painter.restore();
+        return;
+    }
     widget.painter.end();
     // Shown at once, so progress drawn during long main-thread work is seen.
     if (!widget.inPaintEvent)

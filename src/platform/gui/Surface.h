@@ -45,6 +45,9 @@ public:
     // Drawing goes into the window's image between beginPaint and endPaint; the
     // outermost endPaint shows the image at once.
     void beginPaint();
+    // A nested scope: drawing is clipped to the rectangle (within the enclosing scope)
+    // and its coordinates start at the rectangle's top-left corner.
+    void beginPaint(int x, int y, int w, int h);
     void endPaint();
     void fillRect(int x, int y, int w, int h, uint32_t argb);
     void drawText(
