@@ -1,27 +1,144 @@
-// The program entry as a whole: starts the services, stops them in reverse order and
-// leaves the main ini written with every group's keys.
+// The program entry as a whole: starts the services, opens the main window, ends
+// cleanly on a close request, stops the services in reverse order and leaves the main
+// ini written with every group's keys.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 #include "support/TempFolder.h"
 
-TEST(ProgramEntry, StartsAndStopsCleanlySavingTheMainIniLast)
+extern char** environ;
+
+namespace {
+
+// The program with its output on a pipe; the log goes to stderr as well.
+class RunningProgram {
+public:
+    explicit RunningProgram(const std::string& home)
+    {
+        std::string config = home + "/config";
+        std::filesystem::create_directories(config + "/vetrel2");
+        // A first start logs to stderr too; a later one keeps what the ini holds.
+        if (!std::filesystem::exists(config + "/vetrel2/vetrel2.ini"))
+            std::ofstream(config + "/vetrel2/vetrel2.ini") << "[Logger]\nDebuggerLogLevel=1\n";
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        char program[] = VETREL2_PROGRAM;
+        char* argv[] = { program, nullptr };
+        if (posix_spawn(&pid_, program, &actions, nullptr, argv, environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        out_ = fds[0];
+    }
+    ~RunningProgram()
+    {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0)
+            ::close(out_);
+    }
+
+    // Reads output until text shows up or the output ends; false after the time-out.
+    bool waitFor(const std::string& text, int timeoutMs = 30000)
+    {
+        while (output_.find(text) == std::string::npos) {
+            pollfd fd { out_, POLLIN, 0 };
+            if (::poll(&fd, 1, timeoutMs) <= 0)
+                return false;
+            char buffer[4096];
+            ssize_t got = ::read(out_, buffer, sizeof buffer);
+            if (got <= 0)
+                return false;
+            output_.append(buffer, size_t(got));
+        }
+        return true;
+    }
+    int stop(int signal)
+    {
+        ::kill(pid_, signal);
+        waitFor("\x01never\x01");
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        exited_ = true;
+        return status;
+    }
+    bool started() const { return pid_ > 0 && out_ >= 0; }
+    const std::string& output() const { return output_; }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool exited_ = false;
+    std::string output_;
+};
+
+TEST(ProgramEntry, OpensTheMainWindowAndStopsCleanlyOnACloseRequest)
 {
     TestSupport::TempFolder home("vetrel2-entry");
-    std::string command = "XDG_CONFIG_HOME='" + home.path() + "/config' XDG_DATA_HOME='" + home.path()
-        + "/data' '" VETREL2_PROGRAM "' > '" + home.path() + "/out.txt' 2>&1";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << TestSupport::readFile(home.file("out.txt"));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << TestSupport::readFile(home.file("out.txt"));
+    RunningProgram program(home.path());
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitFor("main window opened")) << program.output();
+    EXPECT_NE(program.output().find("vetrel2 started"), std::string::npos);
+    int status = program.stop(SIGTERM);
+    ASSERT_TRUE(WIFEXITED(status)) << program.output();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << program.output();
+    EXPECT_NE(program.output().find("vetrel2 stopped"), std::string::npos) << program.output();
 
     System::IniFile ini;
     ini.loadFile(System::toWide(home.path() + "/config/vetrel2/vetrel2.ini"));
     // The logger goes before the settings service saves, so its group is in the file.
     EXPECT_EQ(ini.getSection("Logger").find("MaxFileNum").text, "5");
     EXPECT_EQ(ini.getSection("Edit").find("ProjectWidth").text, "1920");
+    EXPECT_EQ(ini.getSection("Window").find("w").text, "1280");
 }
+
+TEST(ProgramEntry, OpensTheMainWindowAtItsSavedPlacement)
+{
+    TestSupport::TempFolder home("vetrel2-entry");
+    {
+        RunningProgram first(home.path());
+        ASSERT_TRUE(first.waitFor("main window opened")) << first.output();
+        first.stop(SIGTERM);
+    }
+    System::IniFile ini;
+    std::wstring path = System::toWide(home.path() + "/config/vetrel2/vetrel2.ini");
+    ini.loadFile(path);
+    ini.getValue("Window", "w").text = "900";
+    ini.getValue("Window", "h").text = "600";
+    ini.getValue("Logger", "DebuggerLogLevel").text = "1";
+    ini.saveFile(path);
+
+    RunningProgram second(home.path());
+    ASSERT_TRUE(second.waitFor("main window opened")) << second.output();
+    int status = second.stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << second.output();
+    System::IniFile saved;
+    saved.loadFile(path);
+    EXPECT_EQ(saved.getSection("Window").find("w").text, "900");
+    EXPECT_EQ(saved.getSection("Window").find("h").text, "600");
+}
+
+} // namespace

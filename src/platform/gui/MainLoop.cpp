@@ -256,6 +256,8 @@ void MainLoop::run()
     rethrowPending();
 }
 
+void MainLoop::deliver(const std::function<void()>& function) { runGuarded(function); }
+
 void MainLoop::quit()
 {
     post([] { QCoreApplication::exit(0); });

@@ -26,6 +26,10 @@ public:
     // True while run() is active.
     static bool isRunning();
 
+    // Runs function now; an exception it throws is kept, the loop is left, and run()
+    // rethrows it. Every handler that Qt calls goes through here.
+    static void deliver(const std::function<void()>& function);
+
     // Runs function on the main thread later, in posting order; callable from any
     // thread. Without an application object the function is dropped.
     static void post(std::function<void()> function);

@@ -1,0 +1,36 @@
+// The one popup list of the program: a list of texts in a popup window, following the
+// mouse and reporting the row pressed. Which row runs what is the toolkit's business.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace Platform::Gui {
+
+class Surface;
+
+class PopupList {
+public:
+    struct Handlers {
+        std::function<void(int row, bool ctrl)> pressed; // a left press on a row (-1: none)
+        std::function<void()> closed; // Esc, a click elsewhere, focus loss
+    };
+
+    static void setHandlers(Handlers handlers);
+    static void clear();
+    static int addRow(const std::wstring& text);
+    static int rowCount();
+    static int rowHeight();
+    static int currentRow();
+    static void setCurrentRow(int row);
+    // Opens at x, y (screen) with that size, showing row current at the top.
+    static void open(int x, int y, int width, int height, int current);
+    static void close();
+    static bool isOpen();
+    // The rectangle of a row in the coordinates of the widget that takes the list's
+    // mouse input (nativeHandle), for tests that click it.
+    static void rowRect(int row, int& x, int& y, int& w, int& h);
+    static void* nativeHandle();
+};
+
+} // namespace Platform::Gui

@@ -1,0 +1,538 @@
+// The toolkit's top-level window on a QWidget: a QImage backing store painted by the
+// toolkit, and the message shim that turns Qt events into input records. Every handler
+// runs through MainLoop::deliver, so no exception crosses Qt's event delivery.
+#include "platform/gui/Surface.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gui/MainLoop.h"
+
+namespace Platform::Gui {
+namespace {
+
+uint64_t tickNow()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return static_cast<uint64_t>(clock.elapsed());
+}
+
+// Qt keys to the virtual-key codes the program stores; 0 for keys it has no code for.
+int virtualKey(int qtKey)
+{
+    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+        return qtKey;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 0x70 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return 0x08;
+    case Qt::Key_Tab:
+        return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 0x0D;
+    case Qt::Key_Shift:
+        return 0x10;
+    case Qt::Key_Control:
+        return 0x11;
+    case Qt::Key_Alt:
+        return 0x12;
+    case Qt::Key_Escape:
+        return 0x1B;
+    case Qt::Key_Space:
+        return 0x20;
+    case Qt::Key_PageUp:
+        return 0x21;
+    case Qt::Key_PageDown:
+        return 0x22;
+    case Qt::Key_End:
+        return 0x23;
+    case Qt::Key_Home:
+        return 0x24;
+    case Qt::Key_Left:
+        return 0x25;
+    case Qt::Key_Up:
+        return 0x26;
+    case Qt::Key_Right:
+        return 0x27;
+    case Qt::Key_Down:
+        return 0x28;
+    case Qt::Key_Insert:
+        return 0x2D;
+    case Qt::Key_Delete:
+        return 0x2E;
+    default:
+        return 0;
+    }
+}
+
+Qt::CursorShape cursorShape(int shape)
+{
+    // Order of Window::MouseCursor::Shape.
+    static const Qt::CursorShape shapes[] = { Qt::BlankCursor, Qt::ArrowCursor, Qt::SizeHorCursor, Qt::SizeVerCursor,
+        Qt::SizeAllCursor, Qt::PointingHandCursor, Qt::IBeamCursor, Qt::ForbiddenCursor, Qt::WaitCursor, Qt::BusyCursor,
+        Qt::SplitHCursor, Qt::SplitVCursor };
+    if (shape < 0 || shape >= int(std::size(shapes)))
+        return Qt::ArrowCursor;
+    return shapes[shape];
+}
+
+// Fills menu from node again, with the states and labels node holds now.
+void fillMenu(QMenu* menu, MenuNode& node, const std::function<void(int)>& triggered)
+{
+    menu->clear();
+    for (MenuItem& item : node.items) {
+        if (item.separator) {
+            menu->addSeparator();
+        } else if (item.subMenu) {
+            fillMenu(menu->addMenu(QString::fromStdWString(item.label)), *item.subMenu, triggered);
+        } else {
+            // "Label\tKey" shows the key in the shortcut column; keys are dispatched by
+            // the toolkit's own table, never by Qt.
+            QAction* action = menu->addAction(QString::fromStdWString(item.label));
+            action->setEnabled(item.enabled);
+            action->setCheckable(item.checked);
+            action->setChecked(item.checked);
+            int id = item.id;
+            QObject::connect(
+                action, &QAction::triggered, [triggered, id] { MainLoop::deliver([&] { triggered(id); }); });
+        }
+    }
+}
+
+class SurfaceWidget : public QWidget {
+public:
+    explicit SurfaceWidget(Surface::Handlers& handlers)
+        : handlers_(handlers)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_InputMethodEnabled);
+        setMouseTracking(true);
+        setAcceptDrops(true);
+        setFocusPolicy(Qt::StrongFocus);
+        // The pointer resting this long over the window is a hover.
+        hoverTimer_.setSingleShot(true);
+        hoverTimer_.setInterval(400);
+        QObject::connect(&hoverTimer_, &QTimer::timeout, this, [this] {
+            InputRecord record;
+            record.kind = InputRecord::Kind::hover;
+            input(record);
+        });
+    }
+
+    QImage image;
+    int top = 0; // height of the menu bar above the client area
+    QMenuBar* menuBar = nullptr; // a child of this widget
+    int paintDepth = 0;
+    bool inPaintEvent = false;
+    QPainter painter;
+
+    void ensureImage()
+    {
+        QSize client(width(), height() - top);
+        if (image.size() != client.expandedTo(QSize(1, 1))) {
+            image = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+            // Parts nobody draws show black rather than old memory.
+            image.fill(Qt::black);
+        }
+    }
+
+protected:
+    bool input(InputRecord& record)
+    {
+        bool handled = false;
+        if (handlers_.input)
+            MainLoop::deliver([&] { handled = handlers_.input(record); });
+        return handled;
+    }
+    bool mouseRecord(InputRecord::Kind kind, QMouseEvent* event)
+    {
+        InputRecord record;
+        record.kind = kind;
+        record.x = int(event->position().x());
+        record.y = int(event->position().y()) - top;
+        record.alt = event->modifiers() & Qt::AltModifier;
+        record.tick = tickNow();
+        return input(record);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        hoverTimer_.start();
+        mouseRecord(InputRecord::Kind::mouseMove, event);
+    }
+    // Double clicks follow the toolkit's own rule, so Qt's classification is ignored.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            mouseRecord(InputRecord::Kind::leftDown, event);
+        else if (event->button() == Qt::RightButton)
+            mouseRecord(InputRecord::Kind::rightDown, event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            mouseRecord(InputRecord::Kind::leftUp, event);
+        else if (event->button() == Qt::RightButton && !mouseRecord(InputRecord::Kind::rightUp, event)) {
+            InputRecord menu;
+            menu.kind = InputRecord::Kind::contextMenu;
+            menu.x = int(event->position().x());
+            menu.y = int(event->position().y()) - top;
+            input(menu);
+        }
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        InputRecord record;
+        record.kind = InputRecord::Kind::wheel;
+        record.x = int(event->position().x());
+        record.y = int(event->position().y()) - top;
+        record.delta = event->angleDelta().y();
+        record.tick = tickNow();
+        input(record);
+    }
+    void leaveEvent(QEvent*) override
+    {
+        hoverTimer_.stop();
+        InputRecord record;
+        record.kind = InputRecord::Kind::leave;
+        input(record);
+    }
+    void keyEvent(QKeyEvent* event, bool down)
+    {
+        InputRecord record;
+        record.kind = down ? InputRecord::Kind::keyDown : InputRecord::Kind::keyUp;
+        record.key = virtualKey(event->key());
+        record.alt = event->modifiers() & Qt::AltModifier;
+        record.autoRepeat = event->isAutoRepeat();
+        record.tick = tickNow();
+        bool handled = record.key && input(record);
+        // The character comes from the same event.
+        if (down && !handled && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+            for (QChar unit : event->text()) {
+                InputRecord character = record;
+                character.kind = InputRecord::Kind::character;
+                character.character = unit.unicode();
+                input(character);
+            }
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override { keyEvent(event, true); }
+    void keyReleaseEvent(QKeyEvent* event) override { keyEvent(event, false); }
+    void focusOutEvent(QFocusEvent*) override
+    {
+        InputRecord record;
+        record.kind = InputRecord::Kind::focusOut;
+        input(record);
+    }
+    bool dropRecord(InputRecord::Kind kind, QDropEvent* event)
+    {
+        InputRecord record;
+        record.kind = kind;
+        record.x = int(event->position().x());
+        record.y = int(event->position().y()) - top;
+        if (event->mimeData()->hasUrls())
+            for (const QUrl& url : event->mimeData()->urls())
+                if (url.isLocalFile())
+                    record.files.push_back(url.toLocalFile().toStdWString());
+        input(record);
+        return record.accepted;
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        // Accepted for the whole window so the moves arrive; the receiver under the
+        // pointer decides at the entry and at every move.
+        if (!event->mimeData()->hasUrls())
+            return;
+        event->acceptProposedAction();
+        if (!dropRecord(InputRecord::Kind::dropOver, event))
+            event->setDropAction(Qt::IgnoreAction);
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        if (dropRecord(InputRecord::Kind::dropOver, event))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dragLeaveEvent(QDragLeaveEvent*) override
+    {
+        InputRecord record;
+        record.kind = InputRecord::Kind::dropLeave;
+        input(record);
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        if (dropRecord(InputRecord::Kind::drop, event))
+            event->acceptProposedAction();
+        InputRecord leave;
+        leave.kind = InputRecord::Kind::dropLeave;
+        input(leave);
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+            InputRecord record;
+            record.kind
+                = event->type() == QEvent::WindowActivate ? InputRecord::Kind::activate : InputRecord::Kind::deactivate;
+            input(record);
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (menuBar)
+            menuBar->setGeometry(0, 0, width(), top);
+        ensureImage();
+        if (handlers_.resized)
+            MainLoop::deliver([this] { handlers_.resized(width(), height() - top); });
+        placementChanged();
+    }
+    void moveEvent(QMoveEvent*) override { placementChanged(); }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange)
+            placementChanged();
+        QWidget::changeEvent(event);
+    }
+    void placementChanged()
+    {
+        if (handlers_.placementChanged)
+            MainLoop::deliver(handlers_.placementChanged);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        ensureImage();
+        if (paintDepth == 0 && handlers_.paint) {
+            // The handler paints into the image, which is then shown below.
+            inPaintEvent = true;
+            MainLoop::deliver(handlers_.paint);
+            inPaintEvent = false;
+        }
+        QPainter screen(this);
+        screen.drawImage(0, top, image);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        bool allowed = true;
+        if (handlers_.closeRequested)
+            MainLoop::deliver([&] { allowed = handlers_.closeRequested(); });
+        if (!allowed) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        if (handlers_.closed)
+            MainLoop::deliver(handlers_.closed);
+    }
+
+private:
+    Surface::Handlers& handlers_;
+    QTimer hoverTimer_;
+};
+
+} // namespace
+
+struct Surface::Impl {
+    Handlers handlers;
+    std::unique_ptr<SurfaceWidget> widget;
+};
+
+Surface::Surface(const std::wstring& title, int x, int y, int w, int h, int minimumSize)
+    : impl_(std::make_unique<Impl>())
+{
+    impl_->widget = std::make_unique<SurfaceWidget>(impl_->handlers);
+    impl_->widget->setWindowTitle(QString::fromStdWString(title));
+    impl_->widget->setMinimumSize(minimumSize, minimumSize);
+    impl_->widget->move(x, y);
+    impl_->widget->resize(w, h);
+    impl_->widget->ensureImage();
+}
+
+Surface::~Surface() = default;
+
+void Surface::setHandlers(Handlers handlers) { impl_->handlers = std::move(handlers); }
+
+void Surface::show(bool maximized)
+{
+    if (maximized)
+        impl_->widget->showMaximized();
+    else
+        impl_->widget->show();
+}
+
+void Surface::hide() { impl_->widget->hide(); }
+void Surface::close() { impl_->widget->close(); }
+bool Surface::isVisible() const { return impl_->widget->isVisible(); }
+bool Surface::isMaximized() const { return impl_->widget->isMaximized(); }
+bool Surface::isMinimized() const { return impl_->widget->isMinimized(); }
+
+void Surface::placement(int& x, int& y, int& w, int& h) const
+{
+    QRect restored = impl_->widget->normalGeometry();
+    if (!restored.isValid())
+        restored = impl_->widget->geometry();
+    x = restored.x();
+    y = restored.y();
+    w = restored.width();
+    h = restored.height();
+}
+
+void Surface::clientSize(int& w, int& h) const
+{
+    w = impl_->widget->width();
+    h = impl_->widget->height() - impl_->widget->top;
+}
+
+void Surface::clientToScreen(int& x, int& y) const
+{
+    QPoint screen = impl_->widget->mapToGlobal(QPoint(x, y + impl_->widget->top));
+    x = screen.x();
+    y = screen.y();
+}
+
+void Surface::beginPaint()
+{
+    SurfaceWidget& widget = *impl_->widget;
+    if (widget.paintDepth++ == 0) {
+        widget.ensureImage();
+        widget.painter.begin(&widget.image);
+    } else {
+        widget.painter.save();
+    }
+}
+
+void Surface::beginPaint(int x, int y, int w, int h)
+{
+    beginPaint();
+    QPainter& painter = impl_->widget->painter;
+    painter.setClipRect(QRect(x, y, w, h), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter.translate(x, y);
+}
+
+void Surface::endPaint()
+{
+    SurfaceWidget& widget = *impl_->widget;
+    if (widget.paintDepth == 0)
+        return;
+    if (--widget.paintDepth > 0) {
+        widget.painter.restore();
+        return;
+    }
+    widget.painter.end();
+    // Shown at once, so progress drawn during long main-thread work is seen.
+    if (!widget.inPaintEvent)
+        widget.repaint();
+}
+
+void Surface::fillRect(int x, int y, int w, int h, uint32_t argb)
+{
+    impl_->widget->painter.fillRect(x, y, w, h, QColor::fromRgba(argb));
+}
+
+void Surface::drawText(
+    int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const std::wstring& family, int pixelSize)
+{
+    QPainter& painter = impl_->widget->painter;
+    QFont font(QString::fromStdWString(family));
+    font.setPixelSize(std::max(pixelSize, 1));
+    painter.save();
+    painter.setClipRect(QRect(x, y, w, h), Qt::IntersectClip);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgba(argb));
+    painter.drawText(QRect(x, y, w, h), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdWString(text));
+    painter.restore();
+}
+
+void Surface::measureText(const std::wstring& text, const std::wstring& family, int pixelSize, int& width, int& height)
+{
+    QFont font(QString::fromStdWString(family));
+    font.setPixelSize(std::max(pixelSize, 1));
+    QFontMetrics metrics(font);
+    width = int(std::ceil(metrics.horizontalAdvance(QString::fromStdWString(text))));
+    height = metrics.height();
+}
+
+void Surface::setMenuBar(MenuNode& bar, std::function<void()> aboutToShow, std::function<void(int id)> triggered)
+{
+    SurfaceWidget& widget = *impl_->widget;
+    delete widget.menuBar;
+    widget.menuBar = new QMenuBar(&widget);
+    for (MenuItem& top : bar.items) {
+        if (!top.subMenu)
+            continue;
+        QMenu* menu = widget.menuBar->addMenu(QString::fromStdWString(top.label));
+        MenuNode* node = top.subMenu.get();
+        QObject::connect(menu, &QMenu::aboutToShow, [menu, node, aboutToShow, triggered] {
+            if (aboutToShow)
+                MainLoop::deliver(aboutToShow);
+            fillMenu(menu, *node, triggered);
+        });
+        fillMenu(menu, *node, triggered);
+    }
+    widget.top = widget.menuBar->sizeHint().height();
+    widget.menuBar->setGeometry(0, 0, widget.width(), widget.top);
+    widget.menuBar->show();
+    widget.ensureImage();
+}
+
+void Surface::requestPaint() { impl_->widget->update(); }
+void Surface::setCursorShape(int shape) { impl_->widget->setCursor(cursorShape(shape)); }
+void Surface::activate() { impl_->widget->activateWindow(); }
+void Surface::setEnabled(bool enabled) { impl_->widget->setEnabled(enabled); }
+bool Surface::isEnabled() const { return impl_->widget->isEnabled(); }
+int Surface::heldModifiers()
+{
+    Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    return (held & Qt::AltModifier ? 0x1000 : 0) | (held & Qt::ShiftModifier ? 0x2000 : 0)
+        | (held & Qt::ControlModifier ? 0x4000 : 0);
+}
+
+void Surface::cursorPosition(int& x, int& y)
+{
+    QPoint position = QCursor::pos();
+    x = position.x();
+    y = position.y();
+}
+
+void Surface::setCursorPosition(int x, int y) { QCursor::setPos(x, y); }
+
+bool Surface::screenPixel(int x, int y, uint32_t& rgb)
+{
+    QScreen* screen = QGuiApplication::screenAt(QPoint(x, y));
+    if (!screen)
+        return false;
+    QPoint local = QPoint(x, y) - screen->geometry().topLeft();
+    QImage pixel = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
+    if (pixel.isNull())
+        return false;
+    rgb = pixel.pixel(0, 0) & 0xFFFFFF;
+    return true;
+}
+
+void* Surface::nativeHandle() const { return impl_->widget.get(); }
+
+} // namespace Platform::Gui

@@ -1,0 +1,85 @@
+// One top-level window of the toolkit: a desktop window that the toolkit paints itself
+// and whose input arrives as input records. The toolkit never sees the Qt types.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/gui/InputRecord.h"
+#include "platform/gui/MenuNode.h"
+
+namespace Platform::Gui {
+
+class Surface {
+public:
+    struct Handlers {
+        std::function<bool(InputRecord& record)> input; // true: handled
+        std::function<void()> paint; // draw the whole window (inside begin/endPaint)
+        std::function<void(int width, int height)> resized; // client size
+        std::function<void()> placementChanged; // moved, resized, maximized or restored
+        std::function<bool()> closeRequested; // true lets the window close
+        std::function<void()> closed;
+    };
+
+    // x, y, w, h: the outer placement on the screen; minimum: the smallest outer size.
+    Surface(const std::wstring& title, int x, int y, int w, int h, int minimumSize);
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    void setHandlers(Handlers handlers);
+    void show(bool maximized);
+    void hide();
+    void close();
+    bool isVisible() const;
+    bool isMaximized() const;
+    bool isMinimized() const;
+    // The restored outer placement.
+    void placement(int& x, int& y, int& w, int& h) const;
+    void clientSize(int& w, int& h) const;
+    // Client coordinates to screen coordinates, in place.
+    void clientToScreen(int& x, int& y) const;
+
+    // Drawing goes into the window's image between beginPaint and endPaint; the
+    // outermost endPaint shows the image at once.
+    void beginPaint();
+    // A nested scope: drawing is clipped to the rectangle (within the enclosing scope)
+    // and its coordinates start at the rectangle's top-left corner.
+    void beginPaint(int x, int y, int w, int h);
+    void endPaint();
+    void fillRect(int x, int y, int w, int h, uint32_t argb);
+    void drawText(
+        int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const std::wstring& family, int pixelSize);
+    void measureText(const std::wstring& text, const std::wstring& family, int pixelSize, int& width, int& height);
+    // Shows bar as the window's menu bar above the client area. aboutToShow runs before
+    // a menu opens (the states and labels are read from bar after it); triggered gets
+    // the command id of the chosen item. bar must outlive the window.
+    void setMenuBar(MenuNode& bar, std::function<void()> aboutToShow, std::function<void(int id)> triggered);
+    // Asks for a paint later (the handlers' paint runs).
+    void requestPaint();
+    void setCursorShape(int shape); // a Window::MouseCursor::Shape value
+    void activate();
+    // A disabled window takes no input (a modal loop runs elsewhere).
+    void setEnabled(bool enabled);
+    bool isEnabled() const;
+
+    // The modifier keys held now as the program's key-code bits: Alt 0x1000, Shift
+    // 0x2000, Ctrl 0x4000.
+    static int heldModifiers();
+    // The pointer on the screen, moving it, and the colour of a screen pixel
+    // (0xRRGGBB; false where the screen cannot be read).
+    static void cursorPosition(int& x, int& y);
+    static void setCursorPosition(int x, int y);
+    static bool screenPixel(int x, int y, uint32_t& rgb);
+
+    // The opaque native handle of the layer (the QWidget), for the other parts of the layer.
+    void* nativeHandle() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace Platform::Gui

@@ -1,0 +1,152 @@
+// Popup menus: the tree as data, the commands in the root's map, and the open flag
+// that controls read to keep their hover look while a menu is up.
+#include "window/PopupMenu.h"
+
+#include <memory>
+
+#include "platform/gui/ContextMenu.h"
+#include "window/WindowMouseService.h"
+
+namespace Window {
+namespace {
+
+struct MenuState {
+    bool open = false;
+    int x = 0;
+    int y = 0;
+};
+
+MenuState& menuState()
+{
+    static MenuState state;
+    return state;
+}
+
+// Clears the open flag however the scope ends.
+struct OpenScope {
+    OpenScope() { menuState().open = true; }
+    ~OpenScope() { menuState().open = false; }
+};
+
+} // namespace
+
+const BaseMenu::Item& BaseMenu::Item::setRadioCheck() const
+{
+    if (Platform::Gui::MenuItem* item = menu->findItem(id))
+        item->radio = true;
+    return *this;
+}
+
+const BaseMenu::Item& BaseMenu::Item::setChecked(bool checked) const
+{
+    if (Platform::Gui::MenuItem* item = menu->findItem(id))
+        item->checked = checked;
+    return *this;
+}
+
+BaseMenu::BaseMenu(PopupMenu& root, Platform::Gui::MenuNode& node)
+    : root_(root)
+    , node_(node)
+{
+}
+
+namespace {
+
+Platform::Gui::MenuNode& appendSubMenu(Platform::Gui::MenuNode& parent, const std::wstring& text)
+{
+    Platform::Gui::MenuItem item;
+    item.label = text;
+    item.subMenu = std::make_unique<Platform::Gui::MenuNode>();
+    item.subMenu->title = text;
+    parent.items.push_back(std::move(item));
+    return *parent.items.back().subMenu;
+}
+
+} // namespace
+
+BaseMenu::BaseMenu(BaseMenu& parent, const std::wstring& text)
+    : root_(parent.root_)
+    , node_(appendSubMenu(parent.node_, text))
+{
+}
+
+int BaseMenu::registerCommand(std::function<void()> callback) { return root_.registerRootCommand(std::move(callback)); }
+
+BaseMenu::Item BaseMenu::insertItem(const std::wstring& text, std::function<void()> callback)
+{
+    Platform::Gui::MenuItem item;
+    item.id = registerCommand(std::move(callback));
+    item.label = text;
+    node_.items.push_back(std::move(item));
+    return { &node_, node_.items.back().id };
+}
+
+void BaseMenu::insertSeparator()
+{
+    Platform::Gui::MenuItem item;
+    item.separator = true;
+    node_.items.push_back(std::move(item));
+}
+
+int BaseMenu::getSubMenuPosition(const BaseMenu& sub) const
+{
+    for (size_t i = 0; i < node_.items.size(); ++i)
+        if (node_.items[i].subMenu.get() == &sub.node_)
+            return int(i);
+    return -1;
+}
+
+void BaseMenu::enableByPosition(int position, bool enabled)
+{
+    if (position >= 0 && size_t(position) < node_.items.size())
+        node_.items[size_t(position)].enabled = enabled;
+}
+
+PopupMenu::PopupMenu()
+    : BaseMenu(*this, rootNode_)
+{
+}
+
+int PopupMenu::registerRootCommand(std::function<void()> callback)
+{
+    int id = firstCommandId + int(commands_.size());
+    commands_[id] = std::move(callback);
+    return id;
+}
+
+bool PopupMenu::runCommand(int id)
+{
+    auto found = commands_.find(id);
+    if (found == commands_.end())
+        return false;
+    if (found->second)
+        found->second();
+    return true;
+}
+
+void PopupMenu::show(const std::function<void()>& onClose)
+{
+    int id = 0;
+    {
+        OpenScope open;
+        id = Platform::Gui::ContextMenu::exec(rootNode_, menuState().x, menuState().y);
+    }
+    if (onClose)
+        onClose();
+    if (id != 0) {
+        OpenScope open;
+        runCommand(id);
+    }
+    // A key released while the menu was open ends its hold now.
+    WindowMouseService::instance().checkKeyHold();
+}
+
+bool PopupMenu::isMenuOpen() { return menuState().open; }
+
+void PopupMenu::menuPoint(int& x, int& y)
+{
+    x = menuState().x;
+    y = menuState().y;
+}
+
+} // namespace Window

@@ -1,0 +1,68 @@
+// A context menu built in code: items whose commands run callbacks, sub-menus sharing
+// the root's command map, shown at the pointer.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/gui/MenuNode.h"
+
+namespace Window {
+
+class PopupMenu;
+
+// One menu level of a popup menu tree.
+class BaseMenu {
+public:
+    struct Item {
+        Platform::Gui::MenuNode* menu;
+        int id;
+        // Shows the check mark as a bullet.
+        const Item& setRadioCheck() const;
+        const Item& setChecked(bool checked) const;
+    };
+
+    // A sub-menu appended at the end of parent.
+    BaseMenu(BaseMenu& parent, const std::wstring& text);
+
+    Item insertItem(const std::wstring& text, std::function<void()> callback);
+    void insertSeparator();
+    int registerCommand(std::function<void()> callback);
+    // The position of sub in this menu; -1 when it is not here.
+    int getSubMenuPosition(const BaseMenu& sub) const;
+    // Greys the item at position (a sub-menu that would be empty, for one).
+    void enableByPosition(int position, bool enabled);
+
+protected:
+    BaseMenu(PopupMenu& root, Platform::Gui::MenuNode& node);
+    PopupMenu& root_;
+    Platform::Gui::MenuNode& node_;
+};
+
+class PopupMenu : public BaseMenu {
+public:
+    static constexpr int firstCommandId = 40000;
+
+    PopupMenu();
+    PopupMenu(const PopupMenu&) = delete;
+    PopupMenu& operator=(const PopupMenu&) = delete;
+
+    // Opens at the pointer; onClose runs when the menu goes, before the chosen command.
+    void show(const std::function<void()>& onClose = {});
+
+    // True while a popup menu is open or its chosen command runs.
+    static bool isMenuOpen();
+    // Where the last popup menu opened, in screen coordinates.
+    static void menuPoint(int& x, int& y);
+
+    int registerRootCommand(std::function<void()> callback);
+    bool runCommand(int id);
+    Platform::Gui::MenuNode& node() { return rootNode_; }
+
+private:
+    Platform::Gui::MenuNode rootNode_;
+    std::unordered_map<int, std::function<void()>> commands_;
+};
+
+} // namespace Window

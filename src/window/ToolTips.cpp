@@ -1,0 +1,85 @@
+// Tooltip states: inactive, or active with a timeout mode. Showing again while active
+// only moves the tip and changes its text and timeout.
+#include "window/ToolTips.h"
+
+#include "platform/gui/MainLoop.h"
+#include "platform/gui/ToolTipWindow.h"
+
+namespace Window {
+namespace {
+
+struct State {
+    bool active = false;
+    int timeout = 0;
+    uintptr_t timer = 0;
+};
+
+State& state()
+{
+    static State instance;
+    return instance;
+}
+
+void clearTimer()
+{
+    State& s = state();
+    if (s.timer)
+        Platform::Gui::MainLoop::killThreadTimer(s.timer);
+    s.timer = 0;
+}
+
+void onTimer(uintptr_t)
+{
+    clearTimer();
+    if (state().timeout != 0 && state().active)
+        ToolTips::hide();
+}
+
+} // namespace
+
+void ToolTips::show(int x, int y, const std::wstring& text, int timeout)
+{
+    State& s = state();
+    if (timeout != 0) {
+        s.timeout = timeout;
+        clearTimer();
+        if (timeout > 0)
+            s.timer = Platform::Gui::MainLoop::setThreadTimer(0, unsigned(timeout), onTimer);
+    } else if (s.timeout != 0) {
+        s.timeout = 0;
+        clearTimer();
+    }
+    // At most 1023 characters are shown.
+    Platform::Gui::ToolTipWindow::show(x, y, text.substr(0, 1023));
+    s.active = true;
+}
+
+void ToolTips::showAtCursor(const std::wstring& text, int timeout)
+{
+    int x = 0;
+    int y = 0;
+    Platform::Gui::ToolTipWindow::cursorPosition(x, y);
+    show(x, y + Platform::Gui::ToolTipWindow::cursorHeight(), text, timeout);
+}
+
+void ToolTips::hide()
+{
+    State& s = state();
+    if (!s.active)
+        return;
+    s.active = false;
+    s.timeout = 0;
+    clearTimer();
+    Platform::Gui::ToolTipWindow::hide();
+}
+
+void ToolTips::hideOnMouseMove()
+{
+    if (state().timeout < 0)
+        hide();
+}
+
+bool ToolTips::isShown() { return state().active; }
+int ToolTips::timeout() { return state().timeout; }
+
+} // namespace Window

@@ -1,0 +1,52 @@
+// One notice at a time; a new one replaces the one still showing.
+#include "window/TrayNotice.h"
+
+#include <cstdint>
+
+#include "foundation/Log.h"
+#include "platform/gui/MainLoop.h"
+#include "platform/gui/TrayIcon.h"
+
+namespace Window {
+namespace {
+
+struct State {
+    bool shown = false;
+    uintptr_t timer = 0;
+};
+
+State& state()
+{
+    static State instance;
+    return instance;
+}
+
+} // namespace
+
+void TrayNotice::showFileOutputComplete()
+{
+    const wchar_t* message = L"ファイル出力が完了しました";
+    remove();
+    if (!Platform::Gui::TrayIcon::show(L"Vetrel Lumeda2", message)) {
+        System::Log::info("Window::TrayNotice::showFileOutputComplete", L"%ls", message);
+        return;
+    }
+    state().shown = true;
+    state().timer = Platform::Gui::MainLoop::setThreadTimer(0, 5000, [](uintptr_t) { TrayNotice::remove(); });
+}
+
+void TrayNotice::remove()
+{
+    State& s = state();
+    if (!s.shown)
+        return;
+    Platform::Gui::TrayIcon::remove();
+    s.shown = false;
+    if (s.timer)
+        Platform::Gui::MainLoop::killThreadTimer(s.timer);
+    s.timer = 0;
+}
+
+bool TrayNotice::isShown() { return state().shown; }
+
+} // namespace Window

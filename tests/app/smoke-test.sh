@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The real program on a virtual display: it shows its main window, the screenshot of
+# the screen is not blank, and a close request ends it cleanly with its log lines.
+# Usage: smoke-test.sh <program> <close-request tool> <work folder>
+set -uo pipefail
+program=$1 closer=$2 work=$3
+for tool in xvfb-run Xvfb xdotool import convert; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
+    exit 77
+  fi
+done
+rm -rf "$work" && mkdir -p "$work/config/vetrel2" "$work/data" "$work/runtime" && chmod 700 "$work/runtime"
+# The log goes to stderr as well, where the test reads it.
+printf '[Logger]\nDebuggerLogLevel=1\n' > "$work/config/vetrel2/vetrel2.ini"
+
+cat > "$work/inner.sh" <<'INNER'
+#!/usr/bin/env bash
+set -uo pipefail
+program=$1 closer=$2 work=$3
+XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+  "$program" > "$work/out.txt" 2>&1 &
+pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "Vetrel Lumeda2" | head -1)
+[ -n "$window" ] || { echo "FAIL: the main window did not show"; kill "$pid"; exit 1; }
+# The first paint is done when the start-up has logged the opened window.
+timeout 60 bash -c "until grep -q 'main window opened' '$work/out.txt'; do sleep 0.1; done" \
+  || { echo "FAIL: no start-up line"; kill "$pid"; exit 1; }
+import -window root "$work/screen.png"
+# A request that reaches the window before it handles them is lost, as a click on the
+# close button would be; ask again like a user would.
+for attempt in 1 2 3 4 5 6; do
+  "$closer" "$window"
+  timeout 10 tail --pid="$pid" -f /dev/null && break
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "FAIL: still running after the close requests"; kill "$pid"; exit 1
+fi
+wait "$pid"
+INNER
+chmod +x "$work/inner.sh"
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/inner.sh" "$program" "$closer" "$work"
+status=$?
+cat "$work/out.txt" 2>/dev/null
+[ "$status" -eq 0 ] || { echo "FAIL: the program ended with $status"; exit 1; }
+colours=$(convert "$work/screen.png" -format '%k' info:)
+[ "${colours:-0}" -ge 3 ] || { echo "FAIL: the screenshot is blank ($colours colours)"; exit 1; }
+for line in "vetrel2 started" "main window opened" "vetrel2 stopped"; do
+  grep -q "$line" "$work/out.txt" || { echo "FAIL: no log line '$line'"; exit 1; }
+done
+echo "screenshot: $work/screen.png ($colours colours)"
