@@ -1,11 +1,7 @@
 // Input service: reader registration, extension maps and the open-file cache.
 #include "plugin/InputService.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <typeinfo>
 
 #include "foundation/Exception.h"
 #include "foundation/File.h"
@@ -16,6 +12,7 @@
 #include "plugin/AviFileReader.h"
 #include "plugin/ExternalInputPlugin.h"
 #include "plugin/ImageFileReader.h"
+#include "plugin/RegistrationFailure.h"
 #include "plugin/WaveFileReader.h"
 #include "plugin/WindowsImageReader.h"
 
@@ -94,14 +91,7 @@ void InputService::registerPlugin(const std::function<std::shared_ptr<InputPlugi
         readers_.push_back(std::move(reader));
         ++registrationCount_;
     } catch (const std::exception& e) {
-        std::string text = "failed to register input plugin. [";
-        // The readable type name, as the user would look it up ("System::Exception").
-        int status = 0;
-        char* readable = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-        text += status == 0 && readable ? readable : typeid(e).name();
-        std::free(readable);
-        text += "]\n\n";
-        text += e.what();
+        const std::string text = registrationFailureText("input", e);
         System::Log::error("Plugin::InputService::registerPlugin", "%s", text.c_str());
         if (hooks_.showError)
             hooks_.showError(text);

@@ -2,8 +2,6 @@
 #include "plugin/OutputService.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <cxxabi.h>
 
 #include "foundation/Exception.h"
 #include "foundation/File.h"
@@ -16,6 +14,7 @@
 #include "plugin/ExternalOutputPlugin.h"
 #include "plugin/JpgFileSave.h"
 #include "plugin/PngFileSave.h"
+#include "plugin/RegistrationFailure.h"
 #include "plugin/SequentialFileSave.h"
 
 namespace Plugin {
@@ -78,14 +77,7 @@ void OutputService::registerPlugin(const std::function<std::shared_ptr<OutputPlu
         plugins_.push_back(std::move(plugin));
         ++registrationCount_;
     } catch (const std::exception& e) {
-        std::string text = "failed to register output plugin. [";
-        // The readable type name, as the user would look it up ("System::Exception").
-        int status = 0;
-        char* readable = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-        text += status == 0 && readable ? readable : typeid(e).name();
-        std::free(readable);
-        text += "]\n\n";
-        text += e.what();
+        const std::string text = registrationFailureText("output", e);
         System::Log::error("Plugin::OutputService::registerPlugin", "%s", text.c_str());
         if (shell_.showError)
             shell_.showError(text);

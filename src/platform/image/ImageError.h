@@ -1,28 +1,14 @@
-// The failure of an image-file call: which call failed, its library code and text.
+// The failure of an image-file call: which call failed, its library code (a QImageReader or
+// QImageWriter error, or an errno value) and text.
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "platform/os/CallError.h"
 
 namespace Platform::Image {
 
-class ImageError : public std::runtime_error {
+class ImageError : public Os::CallError {
 public:
-    ImageError(std::string call, int code, const std::string& text)
-        : std::runtime_error(text)
-        , call_(std::move(call))
-        , code_(code)
-    {
-    }
-
-    // The failing call as written in our layer, for example "QImageReader::read".
-    const std::string& call() const { return call_; }
-    // The library's own error code (a QImageReader/QImageWriter error or an errno value).
-    int code() const { return code_; }
-
-private:
-    std::string call_;
-    int code_;
+    using CallError::CallError;
 };
 
 } // namespace Platform::Image
