@@ -179,6 +179,27 @@ TEST_F(EffectPresetApplyTest, AllPresetOfAFilterReplacesTheEffectsAfterIt)
     EXPECT_EQ(names, (std::vector<std::wstring> { L"図形", L"標準描画", L"透明度", L"回転" }));
 }
 
+TEST_F(EffectPresetApplyTest, ItemsTheEffectDoesNotHaveAreSkippedAndTheOthersRead)
+{
+    three();
+    Edit::EffectManager(*a).setEffectByName(L"透明度");
+    const std::wstring path = System::toWide(folder.write("unknown.preset",
+        "[Preset]\r\ntarget=self\r\n[Effect.0]\r\neffect.name=透明度\r\nno such item=5\r\n透明度=30\r\n"));
+    RecordingErrors ui;
+    service->setUi(&ui);
+    const std::string before = serialise();
+    command().loadMultiEffectPresetFile(path, a, a->effects[2]);
+    service->setUi(nullptr);
+    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_EQ(item(a, 2, L"透明度"), "30.00");
+    EXPECT_EQ(item(a, 2, L"no such item"), "missing");
+    const std::string after = serialise();
+    undo->undo(*service);
+    expectSame(serialise(), before, "after undo");
+    undo->redo(*service);
+    expectSame(serialise(), after, "after redo");
+}
+
 TEST_F(EffectPresetApplyTest, BadPresetsAreReportedAndLeaveTheProjectAsItWas)
 {
     three();
