@@ -2,12 +2,17 @@
 // sections a self or all preset writes, excluded items, and names that could leave the
 // presets folder.
 #include <filesystem>
+#include <fstream>
 
 #include "EditCommandSupport.h"
+#include "edit/PresetMenu.h"
 #include "effect/define/EffectDefine.h"
 #include "effect/preset/EffectPresetManager.h"
 #include "effect/preset/PresetDialogs.h"
 #include "foundation/Exception.h"
+#include "foundation/FileName.h"
+#include "foundation/Singleton.h"
+#include "foundation/TranslateService.h"
 
 namespace {
 
@@ -174,6 +179,27 @@ TEST_F(EffectPresetApplyTest, AllPresetOfAFilterReplacesTheEffectsAfterIt)
     EXPECT_EQ(names, (std::vector<std::wstring> { L"図形", L"標準描画", L"透明度", L"回転" }));
 }
 
+TEST_F(EffectPresetApplyTest, ItemsTheEffectDoesNotHaveAreSkippedAndTheOthersRead)
+{
+    three();
+    Edit::EffectManager(*a).setEffectByName(L"透明度");
+    const std::wstring path = System::toWide(folder.write("unknown.preset",
+        "[Preset]\r\ntarget=self\r\n[Effect.0]\r\neffect.name=透明度\r\nno such item=5\r\n透明度=30\r\n"));
+    RecordingErrors ui;
+    service->setUi(&ui);
+    const std::string before = serialise();
+    command().loadMultiEffectPresetFile(path, a, a->effects[2]);
+    service->setUi(nullptr);
+    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_EQ(item(a, 2, L"透明度"), "30.00");
+    EXPECT_EQ(item(a, 2, L"no such item"), "missing");
+    const std::string after = serialise();
+    undo->undo(*service);
+    expectSame(serialise(), before, "after undo");
+    undo->redo(*service);
+    expectSame(serialise(), after, "after redo");
+}
+
 TEST_F(EffectPresetApplyTest, BadPresetsAreReportedAndLeaveTheProjectAsItWas)
 {
     three();
@@ -262,6 +288,109 @@ TEST_F(EffectPresetTest, CreatingAPresetAsksAgainForABadOrTakenName)
     // Cancelling still remembers the items left out.
     EXPECT_EQ(Effect::EffectDefine::find(L"標準描画").presetExclude.get(), L"X");
     Effect::EffectDefine::find(L"標準描画").presetExclude = L"";
+}
+
+} // namespace
+
+namespace {
+
+// The popup of the transparency filter of A over presets on disk: the rows are the
+// listing's shapes (groups first met in file order, ungrouped before and after them,
+// none at all) and the menu each gives; the apply and create actions run for real.
+TEST_F(EffectPresetApplyTest, PresetMenuListsGroupsThenPresetsThenTheCreateItem)
+{
+    using Kind = Edit::PresetMenu::Item::Kind;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> presets; // {group, name}
+        std::vector<std::wstring> menu; // "kind|submenu|label"
+    };
+    const std::wstring create = L"現在の設定でプリセットを作成";
+    const std::vector<Case> cases {
+        { "no presets", {}, { L"c||" + create } },
+        { "ungrouped only", { { L"", L"B" }, { L"", L"A" } }, { L"c||A", L"c||B", L"s||", L"c||" + create } },
+        { "groups above the ungrouped",
+            { { L"", L"A" }, { L"H", L"C" }, { L"G", L"B" }, { L"G", L"D" }, { L"", L"Z" } },
+            { L"m||G", L"m||H", L"c||A", L"c|G|B", L"c|G|D", L"c|H|C", L"c||Z", L"s||", L"c||" + create } },
+    };
+    const auto shown = [](const std::vector<Edit::PresetMenu::Item>& items) {
+        std::vector<std::wstring> result;
+        for (const auto& item : items)
+            result.push_back(std::wstring(item.kind == Kind::submenu ? L"m"
+                                     : item.kind == Kind::command    ? L"c"
+                                                                     : L"s")
+                + L"|" + item.submenu + L"|" + item.label);
+        return result;
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        reset();
+        std::filesystem::remove_all(System::toNarrow(presetFolder));
+        std::filesystem::create_directories(System::toNarrow(presetFolder));
+        three();
+        Edit::EffectManager(*a).setEffectByName(L"透明度");
+        const auto targets = EffectPresetManager::buildTargetList(a->effects, *a->effects[2]);
+        for (const auto& [group, name] : row.presets)
+            EffectPresetManager::saveEffectPresetFile(
+                presets.makePresetPath(*a->effects[2], name, group), a->effects, *a->effects[2], false, targets);
+        ScriptedPresetDialogs dialogs;
+        EXPECT_EQ(shown(Edit::PresetMenu::addPresetMenuItems(command(), presets, a, a->effects[2], false, dialogs)),
+            row.menu);
+    }
+
+    // Apply: the grouped preset "G/B" holds 透明度 = 75 and goes to A as one undo step.
+    setItem(a, 2, L"透明度", "75");
+    EffectPresetManager::saveEffectPresetFile(presets.makePresetPath(*a->effects[2], L"B", L"G"), a->effects,
+        *a->effects[2], false, EffectPresetManager::buildTargetList(a->effects, *a->effects[2]));
+    setItem(a, 2, L"透明度", "0");
+    ScriptedPresetDialogs dialogs;
+    auto items = Edit::PresetMenu::addPresetMenuItems(command(), presets, a, a->effects[2], false, dialogs);
+    const std::string before = serialise();
+    items[3].action();
+    EXPECT_EQ(item(a, 2, L"透明度"), "75.00");
+    const std::string after = serialise();
+    undo->undo(*service);
+    expectSame(serialise(), before, "after undo");
+    undo->redo(*service);
+    expectSame(serialise(), after, "after redo");
+
+    // Create: the dialog's answer is written and the new preset is listed next time.
+    dialogs.answers = { { L"new", L"", true } };
+    items.back().action();
+    ASSERT_EQ(dialogs.titles.size(), 1u);
+    EXPECT_EQ(dialogs.titles.front(), L"プリセットを作成 - 透明度");
+    System::IniFile ini;
+    Edit::ProjectFile::readIniFile(ini, presets.makePresetPath(*a->effects[2], L"new", L""), false, "test");
+    EXPECT_EQ(ini.getSection("Preset").find("target").toString(L""), L"all");
+    EXPECT_EQ(shown(Edit::PresetMenu::addPresetMenuItems(command(), presets, a, a->effects[2], false, dialogs)),
+        (std::vector<std::wstring> {
+            L"m||G", L"m||H", L"c||A", L"c|G|B", L"c|G|D", L"c|H|C", L"c||Z", L"c||new", L"s||", L"c||" + create }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EffectPresetApplyTest, PresetMenuAndDialogTitleSpeakTheActiveLanguage)
+{
+    std::wstring languages = L"%Language%";
+    System::FileName::expandVariable(languages);
+    std::filesystem::create_directories(System::toNarrow(languages));
+    std::ofstream(System::toNarrow(languages) + "/English.vtl2", std::ios::binary)
+        << "[Menu]\n現在の設定でプリセットを作成=Create from these settings\n"
+           "[Dialog]\nプリセットを作成=Create preset\n";
+    Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "English";
+    System::Singleton<Translate::TranslateService>::Hold translate;
+    ASSERT_TRUE(Translate::TranslateService::isActive());
+    auto object = add(0, 0, 9);
+    ScriptedPresetDialogs dialogs;
+    const auto items
+        = Edit::PresetMenu::addPresetMenuItems(command(), presets, object, object->effects[1], false, dialogs);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front().label, L"Create from these settings");
+    items.front().action();
+    ASSERT_EQ(dialogs.titles.size(), 1u);
+    EXPECT_EQ(dialogs.titles.front().rfind(L"Create preset - ", 0), 0u) << System::toNarrow(dialogs.titles.front());
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "foundation/FileName.h"
 #include "foundation/IniFile.h"
 #include "foundation/Log.h"
+#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
 
 namespace Effect {
 
@@ -46,6 +48,16 @@ size_t indexOf(const EffectPresetManager::EffectList& effects, const EffectBase&
         if (effects[i].get() == &effect)
             return i;
     throw System::Exception(place, "invalid effect index");
+}
+
+// The dialog title in the active language; the effect's display name is translated already.
+std::wstring dialogText(const wchar_t* text)
+{
+    if (Translate::TranslateService::isActive())
+        if (const auto* translate = System::Singleton<Translate::TranslateService>::findInstance())
+            if (const wchar_t* found = translate->find(Translate::TranslateService::Dialog, text))
+                return found;
+    return text;
 }
 
 } // namespace
@@ -181,7 +193,7 @@ bool EffectPresetManager::createPreset(
 {
     const auto groups = getPresetGroups(chosen);
     auto targets = buildTargetList(effects, chosen);
-    const std::wstring title = std::wstring(L"プリセットを作成") + L" - " + chosen.getDisplayName();
+    const std::wstring title = dialogText(L"プリセットを作成") + L" - " + chosen.getDisplayName();
     PresetDialogs::Values values;
     values.all = all;
     while (true) {
