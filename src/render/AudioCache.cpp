@@ -117,6 +117,13 @@ AudioCache::Store::Loader AudioCache::fileLoader(const AudioCacheKey& key)
     };
 }
 
+std::shared_ptr<Media::AudioBlockBuffer> AudioCache::getFileBlock(const AudioCacheKey& key)
+{
+    if (isSceneName(key.name))
+        return {};
+    return store_.get(key, fileLoader(key));
+}
+
 std::shared_ptr<Media::AudioBlockBuffer> AudioCache::readBlock(const std::wstring& name, int32_t block)
 {
     const AudioCacheKey key(name, block);

@@ -46,6 +46,10 @@ public:
     void preloadAudio(
         const std::wstring& file, int track, SamplePosition position, int count, double offset, double speed);
 
+    // One block of a file (not a scene), read on the cache's worker when it is not cached,
+    // waiting for it; empty when the file or the block cannot be read.
+    std::shared_ptr<Media::AudioBlockBuffer> getFileBlock(const AudioCacheKey& key);
+
     // Drops every scene block.
     void clearSceneEntries();
     void clear() { store_.clear(); }

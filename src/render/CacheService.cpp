@@ -8,6 +8,7 @@ CacheService::CacheService(std::shared_ptr<InputAccess> input, System::IniFile& 
     , imageCache(sources, settings)
     , audioCache(sources, settings)
     , modelCache(settings)
+    , waveformCache(sources, audioCache, settings)
     , vramCache(imageCache, settings)
 {
 }

@@ -10,6 +10,7 @@
 #include "render/ModelCache.h"
 #include "render/ScratchBufferSet.h"
 #include "render/VramCache.h"
+#include "render/WaveformCache.h"
 
 namespace Cache {
 
@@ -28,6 +29,7 @@ public:
     ImageCache imageCache;
     AudioCache audioCache;
     ModelCache modelCache;
+    WaveformCache waveformCache;
     VramCache vramCache;
 };
 

@@ -189,6 +189,21 @@ public:
         state_->totalBytes = 0;
     }
 
+    // The cached buffer (now the most recently used), or empty; never waits and never
+    // starts a load.
+    BufferPtr find(const Key& key)
+    {
+        std::lock_guard lock(state_->mutex);
+        return state_->touch(key);
+    }
+
+    // Waits until every load queued so far has run; the entries stay.
+    void flushWorker() { worker_.flush(); }
+    // Loads waiting in the worker's queue (not the running one), read under its lock.
+    size_t queuedLoads() const { return worker_.queueLength(); }
+    // False once stopWorker began: a running load should give up.
+    bool isWorkerRunning() const { return worker_.isRunning(); }
+
     // Stops the worker (queued loads are discarded) and wakes every waiter with an
     // empty result. Later loads fail at once.
     void stopWorker()

@@ -1,6 +1,7 @@
 // Cache::VramCache.
 #include "render/VramCache.h"
 
+#include <optional>
 #include <string>
 
 #include "effect/core/EffectBase.h"
@@ -104,16 +105,25 @@ void VramCache::evictLocked()
     }
 }
 
-std::shared_ptr<Media::ResourceBuffer> VramCache::findOrCreateLocked(const std::wstring& file)
+std::optional<std::shared_ptr<Media::ResourceBuffer>> VramCache::fromStore(const std::wstring& file)
 {
     const ImageCacheKey key(file, 0);
-    if (auto found = findLocked(key))
-        return found;
-    // Made under the mutex, so concurrent requests for textures wait for each other
-    // instead of uploading the same picture twice.
+    {
+        std::lock_guard lock(mutex_);
+        if (!useStoreLocked())
+            return std::nullopt;
+        if (auto found = findLocked(key))
+            return found;
+    }
+    // Made outside the mutex: the image cache may wait for a scene frame whose render
+    // asks this cache for textures, which would deadlock against a holder of the mutex.
     std::shared_ptr<Media::ResourceBuffer> texture = makeTexture(imageCache_.getImage(file));
     if (!texture)
-        return nullptr;
+        return std::shared_ptr<Media::ResourceBuffer>();
+    std::lock_guard lock(mutex_);
+    // A concurrent request may have stored the same picture meanwhile: keep one copy.
+    if (auto found = findLocked(key))
+        return found;
     storeLocked(key, texture, textureBytes(texture->width, texture->height));
     return texture;
 }
@@ -128,29 +138,19 @@ std::unique_ptr<Media::ResourceBuffer> VramCache::makeUncached(const std::wstrin
 
 std::shared_ptr<Media::ResourceBuffer> VramCache::get(const std::wstring& file)
 {
-    {
-        std::lock_guard lock(mutex_);
-        if (useStoreLocked())
-            return findOrCreateLocked(file);
-    }
+    if (auto stored = fromStore(file))
+        return *stored;
     return makeUncached(file);
 }
 
 std::unique_ptr<Media::ResourceBuffer> VramCache::getImageTexture(const std::wstring& file)
 {
-    std::shared_ptr<Media::ResourceBuffer> shared;
-    {
-        std::lock_guard lock(mutex_);
-        if (!useStoreLocked()) {
-            shared = nullptr;
-        } else {
-            shared = findOrCreateLocked(file);
-            if (!shared)
-                return nullptr;
-        }
-    }
-    if (!shared)
+    auto stored = fromStore(file);
+    if (!stored)
         return makeUncached(file);
+    const auto& shared = *stored;
+    if (!shared)
+        return nullptr;
     frameBytes_ += textureBytes(shared->width, shared->height);
     return shared->clone();
 }

@@ -8,6 +8,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -81,8 +82,9 @@ private:
     // Whether requests use the store: off for the frame after one that handed out more
     // texture bytes than the budget. The mutex is held.
     bool useStoreLocked() const;
-    // The cached texture of the file, made on a miss; the mutex is held.
-    std::shared_ptr<Media::ResourceBuffer> findOrCreateLocked(const std::wstring& file);
+    // No value when the store is not used; else the cached texture of the file, made on
+    // a miss (empty when the image cache has no picture). Takes the mutex itself.
+    std::optional<std::shared_ptr<Media::ResourceBuffer>> fromStore(const std::wstring& file);
     std::shared_ptr<Media::ResourceBuffer> findLocked(const ImageCacheKey& key);
     void storeLocked(const ImageCacheKey& key, std::shared_ptr<Media::ResourceBuffer> buffer, uint64_t size);
     void evictLocked();

@@ -20,17 +20,21 @@ TEST(CacheService, CachesTakeTheirSizesFromSectionCacheAndWriteThemBack)
 {
     System::IniFile settings;
     settings.getValue("Cache", "AudioCacheSize").text = "32";
+    settings.getValue("Cache", "WaveformCacheSize").text = "3";
     {
         Cache::CacheService service(std::make_shared<RenderTest::TestMediaAccess>(), settings);
         EXPECT_EQ(service.audioCache.size(), 32);
         EXPECT_EQ(service.audioCache.preloadCache().budgetBytes(), 32ull << 20);
         EXPECT_EQ(service.imageCache.size(), 768);
         EXPECT_EQ(service.modelCache.size(), 64);
+        EXPECT_EQ(service.waveformCache.size(), 3);
+        EXPECT_EQ(service.waveformCache.preloadCache().budgetBytes(), 3ull << 20);
         service.modelCache.setSize(10);
     }
     EXPECT_EQ(settings.getValue("Cache", "AudioCacheSize").toInt(0), 32);
     EXPECT_EQ(settings.getValue("Cache", "ImageCacheSize").toInt(0), 768);
     EXPECT_EQ(settings.getValue("Cache", "ModelCacheSize").toInt(0), 10);
+    EXPECT_EQ(settings.getValue("Cache", "WaveformCacheSize").toInt(0), 3);
 }
 
 TEST(CacheService, TheScratchBuffersArePublishedWhileTheServiceLives)

@@ -51,6 +51,7 @@ struct RampAudio {
 class TestMediaAccess : public Cache::InputAccess {
 public:
     std::atomic<int> imageDecodes { 0 };
+    std::atomic<int> decodeStarts { 0 }; // counted before a decode waits for the gate
     std::atomic<int> audioReads { 0 };
     Gate* decodeGate = nullptr; // when set, image decodes wait for it
 
@@ -106,6 +107,7 @@ private:
         }
         std::shared_ptr<Media::ImageBuffer> readVideo(int32_t) override
         {
+            ++owner_.decodeStarts;
             if (owner_.decodeGate)
                 owner_.decodeGate->wait();
             ++owner_.imageDecodes;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "media/ResourceBuffer.h"
 #include "render/CacheService.h"
 #include "render/RenderHarness.h"
@@ -20,6 +24,7 @@ protected:
         if (IsSkipped())
             return;
         auto& h = harness(16, 16);
+        media = &h.media();
         vram = std::make_unique<Cache::VramCache>(h.caches().imageCache, settings);
         a = h.solidImage("a", 256, 256, 255, 0, 0);
         b = h.solidImage("b", 256, 256, 0, 255, 0);
@@ -34,6 +39,7 @@ protected:
     static constexpr uint64_t texture = 256 * 256 * 8; // half a megabyte
     System::IniFile settings;
     std::unique_ptr<Cache::VramCache> vram;
+    TestMediaAccess* media = nullptr; // of the harness whose image cache vram reads
     std::wstring a, b, c;
 };
 
@@ -111,6 +117,34 @@ TEST_F(VramCacheTest, RenderTargetsBelongToOneEffectInstanceAndOneSize)
     const auto pixels = TestSupport::readPixels(replaced->getTexture());
     for (const auto& p : pixels)
         EXPECT_EQ(p.a, 0.0f);
+}
+
+TEST_F(VramCacheTest, AWaitForAPictureDoesNotHoldUpOtherRequests)
+{
+    // A picture may be a scene frame whose render asks this cache for textures: the
+    // request that waits for it must not keep others out.
+    Gate gate;
+    media->decodeGate = &gate;
+    const int started = media->decodeStarts.load();
+    auto waiting = std::async(std::launch::async, [&] { return vram->get(a); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (media->decodeStarts.load() == started && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+
+    CountingFilter effect;
+    auto other = std::async(std::launch::async, [&] {
+        vram->createRenderTarget(effect, 4, 4);
+        return vram->getRenderTarget(effect, 0, 0);
+    });
+    const bool otherDone = other.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    gate.open();
+    ASSERT_TRUE(otherDone);
+    EXPECT_TRUE(other.get());
+    auto texture = waiting.get();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(vram->get(a), texture);
+    EXPECT_EQ(vram->entryCount(), 2u);
+    media->decodeGate = nullptr;
 }
 
 } // namespace
