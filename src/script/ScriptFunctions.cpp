@@ -31,6 +31,7 @@
 #include "render/RenderSection.h"
 #include "script/LuaInstance.h"
 #include "script/LuaModule.h"
+#include "script/ScriptAudio.h"
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptModuleLink.h"
 #include "script/ScriptRandom.h"
@@ -623,6 +624,7 @@ const Lua::Reg objects[] = {
     { "effect", guarded<effect> },
     { "getvalue", guarded<getvalue> },
     { "getinfo", guarded<getinfo> },
+    { "getaudio", guarded<ScriptAudio::getAudio> },
     { "data", guarded<data> },
     { "module", guarded<module> },
     { "filter", guarded<filter> },
