@@ -16,6 +16,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemData.h"
 #include "effect/item/EffectItemNumber.h"
+#include "effect/item/EffectItemNumberGroup.h"
 #include "effect/movement/RandomMove.h"
 #include "effect/script/ScriptEffect.h"
 #include "effect/script/ScriptResource.h"
@@ -443,6 +444,21 @@ int getpoint(LuaModule& lua, lua_State* L)
         for (double value : params)
             lua.lua_pushnumber(L, value);
         return static_cast<int>(params.size());
+    }
+    if (target == "link") {
+        // The item's place in its active group and the group's size; alone it is a group of one.
+        Lua::Integer position = 0, size = 1;
+        if (item.group && item.group->active) {
+            const auto& members = item.group->members;
+            const auto own = std::find(members.begin(), members.end(), &item);
+            if (own != members.end()) {
+                position = own - members.begin();
+                size = static_cast<Lua::Integer>(members.size());
+            }
+        }
+        lua.lua_pushinteger(L, position);
+        lua.lua_pushinteger(L, size);
+        return 2;
     }
     if (target == "accelerate" || target == "decelerate") {
         lua.lua_pushboolean(L, (item.flags & (target == "accelerate" ? 1 : 2)) != 0);
