@@ -12,6 +12,7 @@
 #include <string>
 
 #include "edit/Object.h"
+#include "edit/Scene.h"
 #include "effect/context/VideoContext.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemData.h"
@@ -299,6 +300,18 @@ int getinfo(LuaModule& lua, lua_State* L)
         }
         lua.lua_pushnumber(L, seconds);
         return 1;
+    }
+    if (name == "bpm") {
+        // The scene's tempo grid; a run outside a scene's render has none.
+        const auto* section = run.hasRenderVideoTarget()
+            ? dynamic_cast<const Render::RenderSection*>(&run.getRenderVideoTarget())
+            : nullptr;
+        if (!section || !section->scene)
+            return 0;
+        lua.lua_pushnumber(L, section->scene->tempoBeatPerMinute);
+        lua.lua_pushinteger(L, section->scene->tempoBeatTime);
+        lua.lua_pushnumber(L, section->scene->tempoOffsetTime);
+        return 3;
     }
     if (name == "script_path") {
         lua.lua_pushstring(L, (System::toNarrow(run.script().folder) + "/").c_str());

@@ -39,6 +39,9 @@ protected:
         later->effects.push_back(std::make_shared<BlankInput>());
         later->effects.push_back(std::make_shared<Effect::VideoOutput>());
         scene.updateLayer();
+        scene.tempoBeatPerMinute = 150;
+        scene.tempoBeatTime = 3;
+        scene.tempoOffsetTime = 0.5f;
     }
 
     double value(const std::string& expression)
@@ -75,6 +78,8 @@ TEST_P(ScriptLayerValue, LayersAndTheirFields)
         { "obj.getvalue('layer4.x')", -1 },
         { "obj.getvalue('layer0')", 0 },
         { "obj.getvalue('layer999')", 0 },
+        { "(function() local bpm, beat, offset = obj.getinfo('bpm') return bpm * 100 + beat * 10 + offset end)()",
+            15030.5 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(value(c.expression), c.value) << c.expression;
