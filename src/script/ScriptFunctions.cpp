@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "edit/Object.h"
@@ -345,6 +346,30 @@ bool pushViewField(LuaModule& lua, lua_State* L, const std::string& target, cons
     return false;
 }
 
+// The frame position getvalue's time argument names: seconds from the object's start, or,
+// with a section argument, from its end (negative) or from the start of section k; none
+// without a time argument.
+std::optional<double> timeArgument(LuaModule& lua, lua_State* L, const Effect::VideoContext& video)
+{
+    if (lua.lua_gettop(L) < 2 || lua.lua_type(L, 2) == Lua::typeNil)
+        return std::nullopt;
+    const Effect::ObjectFrames* object = video.object;
+    const int start = object ? object->start : 0;
+    const int length = object ? object->end - object->start : 0;
+    const double rate = video.sceneRate > 0 ? static_cast<double>(video.sceneRate) / video.sceneScale : 1;
+    double position = start + lua.luaL_checknumber(L, 2) * rate;
+    if (lua.lua_gettop(L) >= 3) {
+        const Lua::Integer section = lua.luaL_checkinteger(L, 3);
+        if (section < 0)
+            position += length;
+        else if (section >= 1)
+            position += object && static_cast<size_t>(section) <= object->middlePoints.size()
+                ? object->middlePoints[static_cast<size_t>(section - 1)]
+                : length;
+    }
+    return position;
+}
+
 // getvalue("layerN") and getvalue("layerN.field"): whether layer N shows an input object
 // at the frame, or a field of that object's view.
 int layerValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run, Effect::VideoContext& video,
@@ -381,6 +406,8 @@ int layerValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run, Ef
     }
     Render::RenderSection copy = *section;
     copy.setCurrentObject(object);
+    if (const std::optional<double> position = timeArgument(lua, L, copy))
+        copy.updateObjectTime(*position);
     if (!pushViewField(lua, L, field, copy.getOutputView()))
         throw ScriptFunctions::ScriptError("invalid get value target");
     return 1;
@@ -407,8 +434,9 @@ int getvalue(LuaModule& lua, lua_State* L)
     const Effect::ObjectFrames* object = run.renderContext().object;
     const int start = object ? object->start : 0;
     const double rate = video.sceneRate > 0 ? static_cast<double>(video.sceneRate) / video.sceneScale : 1;
+    const std::optional<double> position = timeArgument(lua, L, video);
     if (target == "time") {
-        lua.lua_pushnumber(L, (video.time - start) / rate);
+        lua.lua_pushnumber(L, (position.value_or(video.time) - start) / rate);
         return 1;
     }
     if (target == "frame_s" || target == "frame_e") {
@@ -417,8 +445,16 @@ int getvalue(LuaModule& lua, lua_State* L)
     }
     if (target.rfind("layer", 0) == 0)
         return layerValue(lua, L, run, video, target);
-    if (pushViewField(lua, L, target, video.getOutputView()))
+    // Another time is read on a copy: the running context stays where it is.
+    auto* section = dynamic_cast<Render::RenderSection*>(&video);
+    if (position && section) {
+        Render::RenderSection copy = *section;
+        copy.updateObjectTime(*position);
+        if (pushViewField(lua, L, target, copy.getOutputView()))
+            return 1;
+    } else if (pushViewField(lua, L, target, video.getOutputView())) {
         return 1;
+    }
     throw ScriptFunctions::ScriptError("invalid get value target");
 }
 

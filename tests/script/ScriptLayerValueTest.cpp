@@ -29,7 +29,8 @@ class ScriptLayerValue : public testing::TestWithParam<const char*> {
 protected:
     ScriptLayerValue()
     {
-        auto shown = scene.addObject(1, 0, 100); // layer 2 as scripts count
+        shown = scene.addObject(1, 0, 100); // layer 2 as scripts count
+        shown->middlePoints = { 40 };
         shown->effects.push_back(std::make_shared<BlankInput>());
         auto output = std::make_shared<Effect::VideoOutput>();
         output->x.setValue(123.5, 0);
@@ -44,9 +45,12 @@ protected:
         scene.tempoOffsetTime = 0.5f;
     }
 
-    double value(const std::string& expression)
+    // The script runs for no object, or for the object on layer 2.
+    double value(const std::string& expression, bool ofShown = false)
     {
         Render::RenderSection section(worker, scene, 10, nullptr, nullptr, nullptr, false);
+        if (ofShown)
+            section.setCurrentObject(shown);
         auto script = std::make_shared<Effect::ScriptResource>();
         script->name = L"layers";
         const std::string text = "local v = " + expression
@@ -56,6 +60,7 @@ protected:
     }
 
     Edit::Scene scene { 0, Edit::SceneDefaults {} };
+    std::shared_ptr<Edit::Object> shown;
     Render::RenderWorkerBase worker;
     std::unique_ptr<Plugin::LuaBase> engine = std::string(GetParam()) == "lua"
         ? std::unique_ptr<Plugin::LuaBase>(std::make_unique<Plugin::LuaScript>())
@@ -83,6 +88,21 @@ TEST_P(ScriptLayerValue, LayersAndTheirFields)
     };
     for (const Case& c : cases)
         EXPECT_EQ(value(c.expression), c.value) << c.expression;
+    // A time argument: seconds from the object's start, its end (section < 0) or the start of
+    // section k (its end when there are fewer sections).
+    const double rate = static_cast<double>(scene.videoRate) / scene.videoScale;
+    const Case timed[] = {
+        { "obj.getvalue('time')", 10 / rate },
+        { "obj.getvalue('time', 1.5)", 1.5 },
+        { "obj.getvalue('time', 0, -1)", 100 / rate },
+        { "obj.getvalue('time', 0, 0)", 0 },
+        { "obj.getvalue('time', 1, 1)", 1 + 40 / rate },
+        { "obj.getvalue('time', 0, 2)", 100 / rate },
+        { "obj.getvalue('x', 2)", 123.5 },
+        { "obj.getvalue('layer2.y', 0, -1)", -40 },
+    };
+    for (const Case& c : timed)
+        EXPECT_FLOAT_EQ(value(c.expression, true), c.value) << c.expression;
     TestSupport::LogCapture log;
     EXPECT_EQ(value("obj.getvalue('layerx')"), -1);
     EXPECT_TRUE(log.contains("SCRIPT", "invalid layer parameter"));
