@@ -36,6 +36,7 @@
 #include "script/LuaModule.h"
 #include "script/ScriptAudio.h"
 #include "script/ScriptEffectLookup.h"
+#include "script/ScriptExportState.h"
 #include "script/ScriptModuleLink.h"
 #include "script/ScriptRandom.h"
 #include "script/ScriptShaders.h"
@@ -300,6 +301,10 @@ int getinfo(LuaModule& lua, lua_State* L)
                 / static_cast<double>(settings->system.performanceFrequency);
         }
         lua.lua_pushnumber(L, seconds);
+        return 1;
+    }
+    if (name == "saving") {
+        lua.lua_pushboolean(L, ScriptExportState::saving() ? 1 : 0);
         return 1;
     }
     if (name == "bpm") {

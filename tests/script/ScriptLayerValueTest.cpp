@@ -10,6 +10,7 @@
 #include "render/RenderWorkerBase.h"
 #include "script/LuaJitScript.h"
 #include "script/LuaScript.h"
+#include "script/ScriptExportState.h"
 #include "script/ScriptPluginInstance.h"
 #include "support/LogCapture.h"
 
@@ -103,6 +104,11 @@ TEST_P(ScriptLayerValue, LayersAndTheirFields)
     };
     for (const Case& c : timed)
         EXPECT_FLOAT_EQ(value(c.expression, true), c.value) << c.expression;
+    // getinfo "saving" follows the export state the output service sets.
+    EXPECT_EQ(value("obj.getinfo('saving')"), 0);
+    Plugin::ScriptExportState::setSaving(true);
+    EXPECT_EQ(value("obj.getinfo('saving')"), 1);
+    Plugin::ScriptExportState::setSaving(false);
     TestSupport::LogCapture log;
     EXPECT_EQ(value("obj.getvalue('layerx')"), -1);
     EXPECT_TRUE(log.contains("SCRIPT", "invalid layer parameter"));
