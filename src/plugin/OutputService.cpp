@@ -16,6 +16,7 @@
 #include "plugin/PngFileSave.h"
 #include "plugin/RegistrationFailure.h"
 #include "plugin/SequentialFileSave.h"
+#include "script/ScriptExportState.h"
 
 namespace Plugin {
 
@@ -117,6 +118,8 @@ void OutputService::outputFile(int index)
                 step(**self);
         });
     };
+    // Set before the first frame is rendered, so scripts of every frame see the export.
+    ScriptExportState::setSaving(true);
     worker_.post(0, [file, onMain] {
         std::string error;
         try {
@@ -193,6 +196,7 @@ void OutputService::outputFileEnd()
         System::Log::info("Plugin::OutputService::outputFileEnd", "export file complete");
     }
     current_.reset();
+    ScriptExportState::setSaving(false);
     if (onExportEnded)
         onExportEnded();
 }

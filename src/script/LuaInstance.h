@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "script/RunBudget.h"
+#include "script/ScriptLock.h"
 #include "script/ScriptPluginInstance.h"
 
 namespace Plugin {
@@ -57,7 +58,7 @@ private:
     [[noreturn]] void fail(const std::string& chunk, const char* place);
 
     LuaBase& engine_;
-    std::unique_lock<std::recursive_mutex> lock_;
+    std::unique_lock<ScriptLock> lock_;
     lua_State* L_ = nullptr;
     bool restricted_ = false;
     RunBudget::Clock::time_point start_ {};

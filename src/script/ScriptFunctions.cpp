@@ -9,13 +9,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "edit/Object.h"
+#include "edit/Scene.h"
 #include "effect/context/VideoContext.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemData.h"
 #include "effect/item/EffectItemNumber.h"
+#include "effect/item/EffectItemNumberGroup.h"
 #include "effect/movement/RandomMove.h"
 #include "effect/script/ScriptEffect.h"
 #include "effect/script/ScriptResource.h"
@@ -31,7 +34,9 @@
 #include "render/RenderSection.h"
 #include "script/LuaInstance.h"
 #include "script/LuaModule.h"
+#include "script/ScriptAudio.h"
 #include "script/ScriptEffectLookup.h"
+#include "script/ScriptExportState.h"
 #include "script/ScriptModuleLink.h"
 #include "script/ScriptRandom.h"
 #include "script/ScriptShaders.h"
@@ -298,6 +303,22 @@ int getinfo(LuaModule& lua, lua_State* L)
         lua.lua_pushnumber(L, seconds);
         return 1;
     }
+    if (name == "saving") {
+        lua.lua_pushboolean(L, ScriptExportState::saving() ? 1 : 0);
+        return 1;
+    }
+    if (name == "bpm") {
+        // The scene's tempo grid; a run outside a scene's render has none.
+        const auto* section = run.hasRenderVideoTarget()
+            ? dynamic_cast<const Render::RenderSection*>(&run.getRenderVideoTarget())
+            : nullptr;
+        if (!section || !section->scene)
+            return 0;
+        lua.lua_pushnumber(L, section->scene->tempoBeatPerMinute);
+        lua.lua_pushinteger(L, section->scene->tempoBeatTime);
+        lua.lua_pushnumber(L, section->scene->tempoOffsetTime);
+        return 3;
+    }
     if (name == "script_path") {
         lua.lua_pushstring(L, (System::toNarrow(run.script().folder) + "/").c_str());
         return 1;
@@ -328,6 +349,30 @@ bool pushViewField(LuaModule& lua, lua_State* L, const std::string& target, cons
         return true;
     }
     return false;
+}
+
+// The frame position getvalue's time argument names: seconds from the object's start, or,
+// with a section argument, from its end (negative) or from the start of section k; none
+// without a time argument.
+std::optional<double> timeArgument(LuaModule& lua, lua_State* L, const Effect::VideoContext& video)
+{
+    if (lua.lua_gettop(L) < 2 || lua.lua_type(L, 2) == Lua::typeNil)
+        return std::nullopt;
+    const Effect::ObjectFrames* object = video.object;
+    const int start = object ? object->start : 0;
+    const int length = object ? object->end - object->start : 0;
+    const double rate = video.sceneRate > 0 ? static_cast<double>(video.sceneRate) / video.sceneScale : 1;
+    double position = start + lua.luaL_checknumber(L, 2) * rate;
+    if (lua.lua_gettop(L) >= 3) {
+        const Lua::Integer section = lua.luaL_checkinteger(L, 3);
+        if (section < 0)
+            position += length;
+        else if (section >= 1)
+            position += object && static_cast<size_t>(section) <= object->middlePoints.size()
+                ? object->middlePoints[static_cast<size_t>(section - 1)]
+                : length;
+    }
+    return position;
 }
 
 // getvalue("layerN") and getvalue("layerN.field"): whether layer N shows an input object
@@ -366,6 +411,8 @@ int layerValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run, Ef
     }
     Render::RenderSection copy = *section;
     copy.setCurrentObject(object);
+    if (const std::optional<double> position = timeArgument(lua, L, copy))
+        copy.updateObjectTime(*position);
     if (!pushViewField(lua, L, field, copy.getOutputView()))
         throw ScriptFunctions::ScriptError("invalid get value target");
     return 1;
@@ -392,8 +439,9 @@ int getvalue(LuaModule& lua, lua_State* L)
     const Effect::ObjectFrames* object = run.renderContext().object;
     const int start = object ? object->start : 0;
     const double rate = video.sceneRate > 0 ? static_cast<double>(video.sceneRate) / video.sceneScale : 1;
+    const std::optional<double> position = timeArgument(lua, L, video);
     if (target == "time") {
-        lua.lua_pushnumber(L, (video.time - start) / rate);
+        lua.lua_pushnumber(L, (position.value_or(video.time) - start) / rate);
         return 1;
     }
     if (target == "frame_s" || target == "frame_e") {
@@ -402,8 +450,16 @@ int getvalue(LuaModule& lua, lua_State* L)
     }
     if (target.rfind("layer", 0) == 0)
         return layerValue(lua, L, run, video, target);
-    if (pushViewField(lua, L, target, video.getOutputView()))
+    // Another time is read on a copy: the running context stays where it is.
+    auto* section = dynamic_cast<Render::RenderSection*>(&video);
+    if (position && section) {
+        Render::RenderSection copy = *section;
+        copy.updateObjectTime(*position);
+        if (pushViewField(lua, L, target, copy.getOutputView()))
+            return 1;
+    } else if (pushViewField(lua, L, target, video.getOutputView())) {
         return 1;
+    }
     throw ScriptFunctions::ScriptError("invalid get value target");
 }
 
@@ -442,6 +498,21 @@ int getpoint(LuaModule& lua, lua_State* L)
         for (double value : params)
             lua.lua_pushnumber(L, value);
         return static_cast<int>(params.size());
+    }
+    if (target == "link") {
+        // The item's place in its active group and the group's size; alone it is a group of one.
+        Lua::Integer position = 0, size = 1;
+        if (item.group && item.group->active) {
+            const auto& members = item.group->members;
+            const auto own = std::find(members.begin(), members.end(), &item);
+            if (own != members.end()) {
+                position = own - members.begin();
+                size = static_cast<Lua::Integer>(members.size());
+            }
+        }
+        lua.lua_pushinteger(L, position);
+        lua.lua_pushinteger(L, size);
+        return 2;
     }
     if (target == "accelerate" || target == "decelerate") {
         lua.lua_pushboolean(L, (item.flags & (target == "accelerate" ? 1 : 2)) != 0);
@@ -623,6 +694,7 @@ const Lua::Reg objects[] = {
     { "effect", guarded<effect> },
     { "getvalue", guarded<getvalue> },
     { "getinfo", guarded<getinfo> },
+    { "getaudio", guarded<ScriptAudio::getAudio> },
     { "data", guarded<data> },
     { "module", guarded<module> },
     { "filter", guarded<filter> },

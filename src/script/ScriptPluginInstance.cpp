@@ -51,6 +51,12 @@ ScriptPluginInstance* ScriptPluginInstance::current() { return currentInstance; 
 
 LuaModule* ScriptPluginInstance::currentModule() { return currentLuaModule; }
 
+void ScriptPluginInstance::resumeCurrent(ScriptPluginInstance* instance, LuaModule* module)
+{
+    currentInstance = instance;
+    currentLuaModule = module;
+}
+
 Effect::EffectBase* ScriptPluginInstance::getEffect() const
 {
     if (!effect_)

@@ -30,6 +30,9 @@ public:
     // The running instance and the module its engine runs on; null outside a run.
     static ScriptPluginInstance* current();
     static LuaModule* currentModule();
+    // Sets the running instance and module back after the script lock was let go and taken
+    // again, since runs on other threads made theirs current meanwhile.
+    static void resumeCurrent(ScriptPluginInstance* instance, LuaModule* module);
 
     // The accessors of script functions; each throws when its run lacks the field.
     Effect::EffectBase* getEffect() const;

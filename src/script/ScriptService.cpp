@@ -35,9 +35,9 @@ size_t ScriptService::KeyHash::operator()(const std::string& key) const
     return static_cast<size_t>(hash);
 }
 
-std::recursive_mutex& ScriptService::scriptLock()
+ScriptLock& ScriptService::scriptLock()
 {
-    static std::recursive_mutex lock;
+    static ScriptLock lock;
     return lock;
 }
 

@@ -10,6 +10,7 @@
 
 #include "effect/script/ScriptEffectEngine.h"
 #include "effect/script/ScriptMovementEngine.h"
+#include "script/ScriptLock.h"
 #include "script/ScriptPlugin.h"
 
 namespace Plugin {
@@ -51,7 +52,7 @@ public:
 
     // Held by every running instance and by expression evaluation; recursive so a run
     // may start a nested run on its own thread.
-    static std::recursive_mutex& scriptLock();
+    static ScriptLock& scriptLock();
     // Where a failed registration is shown (an error box in the program).
     static void setErrorReporter(std::function<void(const std::string&)> reporter);
 

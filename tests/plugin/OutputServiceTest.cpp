@@ -15,6 +15,7 @@
 #include "plugin/OutputService.h"
 #include "plugin/RenderFrameSource.h"
 #include "render/RenderHarness.h"
+#include "script/ScriptExportState.h"
 #include "support/GuiApplication.h"
 #include "support/TempFolder.h"
 
@@ -148,16 +149,21 @@ TEST(OutputService, ExportRunsOnItsWorkerAndEndsWithTheNotice)
 {
     ServiceRun run;
     std::atomic<bool> onWorker { true };
+    std::atomic<bool> scriptsSawTheExport { true };
     run.frames->onFrame = [&](int32_t) {
         // Frames are fetched on the export caches' worker, never on the main thread.
         if (Platform::Gui::MainLoop::isMainThread())
             onWorker = false;
+        if (!Plugin::ScriptExportState::saving())
+            scriptsSawTheExport = false;
     };
     run.service->outputFile(0);
     EXPECT_TRUE(run.service->isRunning());
     TestSupport::runMainLoop();
     EXPECT_FALSE(run.service->isRunning());
     EXPECT_TRUE(onWorker);
+    EXPECT_TRUE(scriptsSawTheExport);
+    EXPECT_FALSE(Plugin::ScriptExportState::saving());
     std::vector<std::string> expected { "dialog AVI File (*.avi)", "lock", "status", "status cleared", "unlock",
         "tray" };
     std::vector<std::string> got;

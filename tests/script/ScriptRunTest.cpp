@@ -8,6 +8,7 @@
 
 #include "effect/context/VideoContext.h"
 #include "effect/item/EffectItemNumber.h"
+#include "effect/item/EffectItemNumberGroup.h"
 #include "effect/movement/MovementList.h"
 #include "effect/script/ScriptMovement.h"
 #include "effect/script/ScriptResource.h"
@@ -384,6 +385,14 @@ TEST_P(ScriptRun, MovementScriptReadsItsPoints)
     EXPECT_EQ(value("return obj.getpoint(99)"), 50); // clamped
     EXPECT_EQ(value("return (obj.getpoint('accelerate') or obj.getpoint('decelerate')) and 1 or 0"), 0);
     EXPECT_THROW(value("return obj.getpoint('nothing')"), System::Exception);
+    // "link": the item's place in its group and the group's size; unlinked, 0 of 1.
+    const std::string link = "local at, size = obj.getpoint('link') return at * 10 + size";
+    EXPECT_EQ(value(link), 1);
+    Effect::EffectItemNumber other(items, L"Y", 0, -1000, 1000, 1);
+    Effect::EffectItemNumberGroup group(items, L"XY", { &other, &item }, false);
+    EXPECT_EQ(value(link), 1);
+    group.active = 1;
+    EXPECT_EQ(value(link), 12);
     // From an effect run there is no item.
     EXPECT_THROW(runEffect(inlineScript("obj.getpoint(0)")), System::Exception);
 }

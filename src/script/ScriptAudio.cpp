@@ -1,0 +1,122 @@
+// getaudio. The mixed audio comes from the audio render worker, which may itself have to
+// run a script effect for the frame: the wait lets go of the script lock.
+#include "script/ScriptAudio.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "effect/script/ScriptResource.h"
+#include "foundation/StringHelper.h"
+#include "media/AudioBlockBuffer.h"
+#include "script/LuaModule.h"
+#include "script/ScriptAudioSource.h"
+#include "script/ScriptFunctions.h"
+#include "script/ScriptPluginInstance.h"
+#include "script/ScriptService.h"
+
+namespace Plugin {
+
+namespace {
+
+constexpr int defaultSize = 65536;
+constexpr int maxBands = 1024;
+
+// Runs on other threads may make theirs the current run while the lock is let go.
+class CurrentRunKeeper {
+public:
+    CurrentRunKeeper()
+        : instance_(ScriptPluginInstance::current())
+        , module_(ScriptPluginInstance::currentModule())
+    {
+    }
+    CurrentRunKeeper(const CurrentRunKeeper&) = delete;
+    CurrentRunKeeper& operator=(const CurrentRunKeeper&) = delete;
+    ~CurrentRunKeeper() { ScriptPluginInstance::resumeCurrent(instance_, module_); }
+
+private:
+    ScriptPluginInstance* instance_;
+    LuaModule* module_;
+};
+
+ScriptAudioSource::Audio mixedAudio(Effect::VideoContext& video)
+{
+    const CurrentRunKeeper keeper;
+    const ScriptLock::Release release(ScriptService::scriptLock());
+    return ScriptAudioSource::mixed(video);
+}
+
+// The script path rule: a name that is not absolute lies in the running script's folder.
+std::wstring scriptFilePath(const ScriptPluginInstance& run, const std::string& name)
+{
+    const std::wstring wide = System::toWide(name);
+    if (!wide.empty() && wide.front() == L'/')
+        return wide;
+    return run.script().folder + L"/" + wide;
+}
+
+// A copy the kind's channel suffix may clear: the source block may be the audio cache's.
+Media::AudioBlockBuffer copyOf(const Media::AudioBlockBuffer& block)
+{
+    Media::AudioBlockBuffer copy;
+    copy.resize(block.samples(), block.channels());
+    copy.copyFrom(0, block, 0, static_cast<uint32_t>(block.samples()));
+    return copy;
+}
+
+std::vector<float> valuesOf(Media::AudioBlockBuffer& block, std::string kind, int size)
+{
+    const bool left = kind.ends_with(".l");
+    const bool right = kind.ends_with(".r");
+    if (left || right) {
+        kind.resize(kind.size() - 2);
+        float* cleared = left ? block.right() : block.left();
+        std::fill(cleared, cleared + block.samples(), 0.0f);
+    }
+    if (kind == "spectrum")
+        return block.getSpectrum(std::min(size, maxBands));
+    if (kind == "fourier")
+        return block.getFourier();
+    const int count = std::min(block.samples(), size);
+    std::vector<float> values(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        values[static_cast<size_t>(i)] = (block.left()[i] + block.right()[i]) * 32768.0f;
+    return values;
+}
+
+} // namespace
+
+int ScriptAudio::getAudio(LuaModule& lua, lua_State* L)
+{
+    const bool newTable = lua.lua_type(L, 1) == Lua::typeNil;
+    if (!newTable && lua.lua_type(L, 1) != Lua::typeTable)
+        throw ScriptFunctions::ScriptError("getaudio needs a table or nil");
+    const std::string source = lua.luaL_checklstring(L, 2, nullptr);
+    const std::string kind = lua.luaL_checklstring(L, 3, nullptr);
+    const Lua::Integer size = lua.lua_gettop(L) >= 4 ? lua.luaL_checkinteger(L, 4) : defaultSize;
+    if (size < 1)
+        return 0;
+    ScriptPluginInstance* run = ScriptPluginInstance::current();
+    if (!run)
+        throw ScriptFunctions::ScriptError("no script is running");
+    Effect::VideoContext& video = run->getRenderVideoTarget();
+    const ScriptAudioSource::Audio audio
+        = source == "audiobuffer" ? mixedAudio(video) : ScriptAudioSource::file(video, scriptFilePath(*run, source));
+    if (!audio.block || audio.block->samples() == 0)
+        return 0;
+    Media::AudioBlockBuffer block = copyOf(*audio.block);
+    const std::vector<float> values
+        = valuesOf(block, kind, static_cast<int>(std::min<Lua::Integer>(size, defaultSize * 256)));
+    lua.lua_pushinteger(L, static_cast<Lua::Integer>(values.size()));
+    lua.lua_pushinteger(L, audio.rate);
+    const int table = newTable ? -2 : 1;
+    if (newTable)
+        lua.lua_createtable(L, static_cast<int>(values.size()), 0);
+    for (size_t i = 0; i < values.size(); ++i) {
+        lua.lua_pushnumber(L, values[i]);
+        lua.lua_rawseti(L, table, static_cast<int>(i + 1));
+    }
+    return newTable ? 3 : 2;
+}
+
+} // namespace Plugin
