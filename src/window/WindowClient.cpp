@@ -9,6 +9,7 @@
 #include "platform/gui/Surface.h"
 #include "window/PopupMenu.h"
 #include "window/WindowFloating.h"
+#include "window/WindowGroupTab.h"
 #include "window/WindowService.h"
 
 namespace Window {
@@ -55,6 +56,7 @@ WindowClient::~WindowClient()
 {
     windowService->unregisterClient(*this);
     saveDock();
+    groupTab_.reset();
     if (floating_) {
         windowService->mainWindow().activate();
         floating_.reset();
@@ -74,6 +76,7 @@ void WindowClient::saveDock()
 void WindowClient::updateRect(bool forced)
 {
     if (dock.hide) {
+        groupTab_.reset();
         MouseRect outside { hiddenPosition, hiddenPosition, 0, 0 };
         if (!(rectangle == outside)) {
             rectangle = outside;
@@ -91,12 +94,32 @@ void WindowClient::updateRect(bool forced)
         PaneRect r = windowService->dockLayout().paneRect(dock);
         next = { r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0 };
     }
-    if (!(next == rectangle) || forced) {
+    int strip = 0;
+    if (dock.group && !floating_) {
+        // The strip takes the top of the pane's place, at most half of it.
+        strip = std::min(next.h / 2, windowService->groupTabHeight());
+        next.y += strip;
+        next.h -= strip;
+    } else {
+        groupTab_.reset();
+    }
+    bool changed = !(next == rectangle) || forced;
+    if (changed) {
         rectangle = next;
         procMove();
         procPaint();
     }
+    if (dock.group && !floating_) {
+        bool created = !groupTab_;
+        if (created)
+            groupTab_ = std::make_unique<WindowGroupTab>(*this);
+        groupTab_->place(strip);
+        if (changed || created)
+            groupTab_->control->procPaint();
+    }
 }
+
+int WindowClient::groupTabHeight() const { return groupTab_ ? groupTab_->control->height : 0; }
 
 void WindowClient::setVisible(bool visible)
 {

@@ -14,6 +14,7 @@ namespace Window {
 class WindowService;
 class WindowFloating;
 class BaseMenu;
+class WindowGroupTab;
 
 class WindowClient : public WindowMouse {
 public:
@@ -57,6 +58,9 @@ public:
     bool isHidden() const { return dock.hide; }
     bool isFloating() const { return floatingSetting != 0; }
     WindowFloating* floatingWindow() const { return floating_.get(); }
+    // The tab strip above a shown, docked member of a group; null otherwise.
+    WindowGroupTab* groupTab() const { return groupTab_.get(); }
+    int groupTabHeight() const;
 
     WindowService* windowService;
     MouseRect rectangle;
@@ -85,6 +89,7 @@ private:
 
     std::unique_ptr<System::Config::Binding> binding_;
     std::unique_ptr<WindowFloating> floating_;
+    std::unique_ptr<WindowGroupTab> groupTab_;
 };
 
 } // namespace Window

@@ -13,6 +13,7 @@
 #include "foundation/IniFile.h"
 #include "platform/gui/InputRecord.h"
 #include "window/DockLayout.h"
+#include "window/Painter.h"
 #include "window/WindowMenuManager.h"
 #include "window/WindowMouse.h"
 
@@ -82,6 +83,8 @@ public:
     void setGroup(WindowClient& client, bool on);
     // The pane takes the place of the shown member of its area's group, which is hidden.
     void takeGroupPlace(WindowClient& client);
+    // Shows a hidden pane (a grouped one takes the shown member's place).
+    void showWindowClient(WindowClient& client);
     // Rebuilds the pane of that title from the loop, then lays the window out again.
     void recreateLater(const std::wstring& title);
 
@@ -96,6 +99,8 @@ public:
     StyleBrushList& brushes() { return *brushes_; }
     WindowFooter& footer() { return *footer_; }
     WindowMenuManager& menus() { return menus_; }
+    int groupTabHeight() const { return groupTabHeight_; }
+    const TextFormat& controlFormat() const { return controlFormat_; }
     int areaWidth() const { return areaWidth_; }
     int areaHeight() const { return areaHeight_; }
 
@@ -120,6 +125,8 @@ private:
     std::unique_ptr<StyleBrushList> brushes_;
     int separatorSize_;
     int footerHeight_;
+    int groupTabHeight_;
+    TextFormat controlFormat_;
     WindowMenuManager menus_;
     std::unique_ptr<Platform::Gui::Surface> surface_;
     std::unique_ptr<WindowFooter> footer_;
