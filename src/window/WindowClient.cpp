@@ -186,35 +186,48 @@ void WindowClient::createWindowMenu(BaseMenu& parent)
     if (floating_) {
         placement.insertItem(L"ウィンドウを統合", [this] { setFloating(false); });
     } else {
-        const wchar_t* areas[] = { L"左側エリア", L"右側エリア", L"上側エリア", L"下側エリア", L"中央エリア" };
-        for (int area = 0; area < 5; ++area)
-            placement.insertItem(areas[area], [this, area] { setArea(area); })
-                .setChecked(dock.area == area)
-                .setRadioCheck();
+        insertAreaItems(placement);
         placement.insertSeparator();
-        auto order = windowService->dockLayout().getSortedAreaClients(dock.area);
-        auto found = std::find(order.begin(), order.end(), &dock);
-        if (found != order.end()) {
-            BaseMenu moves(placement, L"ウィンドウの移動");
-            bool first = found == order.begin();
-            bool last = found + 1 == order.end();
-            bool alone = order.size() <= 1;
-            const std::pair<const wchar_t*, Move> items[] = { { L"先頭に移動", Move::first },
-                { L"上に移動", Move::previous }, { L"下に移動", Move::next }, { L"最後に移動", Move::last } };
-            int position = 0;
-            for (const auto& [text, move] : items) {
-                moves.insertItem(text, [this, move = move] { moveInArea(move); });
-                bool towardStart = move == Move::first || move == Move::previous;
-                moves.enableByPosition(position++, !(alone || (towardStart ? first : last)));
-            }
-        }
-        if (kind != fixed)
-            placement.insertItem(L"ウィンドウを分離", [this] { setFloating(true); });
-        placement.insertItem(L"ウィンドウのグループ化", [this] { windowService->setGroup(*this, groupSetting == 0); })
-            .setChecked(groupSetting != 0);
+        insertMoveItems(placement);
+        insertWindowItems(placement);
     }
     placement.insertSeparator();
     placement.insertItem(L"ウィンドウを閉じる", [this] { toggleVisible(); });
+}
+
+void WindowClient::insertAreaItems(BaseMenu& menu)
+{
+    const wchar_t* areas[] = { L"左側エリア", L"右側エリア", L"上側エリア", L"下側エリア", L"中央エリア" };
+    for (int area = 0; area < 5; ++area)
+        menu.insertItem(areas[area], [this, area] { setArea(area); }).setChecked(dock.area == area).setRadioCheck();
+}
+
+void WindowClient::insertMoveItems(BaseMenu& menu)
+{
+    auto order = windowService->dockLayout().getSortedAreaClients(dock.area);
+    auto found = std::find(order.begin(), order.end(), &dock);
+    if (found == order.end())
+        return;
+    BaseMenu moves(menu, L"ウィンドウの移動");
+    bool first = found == order.begin();
+    bool last = found + 1 == order.end();
+    bool alone = order.size() <= 1;
+    const std::pair<const wchar_t*, Move> items[] = { { L"先頭に移動", Move::first }, { L"上に移動", Move::previous },
+        { L"下に移動", Move::next }, { L"最後に移動", Move::last } };
+    int position = 0;
+    for (const auto& [text, move] : items) {
+        moves.insertItem(text, [this, move = move] { moveInArea(move); });
+        bool towardStart = move == Move::first || move == Move::previous;
+        moves.enableByPosition(position++, !(alone || (towardStart ? first : last)));
+    }
+}
+
+void WindowClient::insertWindowItems(BaseMenu& menu)
+{
+    if (kind != fixed)
+        menu.insertItem(L"ウィンドウを分離", [this] { setFloating(true); });
+    menu.insertItem(L"ウィンドウのグループ化", [this] { windowService->setGroup(*this, groupSetting == 0); })
+        .setChecked(groupSetting != 0);
 }
 
 void WindowClient::moveInArea(Move move)

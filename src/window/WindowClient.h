@@ -43,6 +43,10 @@ public:
     virtual bool recreateInstance() = 0;
     // Appends the window-placement sub-menu; panes add their own items and call this.
     virtual void createWindowMenu(BaseMenu& parent);
+    // The pieces of that sub-menu, which the group tab strip's menu puts together too.
+    void insertAreaItems(BaseMenu& menu);
+    void insertMoveItems(BaseMenu& menu);
+    void insertWindowItems(BaseMenu& menu);
 
     // Moves the pane among the visible panes of its area, in their order on the screen.
     enum class Move { first, previous, next, last };

@@ -7,6 +7,7 @@
 
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
+#include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
 #include "window/SurfacePainter.h"
 #include "window/WindowClient.h"
@@ -146,14 +147,18 @@ void WindowGroupTab::Control::procMouseMove(int x, int)
     }
 }
 
-void WindowGroupTab::Control::procLButtonDown(int, int)
+WindowClient* WindowGroupTab::Control::findHovered()
 {
-    if (!hovered) {
+    if (!hovered)
         if (const auto& last = mouseService->lastMousePosition())
             procMouseMove(last->first - rect->x, last->second - rect->y);
-        if (!hovered)
-            return;
-    }
+    return hovered;
+}
+
+void WindowGroupTab::Control::procLButtonDown(int, int)
+{
+    if (!findHovered())
+        return;
     if (hovered != &pane_) {
         // Showing the other pane hides this one and frees this strip, so it waits for
         // the loop: the dispatcher still uses the strip after this handler returns.
@@ -193,6 +198,24 @@ void WindowGroupTab::Control::procCaptureLost()
     // Releasing the button ends a drag on the strip this way too.
     mouseService->cancelDrag();
     procPaint();
+}
+
+} // namespace Window
+
+namespace Window {
+
+void WindowGroupTab::Control::procContextMenu(int, int)
+{
+    WindowClient* tab = findHovered();
+    if (!tab)
+        return;
+    PopupMenu menu;
+    tab->insertAreaItems(menu);
+    pane_.insertMoveItems(menu);
+    tab->insertWindowItems(menu);
+    // The chosen command may ungroup the pane and so free this strip: nothing of the
+    // strip is used after the menu.
+    menu.show();
 }
 
 } // namespace Window

@@ -33,6 +33,7 @@ public:
         void procDrag(int dx, int dy) override;
         void procMouseLeave() override;
         void procCaptureLost() override;
+        void procContextMenu(int x, int y) override;
 
         // The strip's height; the pane's placement sets it.
         int height = 0;
@@ -40,6 +41,8 @@ public:
         std::vector<WindowClient*> tabs;
 
     private:
+        // The hovered tab, found again from the last pointer position when none is.
+        WindowClient* findHovered();
         // The tab under a strip x, or -1 without tabs.
         int tabAt(int x) const;
         WindowClient& pane_;

@@ -3,7 +3,9 @@
 // dragged with the mouse.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -369,6 +371,29 @@ TEST_F(GroupedPanes, ClickingATabShowsItsPaneAndDraggingTheShownTabMovesIt)
     // Leaving the strip forgets the hovered tab.
     send(Kind::leave, 0, 0);
     EXPECT_EQ(strip(*centre).hovered, nullptr);
+}
+
+TEST_F(GroupedPanes, TheStripMenuOffersTheTabsPaneItsAreasAndWindowCommands)
+{
+    makeGroup();
+    Window::MouseRect tabs = strip(*third).visibleRect;
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        for (QAction* action : popup->actions())
+            texts << action->text();
+        // The first item: the left area, for the pane of the tab under the pointer.
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    send(Platform::Gui::InputRecord::Kind::mouseMove, tabs.x + tabs.w / 4, tabs.y + 2);
+    send(Platform::Gui::InputRecord::Kind::contextMenu, tabs.x + tabs.w / 4, tabs.y + 2);
+    EXPECT_EQ(texts,
+        QStringList({ "左側エリア", "右側エリア", "上側エリア", "下側エリア", "中央エリア", "ウィンドウの移動",
+            "ウィンドウを分離", "ウィンドウのグループ化" }));
+    EXPECT_EQ(centre->dock.area, 0) << "the command is the hovered tab's pane's";
+    EXPECT_EQ(third->dock.area, 4);
 }
 
 TEST_F(GroupedPanes, AClickOnATabInTheWindowSwitchesThePane)
