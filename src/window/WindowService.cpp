@@ -117,8 +117,7 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
     handlers.closeRequested = [this] { return !hooks_.confirmClose || hooks_.confirmClose(); };
     handlers.closed = [] { Platform::Gui::MainLoop::quit(); };
     surface_->setHandlers(std::move(handlers));
-    surface_->setMenuBar(
-        menus_.bar(), [this] { menus_.refresh(); }, [this](int id) { menus_.runCommand(id); });
+    showMenuBar();
     surface_->show(zoom != 0);
     // Layout requests posted through the event service (a pane docked or undocked).
     if (auto* events = System::Singleton<Event::EventService>::findInstance())
@@ -279,6 +278,19 @@ void WindowService::takeGroupPlace(WindowClient& client)
         other->updateRect(false);
         return;
     }
+}
+
+void WindowService::showMenuBar()
+{
+    surface_->setMenuBar(
+        menus_.bar(), [this] { menus_.refresh(); }, [this](int id) { menus_.runCommand(id); });
+}
+
+void WindowService::changeLanguage(ShortcutTable& shortcuts)
+{
+    menus_.changeLanguage(shortcuts);
+    // The bar's titles are taken when it is shown; the menus are read as they open.
+    showMenuBar();
 }
 
 void WindowService::showWindowClient(WindowClient& client)

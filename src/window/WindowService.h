@@ -23,6 +23,7 @@ class Surface;
 
 namespace Window {
 
+class ShortcutTable;
 class StyleBrushList;
 class WindowFooter;
 class WindowClient;
@@ -83,6 +84,8 @@ public:
     void setGroup(WindowClient& client, bool on);
     // The pane takes the place of the shown member of its area's group, which is hidden.
     void takeGroupPlace(WindowClient& client);
+    // The language changed: the menus are built again and the bar shows them.
+    void changeLanguage(ShortcutTable& shortcuts);
     // Shows a hidden pane (a grouped one takes the shown member's place).
     void showWindowClient(WindowClient& client);
     // Rebuilds the pane of that title from the loop, then lays the window out again.
@@ -112,6 +115,7 @@ public:
     System::Config::Int zoom { windowGroup, "zoom", 0 };
 
 private:
+    void showMenuBar();
     void paintAll();
     void paintEmptyArea();
     void paintSeparators();
