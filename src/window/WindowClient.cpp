@@ -9,6 +9,7 @@
 #include "platform/gui/Surface.h"
 #include "window/PopupMenu.h"
 #include "window/WindowFloating.h"
+#include "window/WindowGroupTab.h"
 #include "window/WindowService.h"
 
 namespace Window {
@@ -55,6 +56,7 @@ WindowClient::~WindowClient()
 {
     windowService->unregisterClient(*this);
     saveDock();
+    groupTab_.reset();
     if (floating_) {
         windowService->mainWindow().activate();
         floating_.reset();
@@ -74,6 +76,7 @@ void WindowClient::saveDock()
 void WindowClient::updateRect(bool forced)
 {
     if (dock.hide) {
+        groupTab_.reset();
         MouseRect outside { hiddenPosition, hiddenPosition, 0, 0 };
         if (!(rectangle == outside)) {
             rectangle = outside;
@@ -91,12 +94,32 @@ void WindowClient::updateRect(bool forced)
         PaneRect r = windowService->dockLayout().paneRect(dock);
         next = { r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0 };
     }
-    if (!(next == rectangle) || forced) {
+    int strip = 0;
+    if (dock.group && !floating_) {
+        // The strip takes the top of the pane's place, at most half of it.
+        strip = std::min(next.h / 2, windowService->groupTabHeight());
+        next.y += strip;
+        next.h -= strip;
+    } else {
+        groupTab_.reset();
+    }
+    bool changed = !(next == rectangle) || forced;
+    if (changed) {
         rectangle = next;
         procMove();
         procPaint();
     }
+    if (dock.group && !floating_) {
+        bool created = !groupTab_;
+        if (created)
+            groupTab_ = std::make_unique<WindowGroupTab>(*this);
+        groupTab_->place(strip);
+        if (changed || created)
+            groupTab_->control->procPaint();
+    }
 }
+
+int WindowClient::groupTabHeight() const { return groupTab_ ? groupTab_->control->height : 0; }
 
 void WindowClient::setVisible(bool visible)
 {
@@ -163,35 +186,48 @@ void WindowClient::createWindowMenu(BaseMenu& parent)
     if (floating_) {
         placement.insertItem(L"ウィンドウを統合", [this] { setFloating(false); });
     } else {
-        const wchar_t* areas[] = { L"左側エリア", L"右側エリア", L"上側エリア", L"下側エリア", L"中央エリア" };
-        for (int area = 0; area < 5; ++area)
-            placement.insertItem(areas[area], [this, area] { setArea(area); })
-                .setChecked(dock.area == area)
-                .setRadioCheck();
+        insertAreaItems(placement);
         placement.insertSeparator();
-        auto order = windowService->dockLayout().getSortedAreaClients(dock.area);
-        auto found = std::find(order.begin(), order.end(), &dock);
-        if (found != order.end()) {
-            BaseMenu moves(placement, L"ウィンドウの移動");
-            bool first = found == order.begin();
-            bool last = found + 1 == order.end();
-            bool alone = order.size() <= 1;
-            const std::pair<const wchar_t*, Move> items[] = { { L"先頭に移動", Move::first },
-                { L"上に移動", Move::previous }, { L"下に移動", Move::next }, { L"最後に移動", Move::last } };
-            int position = 0;
-            for (const auto& [text, move] : items) {
-                moves.insertItem(text, [this, move = move] { moveInArea(move); });
-                bool towardStart = move == Move::first || move == Move::previous;
-                moves.enableByPosition(position++, !(alone || (towardStart ? first : last)));
-            }
-        }
-        if (kind != fixed)
-            placement.insertItem(L"ウィンドウを分離", [this] { setFloating(true); });
-        placement.insertItem(L"ウィンドウのグループ化", [this] { windowService->setGroup(*this, groupSetting == 0); })
-            .setChecked(groupSetting != 0);
+        insertMoveItems(placement);
+        insertWindowItems(placement);
     }
     placement.insertSeparator();
     placement.insertItem(L"ウィンドウを閉じる", [this] { toggleVisible(); });
+}
+
+void WindowClient::insertAreaItems(BaseMenu& menu)
+{
+    const wchar_t* areas[] = { L"左側エリア", L"右側エリア", L"上側エリア", L"下側エリア", L"中央エリア" };
+    for (int area = 0; area < 5; ++area)
+        menu.insertItem(areas[area], [this, area] { setArea(area); }).setChecked(dock.area == area).setRadioCheck();
+}
+
+void WindowClient::insertMoveItems(BaseMenu& menu)
+{
+    auto order = windowService->dockLayout().getSortedAreaClients(dock.area);
+    auto found = std::find(order.begin(), order.end(), &dock);
+    if (found == order.end())
+        return;
+    BaseMenu moves(menu, L"ウィンドウの移動");
+    bool first = found == order.begin();
+    bool last = found + 1 == order.end();
+    bool alone = order.size() <= 1;
+    const std::pair<const wchar_t*, Move> items[] = { { L"先頭に移動", Move::first }, { L"上に移動", Move::previous },
+        { L"下に移動", Move::next }, { L"最後に移動", Move::last } };
+    int position = 0;
+    for (const auto& [text, move] : items) {
+        moves.insertItem(text, [this, move = move] { moveInArea(move); });
+        bool towardStart = move == Move::first || move == Move::previous;
+        moves.enableByPosition(position++, !(alone || (towardStart ? first : last)));
+    }
+}
+
+void WindowClient::insertWindowItems(BaseMenu& menu)
+{
+    if (kind != fixed)
+        menu.insertItem(L"ウィンドウを分離", [this] { setFloating(true); });
+    menu.insertItem(L"ウィンドウのグループ化", [this] { windowService->setGroup(*this, groupSetting == 0); })
+        .setChecked(groupSetting != 0);
 }
 
 void WindowClient::moveInArea(Move move)

@@ -14,6 +14,7 @@ namespace Window {
 class WindowService;
 class WindowFloating;
 class BaseMenu;
+class WindowGroupTab;
 
 class WindowClient : public WindowMouse {
 public:
@@ -42,6 +43,10 @@ public:
     virtual bool recreateInstance() = 0;
     // Appends the window-placement sub-menu; panes add their own items and call this.
     virtual void createWindowMenu(BaseMenu& parent);
+    // The pieces of that sub-menu, which the group tab strip's menu puts together too.
+    void insertAreaItems(BaseMenu& menu);
+    void insertMoveItems(BaseMenu& menu);
+    void insertWindowItems(BaseMenu& menu);
 
     // Moves the pane among the visible panes of its area, in their order on the screen.
     enum class Move { first, previous, next, last };
@@ -57,6 +62,9 @@ public:
     bool isHidden() const { return dock.hide; }
     bool isFloating() const { return floatingSetting != 0; }
     WindowFloating* floatingWindow() const { return floating_.get(); }
+    // The tab strip above a shown, docked member of a group; null otherwise.
+    WindowGroupTab* groupTab() const { return groupTab_.get(); }
+    int groupTabHeight() const;
 
     WindowService* windowService;
     MouseRect rectangle;
@@ -85,6 +93,7 @@ private:
 
     std::unique_ptr<System::Config::Binding> binding_;
     std::unique_ptr<WindowFloating> floating_;
+    std::unique_ptr<WindowGroupTab> groupTab_;
 };
 
 } // namespace Window

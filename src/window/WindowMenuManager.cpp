@@ -255,4 +255,18 @@ void WindowMenuManager::deleteMenuItems()
         top.label = translate_ ? translate_(top.subMenu->title) : top.subMenu->title;
 }
 
+void WindowMenuManager::buildMenus()
+{
+    for (const auto& builder : builders_)
+        if (builder)
+            builder();
+}
+
+void WindowMenuManager::changeLanguage(ShortcutTable& shortcuts)
+{
+    shortcuts.removeIf([](const Shortcut& shortcut) { return shortcut.menu != nullptr; });
+    deleteMenuItems();
+    buildMenus();
+}
+
 } // namespace Window

@@ -80,6 +80,14 @@ public:
     // go, and the ids of their commands are given out again to the rebuilt items.
     void deleteMenuItems();
 
+    // The program's menu builders, run in order by buildMenus and again, in the new
+    // language, after a language change.
+    void addBuilder(std::function<void()> builder) { builders_.push_back(std::move(builder)); }
+    void buildMenus();
+    // The language changed: the menus' entries leave the shortcut table (the rebuilt items
+    // register again), the menus are emptied and the builders fill them anew.
+    void changeLanguage(ShortcutTable& shortcuts);
+
     size_t commandCount() const { return commands_.size(); }
 
 private:
@@ -95,6 +103,7 @@ private:
     std::map<int, std::function<bool()>> checkCallbacks_;
     std::map<int, std::function<std::wstring()>> textCallbacks_;
     std::vector<std::unique_ptr<ItemList>> itemLists_;
+    std::vector<std::function<void()>> builders_;
 };
 
 } // namespace Window

@@ -14,6 +14,7 @@ const MouseCursor MouseCursor::hidden { MouseCursor::Shape::none };
 const MouseCursor MouseCursor::wait { MouseCursor::Shape::wait };
 const MouseCursor MouseCursor::sizeWE { MouseCursor::Shape::sizeWE };
 const MouseCursor MouseCursor::sizeNS { MouseCursor::Shape::sizeNS };
+const MouseCursor MouseCursor::sizeAll { MouseCursor::Shape::sizeAll };
 const MouseCursor MouseCursor::exchangeWE { MouseCursor::Shape::exchangeWE };
 const MouseCursor MouseCursor::exchangeNS { MouseCursor::Shape::exchangeNS };
 

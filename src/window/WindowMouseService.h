@@ -35,6 +35,7 @@ struct MouseCursor {
     static const MouseCursor wait;
     static const MouseCursor sizeWE;
     static const MouseCursor sizeNS;
+    static const MouseCursor sizeAll;
     static const MouseCursor exchangeWE;
     static const MouseCursor exchangeNS;
 };
@@ -115,6 +116,8 @@ public:
     WindowMouse* dropMouse() const { return drop_; }
     bool isDoubleClick() const { return doubleClick_; }
     bool isDragging() const { return dragging_; }
+    // Where the pointer last moved in a toolkit window, in that window's coordinates.
+    const std::optional<std::pair<int, int>>& lastMousePosition() const { return lastMovePos_; }
     const MouseCursor* displayedCursor() const { return displayedCursor_; }
     ImeState& imeState() { return ime_; }
 

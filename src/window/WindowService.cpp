@@ -11,10 +11,12 @@
 #include "platform/gui/Surface.h"
 #include "window/ListBox.h"
 #include "window/StyleBrushList.h"
+#include "window/SurfacePainter.h"
 #include "window/ToolTips.h"
 #include "window/WindowClient.h"
 #include "window/WindowFloating.h"
 #include "window/WindowFooter.h"
+#include "window/WindowGroupTab.h"
 #include "window/WindowMouseService.h"
 
 namespace Window {
@@ -53,28 +55,6 @@ TextFormat styleFont(const System::IniFile& style, const char* key)
     return format;
 }
 
-// Draws on the main window's surface inside its current drawing scope.
-class SurfacePainter : public Painter {
-public:
-    explicit SurfacePainter(Platform::Gui::Surface& surface)
-        : surface_(surface)
-    {
-    }
-    void fillRect(int x, int y, int w, int h, uint32_t argb) override { surface_.fillRect(x, y, w, h, argb); }
-    void drawText(
-        int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const TextFormat& format) override
-    {
-        surface_.drawText(x, y, w, h, text, argb, format.family, format.pixelSize);
-    }
-    void measureText(const std::wstring& text, const TextFormat& format, int& width, int& height) override
-    {
-        surface_.measureText(text, format.family, format.pixelSize, width, height);
-    }
-
-private:
-    Platform::Gui::Surface& surface_;
-};
-
 } // namespace
 
 WindowService::WindowService(System::IniFile& store, const System::IniFile& style, Hooks hooks)
@@ -85,6 +65,8 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
     , brushes_(std::make_unique<StyleBrushList>(style))
     , separatorSize_(layoutSize(style, "WindowSeparatorSize", 5))
     , footerHeight_(layoutSize(style, "FooterHeight", 24))
+    , groupTabHeight_(layoutSize(style, "GroupTabHeight", 20))
+    , controlFormat_(styleFont(style, "Control"))
 {
     surface_ = std::make_unique<Platform::Gui::Surface>(title, x, y, w, h, 256);
     window = surface_.get();
@@ -135,8 +117,7 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
     handlers.closeRequested = [this] { return !hooks_.confirmClose || hooks_.confirmClose(); };
     handlers.closed = [] { Platform::Gui::MainLoop::quit(); };
     surface_->setHandlers(std::move(handlers));
-    surface_->setMenuBar(
-        menus_.bar(), [this] { menus_.refresh(); }, [this](int id) { menus_.runCommand(id); });
+    showMenuBar();
     surface_->show(zoom != 0);
     // Layout requests posted through the event service (a pane docked or undocked).
     if (auto* events = System::Singleton<Event::EventService>::findInstance())
@@ -299,6 +280,25 @@ void WindowService::takeGroupPlace(WindowClient& client)
     }
 }
 
+void WindowService::showMenuBar()
+{
+    surface_->setMenuBar(
+        menus_.bar(), [this] { menus_.refresh(); }, [this](int id) { menus_.runCommand(id); });
+}
+
+void WindowService::changeLanguage(ShortcutTable& shortcuts)
+{
+    menus_.changeLanguage(shortcuts);
+    // The bar's titles are taken when it is shown; the menus are read as they open.
+    showMenuBar();
+}
+
+void WindowService::showWindowClient(WindowClient& client)
+{
+    if (client.isHidden())
+        client.toggleVisible();
+}
+
 void WindowService::recreateLater(const std::wstring& paneTitle)
 {
     // Looked up again when it runs: the pane may be gone by then.
@@ -384,9 +384,13 @@ void WindowService::paintAll()
         Platform::Gui::Surface& surface;
         ~End() { surface.endPaint(); }
     } end { *surface_ };
-    for (WindowClient* client : docked_)
-        if (!client->isHidden())
-            client->procPaint();
+    for (WindowClient* client : docked_) {
+        if (client->isHidden())
+            continue;
+        client->procPaint();
+        if (WindowGroupTab* tab = client->groupTab())
+            tab->control->procPaint();
+    }
     paintEmptyArea();
     SurfacePainter painter(*surface_);
     footer_->paint(painter, mouseRect_.w, mouseRect_.h);
@@ -401,8 +405,9 @@ void WindowService::paintSeparators()
         if (client->isHidden())
             continue;
         const MouseRect& r = client->rectangle;
+        int t = client->groupTabHeight();
         if (r.x + r.w + s < areaWidth_)
-            surface_->fillRect(r.x + r.w, r.y, s, r.h, gap);
+            surface_->fillRect(r.x + r.w, r.y - t, s, r.h + t, gap);
         if (r.y + r.h + s < areaHeight_)
             surface_->fillRect(r.x, r.y + r.h, r.w + s, s, gap);
     }
@@ -416,11 +421,12 @@ void WindowService::paintSeparators()
         uint32_t frame
             = brushes_->get(dragging && inDrag ? StyleBrushList::BorderFocus : StyleBrushList::WindowBorder).argb();
         const MouseRect& r = client->rectangle;
-        // A 1-pixel frame just outside the pane.
-        surface_->fillRect(r.x - 1, r.y - 1, r.w + 2, 1, frame);
+        int t = client->groupTabHeight();
+        // A 1-pixel frame just outside the pane and its tab strip.
+        surface_->fillRect(r.x - 1, r.y - t - 1, r.w + 2, 1, frame);
         surface_->fillRect(r.x - 1, r.y + r.h, r.w + 2, 1, frame);
-        surface_->fillRect(r.x - 1, r.y, 1, r.h, frame);
-        surface_->fillRect(r.x + r.w, r.y, 1, r.h, frame);
+        surface_->fillRect(r.x - 1, r.y - t, 1, r.h + t, frame);
+        surface_->fillRect(r.x + r.w, r.y - t, 1, r.h + t, frame);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/IniFile.h"
 #include "platform/gui/InputRecord.h"
 #include "window/DockLayout.h"
+#include "window/Painter.h"
 #include "window/WindowMenuManager.h"
 #include "window/WindowMouse.h"
 
@@ -22,6 +23,7 @@ class Surface;
 
 namespace Window {
 
+class ShortcutTable;
 class StyleBrushList;
 class WindowFooter;
 class WindowClient;
@@ -82,6 +84,10 @@ public:
     void setGroup(WindowClient& client, bool on);
     // The pane takes the place of the shown member of its area's group, which is hidden.
     void takeGroupPlace(WindowClient& client);
+    // The language changed: the menus are built again and the bar shows them.
+    void changeLanguage(ShortcutTable& shortcuts);
+    // Shows a hidden pane (a grouped one takes the shown member's place).
+    void showWindowClient(WindowClient& client);
     // Rebuilds the pane of that title from the loop, then lays the window out again.
     void recreateLater(const std::wstring& title);
 
@@ -96,6 +102,8 @@ public:
     StyleBrushList& brushes() { return *brushes_; }
     WindowFooter& footer() { return *footer_; }
     WindowMenuManager& menus() { return menus_; }
+    int groupTabHeight() const { return groupTabHeight_; }
+    const TextFormat& controlFormat() const { return controlFormat_; }
     int areaWidth() const { return areaWidth_; }
     int areaHeight() const { return areaHeight_; }
 
@@ -107,6 +115,7 @@ public:
     System::Config::Int zoom { windowGroup, "zoom", 0 };
 
 private:
+    void showMenuBar();
     void paintAll();
     void paintEmptyArea();
     void paintSeparators();
@@ -120,6 +129,8 @@ private:
     std::unique_ptr<StyleBrushList> brushes_;
     int separatorSize_;
     int footerHeight_;
+    int groupTabHeight_;
+    TextFormat controlFormat_;
     WindowMenuManager menus_;
     std::unique_ptr<Platform::Gui::Surface> surface_;
     std::unique_ptr<WindowFooter> footer_;

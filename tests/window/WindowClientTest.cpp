@@ -3,13 +3,16 @@
 // dragged with the mouse.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "platform/gui/Surface.h"
 #include "window/DropRecord.h"
 #include "window/PopupMenu.h"
+#include "window/StyleBrushList.h"
 #include "window/WindowClient.h"
 #include "window/WindowDisabler.h"
 #include "window/WindowFloating.h"
@@ -228,6 +232,186 @@ TEST_F(Panes, GroupedPanesShareOnePlaceAndTheirTabsKeepAStableOrder)
     EXPECT_FALSE(third->isHidden());
     EXPECT_FALSE(centre->isHidden()) << "the group's only member left is shown";
     third.reset();
+}
+
+// Keeps what a strip draws, in window coordinates.
+class RecordingPainter : public Window::Painter {
+public:
+    struct Fill {
+        Window::MouseRect rect;
+        uint32_t argb;
+    };
+    struct Text {
+        Window::MouseRect box;
+        std::wstring text;
+        uint32_t argb;
+    };
+    void fillRect(int x, int y, int w, int h, uint32_t argb) override { fills.push_back({ { x, y, w, h }, argb }); }
+    void drawText(
+        int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const Window::TextFormat&) override
+    {
+        texts.push_back({ { x, y, w, h }, text, argb });
+    }
+    void measureText(const std::wstring& text, const Window::TextFormat&, int& width, int& height) override
+    {
+        width = int(text.size()) * 7;
+        height = 14;
+    }
+    std::vector<Fill> fills;
+    std::vector<Text> texts;
+};
+
+class GroupedPanes : public Panes {
+protected:
+    void makeGroup()
+    {
+        makePanes();
+        third = std::make_unique<TestPane>(
+            *service, L"Third", "Window.third", WindowClient::Placement { 0.5f, 0, 1, 1, 4, true }, third);
+        service->updateLayout();
+        service->setGroup(*centre, true);
+        service->setGroup(*third, true);
+    }
+    ~GroupedPanes() override { third.reset(); }
+    Window::WindowGroupTab::Control& strip(WindowClient& pane)
+    {
+        EXPECT_NE(pane.groupTab(), nullptr);
+        return *pane.groupTab()->control;
+    }
+    // Feeds one input record to the main window, as the message shim makes it.
+    void send(Platform::Gui::InputRecord::Kind kind, int x, int y)
+    {
+        Platform::Gui::InputRecord record;
+        record.kind = kind;
+        record.x = x;
+        record.y = y;
+        record.tick = tick += 1000;
+        service->filterInput(&service->mainWindow(), record);
+    }
+    uint64_t tick = 0;
+    std::unique_ptr<TestPane> third;
+};
+
+TEST_F(GroupedPanes, TheStripSitsAboveTheShownMemberAndDrawsOneTabPerMember)
+{
+    makeGroup();
+    EXPECT_EQ(centre->groupTab(), nullptr) << "a hidden member has no strip";
+    const Window::MouseRect tabs = strip(*third).visibleRect;
+    const Window::MouseRect pane = third->rectangle;
+    EXPECT_EQ(tabs.h, 20);
+    EXPECT_EQ(tabs.y + tabs.h, pane.y) << "the pane starts right below its strip";
+    EXPECT_EQ(tabs.x, pane.x);
+    EXPECT_EQ(tabs.w, pane.w);
+    EXPECT_EQ(third->groupTabHeight(), 20);
+
+    RecordingPainter painter;
+    strip(*third).paint(painter);
+    Window::StyleBrushList& brushes = service->brushes();
+    ASSERT_EQ(painter.texts.size(), 2u);
+    // Tab order, the shown member's title in the plain text colour, its tab highlighted.
+    const struct {
+        std::wstring title;
+        int tab;
+        int brush;
+    } cases[]
+        = { { L"Centre", 0, Window::StyleBrushList::TextDisable }, { L"Third", 1, Window::StyleBrushList::Text } };
+    for (const auto& expected : cases) {
+        const auto& text = painter.texts[size_t(expected.tab)];
+        int left = tabs.x + expected.tab * tabs.w / 2;
+        int right = tabs.x + (expected.tab + 1) * tabs.w / 2;
+        EXPECT_EQ(text.text, expected.title);
+        EXPECT_EQ(text.argb, brushes.get(expected.brush).argb()) << text.text;
+        EXPECT_EQ(text.box.x, left + (right - left - text.box.w) / 2) << "centred in its tab";
+        EXPECT_EQ(text.box.y, tabs.y + 3);
+    }
+    const uint32_t select = brushes.get(Window::StyleBrushList::GroupingSelect).argb();
+    auto selected = std::find_if(
+        painter.fills.begin(), painter.fills.end(), [select](const auto& fill) { return fill.argb == select; });
+    ASSERT_NE(selected, painter.fills.end());
+    EXPECT_EQ(selected->rect.x, tabs.x + tabs.w / 2);
+    EXPECT_EQ(selected->rect.w, tabs.x + tabs.w - selected->rect.x);
+    EXPECT_EQ(selected->rect.h, 20);
+}
+
+TEST_F(GroupedPanes, ClickingATabShowsItsPaneAndDraggingTheShownTabMovesIt)
+{
+    using Kind = Platform::Gui::InputRecord::Kind;
+    makeGroup();
+    Window::MouseRect tabs = strip(*third).visibleRect;
+    int firstTab = tabs.x + tabs.w / 4;
+    int secondTab = tabs.x + tabs.w * 3 / 4;
+    int row = tabs.y + tabs.h / 2;
+    send(Kind::mouseMove, firstTab, row);
+    EXPECT_EQ(strip(*third).hovered, centre.get());
+    send(Kind::leftDown, firstTab, row);
+    send(Kind::leftUp, firstTab, row);
+    runLoopUntilIdle(*service);
+    EXPECT_FALSE(centre->isHidden()) << "the clicked tab's pane is shown";
+    EXPECT_TRUE(third->isHidden());
+    EXPECT_EQ(third->groupTab(), nullptr);
+    ASSERT_NE(centre->groupTab(), nullptr);
+    EXPECT_EQ(centre->rectangle.y, strip(*centre).visibleRect.y + 20);
+
+    // The shown member's tab, dragged across the strip, moves after the other one.
+    auto& mouse = Window::WindowMouseService::instance();
+    send(Kind::mouseMove, firstTab + 1, row);
+    send(Kind::leftDown, firstTab + 1, row);
+    EXPECT_TRUE(strip(*centre).isDragging());
+    send(Kind::mouseMove, secondTab, row);
+    EXPECT_EQ(int(centre->groupSetting), 2);
+    EXPECT_EQ(int(third->groupSetting), 1);
+    ASSERT_EQ(strip(*centre).tabs.size(), 2u);
+    EXPECT_EQ(strip(*centre).tabs[0], third.get());
+    send(Kind::leftUp, secondTab, row);
+    EXPECT_EQ(mouse.captureMouse(), nullptr);
+    EXPECT_FALSE(mouse.isDragging());
+    EXPECT_FALSE(centre->isHidden()) << "a drag never switches the shown pane";
+    EXPECT_EQ(Window::WindowGroupTab::collectTabs(*service, *centre)[0], third.get());
+
+    // Leaving the strip forgets the hovered tab.
+    send(Kind::leave, 0, 0);
+    EXPECT_EQ(strip(*centre).hovered, nullptr);
+}
+
+TEST_F(GroupedPanes, TheStripMenuOffersTheTabsPaneItsAreasAndWindowCommands)
+{
+    makeGroup();
+    Window::MouseRect tabs = strip(*third).visibleRect;
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        for (QAction* action : popup->actions())
+            texts << action->text();
+        // The first item: the left area, for the pane of the tab under the pointer.
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    send(Platform::Gui::InputRecord::Kind::mouseMove, tabs.x + tabs.w / 4, tabs.y + 2);
+    send(Platform::Gui::InputRecord::Kind::contextMenu, tabs.x + tabs.w / 4, tabs.y + 2);
+    EXPECT_EQ(texts,
+        QStringList({ "左側エリア", "右側エリア", "上側エリア", "下側エリア", "中央エリア", "ウィンドウの移動",
+            "ウィンドウを分離", "ウィンドウのグループ化" }));
+    EXPECT_EQ(centre->dock.area, 0) << "the command is the hovered tab's pane's";
+    EXPECT_EQ(third->dock.area, 4);
+}
+
+TEST_F(GroupedPanes, AClickOnATabInTheWindowSwitchesThePane)
+{
+    makeGroup();
+    QWidget& main = widget(service->mainWindow());
+    // Client coordinates start below the menu bar.
+    int sx = 0;
+    int sy = 0;
+    service->mainWindow().clientToScreen(sx, sy);
+    QPoint origin = main.mapFromGlobal(QPoint(sx, sy));
+    Window::MouseRect tabs = strip(*third).visibleRect;
+    QPoint firstTab = origin + QPoint(tabs.x + tabs.w / 4, tabs.y + tabs.h / 2);
+    QTest::mouseMove(&main, firstTab);
+    QTest::mouseClick(&main, Qt::LeftButton, {}, firstTab);
+    runLoopUntilIdle(*service);
+    EXPECT_FALSE(centre->isHidden());
+    EXPECT_TRUE(third->isHidden());
 }
 
 TEST_F(Panes, TheDisablerTurnsEveryWindowOffAroundAModalLoopAndBack)

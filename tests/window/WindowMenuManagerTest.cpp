@@ -115,6 +115,39 @@ TEST(MenuBar, AFrozenListKeepsWhatItShowedAndItsEntriesBecomeShortcuts)
     EXPECT_EQ(shortcuts.shortcuts()[1].name, L"ファイル:保存");
 }
 
+TEST(MenuBar, ALanguageChangeBuildsTheMenusAgainInTheNewLanguageWithTheirShortcutsOnce)
+{
+    TestSupport::TempFolder folder("vetrel2-menus");
+    System::IniFile noKeys;
+    Window::ShortcutTable shortcuts(System::toWide(folder.file("keyboard.ini")), noKeys.getSection("KeyCode"));
+    std::wstring language = L"ja";
+    WindowMenuManager menus([&language](const std::wstring& text) {
+        if (language == L"ja")
+            return text;
+        return text == L"保存" ? std::wstring(L"Save") : text == L"ファイル" ? std::wstring(L"File") : text;
+    });
+    int saved = 0;
+    shortcuts.addShortcut(L"Pane:Play", 0x20, [] {});
+    menus.addBuilder([&] {
+        auto item = menus.insertItem(WindowMenuManager::file, L"保存", [&saved] { ++saved; });
+        menus.registerShortcut(item, 0x4053, shortcuts);
+    });
+    menus.buildMenus();
+    int firstId = menus.subMenu(WindowMenuManager::file).items.at(0).id;
+
+    language = L"en";
+    menus.changeLanguage(shortcuts);
+    const MenuNode& file = menus.subMenu(WindowMenuManager::file);
+    EXPECT_EQ(labels(file), std::vector<std::wstring> { L"Save" });
+    EXPECT_EQ(menus.bar().items.at(0).label, L"File");
+    EXPECT_EQ(file.items.at(0).id, firstId) << "the rebuilt item takes the freed id";
+    ASSERT_EQ(shortcuts.shortcuts().size(), 2u) << "the menu entry is registered once, the pane's stays";
+    EXPECT_EQ(shortcuts.shortcuts()[0].name, L"Pane:Play");
+    EXPECT_EQ(shortcuts.shortcuts()[1].menuCommandId, firstId);
+    EXPECT_TRUE(menus.runCommand(firstId));
+    EXPECT_EQ(saved, 1);
+}
+
 TEST(MenuBar, RebuildingAfterALanguageChangeReusesTheCommandIds)
 {
     WindowMenuManager menus;

@@ -1,0 +1,28 @@
+// The painter over a toolkit window's surface: draws inside the surface's current
+// drawing scope, so the same drawing code also runs against a recording in tests.
+#pragma once
+
+#include "window/Painter.h"
+
+namespace Platform::Gui {
+class Surface;
+}
+
+namespace Window {
+
+class SurfacePainter : public Painter {
+public:
+    explicit SurfacePainter(Platform::Gui::Surface& surface)
+        : surface_(surface)
+    {
+    }
+    void fillRect(int x, int y, int w, int h, uint32_t argb) override;
+    void drawText(
+        int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const TextFormat& format) override;
+    void measureText(const std::wstring& text, const TextFormat& format, int& width, int& height) override;
+
+private:
+    Platform::Gui::Surface& surface_;
+};
+
+} // namespace Window
