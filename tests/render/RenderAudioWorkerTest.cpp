@@ -272,6 +272,13 @@ TEST_F(RenderAudioWorkerTest, RequestsCancelsAndEditsInterleavedStayConsistent)
     }
     running = false;
     requester.join();
+    // The edits may have cancelled every request so far; one asked after them must still
+    // arrive, whole, from the worker the interleaving left behind.
+    worker->requestRenderingAudio(RenderTaskType::mainPlay, 0, 0, [&](int at, Media::AudioBuffer& samples) {
+        if (at != 0 || samples.samples() != t.count(0))
+            ++wrongLength;
+        ++delivered;
+    });
     worker->walkingThread().flush();
     worker->objectWorker().flush();
     EXPECT_EQ(wrongLength.load(), 0);
