@@ -8,7 +8,9 @@
 #include "builtin/BasicAlpha.h"
 #include "builtin/BasicAngle.h"
 #include "builtin/BasicExpand.h"
+#include "builtin/BasicInvert.h"
 #include "builtin/BasicMove.h"
+#include "builtin/BasicRotate.h"
 #include "builtin/BasicScale.h"
 #include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
@@ -41,6 +43,8 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"透明度", maker<BasicAlpha>() },
         { L"回転", maker<BasicAngle>() },
         { L"領域拡張", maker<BasicExpand>() },
+        { L"ローテーション", maker<BasicRotate>() },
+        { L"反転", maker<BasicInvert>() },
         { L"音量フェード", maker<AudioFadeFilter>() },
         { L"モノラル化", maker<AudioMonoFilter>() },
         { L"音量調整", maker<AudioVolume>() },

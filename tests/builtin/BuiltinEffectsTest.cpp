@@ -7,7 +7,9 @@
 #include <typeinfo>
 
 #include "builtin/AudioOutput.h"
+#include "builtin/BasicInvert.h"
 #include "builtin/BasicMove.h"
+#include "builtin/BasicRotate.h"
 #include "builtin/ImageFileInput.h"
 #include "builtin/SimpleOutput.h"
 #include "effect/output/BasicOutput.h"
@@ -45,6 +47,8 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         { L"音声波形表示", 29, typeid(void) },
         { L"座標", 83, typeid(Effect::BasicMove) },
         { L"領域拡張", 87, typeid(void) },
+        { L"ローテーション", 88, typeid(Effect::BasicRotate) },
+        { L"反転", 89, typeid(Effect::BasicInvert) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(System::toNarrow(c.name));
