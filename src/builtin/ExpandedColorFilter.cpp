@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effect/context/VideoContext.h"
+
 namespace Effect {
 
 ExpandedColorFilter::ExpandedColorFilter()
@@ -59,6 +61,20 @@ std::array<uint8_t, 3> ExpandedColorFilter::resolveItemColor(
         return own;
     }
     return own;
+}
+
+void ExpandedColorFilter::installResolver()
+{
+    EffectItemColor::setExpandedColorResolver(
+        [](const EffectItemColor& item, const RenderContext& section) -> std::optional<std::array<uint8_t, 3>> {
+            // Only the video walker sets the flag, so a flagged section is a video one.
+            if (!section.extendedColor)
+                return std::nullopt;
+            const auto& video = static_cast<const VideoContext&>(section);
+            if (!video.objectEffects)
+                return std::nullopt;
+            return resolveItemColor(*video.objectEffects, section, item);
+        });
 }
 
 } // namespace Effect

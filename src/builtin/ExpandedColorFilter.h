@@ -32,6 +32,11 @@ public:
     static std::array<uint8_t, 3> resolveItemColor(const std::vector<std::shared_ptr<EffectBase>>& effects,
         const RenderContext& section, const EffectItemColor& c);
 
+    // Makes colour items read at render time (EffectItemColor::getColor with a section)
+    // take their colours through resolveItemColor while the section's extendedColor flag
+    // is set, from the effects of the object the section points at.
+    static void installResolver();
+
     EffectItemNumber red { items, L"R", 255, 0, 255, 1 };
     EffectItemNumber green { items, L"G", 255, 0, 255, 1 };
     EffectItemNumber blue { items, L"B", 255, 0, 255, 1 };

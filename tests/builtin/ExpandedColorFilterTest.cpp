@@ -110,4 +110,27 @@ TEST_F(ExpandedColorFilterTest, ColourItemsTakeThePartnersBehindTheirEffect)
     }
 }
 
+TEST_F(ExpandedColorFilterTest, RenderTimeColourFollowsTheSectionFlag)
+{
+    auto filter = std::make_shared<TwoColours>(Effect::EffectBase::typeFilter);
+    auto setting = expanded(1, 2, 3);
+    const std::vector<std::shared_ptr<Effect::EffectBase>> effects { filter, setting };
+    context.objectEffects = &effects;
+    Effect::ExpandedColorFilter::installResolver();
+    struct Case {
+        uint8_t flag;
+        std::array<float, 4> expected;
+    };
+    const Case cases[] = {
+        { 0, { 10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1 } },
+        { 1, { 1 / 255.0f, 2 / 255.0f, 3 / 255.0f, 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.flag));
+        context.extendedColor = c.flag;
+        EXPECT_EQ(filter->first.getColor(context), c.expected);
+    }
+    Effect::EffectItemColor::setExpandedColorResolver({});
+}
+
 } // namespace
