@@ -12,6 +12,7 @@
 #include "builtin/BasicMove.h"
 #include "builtin/BasicRotate.h"
 #include "builtin/BasicScale.h"
+#include "builtin/BokashiFilter.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
@@ -39,6 +40,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"音声再生", maker<AudioOutput>() },
         { L"映像再生", maker<MovieOutput>() },
         { L"基本出力", maker<SimpleOutput>() },
+        { L"ぼかし", maker<BokashiFilter>() },
         { L"拡張色設定", maker<ExpandedColorFilter>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },

@@ -10,6 +10,7 @@
 #include "builtin/BasicInvert.h"
 #include "builtin/BasicMove.h"
 #include "builtin/BasicRotate.h"
+#include "builtin/BokashiFilter.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/ImageFileInput.h"
 #include "builtin/SimpleOutput.h"
@@ -46,6 +47,7 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         { L"音声再生", 20, typeid(Effect::AudioOutput) },
         { L"基本出力", 22, typeid(Effect::SimpleOutput) },
         { L"音声波形表示", 29, typeid(void) },
+        { L"ぼかし", 39, typeid(Effect::BokashiFilter) },
         { L"拡張色設定", 34, typeid(Effect::ExpandedColorFilter) },
         { L"座標", 83, typeid(Effect::BasicMove) },
         { L"領域拡張", 87, typeid(void) },
