@@ -135,6 +135,34 @@ TEST_F(BokashiFilterGpuTest, RangeZeroReturnsTheSameImage)
     EXPECT_EQ(filter.filterVideo(context, std::move(image)).get(), original);
 }
 
+TEST_F(BokashiFilterGpuTest, LightWeightingKeepsFlatColoursAndTransparency)
+{
+    struct Case {
+        const char* name;
+        Pixel colour;
+        double light;
+    };
+    const Case cases[] = {
+        { "light-flat-colour", { 0.4f, 0.6f, 0.2f, 1 }, 10 },
+        { "light-flat-colour-strongest", { 0.4f, 0.6f, 0.2f, 1 }, 60 },
+        { "light-transparent", { 0, 0, 0, 0 }, 10 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Effect::BokashiFilter filter;
+        filter.range.setValue(3, 0);
+        filter.lightStrength.setValue(c.light, 0);
+        filter.keepSize.value = 1;
+        auto result = filter.filterVideo(context,
+            std::make_unique<Media::ResourceBuffer>(
+                *TestSupport::workingImage(std::vector<Pixel>(6 * 5, c.colour), 6, 5), Media::ColorInfo {}));
+        ASSERT_EQ(result->width, 6u);
+        ASSERT_EQ(result->height, 5u);
+        EXPECT_TRUE(TestSupport::imageMatches(
+            c.name, TestSupport::readImage(result->getTexture()), TestSupport::uniform(c.colour), 2e-2f));
+    }
+}
+
 TEST_F(BokashiFilterGpuTest, BlurOnceGrowsByTheRangeOnEachSide)
 {
     const Cpu in = source();
