@@ -8,8 +8,12 @@
 #include "builtin/BasicAlpha.h"
 #include "builtin/BasicAngle.h"
 #include "builtin/BasicExpand.h"
+#include "builtin/BasicInvert.h"
 #include "builtin/BasicMove.h"
+#include "builtin/BasicRotate.h"
 #include "builtin/BasicScale.h"
+#include "builtin/BokashiFilter.h"
+#include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
 #include "builtin/SimpleOutput.h"
@@ -36,11 +40,15 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"音声再生", maker<AudioOutput>() },
         { L"映像再生", maker<MovieOutput>() },
         { L"基本出力", maker<SimpleOutput>() },
+        { L"ぼかし", maker<BokashiFilter>() },
+        { L"拡張色設定", maker<ExpandedColorFilter>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
         { L"透明度", maker<BasicAlpha>() },
         { L"回転", maker<BasicAngle>() },
         { L"領域拡張", maker<BasicExpand>() },
+        { L"ローテーション", maker<BasicRotate>() },
+        { L"反転", maker<BasicInvert>() },
         { L"音量フェード", maker<AudioFadeFilter>() },
         { L"モノラル化", maker<AudioMonoFilter>() },
         { L"音量調整", maker<AudioVolume>() },

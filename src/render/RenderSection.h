@@ -122,7 +122,6 @@ public:
     uint8_t outputViewFlag = 0;
     uint8_t firstCamera = 1;
     uint8_t firstClipping = 1;
-    uint8_t extendedColor = 0;
     uint8_t targetObjectRender = 0;
     // The parent layer recorded on each group control object of the pass (-1: none);
     // shared by the copies, written and read on the walking thread.

@@ -7,7 +7,11 @@
 #include <typeinfo>
 
 #include "builtin/AudioOutput.h"
+#include "builtin/BasicInvert.h"
 #include "builtin/BasicMove.h"
+#include "builtin/BasicRotate.h"
+#include "builtin/BokashiFilter.h"
+#include "builtin/ExpandedColorFilter.h"
 #include "builtin/ImageFileInput.h"
 #include "builtin/SimpleOutput.h"
 #include "effect/output/BasicOutput.h"
@@ -43,8 +47,12 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         { L"音声再生", 20, typeid(Effect::AudioOutput) },
         { L"基本出力", 22, typeid(Effect::SimpleOutput) },
         { L"音声波形表示", 29, typeid(void) },
+        { L"ぼかし", 39, typeid(Effect::BokashiFilter) },
+        { L"拡張色設定", 34, typeid(Effect::ExpandedColorFilter) },
         { L"座標", 83, typeid(Effect::BasicMove) },
         { L"領域拡張", 87, typeid(void) },
+        { L"ローテーション", 88, typeid(Effect::BasicRotate) },
+        { L"反転", 89, typeid(Effect::BasicInvert) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(System::toNarrow(c.name));

@@ -2,6 +2,8 @@
 // render pipeline fills it (its own section record derives from this one).
 #pragma once
 
+#include <cstdint>
+
 #include "effect/context/ObjectFrames.h"
 #include "effect/movement/SectionPosition.h"
 
@@ -13,6 +15,9 @@ struct RenderContext {
     int drawIndex = 0; // the object's draw index ("index" of scripts)
     int frame = 0; // the frame being rendered
     SectionPosition position; // where that frame lies in the object
+    // Set by the video render walker (a VideoContext) when the object's chain holds an
+    // enabled 拡張色設定; its colour items are then resolved through the settings.
+    uint8_t extendedColor = 0;
 };
 
 } // namespace Effect

@@ -1,0 +1,40 @@
+// "反転": flips the image, inverts its luma, hue or transparency.
+#pragma once
+
+#include <memory>
+
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemCheck.h"
+#include "media/PixelShader.h"
+
+namespace Effect {
+
+class BasicInvert : public EffectBase {
+public:
+    // The three shaders, made once for the prototype and shared by its instances.
+    struct CommonResource {
+        CommonResource();
+        Media::PixelShader flip; // b0: offset, step (int2)
+        Media::PixelShader lumaHue; // b0: offset, step, invert (float)
+        Media::PixelShader alpha;
+    };
+
+    BasicInvert();
+    std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
+    // Up to three passes (flip, luma and hue, alpha), each into a new image; with
+    // every item off the source itself comes back.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    std::shared_ptr<CommonResource> commonResource;
+
+    EffectItemCheck flipVertical { items, L"上下反転", false };
+    EffectItemCheck flipHorizontal { items, L"左右反転", false };
+    EffectItemCheck invertLuma { items, L"輝度反転", false };
+    EffectItemCheck invertHue { items, L"色相反転", false };
+    EffectItemCheck invertAlpha { items, L"透明度反転", false };
+};
+
+} // namespace Effect

@@ -1,0 +1,34 @@
+// "ローテーション": turns the image by quarter turns.
+#pragma once
+
+#include <memory>
+
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumber.h"
+#include "media/PixelShader.h"
+
+namespace Effect {
+
+class BasicRotate : public EffectBase {
+public:
+    // The two shaders, made once for the prototype and shared by its instances.
+    struct CommonResource {
+        CommonResource();
+        Media::PixelShader straight; // b0: offset, step (int2)
+        Media::PixelShader transposed; // b0: offset, step (int2)
+    };
+
+    BasicRotate();
+    std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
+    // Positive turns are clockwise on the screen; a whole turn or none returns the source.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    std::shared_ptr<CommonResource> commonResource;
+
+    EffectItemNumber quarterTurns { items, L"90度回転", 0, -4, 4, 1 };
+};
+
+} // namespace Effect

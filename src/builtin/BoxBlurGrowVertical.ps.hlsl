@@ -1,0 +1,3 @@
+// The box filter pass of its name.
+#include "BoxBlur.hlsli"
+float4 main(float4 pos : SV_Position) : SV_Target { return boxAverage(pos, int2(0, 1), true, false); }

@@ -1,0 +1,9 @@
+// The source texel at (y, x) × step + offset: the quarter turns, whose target has the
+// source's sides swapped.
+Texture2D source : register(t0);
+cbuffer Constants : register(b0)
+{
+    int2 offset;
+    int2 step;
+};
+float4 main(float4 pos : SV_Position) : SV_Target { return source.Load(int3(int2(pos.yx) * step + offset, 0)); }
