@@ -12,6 +12,7 @@
 #include "builtin/BasicScale.h"
 #include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/MovieFileInput.h"
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
 #include "effect/output/BasicOutput.h"
@@ -29,6 +30,7 @@ template <class T> EffectService::Maker maker()
 EffectService::BuiltinClasses BuiltinEffects::classes()
 {
     return {
+        { L"動画ファイル", maker<MovieFileInput>() },
         { L"画像ファイル", maker<ImageFileInput>() },
         { L"図形", maker<FigureInput>() },
         { L"テキスト", maker<TextObjectInput>() },
