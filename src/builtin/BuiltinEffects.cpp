@@ -2,6 +2,7 @@
 #include "builtin/BuiltinEffects.h"
 
 #include "builtin/AudioFadeFilter.h"
+#include "builtin/AudioFileInput.h"
 #include "builtin/AudioMonoFilter.h"
 #include "builtin/AudioOutput.h"
 #include "builtin/AudioVolume.h"
@@ -32,6 +33,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
     return {
         { L"動画ファイル", maker<MovieFileInput>() },
         { L"画像ファイル", maker<ImageFileInput>() },
+        { L"音声ファイル", maker<AudioFileInput>() },
         { L"図形", maker<FigureInput>() },
         { L"テキスト", maker<TextObjectInput>() },
         { L"標準描画", maker<VideoOutput>() },

@@ -1,169 +1,38 @@
 // Effect::MovieFileInput.
 #include "builtin/MovieFileInput.h"
 
-#include <algorithm>
-
-#include "edit/Scene.h"
-#include "effect/context/VideoContext.h"
-#include "foundation/FileName.h"
-#include "media/AudioBlockBuffer.h"
-#include "media/ImageBuffer.h"
+#include "media/AudioBuffer.h"
 #include "media/ResourceBuffer.h"
-#include "render/AudioSection.h"
-#include "render/CacheService.h"
+#include "render/InputAccess.h"
 
 namespace Effect {
 
-namespace {
-// The rate of the scene the section renders; a section that does not know it is taken
-// at 30 frames per second, the new-scene default.
-InputMovieEffect::SceneRate sceneRateOf(RenderContext& section)
-{
-    const VideoContext& video = VideoContext::of(section);
-    InputMovieEffect::SceneRate rate;
-    if (video.sceneRate > 0 && video.sceneScale > 0) {
-        rate.rate = uint32_t(video.sceneRate);
-        rate.scale = uint32_t(video.sceneScale);
-    }
-    return rate;
-}
-
-InputMovieEffect::SceneRate sceneRateOf(const Render::AudioSection& section)
-{
-    InputMovieEffect::SceneRate rate;
-    if (section.scene && section.scene->videoRate > 0 && section.scene->videoScale > 0) {
-        rate.rate = uint32_t(section.scene->videoRate);
-        rate.scale = uint32_t(section.scene->videoScale);
-    }
-    return rate;
-}
-} // namespace
-
 MovieFileInput::MovieFileInput()
+    : MediaFileInput({ MovieLoad::playPosition, speed, file, track, MovieLoad::loop }, Cache::InputAccess::kindVideo)
 {
-    InputMovieEffect::playPosition = &this->MovieLoad::playPosition;
-    playSpeed = &speed;
-    InputMovieEffect::loop = &this->MovieLoad::loop;
-    mediaKind = Cache::InputAccess::kindVideo;
 }
 
 std::shared_ptr<EffectBase> MovieFileInput::createInstance() { return std::make_shared<MovieFileInput>(); }
 
-void MovieFileInput::assignFile(const std::wstring& path)
-{
-    file.setFilePath(path);
-    generation = 0;
-}
-
-bool MovieFileInput::openMedia()
-{
-    if (generation != 0)
-        return mediaKind == Cache::InputAccess::kindVideo ? hasVideo : hasAudio;
-    std::shared_ptr<Cache::InputAccess::File> input;
-    if (cacheService && !file.path.empty())
-        input = cacheService->sources.getInputFile(file.path, mediaKind);
-    // Facts are read once per file: a new file resets the stamp.
-    generation = 1;
-    if (!input) {
-        hasVideo = hasAudio = isYuy2 = isYc48 = false;
-        return false;
-    }
-    const auto& info = input->info();
-    hasVideo = (info.flags & Cache::InputAccess::Info::flagVideo) != 0;
-    hasAudio = (info.flags & Cache::InputAccess::Info::flagAudio) != 0;
-    // The reader's description carries no format code or track counts yet.
-    isYuy2 = isYc48 = false;
-    trackCount = 0;
-    if (mediaKind == Cache::InputAccess::kindVideo) {
-        mediaLength = info.rate != 0 ? double(info.frameCount) * info.scale / info.rate : 0;
-        frameRate = info.scale != 0 ? double(info.rate) / info.scale : 0;
-    } else {
-        mediaLength = info.sampleRate > 0 ? double(info.audioSampleCount) / info.sampleRate : 0;
-        frameRate = 0;
-    }
-    return true;
-}
-
-int MovieFileInput::effectiveTrack() const
-{
-    if (trackCount > 1)
-        return std::clamp(track.value, 0, trackCount - 1);
-    return 0;
-}
-
 std::unique_ptr<Media::ResourceBuffer> MovieFileInput::inputVideo(RenderContext& section)
 {
-    if (!openMedia())
-        return nullptr;
-    const double time = getPlayPosition(section, sceneRateOf(section));
-    auto picture = cacheService->imageCache.getVideoFrame(file.path, effectiveTrack(), time);
-    if (!picture)
-        return nullptr;
-    return Cache::VramCache::makeTexture(picture);
+    return readPicture(section);
 }
 
-void MovieFileInput::preInputVideo(RenderContext& section)
-{
-    if (!openMedia())
-        return;
-    cacheService->imageCache.preloadVideoFrame(
-        file.path, effectiveTrack(), getPlayPosition(section, sceneRateOf(section)));
-}
+void MovieFileInput::preInputVideo(RenderContext& section) { preloadPicture(section); }
 
-bool MovieFileInput::findAudioStart(RenderContext& context, AudioStart& start)
-{
-    if (!openMedia() || !hasAudio)
-        return false;
-    auto& section = static_cast<Render::AudioSection&>(context);
-    const auto rate = sceneRateOf(section);
-    const double position = getAudioPlayPosition(section, rate);
-    // Unlike the picture, which holds at the end, the sound stops with the media.
-    if (position >= mediaLength)
-        return false;
-    start.speed = getSectionSpeed(section);
-    // Media time at the object's first sample, from which the cache counts.
-    start.offset = position - getElapsedMediaTime(section, rate);
-    start.position = { section.sample.objectOffset, uint32_t(section.sample.rate) };
-    start.count = section.sample.count;
-    return true;
-}
+std::unique_ptr<Media::AudioBuffer> MovieFileInput::inputAudio(RenderContext& section) { return readSound(section); }
 
-std::unique_ptr<Media::AudioBuffer> MovieFileInput::inputAudio(RenderContext& section)
-{
-    AudioStart start;
-    if (!findAudioStart(section, start))
-        return nullptr;
-    auto block = cacheService->audioCache.readAudio(
-        file.path, effectiveTrack(), start.position, start.count, start.offset, start.speed);
-    return block ? block->clone() : nullptr;
-}
-
-void MovieFileInput::preInputAudio(RenderContext& section)
-{
-    AudioStart start;
-    if (findAudioStart(section, start))
-        cacheService->audioCache.preloadAudio(
-            file.path, effectiveTrack(), start.position, start.count, start.offset, start.speed);
-}
+void MovieFileInput::preInputAudio(RenderContext& section) { preloadSound(section); }
 
 const wchar_t* MovieFileInput::getDisplayName() const
 {
-    if (file.path.empty())
-        return EffectBase::getDisplayName();
-    const size_t slash = file.path.find_last_of(L'/');
-    return file.path.c_str() + (slash == std::wstring::npos ? 0 : slash + 1);
+    const wchar_t* name = fileName();
+    return name ? name : EffectBase::getDisplayName();
 }
 
-bool MovieFileInput::isSupportedFile(const std::wstring& path)
-{
-    return System::FileName::findFilterIndex(file.fileFilter, path) != 0;
-}
+bool MovieFileInput::isSupportedFile(const std::wstring& path) { return hasFileExtension(path); }
 
-void MovieFileInput::updateItemState()
-{
-    const bool several = openMedia() && trackCount > 1;
-    track.maxValue = several ? trackCount - 1 : 0;
-    track.visible = several ? 1 : 0;
-}
+void MovieFileInput::updateItemState() { updateTrackItem(); }
 
 } // namespace Effect

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin/AudioFileInput.h"
 #include "builtin/MovieFileInput.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
@@ -107,56 +108,77 @@ TEST_F(MovieObjectRenderTest, FramesFollowSpeedDirectionAndLoop)
     }
 }
 
-// The sound of a movie object, rendered by the audio render worker, is the file's own
-// sound read through the audio cache, sample for sample at the scene's rate.
-TEST(MovieObjectAudio, SoundArrivesThroughTheAudioCache)
+// The sound of a movie or audio object, rendered by the audio render worker, is the
+// file's own sound read through the audio cache, sample for sample at the scene's rate.
+TEST(MediaObjectAudio, SoundArrivesThroughTheAudioCache)
 {
-    System::IniFile store, settings;
-    Plugin::InputService service(store, {});
-    service.updateExtTypeList();
-    System::Singleton<Cache::CacheService>::Hold caches(
-        std::make_shared<Plugin::InputServiceAccess>(service), settings);
-    Edit::EditService edit(nullptr, nullptr, nullptr);
-    {
-        Edit::UpdateSection section(edit);
-        auto scene = edit.project.getOrCreateScene(0);
-        // The fixture's own rates: 10 frames and 1000 samples per second, 100 samples a frame.
-        scene->videoRate = 10;
-        scene->videoScale = 1;
-        scene->audioRate = 1000;
-        edit.setCurrentScene(0);
-        auto object = scene->addObject(0, 3, 40);
-        auto input = std::make_shared<Effect::MovieFileInput>();
-        input->assignFile(fixture("mjpeg.avi"));
-        const std::vector<std::shared_ptr<Effect::EffectBase>> chain { input, std::make_shared<Effect::MovieOutput>() };
-        for (const auto& effect : chain) {
-            Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
-            object->effects.push_back(effect);
-        }
-        scene->updateLayer();
-    }
-    Render::RenderAudioWorker worker(edit, [] {});
-    const auto render = [&](int frame) {
-        auto delivered = std::make_shared<std::promise<std::vector<float>>>();
-        auto future = delivered->get_future();
-        worker.requestRenderingAudio(
-            Render::RenderTaskType::other, 0, frame, [delivered](int, Media::AudioBuffer& buffer) {
-                delivered->set_value(std::vector<float>(buffer.left(), buffer.left() + buffer.samples()));
-            });
-        EXPECT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready) << frame;
-        return future.get();
+    struct Case {
+        const char* file;
+        int mediaSamples; // the media's length; silence after it
+        std::function<std::shared_ptr<Effect::EffectBase>(const std::wstring&)> makeInput;
     };
-    // Object frame f plays media samples 100 f on; the 1.2 s of media end at object frame 12.
-    for (const int objectFrame : { 0, 1, 5, 11, 12, 20 }) {
-        const auto samples = render(3 + objectFrame);
-        ASSERT_EQ(samples.size(), 100u) << objectFrame;
-        int wrong = 0;
-        for (int i = 0; i < 100; ++i) {
-            const int n = objectFrame * 100 + i;
-            const float expected = n < 1200 ? float(n % 200 - 100) / 128.0f : 0.0f;
-            wrong += std::abs(samples[size_t(i)] - expected) > 1e-6f;
+    const Case cases[] = {
+        { "mjpeg.avi", 1200,
+            [](const std::wstring& file) {
+                auto input = std::make_shared<Effect::MovieFileInput>();
+                input->assignFile(file);
+                return std::static_pointer_cast<Effect::EffectBase>(input);
+            } },
+        { "pcm16.wav", 2500,
+            [](const std::wstring& file) {
+                auto input = std::make_shared<Effect::AudioFileInput>();
+                input->assignFile(file);
+                return std::static_pointer_cast<Effect::EffectBase>(input);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        System::IniFile store, settings;
+        Plugin::InputService service(store, {});
+        service.updateExtTypeList();
+        System::Singleton<Cache::CacheService>::Hold caches(
+            std::make_shared<Plugin::InputServiceAccess>(service), settings);
+        Edit::EditService edit(nullptr, nullptr, nullptr);
+        {
+            Edit::UpdateSection section(edit);
+            auto scene = edit.project.getOrCreateScene(0);
+            // The fixture's own rates: 10 frames and 1000 samples per second, 100 samples a frame.
+            scene->videoRate = 10;
+            scene->videoScale = 1;
+            scene->audioRate = 1000;
+            edit.setCurrentScene(0);
+            auto object = scene->addObject(0, 3, 40);
+            const std::vector<std::shared_ptr<Effect::EffectBase>> chain { c.makeInput(fixture(c.file)),
+                std::make_shared<Effect::MovieOutput>() };
+            for (const auto& effect : chain) {
+                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+                object->effects.push_back(effect);
+            }
+            scene->updateLayer();
         }
-        EXPECT_EQ(wrong, 0) << "object frame " << objectFrame;
+        Render::RenderAudioWorker worker(edit, [] {});
+        const auto render = [&](int frame) {
+            auto delivered = std::make_shared<std::promise<std::vector<float>>>();
+            auto future = delivered->get_future();
+            worker.requestRenderingAudio(
+                Render::RenderTaskType::other, 0, frame, [delivered](int, Media::AudioBuffer& buffer) {
+                    delivered->set_value(std::vector<float>(buffer.left(), buffer.left() + buffer.samples()));
+                });
+            EXPECT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready) << frame;
+            return future.get();
+        };
+        // Object frame f plays media samples 100 f on; the sound stops with the media.
+        for (const int objectFrame : { 0, 1, 5, 11, 12, 20, 24, 25, 30 }) {
+            const auto samples = render(3 + objectFrame);
+            ASSERT_EQ(samples.size(), 100u) << objectFrame;
+            int wrong = 0;
+            for (int i = 0; i < 100; ++i) {
+                const int n = objectFrame * 100 + i;
+                const float expected = n < c.mediaSamples ? float(n % 200 - 100) / 128.0f : 0.0f;
+                wrong += std::abs(samples[size_t(i)] - expected) > 1e-6f;
+            }
+            EXPECT_EQ(wrong, 0) << "object frame " << objectFrame;
+        }
     }
 }
 
