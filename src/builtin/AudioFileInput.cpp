@@ -24,6 +24,8 @@ const wchar_t* AudioFileInput::getDisplayName() const
     return name ? name : EffectBase::getDisplayName();
 }
 
+bool AudioFileInput::onEvent(EffectEvent& event) { return onMediaEvent(event); }
+
 bool AudioFileInput::isSupportedFile(const std::wstring& path) { return hasFileExtension(path); }
 
 void AudioFileInput::updateItemState() { updateTrackItem(); }

@@ -2,13 +2,21 @@
 #include "builtin/MediaFileInput.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "builtin/EffectNotice.h"
+#include "edit/EditEvent.h"
+#include "edit/Object.h"
 #include "edit/Scene.h"
+#include "edit/UndoService.h"
+#include "edit/UpdateSection.h"
 #include "effect/context/VideoContext.h"
+#include "effect/core/EffectEvent.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemFile.h"
 #include "effect/item/EffectItemInteger.h"
 #include "effect/item/EffectItemNumber.h"
+#include "effect/movement/MovementList.h"
 #include "foundation/FileName.h"
 #include "media/AudioBlockBuffer.h"
 #include "media/ImageBuffer.h"
@@ -168,6 +176,74 @@ void MediaFileInput::updateTrackItem()
     const bool several = openMedia() && trackCount > 1;
     track_.maxValue = several ? trackCount - 1 : 0;
     track_.visible = several ? 1 : 0;
+}
+
+bool MediaFileInput::onMediaEvent(EffectEvent& event)
+{
+    switch (event.code) {
+    case EffectEvent::fileGiven:
+        assignFile(static_cast<Edit::EditEvent&>(event).fileName);
+        applyMediaLength(event, true);
+        return true;
+    case EffectEvent::itemChanged:
+        if (event.item != &file_)
+            return false;
+        generation = 0;
+        if (file_.path.empty())
+            return false;
+        if (openMedia()) {
+            applyMediaLength(event, true);
+            return true;
+        }
+        file_.path.clear();
+        EffectNotice::postError(L"このファイルには対応していません");
+        return false;
+    default:
+        return false;
+    }
+}
+
+void MediaFileInput::applyMediaLength(EffectEvent& effectEvent, bool reset)
+{
+    auto& event = static_cast<Edit::EditEvent&>(effectEvent);
+    if (!event.object || !event.section || !event.section->scene)
+        return;
+    Edit::Object& object = *event.object;
+    const PositionMode mode = positionMode();
+    if (mode == PositionMode::animated || !speedIsConstant() || (loop && loop->value) || !object.middlePoints.empty()
+        || !openMedia())
+        return;
+    const auto [start, end] = getPlayRange();
+    double from = mode == PositionMode::speed ? playPosition->valueAt(0) : start;
+    double to = end;
+    if (reset) {
+        playPosition->setValue(0, 0);
+        if (mode == PositionMode::range)
+            playPosition->setValue(mediaLength, 1);
+        from = 0;
+        to = mediaLength;
+    }
+    const double fraction = playSpeed->valueAt(0) * 0.01;
+    // Below a tenth of normal speed the object would grow out of all proportion.
+    if (std::abs(fraction) <= 0.09999989718198776)
+        return;
+    const Edit::Scene& scene = *event.section->scene;
+    if (scene.videoRate <= 0 || scene.videoScale <= 0)
+        return;
+    const double frames = std::abs((to - from) / fraction) * scene.videoRate / scene.videoScale;
+    const int32_t length = int32_t(std::max<double>(1, std::round(std::min<double>(frames, INT32_MAX))));
+    if (!reset && length >= object.end - object.start + 1)
+        return;
+    if (event.code != EffectEvent::fileGiven && event.code != EffectEvent::startMoved
+        && event.code != EffectEvent::endMoved) {
+        event.section->beginUndoStep();
+        event.section->undoService().addObjectUndoUpdate(object.shared_from_this());
+    }
+    event.section->scene->changeObjectLength(object, length, event.code == EffectEvent::startMoved);
+    if (event.code != EffectEvent::fileGiven) {
+        event.section->updateLayer = true;
+        event.section->updateSetting = true;
+    }
 }
 
 } // namespace Effect

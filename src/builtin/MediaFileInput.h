@@ -17,6 +17,7 @@ class ResourceBuffer;
 
 namespace Effect {
 
+struct EffectEvent;
 class EffectItemFile;
 class EffectItemInteger;
 
@@ -43,6 +44,13 @@ public:
     bool openMedia();
     // The track the file is read with: the item's, limited to the file's tracks.
     int effectiveTrack() const;
+
+    // The edit events both inputs answer alike: a file given to the object, and the
+    // file item changed by the user.
+    bool onMediaEvent(EffectEvent& event);
+    // Makes the play range and the object's length match the media; with reset the
+    // whole media plays. Only ever shortens the object without reset.
+    void applyMediaLength(EffectEvent& event, bool reset);
 
 protected:
     // The picture at the frame's media time; null when the file does not open as video.

@@ -31,6 +31,8 @@ const wchar_t* MovieFileInput::getDisplayName() const
     return name ? name : EffectBase::getDisplayName();
 }
 
+bool MovieFileInput::onEvent(EffectEvent& event) { return onMediaEvent(event); }
+
 bool MovieFileInput::isSupportedFile(const std::wstring& path) { return hasFileExtension(path); }
 
 void MovieFileInput::updateItemState() { updateTrackItem(); }

@@ -21,6 +21,7 @@ public:
     void preInputAudio(RenderContext& section) override;
     // The file name after the last '/', or the effect's name while no file is set.
     const wchar_t* getDisplayName() const override;
+    bool onEvent(EffectEvent& event) override;
     bool isSupportedFile(const std::wstring& path) override;
     void updateItemState() override;
 };

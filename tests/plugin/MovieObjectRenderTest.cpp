@@ -20,6 +20,7 @@
 #include "effect/output/BasicOutput.h"
 #include "effect/output/MovieOutput.h"
 #include "foundation/IniFile.h"
+#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "plugin/InputService.h"
 #include "plugin/InputServiceAccess.h"
