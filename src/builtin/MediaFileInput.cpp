@@ -6,6 +6,7 @@
 
 #include "builtin/EffectNotice.h"
 #include "edit/EditEvent.h"
+#include "edit/EditService.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
@@ -198,9 +199,75 @@ bool MediaFileInput::onMediaEvent(EffectEvent& event)
         file_.path.clear();
         EffectNotice::postError(L"このファイルには対応していません");
         return false;
+    case EffectEvent::objectSplit:
+    case EffectEvent::startMoved:
+    case EffectEvent::endMoved:
+        return onObjectRangeChanged(event);
     default:
         return false;
     }
+}
+
+bool MediaFileInput::onObjectRangeChanged(EffectEvent& effectEvent)
+{
+    auto& event = static_cast<Edit::EditEvent&>(effectEvent);
+    if (!event.object || !event.section || !event.section->scene)
+        return false;
+    const PositionMode mode = positionMode();
+    if (mode == PositionMode::animated || !speedIsConstant() || (loop && loop->value) || !openMedia())
+        return false;
+    const bool trimmed = event.code == EffectEvent::startMoved || event.code == EffectEvent::endMoved;
+    const auto* editService = dynamic_cast<const Edit::EditService*>(&event.section->host);
+    if (mode == PositionMode::range && trimmed && editService && editService->fixedMovieTimeRange.get() != 0)
+        return false;
+    // The object as it was: the piece's source for a cut, else with its former end.
+    Effect::ObjectFrames former = *event.object;
+    if (event.code == EffectEvent::objectSplit) {
+        if (!event.source)
+            return false;
+        former = *event.source;
+    } else if (event.code == EffectEvent::startMoved)
+        former.start = event.number;
+    else
+        former.end = event.number;
+    const Edit::Scene& scene = *event.section->scene;
+    SceneRate rate;
+    if (scene.videoRate > 0 && scene.videoScale > 0) {
+        rate.rate = uint32_t(scene.videoRate);
+        rate.scale = uint32_t(scene.videoScale);
+    }
+    const Edit::Object& now = *event.object;
+    const bool startChanged = now.start != former.start;
+    const bool endChanged = now.end != former.end;
+    const auto [s, e] = getPlayRange();
+    double d = mode == PositionMode::speed ? playPosition->valueAt(0) : s;
+    double f = e;
+    if (playSpeed->valueAt(0) >= 0) {
+        if (startChanged)
+            d = getMediaTimeAtFrame(rate, former, now.start);
+        if (endChanged)
+            f = getMediaTimeAtFrame(rate, former, now.end + 1);
+    } else {
+        // Backwards the range's end lies under the object's first frame.
+        if (endChanged)
+            d = getMediaTimeAtFrame(rate, former, now.end + 1) + e - d;
+        if (startChanged)
+            f = getMediaTimeAtFrame(rate, former, now.start) + f - d;
+    }
+    if (event.code != EffectEvent::objectSplit) {
+        event.section->beginUndoStep();
+        if (auto* undo = event.section->host.undoService())
+            undo->addEffectUndoUpdate(event.effect);
+    }
+    event.section->updateLayer = true;
+    event.section->updateSetting = true;
+    d = std::clamp(d, 0.0, std::max(0.0, mediaLength));
+    playPosition->setValue(d, 0);
+    if (mode == PositionMode::range)
+        playPosition->setValue(std::clamp(f, d, std::max(d, mediaLength)), 1);
+    if (trimmed)
+        applyMediaLength(event, false);
+    return true;
 }
 
 void MediaFileInput::applyMediaLength(EffectEvent& effectEvent, bool reset)
@@ -237,7 +304,8 @@ void MediaFileInput::applyMediaLength(EffectEvent& effectEvent, bool reset)
     if (event.code != EffectEvent::fileGiven && event.code != EffectEvent::startMoved
         && event.code != EffectEvent::endMoved) {
         event.section->beginUndoStep();
-        event.section->undoService().addObjectUndoUpdate(object.shared_from_this());
+        if (auto* undo = event.section->host.undoService())
+            undo->addObjectUndoUpdate(object.shared_from_this());
     }
     event.section->scene->changeObjectLength(object, length, event.code == EffectEvent::startMoved);
     if (event.code != EffectEvent::fileGiven) {

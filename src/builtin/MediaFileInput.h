@@ -51,6 +51,8 @@ public:
     // Makes the play range and the object's length match the media; with reset the
     // whole media plays. Only ever shortens the object without reset.
     void applyMediaLength(EffectEvent& event, bool reset);
+    // A cut or trim of the object: the media stays under the same timeline frames.
+    bool onObjectRangeChanged(EffectEvent& event);
 
 protected:
     // The picture at the frame's media time; null when the file does not open as video.

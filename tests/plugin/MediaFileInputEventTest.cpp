@@ -110,4 +110,44 @@ TEST_F(MediaFileInputEventTest, FileNoReaderTakesIsEmptiedWithTheError)
     EXPECT_EQ(object->end - object->start + 1, 100);
 }
 
+TEST_F(MediaFileInputEventTest, TrimKeepsTheMediaUnderTheSameFrames)
+{
+    struct Case {
+        const char* name;
+        int32_t code;
+        int newStart, newEnd; // of the object of frames 0 … 11, which plays all 1.2 s
+        bool fixedRange; // the setting "FixedMovieTimeRange"
+        double rangeStart, rangeEnd;
+    };
+    const Case cases[] = {
+        { "start trimmed", Effect::EffectEvent::startMoved, 3, 11, false, 0.3, 1.2 },
+        { "end trimmed", Effect::EffectEvent::endMoved, 0, 7, false, 0.0, 0.8 },
+        { "start trimmed, range fixed", Effect::EffectEvent::startMoved, 3, 11, true, 0.0, 1.2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit_.fixedMovieTimeRange = c.fixedRange ? 1 : 0;
+        Edit::EditEvent given;
+        given.code = Effect::EffectEvent::fileGiven;
+        given.fileName = fixture("rgb24.avi");
+        auto input = std::make_shared<Effect::MovieFileInput>();
+        auto object = send(input, 100, given);
+        ASSERT_EQ(object->end, 11);
+        Edit::UpdateSection section(edit_);
+        Edit::EditEvent trim;
+        trim.code = c.code;
+        trim.number = c.code == Effect::EffectEvent::startMoved ? object->start : object->end;
+        object->start = c.newStart;
+        object->end = c.newEnd;
+        trim.section = &section;
+        trim.object = object.get();
+        trim.effect = input;
+        input->onEvent(trim);
+        EXPECT_NEAR(input->MovieLoad::playPosition.valueAt(0), c.rangeStart, 0.001);
+        EXPECT_NEAR(input->MovieLoad::playPosition.valueAt(1), c.rangeEnd, 0.001);
+        EXPECT_EQ(object->start, c.newStart); // a trim is never undone by fitting the length
+        EXPECT_EQ(object->end, c.newEnd);
+    }
+}
+
 } // namespace
