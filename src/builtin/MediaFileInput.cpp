@@ -187,6 +187,13 @@ bool MediaFileInput::onMediaEvent(EffectEvent& event)
         applyMediaLength(event, true);
         return true;
     case EffectEvent::itemChanged:
+        if (event.item == playSpeed)
+            return fitObjectLength(event);
+        if (event.item == &track_) {
+            // Another track may be another stream: its facts are read again.
+            generation = 0;
+            return !file_.path.empty() && openMedia();
+        }
         if (event.item != &file_)
             return false;
         generation = 0;
@@ -206,6 +213,31 @@ bool MediaFileInput::onMediaEvent(EffectEvent& event)
     default:
         return false;
     }
+}
+
+bool MediaFileInput::fitObjectLength(EffectEvent& effectEvent)
+{
+    auto& event = static_cast<Edit::EditEvent&>(effectEvent);
+    if (!event.object || !event.section || !event.section->scene)
+        return false;
+    Edit::Object& object = *event.object;
+    if (positionMode() == PositionMode::animated || !speedIsConstant() || (loop && loop->value)
+        || !object.middlePoints.empty() || !openMedia())
+        return false;
+    const double fraction = playSpeed->valueAt(0) * 0.01;
+    const Edit::Scene& scene = *event.section->scene;
+    if (std::abs(fraction) <= 0.09999989718198776 || scene.videoRate <= 0 || scene.videoScale <= 0)
+        return false;
+    const auto [s, e] = getPlayRange();
+    const double frames = std::abs((e - s) / fraction) * scene.videoRate / scene.videoScale;
+    const int32_t length = int32_t(std::max<double>(1, std::round(std::min<double>(frames, INT32_MAX))));
+    event.section->beginUndoStep();
+    if (auto* undo = event.section->host.undoService())
+        undo->addObjectUndoUpdate(object.shared_from_this());
+    event.section->updateLayer = true;
+    event.section->updateSetting = true;
+    event.section->scene->changeObjectLength(object, length, false);
+    return true;
 }
 
 bool MediaFileInput::onObjectRangeChanged(EffectEvent& effectEvent)

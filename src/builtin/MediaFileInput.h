@@ -51,6 +51,8 @@ public:
     // Makes the play range and the object's length match the media; with reset the
     // whole media plays. Only ever shortens the object without reset.
     void applyMediaLength(EffectEvent& event, bool reset);
+    // The object's length becomes that of the play range at the current speed.
+    bool fitObjectLength(EffectEvent& event);
     // A cut or trim of the object: the media stays under the same timeline frames.
     bool onObjectRangeChanged(EffectEvent& event);
 

@@ -2,6 +2,7 @@
 // the media as the real readers describe it; a file no reader takes is refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,31 @@ TEST_F(MediaFileInputEventTest, TrimKeepsTheMediaUnderTheSameFrames)
         EXPECT_NEAR(input->MovieLoad::playPosition.valueAt(1), c.rangeEnd, 0.001);
         EXPECT_EQ(object->start, c.newStart); // a trim is never undone by fitting the length
         EXPECT_EQ(object->end, c.newEnd);
+    }
+}
+
+TEST_F(MediaFileInputEventTest, SpeedChangeFitsTheObjectToTheRange)
+{
+    // 1.2 s of media over 12 frames at normal speed; the length follows the new speed.
+    for (const double speed : { 50.0, 200.0, -100.0, 5.0 }) {
+        SCOPED_TRACE(speed);
+        Edit::EditEvent given;
+        given.code = Effect::EffectEvent::fileGiven;
+        given.fileName = fixture("rgb24.avi");
+        auto input = std::make_shared<Effect::MovieFileInput>();
+        auto object = send(input, 100, given);
+        ASSERT_EQ(object->end - object->start + 1, 12);
+        Edit::UpdateSection section(edit_);
+        input->speed.setValue(speed, 0);
+        Edit::EditEvent changed;
+        changed.code = Effect::EffectEvent::itemChanged;
+        changed.item = &input->speed;
+        changed.section = &section;
+        changed.object = object.get();
+        changed.effect = input;
+        input->onEvent(changed);
+        const int expected = speed == 5.0 ? 12 : int(12 * 100 / std::abs(speed));
+        EXPECT_EQ(object->end - object->start + 1, expected);
     }
 }
 
