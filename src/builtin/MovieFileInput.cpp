@@ -1,6 +1,7 @@
 // Effect::MovieFileInput.
 #include "builtin/MovieFileInput.h"
 
+#include "effect/core/EffectEvent.h"
 #include "media/AudioBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "render/InputAccess.h"
@@ -31,7 +32,15 @@ const wchar_t* MovieFileInput::getDisplayName() const
     return name ? name : EffectBase::getDisplayName();
 }
 
-bool MovieFileInput::onEvent(EffectEvent& event) { return onMediaEvent(event); }
+bool MovieFileInput::onEvent(EffectEvent& event)
+{
+    const bool result = onMediaEvent(event);
+    // 音声付き tells the object's audio side whether the file brings sound.
+    if (event.code == EffectEvent::fileGiven
+        || (event.code == EffectEvent::itemChanged && event.item != &speed && event.item != &track))
+        withAudio.value = generation != 0 && hasAudio ? 1 : 0;
+    return result;
+}
 
 bool MovieFileInput::isSupportedFile(const std::wstring& path) { return hasFileExtension(path); }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builtin/AudioFileInput.h"
@@ -86,6 +87,15 @@ TEST_F(MediaFileInputEventTest, GivenFileSetsTheWholeMediaAndTheLengthAtTheSpeed
         EXPECT_EQ(object->end - object->start + 1, c.length);
         EXPECT_DOUBLE_EQ(input->MovieLoad::playPosition.valueAt(0), 0.0);
         EXPECT_NEAR(input->MovieLoad::playPosition.valueAt(1), 1.2, 0.001);
+    }
+    // 音声付き follows the file's sound.
+    for (const auto& [file, withAudio] : { std::pair { "rgb24.avi", 0 }, std::pair { "mjpeg.avi", 1 } }) {
+        Edit::EditEvent given;
+        given.code = Effect::EffectEvent::fileGiven;
+        given.fileName = fixture(file);
+        auto input = std::make_shared<Effect::MovieFileInput>();
+        send(input, 100, given);
+        EXPECT_EQ(input->withAudio.value, withAudio) << file;
     }
     // The audio input measures the media by its samples: 2.5 s.
     Edit::EditEvent event;
