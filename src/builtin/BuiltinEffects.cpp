@@ -2,6 +2,7 @@
 #include "builtin/BuiltinEffects.h"
 
 #include "builtin/AudioFadeFilter.h"
+#include "builtin/AudioFileInput.h"
 #include "builtin/AudioMonoFilter.h"
 #include "builtin/AudioOutput.h"
 #include "builtin/AudioVolume.h"
@@ -16,6 +17,7 @@
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/MovieFileInput.h"
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
 #include "effect/output/BasicOutput.h"
@@ -33,7 +35,9 @@ template <class T> EffectService::Maker maker()
 EffectService::BuiltinClasses BuiltinEffects::classes()
 {
     return {
+        { L"動画ファイル", maker<MovieFileInput>() },
         { L"画像ファイル", maker<ImageFileInput>() },
+        { L"音声ファイル", maker<AudioFileInput>() },
         { L"図形", maker<FigureInput>() },
         { L"テキスト", maker<TextObjectInput>() },
         { L"標準描画", maker<VideoOutput>() },

@@ -20,9 +20,17 @@
 namespace RenderTest {
 
 RenderHarness::RenderHarness(int width, int height, Render::RenderVideoWorker::Settings settings)
+    : RenderHarness(width, height, nullptr, std::move(settings))
+{
+}
+
+RenderHarness::RenderHarness(
+    int width, int height, std::shared_ptr<Cache::InputAccess> input, Render::RenderVideoWorker::Settings settings)
     : media_(std::make_shared<TestMediaAccess>())
 {
-    caches_ = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(media_, settings_);
+    if (!input)
+        input = media_;
+    caches_ = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(input, settings_);
     edit_ = std::make_unique<Edit::EditService>(nullptr, nullptr, nullptr);
     {
         Edit::UpdateSection section(*edit_);

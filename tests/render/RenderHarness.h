@@ -19,7 +19,8 @@
 
 namespace Cache {
 class CacheService;
-}
+class InputAccess;
+} // namespace Cache
 namespace Edit {
 class EditService;
 class Object;
@@ -46,6 +47,10 @@ public:
 
     // A project whose root scene (id 0) is width × height; the GPU services must exist.
     RenderHarness(int width, int height, Render::RenderVideoWorker::Settings settings = {});
+    // The same with the caches reading their files through input (the real input service)
+    // instead of the test media.
+    RenderHarness(int width, int height, std::shared_ptr<Cache::InputAccess> input,
+        Render::RenderVideoWorker::Settings settings = {});
     ~RenderHarness();
     RenderHarness(const RenderHarness&) = delete;
     RenderHarness& operator=(const RenderHarness&) = delete;

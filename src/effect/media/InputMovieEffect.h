@@ -59,9 +59,11 @@ public:
     EffectItemCheck* loop = nullptr; // may be absent
     int mediaKind = 1; // 1 video, 2 audio
 
+    // Whether the play speed holds one value over the whole object ("移動無し").
+    bool speedIsConstant() const;
+
 private:
     double rawTime(const RenderContext& section, const SceneRate& scene, double frame) const;
-    bool speedIsConstant() const;
 };
 
 } // namespace Effect

@@ -1,0 +1,88 @@
+// Effect::MediaFileInput: what the movie and audio file inputs share: the facts of the
+// opened file, the track it is read with, and the picture and sound of a frame read
+// through the media caches at the media time of the play position and speed items.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "effect/media/InputMovieEffect.h"
+#include "render/AudioCache.h"
+#include "render/CacheInstance.h"
+
+namespace Media {
+class AudioBuffer;
+class ResourceBuffer;
+} // namespace Media
+
+namespace Effect {
+
+struct EffectEvent;
+class EffectItemFile;
+class EffectItemInteger;
+
+class MediaFileInput : public Cache::CacheInstance, public InputMovieEffect {
+public:
+    // The items belong to the concrete input, which outlives this part of it.
+    struct Items {
+        EffectItemNumber& playPosition;
+        EffectItemNumber& speed;
+        EffectItemFile& file;
+        EffectItemInteger& track;
+        EffectItemCheck& loop;
+    };
+    // kind: the media the file is opened as (Cache::InputAccess::kindVideo or kindAudio).
+    MediaFileInput(Items items, int kind);
+    MediaFileInput(const MediaFileInput&) = delete;
+    MediaFileInput& operator=(const MediaFileInput&) = delete;
+
+    // A file given to the object: stored with its path variable expanded; the facts of
+    // the former file are forgotten.
+    void assignFile(const std::wstring& path);
+    // Reads the facts of the file (length, rate, tracks) unless they are still known;
+    // false when no reader opens it as this input's media.
+    bool openMedia();
+    // The track the file is read with: the item's, limited to the file's tracks.
+    int effectiveTrack() const;
+
+    // The edit events both inputs answer alike: a file given to the object, and the
+    // file item changed by the user.
+    bool onMediaEvent(EffectEvent& event);
+    // Makes the play range and the object's length match the media; with reset the
+    // whole media plays. Only ever shortens the object without reset.
+    void applyMediaLength(EffectEvent& event, bool reset);
+    // The object's length becomes that of the play range at the current speed.
+    bool fitObjectLength(EffectEvent& event);
+    // A cut or trim of the object: the media stays under the same timeline frames.
+    bool onObjectRangeChanged(EffectEvent& event);
+
+protected:
+    // The picture at the frame's media time; null when the file does not open as video.
+    std::unique_ptr<Media::ResourceBuffer> readPicture(RenderContext& section);
+    void preloadPicture(RenderContext& section);
+    // The sound of the section's samples at their media time; null past the media's end,
+    // outside the play range, or when the file has no sound.
+    std::unique_ptr<Media::AudioBuffer> readSound(RenderContext& section);
+    void preloadSound(RenderContext& section);
+    // The file name after the last '/', or null while no file is set.
+    const wchar_t* fileName() const;
+    bool hasFileExtension(const std::wstring& path) const;
+    // トラック is offered only while the file has several tracks.
+    void updateTrackItem();
+
+private:
+    // Where the audio cache reads the section's sound.
+    struct AudioStart {
+        Cache::AudioCache::SamplePosition position;
+        int count = 0;
+        double offset = 0;
+        double speed = 1;
+    };
+    // False when the section is silent.
+    bool findAudioStart(RenderContext& section, AudioStart& start);
+
+    EffectItemFile& file_;
+    EffectItemInteger& track_;
+};
+
+} // namespace Effect

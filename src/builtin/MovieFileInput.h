@@ -1,0 +1,29 @@
+// Effect::MovieFileInput: the render side of the movie-file input: the picture of the frame's media time and its sound
+// through the media caches, with the timing of the play position and speed items.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "builtin/MediaFileInput.h"
+#include "catalogue/MovieLoad.h"
+
+namespace Effect {
+
+class MovieFileInput : public MovieLoad, public MediaFileInput {
+public:
+    MovieFileInput();
+    std::shared_ptr<EffectBase> createInstance() override;
+
+    std::unique_ptr<Media::ResourceBuffer> inputVideo(RenderContext& section) override;
+    void preInputVideo(RenderContext& section) override;
+    std::unique_ptr<Media::AudioBuffer> inputAudio(RenderContext& section) override;
+    void preInputAudio(RenderContext& section) override;
+    // The file name after the last '/', or the effect's name while no file is set.
+    const wchar_t* getDisplayName() const override;
+    bool onEvent(EffectEvent& event) override;
+    bool isSupportedFile(const std::wstring& path) override;
+    void updateItemState() override;
+};
+
+} // namespace Effect
