@@ -22,14 +22,6 @@ namespace {
 // A palette file holds 64 short lines; anything much larger is no palette.
 constexpr std::uintmax_t sizeLimit = 1 << 20;
 
-std::wstring baseName(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"/\\");
-    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of(L'.');
-    return dot == std::wstring::npos ? name : name.substr(0, dot);
-}
-
 } // namespace
 
 PaletteManager::PaletteManager(ErrorReporter reportError, EditSection editSection, std::wstring folder)
@@ -105,7 +97,7 @@ void PaletteManager::reload()
 void PaletteManager::registerPalette(const std::wstring& path)
 {
     try {
-        const std::wstring name = baseName(path);
+        const std::wstring name = System::FileName::getFileTitle(path);
         auto colors = readPaletteFile(path);
         if (!colors)
             return;

@@ -19,14 +19,6 @@ namespace {
 // A parameter file holds a few short lines; anything much larger is no such file.
 constexpr std::uintmax_t sizeLimit = 1 << 20;
 
-std::wstring baseName(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"/\\");
-    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of(L'.');
-    return dot == std::wstring::npos ? name : name.substr(0, dot);
-}
-
 } // namespace
 
 MovementParamsManager::MovementParamsManager(
@@ -94,7 +86,7 @@ void MovementParamsManager::load()
 void MovementParamsManager::registerMovementParams(const std::wstring& path, bool builtin)
 {
     try {
-        const std::wstring base = baseName(System::FileName::expanded(path));
+        const std::wstring base = System::FileName::getFileTitle(System::FileName::expanded(path));
         const auto pairs = readKeyValues(System::FileName::expanded(path));
         for (const auto& [key, value] : pairs) {
             std::wstring name = pairs.size() == 1 ? base : System::toWide(key);

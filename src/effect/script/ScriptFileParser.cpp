@@ -9,15 +9,7 @@
 
 namespace Effect {
 
-std::wstring ScriptFileParser::baseName(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L'/');
-    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of(L'.');
-    if (dot != std::wstring::npos)
-        name.erase(dot);
-    return name;
-}
+std::wstring ScriptFileParser::baseName(const std::wstring& path) { return System::FileName::getFileTitle(path); }
 
 std::vector<ScriptFileParser::Block> ScriptFileParser::parse(
     std::string_view text, const std::wstring& baseName, bool split)
