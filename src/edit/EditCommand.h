@@ -25,6 +25,7 @@ namespace Edit {
 
 class CommandDialogs;
 class EditService;
+class Layer;
 class Object;
 class Scene;
 class UpdateSection;
@@ -135,6 +136,8 @@ public:
     static int32_t defaultEnd(const Scene& scene, int32_t start);
 
 private:
+    // Flips a lock or hide flag of the layer under the cursor, as one undo step.
+    void toggleCursorLayerFlag(uint8_t Layer::*flag);
     // Reads the preset's effect sections into the object from effect index first on.
     static void loadEffectPresetFile(UpdateSection& section, const System::IniFile& ini,
         const std::shared_ptr<Object>& object, size_t first, size_t end, bool all);

@@ -222,19 +222,11 @@ void EditCommand::clearGroup()
     }
 }
 
-void EditCommand::toggleLayerLock()
-{
-    UpdateSection section(service_);
-    section.updateTimeSetting = section.notifyObject = section.notifyLayer = true;
-    section.beginUndoStep();
-    auto& scene = *section.scene;
-    const int32_t index = std::clamp(scene.cursorLayer, 0, scene.layerCount() - 1);
-    const auto layer = scene.getLayerSlot(index).layer;
-    section.undoService().addLayerUndoUpdate(layer);
-    layer->lock = layer->lock ? 0 : 1;
-}
+void EditCommand::toggleLayerLock() { toggleCursorLayerFlag(&Layer::lock); }
 
-void EditCommand::toggleLayerHide()
+void EditCommand::toggleLayerHide() { toggleCursorLayerFlag(&Layer::hide); }
+
+void EditCommand::toggleCursorLayerFlag(uint8_t Layer::*flag)
 {
     UpdateSection section(service_);
     section.updateTimeSetting = section.notifyObject = section.notifyLayer = true;
@@ -243,7 +235,7 @@ void EditCommand::toggleLayerHide()
     const int32_t index = std::clamp(scene.cursorLayer, 0, scene.layerCount() - 1);
     const auto layer = scene.getLayerSlot(index).layer;
     section.undoService().addLayerUndoUpdate(layer);
-    layer->hide = layer->hide ? 0 : 1;
+    (*layer).*flag = (*layer).*flag ? 0 : 1;
 }
 
 void EditCommand::moveCursorToTime()

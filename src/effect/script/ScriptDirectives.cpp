@@ -1,5 +1,6 @@
 // Reading the directive lines of a script.
 #include "effect/script/ScriptDirectives.h"
+#include "effect/script/ScriptLines.h"
 
 #include <algorithm>
 #include <charconv>
@@ -383,12 +384,8 @@ ScriptDirectives ScriptDirectives::parse(
     Parser parser(out, checkEngine);
     size_t at = 0;
     while (at < text.size()) {
-        size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        size_t next = end + 1;
-        if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n')
-            ++next;
+        const size_t end = ScriptLines::lineEnd(text, at);
+        size_t next = ScriptLines::nextLineStart(text, end);
         const std::string_view line = text.substr(at, end - at);
         if (line.rfind("--", 0) == 0) {
             const auto word = std::find_if(
@@ -397,11 +394,7 @@ ScriptDirectives ScriptDirectives::parse(
                 if (*word == "--[[") {
                     const size_t close = text.find("]]", at);
                     if (close != std::string_view::npos) {
-                        const size_t lineEnd = text.find_first_of("\r\n", close);
-                        next = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
-                        if (lineEnd != std::string_view::npos && text[lineEnd] == '\r' && next < text.size()
-                            && text[next] == '\n')
-                            ++next;
+                        next = ScriptLines::nextLineStart(text, ScriptLines::lineEnd(text, close));
                     }
                 } else {
                     try {

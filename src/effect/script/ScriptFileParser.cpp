@@ -1,5 +1,6 @@
 // Reading script files and splitting them into named scripts.
 #include "effect/script/ScriptFileParser.h"
+#include "effect/script/ScriptLines.h"
 
 #include "foundation/File.h"
 #include "foundation/FileName.h"
@@ -23,11 +24,9 @@ std::vector<ScriptFileParser::Block> ScriptFileParser::parse(
     bool inDropped = true; // text before the first '@' line belongs to no block
     size_t at = 0;
     while (at < text.size()) {
-        size_t end = text.find_first_of("\r\n", at);
-        size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n')
-            ++next;
-        const std::string_view line = text.substr(at, (end == std::string_view::npos ? text.size() : end) - at);
+        const size_t end = ScriptLines::lineEnd(text, at);
+        const size_t next = ScriptLines::nextLineStart(text, end);
+        const std::string_view line = text.substr(at, end - at);
         if (!line.empty() && line[0] == '@') {
             std::wstring name = System::toWide(line.substr(1));
             const size_t first = name.find_first_not_of(L' ');

@@ -1,5 +1,6 @@
 // Script movements: header lines and values.
 #include "effect/script/ScriptMovement.h"
+#include "effect/script/ScriptLines.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -64,12 +65,8 @@ void ScriptMovement::readHeader(std::wstring* label, const EngineFinder& findEng
     const std::string_view text = scriptText_;
     size_t at = 0;
     while (at < text.size()) {
-        size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        size_t next = end + 1;
-        if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n')
-            ++next;
+        const size_t end = ScriptLines::lineEnd(text, at);
+        size_t next = ScriptLines::nextLineStart(text, end);
         const std::string_view line = text.substr(at, end - at);
         const auto starts = [&](std::string_view word) { return line.rfind(word, 0) == 0; };
         if (starts("--twopoint")) {
@@ -104,11 +101,7 @@ void ScriptMovement::readHeader(std::wstring* label, const EngineFinder& findEng
         } else if (starts("--[[")) {
             const size_t close = text.find("]]", at);
             if (close != std::string_view::npos) {
-                const size_t lineEnd = text.find_first_of("\r\n", close);
-                next = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
-                if (lineEnd != std::string_view::npos && text[lineEnd] == '\r' && next < text.size()
-                    && text[next] == '\n')
-                    ++next;
+                next = ScriptLines::nextLineStart(text, ScriptLines::lineEnd(text, close));
             }
         }
         at = next;
