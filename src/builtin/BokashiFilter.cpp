@@ -19,13 +19,16 @@ namespace Effect {
 namespace {
 constexpr const char* place = "Effect::BokashiFilter::blur";
 
-// Above these ranges the running sums beat the pixel shaders' loops over every tap.
-constexpr int computeRangeSum = 199; // blur: vertical + horizontal range
-constexpr int computeRangeOnce = 200; // blurOnce: the one range
+// Above these ranges the running sums beat the pixel shaders' loops over every tap: from
+// a pass radius of about 4 on a rasteriser on the CPU, once the sums are cut into runs
+// that every core can take (bench/media boxPassForm). The forms give the same pixels.
+constexpr int computeRangeSum = 15; // blur: vertical + horizontal range
+constexpr int computeRangeOnce = 4; // blurOnce: the one range
 
-// The tiled shaders' threads: 64 lines a group, and runs of at least 64 pixels and at
-// least 2 r (as BoxBlurRunning.hlsli cuts them).
-constexpr uint32_t linesPerGroup = 64;
+// The tiled shaders' groups: 8 × 8 threads, 8 lines by 8 runs (a vertical pass) or 8
+// runs by 8 lines (a horizontal one), so the lanes a CPU runs together read neighbouring
+// texels; runs are at least 64 pixels and at least 2 r long (as BoxBlurRunning.hlsli cuts them).
+constexpr uint32_t rowGroup = 8;
 uint32_t runLength(int r) { return std::max(64u, 2 * static_cast<uint32_t>(r)); }
 uint32_t divideUp(uint32_t n, uint32_t d) { return (n + d - 1) / d; }
 
@@ -101,8 +104,13 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::pass(
         (vertical ? compute.groupsX : compute.groupsY) = vertical ? w : h;
     } else {
         compute.shader = &commonResource->tiledLines[edgeMode][axis];
-        compute.groupsX = vertical ? divideUp(w, linesPerGroup) : divideUp(w, runLength(r));
-        compute.groupsY = vertical ? divideUp(h, runLength(r)) : divideUp(h, linesPerGroup);
+        if (vertical) {
+            compute.groupsX = divideUp(w, rowGroup);
+            compute.groupsY = divideUp(divideUp(h, runLength(r)), rowGroup);
+        } else {
+            compute.groupsX = divideUp(divideUp(w, runLength(r)), rowGroup);
+            compute.groupsY = divideUp(h, rowGroup);
+        }
     }
     Media::runComputePass(compute);
     return result;

@@ -14,8 +14,8 @@ cbuffer Constants : register(b0)
 };
 
 // The shortest run of one thread of the tiled form; runs are at least the window
-// long, so starting a run costs no more than the run itself. BokashiFilter dispatches
-// a thread for every run of this length, those past the line's end return at once.
+// long, so starting a run costs no more than the run itself. BokashiFilter counts the
+// runs of a line the same way when it dispatches; threads past the line's end return.
 static const int shortestRun = 64;
 
 float4 tap(int2 origin, int2 axis, int q, int length, bool clampEdge)

@@ -84,11 +84,12 @@ TEST_F(BoxBlurFormsGpuTest, BlurTakesTheRunningSumsAboveItsThreshold)
     };
     const Case cases[] = {
         { "blur-150", 150, 0, false, true }, // vertical + horizontal = 300
-        { "blur-99", 99, 0, false, false }, // 198
-        { "blur-100", 100, 0, false, true }, // 200
-        { "blur-199-horizontal-only", 199, 1, false, false }, // 199 + 0
-        { "once-199", 199, 0, true, false },
-        { "once-200", 200, 0, true, true },
+        { "blur-8", 8, 0, false, true }, // 16: passes of radius 4
+        { "blur-7", 7, 0, false, false }, // 14
+        { "blur-15-horizontal-only", 15, 1, false, false }, // 15 + 0
+        { "blur-16-horizontal-only", 16, 1, false, true }, // 16 + 0
+        { "once-3", 3, 0, true, false },
+        { "once-4", 4, 0, true, true },
     };
     Effect::BokashiFilter filter;
     for (const Case& c : cases) {
