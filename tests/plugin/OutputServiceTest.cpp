@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <future>
 
 #include "AviTestReader.h"
@@ -263,9 +264,11 @@ TEST(OutputFile, RangeLookAheadAndProgressText)
     }
     std::vector<int32_t> asked;
     std::mutex mutex;
+    std::condition_variable changed;
     frames->onFrame = [&](int32_t frame) {
         std::lock_guard lock(mutex);
         asked.push_back(frame);
+        changed.notify_all();
     };
     file.setVideoBufferSize(4);
     auto image = file.getVideoFrame(10, Media::PixelFormat::bgrx8Unorm, true);
@@ -273,6 +276,12 @@ TEST(OutputFile, RangeLookAheadAndProgressText)
     EXPECT_EQ(image->row(0)[0], 10);
     file.getVideoFrame(11, Media::PixelFormat::bgrx8Unorm, true);
     file.getVideoFrame(12, Media::PixelFormat::bgrx8Unorm, true);
+    {
+        // The look-ahead frames render on the cache's worker: wait for the last one before clearing,
+        // which would otherwise drop a frame that has not started yet on a busy machine.
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(30), [&] { return asked.size() >= 5; });
+    }
     caches.video.clear();
     std::lock_guard lock(mutex);
     EXPECT_EQ(asked, (std::vector<int32_t> { 10, 11, 12, 13, 14 })) << "each frame rendered once, in order";
