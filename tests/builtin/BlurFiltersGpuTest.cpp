@@ -433,4 +433,41 @@ TEST_F(BlurFiltersGpuTest, LensBlurEdgeCases)
             ASSERT_TRUE(std::isfinite(p[c])) << "channel " << c << " = " << p[c];
 }
 
+TEST_F(BlurFiltersGpuTest, LensBlurOnTheReducedImageSpreadsADotIntoTheFigure)
+{
+    // A kernel of 81 (range 40) is taken over the image reduced by 2 with 41 taps a side:
+    // a bright dot spreads into the figure's shape, 40 pixels to each side of it.
+    Cpu dot { 161, 161, std::vector<Pixel>(161 * 161) };
+    dot.p[80 * 161 + 80] = { 1, 1, 1, 1 };
+    struct Case {
+        const char* name;
+        int figure;
+        int x, y; // offsets from the dot
+        bool lit;
+    };
+    const Case cases[] = {
+        { "square-inside-corner", 2, 33, -33, true },
+        { "square-inside-edge", 2, -36, 0, true },
+        { "square-outside", 2, 47, 0, false },
+        { "square-outside-below", 2, 0, 47, false },
+        { "circle-inside", 1, 0, 34, true },
+        { "circle-past-its-corner", 1, 33, 33, false },
+        { "circle-outside", 1, -47, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Effect::BokehFilter filter;
+        filter.range.setValue(40, 0);
+        filter.lightStrength.setValue(60, 0);
+        filter.figure.figureIndex = c.figure;
+        filter.keepSize.value = true;
+        const TestSupport::Image result = read(*filter.filterVideo(context, upload(dot)));
+        const float red = result.at(uint32_t(80 + c.x), uint32_t(80 + c.y)).r;
+        if (c.lit)
+            EXPECT_GT(red, 0.05f);
+        else
+            EXPECT_LT(red, 1e-3f);
+    }
+}
+
 } // namespace
