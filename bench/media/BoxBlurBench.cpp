@@ -125,7 +125,8 @@ void boxBlur(benchmark::State& state)
         std::fprintf(stderr, "boxBlur: ffmpeg did not run; its figures are left out\n");
     }
 }
-BENCHMARK(boxBlur)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The CPU column is the whole process's, the rasteriser's threads included, beside ffmpeg_cpu_ms.
+BENCHMARK(boxBlur)->Arg(4)->Arg(16)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One clamped box pass across the rows through each form of the pass (0 the pixel
 // shader, 1 the running sum of one thread per row, 2 the running sums cut into runs).
@@ -151,6 +152,7 @@ void boxPassForm(benchmark::State& state)
 }
 BENCHMARK(boxPassForm)
     ->ArgsProduct({ { 1, 2, 8, 100 }, { 0, 1, 2 }, { 0, 1 } })
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

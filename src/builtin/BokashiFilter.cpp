@@ -75,6 +75,8 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::pass(
         return image;
     if (!commonResource)
         createCommonResource();
+    if (edgeMode != edgeTransparent && edgeMode != edgeClamp)
+        edgeMode = edgeGrow; // any other value is taken as growing, as blur takes it
     const bool grow = edgeMode == edgeGrow;
     const uint32_t w = image->width + (grow && !vertical ? 2 * static_cast<uint32_t>(r) : 0);
     const uint32_t h = image->height + (grow && vertical ? 2 * static_cast<uint32_t>(r) : 0);

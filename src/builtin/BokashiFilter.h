@@ -53,7 +53,8 @@ public:
         std::unique_ptr<Media::ResourceBuffer> image, int range, int edgeMode);
     // One box pass of radius r along one axis through the given form (blur and blurOnce
     // choose the form by range). r <= 0 returns the image itself. Images of another
-    // format than the working one always take the pixel shaders.
+    // format than the working one always take the pixel shaders. Edge modes other than
+    // 1 and 2 grow.
     std::unique_ptr<Media::ResourceBuffer> pass(
         std::unique_ptr<Media::ResourceBuffer> image, int r, int edgeMode, bool vertical, PassForm form);
 

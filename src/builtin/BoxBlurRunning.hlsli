@@ -20,11 +20,10 @@ static const int shortestRun = 64;
 
 float4 tap(int2 origin, int2 axis, int q, int length, bool clampEdge)
 {
-    if (clampEdge)
-        q = clamp(q, 0, length - 1);
-    else if (q < 0 || q >= length)
-        return float4(0, 0, 0, 0); // texels outside the source are transparent black
-    return source.Load(int3(origin + axis * q, 0));
+    // Without branches, which a CPU running many lanes at once pays for on both sides.
+    const int inside = clamp(q, 0, length - 1);
+    const float4 texel = source.Load(int3(origin + axis * inside, 0));
+    return clampEdge || inside == q ? texel : float4(0, 0, 0, 0); // outside: transparent black
 }
 
 // Output pixels first .. first + count - 1 of the line that starts at `origin` and runs

@@ -125,7 +125,7 @@ Cpu border(const Cpu& in, int rh, int rv, bool alphaEdge)
 }
 
 // The lens blur of a kernel below the reduced size: the exponential curve, the figure
-// convolution over the mask's alpha, the logarithm (below 0 taken to 0).
+// convolution over the mask's alpha, the logarithm (of 0 taken as 0).
 Cpu lens(const Cpu& in, int r, float light, bool keep, const TestSupport::Image& mask)
 {
     const float base = 1 + 0.15f * light;
@@ -158,7 +158,7 @@ Cpu lens(const Cpu& in, int r, float light, bool keep, const TestSupport::Image&
     }
     for (Pixel& p : out.p)
         for (int c = 0; c < 3; ++c)
-            p[c] = std::max(0.0f, (std::log(p[c]) - 1) / base);
+            p[c] = p[c] > 0 ? (std::log(p[c]) - 1) / base : 0;
     return out;
 }
 
@@ -404,7 +404,7 @@ TEST_F(BlurFiltersGpuTest, LensBlurEdgeCases)
             TestSupport::imageMatches("lens-range-0", result, TestSupport::uniform({ 1, 0.25f, 0, 1 }), tolerance));
     }
     // A kernel of 81 goes through the reduced image: a flat colour stays flat when the
-    // size is kept, and a grown image has no colour below 0 (or not a number) where the
+    // size is kept, and a grown image has no infinite colour (or not a number) where the
     // figure's corners reach past the source.
     const Pixel flat { 0.3f, 0.6f, 0.9f, 1 };
     for (const bool keep : { true, false }) {
@@ -421,7 +421,7 @@ TEST_F(BlurFiltersGpuTest, LensBlurEdgeCases)
         }
         for (const Pixel& p : result.pixels)
             for (int c = 0; c < 4; ++c)
-                ASSERT_TRUE(std::isfinite(p[c]) && p[c] >= 0) << "channel " << c << " = " << p[c];
+                ASSERT_TRUE(std::isfinite(p[c])) << "channel " << c << " = " << p[c];
     }
     // The same for a small kernel whose circle leaves the corner pixels without weight.
     Effect::BokehFilter filter;
@@ -430,7 +430,44 @@ TEST_F(BlurFiltersGpuTest, LensBlurEdgeCases)
         = read(*filter.filterVideo(context, upload(Cpu { 6, 6, std::vector<Pixel>(36, flat) })));
     for (const Pixel& p : result.pixels)
         for (int c = 0; c < 4; ++c)
-            ASSERT_TRUE(std::isfinite(p[c]) && p[c] >= 0) << "channel " << c << " = " << p[c];
+            ASSERT_TRUE(std::isfinite(p[c])) << "channel " << c << " = " << p[c];
+}
+
+TEST_F(BlurFiltersGpuTest, LensBlurOnTheReducedImageSpreadsADotIntoTheFigure)
+{
+    // A kernel of 81 (range 40) is taken over the image reduced by 2 with 41 taps a side:
+    // a bright dot spreads into the figure's shape, 40 pixels to each side of it.
+    Cpu dot { 161, 161, std::vector<Pixel>(161 * 161) };
+    dot.p[80 * 161 + 80] = { 1, 1, 1, 1 };
+    struct Case {
+        const char* name;
+        int figure;
+        int x, y; // offsets from the dot
+        bool lit;
+    };
+    const Case cases[] = {
+        { "square-inside-corner", 2, 33, -33, true },
+        { "square-inside-edge", 2, -36, 0, true },
+        { "square-outside", 2, 47, 0, false },
+        { "square-outside-below", 2, 0, 47, false },
+        { "circle-inside", 1, 0, 34, true },
+        { "circle-past-its-corner", 1, 33, 33, false },
+        { "circle-outside", 1, -47, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Effect::BokehFilter filter;
+        filter.range.setValue(40, 0);
+        filter.lightStrength.setValue(60, 0);
+        filter.figure.figureIndex = c.figure;
+        filter.keepSize.value = true;
+        const TestSupport::Image result = read(*filter.filterVideo(context, upload(dot)));
+        const float red = result.at(uint32_t(80 + c.x), uint32_t(80 + c.y)).r;
+        if (c.lit)
+            EXPECT_GT(red, 0.05f);
+        else
+            EXPECT_LT(red, 1e-3f);
+    }
 }
 
 } // namespace

@@ -119,4 +119,15 @@ TEST_F(BoxBlurFormsGpuTest, BlurTakesTheRunningSumsAboveItsThreshold)
     }
 }
 
+TEST_F(BoxBlurFormsGpuTest, AnUnknownEdgeModeGrows)
+{
+    Effect::BokashiFilter filter;
+    for (const Form form : { Form::pixel, Form::wholeLines, Form::tiledLines }) {
+        const auto grown = filter.pass(source(20, 10), 3, 0, false, form);
+        const auto unknown = filter.pass(source(20, 10), 3, 7, false, form);
+        ASSERT_EQ(unknown->width, 26u);
+        EXPECT_TRUE(TestSupport::imageMatches("unknown-edge-mode", read(*unknown), read(*grown).pixels, 0));
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@ cbuffer Constants : register(b0) { float baseInverse; };
 float4 main(float4 pos : SV_Position) : SV_Target
 {
     float4 c = source.Load(int3(pos.xy, 0));
-    // A colour whose weights all fell outside the source (0 here) is black, not minus infinity.
-    return float4(max((log2(c.rgb) * 0.693147 - 1) * baseInverse, 0), c.a);
+    // A colour whose weights all fell outside the source (0 here) is black: its logarithm,
+    // minus infinity, would turn into not-a-number when the image is blended.
+    return float4(c.rgb > 0 ? (log2(c.rgb) * 0.693147 - 1) * baseInverse : 0, c.a);
 }
