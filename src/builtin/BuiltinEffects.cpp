@@ -17,6 +17,7 @@
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/ModelFileInput.h"
 #include "builtin/MovieFileInput.h"
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
@@ -39,6 +40,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"画像ファイル", maker<ImageFileInput>() },
         { L"音声ファイル", maker<AudioFileInput>() },
         { L"図形", maker<FigureInput>() },
+        { L"モデルファイル", maker<ModelFileInput>() },
         { L"テキスト", maker<TextObjectInput>() },
         { L"標準描画", maker<VideoOutput>() },
         { L"音声再生", maker<AudioOutput>() },

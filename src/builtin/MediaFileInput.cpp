@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "builtin/EffectNotice.h"
+#include "builtin/MediaInformation.h"
+#include "edit/EditCommand.h"
 #include "edit/EditEvent.h"
 #include "edit/EditService.h"
 #include "edit/Object.h"
@@ -21,6 +23,7 @@
 #include "foundation/FileName.h"
 #include "media/AudioBlockBuffer.h"
 #include "media/ImageBuffer.h"
+#include "media/PixelFormat.h"
 #include "media/ResourceBuffer.h"
 #include "render/AudioSection.h"
 #include "render/CacheService.h"
@@ -65,36 +68,75 @@ MediaFileInput::MediaFileInput(Items items, int kind)
 void MediaFileInput::assignFile(const std::wstring& path)
 {
     file_.setFilePath(path);
+    forgetFacts();
+}
+
+int MediaFileInput::currentGeneration()
+{
+    // 0 stands for facts never read, so the counter's first value is 1.
+    const int stamp = int(Edit::EditCommand::cacheGeneration() + 1);
+    return stamp != 0 ? stamp : 1;
+}
+
+void MediaFileInput::forgetFacts()
+{
+    std::lock_guard lock(factsMutex_);
     generation = 0;
+}
+
+bool MediaFileInput::openedInCurrentGeneration() const
+{
+    std::lock_guard lock(factsMutex_);
+    return generation != 0 && generation == currentGeneration();
 }
 
 bool MediaFileInput::openMedia()
 {
-    if (generation != 0)
+    std::lock_guard lock(factsMutex_);
+    const int stamp = currentGeneration();
+    if (generation == stamp)
         return mediaKind == Cache::InputAccess::kindVideo ? hasVideo : hasAudio;
     std::shared_ptr<Cache::InputAccess::File> input;
     if (cacheService && !file_.path.empty())
         input = cacheService->sources.getInputFile(file_.path, mediaKind);
-    // Facts are read once per file: a new file resets the stamp.
-    generation = 1;
+    generation = stamp;
     if (!input) {
         hasVideo = hasAudio = isYuy2 = isYc48 = false;
         return false;
     }
-    const auto& info = input->info();
-    hasVideo = (info.flags & Cache::InputAccess::Info::flagVideo) != 0;
-    hasAudio = (info.flags & Cache::InputAccess::Info::flagAudio) != 0;
-    // The reader's description carries no format code or track counts yet.
-    isYuy2 = isYc48 = false;
+    using Info = Cache::InputAccess::Info;
+    const Info& info = input->info();
+    hasVideo = (info.flags & Info::flagVideo) != 0;
+    hasAudio = (info.flags & Info::flagAudio) != 0;
+    isYuy2 = hasVideo && info.pixelFormat == Media::toNumber(Media::PixelFormat::yuy2);
+    isYc48 = hasVideo && info.pixelFormat == Media::toNumber(Media::PixelFormat::rgba16Snorm);
     trackCount = 0;
-    if (mediaKind == Cache::InputAccess::kindVideo) {
-        mediaLength = info.rate != 0 ? double(info.frameCount) * info.scale / info.rate : 0;
-        frameRate = info.scale != 0 ? double(info.rate) / info.scale : 0;
-    } else {
-        mediaLength = info.sampleRate > 0 ? double(info.audioSampleCount) / info.sampleRate : 0;
-        frameRate = 0;
-    }
+    if (info.flags & Info::flagMultiTrack)
+        trackCount = mediaKind == Cache::InputAccess::kindAudio ? info.audioTrackCount
+                                                                : std::max(info.videoTrackCount, info.audioTrackCount);
+    mediaLength = MediaInformation::mediaLength(info, mediaKind);
+    frameRate = mediaKind == Cache::InputAccess::kindVideo && info.scale != 0 ? double(info.rate) / info.scale : 0;
     return true;
+}
+
+int MediaFileInput::audioTrackCount() const
+{
+    if (!cacheService || file_.path.empty())
+        return 0;
+    const auto input = cacheService->sources.getInputFile(file_.path, Cache::InputAccess::kindVideo);
+    if (!input || !(input->info().flags & Cache::InputAccess::Info::flagAudio))
+        return 0;
+    return input->info().audioTrackCount;
+}
+
+std::wstring MediaFileInput::makeInformationText() const
+{
+    if (file_.path.empty())
+        return {};
+    std::shared_ptr<Cache::InputAccess::File> input;
+    if (cacheService)
+        input = cacheService->sources.getInputFile(file_.path, mediaKind);
+    return input ? MediaInformation::makeText(file_.path, input->info(), mediaKind) : file_.path;
 }
 
 int MediaFileInput::effectiveTrack() const
@@ -191,12 +233,12 @@ bool MediaFileInput::onMediaEvent(EffectEvent& event)
             return fitObjectLength(event);
         if (event.item == &track_) {
             // Another track may be another stream: its facts are read again.
-            generation = 0;
+            forgetFacts();
             return !file_.path.empty() && openMedia();
         }
         if (event.item != &file_)
             return false;
-        generation = 0;
+        forgetFacts();
         if (file_.path.empty())
             return false;
         if (openMedia()) {
@@ -210,6 +252,11 @@ bool MediaFileInput::onMediaEvent(EffectEvent& event)
     case EffectEvent::startMoved:
     case EffectEvent::endMoved:
         return onObjectRangeChanged(event);
+    case EffectEvent::commandButton:
+        if (file_.path.empty())
+            return false;
+        EffectNotice::showToolTip(makeInformationText());
+        return true;
     default:
         return false;
     }

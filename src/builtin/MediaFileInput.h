@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "effect/media/InputMovieEffect.h"
@@ -44,6 +45,17 @@ public:
     bool openMedia();
     // The track the file is read with: the item's, limited to the file's tracks.
     int effectiveTrack() const;
+    // The facts are read again at the next use.
+    void forgetFacts();
+    // Whether the facts were read since the media caches were last cleared.
+    bool openedInCurrentGeneration() const;
+    // The stamp of facts read now: the media caches' generation, never 0.
+    static int currentGeneration();
+    // The audio track count of the file opened as video; 0 when it has no sound.
+    int audioTrackCount() const;
+    // The file's description for the information tooltip: the path alone when no
+    // reader opens it; empty while no file is set.
+    std::wstring makeInformationText() const;
 
     // The edit events both inputs answer alike: a file given to the object, and the
     // file item changed by the user.
@@ -83,6 +95,9 @@ private:
 
     EffectItemFile& file_;
     EffectItemInteger& track_;
+    // The render workers read the facts at the same time; the first after a change of
+    // generation reads them again.
+    mutable std::mutex factsMutex_;
 };
 
 } // namespace Effect
