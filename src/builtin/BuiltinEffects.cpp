@@ -21,6 +21,7 @@
 #include "builtin/MovieFileInput.h"
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
+#include "builtin/WaveformInput.h"
 #include "effect/output/BasicOutput.h"
 #include "effect/output/MovieOutput.h"
 
@@ -41,6 +42,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"音声ファイル", maker<AudioFileInput>() },
         { L"図形", maker<FigureInput>() },
         { L"モデルファイル", maker<ModelFileInput>() },
+        { L"音声波形表示", maker<WaveformInput>() },
         { L"テキスト", maker<TextObjectInput>() },
         { L"標準描画", maker<VideoOutput>() },
         { L"音声再生", maker<AudioOutput>() },

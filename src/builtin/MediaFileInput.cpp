@@ -61,7 +61,7 @@ MediaFileInput::MediaFileInput(Items items, int kind)
 {
     playPosition = &items.playPosition;
     playSpeed = &items.speed;
-    loop = &items.loop;
+    loop = items.loop;
     mediaKind = kind;
 }
 
@@ -142,7 +142,7 @@ std::wstring MediaFileInput::makeInformationText() const
 int MediaFileInput::effectiveTrack() const
 {
     if (trackCount > 1)
-        return std::clamp(track_.value, 0, trackCount - 1);
+        return track_ ? std::clamp(track_->value, 0, trackCount - 1) : 0;
     return 0;
 }
 
@@ -167,10 +167,15 @@ void MediaFileInput::preloadPicture(RenderContext& section)
 
 bool MediaFileInput::findAudioStart(RenderContext& context, AudioStart& start)
 {
+    auto& section = static_cast<Render::AudioSection&>(context);
+    return findAudioStart(section, sceneRateOf(section), section.sample, start);
+}
+
+bool MediaFileInput::findAudioStart(
+    RenderContext& section, const SceneRate& rate, const Render::AudioSampleRecord& samples, AudioStart& start)
+{
     if (!openMedia() || !hasAudio)
         return false;
-    auto& section = static_cast<Render::AudioSection&>(context);
-    const auto rate = sceneRateOf(section);
     const double position = getAudioPlayPosition(section, rate);
     // Unlike the picture, which holds at the end, the sound stops with the media.
     if (position >= mediaLength)
@@ -178,9 +183,27 @@ bool MediaFileInput::findAudioStart(RenderContext& context, AudioStart& start)
     start.speed = getSectionSpeed(section);
     // Media time at the object's first sample, from which the cache counts.
     start.offset = position - getElapsedMediaTime(section, rate);
-    start.position = { section.sample.objectOffset, uint32_t(section.sample.rate) };
-    start.count = section.sample.count;
+    start.position = { samples.objectOffset, uint32_t(samples.rate) };
+    start.count = samples.count;
     return true;
+}
+
+std::shared_ptr<Media::AudioBlockBuffer> MediaFileInput::readFrameSound(
+    RenderContext& section, const Render::AudioSampleRecord& samples)
+{
+    AudioStart start;
+    if (!findAudioStart(section, sceneRateOf(section), samples, start))
+        return nullptr;
+    return cacheService->audioCache.readAudio(
+        file_.path, effectiveTrack(), start.position, start.count, start.offset, start.speed);
+}
+
+void MediaFileInput::preloadFrameSound(RenderContext& section, const Render::AudioSampleRecord& samples)
+{
+    AudioStart start;
+    if (findAudioStart(section, sceneRateOf(section), samples, start))
+        cacheService->audioCache.preloadAudio(
+            file_.path, effectiveTrack(), start.position, start.count, start.offset, start.speed);
 }
 
 std::unique_ptr<Media::AudioBuffer> MediaFileInput::readSound(RenderContext& section)
@@ -217,8 +240,10 @@ bool MediaFileInput::hasFileExtension(const std::wstring& path) const
 void MediaFileInput::updateTrackItem()
 {
     const bool several = openMedia() && trackCount > 1;
-    track_.maxValue = several ? trackCount - 1 : 0;
-    track_.visible = several ? 1 : 0;
+    if (!track_)
+        return;
+    track_->maxValue = several ? trackCount - 1 : 0;
+    track_->visible = several ? 1 : 0;
 }
 
 bool MediaFileInput::onMediaEvent(EffectEvent& event)
@@ -231,7 +256,7 @@ bool MediaFileInput::onMediaEvent(EffectEvent& event)
     case EffectEvent::itemChanged:
         if (event.item == playSpeed)
             return fitObjectLength(event);
-        if (event.item == &track_) {
+        if (track_ && event.item == track_) {
             // Another track may be another stream: its facts are read again.
             forgetFacts();
             return !file_.path.empty() && openMedia();

@@ -9,7 +9,8 @@
 namespace Effect {
 
 MovieFileInput::MovieFileInput()
-    : MediaFileInput({ MovieLoad::playPosition, speed, file, track, MovieLoad::loop }, Cache::InputAccess::kindVideo)
+    : MediaFileInput(
+        { MovieLoad::playPosition, speed, file, &track, &(MovieLoad::loop) }, Cache::InputAccess::kindVideo)
 {
 }
 
