@@ -30,9 +30,7 @@ std::string avText(const char* call, int code)
 // Full-range Y0 U Y1 V bytes to video range: luma 0-255 to 16-235, chroma to 16-240,
 // rounded. All in 16-bit arithmetic (t / 255 as (t + (t >> 8) + 1) >> 8, exact below
 // 65535) over fixed-size blocks, which the compiler vectorises.
-// Built for AVX2 as well, chosen at load time where the processor has it: twice the
-// bytes per instruction.
-__attribute__((target_clones("avx2", "default"))) void narrowRange(uint8_t* bytes, size_t count)
+void narrowRange(uint8_t* bytes, size_t count)
 {
     const auto divide255 = [](uint16_t t) { return uint8_t(uint16_t(t + (t >> 8) + 1) >> 8); };
     const auto pairs = [&](uint8_t* at, size_t n) {
