@@ -8,7 +8,8 @@
 namespace Effect {
 
 AudioFileInput::AudioFileInput()
-    : MediaFileInput({ AudioLoad::playPosition, speed, file, track, AudioLoad::loop }, Cache::InputAccess::kindAudio)
+    : MediaFileInput(
+        { AudioLoad::playPosition, speed, file, &track, &(AudioLoad::loop) }, Cache::InputAccess::kindAudio)
 {
 }
 

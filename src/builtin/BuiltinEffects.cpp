@@ -21,9 +21,11 @@
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/ModelFileInput.h"
 #include "builtin/MovieFileInput.h"
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
+#include "builtin/WaveformInput.h"
 #include "effect/output/BasicOutput.h"
 #include "effect/output/MovieOutput.h"
 
@@ -43,6 +45,8 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"画像ファイル", maker<ImageFileInput>() },
         { L"音声ファイル", maker<AudioFileInput>() },
         { L"図形", maker<FigureInput>() },
+        { L"モデルファイル", maker<ModelFileInput>() },
+        { L"音声波形表示", maker<WaveformInput>() },
         { L"テキスト", maker<TextObjectInput>() },
         { L"標準描画", maker<VideoOutput>() },
         { L"音声再生", maker<AudioOutput>() },

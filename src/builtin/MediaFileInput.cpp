@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "builtin/EffectNotice.h"
+#include "builtin/MediaInformation.h"
+#include "edit/EditCommand.h"
 #include "edit/EditEvent.h"
 #include "edit/EditService.h"
 #include "edit/Object.h"
@@ -21,6 +23,7 @@
 #include "foundation/FileName.h"
 #include "media/AudioBlockBuffer.h"
 #include "media/ImageBuffer.h"
+#include "media/PixelFormat.h"
 #include "media/ResourceBuffer.h"
 #include "render/AudioSection.h"
 #include "render/CacheService.h"
@@ -58,49 +61,88 @@ MediaFileInput::MediaFileInput(Items items, int kind)
 {
     playPosition = &items.playPosition;
     playSpeed = &items.speed;
-    loop = &items.loop;
+    loop = items.loop;
     mediaKind = kind;
 }
 
 void MediaFileInput::assignFile(const std::wstring& path)
 {
     file_.setFilePath(path);
+    forgetFacts();
+}
+
+int MediaFileInput::currentGeneration()
+{
+    // 0 stands for facts never read, so the counter's first value is 1.
+    const int stamp = int(Edit::EditCommand::cacheGeneration() + 1);
+    return stamp != 0 ? stamp : 1;
+}
+
+void MediaFileInput::forgetFacts()
+{
+    std::lock_guard lock(factsMutex_);
     generation = 0;
+}
+
+bool MediaFileInput::openedInCurrentGeneration() const
+{
+    std::lock_guard lock(factsMutex_);
+    return generation != 0 && generation == currentGeneration();
 }
 
 bool MediaFileInput::openMedia()
 {
-    if (generation != 0)
+    std::lock_guard lock(factsMutex_);
+    const int stamp = currentGeneration();
+    if (generation == stamp)
         return mediaKind == Cache::InputAccess::kindVideo ? hasVideo : hasAudio;
     std::shared_ptr<Cache::InputAccess::File> input;
     if (cacheService && !file_.path.empty())
         input = cacheService->sources.getInputFile(file_.path, mediaKind);
-    // Facts are read once per file: a new file resets the stamp.
-    generation = 1;
+    generation = stamp;
     if (!input) {
         hasVideo = hasAudio = isYuy2 = isYc48 = false;
         return false;
     }
-    const auto& info = input->info();
-    hasVideo = (info.flags & Cache::InputAccess::Info::flagVideo) != 0;
-    hasAudio = (info.flags & Cache::InputAccess::Info::flagAudio) != 0;
-    // The reader's description carries no format code or track counts yet.
-    isYuy2 = isYc48 = false;
+    using Info = Cache::InputAccess::Info;
+    const Info& info = input->info();
+    hasVideo = (info.flags & Info::flagVideo) != 0;
+    hasAudio = (info.flags & Info::flagAudio) != 0;
+    isYuy2 = hasVideo && info.pixelFormat == Media::toNumber(Media::PixelFormat::yuy2);
+    isYc48 = hasVideo && info.pixelFormat == Media::toNumber(Media::PixelFormat::rgba16Snorm);
     trackCount = 0;
-    if (mediaKind == Cache::InputAccess::kindVideo) {
-        mediaLength = info.rate != 0 ? double(info.frameCount) * info.scale / info.rate : 0;
-        frameRate = info.scale != 0 ? double(info.rate) / info.scale : 0;
-    } else {
-        mediaLength = info.sampleRate > 0 ? double(info.audioSampleCount) / info.sampleRate : 0;
-        frameRate = 0;
-    }
+    if (info.flags & Info::flagMultiTrack)
+        trackCount = mediaKind == Cache::InputAccess::kindAudio ? info.audioTrackCount
+                                                                : std::max(info.videoTrackCount, info.audioTrackCount);
+    mediaLength = MediaInformation::mediaLength(info, mediaKind);
+    frameRate = mediaKind == Cache::InputAccess::kindVideo && info.scale != 0 ? double(info.rate) / info.scale : 0;
     return true;
+}
+
+int MediaFileInput::audioTrackCount() const
+{
+    if (!cacheService || file_.path.empty())
+        return 0;
+    const auto input = cacheService->sources.getInputFile(file_.path, Cache::InputAccess::kindVideo);
+    if (!input || !(input->info().flags & Cache::InputAccess::Info::flagAudio))
+        return 0;
+    return input->info().audioTrackCount;
+}
+
+std::wstring MediaFileInput::makeInformationText() const
+{
+    if (file_.path.empty())
+        return {};
+    std::shared_ptr<Cache::InputAccess::File> input;
+    if (cacheService)
+        input = cacheService->sources.getInputFile(file_.path, mediaKind);
+    return input ? MediaInformation::makeText(file_.path, input->info(), mediaKind) : file_.path;
 }
 
 int MediaFileInput::effectiveTrack() const
 {
     if (trackCount > 1)
-        return std::clamp(track_.value, 0, trackCount - 1);
+        return track_ ? std::clamp(track_->value, 0, trackCount - 1) : 0;
     return 0;
 }
 
@@ -125,10 +167,15 @@ void MediaFileInput::preloadPicture(RenderContext& section)
 
 bool MediaFileInput::findAudioStart(RenderContext& context, AudioStart& start)
 {
+    auto& section = static_cast<Render::AudioSection&>(context);
+    return findAudioStart(section, sceneRateOf(section), section.sample, start);
+}
+
+bool MediaFileInput::findAudioStart(
+    RenderContext& section, const SceneRate& rate, const Render::AudioSampleRecord& samples, AudioStart& start)
+{
     if (!openMedia() || !hasAudio)
         return false;
-    auto& section = static_cast<Render::AudioSection&>(context);
-    const auto rate = sceneRateOf(section);
     const double position = getAudioPlayPosition(section, rate);
     // Unlike the picture, which holds at the end, the sound stops with the media.
     if (position >= mediaLength)
@@ -136,9 +183,27 @@ bool MediaFileInput::findAudioStart(RenderContext& context, AudioStart& start)
     start.speed = getSectionSpeed(section);
     // Media time at the object's first sample, from which the cache counts.
     start.offset = position - getElapsedMediaTime(section, rate);
-    start.position = { section.sample.objectOffset, uint32_t(section.sample.rate) };
-    start.count = section.sample.count;
+    start.position = { samples.objectOffset, uint32_t(samples.rate) };
+    start.count = samples.count;
     return true;
+}
+
+std::shared_ptr<Media::AudioBlockBuffer> MediaFileInput::readFrameSound(
+    RenderContext& section, const Render::AudioSampleRecord& samples)
+{
+    AudioStart start;
+    if (!findAudioStart(section, sceneRateOf(section), samples, start))
+        return nullptr;
+    return cacheService->audioCache.readAudio(
+        file_.path, effectiveTrack(), start.position, start.count, start.offset, start.speed);
+}
+
+void MediaFileInput::preloadFrameSound(RenderContext& section, const Render::AudioSampleRecord& samples)
+{
+    AudioStart start;
+    if (findAudioStart(section, sceneRateOf(section), samples, start))
+        cacheService->audioCache.preloadAudio(
+            file_.path, effectiveTrack(), start.position, start.count, start.offset, start.speed);
 }
 
 std::unique_ptr<Media::AudioBuffer> MediaFileInput::readSound(RenderContext& section)
@@ -175,8 +240,10 @@ bool MediaFileInput::hasFileExtension(const std::wstring& path) const
 void MediaFileInput::updateTrackItem()
 {
     const bool several = openMedia() && trackCount > 1;
-    track_.maxValue = several ? trackCount - 1 : 0;
-    track_.visible = several ? 1 : 0;
+    if (!track_)
+        return;
+    track_->maxValue = several ? trackCount - 1 : 0;
+    track_->visible = several ? 1 : 0;
 }
 
 bool MediaFileInput::onMediaEvent(EffectEvent& event)
@@ -189,14 +256,14 @@ bool MediaFileInput::onMediaEvent(EffectEvent& event)
     case EffectEvent::itemChanged:
         if (event.item == playSpeed)
             return fitObjectLength(event);
-        if (event.item == &track_) {
+        if (track_ && event.item == track_) {
             // Another track may be another stream: its facts are read again.
-            generation = 0;
+            forgetFacts();
             return !file_.path.empty() && openMedia();
         }
         if (event.item != &file_)
             return false;
-        generation = 0;
+        forgetFacts();
         if (file_.path.empty())
             return false;
         if (openMedia()) {
@@ -210,6 +277,11 @@ bool MediaFileInput::onMediaEvent(EffectEvent& event)
     case EffectEvent::startMoved:
     case EffectEvent::endMoved:
         return onObjectRangeChanged(event);
+    case EffectEvent::commandButton:
+        if (file_.path.empty())
+            return false;
+        EffectNotice::showToolTip(makeInformationText());
+        return true;
     default:
         return false;
     }

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "effect/media/InputMovieEffect.h"
 #include "render/AudioCache.h"
+#include "render/AudioSection.h"
 #include "render/CacheInstance.h"
 
 namespace Media {
+class AudioBlockBuffer;
 class AudioBuffer;
 class ResourceBuffer;
 } // namespace Media
@@ -23,13 +26,14 @@ class EffectItemInteger;
 
 class MediaFileInput : public Cache::CacheInstance, public InputMovieEffect {
 public:
-    // The items belong to the concrete input, which outlives this part of it.
+    // The items belong to the concrete input, which outlives this part of it. An input
+    // without a track item always reads track 0; one without a loop item never loops.
     struct Items {
         EffectItemNumber& playPosition;
         EffectItemNumber& speed;
         EffectItemFile& file;
-        EffectItemInteger& track;
-        EffectItemCheck& loop;
+        EffectItemInteger* track;
+        EffectItemCheck* loop;
     };
     // kind: the media the file is opened as (Cache::InputAccess::kindVideo or kindAudio).
     MediaFileInput(Items items, int kind);
@@ -44,6 +48,17 @@ public:
     bool openMedia();
     // The track the file is read with: the item's, limited to the file's tracks.
     int effectiveTrack() const;
+    // The facts are read again at the next use.
+    void forgetFacts();
+    // Whether the facts were read since the media caches were last cleared.
+    bool openedInCurrentGeneration() const;
+    // The stamp of facts read now: the media caches' generation, never 0.
+    static int currentGeneration();
+    // The audio track count of the file opened as video; 0 when it has no sound.
+    int audioTrackCount() const;
+    // The file's description for the information tooltip: the path alone when no
+    // reader opens it; empty while no file is set.
+    std::wstring makeInformationText() const;
 
     // The edit events both inputs answer alike: a file given to the object, and the
     // file item changed by the user.
@@ -64,6 +79,10 @@ protected:
     // outside the play range, or when the file has no sound.
     std::unique_ptr<Media::AudioBuffer> readSound(RenderContext& section);
     void preloadSound(RenderContext& section);
+    // The same for the samples of a video section's frame.
+    std::shared_ptr<Media::AudioBlockBuffer> readFrameSound(
+        RenderContext& section, const Render::AudioSampleRecord& samples);
+    void preloadFrameSound(RenderContext& section, const Render::AudioSampleRecord& samples);
     // The file name after the last '/', or null while no file is set.
     const wchar_t* fileName() const;
     bool hasFileExtension(const std::wstring& path) const;
@@ -80,9 +99,14 @@ private:
     };
     // False when the section is silent.
     bool findAudioStart(RenderContext& section, AudioStart& start);
+    bool findAudioStart(
+        RenderContext& section, const SceneRate& rate, const Render::AudioSampleRecord& samples, AudioStart& start);
 
     EffectItemFile& file_;
-    EffectItemInteger& track_;
+    EffectItemInteger* track_;
+    // The render workers read the facts at the same time; the first after a change of
+    // generation reads them again.
+    mutable std::mutex factsMutex_;
 };
 
 } // namespace Effect

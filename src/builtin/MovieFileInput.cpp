@@ -9,7 +9,8 @@
 namespace Effect {
 
 MovieFileInput::MovieFileInput()
-    : MediaFileInput({ MovieLoad::playPosition, speed, file, track, MovieLoad::loop }, Cache::InputAccess::kindVideo)
+    : MediaFileInput(
+        { MovieLoad::playPosition, speed, file, &track, &(MovieLoad::loop) }, Cache::InputAccess::kindVideo)
 {
 }
 
@@ -38,12 +39,24 @@ bool MovieFileInput::onEvent(EffectEvent& event)
     // 音声付き tells the object's audio side whether the file brings sound.
     if (event.code == EffectEvent::fileGiven
         || (event.code == EffectEvent::itemChanged && event.item != &speed && event.item != &track))
-        withAudio.value = generation != 0 && hasAudio ? 1 : 0;
+        withAudio.value = openedInCurrentGeneration() && hasAudio ? 1 : 0;
     return result;
 }
 
 bool MovieFileInput::isSupportedFile(const std::wstring& path) { return hasFileExtension(path); }
 
 void MovieFileInput::updateItemState() { updateTrackItem(); }
+
+int MovieFileInput::getAudioTrackInfo(int query)
+{
+    switch (query) {
+    case 0:
+        return file.path.empty() ? 0 : withAudio.value;
+    case 1:
+        return audioTrackCount();
+    default:
+        return 0;
+    }
+}
 
 } // namespace Effect

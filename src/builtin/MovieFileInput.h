@@ -24,6 +24,9 @@ public:
     bool onEvent(EffectEvent& event) override;
     bool isSupportedFile(const std::wstring& path) override;
     void updateItemState() override;
+    // 0: whether the file brings sound (音声付き); 1: the file's number of audio tracks
+    // when it has sound.
+    int getAudioTrackInfo(int query) override;
 };
 
 } // namespace Effect

@@ -3,12 +3,20 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace Platform::Gpu {
+class Sampler;
+}
+
 namespace Media {
+
+class ResourceBuffer;
+class VertexList;
 
 class ModelBuffer {
 public:
@@ -35,6 +43,33 @@ public:
     // from a right-handed file into this system's left-handed space.
     static std::shared_ptr<ModelBuffer> createFromFile(
         const std::wstring& fileName, bool flip, const ImageExtensionTest& isImageExtension);
+
+    // One mesh as the object's output stage draws it: its vertex list in model units,
+    // the texture it reads (none: the list carries the colour), the sampler, and the
+    // factors by which the object's scale and alpha are multiplied while it is drawn.
+    struct MeshDraw {
+        std::shared_ptr<VertexList> list;
+        ResourceBuffer* texture = nullptr;
+        std::shared_ptr<Platform::Gpu::Sampler> sampler;
+        std::array<float, 3> scale { 1.0f, 1.0f, 1.0f };
+        float alpha = 1.0f;
+    };
+    // Where a model is drawn: the GPU copy of a texture file (the VRAM cache; empty
+    // when it cannot be had), and the object's output stage.
+    struct DrawTarget {
+        std::function<std::shared_ptr<ResourceBuffer>(const std::wstring& path)> texture;
+        std::function<void(const MeshDraw& mesh)> output;
+    };
+
+    // Hands every mesh that has triangles, in order, to the target's output: textured
+    // meshes as lit textured lists, the others, and those whose texture cannot be had,
+    // as lit lists of the mesh colour.
+    void draw(const DrawTarget& target) const;
+    // The lists of one mesh, without a texture or with one.
+    static std::shared_ptr<VertexList> makeColouredList(const Mesh& mesh);
+    static std::shared_ptr<VertexList> makeTexturedList(const Mesh& mesh);
+    // The bytes the model's vertices take, which the model cache counts against its budget.
+    uint64_t byteSize() const;
 
     std::vector<Mesh> meshes;
 };

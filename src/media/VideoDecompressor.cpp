@@ -62,6 +62,15 @@ bool VideoDecompressor::decode(const void* frameData, uint32_t frameSize, bool n
         static_cast<uint8_t*>(outputBuffer.data()), outputBuffer.size());
 }
 
+bool VideoDecompressor::decodeInto(
+    const void* frameData, uint32_t frameSize, bool notKeyFrame, void* out, size_t outSize)
+{
+    if (!begun_)
+        return false;
+    return decoder_.decode(
+        static_cast<const uint8_t*>(frameData), frameSize, !notKeyFrame, static_cast<uint8_t*>(out), outSize);
+}
+
 void VideoDecompressor::end()
 {
     begun_ = false;

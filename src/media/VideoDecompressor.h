@@ -21,6 +21,9 @@ public:
     // Decodes one frame into outputBuffer. False when no picture came out: the buffer
     // then holds no frame of this stream, and error() says why.
     bool decode(const void* frameData, uint32_t frameSize, bool notKeyFrame);
+    // The same straight into out (outputFormat's rows, as the format stores them), which
+    // saves a copy of the picture; outputBuffer keeps what it held.
+    bool decodeInto(const void* frameData, uint32_t frameSize, bool notKeyFrame, void* out, size_t outSize);
     void end();
     bool isOpen() const { return decoder_.isOpen(); }
     const std::string& error() const { return decoder_.error(); }

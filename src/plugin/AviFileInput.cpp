@@ -130,13 +130,21 @@ std::shared_ptr<Media::ImageBuffer> AviFileInput::readVideo(int32_t frame)
     // when no key frame lies between. A frame of no bytes repeats the one before it, so
     // it cannot be a starting point either. Uncompressed frames never depend on the
     // shared scratch buffer's earlier contents.
-    const int32_t next = decompress_ && lastFrame_ >= 0 ? lastFrame_ + 1 : -1;
+    // A frame of no bytes after a picture that is not in the decompressor's buffer is
+    // decoded again from its key frame.
+    const bool repeatsMissing = outputElsewhere_ && videoIndex_[size_t(target)].size == 0;
+    const int32_t next = decompress_ && lastFrame_ >= 0 && !repeatsMissing ? lastFrame_ + 1 : -1;
     int32_t first = target;
     while (first > 0 && (videoIndex_[size_t(first)].delta || videoIndex_[size_t(first)].size == 0) && first != next)
         --first;
     bool havePicture = first == next; // the decoder still holds the frame before first
     lastFrame_ = -256; // stays so unless every frame below decodes
     Media::BitmapHeader rawHeader = outputHeader_;
+    auto image = Media::ImageBuffer::create(pixelFormat, uint32_t(width), uint32_t(height));
+    // A packed 4:2:2 picture whose rows the image stores alike is decoded straight into it.
+    const bool direct = decompress_ && pixelFormat == PixelFormat::yuy2
+        && image->pitch == Media::BitmapHeader::rowBytes(uint32_t(width), 16);
+    bool decodedIntoImage = false;
     for (int32_t f = first; f <= target; ++f) {
         const auto& entry = videoIndex_[size_t(f)];
         if (entry.size == 0)
@@ -148,20 +156,26 @@ std::shared_ptr<Media::ImageBuffer> AviFileInput::readVideo(int32_t frame)
             std::memset(scratch.bytes() + entry.size, 0, outputHeader_.sizeImage - entry.size);
         videoFile_.seek(int64_t(entry.offset));
         videoFile_.readBlock(scratch.bytes(), entry.size);
-        if (decompress_ && !video_.decode(scratch.bytes(), entry.size, entry.delta != 0))
-            throw System::Exception(
-                "Plugin::AviFileInput::readVideo", "video decode failed.", L"frame %d: %s", f, video_.error().c_str());
+        if (decompress_) {
+            decodedIntoImage = direct && f == target;
+            const bool decoded = decodedIntoImage ? video_.decodeInto(scratch.bytes(), entry.size, entry.delta != 0,
+                                     image->pixels.data(), image->pixels.size())
+                                                  : video_.decode(scratch.bytes(), entry.size, entry.delta != 0);
+            if (!decoded)
+                throw System::Exception("Plugin::AviFileInput::readVideo", "video decode failed.", L"frame %d: %s", f,
+                    video_.error().c_str());
+            outputElsewhere_ = decodedIntoImage;
+        }
         havePicture = true;
     }
     if (!havePicture) {
         // Nothing but empty frames back to the start: the stream shows no picture yet.
-        auto image = Media::ImageBuffer::create(pixelFormat, uint32_t(width), uint32_t(height));
         std::memset(image->pixels.data(), 0, image->pixels.size());
         return image;
     }
     lastFrame_ = target;
-    auto image = Media::ImageBuffer::create(pixelFormat, uint32_t(width), uint32_t(height));
-    image->convertFrom(outputHeader_, decompress_ ? video_.outputBuffer.data() : scratch.bytes());
+    if (!decodedIntoImage)
+        image->convertFrom(outputHeader_, decompress_ ? video_.outputBuffer.data() : scratch.bytes());
     return image;
 }
 

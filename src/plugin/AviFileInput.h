@@ -58,6 +58,9 @@ private:
     Media::AudioDecompressor audio_;
     bool convertAudio_ = false;
     int32_t lastFrame_ = -256;
+    // The last picture went straight into the image handed out, so the decompressor's
+    // buffer does not hold it.
+    bool outputElsewhere_ = false;
     int32_t lastSecond_ = -256;
     size_t nextAudioEntry_ = 0;
     uint32_t audioBlockSize_ = 0;

@@ -11,7 +11,7 @@ namespace {
 Cache::InputAccess::Info describe(const InputFile& file)
 {
     Cache::InputAccess::Info info;
-    info.flags = file.flags & (InputFile::flagVideo | InputFile::flagAudio);
+    info.flags = file.flags & (InputFile::flagVideo | InputFile::flagAudio | InputFile::flagMultiTrack);
     info.frameCount = file.frameCount;
     info.width = file.width;
     info.height = file.height;
@@ -19,6 +19,12 @@ Cache::InputAccess::Info describe(const InputFile& file)
     info.scale = file.scale;
     info.audioSampleCount = file.audioSampleCount;
     info.sampleRate = file.sampleRate;
+    info.pixelFormat = Media::toNumber(file.pixelFormat);
+    info.videoTrackCount = file.videoTrackCount;
+    info.audioTrackCount = file.audioTrackCount;
+    info.audioFormatTag = file.audioFormatTag;
+    info.channels = file.channels;
+    info.bitsPerSample = file.bitsPerSample;
     if (file.reader)
         info.readerName = file.reader->name();
     return info;

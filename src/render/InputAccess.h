@@ -24,6 +24,7 @@ public:
     struct Info {
         static constexpr uint32_t flagVideo = 1;
         static constexpr uint32_t flagAudio = 2;
+        static constexpr uint32_t flagMultiTrack = 4; // the track counts are given
 
         uint32_t flags = 0;
         int32_t frameCount = 0;
@@ -33,6 +34,12 @@ public:
         uint32_t scale = 0;
         int64_t audioSampleCount = 0; // per channel
         int32_t sampleRate = 0;
+        uint32_t pixelFormat = 0; // the picture's format code (Media::PixelFormat)
+        int32_t videoTrackCount = 0;
+        int32_t audioTrackCount = 0;
+        int32_t audioFormatTag = 0; // 1 PCM, 3 IEEE float
+        int32_t channels = 0;
+        int32_t bitsPerSample = 0;
         std::wstring readerName; // the reader that opened the file
     };
 

@@ -272,13 +272,18 @@ TEST_F(InputServiceTest, CachesSeeFilesThroughTheAccessInterface)
         auto file = makeFile(InputFile::flagVideo | InputFile::flagMultiTrack, 30);
         file->rate = 30;
         file->scale = 1;
+        file->videoTrackCount = 2;
+        file->pixelFormat = Media::PixelFormat::yuy2;
         return file;
     });
     service.updateExtTypeList();
     Plugin::InputServiceAccess access(service);
     const auto file = access.getInputFile(L"/c/a.clip", Cache::InputAccess::kindVideo);
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->info().flags, Cache::InputAccess::Info::flagVideo);
+    // The track counts come with the flag that says the reader gave them.
+    EXPECT_EQ(file->info().flags, Cache::InputAccess::Info::flagVideo | Cache::InputAccess::Info::flagMultiTrack);
+    EXPECT_EQ(file->info().videoTrackCount, 2);
+    EXPECT_EQ(file->info().pixelFormat, 107u);
     EXPECT_EQ(file->info().frameCount, 30);
     EXPECT_EQ(file->info().readerName, L"Clips");
     EXPECT_EQ(file->timeToFrame(0.5), 15);

@@ -100,6 +100,23 @@ TEST_F(MediaReaders, EveryFrameInEveryOrder)
     }
 }
 
+// An empty frame shows the picture before it, whatever was read before: also after a
+// picture that was decoded straight into the image handed out.
+TEST_F(MediaReaders, EmptyFramesRepeatThePictureBeforeThem)
+{
+    const auto file = service.openFile(fixture("gaps.avi"), InputService::kindVideo);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->frameCount, 10);
+    const std::vector<std::vector<int>> orders = { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, { 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 },
+        { 3, 4, 0, 2, 6, 8, 7, 1, 9, 5, 5, 3 } };
+    for (const auto& order : orders)
+        for (const int frame : order) {
+            const auto image = file->readVideo(frame);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(frameShown(*image, 3), frame / 3 * 3) << "frame " << frame;
+        }
+}
+
 TEST_F(MediaReaders, EverySampleOfEveryFormat)
 {
     // Sample n of the generator; the stereo file's second channel is its negation.

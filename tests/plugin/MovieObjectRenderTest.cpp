@@ -184,3 +184,39 @@ TEST(MediaObjectAudio, SoundArrivesThroughTheAudioCache)
 }
 
 } // namespace
+
+namespace {
+
+// The real readers' description reaches the movie input: the picture format the reader
+// hands on, and the text of the information command.
+TEST(MediaObjectFacts, ThePictureFormatOfTheReaderReachesTheInput)
+{
+    struct Case {
+        const char* file;
+        bool yuy2;
+        const wchar_t* videoLine;
+    };
+    const Case cases[] = {
+        { "rgb24.avi", false, L"Video: 32 x 16 / 10fps / RGB24bit\n" },
+        { "rgb32.avi", false, L"Video: 32 x 16 / 10fps / RGB32bit\n" },
+        { "yuy2.avi", true, L"Video: 32 x 16 / 10fps / YUY2\n" },
+    };
+    System::IniFile store, settings;
+    Plugin::InputService service(store, {});
+    service.updateExtTypeList();
+    System::Singleton<Cache::CacheService>::Hold caches(
+        std::make_shared<Plugin::InputServiceAccess>(service), settings);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Effect::MovieFileInput input;
+        input.assignFile(fixture(c.file));
+        ASSERT_TRUE(input.openMedia());
+        EXPECT_EQ(input.isYuy2, c.yuy2);
+        EXPECT_FALSE(input.isYc48);
+        const std::wstring text = input.makeInformationText();
+        EXPECT_EQ(text.rfind(fixture(c.file) + L"\nTotalTime: 00:00:01\n", 0), 0u) << System::toNarrow(text);
+        EXPECT_NE(text.find(c.videoLine), std::wstring::npos) << System::toNarrow(text);
+    }
+}
+
+} // namespace

@@ -1,8 +1,13 @@
 // Frame decoding through libavcodec and pixel conversion through libswscale.
 #include "platform/codec/VideoDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/codec/CodecTable.h"
 
@@ -39,6 +44,56 @@ void narrowRange(uint8_t* bytes, size_t count)
     for (; i + block <= count; i += block)
         pairs(bytes + i, block);
     pairs(bytes + i, (count - i) & ~size_t(1));
+}
+
+#if defined(__SSE2__)
+// narrowRange's arithmetic on sixteen bytes at once.
+__m128i narrowWords(__m128i words, __m128i factor, __m128i offset)
+{
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(words, factor), offset);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_add_epi16(_mm_srli_epi16(t, 8), _mm_set1_epi16(1))), 8);
+}
+__m128i narrowBytes(const uint8_t* bytes, __m128i factor, __m128i offset)
+{
+    const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(narrowWords(_mm_unpacklo_epi8(loaded, zero), factor, offset),
+        narrowWords(_mm_unpackhi_epi8(loaded, zero), factor, offset));
+}
+#endif
+
+// One row of full-range planar Y, U and V (half-width chroma) packed as video-range
+// Y0 U Y1 V, with the rounding of narrowRange: the conversion and the narrowing in one
+// pass over the picture instead of two.
+void packNarrowedRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int pairs)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i lumaFactor = _mm_set1_epi16(219), lumaOffset = _mm_set1_epi16(16 * 255 + 127);
+    const __m128i chromaFactor = _mm_set1_epi16(224), chromaOffset = _mm_set1_epi16(128 * 31 + 127);
+    for (; x + 16 <= pairs; x += 16) {
+        const __m128i y0 = narrowBytes(y + 2 * x, lumaFactor, lumaOffset);
+        const __m128i y1 = narrowBytes(y + 2 * x + 16, lumaFactor, lumaOffset);
+        const __m128i us = narrowBytes(u + x, chromaFactor, chromaOffset);
+        const __m128i vs = narrowBytes(v + x, chromaFactor, chromaOffset);
+        const __m128i uvLow = _mm_unpacklo_epi8(us, vs);
+        const __m128i uvHigh = _mm_unpackhi_epi8(us, vs);
+        auto* to = reinterpret_cast<__m128i*>(out + 4 * x);
+        _mm_storeu_si128(to, _mm_unpacklo_epi8(y0, uvLow));
+        _mm_storeu_si128(to + 1, _mm_unpackhi_epi8(y0, uvLow));
+        _mm_storeu_si128(to + 2, _mm_unpacklo_epi8(y1, uvHigh));
+        _mm_storeu_si128(to + 3, _mm_unpackhi_epi8(y1, uvHigh));
+    }
+#endif
+    const auto divide255 = [](uint16_t t) { return uint8_t(uint16_t(t + (t >> 8) + 1) >> 8); };
+    const auto luma = [&](uint8_t value) { return divide255(uint16_t(value * 219 + 16 * 255 + 127)); };
+    const auto chroma = [&](uint8_t value) { return divide255(uint16_t(value * 224 + 128 * 31 + 127)); };
+    for (; x < pairs; ++x) {
+        out[4 * x] = luma(y[2 * x]);
+        out[4 * x + 1] = chroma(u[x]);
+        out[4 * x + 2] = luma(y[2 * x + 1]);
+        out[4 * x + 3] = chroma(v[x]);
+    }
 }
 
 } // namespace
@@ -197,6 +252,23 @@ bool VideoDecoder::decode(const uint8_t* data, size_t size, bool keyFrame, uint8
     default:
         break;
     }
+    const bool yuy2 = s.outFormat == AV_PIX_FMT_YUYV422;
+    // The common full-range 4:2:0 and 4:2:2 pictures of the JPEG-based codecs are packed
+    // and narrowed here in one pass over the picture. Chroma rows are taken as the
+    // library's unscaled conversion takes them: one chroma row for every two picture rows
+    // in 4:2:0.
+    if (yuy2 && fullRange && width % 2 == 0 && (source == AV_PIX_FMT_YUV420P || source == AV_PIX_FMT_YUV422P)) {
+        const int chromaShift = source == AV_PIX_FMT_YUV420P ? 1 : 0;
+        for (int y = 0; y < height; ++y) {
+            const int c = y >> chromaShift;
+            packNarrowedRow(s.frame->data[0] + ptrdiff_t(y) * s.frame->linesize[0],
+                s.frame->data[1] + ptrdiff_t(c) * s.frame->linesize[1],
+                s.frame->data[2] + ptrdiff_t(c) * s.frame->linesize[2], out + rowBytes * size_t(y), width / 2);
+        }
+        av_frame_unref(s.frame);
+        error_.clear();
+        return true;
+    }
     s.scale = sws_getCachedContext(
         s.scale, width, height, source, width, height, s.outFormat, SWS_POINT, nullptr, nullptr, nullptr);
     if (!s.scale) {
@@ -205,7 +277,6 @@ bool VideoDecoder::decode(const uint8_t* data, size_t size, bool keyFrame, uint8
         return false;
     }
     const int* table = sws_getCoefficients(SWS_CS_ITU601);
-    const bool yuy2 = s.outFormat == AV_PIX_FMT_YUYV422;
     // Packed 4:2:2 keeps the video range of the other YUV sources. The library's range
     // conversion takes its slow general path for that format, so full-range pictures
     // are copied as they are and narrowed by table afterwards.
@@ -219,9 +290,9 @@ bool VideoDecoder::decode(const uint8_t* data, size_t size, bool keyFrame, uint8
         strides[0] = -int(rowBytes);
     }
     sws_scale(s.scale, s.frame->data, s.frame->linesize, 0, height, planes, strides);
-    av_frame_unref(s.frame);
     if (yuy2 && fullRange)
         narrowRange(out, rowBytes * size_t(height));
+    av_frame_unref(s.frame);
     error_.clear();
     return true;
 }
