@@ -23,6 +23,7 @@
 #include "builtin/ImageFileInput.h"
 #include "builtin/ModelFileInput.h"
 #include "builtin/MovieFileInput.h"
+#include "builtin/ScriptEdit.h"
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
 #include "builtin/WaveformInput.h"
@@ -65,6 +66,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"領域拡張", maker<BasicExpand>() },
         { L"ローテーション", maker<BasicRotate>() },
         { L"反転", maker<BasicInvert>() },
+        { ScriptEdit::displayName, maker<ScriptEdit>() },
         { L"音量フェード", maker<AudioFadeFilter>() },
         { L"モノラル化", maker<AudioMonoFilter>() },
         { L"音量調整", maker<AudioVolume>() },
