@@ -82,7 +82,7 @@ public:
 };
 
 class ControlFixture : public testing::Test {
-protected:
+public:
     ControlFixture()
     {
         Window::RenderTarget::attach(nullptr, &target);
@@ -107,7 +107,7 @@ protected:
         record.x = x;
         record.y = y;
         record.delta = delta;
-        tick += 600; // past the double-click time, so every move counts as one
+        tick += quick ? 10 : 600; // past the double-click time unless quick, so every move counts
         record.tick = tick;
         bool handled = Window::WindowMouseService::instance().dispatchMessage(nullptr, record);
         Window::WindowMouseService::instance().releaseGuard();
@@ -143,6 +143,7 @@ protected:
     Window::LayoutVector area;
     int modifiers = 0;
     uint64_t tick = 10000;
+    bool quick = false; // presses within the double-click time
 };
 
 } // namespace TestSupport
