@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <set>
 
 #include "platform/gui/MainLoop.h"
 
@@ -269,6 +271,26 @@ protected:
     }
     void keyEvent(QKeyEvent* event, bool down)
     {
+        if (down && event->isAutoRepeat()) {
+            // A key repeating faster than it is handled does not queue up: while one
+            // repeat of a key waits to be handled, further repeats of it are dropped.
+            int key = event->key();
+            if (!pendingRepeats_.insert(key).second)
+                return;
+            std::shared_ptr<QKeyEvent> repeat(static_cast<QKeyEvent*>(event->clone()));
+            QMetaObject::invokeMethod(
+                this,
+                [this, key, repeat] {
+                    pendingRepeats_.erase(key);
+                    deliverKey(repeat.get(), true);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        deliverKey(event, down);
+    }
+    void deliverKey(QKeyEvent* event, bool down)
+    {
         InputRecord record;
         record.kind = down ? InputRecord::Kind::keyDown : InputRecord::Kind::keyUp;
         record.key = virtualKey(event->key());
@@ -346,6 +368,9 @@ protected:
 
 public:
     QRect imeCursor;
+
+private:
+    std::set<int> pendingRepeats_; // keys whose repeat waits to be handled
 
 protected:
     void keyPressEvent(QKeyEvent* event) override { keyEvent(event, true); }
