@@ -26,11 +26,13 @@
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "media/BlendStateList.h"
 #include "media/ColorConversion.h"
 #include "media/ComputePass.h"
 #include "media/ConstantBuffer.h"
 #include "media/DrawPass.h"
 #include "media/ResourceBuffer.h"
+#include "media/SamplerStateList.h"
 #include "render/RenderSection.h"
 #include "script/LuaInstance.h"
 #include "script/LuaModule.h"
@@ -158,6 +160,30 @@ Media::DrawPass::TexturePtr sourceTexture(Media::ResourceBuffer* source,
     return source->getTexture();
 }
 
+// The blend state of a pixel shader call's mode name; null draws without blending.
+const Platform::Gpu::BlendState* shaderBlend(const std::string& mode)
+{
+    const std::pair<const char*, int> modes[] = { { "draw", 0 }, { "mask", 8 }, { "add", 12 } };
+    if (mode == "copy")
+        return nullptr;
+    for (const auto& [name, index] : modes)
+        if (mode == name)
+            return System::Singleton<Shader::BlendStateList>::getInstance().get(index);
+    throw ScriptFunctions::ScriptError("invalid shader blend mode");
+}
+
+// The shared sampler a shader call names at argument index.
+std::shared_ptr<Platform::Gpu::Sampler> shaderSampler(LuaModule& lua, lua_State* L, int index)
+{
+    const std::string name = lua.luaL_checklstring(L, index, nullptr);
+    const std::pair<const char*, int> samplers[]
+        = { { "clip", 0 }, { "clamp", 1 }, { "loop", 2 }, { "mirror", 3 }, { "dot", 5 } };
+    for (const auto& [sampler, entry] : samplers)
+        if (name == sampler)
+            return System::Singleton<Shader::SamplerStateList>::getInstance().get(entry);
+    throw ScriptFunctions::ScriptError("invalid shader sampler type");
+}
+
 int pixelshader(LuaModule& lua, lua_State* L)
 {
     const std::string name = lua.luaL_checklstring(L, 1, nullptr);
@@ -172,12 +198,13 @@ int pixelshader(LuaModule& lua, lua_State* L)
         throw ScriptFunctions::ScriptError("invalid shader output parameter");
     const std::vector<Media::ResourceBuffer*> sources = shaderBuffers(lua, L, 3, run);
     const std::unique_ptr<Media::ConstantBuffer> constants = shaderConstants(lua, L);
-    // Only plain copying is offered until the shared blend list names its modes for scripts.
-    if (count >= 5 && std::string(lua.luaL_checklstring(L, 5, nullptr)) != "copy")
-        throw ScriptFunctions::ScriptError("invalid shader blend mode");
+    const Platform::Gpu::BlendState* blend = count >= 5 ? shaderBlend(lua.luaL_checklstring(L, 5, nullptr)) : nullptr;
 
     Media::DrawPass pass;
     pass.place = "Plugin::LuaInstance::pixelshader";
+    pass.blend = blend;
+    if (count >= 6)
+        pass.sampler = shaderSampler(lua, L, 6);
     pass.target = targets[0]->getTexture();
     std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
     for (size_t i = 0; i < sources.size(); ++i)
@@ -189,7 +216,7 @@ int pixelshader(LuaModule& lua, lua_State* L)
     return 0;
 }
 
-// computeshader(name, targets, sources [, constants [, x [, y [, z]]]]): dispatches the
+// computeshader(name, targets, sources [, constants [, x [, y [, z [, sampler]]]]]): dispatches the
 // script's compute shader with the targets as storage images u0, u1, ...
 int computeshader(LuaModule& lua, lua_State* L)
 {
@@ -217,9 +244,8 @@ int computeshader(LuaModule& lua, lua_State* L)
     pass.groupsX = groups(5);
     pass.groupsY = groups(6);
     pass.groupsZ = groups(7);
-    // No sampler names are offered to scripts: their shaders read texels with Load.
     if (count >= 8)
-        throw ScriptFunctions::ScriptError("invalid shader sampler type");
+        pass.sampler = shaderSampler(lua, L, 8);
     for (size_t i = 0; i < targets.size(); ++i)
         pass.storage.push_back({ static_cast<int>(i), targets[i]->getTexture() });
     std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
