@@ -547,18 +547,37 @@ int layerValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run, Ef
     return 1;
 }
 
+// getvalue(track [, time [, section]]): the script's track of that number, at the running
+// frame or at the time the further arguments name.
+int trackValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run)
+{
+    const std::string key = std::string("track") + lua.lua_tolstring(L, 1, nullptr);
+    const auto* script = dynamic_cast<const Effect::ScriptEffect*>(run.effect());
+    if (const Effect::EffectItem* item = script ? script->findItem(key) : nullptr;
+        item && item->type == Effect::EffectItem::typeNumber) {
+        const auto* number = dynamic_cast<const Effect::EffectItemNumber*>(item);
+        if (!number)
+            throw System::Exception("Effect::EffectItem::to", "invalid effect item type.");
+        Effect::VideoContext& video = run.getRenderVideoTarget();
+        const std::optional<double> position = timeArgument(lua, L, video);
+        lua.lua_pushnumber(
+            L, static_cast<float>(position ? number->getValueAtFrame(video, *position) : number->getValue(video)));
+        return 1;
+    }
+    // A run without a script effect of its own gets its values handed over.
+    for (const Effect::ScriptParameter& parameter : run.scriptParameters())
+        if (parameter.key == key && parameter.kind == Effect::ScriptParameter::Kind::number) {
+            lua.lua_pushnumber(L, static_cast<float>(parameter.number));
+            return 1;
+        }
+    throw ScriptFunctions::ScriptError("invalid get value target");
+}
+
 int getvalue(LuaModule& lua, lua_State* L)
 {
     const ScriptPluginInstance& run = instance();
-    if (lua.lua_type(L, 1) == Lua::typeNumber) {
-        const std::string key = "track" + std::to_string(lua.lua_tointeger(L, 1));
-        for (const Effect::ScriptParameter& parameter : run.scriptParameters())
-            if (parameter.key == key && parameter.kind == Effect::ScriptParameter::Kind::number) {
-                lua.lua_pushnumber(L, static_cast<float>(parameter.number));
-                return 1;
-            }
-        return 0;
-    }
+    if (lua.lua_isnumber(L, 1))
+        return trackValue(lua, L, run);
     const std::string target = lua.luaL_checklstring(L, 1, nullptr);
     if (target == "scenechange") {
         lua.lua_pushnumber(L, run.progress);
