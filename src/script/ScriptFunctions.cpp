@@ -584,30 +584,37 @@ int getvalue(LuaModule& lua, lua_State* L)
         return 1;
     }
     Effect::VideoContext& video = run.getRenderVideoTarget();
-    const Effect::ObjectFrames* object = run.renderContext().object;
+    if (target.rfind("layer", 0) == 0)
+        return layerValue(lua, L, run, video, target);
+    // The value is read on a copy: the running context stays where it is. The script of a
+    // filter object or of a control reads the object at the head of the chain.
+    auto* section = dynamic_cast<Render::RenderSection*>(&video);
+    std::optional<Render::RenderSection> copy;
+    if (section) {
+        copy.emplace(*section);
+        const Effect::EffectBase* top
+            = copy->currentObject ? Render::RenderSection::topEffect(*copy->currentObject) : nullptr;
+        if (top && top->type != Effect::EffectBase::typeInput && copy->chain && !copy->chain->empty()
+            && copy->chain->front() != copy->currentObject)
+            copy->setCurrentObject(copy->chain->front());
+    }
+    Effect::VideoContext& context = copy ? static_cast<Effect::VideoContext&>(*copy) : video;
+    const Effect::ObjectFrames* object = context.object;
     const int start = object ? object->start : 0;
-    const double rate = video.sceneRate > 0 ? static_cast<double>(video.sceneRate) / video.sceneScale : 1;
-    const std::optional<double> position = timeArgument(lua, L, video);
+    const double rate = context.sceneRate > 0 ? static_cast<double>(context.sceneRate) / context.sceneScale : 1;
+    const std::optional<double> position = timeArgument(lua, L, context);
     if (target == "time") {
-        lua.lua_pushnumber(L, (position.value_or(video.time) - start) / rate);
+        lua.lua_pushnumber(L, (position.value_or(context.time) - start) / rate);
         return 1;
     }
     if (target == "frame_s" || target == "frame_e") {
         lua.lua_pushinteger(L, target == "frame_s" ? start : (object ? object->end : 0));
         return 1;
     }
-    if (target.rfind("layer", 0) == 0)
-        return layerValue(lua, L, run, video, target);
-    // Another time is read on a copy: the running context stays where it is.
-    auto* section = dynamic_cast<Render::RenderSection*>(&video);
-    if (position && section) {
-        Render::RenderSection copy = *section;
-        copy.updateObjectTime(*position);
-        if (pushViewField(lua, L, target, copy.getOutputView()))
-            return 1;
-    } else if (pushViewField(lua, L, target, video.getOutputView())) {
+    if (position && copy)
+        copy->updateObjectTime(*position);
+    if (pushViewField(lua, L, target, context.getOutputView()))
         return 1;
-    }
     throw ScriptFunctions::ScriptError("invalid get value target");
 }
 

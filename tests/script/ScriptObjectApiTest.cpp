@@ -233,6 +233,23 @@ TEST_P(ScriptObjectRun, TrackValuesAtOtherTimes)
     }
 }
 
+TEST_P(ScriptObjectRun, AFilterObjectsScriptReadsTheObjectItFilters)
+{
+    auto filterObject = scene.addObject(1, 5, 60);
+    filterObject->effects = { std::make_shared<MovingFilter>() };
+    scene.updateLayer();
+    section->buildEffectChain(Render::RenderSection::mediaVideo);
+    ASSERT_EQ(section->chain->size(), 2u);
+    section->setCurrentObject(filterObject);
+    run("obj.ox = obj.getvalue('frame_s') obj.oy = obj.getvalue('frame_e') obj.oz = obj.getvalue('time') * "
+        "obj.framerate");
+    EXPECT_EQ(section->drawRecord.x, 0);
+    EXPECT_EQ(section->drawRecord.y, 100);
+    EXPECT_FLOAT_EQ(section->drawRecord.z, 10);
+    // The running context is left as it was.
+    EXPECT_EQ(section->currentObject, filterObject);
+}
+
 TEST_P(ScriptObjectRun, EffectWithoutArgumentsAppliesTheFollowingFilters)
 {
     run("obj.ox = 1 obj.oy = obj.getinfo('filter') and 1 or 0 obj.effect() obj.oz = obj.ox");
