@@ -46,6 +46,9 @@ const RequiredKey requiredKeys[] = {
     { "system.conf", "RGB2YUV", "0", Kind::colourTable },
     { "system.conf", "RGB2YUV", "1", Kind::colourTable },
     { "style.conf", "Color", "ClippingObjectMask", Kind::colour },
+    { "style.conf", "Layout", "TimeGaugeHeight", Kind::positive }, // the timeline throws without them
+    { "style.conf", "Layout", "LayerHeaderWidth", Kind::positive },
+    { "style.conf", "Layout", "LayerHeight", Kind::positive },
 };
 
 const char* const shippedFiles[] = { "system.conf", "style.conf", "effect.conf" };

@@ -534,5 +534,6 @@ bool Surface::screenPixel(int x, int y, uint32_t& rgb)
 }
 
 void* Surface::nativeHandle() const { return impl_->widget.get(); }
+void* Surface::activePainter() const { return &impl_->widget->painter; }
 
 } // namespace Platform::Gui
