@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "platform/gui/MainLoop.h"
 
@@ -453,17 +455,33 @@ void Surface::fillRect(int x, int y, int w, int h, uint32_t argb)
     impl_->widget->painter.fillRect(x, y, w, h, QColor::fromRgba(argb));
 }
 
+// Fonts by family and size, made once: matching a font is far dearer than drawing a short
+// text, and panes draw hundreds of texts per repaint. Kept for the life of the process.
+static const QFont& cachedFont(const std::wstring& family, int pixelSize)
+{
+    static auto* fonts = new std::map<std::pair<std::wstring, int>, QFont>;
+    auto [entry, added] = fonts->try_emplace({ family, pixelSize });
+    if (added) {
+        entry->second = QFont(QString::fromStdWString(family));
+        entry->second.setPixelSize(std::max(pixelSize, 1));
+    }
+    return entry->second;
+}
+
 void Surface::drawText(
     int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const std::wstring& family, int pixelSize)
 {
     QPainter& painter = impl_->widget->painter;
-    QFont font(QString::fromStdWString(family));
-    font.setPixelSize(std::max(pixelSize, 1));
+    const QFont& font = cachedFont(family, pixelSize);
     painter.save();
     painter.setClipRect(QRect(x, y, w, h), Qt::IntersectClip);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(argb));
-    painter.drawText(QRect(x, y, w, h), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdWString(text));
+    // One line, left-aligned and centred vertically in the box: drawn at its baseline,
+    // which spares the text layout of the boxed form.
+    const QFontMetrics metrics(font);
+    const int baseline = y + (h - metrics.height()) / 2 + metrics.ascent();
+    painter.drawText(QPoint(x, baseline), QString::fromStdWString(text));
     painter.restore();
 }
 

@@ -27,6 +27,8 @@ struct ObjectColour {
 ObjectColour colourOf(const Edit::Object& object)
 {
     int type = 10;
+    if (object.effects.empty())
+        return { "ObjectControl", "ObjectControlSelect" };
     try {
         type = Edit::EffectManager::getObjectType(object.effects);
     } catch (const std::exception&) {
@@ -207,8 +209,15 @@ void ObjectArea::drawObjects(Window::Canvas& canvas, int layer, int width)
             x0 = 1;
         if (right - x0 > 0) {
             const bool enabled = !hidden && objectEnabled(object);
-            canvas.drawText(x0, nameTop_, static_cast<int>(std::min<int64_t>(right, width) - x0), bottom - nameTop_,
-                objectName(object), TimelineBrush::first(brushes, enabled ? "Text" : "TextDisable"), format_);
+            const int room = static_cast<int>(std::min<int64_t>(right, width) - x0);
+            // No glyph is narrower than a quarter of the font size: what lies beyond that
+            // many characters is clipped anyway and need not be laid out.
+            std::wstring name = objectName(object);
+            const size_t fits = static_cast<size_t>(room * 4 / std::max(format_.pixelSize, 1) + 1);
+            if (name.size() > fits)
+                name.resize(fits);
+            canvas.drawText(x0, nameTop_, room, bottom - nameTop_, name,
+                TimelineBrush::first(brushes, enabled ? "Text" : "TextDisable"), format_);
         }
         for (size_t k = 0; k < object.middlePoints.size(); ++k) {
             const int64_t frame = int64_t(object.start) + object.middlePoints[k];
