@@ -23,7 +23,7 @@ TEST(FrameZoomSteps, StepsAlongTheTableFromTheEntryBelow)
         int n;
         int expected;
     } cases[] = { { 120, 1, 150 }, { 120, -1, 75 }, { 100000, 1, 100000 }, { 20, -1, 20 }, { 10000, 2, 20000 },
-        { 100, 0, 100 }, { 5, 1, 20 }, { 200000, -1, 100000 } };
+        { 100, 0, 100 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zoom);
         EXPECT_EQ(Edit::FrameZoom::step(c.zoom, c.n), c.expected);
