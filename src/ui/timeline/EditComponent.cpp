@@ -2,6 +2,8 @@
 // listeners, groups repaints into one drawing scope, and offers its option menu.
 #include "ui/timeline/EditComponent.h"
 
+#include <algorithm>
+
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "foundation/EventService.h"
@@ -13,6 +15,8 @@
 #include "ui/timeline/TimelineFillControl.h"
 #include "window/PopupMenu.h"
 #include "window/WindowService.h"
+#include "window/control/ScrollBarControl.h"
+#include "window/control/ZoomGaugeControl.h"
 
 namespace Component {
 
@@ -56,9 +60,20 @@ EditComponent::EditComponent(Window::WindowService& service, Edit::EditService& 
         = std::make_unique<TimeGaugeControl>(root_, lhw, 0, -sb, tgh, *view_, brushes, styleFont(style, "TimeGauge"));
     header_ = std::make_unique<EditLayerHeaderControl>(root_, 0, tgh, lhw, -sb, edit, *view_, brushes, objectFont);
     objects_ = std::make_unique<EditLayerObjectControl>(root_, lhw, tgh, -sb, -sb, edit, *view_, brushes, objectFont);
-    zoomStrip_ = std::make_unique<TimelineFillControl>(root_, 0, -sb, lhw, sb, brushes, objectFont);
-    horizontalStrip_ = std::make_unique<TimelineFillControl>(root_, lhw, -sb, -sb, sb, brushes, objectFont);
-    verticalStrip_ = std::make_unique<TimelineFillControl>(root_, -sb, 0, sb, 0, brushes, objectFont);
+    zoomGauge_ = std::make_unique<Control::ZoomGaugeControl>(root_, 0, -sb, lhw, sb);
+    horizontalBar_ = std::make_unique<Control::ScrollBarControl>(root_, lhw, -sb, -sb, sb);
+    verticalBar_ = std::make_unique<Control::ScrollBarControl>(root_, -sb, 0, sb, 0);
+    zoomGauge_->onZoomChange = [this](Control::ZoomGaugeControl&, const Edit::FrameZoom& zoom) {
+        view_->setFrameZoom(zoom.value, view_->scene().cursorFrame, false);
+    };
+    verticalBar_->onScroll = [this](Control::ScrollBarControl&, int position) {
+        view_->setFrameRangeView(
+            std::clamp(position, 0, std::max(0, view_->layerRange - view_->visibleLayers)), view_->firstFrame());
+    };
+    horizontalBar_->onScroll = [this](Control::ScrollBarControl&, int position) {
+        view_->setFrameRangeView(
+            view_->firstLayer(), std::clamp(position, 0, std::max(0, view_->frameRange - view_->visibleFrames)));
+    };
     ruler_->pressTarget = objects_.get();
     header_->pressTarget = objects_.get();
     header_->header().dialogs = dialogs;
@@ -106,24 +121,38 @@ void EditComponent::registerListeners()
     events->layerChanged.add(this, [this] { header_->procPaint(); });
 }
 
+void EditComponent::syncBars()
+{
+    auto show = [](Control::ScrollBarControl& bar, const TimelineView::ScrollState& state) {
+        bar.minimum = state.minimum;
+        bar.maximum = state.maximum;
+        bar.step = state.step;
+        bar.setView(state.viewStart, state.viewEnd);
+    };
+    show(*verticalBar_, view_->verticalBar);
+    show(*horizontalBar_, view_->horizontalBar);
+    zoomGauge_->zoom.value = view_->zoom();
+}
+
 void EditComponent::repaint(const TimelineView::Refresh& refresh)
 {
     if (isHidden())
         return;
+    syncBars();
     window->beginPaint();
     if (refresh.whole) {
         procPaint();
     } else {
         if (refresh.layers) {
-            verticalStrip_->procPaint();
+            verticalBar_->procPaint();
             header_->procPaint();
         }
         if (refresh.frames || refresh.cursor || refresh.zoom) {
-            horizontalStrip_->procPaint();
+            horizontalBar_->procPaint();
             ruler_->procPaint();
         }
         if (refresh.zoom)
-            zoomStrip_->procPaint();
+            zoomGauge_->procPaint();
         if (refresh.layers || refresh.frames || refresh.cursor || refresh.zoom || refresh.layer < 0)
             objects_->procPaint();
         else if (refresh.objects)
@@ -136,6 +165,7 @@ void EditComponent::procPaint()
 {
     if (isHidden())
         return;
+    syncBars();
     window->beginPaint();
     for (auto* control : root_.controls)
         control->procPaint();
@@ -149,6 +179,7 @@ void EditComponent::procMove()
     view_->updateFrameView(view_->firstFrame(), true);
     view_->applyFrameZoom(view_->scene().zoom.value);
     root_.updateLayoutRect();
+    syncBars();
 }
 
 void EditComponent::createWindowMenu(Window::BaseMenu& menu)

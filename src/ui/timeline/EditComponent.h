@@ -11,6 +11,11 @@
 #include "window/LayoutVector.h"
 #include "window/WindowClient.h"
 
+namespace Control {
+class ScrollBarControl;
+class ZoomGaugeControl;
+}
+
 namespace Edit {
 class CommandDialogs;
 class EditService;
@@ -55,6 +60,8 @@ public:
 
 private:
     void repaint(const TimelineView::Refresh& refresh);
+    // Shows the view's scroll ranges and zoom on the bars and the gauge.
+    void syncBars();
     void registerListeners();
 
     Edit::EditService& edit_;
@@ -67,9 +74,9 @@ private:
     std::unique_ptr<TimeGaugeControl> ruler_;
     std::unique_ptr<EditLayerHeaderControl> header_;
     std::unique_ptr<EditLayerObjectControl> objects_;
-    std::unique_ptr<TimelineFillControl> zoomStrip_;
-    std::unique_ptr<TimelineFillControl> horizontalStrip_;
-    std::unique_ptr<TimelineFillControl> verticalStrip_;
+    std::unique_ptr<Control::ZoomGaugeControl> zoomGauge_;
+    std::unique_ptr<Control::ScrollBarControl> horizontalBar_;
+    std::unique_ptr<Control::ScrollBarControl> verticalBar_;
 };
 
 } // namespace Component
