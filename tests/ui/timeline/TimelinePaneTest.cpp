@@ -12,6 +12,7 @@
 #include "platform/gui/Surface.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerObjectControl.h"
+#include "ui/timeline/LayerSettingComponent.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
@@ -144,6 +145,20 @@ TEST_F(Pane, DropAFileThenUndoAndRedo)
     refused.accepted = false;
     windowService->filterInput(&windowService->mainWindow(), refused);
     EXPECT_FALSE(refused.accepted) << "no input takes the file: no marker, no drop";
+}
+
+TEST_F(Pane, LayerSettingPaneFollowsTheCursorLayerWhenAsked)
+{
+    Component::LayerSettingComponent pane(*windowService, *service, style, store);
+    windowService->updateLayout();
+    pane.refreshTarget(true);
+    ASSERT_EQ(pane.setting().target(), scene().getLayerSlot(0).layer);
+    paneView().setCurrentLayer(1);
+    EXPECT_EQ(pane.setting().target(), scene().getLayerSlot(0).layer) << "the option is off";
+    pane.clickLayerChangeTarget = 1;
+    paneView().setCurrentLayer(2);
+    EXPECT_EQ(pane.setting().target(), scene().getLayerSlot(2).layer);
+    EXPECT_EQ(pane.setting().title(), L"Layer3");
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Surface.h"
 #include "ui/timeline/EditComponent.h"
+#include "ui/timeline/LayerSettingComponent.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
@@ -47,8 +48,10 @@ int main(int argc, char** argv)
         Window::WindowService windowService(store, settings->styleConf);
         application.onTerminateRequest([&windowService] { windowService.mainWindow().close(); });
         Component::EditComponent timeline(windowService, edit, settings->styleConf, store);
+        Component::LayerSettingComponent layerSetting(windowService, edit, settings->styleConf, store);
         windowService.updateLayout();
         timeline.view().refreshScene();
+        layerSetting.refreshTarget(true);
         windowService.processMessage();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
