@@ -36,7 +36,7 @@ LayerSettingComponent::LayerSettingComponent(
     root_.sourceRect = &rectangle;
     root_.clipRect = &rectangle;
     title_ = std::make_unique<Control::TextControl>(root_, 4, 0, -itemHeight_ - 60, itemHeight_, paneTitle, 0);
-    lock_ = std::make_unique<Control::CheckTextButtonControl>(root_, -60, 2, 58, itemHeight_ - 4);
+    lock_ = std::make_unique<Control::CheckTextButtonControl>(root_, -64, 1, 62, itemHeight_ + 2);
     lock_->text = L"ロック";
     lock_->setClickCallback([this](Control::CheckButtonControl&) { setting_.toggleLock(); });
     items_.pane = this;
