@@ -13,6 +13,7 @@
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/LayerSettingComponent.h"
+#include "ui/timeline/ObjectListComponent.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
@@ -159,6 +160,17 @@ TEST_F(Pane, LayerSettingPaneFollowsTheCursorLayerWhenAsked)
     paneView().setCurrentLayer(2);
     EXPECT_EQ(pane.setting().target(), scene().getLayerSlot(2).layer);
     EXPECT_EQ(pane.setting().title(), L"Layer3");
+}
+
+TEST_F(Pane, ObjectListFollowsTheCursorFrame)
+{
+    Component::ObjectListComponent pane(*windowService, *service, style, store);
+    windowService->updateLayout();
+    pane.rebuildList();
+    EXPECT_EQ(pane.listed().size(), 5u) << "layers 0, 1, 3, 4 and 6 hold an object at frame 180";
+    service->setCurrentFrame(590);
+    ASSERT_EQ(pane.listed().size(), 1u);
+    EXPECT_EQ(pane.listed().front()->layer, 4);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "platform/gui/Surface.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/LayerSettingComponent.h"
+#include "ui/timeline/ObjectListComponent.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
@@ -49,9 +50,11 @@ int main(int argc, char** argv)
         application.onTerminateRequest([&windowService] { windowService.mainWindow().close(); });
         Component::EditComponent timeline(windowService, edit, settings->styleConf, store);
         Component::LayerSettingComponent layerSetting(windowService, edit, settings->styleConf, store);
+        Component::ObjectListComponent objectList(windowService, edit, settings->styleConf, store);
         windowService.updateLayout();
         timeline.view().refreshScene();
         layerSetting.refreshTarget(true);
+        objectList.rebuildList();
         windowService.processMessage();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
