@@ -56,6 +56,15 @@ EditComponent::EditComponent(Window::WindowService& service, Edit::EditService& 
     const auto objectFont = styleFont(style, "LayerObject");
     sceneButton_ = std::make_unique<TimelineFillControl>(root_, 0, 0, lhw, tgh, brushes, service.controlFormat());
     sceneButton_->text = [this] { return view_->scene().name; };
+    sceneButton_->onClick = [this] {
+        Window::PopupMenu menu;
+        const auto current = edit_.currentScene();
+        for (const auto& scene : edit_.project.getSceneList()) {
+            const int id = scene->id;
+            menu.insertItem(scene->name, [this, id] { edit_.updateScene(id); }).setChecked(scene == current);
+        }
+        menu.show();
+    };
     ruler_
         = std::make_unique<TimeGaugeControl>(root_, lhw, 0, -sb, tgh, *view_, brushes, styleFont(style, "TimeGauge"));
     header_ = std::make_unique<EditLayerHeaderControl>(root_, 0, tgh, lhw, -sb, edit, *view_, brushes, objectFont);
@@ -119,6 +128,11 @@ void EditComponent::registerListeners()
         this, [this](const std::shared_ptr<Edit::Object>& object) { objects_->area().setFocusMirror(object); });
     events->selectionChanged.add(this, [this] { objects_->procPaint(); });
     events->layerChanged.add(this, [this] { header_->procPaint(); });
+    // The preview's playback: the view follows the played frame page by page.
+    events->frameReady.add(this, [this](int type, int frame) {
+        if (type == playbackTaskType)
+            view_->followPlaybackFrame(frame);
+    });
 }
 
 void EditComponent::syncBars()

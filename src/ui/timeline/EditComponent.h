@@ -37,6 +37,8 @@ class TimelineFillControl;
 class EditComponent : public Window::WindowClient {
 public:
     static constexpr const wchar_t* paneTitle = L"レイヤー編集";
+    // The render task type of the preview pane's playback.
+    static constexpr int playbackTaskType = 3;
 
     // style: the style store ("Layout", "Color", "Font"); store: the main settings store
     // (the "Edit" options and the pane's placement), both outliving the pane. dialogs:

@@ -2,6 +2,7 @@
 #include "ui/timeline/EditLayerObjectControl.h"
 
 #include "edit/EditService.h"
+#include "edit/Object.h"
 #include "platform/gui/Surface.h"
 #include "ui/timeline/ObjectMenu.h"
 #include "ui/timeline/TimelineView.h"
@@ -147,5 +148,16 @@ bool EditLayerObjectControl::procDropOver(int x, int, Window::DropRecord& drop)
 bool EditLayerObjectControl::procDrop(int x, int y, Window::DropRecord& drop) { return menu_->drop(x, y, drop.files); }
 
 void EditLayerObjectControl::procDropLeave() { drawLayer(-1); }
+
+void EditLayerObjectControl::procHover()
+{
+    const auto& object = area_.hover().object;
+    if (!object || object->layer < 0)
+        return;
+    const std::wstring text = area_.tooltipText(*object);
+    if (text.empty())
+        return;
+    Window::ToolTips::showAtCursor(text, -1);
+}
 
 } // namespace Component

@@ -34,6 +34,7 @@ public:
     bool procDropOver(int x, int y, Window::DropRecord& drop) override;
     bool procDrop(int x, int y, Window::DropRecord& drop) override;
     void procDropLeave() override;
+    void procHover() override;
 
     // Repaints one row (-1: every row) inside its own drawing scope.
     void drawLayer(int layer);

@@ -127,6 +127,8 @@ public:
     void setFocusMirror(const std::shared_ptr<Edit::Object>& object);
 
     const HoverState& hover() const { return hover_; }
+    // The hover tooltip of an object: its first effect's name, its name, start and length.
+    std::wstring tooltipText(const Edit::Object& object) const;
     DragMode mode() const { return mode_; }
     const Rectangle& rectangle() const { return rect_; }
     const ObjectHitTest& hitTest() const { return hitTest_; }

@@ -13,6 +13,7 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
+#include "effect/core/EffectBase.h"
 #include "foundation/EventService.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
@@ -338,6 +339,21 @@ void ObjectArea::moveObjectSectionFrame(int& d)
         return;
     }
     showDragTimeTip();
+}
+
+std::wstring ObjectArea::tooltipText(const Edit::Object& object) const
+{
+    if (object.effects.empty())
+        return {};
+    const auto& scene = view_.scene();
+    const double perFrame = double(scene.videoScale) / std::max(scene.videoRate, 1);
+    const double length = double(int64_t(object.end) - object.start + 1) * perFrame;
+    const double magnitude = std::fabs(length);
+    const int total = static_cast<int>(magnitude);
+    const std::wstring span = System::formatString(
+        L"%ls%02d:%02d.%02d", length < 0 ? L"-" : L"", total / 60, total % 60, static_cast<int>(magnitude * 100) % 100);
+    return System::formatString(L"%ls : %ls\n%ls ( %ls )", object.effects.front()->name, objectName(object).c_str(),
+        System::formatTimeCode(double(object.start) * perFrame).c_str(), span.c_str());
 }
 
 void ObjectArea::showDragTimeTip()

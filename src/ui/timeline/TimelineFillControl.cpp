@@ -30,3 +30,13 @@ void TimelineFillControl::procPaint()
 }
 
 } // namespace Component
+
+namespace Component {
+
+void TimelineFillControl::procLButtonDown(int, int)
+{
+    if (onClick)
+        onClick();
+}
+
+} // namespace Component

@@ -20,9 +20,12 @@ public:
     TimelineFillControl(Window::LayoutVector& area, int x, int y, int w, int h, Window::StyleBrushList& brushes,
         Window::TextFormat format);
     void procPaint() override;
+    void procLButtonDown(int x, int y) override;
 
     // The text shown, read at each paint; empty: none.
     std::function<std::wstring()> text;
+    // Runs on a left press; empty: the press does nothing.
+    std::function<void()> onClick;
 
 private:
     Window::StyleBrushList& brushes_;

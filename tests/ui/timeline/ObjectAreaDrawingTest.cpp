@@ -87,6 +87,25 @@ TEST_F(Fixture, HiddenLayerDrawsDisabledTextAndTheCursorLine)
     EXPECT_TRUE(sawMarker) << "the section marker of the point";
 }
 
+TEST_F(Fixture, TipsGiveTheTimesOfTheObjectAndTheDraggedEdge)
+{
+    scene().videoRate = 30;
+    scene().videoScale = 1;
+    auto object = add(0, 45, 134);
+    object->name = L"title";
+    EXPECT_EQ(area->tooltipText(*object), L"図形 : title\n00:00:01.50 ( 00:03.00 )");
+    std::wstring tip;
+    area->hooks.showTimeTip = [&tip](const std::wstring& text, int, int) {
+        if (!text.empty())
+            tip = text;
+    };
+    area->mouseMove(x(135) - 1, y(0));
+    area->leftPress(x(135) - 1, y(0));
+    area->drag(x(165) - 1, y(0));
+    EXPECT_EQ(tip, L"00:00:05.50 ( 00:04.00 )") << "the end edge after the drag, and the length to it";
+    area->captureLost();
+}
+
 TEST(TimeRuler, LabelsAndTickSpacing)
 {
     EXPECT_EQ(Component::TimeGaugeControl::formatLabel(45, 30, 1), L"00:00:01.50");
