@@ -5,6 +5,7 @@
 #include "edit/Object.h"
 #include "platform/gui/Surface.h"
 #include "ui/timeline/ObjectMenu.h"
+#include "ui/timeline/TimelineBrush.h"
 #include "ui/timeline/TimelineView.h"
 #include "window/DropRecord.h"
 #include "window/PopupMenu.h"
@@ -40,6 +41,7 @@ EditLayerObjectControl::EditLayerObjectControl(Window::LayoutVector& area, int x
     , view_(view)
     , area_(edit, view)
     , menu_(std::make_unique<ObjectMenu>(edit, view, area_))
+    , brushes_(brushes)
 {
     contextMenuEnabled = true;
     rightButtonEnabled = true;
@@ -137,17 +139,48 @@ void EditLayerObjectControl::procWheel(int x, int y, int delta) { area_.wheel(x,
 void EditLayerObjectControl::procContextMenu(int x, int y)
 {
     auto popup = menu_->build(x, y, Platform::Gui::Surface::heldModifiers());
+    drawInsertMarker(menu_->dropFrame(x));
     popup->show();
+    drawLayer(-1);
 }
 
 bool EditLayerObjectControl::procDropOver(int x, int, Window::DropRecord& drop)
 {
-    return menu_->canDrop(x, drop.files);
+    if (!menu_->canDrop(x, drop.files))
+        return false;
+    drawInsertMarker(menu_->dropFrame(x));
+    int sx = drop.x;
+    int sy = drop.y + cursorHeight;
+    if (window)
+        window->clientToScreen(sx, sy);
+    Window::ToolTips::show(sx, sy, L"レイヤーに追加", 0);
+    return true;
+}
+
+void EditLayerObjectControl::drawInsertMarker(int frame)
+{
+    if (!canPaint() || !window)
+        return;
+    // The rows are drawn again under the marker, which stands in for restoring the saved columns.
+    window->beginPaint(fullRect.x, fullRect.y, fullRect.w, fullRect.h);
+    Window::SurfaceCanvas canvas(*window);
+    area_.paint(canvas);
+    const int64_t v0 = view_.firstFrame();
+    if (frame >= v0 && frame <= v0 + view_.visibleFrames) {
+        const float x = float(view_.xOfFrame(frame) + (view_.xOfFrame(int64_t(frame) + 1) - view_.xOfFrame(frame)) / 2);
+        canvas.drawLine(x + 0.5f, 1, x + 0.5f, float(fullRect.h), TimelineBrush::first(brushes_, "GuideLine"), 1,
+            Window::Canvas::Dash::solid);
+    }
+    window->endPaint();
 }
 
 bool EditLayerObjectControl::procDrop(int x, int y, Window::DropRecord& drop) { return menu_->drop(x, y, drop.files); }
 
-void EditLayerObjectControl::procDropLeave() { drawLayer(-1); }
+void EditLayerObjectControl::procDropLeave()
+{
+    Window::ToolTips::hide();
+    drawLayer(-1);
+}
 
 void EditLayerObjectControl::procHover()
 {

@@ -36,8 +36,12 @@ public:
     void procDropLeave() override;
     void procHover() override;
 
+    // The guide line at a frame over freshly drawn rows (a drop or a menu works there).
+    void drawInsertMarker(int frame);
     // Repaints one row (-1: every row) inside its own drawing scope.
     void drawLayer(int layer);
+    // How far below the pointer hints are shown.
+    static constexpr int cursorHeight = 20;
 
     ObjectArea& area() { return area_; }
     ObjectMenu& menu() { return *menu_; }
@@ -47,6 +51,7 @@ private:
     TimelineView& view_;
     ObjectArea area_;
     std::unique_ptr<ObjectMenu> menu_;
+    Window::StyleBrushList& brushes_;
 };
 
 } // namespace Component

@@ -45,6 +45,9 @@ public:
     // Whether the first file can be dropped; the drop of every file in order, one layer
     // per file from the layer under y. False when a file is not supported.
     bool canDrop(int x, const std::vector<std::wstring>& files) const;
+    // The frame a menu or a drop at x works at: snapped to objects, grid and cursor when
+    // object snapping is on.
+    int dropFrame(int x) const { return snappedFrame(x); }
     bool drop(int x, int y, const std::vector<std::wstring>& files);
 
     // The application's effect menus (categories 200 media objects, 201 filter effects,

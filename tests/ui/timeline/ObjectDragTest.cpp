@@ -154,6 +154,55 @@ TEST_F(Drags, MovingSectionPoints)
     });
 }
 
+TEST_F(Drags, ShiftOnAStartEdgeLinesUpWholeObjects)
+{
+    run({
+        { "the other selected object follows whole, up to its neighbour",
+            [](Fixture& f) {
+                auto a = f.add(0, 100, 199);
+                auto b = f.add(1, 120, 219);
+                f.add(1, 0, 89);
+                f.service->selectObject(a, false);
+                f.service->selectObject(b, false);
+            },
+            100, 0, { { 60, 0 } }, shift, "0:60-159 1:0-89 1:90-189" },
+    });
+}
+
+TEST_F(Fixture, RightDragsPanZoomAndChangeTheRowHeight)
+{
+    add(30, 0, 100000);
+    view->setFrameRangeView(10, 5000);
+    area->rightPress(x(400), y(15));
+    area->drag(-200, -2 * view->layerHeight);
+    EXPECT_EQ(view->firstFrame(), 5200) << "the view follows the pointer";
+    EXPECT_EQ(view->firstLayer(), 12);
+    area->captureLost();
+
+    modifiers = Component::TimelineView::ctrlKey;
+    int pointer = 400;
+    area->hooks.pointerX = [&pointer] { return pointer; };
+    area->rightPress(400, y(1));
+    pointer = 800;
+    area->drag(400, 0);
+    EXPECT_EQ(view->zoom(), 20000) << "twice the distance: twice the zoom";
+    EXPECT_EQ(view->firstFrame(), 5200) << "the press's first frame stays";
+    area->captureLost();
+
+    view->layerHeightMenu = { { L"a", 10 }, { L"b", 80 } };
+    view->layerHeightMin = 10;
+    view->layerHeightMax = 80;
+    const int height = view->layerHeight;
+    int pointerY = 100;
+    area->hooks.pointerY = [&pointerY] { return pointerY; };
+    area->rightPress(-10, 100);
+    pointerY = 150;
+    area->drag(0, 50);
+    EXPECT_EQ(view->layerHeight, (height * 3 + 1) / 2) << "in the header column Ctrl changes the row height";
+    area->captureLost();
+    EXPECT_FALSE(undo->canUndo());
+}
+
 TEST_F(Fixture, ArrowKeysNudgeOneFrameWithoutSnapping)
 {
     add(0, 100, 199);
