@@ -203,6 +203,17 @@ TEST_F(Fixture, RightDragsPanZoomAndChangeTheRowHeight)
     EXPECT_FALSE(undo->canUndo());
 }
 
+TEST_F(Fixture, AClickWithoutMovingLeavesNoUndoStep)
+{
+    auto object = add(0, 100, 199);
+    area->mouseMove(x(150), y(0));
+    area->leftPress(x(150), y(0));
+    area->captureLost();
+    EXPECT_TRUE(object->selected);
+    EXPECT_EQ(scene().focusObject, object);
+    EXPECT_FALSE(undo->canUndo());
+}
+
 TEST_F(Fixture, ArrowKeysNudgeOneFrameWithoutSnapping)
 {
     add(0, 100, 199);

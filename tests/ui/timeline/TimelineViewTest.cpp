@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "RecordingCanvas.h"
 #include "TimelineFixture.h"
 #include "edit/EditLock.h"
 #include "edit/FrameZoom.h"
@@ -182,7 +183,9 @@ TEST_F(Fixture, SlotsForVisibleRowsComeWithoutAnEdit)
     resize(TimelineTest::areaWidth, 40);
     view->setFrameRangeView(5, 0);
     EXPECT_GE(scene().layerCount(), view->layerRange + 1);
-    EXPECT_EQ(Edit::UpdateSection::editCounter(), edits);
+    TimelineTest::RecordingCanvas canvas;
+    area->paint(canvas);
+    EXPECT_EQ(Edit::UpdateSection::editCounter(), edits) << "neither the view change nor the repaint is an edit";
     EXPECT_EQ(playbackStops, stops);
     EXPECT_EQ(undo->modified, 0);
 }
