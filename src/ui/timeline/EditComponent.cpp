@@ -72,6 +72,7 @@ EditComponent::EditComponent(Window::WindowService& service, Edit::EditService& 
     zoomGauge_ = std::make_unique<Control::ZoomGaugeControl>(root_, 0, -sb, lhw, sb);
     horizontalBar_ = std::make_unique<Control::ScrollBarControl>(root_, lhw, -sb, -sb, sb);
     verticalBar_ = std::make_unique<Control::ScrollBarControl>(root_, -sb, 0, sb, 0);
+    updateScrollBarPlacement();
     zoomGauge_->onZoomChange = [this](Control::ZoomGaugeControl&, const Edit::FrameZoom& zoom) {
         view_->setFrameZoom(zoom.value, view_->scene().cursorFrame, false);
     };
@@ -175,6 +176,27 @@ void EditComponent::repaint(const TimelineView::Refresh& refresh)
     window->endPaint();
 }
 
+void EditComponent::updateScrollBarPlacement()
+{
+    // The zoom gauge and horizontal bar strip at the bottom, or along the top with the
+    // rest of the pane below it.
+    const bool up = view_->displayScrollBarUp != 0;
+    const int sb = view_->scrollBarSize;
+    const int tgh = view_->timeGaugeHeight;
+    const int top = up ? sb : 0;
+    auto place = [](Window::WindowControl& control, int y, int h) {
+        control.layoutY = y;
+        control.layoutH = h;
+    };
+    place(*sceneButton_, top, tgh);
+    place(*ruler_, top, tgh);
+    place(*header_, top + tgh, up ? 0 : -sb);
+    place(*objects_, top + tgh, up ? 0 : -sb);
+    place(*zoomGauge_, up ? 0 : -sb, sb);
+    place(*horizontalBar_, up ? 0 : -sb, sb);
+    root_.updateLayoutRect();
+}
+
 void EditComponent::procPaint()
 {
     if (isHidden())
@@ -235,6 +257,15 @@ void EditComponent::addOptionItems(Window::BaseMenu& menu)
     check(options, L"オブジェクトの区間変更時に時間を表示", view_->showMoveObjectTime, false);
     check(options, L"対象レイヤー範囲を表示", view_->displayLayerRange, true);
     check(options, L"カーソルをフレーム範囲で表示", view_->displayFrameCursorWide, true);
+    options
+        .insertItem(L"スクロールバーを上側に表示",
+            [this] {
+                view_->displayScrollBarUp = view_->displayScrollBarUp ? 0 : 1;
+                updateScrollBarPlacement();
+                procMove();
+                procPaint();
+            })
+        .setChecked(view_->displayScrollBarUp != 0);
 }
 
 bool EditComponent::recreateInstance()

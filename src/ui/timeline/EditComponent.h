@@ -54,6 +54,8 @@ public:
 
     // The option items of the pane (the timeline's options sub-menu and its flags).
     void addOptionItems(Window::BaseMenu& menu);
+    // Puts the zoom gauge and horizontal bar at the top or the bottom, as the option says.
+    void updateScrollBarPlacement();
 
     TimelineView& view() { return *view_; }
     EditLayerObjectControl& objectArea() { return *objects_; }

@@ -4,6 +4,7 @@
 #include "platform/gui/Surface.h"
 #include "window/PopupMenu.h"
 #include "window/SurfaceCanvas.h"
+#include "window/ToolTips.h"
 #include "window/WindowMouseService.h"
 
 namespace Component {
@@ -103,6 +104,13 @@ void EditLayerHeaderControl::procCaptureLost()
         return;
     }
     header_.captureLost();
+}
+
+void EditLayerHeaderControl::procHover()
+{
+    const int layer = header_.pressedLayer() < 0 ? header_.hoveredLayer() : -1;
+    if (layer >= 0)
+        Window::ToolTips::showAtCursor(header_.tooltipText(layer), -1);
 }
 
 void EditLayerHeaderControl::procContextMenu(int, int)

@@ -25,6 +25,7 @@ public:
     void procCaptureLost() override;
     void procWheel(int x, int y, int delta) override { header_.wheel(delta); }
     void procContextMenu(int x, int y) override;
+    void procHover() override;
 
     LayerHeader& header() { return header_; }
     // The object area, which takes right presses on the column.

@@ -54,6 +54,14 @@ std::wstring LayerHeader::layerName(int layer) const
     return L"Layer" + std::to_wstring(layer + 1);
 }
 
+std::wstring LayerHeader::tooltipText(int layer) const
+{
+    const auto& record = *view_.scene().getLayerSlot(layer).layer;
+    return layerName(layer)
+        + System::formatString(L"\n%ls: %d  %ls: %d\n%ls: %3.1f  %ls: %3.1f", L"X", record.x, L"Y", record.y, L"音量",
+            double(record.volume), L"左右", double(record.balance));
+}
+
 void LayerHeader::setHovered(int layer)
 {
     const int old = view_.hoveredLayer;
@@ -67,6 +75,8 @@ void LayerHeader::setHovered(int layer)
             repaintLayer(layer);
     }
 }
+
+int LayerHeader::hoveredLayer() const { return view_.hoveredLayer; }
 
 void LayerHeader::mouseMove(int y) { setHovered(view_.layerAtY(y)); }
 void LayerHeader::mouseLeave() { setHovered(-1); }

@@ -58,6 +58,8 @@ public:
     void paint(Window::Canvas& canvas, int width);
     void setLook(Window::StyleBrushList* brushes, Window::TextFormat format);
 
+    // The hover tooltip of a layer: its name, offsets, volume and pan.
+    std::wstring tooltipText(int layer) const;
     // Default name: the layer's name, else "Layer" and its number from 1.
     std::wstring layerName(int layer) const;
 
@@ -69,6 +71,7 @@ public:
     // The pane's option items.
     std::function<void(std::vector<MenuItem>& items)> addOptionItems;
     int pressedLayer() const { return pressed_; }
+    int hoveredLayer() const;
     bool moving() const { return moving_; }
 
 private:

@@ -116,6 +116,16 @@ TEST_F(Header, DeleteKeyDuringAPressDeletesTheLayerButNotDuringAMove)
     header->captureLost();
 }
 
+TEST_F(Header, TooltipShowsTheLayersSettings)
+{
+    auto layer = scene().getLayerSlot(0).layer;
+    layer->x = 12;
+    layer->y = -3;
+    layer->volume = 80.25f;
+    layer->balance = -5.0f;
+    EXPECT_EQ(header->tooltipText(0), L"Layer1\nX: 12  Y: -3\n音量: 80.2  左右: -5.0");
+}
+
 TEST_F(Header, WheelScrollsOneRowPerMessage)
 {
     add(40, 0, 9);

@@ -14,6 +14,7 @@
 #include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/LayerSettingComponent.h"
 #include "ui/timeline/ObjectListComponent.h"
+#include "ui/timeline/TimeGaugeControl.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
@@ -99,6 +100,17 @@ TEST_F(Pane, ShowsTheOpenedScene)
     EXPECT_EQ(layout(),
         "0:0-149 0:150-299 1:30-449[120,300] 2:0-89 2:90-179 3:60-359 4:0-599 5:200-399 6:100-100 "
         "6:101-250");
+}
+
+TEST_F(Pane, ScrollBarStripMovesToTheTop)
+{
+    const auto below = timeline->objectArea().fullRect;
+    paneView().displayScrollBarUp = 1;
+    timeline->updateScrollBarPlacement();
+    const auto above = timeline->objectArea().fullRect;
+    EXPECT_EQ(above.y, below.y + paneView().scrollBarSize);
+    EXPECT_EQ(above.h, below.h);
+    EXPECT_EQ(timeline->timeRuler().fullRect.y, below.y - paneView().timeGaugeHeight + paneView().scrollBarSize);
 }
 
 TEST_F(Pane, DragAnObjectThenUndoAndRedo)
