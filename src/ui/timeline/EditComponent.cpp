@@ -268,10 +268,4 @@ void EditComponent::addOptionItems(Window::BaseMenu& menu)
         .setChecked(view_->displayScrollBarUp != 0);
 }
 
-bool EditComponent::recreateInstance()
-{
-    // The application owns the pane; it rebuilds it when asked through recreateLater.
-    return false;
-}
-
 } // namespace Component

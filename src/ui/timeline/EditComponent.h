@@ -3,6 +3,7 @@
 // creates one and docks it; everything the pane needs is handed in.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,7 +51,10 @@ public:
     void procPaint() override;
     void procMove() override;
     void createWindowMenu(Window::BaseMenu& menu) override;
-    bool recreateInstance() override;
+    // The application holds the pane; docking and undocking ask it through recreate to
+    // build the pane anew (false while it is not set).
+    bool recreateInstance() override { return recreate && recreate(); }
+    std::function<bool()> recreate;
 
     // The option items of the pane (the timeline's options sub-menu and its flags).
     void addOptionItems(Window::BaseMenu& menu);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "foundation/Config.h"
@@ -40,7 +41,10 @@ public:
     void procMove() override;
     void setVisible(bool visible) override;
     void createWindowMenu(Window::BaseMenu& menu) override;
-    bool recreateInstance() override { return false; }
+    // The application holds the pane; docking and undocking ask it through recreate to
+    // build the pane anew (false while it is not set).
+    bool recreateInstance() override { return recreate && recreate(); }
+    std::function<bool()> recreate;
 
     // Picks the target and shows its values.
     void refreshTarget(bool force);

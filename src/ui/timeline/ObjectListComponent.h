@@ -3,6 +3,7 @@
 // timeline, and its menu offers the clipboard, group commands and the kind filters.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,10 @@ public:
     void procMove() override;
     void setVisible(bool visible) override;
     void createWindowMenu(Window::BaseMenu& menu) override;
-    bool recreateInstance() override { return false; }
+    // The application holds the pane; docking and undocking ask it through recreate to
+    // build the pane anew (false while it is not set).
+    bool recreateInstance() override { return recreate && recreate(); }
+    std::function<bool()> recreate;
 
     void rebuildList();
     const std::vector<std::shared_ptr<Edit::Object>>& listed() const { return listed_; }
