@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QScreen>
+#include <QStaticText>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -599,6 +600,22 @@ void Surface::drawElidedText(
     drawText(x, y, w, h, elided.toStdWString(), argb, family, pixelSize);
 }
 
+// Texts laid out in a font, a bounded set: it starts afresh when it grows past the limit.
+static const QStaticText& cachedText(const std::wstring& text, const QFont& font)
+{
+    static constexpr size_t limit = 16384;
+    static auto* texts = new std::map<std::pair<std::wstring, QString>, QStaticText>;
+    if (texts->size() > limit)
+        texts->clear();
+    auto [entry, added] = texts->try_emplace({ text, font.key() });
+    if (added) {
+        entry->second.setText(QString::fromStdWString(text));
+        entry->second.setTextFormat(Qt::PlainText);
+        entry->second.prepare(QTransform(), font);
+    }
+    return entry->second;
+}
+
 void Surface::drawText(
     int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const std::wstring& family, int pixelSize)
 {
@@ -608,11 +625,10 @@ void Surface::drawText(
     painter.setClipRect(QRect(x, y, w, h), Qt::IntersectClip);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(argb));
-    // One line, left-aligned and centred vertically in the box: drawn at its baseline,
-    // which spares the text layout of the boxed form.
+    // One line, left-aligned and centred vertically in the box. Laid-out texts are kept,
+    // so a repaint of the same texts (a drag, a scroll) skips shaping them again.
     const QFontMetrics metrics(font);
-    const int baseline = y + (h - metrics.height()) / 2 + metrics.ascent();
-    painter.drawText(QPoint(x, baseline), QString::fromStdWString(text));
+    painter.drawStaticText(QPoint(x, y + (h - metrics.height()) / 2), cachedText(text, font));
     painter.restore();
 }
 
