@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "TimelineFixture.h"
+#include "platform/gui/MenuNode.h"
 #include "ui/timeline/ObjectMenu.h"
+#include "window/PopupMenu.h"
 
 namespace {
 
@@ -112,6 +114,38 @@ TEST_F(Menus, SplitIsGrayedAtTheStartAndOfferedAtTheEnd)
     find(items, L"分割")->action();
     EXPECT_EQ(layout(), "0:100-198 0:199-199");
     expectOneUndoStep(before, serialise());
+}
+
+TEST_F(Menus, ThePopupMenuCarriesTheGreyingAndRunsTheCommand)
+{
+    service->layerObjectMoveSnap = 0;
+    auto object = add(0, 100, 199);
+    service->selectObject(object, false);
+    auto popup = menu->build(x(150), y(0), 0);
+    auto& items = popup->node().items;
+    auto item = [&items](const wchar_t* label) -> Platform::Gui::MenuItem* {
+        for (auto& entry : items)
+            if (entry.label == label)
+                return &entry;
+        return nullptr;
+    };
+    ASSERT_NE(item(L"貼り付け"), nullptr);
+    EXPECT_FALSE(item(L"貼り付け")->enabled);
+    ASSERT_NE(item(L"削除"), nullptr);
+    EXPECT_TRUE(item(L"削除")->enabled);
+    EXPECT_GE(item(L"削除")->id, Window::PopupMenu::firstCommandId);
+    const std::string before = serialise();
+    ASSERT_TRUE(popup->runCommand(item(L"削除")->id));
+    EXPECT_EQ(layout(), "");
+    expectOneUndoStep(before, serialise());
+
+    service->clearSelection(false);
+    auto empty = menu->build(x(500), y(3), 0);
+    bool greyedSub = false;
+    for (auto& entry : empty->node().items)
+        if (entry.subMenu && entry.label == L"オブジェクト選択")
+            greyedSub = !entry.enabled;
+    EXPECT_TRUE(greyedSub) << "the selection sub-menu is grayed without Ctrl";
 }
 
 TEST_F(Menus, DroppedFilesGoOnConsecutiveLayers)
