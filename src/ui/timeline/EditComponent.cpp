@@ -6,6 +6,7 @@
 
 #include "edit/EditService.h"
 #include "edit/Scene.h"
+#include "edit/SceneMenu.h"
 #include "foundation/EventService.h"
 #include "platform/gui/Surface.h"
 #include "ui/timeline/EditLayerHeaderControl.h"
@@ -65,6 +66,25 @@ EditComponent::EditComponent(Window::WindowService& service, Edit::EditService& 
         }
         menu.show();
     };
+    sceneButton_->contextMenuEnabled = true;
+    sceneButton_->onContextMenu = [this] {
+        Window::PopupMenu menu;
+        for (const auto& item : Edit::SceneMenu::addSceneMenuItems(edit_, view_->scene().id, -1)) {
+            if (item.label.empty()) {
+                menu.insertSeparator();
+                continue;
+            }
+            auto action = item.action;
+            const auto added = menu.insertItem(item.label, [action] {
+                if (action)
+                    action();
+            });
+            if (item.grayed)
+                added.menu->findItem(added.id)->enabled = false;
+        }
+        menu.show();
+    };
+    sceneButton_->onHover = [this] { Edit::SceneMenu::showInformation(edit_, view_->scene()); };
     ruler_
         = std::make_unique<TimeGaugeControl>(root_, lhw, 0, -sb, tgh, *view_, brushes, styleFont(style, "TimeGauge"));
     header_ = std::make_unique<EditLayerHeaderControl>(root_, 0, tgh, lhw, -sb, edit, *view_, brushes, objectFont);

@@ -39,4 +39,16 @@ void TimelineFillControl::procLButtonDown(int, int)
         onClick();
 }
 
+void TimelineFillControl::procContextMenu(int, int)
+{
+    if (onContextMenu)
+        onContextMenu();
+}
+
+void TimelineFillControl::procHover()
+{
+    if (onHover)
+        onHover();
+}
+
 } // namespace Component

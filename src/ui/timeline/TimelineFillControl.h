@@ -21,11 +21,15 @@ public:
         Window::TextFormat format);
     void procPaint() override;
     void procLButtonDown(int x, int y) override;
+    void procContextMenu(int x, int y) override;
+    void procHover() override;
 
     // The text shown, read at each paint; empty: none.
     std::function<std::wstring()> text;
     // Runs on a left press; empty: the press does nothing.
     std::function<void()> onClick;
+    std::function<void()> onContextMenu;
+    std::function<void()> onHover;
 
 private:
     Window::StyleBrushList& brushes_;
