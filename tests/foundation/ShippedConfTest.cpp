@@ -46,6 +46,9 @@ const RequiredKey requiredKeys[] = {
     { "system.conf", "RGB2YUV", "0", Kind::colourTable },
     { "system.conf", "RGB2YUV", "1", Kind::colourTable },
     { "style.conf", "Color", "ClippingObjectMask", Kind::colour },
+    { "style.conf", "Layout", "TimeGaugeHeight", Kind::positive }, // the timeline throws without them
+    { "style.conf", "Layout", "LayerHeaderWidth", Kind::positive },
+    { "style.conf", "Layout", "LayerHeight", Kind::positive },
 };
 
 const char* const shippedFiles[] = { "system.conf", "style.conf", "effect.conf" };
@@ -170,11 +173,18 @@ TEST(ShippedConfTest, FrameRatesAreShownValueAndRateOverScale)
     }
 }
 
-// Layout sizes are read as whole pixels and scaled for high-DPI desktops.
+// Layout sizes are read as whole pixels and scaled for high-DPI desktops; the timeline's
+// row height menu entries are a name and a height.
 TEST(ShippedConfTest, LayoutSizesAreWholePixels)
 {
     for (const auto& [key, value] : shipped("style.conf").store.getSection("Layout")) {
         SCOPED_TRACE(key);
+        if (key.rfind("LayerHeightMenu", 0) == 0) {
+            const auto pieces = value.split(",");
+            ASSERT_EQ(pieces.size(), 2u);
+            EXPECT_EQ(checkValue(pieces[1], Kind::positive), "");
+            continue;
+        }
         EXPECT_EQ(checkValue(value, Kind::integer), "");
     }
 }

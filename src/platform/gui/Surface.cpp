@@ -22,6 +22,7 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QScreen>
+#include <QStaticText>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -31,6 +32,8 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <map>
+#include <utility>
 
 #include "platform/gui/MainLoop.h"
 
@@ -586,6 +589,19 @@ void Surface::fillRect(int x, int y, int w, int h, uint32_t argb)
     impl_->widget->painter.fillRect(x, y, w, h, QColor::fromRgba(argb));
 }
 
+// Fonts by family and size, made once: matching a font is far dearer than drawing a short
+// text, and panes draw hundreds of texts per repaint. Kept for the life of the process.
+static const QFont& cachedFont(const std::wstring& family, int pixelSize)
+{
+    static auto* fonts = new std::map<std::pair<std::wstring, int>, QFont>;
+    auto [entry, added] = fonts->try_emplace({ family, pixelSize });
+    if (added) {
+        entry->second = QFont(QString::fromStdWString(family));
+        entry->second.setPixelSize(std::max(pixelSize, 1));
+    }
+    return entry->second;
+}
+
 void Surface::beginClip(int x, int y, int w, int h)
 {
     beginPaint();
@@ -650,17 +666,35 @@ void Surface::drawElidedText(
     drawText(x, y, w, h, elided.toStdWString(), argb, family, pixelSize);
 }
 
+// Texts laid out in a font, a bounded set: it starts afresh when it grows past the limit.
+static const QStaticText& cachedText(const std::wstring& text, const QFont& font)
+{
+    static constexpr size_t limit = 16384;
+    static auto* texts = new std::map<std::pair<std::wstring, QString>, QStaticText>;
+    if (texts->size() > limit)
+        texts->clear();
+    auto [entry, added] = texts->try_emplace({ text, font.key() });
+    if (added) {
+        entry->second.setText(QString::fromStdWString(text));
+        entry->second.setTextFormat(Qt::PlainText);
+        entry->second.prepare(QTransform(), font);
+    }
+    return entry->second;
+}
+
 void Surface::drawText(
     int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const std::wstring& family, int pixelSize)
 {
     QPainter& painter = impl_->widget->painter;
-    QFont font(QString::fromStdWString(family));
-    font.setPixelSize(std::max(pixelSize, 1));
+    const QFont& font = cachedFont(family, pixelSize);
     painter.save();
     painter.setClipRect(QRect(x, y, w, h), Qt::IntersectClip);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(argb));
-    painter.drawText(QRect(x, y, w, h), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdWString(text));
+    // One line, left-aligned and centred vertically in the box. Laid-out texts are kept,
+    // so a repaint of the same texts (a drag, a scroll) skips shaping them again.
+    const QFontMetrics metrics(font);
+    painter.drawStaticText(QPoint(x, y + (h - metrics.height()) / 2), cachedText(text, font));
     painter.restore();
 }
 
@@ -746,5 +780,6 @@ bool Surface::screenPixel(int x, int y, uint32_t& rgb)
 }
 
 void* Surface::nativeHandle() const { return impl_->widget.get(); }
+void* Surface::activePainter() const { return &impl_->widget->painter; }
 
 } // namespace Platform::Gui

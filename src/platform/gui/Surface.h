@@ -92,6 +92,8 @@ public:
 
     // The opaque native handle of the layer (the QWidget), for the other parts of the layer.
     void* nativeHandle() const;
+    // The painter of the open drawing scope (a QPainter), for the layer's shape drawing.
+    void* activePainter() const;
 
 private:
     struct Impl;

@@ -1,0 +1,90 @@
+// The layer header column without its window: one row per layer with name, hidden and
+// locked state; selects the cursor layer, hides on click, selects a layer's objects on
+// Ctrl+click, moves layers by dragging, and inserts, deletes, renames, locks and hides
+// layers, each as one undo step.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "window/Painter.h"
+
+namespace Edit {
+class CommandDialogs;
+class EditService;
+}
+
+namespace Window {
+class Canvas;
+class StyleBrushList;
+}
+
+namespace Component {
+
+class TimelineView;
+
+class LayerHeader {
+public:
+    struct MenuItem {
+        std::wstring label; // empty: separator
+        bool grayed = false;
+        bool checked = false;
+        std::function<void()> action;
+        std::vector<MenuItem> sub;
+    };
+
+    LayerHeader(Edit::EditService& edit, TimelineView& view);
+
+    // Input in column pixels.
+    void mouseMove(int y);
+    void mouseLeave();
+    // False when no row is under the press.
+    bool leftPress(int y);
+    void drag(int y);
+    void leftRelease(bool ctrl);
+    void captureLost();
+    bool dragKey(int key);
+    void wheel(int delta);
+    // The context menu of the hovered layer (empty when none is hovered).
+    std::vector<MenuItem> contextMenu();
+
+    void insertLayer(int index);
+    void deleteLayer(int index);
+    void renameLayer(int index);
+    void showHideOthers(int index);
+
+    void drawRow(Window::Canvas& canvas, int layer, int width);
+    void paint(Window::Canvas& canvas, int width);
+    void setLook(Window::StyleBrushList* brushes, Window::TextFormat format);
+
+    // The hover tooltip of a layer: its name, offsets, volume and pan.
+    std::wstring tooltipText(int layer) const;
+    // Default name: the layer's name, else "Layer" and its number from 1.
+    std::wstring layerName(int layer) const;
+
+    Edit::CommandDialogs* dialogs = nullptr;
+    // Repaints one row of both columns (-1: the whole column).
+    std::function<void(int layer)> repaintLayer;
+    // Shows or retargets the layer setting pane.
+    std::function<void()> showLayerSetting;
+    // The pane's option items.
+    std::function<void(std::vector<MenuItem>& items)> addOptionItems;
+    int pressedLayer() const { return pressed_; }
+    int hoveredLayer() const;
+    bool moving() const { return moving_; }
+
+private:
+    void setHovered(int layer);
+
+    Edit::EditService& edit_;
+    TimelineView& view_;
+    Window::StyleBrushList* brushes_ = nullptr;
+    Window::TextFormat format_;
+    int textTop_ = 0;
+    int pressed_ = -1;
+    bool moving_ = false;
+    bool movedDuringPress_ = false;
+};
+
+} // namespace Component

@@ -1,0 +1,290 @@
+// Drawing of the object area's rows: background, layer ranges, tempo grid, the end of the
+// scene, the objects with their names and section markers, hover, focus and cursor.
+#include "ui/timeline/ObjectArea.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "edit/EffectManager.h"
+#include "edit/Layer.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "effect/core/EffectBase.h"
+#include "ui/timeline/TimelineBrush.h"
+#include "ui/timeline/TimelineView.h"
+#include "window/Canvas.h"
+#include "window/StyleBrushList.h"
+
+namespace Component {
+
+namespace {
+
+struct ObjectColour {
+    const char* gradient;
+    const char* select;
+};
+
+ObjectColour colourOf(const Edit::Object& object)
+{
+    int type = 10;
+    if (object.effects.empty())
+        return { "ObjectControl", "ObjectControlSelect" };
+    try {
+        type = Edit::EffectManager::getObjectType(object.effects);
+    } catch (const std::exception&) {
+        // An object without a usable first effect is drawn like a control.
+    }
+    switch (type) {
+    case 1:
+    case 3:
+        return { "ObjectVideo", "ObjectVideoSelect" };
+    case 2:
+        return { "ObjectAudio", "ObjectAudioSelect" };
+    case 4:
+    case 6:
+        return { "ObjectVideoFilter", "ObjectVideoFilterSelect" };
+    case 5:
+        return { "ObjectAudioFilter", "ObjectAudioFilterSelect" };
+    case 7:
+    case 9:
+        return { "ObjectVideoEffect", "ObjectVideoEffectSelect" };
+    case 8:
+        return { "ObjectAudioEffect", "ObjectAudioEffectSelect" };
+    default:
+        return { "ObjectControl", "ObjectControlSelect" };
+    }
+}
+
+bool objectEnabled(const Edit::Object& object)
+{
+    if (object.effects.empty())
+        return true;
+    if (object.effects.front()->type == Effect::EffectBase::typeFilter) {
+        for (const auto& effect : object.effects)
+            if (!effect->disable)
+                return true;
+        return false;
+    }
+    return !object.effects.front()->disable;
+}
+
+} // namespace
+
+void ObjectArea::setLook(Window::StyleBrushList* brushes, Window::TextFormat format)
+{
+    brushes_ = brushes;
+    format_ = std::move(format);
+}
+
+void ObjectArea::setTextTop(int lineHeight)
+{
+    nameTop_ = 6 + static_cast<int>((view_.layerHeight - 6 - lineHeight) / 2.0);
+}
+
+std::wstring ObjectArea::objectName(const Edit::Object& object) const
+{
+    if (!object.name.empty())
+        return object.name;
+    if (object.effects.empty())
+        return {};
+    const auto& first = *object.effects.front();
+    if (std::wstring_view(first.name) == L"フィルタオブジェクト" && object.effects.size() >= 2)
+        return object.effects[1]->getDisplayName();
+    return first.getDisplayName();
+}
+
+void ObjectArea::paint(Window::Canvas& canvas)
+{
+    for (int i = 0; i < view_.visibleLayers; ++i)
+        drawLayer(canvas, view_.firstLayer() + i);
+    if (rect_.width != 0 && rect_.height != 0 && brushes_)
+        canvas.drawRectOutline(float(rect_.left), float(rect_.top), float(rect_.right), float(rect_.bottom),
+            TimelineBrush::first(*brushes_, "BorderSelect"), 2, Window::Canvas::Dash::dash);
+}
+
+void ObjectArea::drawLayer(Window::Canvas& canvas, int layer)
+{
+    if (!brushes_ || layer < 0 || layer >= view_.firstLayer() + view_.visibleLayers || layer < view_.firstLayer())
+        return;
+    auto& brushes = *brushes_;
+    const auto& scene = view_.scene();
+    const int width = view_.objectAreaWidth();
+    const int height = view_.layerHeight;
+    const int top = (layer - view_.firstLayer()) * height;
+    Window::CanvasClip clip(canvas, 0, top, width, std::min(height, std::max(0, view_.objectAreaHeight() - top)));
+    const auto& slot = scene.getLayerSlot(layer);
+    const bool hidden = slot.layer->hide;
+    const char* background = layer == view_.hoveredLayer ? "LayerHover"
+        : layer == scene.cursorLayer                     ? "LayerSelect"
+        : hidden                                         ? "LayerDisable"
+                                                         : "Layer";
+    canvas.fillRect(0, 0, width, height, TimelineBrush::first(brushes, background));
+
+    const int64_t v0 = view_.firstFrame();
+    const int64_t v1 = v0 + int64_t(width) * 10000 / view_.zoom() + 1;
+    if (view_.displayLayerRange) {
+        const uint32_t range = TimelineBrush::first(brushes, "LayerRange");
+        const uint32_t frame = TimelineBrush::first(brushes, "LayerRangeFrame");
+        scene.forEachControlRange(layer, static_cast<int>(v0), static_cast<int>(std::min<int64_t>(v1, INT32_MAX)),
+            [&](int32_t s, int32_t e, bool last) {
+                const float t = float(view_.xOfFrame(s));
+                const float u = float(view_.xOfFrame(std::min<int64_t>(v1, int64_t(e) + 1)));
+                canvas.fillRect(int(t), 0, int(u - t), height, range);
+                canvas.drawLine(t + 1, 0, t + 1, float(height), frame, 2, Window::Canvas::Dash::solid);
+                canvas.drawLine(u - 1, 0, u - 1, float(height), frame, 2, Window::Canvas::Dash::solid);
+                if (last)
+                    canvas.drawLine(
+                        t + 2, float(height - 1), u - 2, float(height - 1), frame, 2, Window::Canvas::Dash::solid);
+            });
+    }
+    ObjectHitTest::TempoGrid grid;
+    if (view_.tempoGrid && hitTest_.tempoGrid(grid)) {
+        const auto first = static_cast<int64_t>((v0 - grid.u) * grid.v / grid.w);
+        const auto last = static_cast<int64_t>((v1 - grid.u) * grid.v / grid.w);
+        const int beats = std::max(scene.tempoBeatTime, 1);
+        for (int64_t i = first; i <= last; ++i) {
+            const float x = float(view_.xOfFrame(int64_t(std::ceil(double(i) * grid.w / grid.v + grid.u))));
+            const bool bar = grid.bars || i % beats == 0;
+            canvas.drawLine(x, 1, x, float(height), TimelineBrush::first(brushes, bar ? "Border" : "GuideLine"), 1,
+                Window::Canvas::Dash::dash);
+        }
+    }
+    const int64_t xe = view_.xOfFrame(int64_t(scene.lastFrame) + 1);
+    if (xe <= width) {
+        canvas.fillRect(int(xe), 0, int(width - xe), height,
+            TimelineBrush::first(brushes, layer == scene.cursorLayer ? "LayerSelect" : "LayerDisable"));
+        canvas.drawLine(float(xe), 1, float(xe), float(height), TimelineBrush::first(brushes, "GuideLine"), 1,
+            Window::Canvas::Dash::solid);
+    }
+    canvas.drawLine(
+        -1, 0, float(width + 1), 0, TimelineBrush::first(brushes, "Border"), 1, Window::Canvas::Dash::solid);
+    drawObjects(canvas, layer, width);
+    drawOverlays(canvas, layer, width);
+}
+
+void ObjectArea::drawObjects(Window::Canvas& canvas, int layer, int width)
+{
+    auto& brushes = *brushes_;
+    const auto& scene = view_.scene();
+    const auto& slot = scene.getLayerSlot(layer);
+    const bool hidden = slot.layer->hide;
+    const int bottom = view_.layerHeight;
+    const int64_t v0 = view_.firstFrame();
+    const int64_t v1 = v0 + int64_t(width) * 10000 / view_.zoom() + 1;
+    int64_t edge = -100000;
+    for (size_t i = slot.lowerBoundByEndFrame(static_cast<int>(v0));
+         i < slot.objects.size() && slot.objects[i]->start <= v1; ++i) {
+        const auto& object = *slot.objects[i];
+        if (object.end < v0)
+            continue;
+        int64_t left = view_.xOfFrame(object.start);
+        int64_t right = view_.xOfFrame(int64_t(object.end) + 1);
+        if (left < edge) {
+            if (edge >= right)
+                continue;
+            left = edge;
+        }
+        if (right == left) {
+            right = left + 1;
+            edge = right;
+        }
+        const ObjectColour colour = colourOf(object);
+        const int l = static_cast<int>(std::max<int64_t>(left, -1));
+        const int r = static_cast<int>(std::min<int64_t>(right, width + 1));
+        if (object.selected)
+            canvas.fillRect(l, 6, r - l, bottom - 6, TimelineBrush::first(brushes, colour.select));
+        else
+            canvas.fillHorizontalGradient(l, 6, r - l, bottom - 6, TimelineBrush::first(brushes, colour.gradient),
+                TimelineBrush::last(brushes, colour.gradient));
+        if (!object.selected && object.clipping) {
+            const int top = (3 * bottom + 15) / 4 + 1;
+            canvas.fillVerticalGradient(l, top, r - l, bottom - top,
+                TimelineBrush::first(brushes, "ClippingObjectFade"),
+                TimelineBrush::last(brushes, "ClippingObjectFade"));
+        }
+        if (right - left <= 5)
+            continue;
+        int x0 = static_cast<int>(left) + 4;
+        if (left + 4 <= 1 && view_.displayObjectNameFromHead)
+            x0 = 1;
+        if (right - x0 > 0) {
+            const bool enabled = !hidden && objectEnabled(object);
+            const int room = static_cast<int>(std::min<int64_t>(right, width) - x0);
+            // No glyph is narrower than a quarter of the font size: what lies beyond that
+            // many characters is clipped anyway and need not be laid out.
+            std::wstring name = objectName(object);
+            const size_t fits = static_cast<size_t>(room * 4 / std::max(format_.pixelSize, 1) + 1);
+            if (name.size() > fits)
+                name.resize(fits);
+            canvas.drawText(x0, nameTop_, room, bottom - nameTop_, name,
+                TimelineBrush::first(brushes, enabled ? "Text" : "TextDisable"), format_);
+        }
+        for (size_t k = 0; k < object.middlePoints.size(); ++k) {
+            const int64_t frame = int64_t(object.start) + object.middlePoints[k];
+            const float xp = float(((frame - v0) * 2 + 1) * view_.zoom() / 20000);
+            canvas.fillTriangle(std::max(float(left), xp - 4), 2, std::min(xp + 5, float(right)), 2, xp + 0.5f, 6,
+                TimelineBrush::first(brushes, "ObjectSection"));
+        }
+    }
+}
+
+void ObjectArea::drawOverlays(Window::Canvas& canvas, int layer, int width)
+{
+    auto& brushes = *brushes_;
+    const auto& scene = view_.scene();
+    const int bottom = view_.layerHeight;
+    const int64_t v0 = view_.firstFrame();
+    const int64_t v1 = v0 + int64_t(width) * 10000 / view_.zoom() + 1;
+    auto span = [&](const Edit::Object& object, float& k, float& m) {
+        k = float(view_.xOfFrame(object.start));
+        m = float(view_.xOfFrame(int64_t(object.end) + 1));
+        if (m == k)
+            m += 1;
+    };
+    if (const auto& object = hover_.object;
+        object && object->layer == layer && object->end >= v0 && object->start <= v1) {
+        float k = 0;
+        float m = 0;
+        span(*object, k, m);
+        const uint32_t select = TimelineBrush::first(brushes, "BorderSelect");
+        if (object->selected) {
+            if (mode_ == trimStartMode)
+                canvas.drawLine(k, 6, k, float(bottom), select, 2, Window::Canvas::Dash::solid);
+            else if (mode_ == trimEndMode) {
+                const float x = std::max(k, float(view_.xOfFrame(int64_t(object->end) + 1) - 1));
+                canvas.drawLine(x, 6, x, float(bottom), select, 2, Window::Canvas::Dash::solid);
+            }
+        } else {
+            canvas.drawRectOutline(
+                k, 6, m, float(bottom), TimelineBrush::first(brushes, "ObjectHover"), 2, Window::Canvas::Dash::solid);
+        }
+        if (hover_.part == HitPart::sectionPoint) {
+            const float xp
+                = float(((ObjectHitTest::pointFrame(*object, hover_.point) - v0) * 2 + 1) * view_.zoom() / 20000);
+            if (m - k > 3)
+                canvas.fillTriangle(std::max(k, xp - 4), 2, std::min(xp + 5, m), 2, xp + 0.5f, 6, select);
+            if (object->selected && mode_ == sectionMode)
+                canvas.drawLine(xp, 6, xp, float(bottom), select, 2, Window::Canvas::Dash::solid);
+        }
+    }
+    if (const auto& object = focusMirror_;
+        object && object->layer == layer && !object->selected && object->end >= v0 && object->start <= v1) {
+        float k = 0;
+        float m = 0;
+        span(*object, k, m);
+        canvas.drawRectOutline(k + 0.5f, 6.5f, m - 0.5f, float(bottom) - 0.5f,
+            TimelineBrush::first(brushes, "BorderSelect"), 2, Window::Canvas::Dash::dots);
+    }
+    const int64_t c = scene.cursorFrame;
+    if (c >= v0 && c <= v1) {
+        const float k = float(view_.xOfFrame(c));
+        const float j = float(view_.xOfFrame(c + 1));
+        if (j - k > 1 && view_.displayFrameCursorWide)
+            canvas.fillRect(int(k), 1, int(j - k), bottom - 1, TimelineBrush::first(brushes, "FrameCursorWide"));
+        else
+            canvas.drawLine(
+                k, 1, k, float(bottom), TimelineBrush::first(brushes, "FrameCursor"), 1, Window::Canvas::Dash::solid);
+    }
+}
+
+} // namespace Component

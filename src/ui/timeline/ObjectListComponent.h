@@ -1,0 +1,79 @@
+// The object list pane: one entry per layer with an object at the cursor frame, with its
+// icon, name, show/enable check and preview lock; clicks focus and select like the
+// timeline, and its menu offers the clipboard, group commands and the kind filters.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "foundation/IniFile.h"
+#include "ui/timeline/ObjectListing.h"
+#include "window/LayoutVector.h"
+#include "window/WindowClient.h"
+#include "window/WindowControl.h"
+
+namespace Control {
+class TitleHeaderControl;
+}
+
+namespace Edit {
+class EditService;
+class Object;
+}
+
+namespace Window {
+class WindowService;
+}
+
+namespace Component {
+
+class ObjectListComponent : public Window::WindowClient {
+public:
+    static constexpr const wchar_t* paneTitle = L"オブジェクトリスト";
+
+    ObjectListComponent(
+        Window::WindowService& service, Edit::EditService& edit, const System::IniFile& style, System::IniFile& store);
+    ~ObjectListComponent() override;
+
+    void procPaint() override;
+    void procMove() override;
+    void setVisible(bool visible) override;
+    void createWindowMenu(Window::BaseMenu& menu) override;
+    // The application holds the pane; docking and undocking ask it through recreate to
+    // build the pane anew (false while it is not set).
+    bool recreateInstance() override { return recreate && recreate(); }
+    std::function<bool()> recreate;
+
+    void rebuildList();
+    const std::vector<std::shared_ptr<Edit::Object>>& listed() const { return listed_; }
+    ObjectListing& listing() { return listing_; }
+
+private:
+    // The drawn entries: a row per listed object, with its check and lock areas.
+    class Rows : public Window::WindowControl {
+    public:
+        Rows(Window::LayoutVector& area, int top, ObjectListComponent& pane);
+        void procPaint() override;
+        void procLButtonDown(int x, int y) override;
+        void procCaptureLost() override;
+        void procHoldRelease() override;
+        void procContextMenu(int x, int y) override;
+
+    private:
+        ObjectListComponent& pane_;
+    };
+
+    void showMenu();
+
+    Edit::EditService& edit_;
+    ObjectListing listing_;
+    System::Config::Binding binding_;
+    int itemHeight_;
+    Window::LayoutVector root_;
+    std::unique_ptr<Control::TitleHeaderControl> header_;
+    std::unique_ptr<Rows> rows_;
+    std::vector<std::shared_ptr<Edit::Object>> listed_;
+};
+
+} // namespace Component

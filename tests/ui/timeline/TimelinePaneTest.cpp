@@ -1,0 +1,188 @@
+// The timeline pane in a real main window (offscreen): a project opened through the edit
+// service, then gestures sent as the window's input records through the toolkit's input
+// routing: drag an object, trim an edge, drop a file; each undone and redone.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "TimelineFixture.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/InputRecord.h"
+#include "platform/gui/Surface.h"
+#include "ui/timeline/EditComponent.h"
+#include "ui/timeline/EditLayerObjectControl.h"
+#include "ui/timeline/LayerSettingComponent.h"
+#include "ui/timeline/ObjectListComponent.h"
+#include "ui/timeline/TimeGaugeControl.h"
+#include "window/WindowMouseService.h"
+#include "window/WindowService.h"
+
+namespace {
+
+class ApplicationEnvironment : public testing::Environment {
+public:
+    void SetUp() override { application_ = std::make_unique<Platform::Gui::Application>(argc_, argv_); }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[24] = "ui-timeline-tests";
+    char* argv_[2] = { name_, nullptr };
+    std::unique_ptr<Platform::Gui::Application> application_;
+};
+
+auto* const environment = testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+using Kind = Platform::Gui::InputRecord::Kind;
+
+class Pane : public TimelineTest::Fixture {
+public:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        Window::WindowMouseService::instance().reset();
+        service->commandHooks.inputEffectNameForFile = [](const std::wstring& file) -> std::wstring {
+            return System::FileName::getExtension(file) == L"png" ? L"画像ファイル" : L"";
+        };
+        ASSERT_TRUE(service->loadProject(
+            System::toWide(std::string(VETREL2_FIXTURES) + "/timeline/sample.vtp2"), false, false, false));
+        windowService = std::make_unique<Window::WindowService>(store, style);
+        timeline = std::make_unique<Component::EditComponent>(*windowService, *service, style, store);
+        windowService->updateLayout();
+        timeline->view().refreshScene();
+    }
+    void TearDown() override
+    {
+        timeline.reset();
+        windowService.reset();
+        Fixture::TearDown();
+    }
+
+    Component::TimelineView& paneView() { return timeline->view(); }
+    // Window coordinates of a frame and the middle of a layer row in the object area.
+    int wx(int frame) { return timeline->objectArea().fullRect.x + static_cast<int>(paneView().xOfFrame(frame)); }
+    int wy(int layer)
+    {
+        return timeline->objectArea().fullRect.y + (layer - paneView().firstLayer()) * paneView().layerHeight
+            + paneView().layerHeight / 2;
+    }
+    void send(Kind kind, int x, int y)
+    {
+        Platform::Gui::InputRecord record;
+        record.kind = kind;
+        record.x = x;
+        record.y = y;
+        tick += 1000;
+        record.tick = tick;
+        windowService->filterInput(&windowService->mainWindow(), record);
+    }
+    void drag(int x0, int y0, int x1, int y1)
+    {
+        send(Kind::mouseMove, x0, y0);
+        send(Kind::leftDown, x0, y0);
+        send(Kind::mouseMove, (x0 + x1) / 2, (y0 + y1) / 2);
+        send(Kind::mouseMove, x1, y1);
+        send(Kind::leftUp, x1, y1);
+    }
+
+    System::IniFile store;
+    std::unique_ptr<Window::WindowService> windowService;
+    std::unique_ptr<Component::EditComponent> timeline;
+    uint64_t tick = 10000;
+};
+
+TEST_F(Pane, ShowsTheOpenedScene)
+{
+    EXPECT_GT(timeline->objectArea().fullRect.w, 400);
+    EXPECT_GT(paneView().visibleLayers, 5);
+    EXPECT_EQ(paneView().layerRange, std::max(paneView().visibleLayers, 6 + paneView().visibleLayers / 2));
+    EXPECT_EQ(layout(),
+        "0:0-149 0:150-299 1:30-449[120,300] 2:0-89 2:90-179 3:60-359 4:0-599 5:200-399 6:100-100 "
+        "6:101-250");
+}
+
+TEST_F(Pane, ScrollBarStripMovesToTheTop)
+{
+    const auto below = timeline->objectArea().fullRect;
+    paneView().displayScrollBarUp = 1;
+    timeline->updateScrollBarPlacement();
+    const auto above = timeline->objectArea().fullRect;
+    EXPECT_EQ(above.y, below.y + paneView().scrollBarSize);
+    EXPECT_EQ(above.h, below.h);
+    EXPECT_EQ(timeline->timeRuler().fullRect.y, below.y - paneView().timeGaugeHeight + paneView().scrollBarSize);
+}
+
+TEST_F(Pane, DragAnObjectThenUndoAndRedo)
+{
+    const std::string before = serialise();
+    drag(wx(200), wy(3), wx(400), wy(8));
+    EXPECT_EQ(layout(),
+        "0:0-149 0:150-299 1:30-449[120,300] 2:0-89 2:90-179 4:0-599 5:200-399 6:100-100 6:101-250 "
+        "8:260-559");
+    expectOneUndoStep(before, serialise());
+}
+
+TEST_F(Pane, TrimAnEdgeThenUndoAndRedo)
+{
+    const std::string before = serialise();
+    drag(wx(300) - 2, wy(0), wx(348) - 2, wy(0));
+    EXPECT_EQ(scene().getLayerSlot(0).objects.at(1)->end, 347) << "the end follows the pointer by 48 frames";
+    expectOneUndoStep(before, serialise());
+}
+
+TEST_F(Pane, DropAFileThenUndoAndRedo)
+{
+    const std::string file = std::string(VETREL2_FIXTURES) + "/image/two-pixels.png";
+    const std::string before = serialise();
+    Platform::Gui::InputRecord over;
+    over.kind = Kind::dropOver;
+    over.x = wx(100);
+    over.y = wy(10);
+    over.files = { System::toWide(file) };
+    windowService->filterInput(&windowService->mainWindow(), over);
+    EXPECT_TRUE(over.accepted);
+    Platform::Gui::InputRecord drop = over;
+    drop.kind = Kind::drop;
+    drop.accepted = false;
+    windowService->filterInput(&windowService->mainWindow(), drop);
+    EXPECT_TRUE(drop.accepted);
+    const auto& slot = scene().getLayerSlot(10);
+    ASSERT_EQ(slot.objects.size(), 1u);
+    EXPECT_EQ(slot.objects.front()->start, 100);
+    EXPECT_EQ(std::wstring(slot.objects.front()->effects.front()->name), L"画像ファイル");
+    expectOneUndoStep(before, serialise());
+
+    Platform::Gui::InputRecord refused = over;
+    refused.files = { L"/tmp/unknown.xyz" };
+    refused.accepted = false;
+    windowService->filterInput(&windowService->mainWindow(), refused);
+    EXPECT_FALSE(refused.accepted) << "no input takes the file: no marker, no drop";
+}
+
+TEST_F(Pane, LayerSettingPaneFollowsTheCursorLayerWhenAsked)
+{
+    Component::LayerSettingComponent pane(*windowService, *service, style, store);
+    windowService->updateLayout();
+    pane.refreshTarget(true);
+    ASSERT_EQ(pane.setting().target(), scene().getLayerSlot(0).layer);
+    paneView().setCurrentLayer(1);
+    EXPECT_EQ(pane.setting().target(), scene().getLayerSlot(0).layer) << "the option is off";
+    pane.clickLayerChangeTarget = 1;
+    paneView().setCurrentLayer(2);
+    EXPECT_EQ(pane.setting().target(), scene().getLayerSlot(2).layer);
+    EXPECT_EQ(pane.setting().title(), L"Layer3");
+}
+
+TEST_F(Pane, ObjectListFollowsTheCursorFrame)
+{
+    Component::ObjectListComponent pane(*windowService, *service, style, store);
+    windowService->updateLayout();
+    pane.rebuildList();
+    EXPECT_EQ(pane.listed().size(), 5u) << "layers 0, 1, 3, 4 and 6 hold an object at frame 180";
+    service->setCurrentFrame(590);
+    ASSERT_EQ(pane.listed().size(), 1u);
+    EXPECT_EQ(pane.listed().front()->layer, 4);
+}
+
+} // namespace
