@@ -1,0 +1,41 @@
+// The row of a number item: a name button and one slider for the value at the point
+// the pane shows, or two (this point and the next) when the section view asks for it.
+// A drag or a typed entry is one undo step, copied to the other selected objects.
+#pragma once
+
+#include <memory>
+
+#include "effect/item/EffectItemNumber.h"
+#include "ui/settings/EffectItemControl.h"
+
+namespace Component {
+
+class NumberSlider;
+
+class EffectItemNumberControl : public EffectItemControl<Effect::EffectItemNumber> {
+public:
+    EffectItemNumberControl(
+        EffectSetting& block, const std::shared_ptr<Effect::EffectBase>& effect, Effect::EffectItem& item);
+    ~EffectItemNumberControl() override;
+
+    void procMove() override;
+    void updateSection() override;
+    void updateValue() override;
+    void paintValue(Window::Painter& painter) override;
+
+    bool showsTwo() const;
+    int getPointIndex() const;
+    // Writes one point value of the item (and of the same items of the other selected
+    // objects) in its own update section.
+    void setPointValue(int index, double value);
+
+    int valueCount = 0;
+    int shownIndex = 0;
+    std::unique_ptr<NumberSlider> startSlider;
+    std::unique_ptr<NumberSlider> endSlider;
+
+private:
+    void beginChange();
+};
+
+} // namespace Component

@@ -1,0 +1,49 @@
+// What the application shell calls to have the object setting pane: makes the pane on
+// the given services, docks it as a pane of the main window, plugs it into the edit
+// service's refreshes and installs the rows of the items. Rebuilding the pane (after
+// it floated or docked) goes through here too.
+#pragma once
+
+#include <memory>
+
+#include "ui/settings/SettingComponent.h"
+
+namespace Component {
+
+class SettingPane {
+public:
+    struct Services {
+        Window::WindowService& window;
+        Edit::EditService& edit;
+        Event::EventService* events = nullptr;
+        // The style store; its section "Layout" gives the pane's sizes.
+        const System::IniFile& style;
+        // The expression reader of the number rows; empty: plain numbers only.
+        SettingComponent::Calculator calculator;
+        // The filter list and preset menus, from the popup-menu builders; empty: not shown.
+        SettingComponent::MenuFiller filterMenu;
+        SettingComponent::MenuFiller presetMenu;
+        // The shortcut table's lookup and the held modifiers, for a block's keys.
+        std::function<int(int key)> findKeyCommand;
+        std::function<int()> heldModifiers;
+        Edit::CommandDialogs* dialogs = nullptr;
+    };
+
+    explicit SettingPane(Services services);
+    ~SettingPane();
+    SettingPane(const SettingPane&) = delete;
+    SettingPane& operator=(const SettingPane&) = delete;
+
+    SettingComponent& pane() { return *pane_; }
+
+    // Reads a plain decimal number with optional spaces around it.
+    static std::optional<double> plainNumber(const std::wstring& text);
+
+private:
+    void create();
+
+    Services services_;
+    std::unique_ptr<SettingComponent> pane_;
+};
+
+} // namespace Component
