@@ -45,9 +45,9 @@ void EffectSettingHeader::build()
         buttons_.push_back(Button::clipping);
         buttons_.push_back(Button::camera);
     }
-    title = effect->getDisplayName();
+    title = effect->name;
     if (output)
-        title += std::wstring(L" [") + output->getDisplayName() + L"]";
+        title += std::wstring(L" [") + output->name + L"]";
 }
 
 Window::MouseRect EffectSettingHeader::foldRect() const { return { fullRect.x, fullRect.y, buttonSize, fullRect.h }; }

@@ -13,9 +13,17 @@ namespace Component {
 class SettingPane {
 public:
     struct Services {
+        Services(Window::WindowService& window_, Edit::EditService& edit_, Event::EventService* events_,
+            const System::IniFile& style_)
+            : window(window_)
+            , edit(edit_)
+            , events(events_)
+            , style(style_)
+        {
+        }
         Window::WindowService& window;
         Edit::EditService& edit;
-        Event::EventService* events = nullptr;
+        Event::EventService* events;
         // The style store; its section "Layout" gives the pane's sizes.
         const System::IniFile& style;
         // The expression reader of the number rows; empty: plain numbers only.
