@@ -97,21 +97,17 @@ void EffectItemBaseControl::procPaint()
 {
     if (!canPaint())
         return;
-    window->beginPaint();
-    Window::SurfacePainter painter(*window);
-    paint(painter);
-    window->endPaint();
+    settingComponent.paintInViewport([this](Window::Painter& painter) { paint(painter); });
 }
 
 void EffectItemBaseControl::repaint()
 {
     if (!canPaint() || !window)
         return;
-    window->beginPaint();
-    Window::SurfacePainter painter(*window);
-    paintBackground(painter, true);
-    paintValue(painter);
-    window->endPaint();
+    settingComponent.paintInViewport([this](Window::Painter& painter) {
+        paintBackground(painter, true);
+        paintValue(painter);
+    });
 }
 
 } // namespace Component

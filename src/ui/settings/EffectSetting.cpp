@@ -333,10 +333,7 @@ void EffectSetting::procPaint()
 {
     if (!canPaint())
         return;
-    window->beginPaint();
-    Window::SurfacePainter painter(*window);
-    paint(painter);
-    window->endPaint();
+    settingComponent.paintInViewport([this](Window::Painter& painter) { paint(painter); });
 }
 
 std::vector<std::shared_ptr<EffectBase>> EffectSetting::effectsFromHere() const

@@ -302,10 +302,7 @@ void EffectSettingHeader::procPaint()
 {
     if (!canPaint())
         return;
-    window->beginPaint();
-    Window::SurfacePainter painter(*window);
-    paint(painter);
-    window->endPaint();
+    block.settingComponent.paintInViewport([this](Window::Painter& painter) { paint(painter); });
 }
 
 } // namespace Component

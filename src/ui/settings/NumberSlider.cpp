@@ -205,10 +205,7 @@ void NumberSlider::procPaint()
 {
     if (!canPaint())
         return;
-    window->beginPaint();
-    Window::SurfacePainter painter(*window);
-    paint(painter);
-    window->endPaint();
+    pane.paintInViewport([this](Window::Painter& painter) { paint(painter); });
 }
 
 } // namespace Component

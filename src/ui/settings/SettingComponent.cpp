@@ -15,6 +15,7 @@
 #include "ui/settings/EffectItemBaseControl.h"
 #include "ui/settings/EffectSetting.h"
 #include "ui/settings/EffectSettingHeader.h"
+#include "ui/settings/OffsetPainter.h"
 #include "ui/settings/SettingGeometry.h"
 #include "ui/settings/SettingHeader.h"
 #include "window/PopupMenu.h"
@@ -361,9 +362,20 @@ void SettingComponent::paint(Window::Painter& painter)
         painter.fillRect(viewport.x, from, viewport.w, viewport.y + viewport.h - from,
             brushes.get(Window::StyleBrushList::Background).argb());
     header->paint(painter);
-    for (const auto& block : blocks)
-        block->paint(painter);
     paintScrollBar(painter);
+}
+
+void SettingComponent::paintInViewport(const std::function<void(Window::Painter& painter)>& draw)
+{
+    if (dock.hide || !window || viewport.w <= 0 || viewport.h <= 0)
+        return;
+    window->beginPaint();
+    window->beginPaint(viewport.x, viewport.y, viewport.w, viewport.h);
+    Window::SurfacePainter surface(*window);
+    OffsetPainter painter(surface, -viewport.x, -viewport.y);
+    draw(painter);
+    window->endPaint();
+    window->endPaint();
 }
 
 void SettingComponent::procPaint()
@@ -373,6 +385,10 @@ void SettingComponent::procPaint()
     window->beginPaint();
     Window::SurfacePainter painter(*window);
     paint(painter);
+    paintInViewport([this](Window::Painter& inner) {
+        for (const auto& block : blocks)
+            block->paint(inner);
+    });
     window->endPaint();
 }
 

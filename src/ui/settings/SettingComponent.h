@@ -112,6 +112,8 @@ public:
     void fillOptionMenu(Window::BaseMenu& menu);
 
     void paint(Window::Painter& painter);
+    // Draws with window coordinates, clipped to the area the blocks scroll in, at once.
+    void paintInViewport(const std::function<void(Window::Painter& painter)>& draw);
 
     Edit::EditService& edit;
     Event::EventService* events;

@@ -128,7 +128,12 @@ void SettingHeader::paint(Window::Painter& painter)
             painter.fillRect(
                 xOf(frame - int(target->start)), gauge.y + 2, 2, gauge.h - 4, brushes.get(Id::BorderFocus).argb());
         const std::wstring label = std::to_wstring(frame - int(target->start) + 1) + L" / " + std::to_wstring(length);
-        painter.drawText(left, gauge.y + 1, width, barTop - gauge.y - 1, label, text, format);
+        int labelWidth = 0;
+        int labelHeight = 0;
+        painter.measureText(label, format, labelWidth, labelHeight);
+        // At the right end, clear of the frame mark at the object's start.
+        const int labelLeft = std::max(left + width - labelWidth, left);
+        painter.drawText(labelLeft, gauge.y + 1, left + width - labelLeft, barTop - gauge.y - 1, label, text, format);
     }
     // The two buttons: a preset mark (three lines) and a plus.
     const uint32_t ink = buttonsEnabled ? text : dim;
