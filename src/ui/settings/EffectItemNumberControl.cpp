@@ -2,16 +2,24 @@
 #include "ui/settings/EffectItemNumberControl.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
+#include "edit/EditCommand.h"
 #include "edit/EditService.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumberGroup.h"
+#include "effect/movement/MovementBase.h"
+#include "foundation/Log.h"
+#include "foundation/StringHelper.h"
 #include "ui/settings/EffectSetting.h"
 #include "ui/settings/NumberSlider.h"
 #include "ui/settings/SettingGeometry.h"
+#include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
 #include "window/WindowService.h"
 
@@ -155,6 +163,140 @@ void EffectItemNumberControl::paintValue(Window::Painter& painter)
     startSlider->paint(painter);
     if (endSlider->visible)
         endSlider->paint(painter);
+}
+
+} // namespace Component
+
+namespace Component {
+
+namespace {
+// Every item the change acts on: the group's members when the group is enabled.
+std::vector<EffectItemNumber*> movingItems(EffectItemNumber& item)
+{
+    if (item.group && item.group->active)
+        return item.group->members;
+    return { &item };
+}
+
+std::wstring joined(const std::vector<double>& values)
+{
+    std::wstring text;
+    for (double value : values) {
+        if (!text.empty())
+            text += L",";
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%f", value);
+        std::string number = buffer;
+        System::trimTrailingZeros(number);
+        text += System::toWide(number);
+    }
+    return text;
+}
+} // namespace
+
+void EffectItemNumberControl::procLButtonDown(int x, int)
+{
+    if (x < marginWidth + headerWidth)
+        showMovementMenu();
+}
+
+void EffectItemNumberControl::showMovementMenu()
+{
+    Window::PopupMenu menu;
+    fillMovementMenu(menu);
+    // A chosen movement rebuilds the blocks from the loop: this row outlives the menu.
+    menu.show();
+}
+
+void EffectItemNumberControl::fillMovementMenu(Window::BaseMenu& menu)
+{
+    const auto* current = item->movement;
+    if (settingComponent.movementList)
+        for (const Effect::MovementBase* movement : settingComponent.movementList(*item))
+            menu.insertItem(movement->name, [this, movement] { updateMovement(movement); })
+                .setRadioCheck()
+                .setChecked(movement == current);
+    if (!current)
+        return;
+    bool separated = false;
+    auto flag = [&](const wchar_t* text, int bit) {
+        if (!separated)
+            menu.insertSeparator();
+        separated = true;
+        menu.insertItem(text, [this, bit] { updateMovementFlag(bit); }).setChecked((item->flags & bit) != 0);
+    };
+    if (current->acceleration >= 0)
+        flag(L"加速", EffectItemNumber::flagAcceleration);
+    if (current->deceleration >= 0)
+        flag(L"減速", EffectItemNumber::flagDeceleration);
+    if ((current->ignoreMiddlePoints == 0 || current->ignoreMiddlePoints == 1) && current->fixedPointCount < 0)
+        flag(L"中間点無視", EffectItemNumber::flagIgnoreMiddlePoints);
+    auto target = settingComponent.target;
+    if (!current->defaultParams.empty()) {
+        menu.insertSeparator();
+        menu.insertItem(L"設定 : " + joined(item->syncMovementParams()), [this, target] {
+            Edit::EditCommand(settingComponent.edit, settingComponent.dialogs).showMovementSettingDialog(target, *item);
+        });
+    }
+    if (item->group) {
+        menu.insertSeparator();
+        auto* group = item->group;
+        menu.insertItem(L"グループ化 " + group->getMemberLabel(),
+                [this, target, group] {
+                    Edit::EditCommand(settingComponent.edit, settingComponent.dialogs)
+                        .toggleMovementGroup(target, *group, *item);
+                })
+            .setChecked(group->active != 0);
+    }
+}
+
+void EffectItemNumberControl::updateMovement(const Effect::MovementBase* movement)
+{
+    const auto object = settingComponent.target;
+    if (!object || !movement)
+        return;
+    System::Log::info("Component::EffectItemNumberControl::updateMovement", L"set move type [%ls] layer=%d frame=%d",
+        movement->name, int(object->layer), int(object->start));
+    Edit::UpdateSection section(settingComponent.edit);
+    EffectEditing::effectListFlags(section, object);
+    section.beginUndoStep();
+    ItemValueCommit::forEachSameItem(section, object, effect, *item,
+        [&section, movement](const std::shared_ptr<Edit::Object>& each, EffectItemNumber& number) {
+            if (number.movement == movement)
+                return;
+            section.undoService().addObjectUndoSection(each);
+            for (EffectItemNumber* member : movingItems(number)) {
+                member->movement = movement;
+                member->resizeValues(static_cast<int>(each->middlePoints.size()) + 2);
+                member->applyMovementDefaults(*each);
+            }
+        });
+}
+
+void EffectItemNumberControl::updateMovementFlag(int bit)
+{
+    const auto object = settingComponent.target;
+    if (!object || !item->movement)
+        return;
+    System::Log::info("Component::EffectItemNumberControl::updateMovementFlag",
+        "toggle move flag [%d] layer=%d frame=%d", bit, int(object->layer), int(object->start));
+    const bool on = (item->flags & bit) == 0;
+    const Effect::MovementBase* shown = item->movement;
+    Edit::UpdateSection section(settingComponent.edit);
+    EffectEditing::effectListFlags(section, object);
+    section.beginUndoStep();
+    ItemValueCommit::forEachSameItem(section, object, effect, *item,
+        [&section, shown, bit, on](const std::shared_ptr<Edit::Object>& each, EffectItemNumber& number) {
+            if (number.movement != shown)
+                return;
+            section.undoService().addObjectUndoSection(each);
+            for (EffectItemNumber* member : movingItems(number)) {
+                if (((member->flags & bit) != 0) == on)
+                    continue;
+                member->flags ^= bit;
+                member->resizeValues(static_cast<int>(each->middlePoints.size()) + 2);
+            }
+        });
 }
 
 } // namespace Component

@@ -8,6 +8,14 @@
 #include "effect/item/EffectItemNumber.h"
 #include "ui/settings/EffectItemControl.h"
 
+namespace Effect {
+class MovementBase;
+}
+
+namespace Window {
+class BaseMenu;
+}
+
 namespace Component {
 
 class NumberSlider;
@@ -19,6 +27,7 @@ public:
     ~EffectItemNumberControl() override;
 
     void procMove() override;
+    void procLButtonDown(int x, int y) override;
     void updateSection() override;
     void updateValue() override;
     void paintValue(Window::Painter& painter) override;
@@ -28,6 +37,15 @@ public:
     // Writes one point value of the item (and of the same items of the other selected
     // objects) in its own update section.
     void setPointValue(int index, double value);
+
+    // The movement menu of the name button: the movements, the flags the current one
+    // offers, its settings and the movement group.
+    void showMovementMenu();
+    void fillMovementMenu(Window::BaseMenu& menu);
+    // Gives the item (or its enabled group) another movement, on every selected object.
+    void updateMovement(const Effect::MovementBase* movement);
+    // Flips one movement flag of the item (or its enabled group), on every selected object.
+    void updateMovementFlag(int bit);
 
     int valueCount = 0;
     int shownIndex = 0;

@@ -28,6 +28,8 @@ class EventService;
 
 namespace Effect {
 class EffectBase;
+class EffectItemNumber;
+class MovementBase;
 }
 
 namespace Window {
@@ -152,6 +154,8 @@ public:
     std::function<int()> heldModifiers = [] { return 0; };
     // The dialogs of the edit commands (alias names); null: those commands do nothing.
     Edit::CommandDialogs* dialogs = nullptr;
+    // The movements a number row offers for its item, in menu order.
+    std::function<std::vector<const Effect::MovementBase*>(const Effect::EffectItemNumber& item)> movementList;
     MenuFiller filterMenu;
     MenuFiller presetMenu;
     Recreate recreate;

@@ -6,6 +6,7 @@
 
 #include "edit/EditService.h"
 #include "effect/item/ItemControlFactory.h"
+#include "effect/movement/MovementList.h"
 #include "ui/settings/EffectItemCheckButtonControl.h"
 #include "ui/settings/EffectItemCheckControl.h"
 #include "ui/settings/EffectItemNumberControl.h"
@@ -39,6 +40,17 @@ std::shared_ptr<Effect::ItemControl> makeRow(Effect::ItemControlKind kind, Effec
     return std::make_shared<EffectItemValueControl>(*block, effect, item);
 }
 } // namespace
+
+std::vector<const Effect::MovementBase*> SettingPane::builtinMovements(const Effect::EffectItemNumber& item)
+{
+    std::vector<const Effect::MovementBase*> list;
+    for (const auto& movement : Effect::MovementList::builtins())
+        if (movement->listed)
+            list.push_back(movement.get());
+    if (item.extraMovements)
+        item.extraMovements(list);
+    return list;
+}
 
 std::optional<double> SettingPane::plainNumber(const std::wstring& text)
 {
@@ -74,6 +86,7 @@ void SettingPane::create()
     auto& pane = *pane_;
     pane.calculator = services_.calculator ? services_.calculator : SettingComponent::Calculator(&plainNumber);
     pane.filterMenu = services_.filterMenu;
+    pane.movementList = services_.movementList ? services_.movementList : &builtinMovements;
     pane.presetMenu = services_.presetMenu;
     if (services_.findKeyCommand)
         pane.findKeyCommand = services_.findKeyCommand;

@@ -31,6 +31,8 @@ public:
         // The filter list and preset menus, from the popup-menu builders; empty: not shown.
         SettingComponent::MenuFiller filterMenu;
         SettingComponent::MenuFiller presetMenu;
+        // The movements of the number rows' menu; empty: the built-in movements.
+        std::function<std::vector<const Effect::MovementBase*>(const Effect::EffectItemNumber& item)> movementList;
         // The shortcut table's lookup and the held modifiers, for a block's keys.
         std::function<int(int key)> findKeyCommand;
         std::function<int()> heldModifiers;
@@ -44,6 +46,8 @@ public:
 
     SettingComponent& pane() { return *pane_; }
 
+    // The listed built-in movements and the item's own additions.
+    static std::vector<const Effect::MovementBase*> builtinMovements(const Effect::EffectItemNumber& item);
     // Reads a plain decimal number with optional spaces around it.
     static std::optional<double> plainNumber(const std::wstring& text);
 
