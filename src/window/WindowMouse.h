@@ -58,6 +58,8 @@ public:
     virtual void procKillFocus(WindowMouse*) { }
     virtual void procContextMenu(int, int) { }
     virtual bool procFocusIme(ImeState&) { return false; }
+    // The input method's composition so far (empty when it ends), caret inside it.
+    virtual void procImePreedit(const std::wstring&, int) { }
     virtual bool procDropOver(int, int, DropRecord&) { return false; }
     virtual bool procDrop(int, int, DropRecord&) { return false; }
     virtual void procDropLeave() { }

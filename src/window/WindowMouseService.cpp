@@ -340,6 +340,10 @@ bool WindowMouseService::dispatchMessage(Platform::Gui::Surface* window, Record&
         if (record.alt)
             return systemKeyResult_;
         return focus_ ? focus_->procChar(record.character) : false;
+    case Kind::imePreedit:
+        if (focus_)
+            focus_->procImePreedit(record.text, record.key);
+        return focus_ != nullptr;
     case Kind::imeCommit:
         if (focus_ && ime_.associated && !record.text.empty())
             focus_->procText(record.text);

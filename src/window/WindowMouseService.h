@@ -93,6 +93,21 @@ public:
     void releaseGuard() { guard_ = false; }
 
     void beginDrag(int x, int y, const MouseCursor& cursor);
+    // A press that acts at once (a button): it counts as a drag already moved, so no
+    // threshold applies and the release is reported as handled.
+    void setDragMoved()
+    {
+        dragging_ = capture_ != nullptr;
+        moved_ = true;
+    }
+    // True once the current press moved past the drag threshold.
+    bool dragMoved() const { return dragging_ && moved_; }
+    // Hands the press in progress to another receiver (a bar passes it to its thumb).
+    void passCapture(WindowMouse& receiver)
+    {
+        capture_ = &receiver;
+        dragging_ = false;
+    }
     bool killFocus(WindowMouse* next);
     void takeFocus(WindowMouse& receiver);
     void leaveHover();

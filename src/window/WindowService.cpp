@@ -11,6 +11,7 @@
 #include "platform/gui/Surface.h"
 #include "window/ListBox.h"
 #include "window/StyleBrushList.h"
+#include "window/SurfaceRenderTarget.h"
 #include "window/SurfacePainter.h"
 #include "window/ToolTips.h"
 #include "window/WindowClient.h"
@@ -69,6 +70,10 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
     , controlFormat_(styleFont(style, "Control"))
 {
     surface_ = std::make_unique<Platform::Gui::Surface>(title, x, y, w, h, 256);
+    auto target = std::make_unique<SurfaceRenderTarget>(*surface_, *brushes_);
+    target->controlFont = controlFormat_;
+    target->editFont = styleFont(style, "EditControl");
+    renderTarget_ = std::move(target);
     window = surface_.get();
     Platform::Gui::Surface* surface = surface_.get();
     footer_ = std::make_unique<WindowFooter>(

@@ -23,6 +23,7 @@ class Surface;
 
 namespace Window {
 
+class RenderTarget;
 class ShortcutTable;
 class StyleBrushList;
 class WindowFooter;
@@ -133,6 +134,7 @@ private:
     TextFormat controlFormat_;
     WindowMenuManager menus_;
     std::unique_ptr<Platform::Gui::Surface> surface_;
+    std::unique_ptr<RenderTarget> renderTarget_;
     std::unique_ptr<WindowFooter> footer_;
     std::unordered_map<int, std::function<void()>> waitHandles_;
     std::unordered_map<std::wstring, WindowClientReference> clients_;

@@ -30,6 +30,7 @@ struct InputRecord {
         activate,
         deactivate,
         focusOut,
+        imePreedit, // text: the composition so far; key: the caret inside it
     };
 
     Kind kind = Kind::mouseMove;
@@ -41,7 +42,7 @@ struct InputRecord {
     bool alt = false; // Alt held: keys take the system-key path, a left press may act as right
     bool autoRepeat = false;
     uint64_t tick = 0; // milliseconds of a steady clock
-    std::wstring text; // imeCommit
+    std::wstring text; // imeCommit and imePreedit
     std::vector<std::wstring> files; // dropOver and drop
     bool accepted = false; // set by the dispatch when a receiver takes the dropped files
 };

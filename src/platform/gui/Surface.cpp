@@ -10,11 +10,15 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QPen>
+#include <QPolygonF>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -230,9 +234,16 @@ protected:
         record.autoRepeat = event->isAutoRepeat();
         record.tick = tickNow();
         bool handled = record.key && input(record);
-        // The character comes from the same event.
-        if (down && !handled && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-            for (QChar unit : event->text()) {
+        // The character comes from the same event; editing keys and Ctrl+letter give the
+        // control codes the text fields act on (8 backspace, 13 enter, 3 copy, ...).
+        if (down && !handled) {
+            QString text = event->text();
+            char16_t control = controlCharacter(event);
+            if (control)
+                text = QString(QChar(control));
+            else if (text.isEmpty() || !text.at(0).isPrint())
+                text.clear();
+            for (QChar unit : text) {
                 InputRecord character = record;
                 character.kind = InputRecord::Kind::character;
                 character.character = unit.unicode();
@@ -240,6 +251,61 @@ protected:
             }
         }
     }
+    static char16_t controlCharacter(QKeyEvent* event)
+    {
+        Qt::KeyboardModifiers held = event->modifiers();
+        int key = event->key();
+        if ((held & Qt::ControlModifier) && !(held & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+            return char16_t(key - Qt::Key_A + 1);
+        switch (key) {
+        case Qt::Key_Backspace:
+            return (held & Qt::ControlModifier) ? 127 : 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Escape:
+            return 27;
+        default:
+            return 0;
+        }
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        // The composition is drawn by the focused control; the commit ends it.
+        InputRecord preedit;
+        preedit.kind = InputRecord::Kind::imePreedit;
+        preedit.text = event->preeditString().toStdWString();
+        preedit.key = int(event->preeditString().size());
+        for (const QInputMethodEvent::Attribute& attribute : event->attributes())
+            if (attribute.type == QInputMethodEvent::Cursor)
+                preedit.key = attribute.start;
+        preedit.tick = tickNow();
+        input(preedit);
+        if (!event->commitString().isEmpty()) {
+            InputRecord commit;
+            commit.kind = InputRecord::Kind::imeCommit;
+            commit.text = event->commitString().toStdWString();
+            commit.tick = tickNow();
+            input(commit);
+        }
+        event->accept();
+    }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImEnabled)
+            return true;
+        if (query == Qt::ImCursorRectangle)
+            return imeCursor;
+        return QWidget::inputMethodQuery(query);
+    }
+
+public:
+    QRect imeCursor;
+
+protected:
     void keyPressEvent(QKeyEvent* event) override { keyEvent(event, true); }
     void keyReleaseEvent(QKeyEvent* event) override { keyEvent(event, false); }
     void focusOutEvent(QFocusEvent*) override
@@ -453,6 +519,70 @@ void Surface::fillRect(int x, int y, int w, int h, uint32_t argb)
     impl_->widget->painter.fillRect(x, y, w, h, QColor::fromRgba(argb));
 }
 
+void Surface::beginClip(int x, int y, int w, int h)
+{
+    beginPaint();
+    QPainter& painter = impl_->widget->painter;
+    painter.setClipRect(QRect(x, y, w, h), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+void Surface::drawLine(float x1, float y1, float x2, float y2, float width, uint32_t argb)
+{
+    QPainter& painter = impl_->widget->painter;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgba(argb), qreal(width), Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    painter.restore();
+}
+
+void Surface::fillPolygon(const float* xy, int points, uint32_t argb)
+{
+    QPolygonF polygon;
+    for (int i = 0; i < points; ++i)
+        polygon << QPointF(xy[2 * i], xy[2 * i + 1]);
+    QPainter& painter = impl_->widget->painter;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(argb));
+    painter.drawPolygon(polygon);
+    painter.restore();
+}
+
+void Surface::fillEllipse(float x, float y, float w, float h, uint32_t argb)
+{
+    QPainter& painter = impl_->widget->painter;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(argb));
+    painter.drawEllipse(QRectF(x, y, w, h));
+    painter.restore();
+}
+
+void Surface::drawImage(int x, int y, int w, int h, const uint32_t* pixels, int width, int height, float opacity)
+{
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    QImage image(reinterpret_cast<const uchar*>(pixels), width, height, width * 4, QImage::Format_ARGB32_Premultiplied);
+    QPainter& painter = impl_->widget->painter;
+    painter.save();
+    painter.setOpacity(qreal(opacity));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(x, y, w, h), image);
+    painter.restore();
+}
+
+void Surface::drawElidedText(
+    int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const std::wstring& family, int pixelSize)
+{
+    QFont font(QString::fromStdWString(family));
+    font.setPixelSize(std::max(pixelSize, 1));
+    QString elided = QFontMetrics(font).elidedText(QString::fromStdWString(text), Qt::ElideRight, std::max(w, 0));
+    drawText(x, y, w, h, elided.toStdWString(), argb, family, pixelSize);
+}
+
 void Surface::drawText(
     int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const std::wstring& family, int pixelSize)
 {
@@ -500,6 +630,14 @@ void Surface::setMenuBar(MenuNode& bar, std::function<void()> aboutToShow, std::
 }
 
 void Surface::requestPaint() { impl_->widget->update(); }
+void Surface::setImeCursor(int x, int y, int w, int h)
+{
+    SurfaceWidget& widget = *impl_->widget;
+    widget.imeCursor = QRect(x, y + widget.top, w, h);
+    if (QGuiApplication::inputMethod())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
 void Surface::setCursorShape(int shape) { impl_->widget->setCursor(cursorShape(shape)); }
 void Surface::activate() { impl_->widget->activateWindow(); }
 void Surface::setEnabled(bool enabled) { impl_->widget->setEnabled(enabled); }

@@ -49,7 +49,18 @@ public:
     // and its coordinates start at the rectangle's top-left corner.
     void beginPaint(int x, int y, int w, int h);
     void endPaint();
+    // A nested scope clipped to the rectangle whose coordinates stay the window's.
+    void beginClip(int x, int y, int w, int h);
     void fillRect(int x, int y, int w, int h, uint32_t argb);
+    // Shapes for drawn controls: antialiased, in client coordinates of the scope.
+    void drawLine(float x1, float y1, float x2, float y2, float width, uint32_t argb);
+    void fillPolygon(const float* xy, int points, uint32_t argb);
+    void fillEllipse(float x, float y, float w, float h, uint32_t argb);
+    // pixels: width x height premultiplied 0xAARRGGBB values, stretched over the box.
+    void drawImage(int x, int y, int w, int h, const uint32_t* pixels, int width, int height, float opacity);
+    // Draws text cut to the box with an ellipsis when it does not fit.
+    void drawElidedText(
+        int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const std::wstring& family, int pixelSize);
     void drawText(
         int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const std::wstring& family, int pixelSize);
     void measureText(const std::wstring& text, const std::wstring& family, int pixelSize, int& width, int& height);
@@ -60,6 +71,8 @@ public:
     // Asks for a paint later (the handlers' paint runs).
     void requestPaint();
     void setCursorShape(int shape); // a Window::MouseCursor::Shape value
+    // Where the input method puts its candidate window: the caret box, client coordinates.
+    void setImeCursor(int x, int y, int w, int h);
     void activate();
     // A disabled window takes no input (a modal loop runs elsewhere).
     void setEnabled(bool enabled);

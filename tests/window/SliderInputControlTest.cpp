@@ -1,0 +1,230 @@
+// The slider input: value text, typed and calculated values (non-finite results are
+// refused), dragging with its ratio and modifiers, keys during a drag, the wheel in
+// the field, and the buttons' layout rule. Input runs through the mouse service.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "window/ControlFixture.h"
+#include "window/control/SliderInputControl.h"
+
+namespace {
+
+using Kind = Platform::Gui::InputRecord::Kind;
+using Control::SliderInputControl;
+
+class SliderInput : public TestSupport::ControlFixture {
+protected:
+    SliderInput()
+    {
+        SliderInputControl::setSettingReader([this](const std::string& key, int fallback) {
+            auto found = settings.find(key);
+            return found == settings.end() ? fallback : found->second;
+        });
+    }
+    ~SliderInput() override
+    {
+        SliderInputControl::setSettingReader({});
+        SliderInputControl::setCalculator({});
+    }
+    std::map<std::string, int> settings { { "SliderMoveMode", 0 } };
+};
+
+TEST_F(SliderInput, ValueTextFollowsTheStep)
+{
+    struct Case {
+        double step, value;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        { 0.01, 0.05, L"0.05" },
+        { 0.01, -1.5, L"-1.50" },
+        { 1, 42, L"42" },
+        { 0.1, -0.04, L"0.0" }, // rounds to 0 units
+        { 0.5, 1.5, L"3" }, // a step that is no power of ten shows the units
+        { 0.001, 12.3456, L"12.346" },
+    };
+    for (const Case& c : cases) {
+        SliderInputControl slider(area, 10, 10, 300, 20);
+        slider.setRange(0, -1000, 1000, c.step);
+        slider.setValue(c.value);
+        EXPECT_EQ(slider.valueText, c.text) << c.step << " " << c.value;
+    }
+}
+
+TEST_F(SliderInput, ZeroTextReplacesTheValueZero)
+{
+    SliderInputControl slider(area, 10, 10, 300, 20);
+    slider.zeroText = L"auto";
+    slider.setRange(0, -10, 10, 1);
+    slider.formatValueText();
+    EXPECT_EQ(slider.valueText, L"");
+    target.draws.clear();
+    slider.button->procPaint();
+    EXPECT_EQ(target.texts(), std::vector<std::wstring> { L"auto" });
+}
+
+TEST_F(SliderInput, TypedTextsAndExpressions)
+{
+    struct Case {
+        bool expressions;
+        bool engine;
+        const wchar_t* typed;
+        double expected;
+    };
+    // The value starts at 7 with the default 1.
+    const Case cases[] = {
+        { false, false, L"0.123", 0.12 }, { false, false, L"", 1 }, { false, false, L"x", 7 },
+        { false, false, L"1,5", 1 }, { false, false, L"5000", 100 }, // clamped
+        { false, false, L"1e999", 7 }, // out of range keeps the value
+        { true, true, L"2*3", 6 }, { true, false, L"2*3", 2 }, { true, true, L"0/0", 7 }, // a NaN result is refused
+        { true, true, L"1/0", 7 }, // and so is an infinite one
+        { true, true, L"(", 7 }, // the engine's error falls back to plain parsing, which finds nothing
+    };
+    for (const Case& c : cases) {
+        SliderInputControl slider(area, 10, 10, 300, 20);
+        slider.setRange(1, -100, 100, 0.01);
+        slider.setValue(7);
+        slider.setExpressionInput(c.expressions);
+        if (c.engine)
+            SliderInputControl::setCalculator([](const std::string& text) -> std::optional<double> {
+                if (text == "2*3")
+                    return 6.0;
+                if (text == "0/0")
+                    return std::numeric_limits<double>::quiet_NaN();
+                if (text == "1/0")
+                    return std::numeric_limits<double>::infinity();
+                return std::nullopt;
+            });
+        else
+            SliderInputControl::setCalculator({});
+        int changes = 0;
+        slider.onValueChange = [&](SliderInputControl&) { ++changes; };
+        slider.setValueFromText(c.typed, 0);
+        EXPECT_DOUBLE_EQ(slider.getValue(), c.expected) << std::string(c.typed, c.typed + wcslen(c.typed));
+        EXPECT_EQ(changes, c.expected == 7 ? 0 : 1);
+    }
+}
+
+TEST_F(SliderInput, DragFollowsTheRatioAndTheNiceSteps)
+{
+    struct Case {
+        int ratio;
+        int pixels;
+        double change;
+    };
+    const Case cases[] = { { 100, 3, 3.0 }, { 50, 3, 1.5 }, { 100, -2, -2.0 } };
+    for (const Case& c : cases) {
+        settings["SliderMoveRatio"] = c.ratio;
+        SliderInputControl slider(area, 10, 10, 300, 20);
+        slider.setRange(0, -100, 100, 0.01);
+        int begins = 0;
+        int ends = 0;
+        slider.onChangeBegin = [&](SliderInputControl&) { ++begins; };
+        slider.onChangeEnd = [&](SliderInputControl&) { ++ends; };
+        send(Kind::mouseMove, 150, 20);
+        send(Kind::leftDown, 150, 20);
+        send(Kind::mouseMove, 150 + c.pixels, 20);
+        send(Kind::leftUp, 150 + c.pixels, 20);
+        EXPECT_DOUBLE_EQ(slider.getValue(), c.change) << c.ratio;
+        EXPECT_EQ(begins, 1);
+        EXPECT_EQ(ends, 1);
+        EXPECT_TRUE(slider.button->visible) << "a drag does not open the field";
+    }
+}
+
+TEST_F(SliderInput, ShiftInTheMiddleOfADragRebasesIt)
+{
+    SliderInputControl slider(area, 10, 10, 300, 20);
+    slider.setRange(0, -100, 100, 0.01);
+    send(Kind::mouseMove, 150, 20);
+    send(Kind::leftDown, 150, 20);
+    send(Kind::mouseMove, 153, 20);
+    EXPECT_DOUBLE_EQ(slider.getValue(), 3.0);
+    modifiers = Control::KeyState::shift;
+    send(Kind::mouseMove, 154, 20);
+    EXPECT_DOUBLE_EQ(slider.getValue(), 3.0) << "no jump when the modifier changes";
+    send(Kind::mouseMove, 156, 20);
+    EXPECT_DOUBLE_EQ(slider.getValue(), 3.2) << "slow steps of a tenth of the ratio";
+    // Arrow keys during the drag step by one unit and carry the drag along.
+    key(0x27);
+    EXPECT_DOUBLE_EQ(slider.getValue(), 3.21);
+    send(Kind::mouseMove, 157, 20);
+    EXPECT_DOUBLE_EQ(slider.getValue(), 3.31);
+    send(Kind::leftUp, 157, 20);
+}
+
+TEST_F(SliderInput, AbsoluteModeFollowsThePointer)
+{
+    settings["SliderDirectMove"] = 1;
+    SliderInputControl slider(area, 0, 10, 220, 20); // buttons 10 wide: the area is 10..210
+    slider.setRange(0, 0, 100, 1);
+    send(Kind::mouseMove, 110, 20);
+    send(Kind::leftDown, 110, 20);
+    EXPECT_DOUBLE_EQ(slider.getValue(), 50.0);
+    send(Kind::mouseMove, 400, 20);
+    EXPECT_DOUBLE_EQ(slider.getValue(), 100.0);
+    send(Kind::leftUp, 400, 20);
+}
+
+TEST_F(SliderInput, AClickOpensTheFieldWhereTypingAndTheWheelChangeTheValue)
+{
+    SliderInputControl slider(area, 10, 10, 300, 20);
+    slider.setRange(0, -100, 100, 0.01);
+    click(150, 20);
+    ASSERT_TRUE(slider.edit->visible);
+    EXPECT_FALSE(slider.button->visible);
+    EXPECT_EQ(Window::WindowMouseService::instance().focusMouse(), slider.edit.get());
+    type(L"0.123");
+    EXPECT_DOUBLE_EQ(slider.getValue(), 0.12) << "the value follows the typing";
+    EXPECT_EQ(slider.edit->text, L"0.123");
+    send(Kind::wheel, 150, 20, 120);
+    EXPECT_DOUBLE_EQ(slider.getValue(), 0.11) << "forward lowers";
+    EXPECT_EQ(slider.edit->text, L"0.11");
+    send(Kind::wheel, 150, 20, -120);
+    EXPECT_DOUBLE_EQ(slider.getValue(), 0.12);
+    type(L"a");
+    EXPECT_EQ(slider.edit->text, L"0.12") << "the filter keeps letters out";
+    key(0x0D);
+    EXPECT_TRUE(slider.button->visible);
+    EXPECT_FALSE(slider.edit->visible);
+    EXPECT_EQ(slider.valueText, L"0.12");
+}
+
+TEST_F(SliderInput, StepButtonsRepeatWithinTheRange)
+{
+    SliderInputControl slider(area, 10, 10, 300, 20);
+    slider.setRange(0, -1, 1, 1);
+    int changes = 0;
+    slider.onValueChange = [&](SliderInputControl&) { ++changes; };
+    click(305, 20); // the increment at the right edge
+    click(305, 20);
+    EXPECT_DOUBLE_EQ(slider.getValue(), 1.0);
+    EXPECT_EQ(changes, 1) << "clamped at the maximum";
+    click(15, 20);
+    EXPECT_DOUBLE_EQ(slider.getValue(), 0.0);
+}
+
+TEST_F(SliderInput, NarrowSlidersHideTheirButtons)
+{
+    struct Case {
+        int width;
+        bool alwaysShown;
+        bool shown;
+    };
+    // The value field is 77 pixels wide; buttons take 2 x 10.
+    const Case cases[] = { { 97, false, true }, { 96, false, false }, { 60, true, true } };
+    for (const Case& c : cases) {
+        SliderInputControl slider(area, 10, 10, c.width, 20);
+        slider.buttonsAlwaysShown = c.alwaysShown;
+        slider.procMove();
+        EXPECT_EQ(slider.increment->visible, c.shown) << c.width;
+        EXPECT_EQ(slider.button->fullRect.w, c.shown ? c.width - 20 : c.width) << c.width;
+    }
+}
+
+} // namespace
