@@ -18,6 +18,7 @@
 #include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
 #include "builtin/MovieFileInput.h"
+#include "builtin/ScriptEdit.h"
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
 #include "effect/output/BasicOutput.h"
@@ -53,6 +54,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"領域拡張", maker<BasicExpand>() },
         { L"ローテーション", maker<BasicRotate>() },
         { L"反転", maker<BasicInvert>() },
+        { ScriptEdit::displayName, maker<ScriptEdit>() },
         { L"音量フェード", maker<AudioFadeFilter>() },
         { L"モノラル化", maker<AudioMonoFilter>() },
         { L"音量調整", maker<AudioVolume>() },

@@ -1,6 +1,9 @@
 // Script files into effect and movement defines.
 #include "builtin/ScriptRegistration.h"
 
+#include "builtin/CameraScript.h"
+#include "builtin/SceneChangeScript.h"
+#include "builtin/ScriptFilter.h"
 #include "builtin/ScriptInput.h"
 #include "catalogue/EffectService.h"
 #include "foundation/Exception.h"
@@ -27,6 +30,20 @@ std::wstring extensionOf(const std::wstring& path)
     return extension;
 }
 
+// A new prototype of the script class that a file extension stands for (old or current form).
+std::shared_ptr<ScriptEffect> registerOfKind(
+    EffectService& service, const std::wstring& extension, const std::wstring& name)
+{
+    const std::wstring kind = extension.substr(0, 3);
+    if (kind == L"anm")
+        return service.registerEffect<ScriptFilter>(name);
+    if (kind == L"cam")
+        return service.registerEffect<CameraScript>(name);
+    if (kind == L"scn")
+        return service.registerEffect<SceneChangeScript>(name);
+    return service.registerEffect<ScriptInput>(name);
+}
+
 // The label a new define takes from its folder, unless the user's settings have one.
 void setFolderLabel(
     Menu::MenuDefineBase& define, const ScriptRegistration::Options& options, const std::wstring& folder)
@@ -40,7 +57,8 @@ void setFolderLabel(
 
 void ScriptRegistration::registerScripts(EffectService& service, const Options& options)
 {
-    registerScriptEffect(service, options, options.installFolder + L"/script.obj2", L"", true, false);
+    for (const wchar_t* file : { L"/script.obj2", L"/script.anm2", L"/script.cam2", L"/script.scn2" })
+        registerScriptEffect(service, options, options.installFolder + file, L"", true, false);
     registerScriptMovement(service, options, options.installFolder + L"/script.tra2", L"", true, false);
     registerScriptFolder(service, options, L"");
     const std::wstring root = System::FileName::expanded(options.scriptFolder);
@@ -54,8 +72,8 @@ void ScriptRegistration::registerScriptFolder(
     std::wstring path = System::FileName::expanded(options.scriptFolder);
     if (!folder.empty())
         path += L"/" + folder;
-    // Effects of the other script kinds wait for their classes; their files are left alone.
-    for (const wchar_t* pattern : { L"obj2", L"tra2", L"obj", L"tra" }) {
+    for (const wchar_t* pattern :
+        { L"obj2", L"anm2", L"cam2", L"scn2", L"tra2", L"obj", L"anm", L"cam", L"scn", L"tra" }) {
         for (const auto& file : System::File::findFiles(path + L"/*." + pattern, path)) {
             const std::wstring name = file.path.substr(file.path.find_last_of(L'/') + 1);
             if (options.trusted && !options.trusted(folder.empty() ? name : folder + L"/" + name))
@@ -86,7 +104,7 @@ void ScriptRegistration::registerScriptEffect(EffectService& service, const Opti
             continue;
         }
         const std::wstring name = block.name;
-        auto prototype = service.registerEffect<ScriptInput>(name);
+        auto prototype = registerOfKind(service, extensionOf(path), name);
         if (!prototype)
             continue;
         EffectDefine* define = service.findEffect(name);

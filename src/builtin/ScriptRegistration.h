@@ -31,6 +31,8 @@ public:
     static void registerScripts(EffectService& service, const Options& options);
     // One folder of the script tree; folder empty: its root.
     static void registerScriptFolder(EffectService& service, const Options& options, const std::wstring& folder);
+    // The effect's class follows the file's extension: obj custom objects, anm filters, cam
+    // camera effects, scn scene changes (each with or without the trailing 2).
     static void registerScriptEffect(EffectService& service, const Options& options, const std::wstring& path,
         const std::wstring& folder, bool builtIn, bool oldFormat);
     static void registerScriptMovement(EffectService& service, const Options& options, const std::wstring& path,

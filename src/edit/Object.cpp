@@ -2,6 +2,7 @@
 #include "edit/Object.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "edit/EffectOperations.h"
 #include "edit/Group.h"
@@ -83,6 +84,12 @@ void Object::removeSection(int k)
             continue;
         item->values.erase(item->values.begin() + item->clampValueIndex(k));
     }
+}
+
+int64_t Object::nextId()
+{
+    static std::atomic<int64_t> last { 0 };
+    return ++last;
 }
 
 void Object::copyContentFrom(const Object& other)

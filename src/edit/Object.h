@@ -68,6 +68,11 @@ public:
     std::wstring name;
     uint8_t selected = 0; // in its scene's selection
     uint8_t rangeSelected = 0; // marked by the timeline's range selection
+    // Unique per object made in this run ("id" of scripts, which keep state per object).
+    const int64_t id = nextId();
+
+private:
+    static int64_t nextId();
 };
 
 } // namespace Edit

@@ -36,6 +36,8 @@ AudioSection::AudioSection(Edit::Scene& scene, int32_t frame, Media::AudioBuffer
 {
     this->frame = frame;
     time = frame;
+    sceneRate = scene.videoRate;
+    sceneScale = scene.videoScale;
     sample.rate = timing.audioRate();
     updateSamples();
 }

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 
+#include "edit/Object.h"
 #include "effect/context/VideoContext.h"
+#include "effect/core/EffectBase.h"
 #include "effect/script/ScriptResource.h"
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 #include "media/ResourceBuffer.h"
+#include "render/RenderSection.h"
 #include "script/LuaBase.h"
 #include "script/ScriptErrorText.h"
 #include "script/ScriptPrefix.h"
@@ -129,7 +132,11 @@ void LuaInstance::setObjectVariables()
     setFieldNumber("w", image ? image->width : 0);
     setFieldNumber("h", image ? image->height : 0);
     setFieldNumber("index", context.drawIndex);
-    setFieldNumber("num", 1);
+    setFieldNumber("num", context.drawCount);
+    const auto* render = dynamic_cast<const Render::RenderSection*>(&getRenderVideoTarget());
+    setFieldNumber("id", render && render->currentObject ? static_cast<double>(render->currentObject->id) : 0);
+    const Effect::EffectBase* effect = this->effect();
+    setFieldNumber("effect_id", effect ? static_cast<double>(effect->id) : 0);
     Effect::VideoContext& video = getRenderVideoTarget();
     const int start = context.object ? context.object->start : 0;
     const int end = context.object ? context.object->end : 0;

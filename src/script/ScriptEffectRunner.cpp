@@ -20,4 +20,14 @@ std::unique_ptr<Media::ResourceBuffer> ScriptEffectRunner::runEffect(Effect::Scr
     return run->takeResourceBuffer();
 }
 
+std::unique_ptr<Media::ResourceBuffer> ScriptEffectRunner::runScript(Effect::ScriptEffect& effect,
+    std::shared_ptr<const Effect::ScriptResource> script, Effect::VideoContext& context,
+    std::unique_ptr<Media::ResourceBuffer> image) const
+{
+    auto run = engine_->createEffectInstance(&effect, context, script, false);
+    run->setResourceBuffer(std::move(image));
+    run->executeEffect(script->text);
+    return run->takeResourceBuffer();
+}
+
 } // namespace Plugin

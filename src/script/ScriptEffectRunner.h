@@ -17,6 +17,9 @@ public:
     }
     std::unique_ptr<Media::ResourceBuffer> runEffect(Effect::ScriptEffect& effect, Effect::VideoContext& context,
         std::unique_ptr<Media::ResourceBuffer> image, float progress) const override;
+    std::unique_ptr<Media::ResourceBuffer> runScript(Effect::ScriptEffect& effect,
+        std::shared_ptr<const Effect::ScriptResource> script, Effect::VideoContext& context,
+        std::unique_ptr<Media::ResourceBuffer> image) const override;
 
 private:
     std::shared_ptr<ScriptPlugin> engine_;

@@ -18,7 +18,6 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemData.h"
 #include "effect/item/EffectItemNumber.h"
-#include "effect/item/EffectItemNumberGroup.h"
 #include "effect/movement/RandomMove.h"
 #include "effect/script/ScriptEffect.h"
 #include "effect/script/ScriptResource.h"
@@ -34,10 +33,12 @@
 #include "render/RenderSection.h"
 #include "script/LuaInstance.h"
 #include "script/LuaModule.h"
+#include "script/ScriptAnchor.h"
 #include "script/ScriptAudio.h"
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptExportState.h"
 #include "script/ScriptModuleLink.h"
+#include "script/ScriptPoint.h"
 #include "script/ScriptRandom.h"
 #include "script/ScriptShaders.h"
 
@@ -176,7 +177,52 @@ int pixelshader(LuaModule& lua, lua_State* L)
     return 0;
 }
 
-// effect(name, item, value, ...): applies a filter to the object image mid-script.
+// Applies the filters that follow the running script effect in the object's chain to the
+// object image, so that the script can draw the object as they leave it. Inside a filter
+// object's own pass there is no such chain.
+int filterRest(ScriptPluginInstance& run, Effect::VideoContext& video)
+{
+    auto* section = dynamic_cast<Render::RenderSection*>(&video);
+    if (!section || section->frameFilterPass)
+        return 0;
+    auto* luaRun = dynamic_cast<LuaInstance*>(&run);
+    if (luaRun)
+        luaRun->readObjectVariables();
+    run.setResourceBuffer(section->filterVideoFrom(run.takeResourceBuffer(), run.getEffect(), nullptr));
+    if (luaRun)
+        luaRun->writeObjectVariables();
+    return 0;
+}
+
+// Sets the items a script names on a new filter: by their names, else by the names older
+// scripts used; an unknown name is logged and skipped.
+void setFilterItems(
+    LuaModule& lua, lua_State* L, ScriptPluginInstance& run, Effect::EffectBase& filter, const std::string& name)
+{
+    const int count = lua.lua_gettop(L);
+    for (int i = 2; i + 1 <= count; i += 2) {
+        const std::string itemName = lua.lua_tolstring(L, i, nullptr);
+        const bool isNumber = lua.lua_type(L, i + 1) == Lua::typeNumber;
+        const std::string value = lua.lua_tolstring(L, i + 1, nullptr);
+        const std::wstring wideName = System::toWide(itemName);
+        const auto found = std::find_if(filter.items.begin(), filter.items.end(),
+            [&](const Effect::EffectItem* item) { return item->name == wideName; });
+        if (found != filter.items.end()) {
+            if (isNumber)
+                (*found)->fromNumberString(value);
+            else
+                (*found)->fromString(value);
+        } else if (Effect::EffectItem* old = filter.findOldScriptItem(wideName)) {
+            old->fromLmoString(value, wideName, filter.name, isNumber);
+        } else {
+            System::Log::script(run.script().name.c_str(), "invalid filter effect param. effect=%s param=%s",
+                name.c_str(), itemName.c_str());
+        }
+    }
+}
+
+// effect(name, item, value, ...): applies a filter to the object image mid-script;
+// effect(): applies the filters that follow this script in the chain.
 int effect(LuaModule& lua, lua_State* L)
 {
     const int count = lua.lua_gettop(L);
@@ -189,7 +235,7 @@ int effect(LuaModule& lua, lua_State* L)
     if (!image || image->width == 0 || image->height == 0)
         return 0;
     if (count < 1)
-        throw ScriptFunctions::ScriptError("effect needs a filter name here");
+        return filterRest(run, video);
     const std::string name = lua.lua_tolstring(L, 1, nullptr);
     const std::shared_ptr<Effect::EffectBase> filter = ScriptEffectLookup::create(System::toWide(name));
     if (!filter || filter->type != Effect::EffectBase::typeFilter
@@ -198,29 +244,24 @@ int effect(LuaModule& lua, lua_State* L)
         System::Log::script(run.script().name.c_str(), "invalid filter effect. effect=%s", name.c_str());
         return 0;
     }
-    for (int i = 2; i + 1 <= count; i += 2) {
-        const std::string itemName = lua.lua_tolstring(L, i, nullptr);
-        const bool isNumber = lua.lua_type(L, i + 1) == Lua::typeNumber;
-        const std::string value = lua.lua_tolstring(L, i + 1, nullptr);
-        const std::wstring wideName = System::toWide(itemName);
-        const auto found = std::find_if(filter->items.begin(), filter->items.end(),
-            [&](const Effect::EffectItem* item) { return item->name == wideName; });
-        if (found != filter->items.end()) {
-            if (isNumber)
-                (*found)->fromNumberString(value);
-            else
-                (*found)->fromString(value);
-        } else if (Effect::EffectItem* old = filter->findOldScriptItem(wideName)) {
-            old->fromLmoString(value, wideName, filter->name, isNumber);
-        } else {
-            System::Log::script(run.script().name.c_str(), "invalid filter effect param. effect=%s param=%s",
-                name.c_str(), itemName.c_str());
-        }
-    }
+    setFilterItems(lua, L, run, *filter, name);
     auto* luaRun = dynamic_cast<LuaInstance*>(&run);
     if (luaRun)
         luaRun->readObjectVariables();
-    run.setResourceBuffer(filter->filterVideo(video, run.takeResourceBuffer()));
+    // The filter works on this object's image, not as part of a filter object's pass.
+    auto* section = dynamic_cast<Render::RenderSection*>(&video);
+    const uint8_t filterPass = section ? section->frameFilterPass : 0;
+    if (section)
+        section->frameFilterPass = 0;
+    try {
+        run.setResourceBuffer(filter->filterVideo(video, run.takeResourceBuffer()));
+    } catch (...) {
+        if (section)
+            section->frameFilterPass = filterPass;
+        throw;
+    }
+    if (section)
+        section->frameFilterPass = filterPass;
     if (luaRun)
         luaRun->writeObjectVariables();
     return 0;
@@ -301,6 +342,13 @@ int getinfo(LuaModule& lua, lua_State* L)
                 / static_cast<double>(settings->system.performanceFrequency);
         }
         lua.lua_pushnumber(L, seconds);
+        return 1;
+    }
+    if (name == "filter") {
+        const auto* section = run.hasRenderVideoTarget()
+            ? dynamic_cast<const Render::RenderSection*>(&run.getRenderVideoTarget())
+            : nullptr;
+        lua.lua_pushboolean(L, section && section->frameFilterPass ? 1 : 0);
         return 1;
     }
     if (name == "saving") {
@@ -461,64 +509,6 @@ int getvalue(LuaModule& lua, lua_State* L)
         return 1;
     }
     throw ScriptFunctions::ScriptError("invalid get value target");
-}
-
-int getpoint(LuaModule& lua, lua_State* L)
-{
-    const ScriptPluginInstance& run = instance();
-    run.getMovement();
-    const Effect::EffectItemNumber& item = run.getEffectItem();
-    if (lua.lua_type(L, 1) == Lua::typeNumber) {
-        const int index = static_cast<int>(lua.lua_tointeger(L, 1));
-        if (lua.lua_gettop(L) < 2) {
-            lua.lua_pushnumber(L, item.valueAt(index));
-            return 1;
-        }
-        const int offset = static_cast<int>(lua.luaL_checkinteger(L, 2));
-        const int count = lua.lua_gettop(L) >= 3 ? static_cast<int>(lua.luaL_checkinteger(L, 3)) : 1;
-        int pushed = 0;
-        for (int j = 0; j < count && j < 256; ++j, ++pushed)
-            lua.lua_pushnumber(L, item.getGroupPartner(j + offset).valueAt(index));
-        return pushed;
-    }
-    const std::string target = lua.luaL_checklstring(L, 1, nullptr);
-    const Effect::RenderContext& context = run.renderContext();
-    if (target == "index") {
-        lua.lua_pushnumber(L, item.getPointPosition(context, context.frame));
-        return 1;
-    }
-    if (target == "num") {
-        lua.lua_pushinteger(L, static_cast<Lua::Integer>(item.values.size()));
-        return 1;
-    }
-    if (target == "param") {
-        const std::vector<double>& params = item.currentMovementParams();
-        if (params.empty())
-            throw ScriptFunctions::ScriptError("no set param");
-        for (double value : params)
-            lua.lua_pushnumber(L, value);
-        return static_cast<int>(params.size());
-    }
-    if (target == "link") {
-        // The item's place in its active group and the group's size; alone it is a group of one.
-        Lua::Integer position = 0, size = 1;
-        if (item.group && item.group->active) {
-            const auto& members = item.group->members;
-            const auto own = std::find(members.begin(), members.end(), &item);
-            if (own != members.end()) {
-                position = own - members.begin();
-                size = static_cast<Lua::Integer>(members.size());
-            }
-        }
-        lua.lua_pushinteger(L, position);
-        lua.lua_pushinteger(L, size);
-        return 2;
-    }
-    if (target == "accelerate" || target == "decelerate") {
-        lua.lua_pushboolean(L, (item.flags & (target == "accelerate" ? 1 : 2)) != 0);
-        return 1;
-    }
-    throw ScriptFunctions::ScriptError("invalid get point target");
 }
 
 template <uint32_t (*Op)(uint32_t, uint32_t)> int bitwise(LuaModule& lua, lua_State* L)
@@ -685,13 +675,14 @@ const Lua::Reg globals[] = {
 };
 
 const Lua::Reg objects[] = {
-    { "getpoint", guarded<getpoint> },
+    { "getpoint", guarded<ScriptPoint::getPoint> },
     { "mes", guarded<mes> },
     { "rand", guarded<rand> },
     { "rand1", guarded<rand1> },
     { "interpolation", guarded<interpolation> },
     { "pixelshader", guarded<pixelshader> },
     { "effect", guarded<effect> },
+    { "setanchor", guarded<ScriptAnchor::setAnchor> },
     { "getvalue", guarded<getvalue> },
     { "getinfo", guarded<getinfo> },
     { "getaudio", guarded<ScriptAudio::getAudio> },

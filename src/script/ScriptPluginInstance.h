@@ -43,6 +43,7 @@ public:
     const Effect::RenderContext& renderContext() const { return *context_; }
     bool hasRenderVideoTarget() const { return videoTarget_ != nullptr; }
     const Effect::EffectItemNumber* effectItem() const { return movement_.item; }
+    Effect::EffectBase* effect() const { return effect_; }
     const Effect::ScriptResource& script() const { return *script_; }
 
     // The object image the script works on (replacing one deletes it).

@@ -120,3 +120,66 @@ TEST_F(ScriptRegistrationTest, RefreshReplacesOnlyTheBodies)
 }
 
 } // namespace
+
+namespace {
+
+// Filter, camera and scene-change scripts register as effects of their own classes, from
+// the installation's built-in files and from the script folder, old forms included.
+TEST_F(ScriptRegistrationTest, EachScriptKindRegistersAsItsClass)
+{
+    install.write("script.anm2", "@Built-in Shake\nobj.ox = obj.ox + 2\n");
+    install.write("script.scn2", "@Built-in Wipe\nobj.alpha = 1 - obj.getvalue('scenechange')\n");
+    scripts.write("Glow.anm2", "--filter\n--track0:Amount,0,100,25\nobj.ox = obj.ox + obj.track0\n");
+    scripts.write("Tools/Pan.cam2", "obj.ox = 9\n");
+    scripts.write("Old.cam", "obj.ox = 1\n");
+    scripts.write("Fade.scn", "obj.alpha = 0\n");
+    std::vector<std::wstring> errors;
+    Effect::EffectService service([&](const std::wstring& text) { errors.push_back(text); });
+    Effect::ScriptRegistration::registerScripts(service, options);
+
+    struct Case {
+        const wchar_t* name;
+        uint8_t type;
+        uint8_t media;
+        uint8_t kind;
+        const wchar_t* label;
+        uint8_t frameFilter;
+    };
+    using E = Effect::EffectBase;
+    const Case cases[] = {
+        { L"Built-in Shake", E::typeFilter, E::mediaVideo, E::mediaVideo, L"アニメーション効果", 0 },
+        { L"Built-in Wipe", E::typeControl, E::mediaVideo, 5, L"シーンチェンジ", 1 },
+        { L"Glow", E::typeFilter, E::mediaVideo, E::mediaVideo, L"アニメーション効果", 1 },
+        { L"Pan", E::typeFilter, E::mediaCamera, E::mediaCamera, L"Tools", 0 },
+        { L"Fade", E::typeControl, E::mediaVideo, 5, L"シーンチェンジ", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(System::toNarrow(c.name));
+        Effect::EffectDefine* define = service.findEffect(c.name);
+        ASSERT_NE(define, nullptr);
+        const auto effect = service.createEffect(c.name);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->type, c.type);
+        EXPECT_EQ(effect->mediaType, c.media);
+        EXPECT_EQ(effect->effectClass, c.kind);
+        EXPECT_EQ(define->label.get(), c.label);
+        EXPECT_EQ(define->prototype->filterObjectCapable, c.frameFilter);
+        // An instance carries the prototype's name text itself.
+        EXPECT_EQ(effect->name, define->prototype->name);
+    }
+    // "Old.cam" is the same name as the custom object "Old.obj", registered first.
+    EXPECT_EQ(service.findEffect(L"Old")->prototype->mediaType, Effect::EffectBase::mediaVideo);
+    EXPECT_EQ(errors.size(), 1u);
+
+    // The filter script runs over the object with its item's value.
+    auto glow = service.createEffect(L"Glow");
+    Effect::VideoContext context;
+    context.drawRecord.x = 1;
+    glow->filterVideo(context, nullptr);
+    EXPECT_EQ(context.drawRecord.x, 26);
+    // A camera script runs when the camera prepares its objects.
+    service.createEffect(L"Pan")->preInputVideo(context);
+    EXPECT_EQ(context.drawRecord.x, 9);
+}
+
+} // namespace

@@ -34,8 +34,6 @@ struct VideoContext : RenderContext {
     Media::RenderBuffer* target = nullptr; // where the object is drawn
     int sceneWidth = 0; // the scene's frame size, for views without a target
     int sceneHeight = 0;
-    int sceneRate = 0; // the scene's frames per second = rate / scale; 0 when unknown
-    int sceneScale = 1;
     std::shared_ptr<Media::VertexList> vertexList; // custom geometry; none: the frame quad of the image
     Anchor::AnchorSink* anchorList = nullptr; // none: no anchors are collected
     // The object's effects (top effect first); none outside an edit object.

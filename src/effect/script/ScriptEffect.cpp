@@ -224,4 +224,19 @@ std::unique_ptr<Media::ResourceBuffer> ScriptEffect::runScript(
     }
 }
 
+std::unique_ptr<Media::ResourceBuffer> ScriptEffect::runText(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image, const std::string& text, const char* place)
+{
+    try {
+        if (!resource_ || !resource_->engine)
+            throw System::Exception(place, "no script engine for this effect");
+        auto script = std::make_shared<ScriptResource>(*resource_->script);
+        script->text = text;
+        return resource_->engine->runScript(*this, script, VideoContext::of(section), std::move(image));
+    } catch (const std::exception& e) {
+        System::Log::warn(place, "script exception: %s", e.what());
+        return nullptr;
+    }
+}
+
 } // namespace Effect

@@ -52,6 +52,9 @@ protected:
     // Runs the script on the image; a failing run is logged at place and gives no image.
     std::unique_ptr<Media::ResourceBuffer> runScript(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image, const char* place, float progress = 0);
+    // The same with a text of the instance's own in place of the shared script's.
+    std::unique_ptr<Media::ResourceBuffer> runText(RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image,
+        const std::string& text, const char* place);
 
 private:
     void makeItems();

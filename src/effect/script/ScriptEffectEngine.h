@@ -11,6 +11,7 @@ class ResourceBuffer;
 namespace Effect {
 
 class ScriptEffect;
+struct ScriptResource;
 struct VideoContext;
 
 class ScriptEffectEngine {
@@ -19,6 +20,10 @@ public:
     // Throws on any failure of the run.
     virtual std::unique_ptr<Media::ResourceBuffer> runEffect(ScriptEffect& effect, VideoContext& context,
         std::unique_ptr<Media::ResourceBuffer> image, float progress) const = 0;
+    // The same for a script of its own that the effect carries (typed into an item).
+    virtual std::unique_ptr<Media::ResourceBuffer> runScript(ScriptEffect& effect,
+        std::shared_ptr<const ScriptResource> script, VideoContext& context,
+        std::unique_ptr<Media::ResourceBuffer> image) const = 0;
 };
 
 } // namespace Effect

@@ -1,0 +1,240 @@
+// setanchor. The positions come from the effect (its table parameter or its first numeric
+// items) or from a table the script passes; handles appear only on the focused object's
+// preview, never for another object's run (a filter object's script, for instance).
+#include "script/ScriptAnchor.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "effect/anchor/AnchorSink.h"
+#include "effect/context/VideoContext.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/item/EffectItemString.h"
+#include "effect/script/ScriptEffect.h"
+#include "foundation/StringHelper.h"
+#include "script/LuaModule.h"
+#include "script/ScriptFunctions.h"
+#include "script/ScriptPluginInstance.h"
+
+namespace Plugin {
+
+namespace {
+
+struct Options {
+    int coordinates = 2;
+    bool inOut = false;
+    bool line = false; // each point to the next
+    bool loop = false; // and the last back to the first
+    bool star = false; // each point to the centre
+    bool arm = false; // and the last point to the centre
+};
+
+Options readOptions(LuaModule& lua, lua_State* L)
+{
+    Options options;
+    const int count = lua.lua_gettop(L);
+    for (int i = 3; i <= count; ++i) {
+        if (lua.lua_type(L, i) != Lua::typeString)
+            continue;
+        const std::string option = lua.lua_tolstring(L, i, nullptr);
+        if (option == "xyz")
+            options.coordinates = 3;
+        else if (option == "inout")
+            options.inOut = true;
+        else if (option == "color")
+            ++i; // the anchor list draws in its own style colours
+        else if (option == "line")
+            options.line = true;
+        else if (option == "loop")
+            options.line = options.loop = true;
+        else if (option == "star")
+            options.star = true;
+        else if (option == "arm")
+            options.line = options.arm = true;
+    }
+    return options;
+}
+
+// The numbers of a comma-separated list ("{1, 2.5, -3}" and "1,2.5,-3" alike), read
+// the same whatever the program's locale is.
+std::vector<double> parseNumberList(const std::string& text)
+{
+    std::vector<double> values;
+    const char* at = text.c_str();
+    while (*at) {
+        while (*at == ' ' || *at == '\t' || *at == '{' || *at == '}' || *at == ',')
+            ++at;
+        if (!*at)
+            break;
+        double value = 0;
+        const auto [end, error] = std::from_chars(at, text.c_str() + text.size(), value);
+        if (error != std::errc()) {
+            while (*at && *at != ',')
+                ++at;
+            continue;
+        }
+        values.push_back(value);
+        at = end;
+    }
+    return values;
+}
+
+// The frame of the object's point i: its start, a split point or its end.
+double pointFrame(const Effect::ObjectFrames& object, int i)
+{
+    if (i <= 0)
+        return object.start;
+    const size_t split = static_cast<size_t>(i - 1);
+    return split < object.middlePoints.size() ? object.start + object.middlePoints[split] : object.end;
+}
+
+// The first numeric items of the effect, point by point; n becomes their largest point count.
+std::vector<double> trackValues(
+    const Effect::EffectBase& effect, const Effect::RenderContext& context, int coordinates, Lua::Integer& n)
+{
+    std::vector<const Effect::EffectItemNumber*> tracks;
+    for (const Effect::EffectItem* item : effect.items)
+        if (const auto* number = dynamic_cast<const Effect::EffectItemNumber*>(item))
+            if (static_cast<int>(tracks.size()) < coordinates)
+                tracks.push_back(number);
+    n = 0;
+    for (const auto* track : tracks)
+        n = std::max<Lua::Integer>(n, static_cast<Lua::Integer>(track->values.size()));
+    std::vector<double> values;
+    for (Lua::Integer i = 0; i < n; ++i)
+        for (int c = 0; c < coordinates; ++c) {
+            if (c >= static_cast<int>(tracks.size())) {
+                values.push_back(0);
+                continue;
+            }
+            const auto& track = *tracks[static_cast<size_t>(c)];
+            if (i < static_cast<Lua::Integer>(track.values.size()))
+                values.push_back(track.valueAt(static_cast<int>(i)));
+            else if (context.object)
+                values.push_back(track.getValueAtFrame(context, pointFrame(*context.object, static_cast<int>(i))));
+            else
+                values.push_back(track.valueAt(static_cast<int>(i)));
+        }
+    return values;
+}
+
+// The values stored in the effect's table parameter of that name (a local or a field).
+std::vector<double> storedValues(const Effect::EffectBase& effect, const std::string& name)
+{
+    const auto* script = dynamic_cast<const Effect::ScriptEffect*>(&effect);
+    if (!script)
+        return {};
+    for (const std::string& key : { name, "@local " + name })
+        if (const auto* item = dynamic_cast<const Effect::EffectItemString*>(script->findItem(key)))
+            if (item->type == Effect::EffectItem::typeScriptTable)
+                return parseNumberList(System::toNarrow(item->text));
+    return {};
+}
+
+std::vector<double> tableValues(LuaModule& lua, lua_State* L)
+{
+    std::vector<double> values;
+    lua.lua_pushnil(L);
+    while (lua.lua_next(L, 1) != 0) {
+        if (lua.lua_type(L, -1) == Lua::typeNumber)
+            values.push_back(lua.lua_tonumber(L, -1));
+        lua.lua_settop(L, -2);
+    }
+    return values;
+}
+
+// Writes the values into the script's global table of that name, when there is one.
+void fillGlobalTable(LuaModule& lua, lua_State* L, const std::string& name, const std::vector<double>& values)
+{
+    lua.lua_getfield(L, Lua::globalsIndex, name.c_str());
+    if (lua.lua_type(L, -1) == Lua::typeTable)
+        for (size_t i = 0; i < values.size(); ++i) {
+            lua.lua_pushnumber(L, values[i]);
+            lua.lua_rawseti(L, -2, static_cast<int>(i + 1));
+        }
+    lua.lua_settop(L, -2);
+}
+
+void drawGuides(Anchor::AnchorSink& anchors, const Effect::EffectBase& effect, const Effect::Matrix4& m,
+    const std::vector<Effect::Float4>& points, const Options& options)
+{
+    if (points.empty())
+        return;
+    std::vector<Effect::Float4> clip;
+    for (const Effect::Float4& p : points)
+        clip.push_back(m.transform(p));
+    const Effect::Float4 centre = m.transform({ 0, 0, 0, 1 });
+    if (options.line) {
+        std::vector<Effect::Float4> path = clip;
+        if (options.loop)
+            path.push_back(clip.front());
+        if (options.arm)
+            path.push_back(centre);
+        if (path.size() >= 2)
+            anchors.addPolyline(effect, path);
+    }
+    if (options.star)
+        for (const Effect::Float4& p : clip)
+            anchors.addPolyline(effect, { p, centre });
+}
+
+} // namespace
+
+int ScriptAnchor::setAnchor(LuaModule& lua, lua_State* L)
+{
+    ScriptPluginInstance* running = ScriptPluginInstance::current();
+    if (!running)
+        throw ScriptFunctions::ScriptError("no script is running");
+    Effect::VideoContext& video = running->getRenderVideoTarget();
+    const Effect::EffectBase& effect = *running->getEffect();
+    if (!video.objectEffects
+        || std::none_of(video.objectEffects->begin(), video.objectEffects->end(),
+            [&](const auto& own) { return own.get() == &effect; }))
+        return 0;
+    const bool fromTable = lua.lua_type(L, 1) == Lua::typeTable;
+    const std::string name = fromTable ? std::string() : lua.luaL_checklstring(L, 1, nullptr);
+    Lua::Integer n = lua.luaL_checkinteger(L, 2);
+    const Options options = readOptions(lua, L);
+    std::vector<double> values = fromTable ? tableValues(lua, L)
+        : name == "track"                  ? trackValues(effect, video, options.coordinates, n)
+                                           : storedValues(effect, name);
+    if (video.anchorList && !effect.displayLock && !video.layerLocked && video.focusObject && n > 0) {
+        const size_t needed = static_cast<size_t>(std::min<Lua::Integer>(n, 100000)) * options.coordinates;
+        if (values.size() < needed)
+            values.resize(needed, 0.0);
+        if (!fromTable && name != "track")
+            fillGlobalTable(lua, L, name, values);
+        const Effect::DrawRecord view = video.getOutputView();
+        const Effect::Matrix4 m = video.getObjectMatrix(view) * video.getObjectMatrixWithCamera(view);
+        std::vector<Effect::Float4> points;
+        for (size_t i = 0; i * options.coordinates < needed; ++i) {
+            const double* p = values.data() + i * options.coordinates;
+            points.push_back({ static_cast<float>(p[0]), static_cast<float>(p[1]),
+                options.coordinates == 3 ? static_cast<float>(p[2]) : 0.0f, 1.0f });
+        }
+        const size_t half = options.inOut ? points.size() / 2 : points.size();
+        if (!fromTable) {
+            const uint32_t flags = options.coordinates == 3 ? Anchor::AnchorItem::flag3D : 0;
+            for (size_t i = 0; i < points.size(); ++i) {
+                const bool in = options.inOut && i < half;
+                const char* colour = !options.inOut ? nullptr : in ? "AnchorIn" : "AnchorOut";
+                video.anchorList->addPoint(
+                    colour ? Anchor::AnchorSink::PointKind::coloured : Anchor::AnchorSink::PointKind::filter, effect,
+                    static_cast<int>(i), points[i], m, flags, colour);
+            }
+        }
+        if (options.inOut) {
+            drawGuides(*video.anchorList, effect, m, { points.begin(), points.begin() + half }, options);
+            drawGuides(*video.anchorList, effect, m, { points.begin() + half, points.end() }, options);
+        } else {
+            drawGuides(*video.anchorList, effect, m, points, options);
+        }
+    }
+    lua.lua_pushinteger(L, n);
+    return 1;
+}
+
+} // namespace Plugin

@@ -1,0 +1,295 @@
+// Object-script functions that need the running object: point times of a movement
+// script, the object's identity fields, the filters that follow a script in its chain,
+// and handles a script puts on the focused object's preview.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "builtin/ScriptInput.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "effect/RecordingAnchorSink.h"
+#include "effect/context/VideoContext.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/item/EffectItemText.h"
+#include "effect/movement/MovementList.h"
+#include "effect/script/ScriptFileParser.h"
+#include "effect/script/ScriptResource.h"
+#include "foundation/Exception.h"
+#include "media/MediaGpuFixture.h"
+#include "media/ResourceBuffer.h"
+#include "render/RenderSection.h"
+#include "render/RenderWorkerBase.h"
+#include "script/ScriptPluginInstance.h"
+#include "script/ScriptService.h"
+
+namespace {
+
+std::shared_ptr<Effect::ScriptResource> inlineScript(const std::string& text)
+{
+    auto script = std::make_shared<Effect::ScriptResource>();
+    script->name = L"inline";
+    script->text = text;
+    return script;
+}
+
+// A movement script's view of time: an item of three points on an object of frames
+// 0 to 60 split at 20, in a 30 fps scene, evaluated at frame 15 with a time record a
+// quarter through the object.
+class ScriptPointTime : public testing::TestWithParam<const char*> {
+protected:
+    ScriptPointTime()
+    {
+        service.registerEngines();
+        item.values = { 10 * item.scale, 30 * item.scale, 50 * item.scale };
+        item.movement = Effect::MovementList::noMove();
+        object.start = 0;
+        object.end = 60;
+        object.middlePoints = { 20 };
+        context.object = &object;
+        context.frame = 15;
+        context.sceneRate = 30;
+        context.sceneScale = 1;
+        position.progress = 0.25;
+    }
+    double value(const std::string& text)
+    {
+        auto script = inlineScript(text);
+        return service.findScriptPlugin(GetParam())
+            ->createMovementInstance({ Effect::MovementList::noMove(), &item, &position }, context, script)
+            ->executeMovement(text);
+    }
+
+    Plugin::ScriptService service;
+    Effect::EffectItemList items;
+    Effect::EffectItemNumber item { items, L"X", 0, -1000, 1000, 1 };
+    Effect::ObjectFrames object;
+    Effect::VideoContext context;
+    Effect::SectionPosition position;
+};
+
+TEST_P(ScriptPointTime, TimesOfPointsAndTimeControl)
+{
+    struct Case {
+        const char* expression;
+        double value;
+    };
+    const Case cases[] = {
+        { "obj.getpoint('time')", 0.5 },
+        { "obj.getpoint('time', -1)", 0 },
+        { "obj.getpoint('time', 0)", 0 },
+        { "obj.getpoint('time', 1)", 20.0 / 30 },
+        { "obj.getpoint('time', 2)", 2 },
+        { "obj.getpoint('time', 7)", 2 },
+        { "obj.getpoint('framerate')", 30 },
+        { "obj.getpoint('timecontrol', 'value')", 0.25 },
+        { "obj.getpoint('timecontrol', 'time')", 0.5 },
+        // Frame 15 lies three quarters through the first section.
+        { "obj.getpoint('timecontrol', 'index')", 0.75 },
+        { "obj.getpoint('timecontrol', 'value', 1.5)", 0.75 },
+        { "obj.getpoint('timecontrol', 'value', 9)", 1 },
+        { "obj.getpoint('timecontrol', 'value', -3)", 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(value(std::string("return ") + c.expression), c.value, 1e-9) << c.expression;
+
+    EXPECT_THROW(value("return obj.getpoint('timecontrol', 'nothing')"), System::Exception);
+    // A split point the object no longer has: the frame after its end.
+    object.middlePoints.clear();
+    EXPECT_NEAR(value("return obj.getpoint('time', 1)"), 61.0 / 30, 1e-9);
+    // A scene of 30000/1001 frames per second.
+    context.sceneRate = 30000;
+    context.sceneScale = 1001;
+    EXPECT_NEAR(value("return obj.getpoint('framerate')"), 30000.0 / 1001, 1e-9);
+    EXPECT_NEAR(value("return obj.getpoint('time')"), 15 * 1001.0 / 30000, 1e-9);
+}
+
+TEST_P(ScriptPointTime, TimeControlNeedsTheTimeRecord)
+{
+    auto script = inlineScript("return obj.getpoint('timecontrol', 'value')");
+    EXPECT_THROW(service.findScriptPlugin(GetParam())
+                     ->createMovementInstance({ Effect::MovementList::noMove(), &item, nullptr }, context, script)
+                     ->executeMovement(script->text),
+        System::Exception);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ScriptPointTime, testing::Values("lua", "luaJIT"));
+
+// A filter after the script in the chain: it counts its runs and moves the object.
+class MovingFilter : public Effect::EffectBase {
+public:
+    MovingFilter()
+        : EffectBase(L"moving filter", typeFilter, mediaVideo)
+    {
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<MovingFilter>(); }
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        Effect::RenderContext& section, std::unique_ptr<Media::ResourceBuffer> picture) override
+    {
+        ++runs;
+        Effect::VideoContext::of(section).drawRecord.x += 7;
+        return picture;
+    }
+    int runs = 0;
+};
+
+// Scripts run by a custom object's effect on layer 1 of a real scene, in a render section
+// made current for that object.
+class ScriptObjectRun : public MediaTest::MediaGpuFixture, public testing::WithParamInterface<const char*> {
+protected:
+    bool needsShaderSet() const override { return false; }
+    void SetUp() override
+    {
+        MediaGpuFixture::SetUp();
+        service.registerEngines();
+        auto blocks
+            = Effect::ScriptFileParser::loadScriptFile(L"" VETREL2_FIXTURES "/script/anchors.obj2", false, false);
+        prototype = std::make_shared<Effect::ScriptInput>(blocks[0].name);
+        const std::string key = GetParam();
+        prototype->mergeDefine(std::move(blocks[0]), L"" VETREL2_FIXTURES "/script", nullptr, &key,
+            [&](const std::string* k) { return service.effectEngine(k); });
+        effect = std::static_pointer_cast<Effect::ScriptInput>(prototype->createInstance());
+        effect->shareResource(*prototype);
+        object = scene.addObject(0, 0, 100);
+        object->middlePoints = { 50 };
+        object->effects = { effect, filter };
+        scene.updateLayer();
+        section = std::make_unique<Render::RenderSection>(worker, scene, 10, nullptr, nullptr, nullptr, false);
+        section->setCurrentObject(object);
+        section->buildEffectChain(Render::RenderSection::mediaVideo);
+    }
+    void TearDown() override
+    {
+        section.reset();
+        MediaGpuFixture::TearDown();
+    }
+
+    // Runs a script as the custom object's effect, on a 4 × 2 object image.
+    void run(const std::string& text)
+    {
+        auto script = inlineScript(text);
+        auto instance
+            = service.findScriptPlugin(GetParam())->createEffectInstance(effect.get(), *section, script, false);
+        instance->setResourceBuffer(std::make_unique<Media::ResourceBuffer>(4u, 2u, Media::PixelFormat::rgba16Float));
+        instance->executeEffect(text);
+    }
+    // Runs the fixture script in one of its forms through the effect's own engine.
+    void runForm(const std::wstring& form)
+    {
+        for (Effect::EffectItem* item : effect->items)
+            if (auto* text = dynamic_cast<Effect::EffectItemText*>(item))
+                text->text = form;
+        auto image = std::make_unique<Media::ResourceBuffer>(4u, 2u, Media::PixelFormat::rgba16Float);
+        effect->resource()->engine->runEffect(*effect, *section, std::move(image), 0);
+    }
+
+    Plugin::ScriptService service;
+    std::shared_ptr<Effect::ScriptInput> prototype;
+    std::shared_ptr<Effect::ScriptInput> effect;
+    std::shared_ptr<MovingFilter> filter = std::make_shared<MovingFilter>();
+    Edit::Scene scene { 0, Edit::SceneDefaults {} };
+    std::shared_ptr<Edit::Object> object;
+    Render::RenderWorkerBase worker;
+    std::unique_ptr<Render::RenderSection> section;
+};
+
+TEST_P(ScriptObjectRun, IdentityFieldsNameTheObjectAndTheEffect)
+{
+    run("obj.ox = obj.id obj.oy = obj.effect_id obj.oz = obj.num");
+    EXPECT_EQ(section->drawRecord.x, static_cast<float>(object->id));
+    EXPECT_EQ(section->drawRecord.y, static_cast<float>(effect->id));
+    EXPECT_EQ(section->drawRecord.z, 1);
+    // Another object has another id.
+    auto other = scene.addObject(2, 0, 100);
+    EXPECT_NE(other->id, object->id);
+}
+
+TEST_P(ScriptObjectRun, EffectWithoutArgumentsAppliesTheFollowingFilters)
+{
+    run("obj.ox = 1 obj.oy = obj.getinfo('filter') and 1 or 0 obj.effect() obj.oz = obj.ox");
+    EXPECT_EQ(filter->runs, 1);
+    EXPECT_EQ(section->drawRecord.y, 0);
+    // The script saw the object as the filter left it.
+    EXPECT_EQ(section->drawRecord.z, 8);
+
+    // Inside a filter object's own pass there is no chain after the script to apply.
+    section->frameFilterPass = 1;
+    run("obj.ox = 1 obj.oy = obj.getinfo('filter') and 1 or 0 obj.effect() obj.oz = obj.ox");
+    EXPECT_EQ(filter->runs, 1);
+    EXPECT_EQ(section->drawRecord.y, 1);
+    EXPECT_EQ(section->drawRecord.z, 1);
+}
+
+TEST_P(ScriptObjectRun, AnchorsOnTheFocusedObject)
+{
+    TestSupport::RecordingAnchorSink anchors;
+    section->anchorList = &anchors;
+    section->focusObject = 1;
+
+    // An empty global table: three handles at the object's origin, six zeros written back.
+    runForm(L"named");
+    EXPECT_EQ(section->drawRecord.x, 3);
+    EXPECT_EQ(section->drawRecord.y, 6);
+    const auto points = anchors.find("point");
+    ASSERT_EQ(points.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(points[static_cast<size_t>(i)]->item.index, i);
+        EXPECT_EQ(points[static_cast<size_t>(i)]->item.effect, effect.get());
+        EXPECT_EQ(points[static_cast<size_t>(i)]->item.point.x, 0);
+    }
+    EXPECT_TRUE(anchors.polylines.empty());
+
+    // A table argument: guide lines only; "loop" closes the path.
+    anchors.anchors.clear();
+    runForm(L"table");
+    EXPECT_EQ(section->drawRecord.x, 3);
+    EXPECT_TRUE(anchors.find("point").empty());
+    ASSERT_EQ(anchors.polylines.size(), 1u);
+    EXPECT_EQ(anchors.polylines[0].size(), 4u);
+
+    // The effect's stored table: handles at its values.
+    anchors.polylines.clear();
+    runForm(L"stored");
+    EXPECT_EQ(section->drawRecord.x, 2);
+    const auto stored = anchors.find("point");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1]->item.point.x, 30);
+    EXPECT_EQ(stored[1]->item.point.y, 40);
+    EXPECT_EQ(anchors.polylines.size(), 1u);
+
+    // "track": the first two tracks, one handle per point of the object.
+    anchors.anchors.clear();
+    anchors.polylines.clear();
+    auto* x = dynamic_cast<Effect::EffectItemNumber*>(effect->items[0]);
+    auto* y = dynamic_cast<Effect::EffectItemNumber*>(effect->items[1]);
+    ASSERT_TRUE(x && y);
+    x->values = { 5 * x->scale, 15 * x->scale };
+    y->values = { -5 * y->scale };
+    runForm(L"track");
+    EXPECT_EQ(section->drawRecord.x, 2);
+    const auto tracks = anchors.find("point");
+    ASSERT_EQ(tracks.size(), 2u);
+    EXPECT_EQ(tracks[1]->item.point.x, 15);
+    EXPECT_EQ(tracks[1]->item.point.y, -5);
+    EXPECT_EQ(anchors.polylines.size(), 2u); // "star": each point to the centre
+}
+
+TEST_P(ScriptObjectRun, NoAnchorsOffThePreviewButTheCountStands)
+{
+    TestSupport::RecordingAnchorSink anchors;
+    section->anchorList = &anchors;
+    section->focusObject = 0;
+    runForm(L"named");
+    EXPECT_EQ(section->drawRecord.x, 3);
+    EXPECT_EQ(section->drawRecord.y, 0);
+    section->focusObject = 1;
+    section->layerLocked = 1;
+    runForm(L"stored");
+    EXPECT_EQ(section->drawRecord.x, 2);
+    EXPECT_TRUE(anchors.anchors.empty());
+    EXPECT_TRUE(anchors.polylines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ScriptObjectRun, testing::Values("lua", "luaJIT"));
+
+} // namespace
