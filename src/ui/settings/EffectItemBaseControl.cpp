@@ -98,6 +98,7 @@ void EffectItemBaseControl::procPaint()
     if (!canPaint())
         return;
     settingComponent.paintInViewport([this](Window::Painter& painter) { paint(painter); });
+    paintControls();
 }
 
 void EffectItemBaseControl::repaint()
@@ -108,6 +109,7 @@ void EffectItemBaseControl::repaint()
         paintBackground(painter, true);
         paintValue(painter);
     });
+    paintControls();
 }
 
 } // namespace Component

@@ -52,6 +52,8 @@ public:
 
     // What the row draws on top of its background, in window coordinates.
     virtual void paintValue(Window::Painter&) { }
+    // Draws the toolkit controls of the row, which draw themselves on the window.
+    virtual void paintControls() { }
 
     EffectSetting& block;
     const std::shared_ptr<Effect::EffectBase>& effect;

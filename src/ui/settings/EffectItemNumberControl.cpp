@@ -17,11 +17,11 @@
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 #include "ui/settings/EffectSetting.h"
-#include "ui/settings/NumberSlider.h"
 #include "ui/settings/SettingGeometry.h"
 #include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
 #include "window/WindowService.h"
+#include "window/control/SliderInputControl.h"
 
 namespace Component {
 
@@ -31,23 +31,32 @@ EffectItemNumberControl::EffectItemNumberControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
     : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
 {
-    startSlider = std::make_unique<NumberSlider>(*this, settingComponent);
-    endSlider = std::make_unique<NumberSlider>(*this, settingComponent);
     const double scale = item->scale > 0 ? item->scale : 1;
-    for (NumberSlider* slider : { startSlider.get(), endSlider.get() })
+    auto& pane = settingComponent;
+    auto make = [&] {
+        auto slider = std::make_unique<Control::SliderInputControl>(*this, 0, 0, -2);
+        slider->setExpressionInput(true);
+        slider->positionBar = pane.sliderCursorHidden == 0;
+        slider->hidePointerWhileDragging = pane.slideMouseHidden != 0;
+        slider->buttonsHidden = pane.sliderButtonHidden != 0;
+        if (item->zeroText)
+            slider->zeroText = item->zeroText;
         slider->setRange(item->defaultValue / scale, item->minValue / scale, item->maxValue / scale, 1.0 / scale);
-    startSlider->onBegin = [this] { beginChange(); };
-    endSlider->onBegin = [this] { beginChange(); };
-    startSlider->onChange
-        = [this](double value) { setPointValue(std::max(std::min(shownIndex, valueCount - 1), 0), value); };
-    endSlider->onChange
-        = [this](double value) { setPointValue(std::max(std::min(shownIndex + 1, valueCount - 1), 0), value); };
-    auto commit = [this] {
-        if (auto* undo = settingComponent.edit.undoService())
-            undo->commit();
+        slider->onChangeBegin = [this](Control::SliderInputControl&) { beginChange(); };
+        slider->onChangeEnd = [this](Control::SliderInputControl&) {
+            if (auto* undo = settingComponent.edit.undoService())
+                undo->commit();
+        };
+        return slider;
     };
-    startSlider->onEnd = commit;
-    endSlider->onEnd = commit;
+    startSlider = make();
+    endSlider = make();
+    startSlider->onValueChange = [this](Control::SliderInputControl& slider) {
+        setPointValue(std::max(std::min(shownIndex, valueCount - 1), 0), slider.getValue());
+    };
+    endSlider->onValueChange = [this](Control::SliderInputControl& slider) {
+        setPointValue(std::max(std::min(shownIndex + 1, valueCount - 1), 0), slider.getValue());
+    };
     valueCount = static_cast<int>(item->values.size());
     shownIndex = getPointIndex();
     updateValue();
@@ -84,10 +93,13 @@ void EffectItemNumberControl::procMove()
         startSlider->layoutW = -marginWidth;
         endSlider->visible = false;
     }
-    for (NumberSlider* slider : { startSlider.get(), endSlider.get() }) {
+    // A hidden slider's parts must not take input either.
+    endSlider->button->visible = endSlider->visible;
+    for (Control::SliderInputControl* slider : { startSlider.get(), endSlider.get() }) {
         slider->layoutY = 0;
         slider->layoutH = -2;
         slider->updateLayout();
+        slider->procMove();
     }
 }
 
@@ -96,12 +108,12 @@ void EffectItemNumberControl::updateValue()
     if (item->values.empty())
         return;
     startSlider->setValue(item->valueAt(item->clampValueIndex(shownIndex)));
-    startSlider->firstPoint = shownIndex == 0;
-    startSlider->lastPoint = shownIndex + 1 == valueCount;
+    startSlider->startMark = shownIndex == 0;
+    startSlider->endMark = shownIndex + 1 == valueCount;
     if (showsTwo()) {
         endSlider->setValue(item->valueAt(item->clampValueIndex(shownIndex < 0 ? 0 : shownIndex + 1)));
-        endSlider->firstPoint = shownIndex == -1;
-        endSlider->lastPoint = shownIndex + 2 == valueCount;
+        endSlider->startMark = shownIndex == -1;
+        endSlider->endMark = shownIndex + 2 == valueCount;
     }
 }
 
@@ -160,9 +172,13 @@ void EffectItemNumberControl::paintValue(Window::Painter& painter)
     const int x = fullRect.x + marginWidth;
     painter.drawText(x, fullRect.y + (fullRect.h - 2 - h) / 2, std::min(w, headerWidth), h, item->name,
         service.brushes().get(Window::StyleBrushList::Text).argb(), format);
-    startSlider->paint(painter);
+}
+
+void EffectItemNumberControl::paintControls()
+{
+    startSlider->procPaint();
     if (endSlider->visible)
-        endSlider->paint(painter);
+        endSlider->procPaint();
 }
 
 } // namespace Component

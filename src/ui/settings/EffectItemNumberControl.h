@@ -16,9 +16,11 @@ namespace Window {
 class BaseMenu;
 }
 
-namespace Component {
+namespace Control {
+class SliderInputControl;
+}
 
-class NumberSlider;
+namespace Component {
 
 class EffectItemNumberControl : public EffectItemControl<Effect::EffectItemNumber> {
 public:
@@ -31,6 +33,7 @@ public:
     void updateSection() override;
     void updateValue() override;
     void paintValue(Window::Painter& painter) override;
+    void paintControls() override;
 
     bool showsTwo() const;
     int getPointIndex() const;
@@ -49,8 +52,8 @@ public:
 
     int valueCount = 0;
     int shownIndex = 0;
-    std::unique_ptr<NumberSlider> startSlider;
-    std::unique_ptr<NumberSlider> endSlider;
+    std::unique_ptr<Control::SliderInputControl> startSlider;
+    std::unique_ptr<Control::SliderInputControl> endSlider;
 
 private:
     void beginChange();

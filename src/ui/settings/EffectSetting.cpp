@@ -334,6 +334,16 @@ void EffectSetting::procPaint()
     if (!canPaint())
         return;
     settingComponent.paintInViewport([this](Window::Painter& painter) { paint(painter); });
+    paintControls();
+}
+
+void EffectSetting::paintControls()
+{
+    if (!canPaint())
+        return;
+    for (const auto& row : rows)
+        if (row->visibleRect.h > 0)
+            row->paintControls();
 }
 
 std::vector<std::shared_ptr<EffectBase>> EffectSetting::effectsFromHere() const

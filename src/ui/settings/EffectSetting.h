@@ -68,6 +68,8 @@ public:
     bool procDrop(int x, int y, Window::DropRecord& drop) override;
 
     void paint(Window::Painter& painter);
+    // The rows' toolkit controls, which draw themselves on the window.
+    void paintControls();
 
     SettingComponent& settingComponent;
     bool selected = false;

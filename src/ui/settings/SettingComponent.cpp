@@ -15,7 +15,6 @@
 #include "ui/settings/EffectItemBaseControl.h"
 #include "ui/settings/EffectSetting.h"
 #include "ui/settings/EffectSettingHeader.h"
-#include "ui/settings/OffsetPainter.h"
 #include "ui/settings/SettingGeometry.h"
 #include "ui/settings/SettingHeader.h"
 #include "window/PopupMenu.h"
@@ -370,9 +369,8 @@ void SettingComponent::paintInViewport(const std::function<void(Window::Painter&
     if (dock.hide || !window || viewport.w <= 0 || viewport.h <= 0)
         return;
     window->beginPaint();
-    window->beginPaint(viewport.x, viewport.y, viewport.w, viewport.h);
-    Window::SurfacePainter surface(*window);
-    OffsetPainter painter(surface, -viewport.x, -viewport.y);
+    window->beginClip(viewport.x, viewport.y, viewport.w, viewport.h);
+    Window::SurfacePainter painter(*window);
     draw(painter);
     window->endPaint();
     window->endPaint();
@@ -389,6 +387,8 @@ void SettingComponent::procPaint()
         for (const auto& block : blocks)
             block->paint(inner);
     });
+    for (const auto& block : blocks)
+        block->paintControls();
     window->endPaint();
 }
 

@@ -147,7 +147,6 @@ public:
     // The effect of the block being pressed or whose menu is open.
     Effect::EffectBase* focusedEffect = nullptr;
 
-    Calculator calculator;
     // The shortcut table's answer for a key code (the default key of the command bound to
     // it) and the modifier bits held now; a block's keys go through both.
     std::function<int(int key)> findKeyCommand = [](int key) { return key; };

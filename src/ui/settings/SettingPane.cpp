@@ -1,17 +1,19 @@
 // Creation of the object setting pane and the rows of the item kinds.
 #include "ui/settings/SettingPane.h"
 
-#include <cwchar>
-#include <cwctype>
+#include <exception>
 
 #include "edit/EditService.h"
 #include "effect/item/ItemControlFactory.h"
 #include "effect/movement/MovementList.h"
+#include "foundation/StringHelper.h"
+#include "script/ScriptService.h"
 #include "ui/settings/EffectItemCheckButtonControl.h"
 #include "ui/settings/EffectItemCheckControl.h"
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/EffectItemValueControl.h"
 #include "ui/settings/EffectSetting.h"
+#include "window/control/SliderInputControl.h"
 
 namespace Component {
 
@@ -52,31 +54,48 @@ std::vector<const Effect::MovementBase*> SettingPane::builtinMovements(const Eff
     return list;
 }
 
-std::optional<double> SettingPane::plainNumber(const std::wstring& text)
-{
-    const wchar_t* begin = text.c_str();
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(begin, &end);
-    if (end == begin)
-        return std::nullopt;
-    while (*end && std::iswspace(static_cast<wint_t>(*end)))
-        ++end;
-    if (*end)
-        return std::nullopt;
-    return value;
-}
-
 SettingPane::SettingPane(Services services)
     : services_(std::move(services))
 {
     Effect::ItemControlFactory::set(&makeRow);
+    // The sliders read the pane's drag options and the expression reader while they run.
+    Control::SliderInputControl::setSettingReader([this](const std::string& key, int fallback) {
+        if (!pane_)
+            return fallback;
+        const auto& pane = *pane_;
+        if (key == "SliderMoveMode")
+            return int(pane.sliderMoveMode);
+        if (key == "SliderMoveRatio")
+            return int(pane.sliderMoveRatio);
+        if (key == "SliderDirectMove")
+            return int(pane.sliderDirectMove);
+        return fallback;
+    });
+    if (services_.calculator) {
+        Control::SliderInputControl::setCalculator(
+            [calculator = services_.calculator](const std::string& text) { return calculator(System::toWide(text)); });
+    }
     create();
 }
 
 SettingPane::~SettingPane()
 {
     pane_.reset();
+    Control::SliderInputControl::setCalculator({});
+    Control::SliderInputControl::setSettingReader({});
     Effect::ItemControlFactory::set({});
+}
+
+SettingComponent::Calculator SettingPane::scriptCalculator(const Plugin::ScriptService& scripts)
+{
+    return [&scripts](const std::wstring& text) -> std::optional<double> {
+        try {
+            return scripts.executeCalc(text);
+        } catch (const std::exception&) {
+            // An engine error: the text is no value.
+            return std::nullopt;
+        }
+    };
 }
 
 void SettingPane::create()
@@ -84,7 +103,6 @@ void SettingPane::create()
     pane_.reset();
     pane_ = std::make_unique<SettingComponent>(services_.window, services_.edit, services_.events, services_.style);
     auto& pane = *pane_;
-    pane.calculator = services_.calculator ? services_.calculator : SettingComponent::Calculator(&plainNumber);
     pane.filterMenu = services_.filterMenu;
     pane.movementList = services_.movementList ? services_.movementList : &builtinMovements;
     pane.presetMenu = services_.presetMenu;

@@ -8,6 +8,10 @@
 
 #include "ui/settings/SettingComponent.h"
 
+namespace Plugin {
+class ScriptService;
+}
+
 namespace Component {
 
 class SettingPane {
@@ -26,7 +30,7 @@ public:
         Event::EventService* events;
         // The style store; its section "Layout" gives the pane's sizes.
         const System::IniFile& style;
-        // The expression reader of the number rows; empty: plain numbers only.
+        // The expression reader of the number rows (scriptCalculator); empty: plain numbers only.
         SettingComponent::Calculator calculator;
         // The filter list and preset menus, from the popup-menu builders; empty: not shown.
         SettingComponent::MenuFiller filterMenu;
@@ -48,8 +52,8 @@ public:
 
     // The listed built-in movements and the item's own additions.
     static std::vector<const Effect::MovementBase*> builtinMovements(const Effect::EffectItemNumber& item);
-    // Reads a plain decimal number with optional spaces around it.
-    static std::optional<double> plainNumber(const std::wstring& text);
+    // The script host's calculator as the number rows' expression reader.
+    static SettingComponent::Calculator scriptCalculator(const Plugin::ScriptService& scripts);
 
 private:
     void create();

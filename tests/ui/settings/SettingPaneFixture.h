@@ -1,11 +1,11 @@
 // The object setting pane on the offscreen platform, docked in a real main window, on
 // the real edit service with the registry, effect manager and built-in effects; input
-// goes in as the toolkit's input records through the mouse service.
+// goes in as the toolkit's input records through the mouse service, and typed
+// expressions go to the script host's calculator.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <optional>
 #include <string>
 
@@ -15,6 +15,7 @@
 #include "foundation/Singleton.h"
 #include "platform/gui/InputRecord.h"
 #include "platform/gui/MainLoop.h"
+#include "script/ScriptService.h"
 #include "support/GuiApplication.h"
 #include "ui/settings/EffectItemBaseControl.h"
 #include "ui/settings/EffectSetting.h"
@@ -25,93 +26,6 @@
 #include "window/WindowService.h"
 
 namespace SettingPaneTest {
-
-// Reads + - * / and brackets over decimal numbers: the expression reader of the number
-// rows stands in for the script host's calculator, which is not built yet.
-class TestCalculator {
-public:
-    static std::optional<double> evaluate(const std::wstring& text)
-    {
-        TestCalculator reader { text };
-        auto value = reader.sum();
-        reader.spaces();
-        if (!value || reader.at_ != text.size())
-            return std::nullopt;
-        return value;
-    }
-
-private:
-    explicit TestCalculator(const std::wstring& text)
-        : text_(text)
-    {
-    }
-    void spaces()
-    {
-        while (at_ < text_.size() && text_[at_] == L' ')
-            ++at_;
-    }
-    bool take(wchar_t c)
-    {
-        spaces();
-        if (at_ < text_.size() && text_[at_] == c) {
-            ++at_;
-            return true;
-        }
-        return false;
-    }
-    std::optional<double> sum()
-    {
-        auto value = product();
-        while (value) {
-            if (take(L'+')) {
-                auto rhs = product();
-                value = rhs ? std::optional(*value + *rhs) : std::nullopt;
-            } else if (take(L'-')) {
-                auto rhs = product();
-                value = rhs ? std::optional(*value - *rhs) : std::nullopt;
-            } else {
-                break;
-            }
-        }
-        return value;
-    }
-    std::optional<double> product()
-    {
-        auto value = atom();
-        while (value) {
-            if (take(L'*')) {
-                auto rhs = atom();
-                value = rhs ? std::optional(*value * *rhs) : std::nullopt;
-            } else if (take(L'/')) {
-                auto rhs = atom();
-                value = rhs && *rhs != 0 ? std::optional(*value / *rhs) : std::nullopt;
-            } else {
-                break;
-            }
-        }
-        return value;
-    }
-    std::optional<double> atom()
-    {
-        if (take(L'(')) {
-            auto value = sum();
-            return take(L')') ? value : std::nullopt;
-        }
-        if (take(L'-')) {
-            auto value = atom();
-            return value ? std::optional(-*value) : std::nullopt;
-        }
-        spaces();
-        const size_t start = at_;
-        while (at_ < text_.size() && (std::iswdigit(static_cast<wint_t>(text_[at_])) || text_[at_] == L'.'))
-            ++at_;
-        if (start == at_)
-            return std::nullopt;
-        return Component::SettingPane::plainNumber(text_.substr(start, at_ - start));
-    }
-    const std::wstring& text_;
-    size_t at_ = 0;
-};
 
 class PaneFixture : public EditCommandTest::Fixture {
 public:
@@ -130,7 +44,8 @@ public:
         window = std::make_unique<Window::WindowService>(store, style);
         Component::SettingPane::Services services { *window, *service,
             System::Singleton<Event::EventService>::findInstance(), style };
-        services.calculator = &TestCalculator::evaluate;
+        scripts.registerEngines();
+        services.calculator = Component::SettingPane::scriptCalculator(scripts);
         services.heldModifiers = [this] { return modifiers; };
         paneHolder.emplace(services);
         window->updateLayout();
@@ -222,6 +137,7 @@ public:
     size_t steps() { return undo->history() ? undo->history()->steps.size() : 0; }
 
     std::optional<System::Singleton<Event::EventService>::Hold> events;
+    Plugin::ScriptService scripts;
     System::IniFile style;
     System::IniFile store;
     std::unique_ptr<Window::WindowService> window;

@@ -7,8 +7,8 @@
 #include "platform/gui/Application.h"
 #include "ui/settings/EffectItemCheckControl.h"
 #include "ui/settings/EffectItemNumberControl.h"
-#include "ui/settings/NumberSlider.h"
 #include "ui/settings/SettingHeader.h"
+#include "window/control/SliderInputControl.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST_F(SettingPane, DraggingANumberIsOneUndoStep)
     auto object = focusFigure({ L"ぼかし" });
     oneStep([&] {
         auto& slider = *row<EffectItemNumberControl>(1, L"範囲").startSlider;
-        const auto [x, y] = centre(slider.visibleRect);
+        const auto [x, y] = centre(slider.button->visibleRect);
         move(x, y);
         press(x, y);
         for (int dx = 10; dx <= 40; dx += 10)
@@ -106,18 +106,18 @@ TEST_F(SettingPane, TypingAnExpressionIsOneUndoStep)
     auto object = focusFigure({ L"ぼかし" });
     oneStep([&] {
         auto& slider = *row<EffectItemNumberControl>(1, L"範囲").startSlider;
-        const auto [x, y] = centre(slider.visibleRect);
+        const auto [x, y] = centre(slider.button->visibleRect);
         click(x, y);
-        ASSERT_TRUE(slider.isEditing());
+        ASSERT_TRUE(slider.edit->visible);
         type(L"2*(3+4)");
         key(13);
-        EXPECT_FALSE(slider.isEditing());
+        EXPECT_FALSE(slider.edit->visible);
     });
     EXPECT_EQ(number(object, 2, L"範囲"), 14);
 
     // Text that is no number leaves the value; a value above the maximum stores the maximum.
     auto& slider = *row<EffectItemNumberControl>(1, L"範囲").startSlider;
-    const auto [x, y] = centre(slider.visibleRect);
+    const auto [x, y] = centre(slider.button->visibleRect);
     click(x, y);
     type(L"3+");
     EXPECT_EQ(number(object, 2, L"範囲"), 3);
@@ -134,7 +134,7 @@ TEST_F(SettingPane, AClickThatChangesNothingCommitsNoStep)
 {
     focusFigure({ L"ぼかし" });
     auto& slider = *row<EffectItemNumberControl>(1, L"範囲").startSlider;
-    auto [x, y] = centre(slider.visibleRect);
+    auto [x, y] = centre(slider.button->visibleRect);
     click(x, y);
     type(L"9");
     key(13);
@@ -145,7 +145,7 @@ TEST_F(SettingPane, AClickThatChangesNothingCommitsNoStep)
     // Pressing the slider begins a change; releasing it without a move ends one that
     // recorded nothing, as does leaving the field without typing.
     auto& again = *row<EffectItemNumberControl>(1, L"範囲").startSlider;
-    std::tie(x, y) = centre(again.visibleRect);
+    std::tie(x, y) = centre(again.button->visibleRect);
     click(x, y);
     key(13);
     EXPECT_TRUE(undo->canRedo());

@@ -7,9 +7,9 @@
 #include "effect/item/EffectItemGroupLabel.h"
 #include "effect/movement/MovementList.h"
 #include "ui/settings/EffectItemNumberControl.h"
-#include "ui/settings/NumberSlider.h"
 #include "ui/settings/SettingGeometry.h"
 #include "ui/settings/SettingHeader.h"
+#include "window/control/SliderInputControl.h"
 
 namespace {
 
@@ -58,16 +58,16 @@ TEST_F(SettingPaneView, TwoSlidersFollowTheSectionOfTheCurrentFrame)
     service->setCurrentFrame(0);
     auto& row = this->row<EffectItemNumberControl>(1, L"透明度");
     ASSERT_TRUE(row.showsTwo());
-    EXPECT_EQ(row.startSlider->value(), 10);
-    EXPECT_EQ(row.endSlider->value(), 20);
+    EXPECT_EQ(row.startSlider->getValue(), 10);
+    EXPECT_EQ(row.endSlider->getValue(), 20);
     const int expected = Component::SettingGeometry::sliderWidth(row.fullRect.w, pane.marginWidth, pane.headerWidth);
     EXPECT_EQ(row.startSlider->fullRect.w, expected);
     EXPECT_EQ(row.endSlider->fullRect.w, expected);
 
     service->setCurrentFrame(50);
     EXPECT_EQ(pane.sectionIndex, 1);
-    EXPECT_EQ(row.startSlider->value(), 20);
-    EXPECT_EQ(row.endSlider->value(), 30);
+    EXPECT_EQ(row.startSlider->getValue(), 20);
+    EXPECT_EQ(row.endSlider->getValue(), 30);
     EXPECT_EQ(pane.header->frame, 50);
 
     // Mode 1 with four values: one slider on the nearest point (frame 60 is past the
@@ -77,7 +77,7 @@ TEST_F(SettingPaneView, TwoSlidersFollowTheSectionOfTheCurrentFrame)
     auto& single = this->row<EffectItemNumberControl>(1, L"透明度");
     EXPECT_FALSE(single.showsTwo());
     EXPECT_FALSE(single.endSlider->visible);
-    EXPECT_EQ(single.startSlider->value(), 30);
+    EXPECT_EQ(single.startSlider->getValue(), 30);
 }
 
 TEST_F(SettingPaneView, DraggingTheEndSliderChangesTheNextPointOfEverySelectedObject)
@@ -92,7 +92,7 @@ TEST_F(SettingPaneView, DraggingTheEndSliderChangesTheNextPointOfEverySelectedOb
     select({ first, second });
     const std::string before = serialise(true);
     auto& slider = *row<EffectItemNumberControl>(1, L"透明度").endSlider;
-    const auto [x, y] = centre(slider.visibleRect);
+    const auto [x, y] = centre(slider.button->visibleRect);
     move(x, y);
     press(x, y);
     move(x + 30, y);

@@ -26,6 +26,7 @@
 #include "foundation/StringHelper.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Surface.h"
+#include "script/ScriptService.h"
 #include "ui/settings/SettingPane.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
