@@ -2,8 +2,14 @@
 // row toggles it as one undoable edit.
 #pragma once
 
+#include <memory>
+
 #include "effect/item/EffectItemCheck.h"
 #include "ui/settings/EffectItemControl.h"
+
+namespace Control {
+class CheckButtonControl;
+}
 
 namespace Component {
 
@@ -11,12 +17,18 @@ class EffectItemCheckControl : public EffectItemControl<Effect::EffectItemCheck>
 public:
     EffectItemCheckControl(
         EffectSetting& block, const std::shared_ptr<Effect::EffectBase>& effect, Effect::EffectItem& item);
+    ~EffectItemCheckControl() override;
 
     void updateValue() override;
     void paintValue(Window::Painter& painter) override;
+    void paintControls() override;
+    void procMove() override;
+    // Flips the state and commits it, as a click on the checkBox does.
     void toggle();
+    // Commits the state the checkBox shows.
+    void commit();
 
-    bool checked = false;
+    std::unique_ptr<Control::CheckButtonControl> checkBox;
 };
 
 } // namespace Component

@@ -392,7 +392,12 @@ void SettingComponent::procPaint()
     window->endPaint();
 }
 
-bool SettingComponent::recreateInstance() { return recreate && recreate(); }
+bool SettingComponent::recreateInstance()
+{
+    // The call destroys this pane: run a copy that lives on the stack.
+    const Recreate again = recreate;
+    return again && again();
+}
 
 void SettingComponent::setVisible(bool visible)
 {
