@@ -1,5 +1,6 @@
 // The toggle button row.
 #include "ui/settings/EffectItemCheckButtonControl.h"
+#include "ui/settings/SettingText.h"
 
 #include "edit/EditService.h"
 #include "edit/UpdateSection.h"
@@ -17,7 +18,7 @@ EffectItemCheckButtonControl::EffectItemCheckButtonControl(
     // Buttons that share a row meet without a double margin between them.
     valueMarginLeft = item->rowLeft > 0.0f ? 0 : marginWidth;
     button = std::make_unique<Control::CheckTextButtonControl>(*this, valueMarginLeft, 0, -marginWidth, -2);
-    button->text = item->name;
+    button->text = SettingText::effect(item->name);
     button->setClickCallback([this](Control::CheckButtonControl&) { commit(); });
     clickAction = [this] { toggle(); };
     updateValue();

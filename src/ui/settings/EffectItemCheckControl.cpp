@@ -1,5 +1,6 @@
 // The check box row.
 #include "ui/settings/EffectItemCheckControl.h"
+#include "ui/settings/SettingText.h"
 
 #include "edit/EditService.h"
 #include "edit/UpdateSection.h"
@@ -59,9 +60,10 @@ void EffectItemCheckControl::paintValue(Window::Painter& painter)
     const auto& format = service.controlFormat();
     int w = 0;
     int h = 0;
-    painter.measureText(item->name, format, w, h);
+    const std::wstring name = SettingText::effect(item->name);
+    painter.measureText(name, format, w, h);
     const int labelX = area.x + checkBox->fullRect.w + marginWidth;
-    painter.drawText(labelX, area.y + (area.h - h) / 2, std::max(area.x + area.w - labelX, 0), h, item->name,
+    painter.drawText(labelX, area.y + (area.h - h) / 2, std::max(area.x + area.w - labelX, 0), h, name,
         brushes.get(Window::StyleBrushList::Text).argb(), format);
 }
 

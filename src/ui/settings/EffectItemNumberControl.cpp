@@ -1,5 +1,6 @@
 // Sliders, point values and undo grouping of a number row.
 #include "ui/settings/EffectItemNumberControl.h"
+#include "ui/settings/SettingText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -168,9 +169,10 @@ void EffectItemNumberControl::paintValue(Window::Painter& painter)
     const auto& format = service.controlFormat();
     int w = 0;
     int h = 0;
-    painter.measureText(item->name, format, w, h);
+    const std::wstring name = SettingText::effect(item->name);
+    painter.measureText(name, format, w, h);
     const int x = fullRect.x + marginWidth;
-    painter.drawText(x, fullRect.y + (fullRect.h - 2 - h) / 2, std::min(w, headerWidth), h, item->name,
+    painter.drawText(x, fullRect.y + (fullRect.h - 2 - h) / 2, std::min(w, headerWidth), h, name,
         service.brushes().get(Window::StyleBrushList::Text).argb(), format);
 }
 
@@ -229,35 +231,35 @@ void EffectItemNumberControl::fillMovementMenu(Window::BaseMenu& menu)
     const auto* current = item->movement;
     if (settingComponent.movementList)
         for (const Effect::MovementBase* movement : settingComponent.movementList(*item))
-            menu.insertItem(movement->name, [this, movement] { updateMovement(movement); })
+            menu.insertItem(SettingText::effect(movement->name), [this, movement] { updateMovement(movement); })
                 .setRadioCheck()
                 .setChecked(movement == current);
     if (!current)
         return;
     bool separated = false;
-    auto flag = [&](const wchar_t* text, int bit) {
+    auto flag = [&](const std::wstring& text, int bit) {
         if (!separated)
             menu.insertSeparator();
         separated = true;
         menu.insertItem(text, [this, bit] { updateMovementFlag(bit); }).setChecked((item->flags & bit) != 0);
     };
     if (current->acceleration >= 0)
-        flag(L"加速", EffectItemNumber::flagAcceleration);
+        flag(SettingText::menu(L"加速"), EffectItemNumber::flagAcceleration);
     if (current->deceleration >= 0)
-        flag(L"減速", EffectItemNumber::flagDeceleration);
+        flag(SettingText::menu(L"減速"), EffectItemNumber::flagDeceleration);
     if ((current->ignoreMiddlePoints == 0 || current->ignoreMiddlePoints == 1) && current->fixedPointCount < 0)
-        flag(L"中間点無視", EffectItemNumber::flagIgnoreMiddlePoints);
+        flag(SettingText::menu(L"中間点無視"), EffectItemNumber::flagIgnoreMiddlePoints);
     auto target = settingComponent.target;
     if (!current->defaultParams.empty()) {
         menu.insertSeparator();
-        menu.insertItem(L"設定 : " + joined(item->syncMovementParams()), [this, target] {
+        menu.insertItem(SettingText::menu(L"設定") + L" : " + joined(item->syncMovementParams()), [this, target] {
             Edit::EditCommand(settingComponent.edit, settingComponent.dialogs).showMovementSettingDialog(target, *item);
         });
     }
     if (item->group) {
         menu.insertSeparator();
         auto* group = item->group;
-        menu.insertItem(L"グループ化 " + group->getMemberLabel(),
+        menu.insertItem(SettingText::menu(L"グループ化") + L" " + group->getMemberLabel(&SettingText::effect),
                 [this, target, group] {
                     Edit::EditCommand(settingComponent.edit, settingComponent.dialogs)
                         .toggleMovementGroup(target, *group, *item);

@@ -1,5 +1,6 @@
 // The read-only row.
 #include "ui/settings/EffectItemValueControl.h"
+#include "ui/settings/SettingText.h"
 
 #include "effect/item/EffectItem.h"
 #include "foundation/StringHelper.h"
@@ -32,11 +33,12 @@ void EffectItemValueControl::paintValue(Window::Painter& painter)
     const Window::MouseRect area = valueArea();
     int w = 0;
     int h = 0;
-    painter.measureText(item->name, format, w, h);
+    const std::wstring name = SettingText::effect(item->name);
+    painter.measureText(name, format, w, h);
     const int y = area.y + (area.h - h) / 2;
     const bool label = item->type == Effect::EffectItem::typeGroupLabel;
     painter.drawText(
-        area.x, y, std::min(w, label ? area.w : headerWidth), h, item->name, brushes.get(Id::Text).argb(), format);
+        area.x, y, std::min(w, label ? area.w : headerWidth), h, name, brushes.get(Id::Text).argb(), format);
     if (label)
         return;
     const int x = area.x + headerWidth + marginWidth;

@@ -1,5 +1,6 @@
 // Rows, pressing, dragging, keys, drops, painting and the menu of an effect block.
 #include "ui/settings/EffectSetting.h"
+#include "ui/settings/SettingText.h"
 
 #include <algorithm>
 
@@ -419,7 +420,7 @@ void EffectSetting::fillBlockMenu(Window::BaseMenu& menu)
     const bool filter = isFilter(effect);
     int position = 0;
     auto item = [&](const wchar_t* text, std::function<void()> action, bool enabled) {
-        menu.insertItem(text, std::move(action));
+        menu.insertItem(SettingText::menu(text), std::move(action));
         menu.enableByPosition(position++, enabled);
     };
     auto separator = [&] {
@@ -427,7 +428,7 @@ void EffectSetting::fillBlockMenu(Window::BaseMenu& menu)
         ++position;
     };
     if (pane.filterMenu) {
-        Window::BaseMenu add(menu, L"フィルタ効果を追加");
+        Window::BaseMenu add(menu, SettingText::menu(L"フィルタ効果を追加"));
         pane.filterMenu(add, pane.target, effect);
         ++position;
     }
@@ -449,10 +450,10 @@ void EffectSetting::fillBlockMenu(Window::BaseMenu& menu)
     item(
         L"設定を初期化", [this] { setDefaultSetting(); }, true);
     {
-        Window::BaseMenu save(menu, L"設定を保存");
-        save.insertItem(L"現在の設定を初期値にする", [this] { saveDefaultSetting(); });
+        Window::BaseMenu save(menu, SettingText::menu(L"設定を保存"));
+        save.insertItem(SettingText::menu(L"現在の設定を初期値にする"), [this] { saveDefaultSetting(); });
         save.insertSeparator();
-        save.insertItem(L"初期値を標準に戻す", [this] { restoreStandardDefault(); });
+        save.insertItem(SettingText::menu(L"初期値を標準に戻す"), [this] { restoreStandardDefault(); });
         ++position;
     }
     separator();

@@ -1,5 +1,6 @@
 // Buttons, title, switches and painting of an effect block's header.
 #include "ui/settings/EffectSettingHeader.h"
+#include "ui/settings/SettingText.h"
 
 #include <algorithm>
 
@@ -45,9 +46,9 @@ void EffectSettingHeader::build()
         buttons_.push_back(Button::clipping);
         buttons_.push_back(Button::camera);
     }
-    title = effect->name;
+    title = SettingText::effect(effect->name);
     if (output)
-        title += std::wstring(L" [") + output->name + L"]";
+        title += L" [" + SettingText::effect(output->name) + L"]";
 }
 
 Window::MouseRect EffectSettingHeader::foldRect() const { return { fullRect.x, fullRect.y, buttonSize, fullRect.h }; }

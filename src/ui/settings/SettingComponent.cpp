@@ -1,6 +1,7 @@
 // Target, frame, listeners, blocks, scrolling, painting and menus of the object
 // setting pane.
 #include "ui/settings/SettingComponent.h"
+#include "ui/settings/SettingText.h"
 
 #include <algorithm>
 
@@ -463,28 +464,28 @@ void SettingComponent::fillPaneMenu(Window::BaseMenu& menu)
 {
     int position = 0;
     if (filterMenu) {
-        Window::BaseMenu add(menu, L"フィルタ効果を追加");
+        Window::BaseMenu add(menu, SettingText::menu(L"フィルタ効果を追加"));
         filterMenu(add, target, nullptr);
         ++position;
     }
-    menu.insertItem(L"貼り付け", [this] { editing.pasteEffect(target, nullptr); });
+    menu.insertItem(SettingText::menu(L"貼り付け"), [this] { editing.pasteEffect(target, nullptr); });
     menu.enableByPosition(position++, !editing.clipboard.empty());
     menu.insertSeparator();
-    menu.insertItem(L"全ての項目を折りたたみ/展開", [this] { foldAll(); });
+    menu.insertItem(SettingText::menu(L"全ての項目を折りたたみ/展開"), [this] { foldAll(); });
     menu.insertSeparator();
     fillOptionMenu(menu);
 }
 
 void SettingComponent::fillOptionMenu(Window::BaseMenu& menu)
 {
-    Window::BaseMenu option(menu, L"オプション");
+    Window::BaseMenu option(menu, SettingText::menu(L"オプション"));
     {
-        Window::BaseMenu view(option, L"区間表示");
+        Window::BaseMenu view(option, SettingText::menu(L"区間表示"));
         const std::pair<const wchar_t*, int> modes[]
             = { { L"区間表示しない", 0 }, { L"区間表示する", 2 }, { L"2点間のみ表示", 1 } };
         for (const auto& [text, value] : modes) {
             const int mode = value;
-            view.insertItem(text,
+            view.insertItem(SettingText::menu(text),
                     [this, mode] {
                         setOption(sectionViewMode, mode);
                         if (events)
@@ -511,7 +512,7 @@ void SettingComponent::fillOptionMenu(Window::BaseMenu& menu)
     for (const auto& check : checks) {
         System::Config::Int* value = check.option;
         const bool set = *value != 0;
-        option.insertItem(check.text, [this, value] { setOption(*value, *value ? 0 : 1); })
+        option.insertItem(SettingText::menu(check.text), [this, value] { setOption(*value, *value ? 0 : 1); })
             .setChecked(check.markWhenSet ? set : !set);
     }
     WindowClient::createWindowMenu(menu);

@@ -3,9 +3,14 @@
 // sub-group labels, the header switches that act on two flags, and scrolling.
 #include "ui/settings/SettingPaneFixture.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "edit/EditCommand.h"
 #include "effect/item/EffectItemGroupLabel.h"
 #include "effect/movement/MovementList.h"
+#include "foundation/FileName.h"
+#include "foundation/TranslateService.h"
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/SettingGeometry.h"
 #include "ui/settings/SettingHeader.h"
@@ -199,6 +204,25 @@ TEST_F(SettingPaneView, WheelAndRightDragScrollWithinTheLimit)
     move(x, y + 30);
     mouse(Platform::Gui::InputRecord::Kind::rightUp, x, y + 30);
     EXPECT_EQ(pane.scrollPosition, maximum - 30);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingPaneView, NamesComeFromTheLanguageFileWhileOneIsActive)
+{
+    std::wstring folder = L"%Language%";
+    System::FileName::expandVariable(folder);
+    std::filesystem::create_directories(System::toNarrow(folder));
+    std::ofstream(System::toNarrow(folder) + "/Test.vtl2", std::ios::binary)
+        << "[Effect]\n図形=Figure\n標準描画=Standard drawing\nぼかし=Blur\n";
+    Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "Test";
+    System::Singleton<Translate::TranslateService>::Hold translation;
+    ASSERT_TRUE(Translate::TranslateService::isActive());
+    focusFigure({ L"ぼかし" });
+    EXPECT_EQ(block(0).header->title, L"Figure [Standard drawing]");
+    EXPECT_EQ(block(1).header->title, L"Blur");
 }
 
 } // namespace
