@@ -70,6 +70,7 @@ public:
     void deleteSection(int32_t frame);
     void changeObjectLength();
     void changeSectionLength(const std::shared_ptr<Object>& object, int index);
+    void changeSectionSpaceEvenly(const std::shared_ptr<Object>& object);
     void renameObject(const std::shared_ptr<Object>& object);
     void setGroup();
     void clearGroup();

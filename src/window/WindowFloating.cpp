@@ -4,6 +4,7 @@
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
 #include "window/StyleBrushList.h"
+#include "window/SurfaceRenderTarget.h"
 #include "window/WindowClient.h"
 #include "window/WindowService.h"
 
@@ -17,6 +18,12 @@ WindowFloating::WindowFloating(WindowClient& client)
     surface_ = std::make_unique<Platform::Gui::Surface>(
         client.getWindowTitle(), client.xSetting, client.ySetting, w, h, 128);
     Platform::Gui::Surface* surface = surface_.get();
+    auto target = std::make_unique<SurfaceRenderTarget>(*surface_, client.windowService->brushes());
+    if (RenderTarget* main = RenderTarget::of(&client.windowService->mainWindow())) {
+        target->controlFont = main->controlFont;
+        target->editFont = main->editFont;
+    }
+    renderTarget_ = std::move(target);
     Platform::Gui::Surface::Handlers handlers;
     handlers.input = [this, surface](Platform::Gui::InputRecord& record) {
         return client_.windowService->filterInput(surface, record);

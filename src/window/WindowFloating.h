@@ -11,6 +11,7 @@ class Surface;
 namespace Window {
 
 class WindowClient;
+class RenderTarget;
 
 class WindowFloating {
 public:
@@ -24,6 +25,7 @@ private:
 
     WindowClient& client_;
     std::unique_ptr<Platform::Gui::Surface> surface_;
+    std::unique_ptr<RenderTarget> renderTarget_; // the pane's controls draw with it
 };
 
 } // namespace Window

@@ -229,6 +229,26 @@ TEST_F(EditCommandUndoTest, CreationSectionGroupAndLayerCommands)
             },
             [](auto& t, EditCommand& e) { e.deleteSection(t.a, 1); },
             [](auto& t) { EXPECT_EQ(t.a->middlePoints, (std::vector<int32_t> { 20 })); } },
+        { "space three boundaries evenly over 100 frames",
+            [](auto& t) {
+                t.a = t.add(5, 0, 99);
+                for (int frame : { 10, 20, 30 })
+                    t.a->insertSection(frame, nullptr);
+            },
+            [](auto& t, EditCommand& e) { e.changeSectionSpaceEvenly(t.a); },
+            [](auto& t) {
+                EXPECT_EQ(t.a->middlePoints, (std::vector<int32_t> { 25, 50, 75 }));
+            } },
+        { "space two boundaries evenly over 100 frames",
+            [](auto& t) {
+                t.a = t.add(5, 0, 99);
+                for (int frame : { 1, 2 })
+                    t.a->insertSection(frame, nullptr);
+            },
+            [](auto& t, EditCommand& e) { e.changeSectionSpaceEvenly(t.a); },
+            [](auto& t) {
+                EXPECT_EQ(t.a->middlePoints, (std::vector<int32_t> { 33, 66 }));
+            } },
         { "remove a section at the cursor only where it is a boundary",
             [](auto& t) {
                 t.three();

@@ -18,7 +18,7 @@
 namespace TestSupport {
 
 struct DrawRecord {
-    enum Kind { fill, label, line, polygon } kind;
+    enum Kind { fill, label, line, polygon, ellipse } kind;
     int x = 0, y = 0, w = 0, h = 0;
     uint32_t color = 0;
     std::wstring text;
@@ -48,6 +48,10 @@ public:
         void drawLine(float x1, float y1, float, float, float, uint32_t argb) override
         {
             owner_.draws.push_back({ DrawRecord::line, int(x1), int(y1), 0, 0, argb, {} });
+        }
+        void fillEllipse(float x, float y, float w, float h, uint32_t argb) override
+        {
+            owner_.draws.push_back({ DrawRecord::ellipse, int(x), int(y), int(w), int(h), argb, {} });
         }
         void fillPolygon(const float* xy, int, uint32_t argb) override
         {

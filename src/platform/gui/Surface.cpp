@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -640,6 +641,13 @@ void Surface::setImeCursor(int x, int y, int w, int h)
 
 void Surface::setCursorShape(int shape) { impl_->widget->setCursor(cursorShape(shape)); }
 void Surface::activate() { impl_->widget->activateWindow(); }
+void Surface::setTitle(const std::wstring& title) { impl_->widget->setWindowTitle(QString::fromStdWString(title)); }
+
+void Surface::startSystemMove()
+{
+    if (QWindow* handle = impl_->widget->windowHandle())
+        handle->startSystemMove();
+}
 void Surface::setEnabled(bool enabled) { impl_->widget->setEnabled(enabled); }
 bool Surface::isEnabled() const { return impl_->widget->isEnabled(); }
 int Surface::heldModifiers()

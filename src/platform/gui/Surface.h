@@ -74,6 +74,9 @@ public:
     // Where the input method puts its candidate window: the caret box, client coordinates.
     void setImeCursor(int x, int y, int w, int h);
     void activate();
+    void setTitle(const std::wstring& title);
+    // The desktop moves the window with the pointer while the left button is held.
+    void startSystemMove();
     // A disabled window takes no input (a modal loop runs elsewhere).
     void setEnabled(bool enabled);
     bool isEnabled() const;

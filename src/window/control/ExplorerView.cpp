@@ -1,0 +1,54 @@
+// File browser widgets: both views share the model and are drag sources of the files.
+#include "window/control/ExplorerView.h"
+
+#include <QDir>
+#include <QHeaderView>
+
+namespace Control {
+
+ExplorerView::ExplorerView(QWidget* parent)
+    : QStackedWidget(parent)
+{
+    model.setRootPath(QDir::rootPath());
+    model.setReadOnly(true);
+    for (QAbstractItemView* view :
+        { static_cast<QAbstractItemView*>(&details), static_cast<QAbstractItemView*>(&icons) }) {
+        view->setModel(&model);
+        view->setDragEnabled(true);
+        view->setDragDropMode(QAbstractItemView::DragOnly);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    details.setRootIsDecorated(false);
+    details.setItemsExpandable(false);
+    details.setSortingEnabled(true);
+    details.header()->setSectionsMovable(true);
+    icons.setResizeMode(QListView::Adjust);
+    icons.setWrapping(true);
+    addWidget(&details);
+    addWidget(&icons);
+    setViewMode(4, 48);
+}
+
+void ExplorerView::setViewMode(int mode, int size)
+{
+    mode_ = mode;
+    iconSize_ = size;
+    if (mode == 4) {
+        setCurrentWidget(&details);
+        return;
+    }
+    icons.setViewMode(mode == 3 ? QListView::ListMode : QListView::IconMode);
+    icons.setFlow(mode == 3 ? QListView::TopToBottom : QListView::LeftToRight);
+    icons.setIconSize(QSize(size, size));
+    icons.setGridSize(mode == 3 ? QSize() : QSize(size + 40, size + 36));
+    setCurrentWidget(&icons);
+}
+
+QAbstractItemView* ExplorerView::current() const
+{
+    return mode_ == 4 ? static_cast<QAbstractItemView*>(const_cast<QTreeView*>(&details))
+                      : static_cast<QAbstractItemView*>(const_cast<QListView*>(&icons));
+}
+
+} // namespace Control

@@ -1,0 +1,128 @@
+// The file browser (offscreen): the first start's Desktop, details view and default
+// columns; the stored look kept across navigations; bad stored columns and missing
+// folders falling back; the folder's path stored; hosting in a floating window; and
+// files dragged out as URLs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "foundation/IniFile.h"
+#include "foundation/StringHelper.h"
+#include "platform/gui/Surface.h"
+#include "support/TempFolder.h"
+#include "window/LayoutVector.h"
+#include "window/control/ExplorerControl.h"
+#include "window/control/ExplorerView.h"
+
+namespace {
+
+using Control::ExplorerControl;
+
+class Explorer : public testing::Test {
+public:
+    Explorer()
+    {
+        std::filesystem::create_directories(folder.file("media/sub"));
+        std::ofstream(folder.file("media/clip.wav")) << "x";
+        area.window = &surface;
+        area.clipRect = &pane;
+        area.sourceRect = &pane;
+        area.updateLayoutRect();
+    }
+    std::unique_ptr<ExplorerControl> make()
+    {
+        auto control = std::make_unique<ExplorerControl>(area, 0, 0, 0, 0, "Window.explorer:1", store,
+            std::vector<std::wstring> {
+                ExplorerControl::nameColumn, ExplorerControl::sizeColumn, ExplorerControl::dateColumn });
+        control->procMove();
+        return control;
+    }
+    std::wstring stored(const char* key) { return store.getSection("Window.explorer:1").find(key).toString(L""); }
+
+    TestSupport::TempFolder folder;
+    std::wstring media = System::toWide(folder.file("media"));
+    System::IniFile store;
+    Platform::Gui::Surface surface { L"explorer", 0, 0, 640, 480, 128 };
+    Window::MouseRect pane { 0, 0, 600, 400 };
+    Window::LayoutVector area;
+};
+
+TEST_F(Explorer, FirstStartShowsTheDesktopInDetailsWithTheDefaultColumns)
+{
+    auto explorer = make();
+    ASSERT_TRUE(explorer->isInitialized());
+    EXPECT_EQ(explorer->folderPath.get(), ExplorerControl::desktopPath());
+    EXPECT_EQ(explorer->view()->viewMode(), 4);
+    EXPECT_EQ(explorer->view()->iconSize(), 48);
+    QHeaderView* header = explorer->view()->details.header();
+    EXPECT_FALSE(header->isSectionHidden(0));
+    EXPECT_FALSE(header->isSectionHidden(1));
+    EXPECT_TRUE(header->isSectionHidden(2)) << "the type column is not a default one";
+    EXPECT_FALSE(header->isSectionHidden(3));
+    EXPECT_EQ(explorer->view()->parentWidget(), surface.nativeHandle());
+}
+
+TEST_F(Explorer, TheLookSurvivesNavigationAndThePathIsStored)
+{
+    {
+        auto explorer = make();
+        ASSERT_TRUE(explorer->navigate(media));
+        explorer->view()->setViewMode(1, 96);
+        explorer->view()->details.sortByColumn(1, Qt::DescendingOrder);
+        explorer->navigate(media + L"/sub");
+        explorer->navigate(media);
+        EXPECT_EQ(explorer->view()->viewMode(), 1);
+        EXPECT_EQ(explorer->view()->iconSize(), 96);
+        EXPECT_EQ(explorer->view()->details.header()->sortIndicatorSection(), 1);
+        EXPECT_EQ(explorer->view()->details.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    }
+    EXPECT_EQ(stored("FolderPath"), QDir(QString::fromStdWString(media)).absolutePath().toStdWString());
+    EXPECT_EQ(stored("FolderViewMode"), L"1");
+    EXPECT_EQ(stored("SortColumn"), ExplorerControl::sizeColumn);
+    EXPECT_EQ(stored("SortDirection"), L"-1");
+    auto again = make();
+    EXPECT_EQ(again->view()->viewMode(), 1) << "the next start shows the stored look";
+}
+
+TEST_F(Explorer, BadStoredColumnsAndMissingFoldersFallBack)
+{
+    store.getValue("Window.explorer:1", "FolderPath").text = System::toNarrow(media + L"/gone");
+    store.getValue("Window.explorer:1", "ColumnNum").text = "3";
+    store.getValue("Window.explorer:1", "ColumnList").text = System::toNarrow(std::wstring(ExplorerControl::nameColumn)
+        + L"," + ExplorerControl::typeColumn + L"," + ExplorerControl::sizeColumn);
+    store.getValue("Window.explorer:1", "ColumnWidth").text = "100,50";
+    auto explorer = make();
+    EXPECT_EQ(explorer->folderPath.get(), ExplorerControl::desktopPath());
+    EXPECT_EQ(int(explorer->columnNum), 3);
+    EXPECT_TRUE(explorer->view()->details.header()->isSectionHidden(2)) << "the default columns, not the stored ones";
+}
+
+TEST_F(Explorer, WorksInAFloatingWindowAndDragsFilesOut)
+{
+    Platform::Gui::Surface floating { L"floating", 100, 100, 400, 300, 128 };
+    area.window = &floating;
+    auto explorer = make();
+    EXPECT_EQ(explorer->view()->parentWidget(), floating.nativeHandle());
+    explorer->navigate(media);
+    QFileSystemModel& model = explorer->view()->model;
+    QModelIndex clip = model.index(QString::fromStdWString(media + L"/clip.wav"));
+    ASSERT_TRUE(clip.isValid());
+    EXPECT_TRUE(explorer->view()->details.dragEnabled());
+    std::unique_ptr<QMimeData> data(model.mimeData({ clip }));
+    ASSERT_TRUE(data->hasUrls());
+    EXPECT_EQ(data->urls().front().toLocalFile(), QString::fromStdWString(media + L"/clip.wav"));
+    // Hiding the pane parks the view; it keeps its folder.
+    explorer->visible = false;
+    explorer->procMove();
+    EXPECT_FALSE(explorer->view()->isVisible());
+    EXPECT_EQ(explorer->folderPath.get(), QDir(QString::fromStdWString(media)).absolutePath().toStdWString());
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+// Labels, text buttons, the wheel-stepping button and the clear button: where text is
+// placed, when the clear button shows and acts, and when the wheel is taken.
+#include <gtest/gtest.h>
+
+#include "window/ControlFixture.h"
+#include "window/StyleBrushList.h"
+#include "window/control/TextButtonControl.h"
+#include "window/control/TextButtonWheelControl.h"
+#include "window/control/TextClearButtonControl.h"
+#include "window/control/TextControl.h"
+
+namespace {
+
+using Kind = Platform::Gui::InputRecord::Kind;
+using TestSupport::DrawRecord;
+
+class TextControls : public TestSupport::ControlFixture {
+public:
+    const DrawRecord* firstText() const
+    {
+        for (const DrawRecord& d : target.draws)
+            if (d.kind == DrawRecord::label)
+                return &d;
+        return nullptr;
+    }
+};
+
+TEST_F(TextControls, TextPlacementByAlignment)
+{
+    struct Case {
+        int alignment;
+        bool frame;
+        int width;
+        int x, y; // relative to the control
+    };
+    // "abcdef" is 42 x 14; the controls are 20 high.
+    const Case cases[] = {
+        { 0, false, 100, 0, 3 },
+        { 1, false, 100, 29, 3 },
+        { 3, true, 100, 2, 2 },
+        { 0, true, 100, 2, 5 },
+    };
+    for (const Case& c : cases) {
+        Control::TextControl label(area, 10, 10, c.width, 20, L"abcdef", c.alignment);
+        if (c.frame)
+            label.frameBrush = Window::StyleBrushList::Border;
+        target.draws.clear();
+        label.procPaint();
+        const DrawRecord* text = firstText();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->x - 10, c.x) << c.alignment << c.frame;
+        EXPECT_EQ(text->y - 10, c.y) << c.alignment << c.frame;
+    }
+    Control::TextControl label(area, 10, 10, 100, 20, L"x", 0);
+    EXPECT_EQ(Window::WindowMouseService::instance().findMouse(nullptr, 20, 15), nullptr) << "labels take no input";
+}
+
+TEST_F(TextControls, NarrowTextButtonsStartTheTextAtThree)
+{
+    struct Case {
+        int alignment;
+        int x, y;
+    };
+    const Case cases[] = { { 0, 3, 3 }, { 2, 3, 3 }, { 1, 3, 3 } };
+    for (const Case& c : cases) {
+        Control::TextButtonControl button(area, 10, 10, 30, 20, c.alignment);
+        button.text = L"abcdefgh";
+        target.draws.clear();
+        button.procPaint();
+        const DrawRecord* text = firstText();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->x - 10, c.alignment == 1 ? 3 : c.x) << c.alignment;
+        EXPECT_EQ(text->y - 10, c.y) << c.alignment;
+    }
+}
+
+TEST_F(TextControls, ClearButtonShowsOnlyWhenItMayAndActsOnlyInItsSquare)
+{
+    Control::TextClearButtonControl field(area, 10, 10, 200, 20);
+    send(Kind::mouseMove, 50, 15);
+    EXPECT_FALSE(field.clearShown) << "no clear callback";
+    send(Kind::mouseMove, 300, 250);
+    bool allowed = false;
+    int cleared = 0;
+    field.onClear = [&] { ++cleared; };
+    field.canClear = [&] { return allowed; };
+    send(Kind::mouseMove, 50, 15);
+    EXPECT_FALSE(field.clearShown) << "not allowed";
+    send(Kind::mouseMove, 300, 250);
+    allowed = true;
+    send(Kind::mouseMove, 50, 15);
+    EXPECT_TRUE(field.clearShown);
+    send(Kind::leftDown, 50, 15);
+    send(Kind::leftUp, 50, 15);
+    EXPECT_EQ(cleared, 0) << "a press outside the square";
+    send(Kind::mouseMove, 205, 15);
+    EXPECT_TRUE(field.overClear);
+    send(Kind::leftDown, 205, 15);
+    send(Kind::leftUp, 205, 15);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_FALSE(field.clearShown);
+}
+
+TEST_F(TextControls, WheelButtonTakesTheWheelOnlyUnderThePointer)
+{
+    Control::TextButtonWheelControl button(area, 10, 10, 80, 20, 0);
+    int wheeled = 0;
+    button.onWheel = [&](Control::TextButtonWheelControl&, int delta) { wheeled += delta; };
+    send(Kind::mouseMove, 200, 200);
+    send(Kind::wheel, 20, 15, 120);
+    EXPECT_EQ(wheeled, 0);
+    send(Kind::mouseMove, 20, 15);
+    send(Kind::wheel, 20, 15, 120);
+    EXPECT_EQ(wheeled, 120);
+    button.acceptWheel = [](Control::TextButtonWheelControl&) { return false; };
+    send(Kind::wheel, 20, 15, -120);
+    EXPECT_EQ(wheeled, 120);
+}
+
+} // namespace
