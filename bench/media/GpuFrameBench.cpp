@@ -3,6 +3,8 @@
 // composite of one layer over the frame.
 #include <benchmark/benchmark.h>
 
+#include "GpuBench.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -26,37 +28,8 @@ namespace {
 constexpr uint32_t frameWidth = 1920;
 constexpr uint32_t frameHeight = 1080;
 
-// The GPU service the buffers work with, made once for the program with the shipped
-// working formats.
-bool haveGpu(benchmark::State& state)
-{
-    std::string reason;
-    if (!Platform::Gpu::Device::available(&reason)) {
-        state.SkipWithError(("no GPU device: " + reason).c_str());
-        return false;
-    }
-    static System::IniFile systemConf;
-    static std::unique_ptr<System::Singleton<Media::Direct3DService>::Hold> service;
-    if (!service) {
-        systemConf.loadMemory(
-            "[Config]\r\nPixelFormat=10\r\nMaskFormat=65\r\nShadowBufferSize=1024\r\n"
-            "[YUV2RGB]\r\n0=BT.601,0,1,0,1.402,1,-0.344136,-0.714136,1,1.772,0\r\n"
-            "[RGB2YUV]\r\n0=BT.601,0,0.299,0.587,0.114,-0.168736,-0.331264,0.5,0.5,-0.418688,-0.081312\r\n");
-        service = std::make_unique<System::Singleton<Media::Direct3DService>::Hold>(systemConf, nullptr);
-        static System::Singleton<Shader::SamplerStateList>::Hold samplers;
-        static System::Singleton<Shader::BlendStateList>::Hold blends;
-        static System::Singleton<Shader::RasterizerStateList>::Hold rasterizers;
-        static System::Singleton<Shader::ShaderSet>::Hold shaderSet;
-    }
-    return true;
-}
-
-// Frames per second; every benchmark here runs on real time, so the rate is per
-// wall-clock second including the wait for the GPU.
-void countFrames(benchmark::State& state)
-{
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
+using Bench::countFrames;
+using Bench::haveGpu;
 
 // One finished working-format frame read back into the preview image as the program
 // does it: the GPU layer's 8-bit read-back (bench/gpu times that alone), then the copy

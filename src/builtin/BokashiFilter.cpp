@@ -2,17 +2,40 @@
 // square kernel.
 #include "builtin/BokashiFilter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "builtin/BuiltinShaders.h"
 #include "builtin/FilterPass.h"
 #include "effect/context/VideoContext.h"
+#include "foundation/Exception.h"
+#include "media/ComputePass.h"
 #include "media/ShaderSet.h"
 
 namespace Effect {
 
 namespace {
 constexpr const char* place = "Effect::BokashiFilter::blur";
+
+// Above these ranges the running sums beat the pixel shaders' loops over every tap: from
+// a pass radius of about 4 on a rasteriser on the CPU, once the sums are cut into runs
+// that every core can take (bench/media boxPassForm). The forms give the same pixels.
+constexpr int computeRangeSum = 15; // blur: vertical + horizontal range
+constexpr int computeRangeOnce = 4; // blurOnce: the one range
+
+// The tiled shaders' groups: 8 × 8 threads, 8 lines by 8 runs (a vertical pass) or 8
+// runs by 8 lines (a horizontal one), so the lanes a CPU runs together read neighbouring
+// texels; runs are at least 64 pixels and at least 2 r long (as BoxBlurRunning.hlsli cuts them).
+constexpr uint32_t rowGroup = 8;
+uint32_t runLength(int r) { return std::max(64u, 2 * static_cast<uint32_t>(r)); }
+uint32_t divideUp(uint32_t n, uint32_t d) { return (n + d - 1) / d; }
+
+BokashiFilter::PassForm formFor(bool useCompute)
+{
+    return useCompute ? BokashiFilter::PassForm::tiledLines : BokashiFilter::PassForm::pixel;
+}
 } // namespace
 
 BokashiFilter::CommonResource::CommonResource()
@@ -22,8 +45,12 @@ BokashiFilter::CommonResource::CommonResource()
         { "BoxBlurTransparentVertical", "BoxBlurTransparentHorizontal" },
         { "BoxBlurClampVertical", "BoxBlurClampHorizontal" } };
     for (int mode = 0; mode < 3; ++mode)
-        for (int axis = 0; axis < 2; ++axis)
-            BuiltinShaders::load(passes[mode][axis], names[mode][axis], loadPlace);
+        for (int axis = 0; axis < 2; ++axis) {
+            const std::string name = names[mode][axis];
+            BuiltinShaders::load(passes[mode][axis], name.c_str(), loadPlace);
+            BuiltinShaders::load(lines[mode][axis], name.c_str(), loadPlace);
+            BuiltinShaders::load(tiledLines[mode][axis], (name + "Tiled").c_str(), loadPlace);
+        }
 }
 
 BokashiFilter::BokashiFilter()
@@ -42,7 +69,7 @@ void BokashiFilter::shareResource(EffectBase& prototype)
 }
 
 std::unique_ptr<Media::ResourceBuffer> BokashiFilter::pass(
-    std::unique_ptr<Media::ResourceBuffer> image, int r, int edgeMode, bool vertical)
+    std::unique_ptr<Media::ResourceBuffer> image, int r, int edgeMode, bool vertical, PassForm form)
 {
     if (r <= 0 || !image || !image->getTexture())
         return image;
@@ -55,8 +82,38 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::pass(
         int32_t width, height, range;
         float divide;
     } constants { static_cast<int32_t>(w), static_cast<int32_t>(h), r, 1.0f / static_cast<float>(2 * r + 1) };
-    return FilterPass::draw(
-        place, commonResource->passes[edgeMode][vertical ? 0 : 1], *image, w, h, &constants, sizeof constants);
+    const int axis = vertical ? 0 : 1;
+    // The compute shaders write the working format only.
+    if (form == PassForm::pixel || image->format != Media::PixelFormat::rgba16Float)
+        return FilterPass::draw(
+            place, commonResource->passes[edgeMode][axis], *image, w, h, &constants, sizeof constants);
+
+    if (!image->shaderSet)
+        throw System::Exception(place, "shader resources not available.");
+    Media::ConstantBuffer& block = image->shaderSet->imageConstants;
+    std::memcpy(block.contents(), &constants, sizeof constants);
+    auto result = Media::ResourceBuffer::createForOverwrite(w, h, image->format);
+    Media::ComputePass compute {
+        .place = place,
+        .storage = { { 0, result->getTexture() } },
+        .textures = { { 0, image->getTexture() } },
+        .constants = { { 0, &block } },
+    };
+    if (form == PassForm::wholeLines) {
+        compute.shader = &commonResource->lines[edgeMode][axis];
+        (vertical ? compute.groupsX : compute.groupsY) = vertical ? w : h;
+    } else {
+        compute.shader = &commonResource->tiledLines[edgeMode][axis];
+        if (vertical) {
+            compute.groupsX = divideUp(w, rowGroup);
+            compute.groupsY = divideUp(divideUp(h, runLength(r)), rowGroup);
+        } else {
+            compute.groupsX = divideUp(divideUp(w, runLength(r)), rowGroup);
+            compute.groupsY = divideUp(h, rowGroup);
+        }
+    }
+    Media::runComputePass(compute);
+    return result;
 }
 
 std::unique_ptr<Media::ResourceBuffer> BokashiFilter::blur(
@@ -72,10 +129,11 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::blur(
         vertical = static_cast<int>((1 - s) * static_cast<float>(r));
     else if (s < 0)
         horizontal = static_cast<int>((1 + s) * static_cast<float>(r));
-    image = pass(std::move(image), (vertical + 1) / 2, edgeMode, true);
-    image = pass(std::move(image), (horizontal + 1) / 2, edgeMode, false);
-    image = pass(std::move(image), vertical / 2, edgeMode, true);
-    return pass(std::move(image), horizontal / 2, edgeMode, false);
+    const PassForm form = formFor(vertical + horizontal > computeRangeSum);
+    image = pass(std::move(image), (vertical + 1) / 2, edgeMode, true, form);
+    image = pass(std::move(image), (horizontal + 1) / 2, edgeMode, false, form);
+    image = pass(std::move(image), vertical / 2, edgeMode, true, form);
+    return pass(std::move(image), horizontal / 2, edgeMode, false, form);
 }
 
 std::unique_ptr<Media::ResourceBuffer> BokashiFilter::blurOnce(
@@ -85,8 +143,9 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::blurOnce(
         return image;
     if (edgeMode != edgeTransparent && edgeMode != edgeClamp)
         edgeMode = edgeGrow;
-    image = pass(std::move(image), r, edgeMode, true);
-    return pass(std::move(image), r, edgeMode, false);
+    const PassForm form = formFor(r >= computeRangeOnce);
+    image = pass(std::move(image), r, edgeMode, true, form);
+    return pass(std::move(image), r, edgeMode, false, form);
 }
 
 std::unique_ptr<Media::ResourceBuffer> BokashiFilter::filterVideo(

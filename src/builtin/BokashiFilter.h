@@ -8,6 +8,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -19,11 +20,20 @@ public:
     static constexpr int edgeTransparent = 1; // outside counts as transparent black
     static constexpr int edgeClamp = 2; // outside repeats the edge pixels
 
+    // How one box pass is computed. All three give the same pixels: the pixel shaders
+    // sum every tap of every pixel, the compute forms keep a running sum along the line,
+    // whose cost does not grow with the range. The whole-line form runs one thread per
+    // line; the tiled form cuts each line into runs, which spreads a pass over the
+    // threads of a rasteriser on the CPU.
+    enum class PassForm { pixel, wholeLines, tiledLines };
+
     // One box pass per axis and edge mode, made once for the prototype and shared.
+    // [mode][0] vertical, [mode][1] horizontal; b0: width, height, range, divide.
     struct CommonResource {
         CommonResource();
-        // [mode][0] vertical, [mode][1] horizontal; b0: width, height, range, divive.
         Media::PixelShader passes[3][2];
+        Media::ComputeShader lines[3][2];
+        Media::ComputeShader tiledLines[3][2];
     };
 
     BokashiFilter();
@@ -41,6 +51,11 @@ public:
     // One box pass per axis with the same range.
     std::unique_ptr<Media::ResourceBuffer> blurOnce(
         std::unique_ptr<Media::ResourceBuffer> image, int range, int edgeMode);
+    // One box pass of radius r along one axis through the given form (blur and blurOnce
+    // choose the form by range). r <= 0 returns the image itself. Images of another
+    // format than the working one always take the pixel shaders.
+    std::unique_ptr<Media::ResourceBuffer> pass(
+        std::unique_ptr<Media::ResourceBuffer> image, int r, int edgeMode, bool vertical, PassForm form);
 
     std::shared_ptr<CommonResource> commonResource;
 
@@ -48,10 +63,6 @@ public:
     EffectItemNumber aspect { items, L"縦横比", 0, -100, 100, 0.01 };
     EffectItemNumber lightStrength { items, L"光の強さ", 0, 0, 60, 0.1 };
     EffectItemCheck keepSize { items, L"サイズ固定", false };
-
-private:
-    std::unique_ptr<Media::ResourceBuffer> pass(
-        std::unique_ptr<Media::ResourceBuffer> image, int r, int edgeMode, bool vertical);
 };
 
 } // namespace Effect

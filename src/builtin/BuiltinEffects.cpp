@@ -13,7 +13,11 @@
 #include "builtin/BasicMove.h"
 #include "builtin/BasicRotate.h"
 #include "builtin/BasicScale.h"
+#include "builtin/BlurDirectionFilter.h"
+#include "builtin/BlurFilter.h"
 #include "builtin/BokashiFilter.h"
+#include "builtin/BokehFilter.h"
+#include "builtin/BorderBlurFilter.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
@@ -46,6 +50,10 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"映像再生", maker<MovieOutput>() },
         { L"基本出力", maker<SimpleOutput>() },
         { L"ぼかし", maker<BokashiFilter>() },
+        { L"レンズブラー", maker<BokehFilter>() },
+        { L"放射ブラー", maker<BlurFilter>() },
+        { L"方向ブラー", maker<BlurDirectionFilter>() },
+        { L"境界ぼかし", maker<BorderBlurFilter>() },
         { L"拡張色設定", maker<ExpandedColorFilter>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },

@@ -7,12 +7,12 @@
 namespace Effect {
 
 CameraScript::CameraScript(const std::wstring& name)
-    : ScriptEffect(name, typeFilter, mediaCamera, L"カメラ効果")
+    : ScriptEffectDropFile(name, typeFilter, mediaCamera, L"カメラ効果")
 {
 }
 
 CameraScript::CameraScript(std::shared_ptr<CommonResource> resource)
-    : ScriptEffect(std::move(resource), typeFilter, mediaCamera, L"カメラ効果")
+    : ScriptEffectDropFile(std::move(resource), typeFilter, mediaCamera, L"カメラ効果")
 {
 }
 

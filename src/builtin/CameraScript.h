@@ -2,11 +2,11 @@
 // camera's objects are prepared and changes the view through the object fields it sets.
 #pragma once
 
-#include "effect/script/ScriptEffect.h"
+#include "builtin/ScriptEffectDropFile.h"
 
 namespace Effect {
 
-class CameraScript : public ScriptEffect {
+class CameraScript : public ScriptEffectDropFile {
 public:
     explicit CameraScript(const std::wstring& name);
     explicit CameraScript(std::shared_ptr<CommonResource> resource);

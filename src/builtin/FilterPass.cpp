@@ -31,4 +31,25 @@ std::unique_ptr<Media::ResourceBuffer> FilterPass::draw(const char* place, Media
     return result;
 }
 
+std::unique_ptr<Media::ResourceBuffer> FilterPass::drawWith(const char* place, Media::PixelShader& shader,
+    const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBuffer* constants,
+    const std::vector<std::shared_ptr<Platform::Gpu::Texture>>& moreTextures,
+    std::shared_ptr<Platform::Gpu::Sampler> sampler)
+{
+    auto result = Media::ResourceBuffer::createForOverwrite(width, height, source.format);
+    Media::DrawPass pass {
+        .place = place,
+        .target = result->getTexture(),
+        .textures = { { 0, source.getTexture() } },
+        .sampler = std::move(sampler),
+        .pixelShader = &shader,
+    };
+    for (size_t i = 0; i < moreTextures.size(); ++i)
+        pass.textures.push_back({ static_cast<int>(i + 1), moreTextures[i] });
+    if (constants)
+        pass.constants.push_back({ 0, constants });
+    Media::runDrawPass(pass);
+    return result;
+}
+
 } // namespace Effect

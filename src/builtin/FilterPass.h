@@ -6,8 +6,17 @@
 #include <cstdint>
 #include <memory>
 
+#include <vector>
+
 #include "media/PixelShader.h"
 #include "media/ResourceBuffer.h"
+
+namespace Media {
+class ConstantBuffer;
+}
+namespace Platform::Gpu {
+class Sampler;
+}
 
 namespace Effect {
 
@@ -18,6 +27,13 @@ public:
     // shader set is missing or the GPU fails.
     static std::unique_ptr<Media::ResourceBuffer> draw(const char* place, Media::PixelShader& shader,
         const Media::ResourceBuffer& source, uint32_t width, uint32_t height, const void* constants, size_t size);
+    // The same with the effect's own constant block (its CPU copy filled by the caller; none
+    // leaves b0 as it is), the further textures at t1, t2 … and the sampler at s0 (none
+    // leaves it).
+    static std::unique_ptr<Media::ResourceBuffer> drawWith(const char* place, Media::PixelShader& shader,
+        const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBuffer* constants,
+        const std::vector<std::shared_ptr<Platform::Gpu::Texture>>& moreTextures,
+        std::shared_ptr<Platform::Gpu::Sampler> sampler = {});
 };
 
 } // namespace Effect

@@ -17,16 +17,16 @@ constexpr const char* place = "Effect::SceneChangeScript::controlVideo";
 }
 
 SceneChangeScript::SceneChangeScript(const std::wstring& name)
-    : ScriptEffect(name, typeControl, mediaVideo, L"シーンチェンジ")
+    : ScriptEffectDropFile(name, typeControl, mediaVideo, L"シーンチェンジ")
 {
-    effectClass = kindSceneChange;
+    effectClass = classSceneChange;
     filterObjectCapable = 1;
 }
 
 SceneChangeScript::SceneChangeScript(std::shared_ptr<CommonResource> resource)
-    : ScriptEffect(std::move(resource), typeControl, mediaVideo, L"シーンチェンジ")
+    : ScriptEffectDropFile(std::move(resource), typeControl, mediaVideo, L"シーンチェンジ")
 {
-    effectClass = kindSceneChange;
+    effectClass = classSceneChange;
     filterObjectCapable = 1;
 }
 

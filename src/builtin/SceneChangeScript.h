@@ -3,14 +3,12 @@
 // progress, and draws the change over the frame as it is now.
 #pragma once
 
-#include "effect/script/ScriptEffect.h"
+#include "builtin/ScriptEffectDropFile.h"
 
 namespace Effect {
 
-class SceneChangeScript : public ScriptEffect {
+class SceneChangeScript : public ScriptEffectDropFile {
 public:
-    static constexpr uint8_t kindSceneChange = 5;
-
     explicit SceneChangeScript(const std::wstring& name);
     explicit SceneChangeScript(std::shared_ptr<CommonResource> resource);
     void controlVideo(RenderContext& section) override;

@@ -6,12 +6,12 @@
 namespace Effect {
 
 ScriptFilter::ScriptFilter(const std::wstring& name)
-    : ScriptEffect(name, typeFilter, mediaVideo, L"アニメーション効果")
+    : ScriptEffectDropFile(name, typeFilter, mediaVideo, L"アニメーション効果")
 {
 }
 
 ScriptFilter::ScriptFilter(std::shared_ptr<CommonResource> resource)
-    : ScriptEffect(std::move(resource), typeFilter, mediaVideo, L"アニメーション効果")
+    : ScriptEffectDropFile(std::move(resource), typeFilter, mediaVideo, L"アニメーション効果")
 {
 }
 

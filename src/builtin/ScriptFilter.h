@@ -2,11 +2,11 @@
 // object's image and the image it leaves goes on down the chain.
 #pragma once
 
-#include "effect/script/ScriptEffect.h"
+#include "builtin/ScriptEffectDropFile.h"
 
 namespace Effect {
 
-class ScriptFilter : public ScriptEffect {
+class ScriptFilter : public ScriptEffectDropFile {
 public:
     explicit ScriptFilter(const std::wstring& name);
     explicit ScriptFilter(std::shared_ptr<CommonResource> resource);

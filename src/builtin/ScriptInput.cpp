@@ -6,12 +6,12 @@
 namespace Effect {
 
 ScriptInput::ScriptInput(const std::wstring& name)
-    : ScriptEffect(name, typeInput, mediaVideo, L"カスタムオブジェクト")
+    : ScriptEffectDropFile(name, typeInput, mediaVideo, L"カスタムオブジェクト")
 {
 }
 
 ScriptInput::ScriptInput(std::shared_ptr<CommonResource> resource)
-    : ScriptEffect(std::move(resource), typeInput, mediaVideo, L"カスタムオブジェクト")
+    : ScriptEffectDropFile(std::move(resource), typeInput, mediaVideo, L"カスタムオブジェクト")
 {
 }
 

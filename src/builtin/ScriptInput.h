@@ -2,11 +2,11 @@
 // the image it leaves is the object's picture.
 #pragma once
 
-#include "effect/script/ScriptEffect.h"
+#include "builtin/ScriptEffectDropFile.h"
 
 namespace Effect {
 
-class ScriptInput : public ScriptEffect {
+class ScriptInput : public ScriptEffectDropFile {
 public:
     explicit ScriptInput(const std::wstring& name);
     explicit ScriptInput(std::shared_ptr<CommonResource> resource);

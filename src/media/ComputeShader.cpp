@@ -36,8 +36,10 @@ void ComputeShader::dispatch(uint32_t x, uint32_t y, uint32_t z)
 {
     if (!shader)
         return; // a failed load leaves no shader: nothing runs
-    auto& slots = direct3D->cache();
-    auto& context = direct3D->context();
+    // A shader made before the service takes the service that runs it.
+    Direct3DService& service = direct3D ? *direct3D : Direct3DService::get();
+    auto& slots = service.cache();
+    auto& context = service.context();
     if (slots.currentComputeShader != shader->serial()) {
         slots.currentComputeShader = shader->serial();
         context.setComputeShader(shader);

@@ -1,10 +1,9 @@
-// setanchor. The positions come from the effect (its table parameter or its first numeric
-// items) or from a table the script passes; handles appear only on the focused object's
+// setanchor. The positions come from the effect (its table parameter or its tracks)
+// or from a table the script passes; handles appear only on the focused object's
 // preview, never for another object's run (a filter object's script, for instance).
 #include "script/ScriptAnchor.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,7 @@
 #include "effect/context/VideoContext.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
-#include "effect/item/EffectItemString.h"
 #include "effect/script/ScriptEffect.h"
-#include "foundation/StringHelper.h"
 #include "script/LuaModule.h"
 #include "script/ScriptFunctions.h"
 #include "script/ScriptPluginInstance.h"
@@ -58,80 +55,29 @@ Options readOptions(LuaModule& lua, lua_State* L)
     return options;
 }
 
-// The numbers of a comma-separated list ("{1, 2.5, -3}" and "1,2.5,-3" alike), read
-// the same whatever the program's locale is.
-std::vector<double> parseNumberList(const std::string& text)
-{
-    std::vector<double> values;
-    const char* at = text.c_str();
-    while (*at) {
-        while (*at == ' ' || *at == '\t' || *at == '{' || *at == '}' || *at == ',')
-            ++at;
-        if (!*at)
-            break;
-        double value = 0;
-        const auto [end, error] = std::from_chars(at, text.c_str() + text.size(), value);
-        if (error != std::errc()) {
-            while (*at && *at != ',')
-                ++at;
-            continue;
-        }
-        values.push_back(value);
-        at = end;
-    }
-    return values;
-}
-
-// The frame of the object's point i: its start, a split point or its end.
-double pointFrame(const Effect::ObjectFrames& object, int i)
-{
-    if (i <= 0)
-        return object.start;
-    const size_t split = static_cast<size_t>(i - 1);
-    return split < object.middlePoints.size() ? object.start + object.middlePoints[split] : object.end;
-}
-
-// The first numeric items of the effect, point by point; n becomes their largest point count.
+// The effect's tracks at the object's points; n becomes the largest point count of them.
 std::vector<double> trackValues(
     const Effect::EffectBase& effect, const Effect::RenderContext& context, int coordinates, Lua::Integer& n)
 {
-    std::vector<const Effect::EffectItemNumber*> tracks;
-    for (const Effect::EffectItem* item : effect.items)
-        if (const auto* number = dynamic_cast<const Effect::EffectItemNumber*>(item))
-            if (static_cast<int>(tracks.size()) < coordinates)
-                tracks.push_back(number);
+    const auto* script = dynamic_cast<const Effect::ScriptEffect*>(&effect);
     n = 0;
-    for (const auto* track : tracks)
-        n = std::max<Lua::Integer>(n, static_cast<Lua::Integer>(track->values.size()));
-    std::vector<double> values;
-    for (Lua::Integer i = 0; i < n; ++i)
-        for (int c = 0; c < coordinates; ++c) {
-            if (c >= static_cast<int>(tracks.size())) {
-                values.push_back(0);
-                continue;
-            }
-            const auto& track = *tracks[static_cast<size_t>(c)];
-            if (i < static_cast<Lua::Integer>(track.values.size()))
-                values.push_back(track.valueAt(static_cast<int>(i)));
-            else if (context.object)
-                values.push_back(track.getValueAtFrame(context, pointFrame(*context.object, static_cast<int>(i))));
-            else
-                values.push_back(track.valueAt(static_cast<int>(i)));
-        }
-    return values;
+    if (!script)
+        return {};
+    for (int j = 0; j < coordinates; ++j)
+        if (const Effect::EffectItemNumber* track = script->getTrackItem(j))
+            n = std::max<Lua::Integer>(n, static_cast<Lua::Integer>(track->values.size()));
+    const std::vector<float> points = script->getTrackPoints(context, coordinates, static_cast<int>(n));
+    return { points.begin(), points.end() };
 }
 
-// The values stored in the effect's table parameter of that name (a local or a field).
+// The values stored in the effect's table parameter of that name.
 std::vector<double> storedValues(const Effect::EffectBase& effect, const std::string& name)
 {
     const auto* script = dynamic_cast<const Effect::ScriptEffect*>(&effect);
     if (!script)
         return {};
-    for (const std::string& key : { name, "@local " + name })
-        if (const auto* item = dynamic_cast<const Effect::EffectItemString*>(script->findItem(key)))
-            if (item->type == Effect::EffectItem::typeScriptTable)
-                return parseNumberList(System::toNarrow(item->text));
-    return {};
+    const std::vector<float> values = script->getTableValues(name);
+    return { values.begin(), values.end() };
 }
 
 std::vector<double> tableValues(LuaModule& lua, lua_State* L)
@@ -217,13 +163,19 @@ int ScriptAnchor::setAnchor(LuaModule& lua, lua_State* L)
         }
         const size_t half = options.inOut ? points.size() / 2 : points.size();
         if (!fromTable) {
-            const uint32_t flags = options.coordinates == 3 ? Anchor::AnchorItem::flag3D : 0;
+            const uint32_t flags = options.coordinates == 3 ? Anchor::AnchorItem::flagScriptPoint3D
+                                                            : Anchor::AnchorItem::flagScriptPoint2D;
             for (size_t i = 0; i < points.size(); ++i) {
                 const bool in = options.inOut && i < half;
                 const char* colour = !options.inOut ? nullptr : in ? "AnchorIn" : "AnchorOut";
-                video.anchorList->addPoint(
+                Anchor::AnchorItem* anchor = video.anchorList->addPoint(
                     colour ? Anchor::AnchorSink::PointKind::coloured : Anchor::AnchorSink::PointKind::filter, effect,
                     static_cast<int>(i), points[i], m, flags, colour);
+                // What a drag of the handle edits (the effect's anchor events read it).
+                if (anchor) {
+                    anchor->scriptName = name;
+                    anchor->scriptValueCount = static_cast<int>(needed);
+                }
             }
         }
         if (options.inOut) {

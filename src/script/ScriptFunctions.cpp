@@ -27,6 +27,7 @@
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "media/ColorConversion.h"
+#include "media/ComputePass.h"
 #include "media/ConstantBuffer.h"
 #include "media/DrawPass.h"
 #include "media/ResourceBuffer.h"
@@ -122,6 +123,41 @@ std::vector<Media::ResourceBuffer*> shaderBuffers(LuaModule& lua, lua_State* L, 
     return buffers;
 }
 
+// The constants of a shader call (argument 4): a table of numbers, padded to whole float4s.
+std::unique_ptr<Media::ConstantBuffer> shaderConstants(LuaModule& lua, lua_State* L)
+{
+    std::vector<float> constants;
+    if (lua.lua_gettop(L) >= 4 && lua.lua_type(L, 4) == Lua::typeTable) {
+        lua.lua_pushnil(L);
+        while (lua.lua_next(L, 4) != 0) {
+            if (lua.lua_type(L, -1) != Lua::typeNumber) {
+                lua.lua_settop(L, -3);
+                throw ScriptFunctions::ScriptError("invalid shader constant");
+            }
+            constants.push_back(static_cast<float>(lua.lua_tonumber(L, -1)));
+            lua.lua_settop(L, -2);
+        }
+        constants.resize((constants.size() + 3) / 4 * 4, 0.0f);
+    }
+    if (constants.empty())
+        return nullptr;
+    auto buffer = std::make_unique<Media::ConstantBuffer>(static_cast<uint32_t>(constants.size() * 4));
+    std::memcpy(buffer->contents(), constants.data(), constants.size() * 4);
+    return buffer;
+}
+
+// The texture a shader reads a source through: its own, or a private copy when the call
+// also writes that image.
+Media::DrawPass::TexturePtr sourceTexture(Media::ResourceBuffer* source,
+    const std::vector<Media::ResourceBuffer*>& targets, std::vector<std::unique_ptr<Media::ResourceBuffer>>& copies)
+{
+    if (std::find(targets.begin(), targets.end(), source) != targets.end()) {
+        copies.push_back(source->createOffsetCopy(source->width, source->height, 0, 0));
+        return copies.back()->getTexture();
+    }
+    return source->getTexture();
+}
+
 int pixelshader(LuaModule& lua, lua_State* L)
 {
     const std::string name = lua.luaL_checklstring(L, 1, nullptr);
@@ -135,45 +171,64 @@ int pixelshader(LuaModule& lua, lua_State* L)
     if (targets.size() != 1)
         throw ScriptFunctions::ScriptError("invalid shader output parameter");
     const std::vector<Media::ResourceBuffer*> sources = shaderBuffers(lua, L, 3, run);
-    std::vector<float> constants;
-    if (count >= 4 && lua.lua_type(L, 4) == Lua::typeTable) {
-        lua.lua_pushnil(L);
-        while (lua.lua_next(L, 4) != 0) {
-            if (lua.lua_type(L, -1) != Lua::typeNumber) {
-                lua.lua_settop(L, -3);
-                throw ScriptFunctions::ScriptError("invalid shader constant");
-            }
-            constants.push_back(static_cast<float>(lua.lua_tonumber(L, -1)));
-            lua.lua_settop(L, -2);
-        }
-        constants.resize((constants.size() + 3) / 4 * 4, 0.0f);
-    }
+    const std::unique_ptr<Media::ConstantBuffer> constants = shaderConstants(lua, L);
     // Only plain copying is offered until the shared blend list names its modes for scripts.
     if (count >= 5 && std::string(lua.luaL_checklstring(L, 5, nullptr)) != "copy")
         throw ScriptFunctions::ScriptError("invalid shader blend mode");
 
-    Media::ResourceBuffer& target = *targets[0];
     Media::DrawPass pass;
     pass.place = "Plugin::LuaInstance::pixelshader";
-    pass.target = target.getTexture();
-    // A shader may read the image it writes: it reads a copy.
+    pass.target = targets[0]->getTexture();
     std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
-    for (size_t i = 0; i < sources.size(); ++i) {
-        Media::ResourceBuffer* source = sources[i];
-        if (source == &target) {
-            copies.push_back(target.createOffsetCopy(target.width, target.height, 0, 0));
-            source = copies.back().get();
-        }
-        pass.textures.push_back({ static_cast<int>(i), source->getTexture() });
-    }
-    std::unique_ptr<Media::ConstantBuffer> constantBuffer;
-    if (!constants.empty()) {
-        constantBuffer = std::make_unique<Media::ConstantBuffer>(static_cast<uint32_t>(constants.size() * 4));
-        std::memcpy(constantBuffer->contents(), constants.data(), constants.size() * 4);
-        pass.constants.push_back({ 0, constantBuffer.get() });
-    }
+    for (size_t i = 0; i < sources.size(); ++i)
+        pass.textures.push_back({ static_cast<int>(i), sourceTexture(sources[i], targets, copies) });
+    if (constants)
+        pass.constants.push_back({ 0, constants.get() });
     pass.pixelShader = shader;
     Media::runDrawPass(pass);
+    return 0;
+}
+
+// computeshader(name, targets, sources [, constants [, x [, y [, z]]]]): dispatches the
+// script's compute shader with the targets as storage images u0, u1, ...
+int computeshader(LuaModule& lua, lua_State* L)
+{
+    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    const int count = lua.lua_gettop(L);
+    ScriptPluginInstance& run = instance();
+    run.getEffect();
+    Media::ComputeShader* shader = ScriptShaders::computeShader(run.script(), name);
+    if (!shader)
+        throw ScriptFunctions::ScriptError("invalid shader name");
+    const std::vector<Media::ResourceBuffer*> targets = shaderBuffers(lua, L, 2, run);
+    if (targets.empty())
+        throw ScriptFunctions::ScriptError("invalid shader output parameter");
+    const std::vector<Media::ResourceBuffer*> sources = shaderBuffers(lua, L, 3, run);
+    const std::unique_ptr<Media::ConstantBuffer> constants = shaderConstants(lua, L);
+    const auto groups = [&](int index) -> uint32_t {
+        if (count < index)
+            return 1;
+        const Lua::Integer n = lua.luaL_checkinteger(L, index);
+        // A count the GPU cannot take is no dispatch at all rather than a wrapped one.
+        return n < 0 || n > 65535 ? 0u : static_cast<uint32_t>(n);
+    };
+    Media::ComputePass pass;
+    pass.place = "Plugin::LuaInstance::computeshader";
+    pass.groupsX = groups(5);
+    pass.groupsY = groups(6);
+    pass.groupsZ = groups(7);
+    // No sampler names are offered to scripts: their shaders read texels with Load.
+    if (count >= 8)
+        throw ScriptFunctions::ScriptError("invalid shader sampler type");
+    for (size_t i = 0; i < targets.size(); ++i)
+        pass.storage.push_back({ static_cast<int>(i), targets[i]->getTexture() });
+    std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
+    for (size_t i = 0; i < sources.size(); ++i)
+        pass.textures.push_back({ static_cast<int>(i), sourceTexture(sources[i], targets, copies) });
+    if (constants)
+        pass.constants.push_back({ 0, constants.get() });
+    pass.shader = shader;
+    Media::runComputePass(pass);
     return 0;
 }
 
@@ -681,6 +736,7 @@ const Lua::Reg objects[] = {
     { "rand1", guarded<rand1> },
     { "interpolation", guarded<interpolation> },
     { "pixelshader", guarded<pixelshader> },
+    { "computeshader", guarded<computeshader> },
     { "effect", guarded<effect> },
     { "setanchor", guarded<ScriptAnchor::setAnchor> },
     { "getvalue", guarded<getvalue> },

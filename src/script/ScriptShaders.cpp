@@ -8,13 +8,18 @@
 #include "effect/script/ScriptShaderBlocks.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Plugin {
 
 namespace {
 
-using ShaderMap = std::map<std::string, std::shared_ptr<Media::PixelShader>>;
+// A script's shaders by name; a name is either kind, never both.
+struct ShaderMap {
+    std::map<std::string, std::shared_ptr<Media::PixelShader>> pixel;
+    std::map<std::string, std::shared_ptr<Media::ComputeShader>> compute;
+};
 
 // By script text: a refreshed script compiles again.
 std::unordered_map<std::string, ShaderMap>& cache()
@@ -28,12 +33,18 @@ ShaderMap compile(const Effect::ScriptResource& script)
     ShaderMap shaders;
     const std::string sourceName = System::toNarrow(script.name);
     for (const auto& block : Effect::ScriptShaderBlocks::parse(script.text)) {
-        if (block.compute)
-            continue; // compute shaders are not run by scripts yet
         try {
-            auto shader = std::make_shared<Media::PixelShader>();
-            shader->compileFromMemory(sourceName.c_str(), block.source.c_str(), block.name.c_str());
-            shaders.emplace(block.name, std::move(shader));
+            if (block.compute) {
+                auto shader = std::make_shared<Media::ComputeShader>();
+                shader->compileFromMemory(sourceName.c_str(), block.source.c_str(), block.name.c_str());
+                if (!shaders.pixel.count(block.name))
+                    shaders.compute.emplace(block.name, std::move(shader));
+            } else {
+                auto shader = std::make_shared<Media::PixelShader>();
+                shader->compileFromMemory(sourceName.c_str(), block.source.c_str(), block.name.c_str());
+                if (!shaders.compute.count(block.name))
+                    shaders.pixel.emplace(block.name, std::move(shader));
+            }
         } catch (const std::exception& e) {
             // A failing block ends the list; the ones before it stay usable.
             System::Log::warn("Effect::ScriptEffect::CommonResource::createShaderList",
@@ -44,15 +55,31 @@ ShaderMap compile(const Effect::ScriptResource& script)
     return shaders;
 }
 
-} // namespace
-
-Media::PixelShader* ScriptShaders::pixelShader(const Effect::ScriptResource& script, const std::string& name)
+const ShaderMap& shadersOf(const Effect::ScriptResource& script)
 {
     auto found = cache().find(script.text);
     if (found == cache().end())
         found = cache().emplace(script.text, compile(script)).first;
-    const auto shader = found->second.find(name);
-    return shader == found->second.end() ? nullptr : shader->second.get();
+    return found->second;
+}
+
+template <typename Shader>
+Shader* find(const std::map<std::string, std::shared_ptr<Shader>>& shaders, const std::string& name)
+{
+    const auto shader = shaders.find(name);
+    return shader == shaders.end() ? nullptr : shader->second.get();
+}
+
+} // namespace
+
+Media::PixelShader* ScriptShaders::pixelShader(const Effect::ScriptResource& script, const std::string& name)
+{
+    return find(shadersOf(script).pixel, name);
+}
+
+Media::ComputeShader* ScriptShaders::computeShader(const Effect::ScriptResource& script, const std::string& name)
+{
+    return find(shadersOf(script).compute, name);
 }
 
 } // namespace Plugin

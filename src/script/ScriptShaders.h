@@ -9,8 +9,9 @@ namespace Effect {
 struct ScriptResource;
 }
 namespace Media {
+class ComputeShader;
 class PixelShader;
-}
+} // namespace Media
 
 namespace Plugin {
 
@@ -19,6 +20,8 @@ public:
     // The pixel shader of that name; null when the script has none (or it did not compile).
     // Runs under the script lock, which guards the cache.
     static Media::PixelShader* pixelShader(const Effect::ScriptResource& script, const std::string& name);
+    // The compute shader of that name, the same way.
+    static Media::ComputeShader* computeShader(const Effect::ScriptResource& script, const std::string& name);
 };
 
 } // namespace Plugin

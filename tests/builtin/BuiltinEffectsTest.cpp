@@ -10,7 +10,11 @@
 #include "builtin/BasicInvert.h"
 #include "builtin/BasicMove.h"
 #include "builtin/BasicRotate.h"
+#include "builtin/BlurDirectionFilter.h"
+#include "builtin/BlurFilter.h"
 #include "builtin/BokashiFilter.h"
+#include "builtin/BokehFilter.h"
+#include "builtin/BorderBlurFilter.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/ImageFileInput.h"
 #include "builtin/SimpleOutput.h"
@@ -48,6 +52,10 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         { L"基本出力", 22, typeid(Effect::SimpleOutput) },
         { L"音声波形表示", 29, typeid(void) },
         { L"ぼかし", 39, typeid(Effect::BokashiFilter) },
+        { L"レンズブラー", 40, typeid(Effect::BokehFilter) },
+        { L"放射ブラー", 41, typeid(Effect::BlurFilter) },
+        { L"方向ブラー", 42, typeid(Effect::BlurDirectionFilter) },
+        { L"境界ぼかし", 44, typeid(Effect::BorderBlurFilter) },
         { L"拡張色設定", 34, typeid(Effect::ExpandedColorFilter) },
         { L"座標", 83, typeid(Effect::BasicMove) },
         { L"領域拡張", 87, typeid(void) },
@@ -62,6 +70,12 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
             const Effect::EffectBase& prototype = *define->prototype;
             EXPECT_EQ(typeid(prototype), c.type);
         }
+    }
+    // Every blur but the border blur is offered inside filter objects too.
+    for (const wchar_t* name : { L"ぼかし", L"レンズブラー", L"放射ブラー", L"方向ブラー", L"境界ぼかし" }) {
+        SCOPED_TRACE(System::toNarrow(name));
+        EXPECT_EQ(
+            registry.findEffect(name)->prototype->filterObjectCapable, std::wstring(name) == L"境界ぼかし" ? 0 : 1);
     }
     EXPECT_EQ(registry.registrationCount(), 94);
     EXPECT_TRUE(errors.empty());

@@ -153,7 +153,10 @@ TEST_F(ImageShaderTest, EachShaderMatchesItsFormula)
             },
             1e-2f },
         { "logarithmicCurve", &s.logarithmicCurve, words({ 0.5f }), W, H,
-            [](int x, int y) { return map(texel(x, y), [](float v) { return (std::log(v) - 1) * 0.5f; }); }, 4e-3f },
+            [](int x, int y) {
+                return map(texel(x, y), [](float v) { return std::max((std::log(v) - 1) * 0.5f, 0.0f); });
+            },
+            4e-3f },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,8 +9,10 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/RecordingAnchorSink.h"
+#include "effect/anchor/AnchorEvent.h"
 #include "effect/context/VideoContext.h"
 #include "effect/item/EffectItemNumber.h"
+#include "effect/item/EffectItemString.h"
 #include "effect/item/EffectItemText.h"
 #include "effect/movement/MovementList.h"
 #include "effect/script/ScriptFileParser.h"
@@ -257,21 +259,80 @@ TEST_P(ScriptObjectRun, AnchorsOnTheFocusedObject)
     EXPECT_EQ(stored[1]->item.point.y, 40);
     EXPECT_EQ(anchors.polylines.size(), 1u);
 
-    // "track": the first two tracks, one handle per point of the object.
+    // "track": tracks 0 and 1, one handle per point of the object; a track of one value
+    // holds it at every point.
     anchors.anchors.clear();
     anchors.polylines.clear();
-    auto* x = dynamic_cast<Effect::EffectItemNumber*>(effect->items[0]);
-    auto* y = dynamic_cast<Effect::EffectItemNumber*>(effect->items[1]);
+    Effect::EffectItemNumber* x = effect->getTrackItem(0);
+    Effect::EffectItemNumber* y = effect->getTrackItem(1);
     ASSERT_TRUE(x && y);
-    x->values = { 5 * x->scale, 15 * x->scale };
+    x->values = { 5 * x->scale, 15 * x->scale, 25 * x->scale };
     y->values = { -5 * y->scale };
     runForm(L"track");
-    EXPECT_EQ(section->drawRecord.x, 2);
+    EXPECT_EQ(section->drawRecord.x, 3);
     const auto tracks = anchors.find("point");
-    ASSERT_EQ(tracks.size(), 2u);
+    ASSERT_EQ(tracks.size(), 3u);
     EXPECT_EQ(tracks[1]->item.point.x, 15);
     EXPECT_EQ(tracks[1]->item.point.y, -5);
-    EXPECT_EQ(anchors.polylines.size(), 2u); // "star": each point to the centre
+    EXPECT_EQ(tracks[2]->item.point.x, 25);
+    EXPECT_EQ(tracks[2]->item.scriptName, "track");
+    EXPECT_EQ(anchors.polylines.size(), 3u); // "star": each point to the centre
+}
+
+TEST_P(ScriptObjectRun, DraggingAScriptPointMovesItsValues)
+{
+    TestSupport::RecordingAnchorSink anchors;
+    section->anchorList = &anchors;
+    section->focusObject = 1;
+    runForm(L"stored");
+    const auto points = anchors.find("point");
+    ASSERT_EQ(points.size(), 2u);
+    Anchor::AnchorItem second = points[1]->item;
+    EXPECT_EQ(second.scriptName, "pts");
+    EXPECT_EQ(second.scriptValueCount, 4);
+    EXPECT_NE(second.flags & Anchor::AnchorItem::flagScriptPoint2D, 0u);
+
+    Anchor::AnchorEvent drag;
+    drag.kind = Anchor::AnchorEvent::kindDrag;
+    drag.object = object.get();
+    drag.list = &anchors;
+    drag.anchor = &second;
+    anchors.nextLocal = { 35.5f, 38, 0, 1 };
+    EXPECT_TRUE(effect->anchorEvent(drag));
+    EXPECT_EQ(effect->getTableValues("pts"), (std::vector<float> { 10, 20, 35.5f, 38 }));
+    auto* table = dynamic_cast<Effect::EffectItemString*>(effect->findItem("@local pts"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->text, L"10.00,20.00,35.50,38.00");
+
+    // An anchor whose list holds too few numbers for its index changes nothing.
+    table->text = L"1,2";
+    second.scriptValueCount = 2;
+    anchors.nextLocal = { 0, 0, 0, 1 };
+    EXPECT_TRUE(effect->anchorEvent(drag));
+    EXPECT_EQ(table->text, L"1,2");
+    // The list ends at the first piece that is not a number.
+    table->text = L"1, 2,3,word,4,5";
+    EXPECT_EQ(effect->getTableValues("pts"), (std::vector<float> { 1, 2, 3 }));
+
+    // A track point: the tracks' values at that point move by the drag.
+    Effect::EffectItemNumber* x = effect->getTrackItem(0);
+    Effect::EffectItemNumber* y = effect->getTrackItem(1);
+    x->values = { 0, 0, 0 };
+    y->values = { 0, 0, 0 };
+    Anchor::AnchorItem track;
+    track.index = 1;
+    track.flags = Anchor::AnchorItem::flagScriptPoint2D;
+    track.scriptName = "track";
+    track.current = { 1, 2, 0, 1 };
+    drag.anchor = &track;
+    anchors.nextLocal = { 4, -2, 0, 1 };
+    EXPECT_TRUE(effect->anchorEvent(drag));
+    EXPECT_EQ(x->valueAt(1), 3);
+    EXPECT_EQ(y->valueAt(1), -4);
+    EXPECT_EQ(x->valueAt(0), 0);
+    // Other events are not the script's.
+    drag.kind = Anchor::AnchorEvent::kindSelect;
+    EXPECT_FALSE(effect->anchorEvent(drag));
 }
 
 TEST_P(ScriptObjectRun, NoAnchorsOffThePreviewButTheCountStands)

@@ -37,11 +37,11 @@ TEST(ScriptShaderBlocks, NamesAndSources)
 
 class ScriptShaderRun : public MediaTest::MediaGpuFixture, public testing::WithParamInterface<const char*> {
 protected:
-    std::shared_ptr<Effect::ScriptInput> registered()
+    std::shared_ptr<Effect::ScriptInput> registered(const wchar_t* file = L"shader.obj2")
     {
         service.registerEngines();
-        auto blocks
-            = Effect::ScriptFileParser::loadScriptFile(L"" VETREL2_FIXTURES "/script/shader.obj2", false, false);
+        auto blocks = Effect::ScriptFileParser::loadScriptFile(
+            std::wstring(L"" VETREL2_FIXTURES "/script/") + file, false, false);
         auto prototype = std::make_shared<Effect::ScriptInput>(blocks[0].name);
         const std::string key = GetParam();
         prototype->mergeDefine(std::move(blocks[0]), L"" VETREL2_FIXTURES "/script", nullptr, &key,
@@ -76,6 +76,34 @@ TEST_P(ScriptShaderRun, PixelShaderDrawsOverTheObject)
         { 0.75f, 0.5f, 0.25f, 1 } };
     EXPECT_TRUE(TestSupport::imageMatches(
         "script_shader_invert", TestSupport::readImage(result->getTexture()), inverted, 2.0f / 255));
+}
+
+TEST_P(ScriptShaderRun, ComputeShaderWritesTheGroupsItDispatches)
+{
+    auto effect = registered(L"compute.obj2");
+    const std::vector<TestSupport::Rgba> pixels { { 1, 0.5f, 0, 1 }, { 0.25f, 1, 1, 1 }, { 1, 1, 1, 1 },
+        { 0, 0, 0.5f, 0.5f } };
+    std::vector<uint16_t> halves;
+    for (const auto& pixel : pixels)
+        for (size_t c = 0; c < 4; ++c)
+            halves.push_back(TestSupport::floatToHalf(pixel[c]));
+    auto image = std::make_unique<Media::ResourceBuffer>(2u, 2u, Media::PixelFormat::rgba16Float);
+    image->createTexture2D(halves.data(), 2 * 4 * sizeof(uint16_t));
+    Effect::VideoContext context;
+    const std::string key = GetParam();
+    std::unique_ptr<Media::ResourceBuffer> result;
+    TestSupport::LogCapture log;
+    EXPECT_NO_THROW(result = service.effectEngine(&key)->runEffect(*effect, context, std::move(image), 0));
+    ASSERT_NE(result, nullptr) << (log.lines().empty() ? "" : log.lines().back().text);
+    // The first row is halved (the script's track), read from a copy of the image it
+    // writes; the second row lies outside the dispatch.
+    const std::vector<TestSupport::Rgba> expected { { 0.5f, 0.25f, 0, 0.5f }, { 0.125f, 0.5f, 0.5f, 0.5f },
+        { 1, 1, 1, 1 }, { 0, 0, 0.5f, 0.5f } };
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "script_compute_scale", TestSupport::readImage(result->getTexture()), expected, 1.0f / 1024));
+    // Names of missing shaders, and of a shader of the other kind, are script errors.
+    EXPECT_EQ(context.drawRecord.x, 1);
+    EXPECT_EQ(context.drawRecord.y, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScriptShaderRun, testing::Values("lua", "luaJIT"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "effect/core/Matrix4.h"
 
@@ -27,6 +28,8 @@ struct AnchorItem {
     static constexpr uint32_t flagAxis = 0x100000;
     static constexpr uint32_t flagSize = 0x200000;
     static constexpr uint32_t flagInputSize = 0x400000;
+    static constexpr uint32_t flagScriptPoint2D = 0x800000; // a script's point of x and y
+    static constexpr uint32_t flagScriptPoint3D = 0x1000000; // a script's point of x, y and z
     static constexpr uint32_t flag3D = 0x2000000;
     static constexpr uint32_t flagSnap = 0x4000000;
     static constexpr uint32_t flagDimmed = 0x20000000;
@@ -46,6 +49,10 @@ struct AnchorItem {
     float size = 1;
     Effect::Float4 positionOffset;
     Effect::EffectItemNumber* sizeItem = nullptr; // the item a size handle edits
+    // Script points: what their values live in ("track" or a table parameter's key) and
+    // how many numbers that list holds for all its points together.
+    std::string scriptName;
+    int scriptValueCount = 0;
 };
 
 } // namespace Anchor

@@ -18,6 +18,9 @@
 
 namespace Effect {
 
+class EffectItemNumber;
+class EffectItemString;
+
 class ScriptEffect : public EffectBase {
 public:
     // Finds the engine of a key (none: the default engine); throws for an unknown key.
@@ -48,6 +51,17 @@ public:
     const std::shared_ptr<CommonResource>& resource() const { return resource_; }
     EffectItem* findItem(const std::string& key) const;
 
+    // The numeric item "track0" to "track2"; null when the script declares none there.
+    EffectItemNumber* getTrackItem(int index) const;
+    // For each of the object's points in turn, the values of tracks 0 to trackCount - 1.
+    std::vector<float> getTrackPoints(const RenderContext& context, int trackCount, int pointCount) const;
+    // The numbers of a table parameter (by its key, or as a local of that name), up to the
+    // first piece that is not one; empty when there is no such table.
+    std::vector<float> getTableValues(const std::string& key) const;
+    void setTableValues(const std::string& key, const std::vector<float>& values);
+    // Dragging a script's point moves the track values or the table entries it stands for.
+    bool anchorEvent(Anchor::AnchorEvent& event) override;
+
 protected:
     // Runs the script on the image; a failing run is logged at place and gives no image.
     std::unique_ptr<Media::ResourceBuffer> runScript(
@@ -58,6 +72,7 @@ protected:
 
 private:
     void makeItems();
+    EffectItemString* findTable(const std::string& key) const;
 
     std::shared_ptr<CommonResource> resource_;
     std::vector<std::unique_ptr<EffectItem>> ownedItems_;

@@ -1,0 +1,3 @@
+// The horizontal alpha box of the border blur.
+#include "BorderBlur.hlsli"
+float4 main(float4 pos : SV_Position) : SV_Target { return alphaBox(pos, int2(1, 0)); }

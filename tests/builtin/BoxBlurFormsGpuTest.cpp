@@ -1,0 +1,122 @@
+// The three forms of a box pass (the pixel shaders' loops over every tap, the running
+// sum of one thread per line, and the running sums cut into runs) give the same pixels
+// in every edge mode and on both axes, on ranges shorter than a run, as long as one
+// and longer than the image; and blur takes the running sums only above its threshold.
+#include "builtin/BokashiFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "media/GpuMediaTest.h"
+#include "media/ResourceBuffer.h"
+#include "platform/gpu/Context.h"
+#include "support/GpuPixels.h"
+
+using TestSupport::Pixel;
+using Form = Effect::BokashiFilter::PassForm;
+
+namespace {
+
+// Two 16-bit float roundings apart at most: the forms add the same taps in another order.
+constexpr float tolerance = 2e-3f;
+
+class BoxBlurFormsGpuTest : public TestSupport::GpuMediaTest {
+protected:
+    bool needsShaderSet() const override { return true; }
+
+    // Longer than two runs on both axes, with detail everywhere and a transparent band,
+    // so every run boundary and both edges show a wrong sum.
+    static std::unique_ptr<Media::ResourceBuffer> source(uint32_t w = 150, uint32_t h = 140)
+    {
+        std::vector<Pixel> pixels;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const float a = (x / 7 + y / 5) % 3 == 0 ? 0.0f : 1.0f;
+                const float r = 0.5f + 0.5f * std::sin(0.37f * static_cast<float>(x));
+                const float g = static_cast<float>((x * 13 + y * 7) % 17) / 16;
+                const float b = static_cast<float>(y) / static_cast<float>(h);
+                pixels.push_back({ r * a, g * a, b * a, a });
+            }
+        return std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {});
+    }
+
+    static TestSupport::Image read(const Media::ResourceBuffer& image)
+    {
+        return TestSupport::Image(image.width, image.height, TestSupport::readPixels(image.getTexture()));
+    }
+};
+
+TEST_F(BoxBlurFormsGpuTest, EveryFormGivesThePixelShadersPixels)
+{
+    const int ranges[] = { 1, 5, 32, 90, 200 };
+    const char* modeNames[] = { "grow", "transparent", "clamp" };
+    Effect::BokashiFilter filter;
+    for (int mode = 0; mode <= 2; ++mode)
+        for (const bool vertical : { true, false })
+            for (const int r : ranges) {
+                const std::string name = std::string("box-") + modeNames[mode]
+                    + (vertical ? "-vertical-" : "-horizontal-") + std::to_string(r);
+                SCOPED_TRACE(name);
+                const auto byPixels = filter.pass(source(), r, mode, vertical, Form::pixel);
+                const TestSupport::Image expected = read(*byPixels);
+                for (const Form form : { Form::wholeLines, Form::tiledLines }) {
+                    const auto result = filter.pass(source(), r, mode, vertical, form);
+                    ASSERT_EQ(result->width, expected.width);
+                    ASSERT_EQ(result->height, expected.height);
+                    EXPECT_TRUE(TestSupport::imageMatches(name + (form == Form::wholeLines ? "-whole-lines" : "-tiled"),
+                        read(*result), expected.pixels, tolerance));
+                }
+            }
+}
+
+TEST_F(BoxBlurFormsGpuTest, BlurTakesTheRunningSumsAboveItsThreshold)
+{
+    struct Case {
+        const char* name;
+        int range;
+        float aspect;
+        bool once;
+        bool compute;
+    };
+    const Case cases[] = {
+        { "blur-150", 150, 0, false, true }, // vertical + horizontal = 300
+        { "blur-8", 8, 0, false, true }, // 16: passes of radius 4
+        { "blur-7", 7, 0, false, false }, // 14
+        { "blur-15-horizontal-only", 15, 1, false, false }, // 15 + 0
+        { "blur-16-horizontal-only", 16, 1, false, true }, // 16 + 0
+        { "once-3", 3, 0, true, false },
+        { "once-4", 4, 0, true, true },
+    };
+    Effect::BokashiFilter filter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::Gpu::Context& gpu = service().context();
+        const uint64_t before = gpu.counters().dispatches;
+        const auto image = c.once ? filter.blurOnce(source(40, 30), c.range, Effect::BokashiFilter::edgeClamp)
+                                  : filter.blur(source(40, 30), c.range, c.aspect, Effect::BokashiFilter::edgeClamp);
+        EXPECT_EQ(gpu.counters().dispatches > before, c.compute);
+
+        // The same passes through the pixel shaders.
+        int h = c.range, v = c.range;
+        if (c.aspect > 0)
+            v = static_cast<int>((1 - c.aspect) * static_cast<float>(c.range));
+        auto expected = source(40, 30);
+        const int mode = Effect::BokashiFilter::edgeClamp;
+        if (c.once) {
+            expected = filter.pass(std::move(expected), v, mode, true, Form::pixel);
+            expected = filter.pass(std::move(expected), h, mode, false, Form::pixel);
+        } else {
+            expected = filter.pass(std::move(expected), (v + 1) / 2, mode, true, Form::pixel);
+            expected = filter.pass(std::move(expected), (h + 1) / 2, mode, false, Form::pixel);
+            expected = filter.pass(std::move(expected), v / 2, mode, true, Form::pixel);
+            expected = filter.pass(std::move(expected), h / 2, mode, false, Form::pixel);
+        }
+        EXPECT_TRUE(TestSupport::imageMatches(c.name, read(*image), read(*expected).pixels, tolerance));
+    }
+}
+
+} // namespace
