@@ -23,6 +23,7 @@
 #include "window/SurfacePainter.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
+#include "window/control/SettingHeaderGaugeControl.h"
 
 namespace Component {
 
@@ -35,19 +36,20 @@ int layoutValue(const System::IniFile& style, const char* key, int fallback)
 const Window::WindowClient::Placement defaultPlacement { 0.8f, 0.3f, 1.0f, 0.7f, 1, true };
 } // namespace
 
-SettingComponent::SettingComponent(
-    Window::WindowService& window, Edit::EditService& edit_, Event::EventService* events_, const System::IniFile& style)
+SettingComponent::SettingComponent(Window::WindowService& window, Edit::EditService& edit_,
+    Event::EventService* events_, const System::IniFile& style, Edit::CommandDialogs* dialogs_)
     : WindowClient(window, paneTitle, "Window.setting", defaultPlacement, floatable)
     , edit(edit_)
     , events(events_)
     , editing(edit_)
-    , headerHeight(layoutValue(style, "SettingHeaderHeight", 24))
+    , headerHeight(layoutValue(style, "SettingHeaderHeight", 40))
     , itemHeight(layoutValue(style, "SettingItemHeight", 18))
     , headerWidth(layoutValue(style, "SettingItemHeaderWidth", 90))
     , marginWidth(layoutValue(style, "SettingItemMarginWidth", 4))
     , scrollBarSize(layoutValue(style, "ScrollBarSize", 20))
     , optionsBinding_(std::make_unique<System::Config::Binding>(options, window.store()))
 {
+    dialogs = dialogs_;
     contextMenuEnabled = true;
     rightButtonEnabled = true;
     wheelEnabled = true;
@@ -384,6 +386,7 @@ void SettingComponent::procPaint()
     window->beginPaint();
     Window::SurfacePainter painter(*window);
     paint(painter);
+    header->gauge->procPaint();
     paintInViewport([this](Window::Painter& inner) {
         for (const auto& block : blocks)
             block->paint(inner);

@@ -54,9 +54,10 @@ public:
 
     static constexpr const wchar_t* paneTitle = L"オブジェクト設定";
 
-    // style: the style store (section "Layout" gives the sizes).
+    // style: the style store (section "Layout" gives the sizes); dialogs: those of the
+    // edit commands (alias names, section lengths), or none.
     SettingComponent(Window::WindowService& window, Edit::EditService& edit, Event::EventService* events,
-        const System::IniFile& style);
+        const System::IniFile& style, Edit::CommandDialogs* dialogs = nullptr);
     ~SettingComponent() override;
 
     // Targets and frames.

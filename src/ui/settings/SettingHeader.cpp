@@ -13,6 +13,7 @@
 #include "window/StyleBrushList.h"
 #include "window/SurfacePainter.h"
 #include "window/WindowService.h"
+#include "window/control/SettingHeaderGaugeControl.h"
 
 namespace Component {
 
@@ -21,10 +22,24 @@ SettingHeader::SettingHeader(Window::LayoutVector& area, SettingComponent& pane_
     , pane(pane_)
     , margin(height / 4)
     , iconSize(height / 2)
+    , commands(pane_.edit, pane_.dialogs)
 {
     contextMenuEnabled = true;
     wheelEnabled = true;
+    Control::SettingHeaderGaugeControl::Pane link;
+    link.sectionViewMode = [this] { return int(pane.sectionViewMode); };
+    link.selectedPoint = [this] { return pane.target ? pane.sectionIndex : -1; };
+    link.sectionCount = [this] { return pane.sectionCount; };
+    link.addOptionsMenu = [this](Window::BaseMenu& menu) { pane.fillOptionMenu(menu); };
+    // One above the strip, so that presses on the gauge reach it; the wheel and the
+    // context menu, which it does not take, fall through to the strip.
+    ++area.zOrder;
+    gauge = std::make_unique<Control::SettingHeaderGaugeControl>(
+        area, 0, 0, -(pane.scrollBarSize + margin + 2 * iconSize), height, pane.edit, commands, std::move(link));
+    --area.zOrder;
 }
+
+SettingHeader::~SettingHeader() = default;
 
 Window::MouseRect SettingHeader::gaugeRect() const
 {
@@ -48,13 +63,18 @@ void SettingHeader::refresh()
     buttonsEnabled = pane.target != nullptr;
     if (auto scene = pane.edit.currentScene())
         frame = scene->cursorFrame;
+    gauge->object = pane.target;
+    gauge->firstFrame = pane.target ? pane.target->start : 0;
+    gauge->frameCount = pane.target ? pane.target->end - pane.target->start + 1 : 0;
+    gauge->currentFrame = frame;
     procPaint();
 }
 
 void SettingHeader::setFrame(int frame_)
 {
     frame = frame_;
-    procPaint();
+    gauge->currentFrame = frame;
+    gauge->procPaint();
 }
 
 void SettingHeader::procWheel(int, int, int delta)
@@ -89,8 +109,8 @@ void SettingHeader::procLButtonDown(int x, int y)
 
 void SettingHeader::procContextMenu(int, int)
 {
-    // The section-point commands of the gauge's menu belong to the gauge control, which
-    // the toolkit does not offer yet.
+    if (pane.target)
+        gauge->showContextMenu();
 }
 
 void SettingHeader::paint(Window::Painter& painter)
@@ -99,42 +119,9 @@ void SettingHeader::paint(Window::Painter& painter)
         return;
     auto& brushes = pane.windowService->brushes();
     using Id = Window::StyleBrushList;
-    const auto& format = pane.windowService->controlFormat();
     painter.fillRect(visibleRect.x, visibleRect.y, visibleRect.w, visibleRect.h, brushes.get(Id::Grouping).argb());
-    const Window::MouseRect gauge = gaugeRect();
-    const auto& target = pane.target;
     const uint32_t text = brushes.get(Id::Text).argb();
     const uint32_t dim = brushes.get(Id::TextDisable).argb();
-    if (target && gauge.w > 8) {
-        // The object's frames across the gauge, its section points as ticks, the shown
-        // section highlighted and the current frame as a line.
-        const int left = gauge.x + 4;
-        const int width = gauge.w - 8;
-        const int length = std::max(int(target->end - target->start) + 1, 1);
-        auto xOf = [&](int offset) { return left + int(int64_t(width) * offset / length); };
-        const int barTop = gauge.y + gauge.h - 8;
-        painter.fillRect(left, barTop, width, 4, brushes.get(Id::Border).argb());
-        const auto& points = target->middlePoints;
-        if (pane.sectionViewMode != 0 && pane.sectionCount > 0) {
-            const int i = std::clamp(pane.sectionIndex, 0, int(points.size()));
-            const int from = i == 0 ? 0 : points[size_t(i - 1)];
-            const int to = i < int(points.size()) ? points[size_t(i)] : length;
-            painter.fillRect(
-                xOf(from), barTop, std::max(xOf(to) - xOf(from), 1), 4, brushes.get(Id::GroupingSelect).argb());
-        }
-        for (int32_t point : points)
-            painter.fillRect(xOf(point), barTop - 3, 2, 10, text);
-        if (frame >= target->start && frame <= target->end)
-            painter.fillRect(
-                xOf(frame - int(target->start)), gauge.y + 2, 2, gauge.h - 4, brushes.get(Id::BorderFocus).argb());
-        const std::wstring label = std::to_wstring(frame - int(target->start) + 1) + L" / " + std::to_wstring(length);
-        int labelWidth = 0;
-        int labelHeight = 0;
-        painter.measureText(label, format, labelWidth, labelHeight);
-        // At the right end, clear of the frame mark at the object's start.
-        const int labelLeft = std::max(left + width - labelWidth, left);
-        painter.drawText(labelLeft, gauge.y + 1, left + width - labelLeft, barTop - gauge.y - 1, label, text, format);
-    }
     // The two buttons: a preset mark (three lines) and a plus.
     const uint32_t ink = buttonsEnabled ? text : dim;
     const Window::MouseRect p = presetRect();
@@ -152,6 +139,7 @@ void SettingHeader::procPaint()
     window->beginPaint();
     Window::SurfacePainter painter(*window);
     paint(painter);
+    gauge->procPaint();
     window->endPaint();
 }
 

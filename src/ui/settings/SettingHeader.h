@@ -3,10 +3,17 @@
 // preset and add a filter. The wheel over it steps the current frame.
 #pragma once
 
+#include <memory>
+
+#include "edit/EditCommand.h"
 #include "window/WindowControl.h"
 
 namespace Window {
 class Painter;
+}
+
+namespace Control {
+class SettingHeaderGaugeControl;
 }
 
 namespace Component {
@@ -16,6 +23,7 @@ class SettingComponent;
 class SettingHeader : public Window::WindowControl {
 public:
     SettingHeader(Window::LayoutVector& area, SettingComponent& pane, int height);
+    ~SettingHeader() override;
 
     // The target changed or was edited: the gauge takes it, the buttons follow it.
     void refresh();
@@ -37,6 +45,9 @@ public:
     int iconSize;
     int frame = -1;
     bool buttonsEnabled = false;
+    // The section commands of the gauge's menu run through these.
+    Edit::EditCommand commands;
+    std::unique_ptr<Control::SettingHeaderGaugeControl> gauge;
 };
 
 } // namespace Component

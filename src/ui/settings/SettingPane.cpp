@@ -1,12 +1,11 @@
 // Creation of the object setting pane and the rows of the item kinds.
 #include "ui/settings/SettingPane.h"
 
-#include <exception>
-
 #include "edit/EditService.h"
 #include "effect/item/ItemControlFactory.h"
 #include "effect/movement/MovementList.h"
 #include "foundation/StringHelper.h"
+#include "script/FieldCalculator.h"
 #include "script/ScriptService.h"
 #include "ui/settings/EffectItemCheckButtonControl.h"
 #include "ui/settings/EffectItemCheckControl.h"
@@ -89,12 +88,8 @@ SettingPane::~SettingPane()
 SettingComponent::Calculator SettingPane::scriptCalculator(const Plugin::ScriptService& scripts)
 {
     return [&scripts](const std::wstring& text) -> std::optional<double> {
-        try {
-            return scripts.executeCalc(text);
-        } catch (const std::exception&) {
-            // An engine error: the text is no value.
-            return std::nullopt;
-        }
+        const auto result = Plugin::FieldCalculator::evaluate(&scripts, text);
+        return result.ok ? std::optional<double>(result.value) : std::nullopt;
     };
 }
 
@@ -110,7 +105,6 @@ void SettingPane::create()
         pane.findKeyCommand = services_.findKeyCommand;
     if (services_.heldModifiers)
         pane.heldModifiers = services_.heldModifiers;
-    pane.dialogs = services_.dialogs;
     // Rebuilt from the loop by the window service, never from inside its own handler.
     pane.recreate = [this] {
         create();
