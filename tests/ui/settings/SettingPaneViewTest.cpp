@@ -14,6 +14,7 @@
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/SettingGeometry.h"
 #include "ui/settings/SettingHeader.h"
+#include "window/control/SettingHeaderGaugeControl.h"
 #include "window/control/SliderInputControl.h"
 
 namespace {
@@ -223,6 +224,54 @@ TEST_F(SettingPaneView, NamesComeFromTheLanguageFileWhileOneIsActive)
     focusFigure({ L"ぼかし" });
     EXPECT_EQ(block(0).header->title, L"Figure [Standard drawing]");
     EXPECT_EQ(block(1).header->title, L"Blur");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingPaneView, AnotherObjectScrollsToTheTopTheSameObjectKeepsThePlace)
+{
+    auto first = add(0, 0, 99);
+    auto second = add(1, 0, 99);
+    {
+        Edit::UpdateSection section(*service);
+        for (const wchar_t* name : { L"反転", L"ぼかし", L"反転", L"ぼかし", L"反転" })
+            Edit::EffectManager(*first).setEffectByName(name);
+    }
+    service->setFocusObject(first);
+    auto& pane = this->pane();
+    pane.scrollTo(100);
+    ASSERT_EQ(pane.scrollPosition, 100);
+    auto* block = pane.blocks.front().get();
+    pane.setTarget(first);
+    EXPECT_EQ(pane.scrollPosition, 100);
+    EXPECT_EQ(pane.blocks.front().get(), block);
+    service->setFocusObject(second);
+    EXPECT_EQ(pane.scrollPosition, 0);
+    EXPECT_EQ(pane.target, second);
+}
+
+TEST_F(SettingPaneView, HeaderStripPlacesTheGaugeAndItsTwoButtons)
+{
+    // A strip 20 pixels high: margin 5, buttons 10 wide at 0 and 12 of the last 25 pixels.
+    paneHolder.reset();
+    style.getValue("Layout", "SettingHeaderHeight").text = "20";
+    Component::SettingPane::Services services(
+        *window, *service, System::Singleton<Event::EventService>::findInstance(), style);
+    paneHolder.emplace(services);
+    window->updateLayout();
+    const auto& header = *pane().header;
+    const int right = header.fullRect.x + header.fullRect.w;
+    EXPECT_EQ(header.gaugeRect().x + header.gaugeRect().w, right - 25);
+    EXPECT_EQ(header.presetRect().x, right - 25);
+    EXPECT_EQ(header.addRect().x, right - 25 + 12);
+    EXPECT_EQ(header.presetRect().w, 10);
+    EXPECT_EQ(header.presetRect().y, header.fullRect.y + 5);
+    EXPECT_EQ(header.presetRect().y + header.presetRect().h, header.fullRect.y + 15);
+    EXPECT_EQ(header.gauge->fullRect.x + header.gauge->fullRect.w, right - 25);
+    // Without a target the buttons are off.
+    EXPECT_FALSE(header.buttonsEnabled);
 }
 
 } // namespace
