@@ -23,6 +23,7 @@
 #include "window/SurfacePainter.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
+#include "window/control/ScrollBarControl.h"
 #include "window/control/SettingHeaderGaugeControl.h"
 
 namespace Component {
@@ -64,6 +65,9 @@ SettingComponent::SettingComponent(Window::WindowService& window, Edit::EditServ
     blockArea.clipRect = &viewport;
     blockArea.sourceRect = &viewport;
     header = std::make_unique<SettingHeader>(topArea, *this, headerHeight);
+    scrollBar = std::make_unique<Control::ScrollBarControl>(topArea, -scrollBarSize, 0, scrollBarSize, 0);
+    scrollBar->step = 2 * (itemHeight + 2);
+    scrollBar->onScroll = [this](Control::ScrollBarControl&, int position) { scrollTo(position); };
     if (events) {
         events->currentFrame.add(this, [this](int frame) { setFrame(frame); });
         events->focusObject.add(this, [this](const std::shared_ptr<Edit::Object>& object) { setTarget(object); });
@@ -82,6 +86,7 @@ SettingComponent::~SettingComponent()
     if (edit.settingPanes() == this)
         edit.setSettingPanes(nullptr);
     blocks.clear();
+    scrollBar.reset();
     header.reset();
 }
 
@@ -268,6 +273,10 @@ int SettingComponent::scrollMaximum() const
 void SettingComponent::setScrollPosition(int position)
 {
     scrollPosition = std::clamp(position, 0, scrollMaximum());
+    const int pad = SettingGeometry::bottomPadding(itemHeight + 2, rectangle.h);
+    scrollBar->minimum = 0;
+    scrollBar->maximum = contentHeight + pad;
+    scrollBar->setView(scrollPosition, scrollPosition + rectangle.h - headerHeight);
     blockArea.offsetY = scrollPosition;
     blockArea.updateLayoutRect();
 }
@@ -330,27 +339,6 @@ void SettingComponent::setOption(System::Config::Int& option, int value)
     procPaint();
 }
 
-Window::MouseRect SettingComponent::scrollBarRect() const
-{
-    return { rectangle.x + rectangle.w - scrollBarSize, rectangle.y, scrollBarSize, rectangle.h };
-}
-
-void SettingComponent::paintScrollBar(Window::Painter& painter)
-{
-    auto& brushes = windowService->brushes();
-    using Id = Window::StyleBrushList;
-    const Window::MouseRect bar = scrollBarRect();
-    painter.fillRect(bar.x, bar.y, bar.w, bar.h, brushes.get(Id::Background).argb());
-    const int pad = SettingGeometry::bottomPadding(itemHeight + 2, rectangle.h);
-    const int total = contentHeight + pad;
-    const int page = std::max(rectangle.h - headerHeight, 0);
-    if (total <= 0 || page >= total)
-        return;
-    const int thumb = std::max(bar.h * page / total, 8);
-    const int top = bar.y + (bar.h - thumb) * scrollPosition / std::max(scrollMaximum(), 1);
-    painter.fillRect(bar.x + 4, top, bar.w - 8, thumb, brushes.get(Id::Border).argb());
-}
-
 void SettingComponent::paint(Window::Painter& painter)
 {
     if (dock.hide || rectangle.w <= 0 || rectangle.h <= 0)
@@ -364,7 +352,6 @@ void SettingComponent::paint(Window::Painter& painter)
         painter.fillRect(viewport.x, from, viewport.w, viewport.y + viewport.h - from,
             brushes.get(Window::StyleBrushList::Background).argb());
     header->paint(painter);
-    paintScrollBar(painter);
 }
 
 void SettingComponent::paintInViewport(const std::function<void(Window::Painter& painter)>& draw)
@@ -387,6 +374,7 @@ void SettingComponent::procPaint()
     Window::SurfacePainter painter(*window);
     paint(painter);
     header->gauge->procPaint();
+    scrollBar->procPaint();
     paintInViewport([this](Window::Painter& inner) {
         for (const auto& block : blocks)
             block->paint(inner);
@@ -410,23 +398,6 @@ void SettingComponent::setVisible(bool visible)
     setTarget(scene ? scene->focusObject : nullptr);
 }
 
-void SettingComponent::scrollByBar(int y)
-{
-    const Window::MouseRect bar = scrollBarRect();
-    const int page = std::max(rectangle.h - headerHeight, 1);
-    scrollTo(int(int64_t(y - bar.y) * (contentHeight + page) / std::max(bar.h, 1)) - page / 2);
-}
-
-void SettingComponent::procLButtonDown(int x, int y)
-{
-    if (!scrollBarRect().contains(rect->x + x, rect->y + y))
-        return;
-    barDrag_ = true;
-    mouseService->beginDrag(x, y, Window::MouseCursor::arrow);
-    dragOrigin = rect->y + y;
-    scrollByBar(dragOrigin);
-}
-
 void SettingComponent::procRButtonDown(int x, int y)
 {
     rightDrag_ = true;
@@ -436,22 +407,16 @@ void SettingComponent::procRButtonDown(int x, int y)
 
 void SettingComponent::procDrag(int, int dy)
 {
-    if (barDrag_)
-        scrollByBar(dragOrigin + dy);
-    else if (rightDrag_)
+    if (rightDrag_)
         scrollTo(dragOrigin - dy);
 }
 
-void SettingComponent::procCaptureLost()
-{
-    rightDrag_ = false;
-    barDrag_ = false;
-}
+void SettingComponent::procCaptureLost() { rightDrag_ = false; }
 
-void SettingComponent::procWheel(int, int, int delta)
+void SettingComponent::procWheel(int x, int y, int delta)
 {
-    const int step = 2 * (itemHeight + 2);
-    scrollTo(scrollPosition + (delta > 0 ? -step : step) * std::max(std::abs(delta) / 120, 1));
+    // Blocks and rows that take no wheel pass it here; it goes on to the scroll bar.
+    scrollBar->procWheel(x, y, delta);
 }
 
 void SettingComponent::procContextMenu(int, int)

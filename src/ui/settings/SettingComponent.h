@@ -37,6 +37,10 @@ class BaseMenu;
 class Painter;
 }
 
+namespace Control {
+class ScrollBarControl;
+}
+
 namespace Component {
 
 class EffectSetting;
@@ -95,7 +99,6 @@ public:
     void createWindowMenu(Window::BaseMenu& parent) override;
     void setVisible(bool visible) override;
     void procRButtonDown(int x, int y) override;
-    void procLButtonDown(int x, int y) override;
     void procDrag(int dx, int dy) override;
     void procCaptureLost() override;
     void procWheel(int x, int y, int delta) override;
@@ -164,19 +167,16 @@ public:
     Window::LayoutVector blockArea;
     Window::MouseRect viewport;
     std::unique_ptr<SettingHeader> header;
+    std::unique_ptr<Control::ScrollBarControl> scrollBar;
     std::vector<std::unique_ptr<EffectSetting>> blocks;
 
 private:
     void rebuildNow();
-    Window::MouseRect scrollBarRect() const;
-    void paintScrollBar(Window::Painter& painter);
-    void scrollByBar(int y);
 
     std::unique_ptr<System::Config::Binding> optionsBinding_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool rebuildPending_ = false;
     bool rightDrag_ = false;
-    bool barDrag_ = false;
 };
 
 } // namespace Component

@@ -275,3 +275,29 @@ TEST_F(SettingPaneView, HeaderStripPlacesTheGaugeAndItsTwoButtons)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingPaneView, ARebuildLeftToTheLoopIsDroppedWithThePane)
+{
+    auto object = add(0, 0, 99);
+    service->setFocusObject(object);
+    pane().resetSetting();
+    ASSERT_TRUE(pane().isRebuildPending());
+    paneHolder.reset();
+    runPosted();
+    SUCCEED() << "the posted rebuild found no pane and did nothing";
+}
+
+TEST_F(SettingPaneView, ARebuildLeftToTheLoopEmptiesThePaneWhenItsObjectWentMeanwhile)
+{
+    auto object = add(0, 0, 99);
+    service->setFocusObject(object);
+    pane().resetSetting();
+    object->layer = -1;
+    runPosted();
+    EXPECT_EQ(pane().target, nullptr);
+    EXPECT_TRUE(pane().blocks.empty());
+}
+
+} // namespace
