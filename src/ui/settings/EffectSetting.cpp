@@ -244,7 +244,7 @@ bool EffectSetting::procDragKey(int key)
     auto& pane = settingComponent;
     if (!pane.target || moved)
         return false;
-    const int code = pane.findKeyCommand((key & 0xfff) | pane.heldModifiers());
+    const int code = pane.findKeyCommand(key);
     const bool first = isFirstBlock();
     switch (code) {
     case keyDelete:

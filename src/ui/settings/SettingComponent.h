@@ -151,10 +151,9 @@ public:
     // The effect of the block being pressed or whose menu is open.
     Effect::EffectBase* focusedEffect = nullptr;
 
-    // The shortcut table's answer for a key code (the default key of the command bound to
-    // it) and the modifier bits held now; a block's keys go through both.
-    std::function<int(int key)> findKeyCommand = [](int key) { return key; };
-    std::function<int()> heldModifiers = [] { return 0; };
+    // What a key pressed during a block's press stands for: the default key code (with
+    // the modifier bits) of the shortcut command bound to it, so rebound keys work.
+    std::function<int(int virtualKey)> findKeyCommand = [](int key) { return key; };
     // The dialogs of the edit commands (alias names); null: those commands do nothing.
     Edit::CommandDialogs* dialogs = nullptr;
     // The movements a number row offers for its item, in menu order.

@@ -12,6 +12,8 @@
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/EffectItemValueControl.h"
 #include "ui/settings/EffectSetting.h"
+#include "window/ShortcutTable.h"
+#include "window/control/KeyState.h"
 #include "window/control/SliderInputControl.h"
 
 namespace Component {
@@ -101,10 +103,14 @@ void SettingPane::create()
     pane.filterMenu = services_.filterMenu;
     pane.movementList = services_.movementList ? services_.movementList : &builtinMovements;
     pane.presetMenu = services_.presetMenu;
-    if (services_.findKeyCommand)
-        pane.findKeyCommand = services_.findKeyCommand;
-    if (services_.heldModifiers)
-        pane.heldModifiers = services_.heldModifiers;
+    if (Window::ShortcutTable* shortcuts = services_.shortcuts) {
+        pane.findKeyCommand = [shortcuts](int key) { return shortcuts->findKeyCommand(key); };
+    } else {
+        std::function<int()> held = services_.heldModifiers;
+        if (!held)
+            held = &Control::KeyState::held;
+        pane.findKeyCommand = [held](int key) { return (key & 0xfff) | held(); };
+    }
     // Rebuilt from the loop by the window service, never from inside its own handler.
     pane.recreate = [this] {
         create();

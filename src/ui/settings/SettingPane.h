@@ -12,6 +12,10 @@ namespace Plugin {
 class ScriptService;
 }
 
+namespace Window {
+class ShortcutTable;
+}
+
 namespace Component {
 
 class SettingPane {
@@ -37,8 +41,10 @@ public:
         SettingComponent::MenuFiller presetMenu;
         // The movements of the number rows' menu; empty: the built-in movements.
         std::function<std::vector<const Effect::MovementBase*>(const Effect::EffectItemNumber& item)> movementList;
-        // The shortcut table's lookup and the held modifiers, for a block's keys.
-        std::function<int(int key)> findKeyCommand;
+        // The shortcut table, through which a block's keys find their commands; without
+        // one the keys act by their default codes, with the modifiers from heldModifiers
+        // (empty: the keyboard's).
+        Window::ShortcutTable* shortcuts = nullptr;
         std::function<int()> heldModifiers;
         Edit::CommandDialogs* dialogs = nullptr;
     };

@@ -8,6 +8,7 @@
 #include "ui/settings/EffectItemCheckControl.h"
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/SettingHeader.h"
+#include "window/ShortcutTable.h"
 #include "window/control/SliderInputControl.h"
 
 namespace {
@@ -244,6 +245,40 @@ TEST_F(SettingPane, CopyAndPasteWithTheBlockKeys)
     key(46);
     release(x, y);
     EXPECT_EQ(object->effects.size(), 5u);
+}
+
+TEST_F(SettingPane, ABlockKeyFollowsTheShortcutItIsBoundTo)
+{
+    // The user moved copy from Ctrl+C to Ctrl+Q: Ctrl+Q copies and Ctrl+C does nothing.
+    Window::ShortcutTable::Hooks hooks;
+    hooks.heldModifiers = [this] { return modifiers; };
+    System::IniFile keyCodes;
+    Window::ShortcutTable shortcuts(System::toWide(folder.file("keyboard.ini")), keyCodes.getSection("KeyCode"), hooks);
+    shortcuts.addShortcut(L"編集:コピー", 0x4043, [] {});
+    shortcuts.shortcuts().back().code = 0x4051;
+    paneHolder.reset();
+    Component::SettingPane::Services services(
+        *window, *service, System::Singleton<Event::EventService>::findInstance(), style);
+    services.shortcuts = &shortcuts;
+    paneHolder.emplace(services);
+    window->updateLayout();
+    focusFigure({ L"ぼかし" });
+    auto pressWithCtrl = [this](int code) {
+        auto& header = *block(1).header;
+        const int x = header.fullRect.x + 40;
+        const int y = header.fullRect.y + 4;
+        move(x, y);
+        press(x, y);
+        modifiers = 0x4000;
+        key(code);
+        modifiers = 0;
+        release(x, y);
+    };
+    pressWithCtrl('C');
+    EXPECT_TRUE(pane().editing.clipboard.empty());
+    pressWithCtrl('Q');
+    EXPECT_EQ(pane().editing.clipboard.size(), 1u);
+    paneHolder.reset();
 }
 
 TEST_F(SettingPane, EditsFromABlockRebuildTheBlocksOnlyAfterTheHandlerReturned)
