@@ -16,6 +16,7 @@
 #include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
 #include "window/SurfacePainter.h"
+#include "window/ToolTips.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
@@ -233,6 +234,37 @@ void EffectSettingHeader::setCamera(bool on)
 }
 
 void EffectSettingHeader::procMouseEnter() { procPaint(); }
+
+void EffectSettingHeader::procMouseMove(int x, int y) { pointer_ = { x, y }; }
+
+std::wstring EffectSettingHeader::toolTip(Button button) const
+{
+    const auto& pane = block.settingComponent;
+    switch (button) {
+    case Button::enable:
+        return block.effect->type != EffectBase::typeFilter && pane.blocks.size() > 0
+                && pane.blocks.front().get() == &block
+            ? L"オブジェクトの表示・非表示"
+            : L"フィルタ効果の有効・無効";
+    case Button::lock:
+        return L"プレビュー編集の操作をロック";
+    case Button::preset:
+        return L"プリセットを適用";
+    case Button::clipping:
+        return L"クリッピングオブジェクトの有効・無効\n下位レイヤーのオブジェクトを切り抜きする";
+    case Button::camera:
+        return L"カメラ制御の対象";
+    case Button::switchEffect:
+        break;
+    }
+    return {};
+}
+
+void EffectSettingHeader::procHover()
+{
+    if (const Button* button = buttonAt(pointer_.first, pointer_.second))
+        Window::ToolTips::showAtCursor(SettingText::message(toolTip(*button)), -1);
+}
 
 void EffectSettingHeader::procMouseLeave() { procPaint(); }
 

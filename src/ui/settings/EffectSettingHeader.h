@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "window/WindowControl.h"
@@ -30,6 +31,11 @@ public:
     void procLButtonDown(int x, int y) override;
     void procMouseEnter() override;
     void procMouseLeave() override;
+    void procMouseMove(int x, int y) override;
+    // The hint of the button under the pointer.
+    void procHover() override;
+    // The hint a button shows.
+    std::wstring toolTip(Button button) const;
     // A press on the free area belongs to the block: its drag, keys and end go there.
     void procDrag(int dx, int dy) override;
     void procCaptureLost() override;
@@ -58,6 +64,7 @@ private:
     void setCamera(bool on);
     std::vector<Button> buttons_;
     bool forwarding_ = false;
+    std::pair<int, int> pointer_ { -1, -1 }; // the last pointer position, from the header's corner
 };
 
 } // namespace Component

@@ -21,4 +21,9 @@ std::wstring SettingText::effect(const std::wstring& text) { return lookUp(Trans
 
 std::wstring SettingText::menu(const std::wstring& text) { return lookUp(Translate::TranslateService::Menu, text); }
 
+std::wstring SettingText::message(const std::wstring& text)
+{
+    return lookUp(Translate::TranslateService::Message, text);
+}
+
 } // namespace Component

@@ -11,6 +11,8 @@ class SettingText {
 public:
     static std::wstring effect(const std::wstring& text);
     static std::wstring menu(const std::wstring& text);
+    // Tooltips and prompts, from the message table.
+    static std::wstring message(const std::wstring& text);
 };
 
 } // namespace Component

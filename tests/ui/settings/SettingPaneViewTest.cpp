@@ -14,6 +14,7 @@
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/SettingGeometry.h"
 #include "ui/settings/SettingHeader.h"
+#include "window/ToolTips.h"
 #include "window/control/SettingHeaderGaugeControl.h"
 #include "window/control/SliderInputControl.h"
 
@@ -298,6 +299,38 @@ TEST_F(SettingPaneView, ARebuildLeftToTheLoopEmptiesThePaneWhenItsObjectWentMean
     runPosted();
     EXPECT_EQ(pane().target, nullptr);
     EXPECT_TRUE(pane().blocks.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingPaneView, HeaderButtonsTellWhatTheyDo)
+{
+    add(0, 0, 99);
+    auto object = scene().getLayerSlot(0).findObjectAtFrame(0);
+    {
+        Edit::UpdateSection section(*service);
+        Edit::EffectManager(*object).setEffectByName(L"ぼかし");
+    }
+    service->setFocusObject(object);
+    using B = EffectSettingHeader::Button;
+    EXPECT_EQ(pane().blocks[0]->header->toolTip(B::enable), L"オブジェクトの表示・非表示");
+    EXPECT_EQ(pane().blocks[1]->header->toolTip(B::enable), L"フィルタ効果の有効・無効");
+    EXPECT_EQ(pane().blocks[0]->header->toolTip(B::camera), L"カメラ制御の対象");
+
+    // Resting on the lock button shows its hint.
+    Window::ToolTips::hide();
+    auto& header = *pane().blocks[1]->header;
+    const auto [x, y] = centre(header.buttonRect(1));
+    move(x, y);
+    Platform::Gui::InputRecord hover;
+    hover.kind = Platform::Gui::InputRecord::Kind::hover;
+    hover.x = x;
+    hover.y = y;
+    send(hover);
+    EXPECT_TRUE(Window::ToolTips::isShown());
+    Window::ToolTips::hide();
 }
 
 } // namespace
