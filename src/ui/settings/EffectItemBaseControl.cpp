@@ -2,12 +2,10 @@
 #include "ui/settings/EffectItemBaseControl.h"
 
 #include "foundation/Exception.h"
-#include "platform/gui/Surface.h"
 #include "ui/settings/EffectSetting.h"
 #include "ui/settings/SettingComponent.h"
 #include "ui/settings/SettingGeometry.h"
 #include "window/StyleBrushList.h"
-#include "window/SurfacePainter.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 

@@ -12,9 +12,7 @@
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItem.h"
-#include "effect/item/EffectItemGroupLabel.h"
 #include "foundation/EventService.h"
-#include "platform/gui/Surface.h"
 #include "ui/settings/EffectItemBaseControl.h"
 #include "ui/settings/EffectItemValueControl.h"
 #include "ui/settings/EffectSettingHeader.h"
@@ -22,7 +20,6 @@
 #include "window/DropRecord.h"
 #include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
-#include "window/SurfacePainter.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
