@@ -141,6 +141,18 @@ TEST_F(ItemList, DraggingAboveTheListScrollsByHalfTheDistance)
     EXPECT_EQ(list->scrollPosition, 45);
 }
 
+TEST_F(ItemList, RightDragAndWheelScrollTheList)
+{
+    auto list = make(std::vector<int>(10, 20));
+    send(Kind::mouseMove, 50, 50);
+    send(Kind::rightDown, 50, 50);
+    send(Kind::mouseMove, 50, 20);
+    send(Kind::rightUp, 50, 20);
+    EXPECT_EQ(list->scrollPosition, 30) << "the content follows the pointer";
+    send(Kind::wheel, 50, 50, -120);
+    EXPECT_EQ(list->scrollPosition, 70) << "one notch is the bar's step";
+}
+
 TEST_F(ItemList, EqualKeysKeepTheOrderOfAdding)
 {
     auto list = std::make_unique<ListItemControl>(area, 0, 0, 200, 100);
