@@ -17,6 +17,8 @@ const MouseCursor MouseCursor::sizeNS { MouseCursor::Shape::sizeNS };
 const MouseCursor MouseCursor::sizeAll { MouseCursor::Shape::sizeAll };
 const MouseCursor MouseCursor::exchangeWE { MouseCursor::Shape::exchangeWE };
 const MouseCursor MouseCursor::exchangeNS { MouseCursor::Shape::exchangeNS };
+const MouseCursor MouseCursor::leftRight { MouseCursor::Shape::leftRight };
+const MouseCursor MouseCursor::smallCross { MouseCursor::Shape::smallCross };
 
 namespace {
 

@@ -27,7 +27,9 @@ struct MouseCursor {
         wait,
         appStarting,
         exchangeWE,
-        exchangeNS
+        exchangeNS,
+        leftRight, // the program's own: a pair of left and right arrows (over value sliders)
+        smallCross, // the program's own: a small cross (while a value is dragged)
     };
     Shape shape;
     static const MouseCursor arrow;
@@ -38,6 +40,8 @@ struct MouseCursor {
     static const MouseCursor sizeAll;
     static const MouseCursor exchangeWE;
     static const MouseCursor exchangeNS;
+    static const MouseCursor leftRight;
+    static const MouseCursor smallCross;
 };
 
 struct ImeState {

@@ -10,16 +10,17 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QImage>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
-#include <QPolygonF>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -28,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <set>
 
 #include "platform/gui/MainLoop.h"
 
@@ -94,12 +97,52 @@ int virtualKey(int qtKey)
     }
 }
 
-Qt::CursorShape cursorShape(int shape)
+// The program's own cursors, drawn once: 12 the pair of left and right arrows, 13 the
+// small cross (Window::MouseCursor::Shape order).
+QCursor ownCursor(int shape)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    auto outlined = [&](const QPainterPath& path) {
+        painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+        painter.setPen(QPen(Qt::black, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+    };
+    QPainterPath path;
+    if (shape == 12) {
+        path.moveTo(5, 16);
+        path.lineTo(27, 16);
+        path.moveTo(10, 11);
+        path.lineTo(5, 16);
+        path.lineTo(10, 21);
+        path.moveTo(22, 11);
+        path.lineTo(27, 16);
+        path.lineTo(22, 21);
+    } else {
+        path.moveTo(11, 16);
+        path.lineTo(21, 16);
+        path.moveTo(16, 11);
+        path.lineTo(16, 21);
+    }
+    outlined(path);
+    painter.end();
+    return QCursor(pixmap, 16, 16);
+}
+
+QCursor cursorShape(int shape)
 {
     // Order of Window::MouseCursor::Shape.
     static const Qt::CursorShape shapes[] = { Qt::BlankCursor, Qt::ArrowCursor, Qt::SizeHorCursor, Qt::SizeVerCursor,
         Qt::SizeAllCursor, Qt::PointingHandCursor, Qt::IBeamCursor, Qt::ForbiddenCursor, Qt::WaitCursor, Qt::BusyCursor,
         Qt::SplitHCursor, Qt::SplitVCursor };
+    if (shape == 12 || shape == 13) {
+        static const QCursor leftRight = ownCursor(12);
+        static const QCursor smallCross = ownCursor(13);
+        return shape == 12 ? leftRight : smallCross;
+    }
     if (shape < 0 || shape >= int(std::size(shapes)))
         return Qt::ArrowCursor;
     return shapes[shape];
@@ -228,6 +271,26 @@ protected:
     }
     void keyEvent(QKeyEvent* event, bool down)
     {
+        if (down && event->isAutoRepeat()) {
+            // A key repeating faster than it is handled does not queue up: while one
+            // repeat of a key waits to be handled, further repeats of it are dropped.
+            int key = event->key();
+            if (!pendingRepeats_.insert(key).second)
+                return;
+            std::shared_ptr<QKeyEvent> repeat(static_cast<QKeyEvent*>(event->clone()));
+            QMetaObject::invokeMethod(
+                this,
+                [this, key, repeat] {
+                    pendingRepeats_.erase(key);
+                    deliverKey(repeat.get(), true);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        deliverKey(event, down);
+    }
+    void deliverKey(QKeyEvent* event, bool down)
+    {
         InputRecord record;
         record.kind = down ? InputRecord::Kind::keyDown : InputRecord::Kind::keyUp;
         record.key = virtualKey(event->key());
@@ -305,6 +368,9 @@ protected:
 
 public:
     QRect imeCursor;
+
+private:
+    std::set<int> pendingRepeats_; // keys whose repeat waits to be handled
 
 protected:
     void keyPressEvent(QKeyEvent* event) override { keyEvent(event, true); }

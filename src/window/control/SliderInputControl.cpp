@@ -26,8 +26,8 @@ constexpr int vkLeft = 0x25;
 constexpr int vkRight = 0x27;
 
 // The pair of left and right arrows over the slider area, and the small cross while it drags.
-const Window::MouseCursor sliderCursor { Window::MouseCursor::Shape::sizeWE };
-const Window::MouseCursor dragCursor { Window::MouseCursor::Shape::sizeAll };
+const Window::MouseCursor& sliderCursor = Window::MouseCursor::leftRight;
+const Window::MouseCursor& dragCursor = Window::MouseCursor::smallCross;
 
 SliderInputControl::Calculator& calculator()
 {
