@@ -151,6 +151,8 @@ void LuaInstance::setObjectVariables()
     setFieldNumber("screen_w", video.sceneWidth);
     setFieldNumber("screen_h", video.sceneHeight);
     setFieldNumber("layer", context.layerIndex + 1);
+    if (!drawsObject())
+        return;
 
     const Effect::DrawRecord view = video.getOutputView();
     const Effect::DrawRecord& d = video.drawRecord;
@@ -177,8 +179,18 @@ void LuaInstance::setObjectVariables()
     setFieldNumber("alpha", d.alpha);
 }
 
+bool LuaInstance::drawsObject() const
+{
+    // Only a video effect's script places the object (a camera script has no object of its
+    // own); a run without an effect, such as a text block, places the object it runs for.
+    const Effect::EffectBase* owner = effect();
+    return !owner || owner->mediaType == Effect::EffectBase::mediaVideo;
+}
+
 void LuaInstance::getObjectVariables()
 {
+    if (!drawsObject())
+        return;
     VariableAccessSection section(*this);
     Effect::DrawRecord& d = getRenderVideoTarget().drawRecord;
     const std::pair<const char*, float*> fields[] = { { "ox", &d.x }, { "oy", &d.y }, { "oz", &d.z }, { "rx", &d.rx },

@@ -51,6 +51,8 @@ private:
     std::string setScriptVariables();
     void setObjectVariables();
     void getObjectVariables();
+    // Whether the run's object fields place the object (the view fields are handed over).
+    bool drawsObject() const;
     double getFieldNumber(const char* name);
     void setFieldNumber(const char* name, double value);
     void setFieldBoolean(const char* name, bool value);

@@ -26,11 +26,13 @@
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "media/BlendStateList.h"
 #include "media/ColorConversion.h"
 #include "media/ComputePass.h"
 #include "media/ConstantBuffer.h"
 #include "media/DrawPass.h"
 #include "media/ResourceBuffer.h"
+#include "media/SamplerStateList.h"
 #include "render/RenderSection.h"
 #include "script/LuaInstance.h"
 #include "script/LuaModule.h"
@@ -158,6 +160,30 @@ Media::DrawPass::TexturePtr sourceTexture(Media::ResourceBuffer* source,
     return source->getTexture();
 }
 
+// The blend state of a pixel shader call's mode name; null draws without blending.
+const Platform::Gpu::BlendState* shaderBlend(const std::string& mode)
+{
+    const std::pair<const char*, int> modes[] = { { "draw", 0 }, { "mask", 8 }, { "add", 12 } };
+    if (mode == "copy")
+        return nullptr;
+    for (const auto& [name, index] : modes)
+        if (mode == name)
+            return System::Singleton<Shader::BlendStateList>::getInstance().get(index);
+    throw ScriptFunctions::ScriptError("invalid shader blend mode");
+}
+
+// The shared sampler a shader call names at argument index.
+std::shared_ptr<Platform::Gpu::Sampler> shaderSampler(LuaModule& lua, lua_State* L, int index)
+{
+    const std::string name = lua.luaL_checklstring(L, index, nullptr);
+    const std::pair<const char*, int> samplers[]
+        = { { "clip", 0 }, { "clamp", 1 }, { "loop", 2 }, { "mirror", 3 }, { "dot", 5 } };
+    for (const auto& [sampler, entry] : samplers)
+        if (name == sampler)
+            return System::Singleton<Shader::SamplerStateList>::getInstance().get(entry);
+    throw ScriptFunctions::ScriptError("invalid shader sampler type");
+}
+
 int pixelshader(LuaModule& lua, lua_State* L)
 {
     const std::string name = lua.luaL_checklstring(L, 1, nullptr);
@@ -172,12 +198,13 @@ int pixelshader(LuaModule& lua, lua_State* L)
         throw ScriptFunctions::ScriptError("invalid shader output parameter");
     const std::vector<Media::ResourceBuffer*> sources = shaderBuffers(lua, L, 3, run);
     const std::unique_ptr<Media::ConstantBuffer> constants = shaderConstants(lua, L);
-    // Only plain copying is offered until the shared blend list names its modes for scripts.
-    if (count >= 5 && std::string(lua.luaL_checklstring(L, 5, nullptr)) != "copy")
-        throw ScriptFunctions::ScriptError("invalid shader blend mode");
+    const Platform::Gpu::BlendState* blend = count >= 5 ? shaderBlend(lua.luaL_checklstring(L, 5, nullptr)) : nullptr;
 
     Media::DrawPass pass;
     pass.place = "Plugin::LuaInstance::pixelshader";
+    pass.blend = blend;
+    if (count >= 6)
+        pass.sampler = shaderSampler(lua, L, 6);
     pass.target = targets[0]->getTexture();
     std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
     for (size_t i = 0; i < sources.size(); ++i)
@@ -189,7 +216,7 @@ int pixelshader(LuaModule& lua, lua_State* L)
     return 0;
 }
 
-// computeshader(name, targets, sources [, constants [, x [, y [, z]]]]): dispatches the
+// computeshader(name, targets, sources [, constants [, x [, y [, z [, sampler]]]]]): dispatches the
 // script's compute shader with the targets as storage images u0, u1, ...
 int computeshader(LuaModule& lua, lua_State* L)
 {
@@ -217,9 +244,8 @@ int computeshader(LuaModule& lua, lua_State* L)
     pass.groupsX = groups(5);
     pass.groupsY = groups(6);
     pass.groupsZ = groups(7);
-    // No sampler names are offered to scripts: their shaders read texels with Load.
     if (count >= 8)
-        throw ScriptFunctions::ScriptError("invalid shader sampler type");
+        pass.sampler = shaderSampler(lua, L, 8);
     for (size_t i = 0; i < targets.size(); ++i)
         pass.storage.push_back({ static_cast<int>(i), targets[i]->getTexture() });
     std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
@@ -521,48 +547,74 @@ int layerValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run, Ef
     return 1;
 }
 
+// getvalue(track [, time [, section]]): the script's track of that number, at the running
+// frame or at the time the further arguments name.
+int trackValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run)
+{
+    const std::string key = std::string("track") + lua.lua_tolstring(L, 1, nullptr);
+    const auto* script = dynamic_cast<const Effect::ScriptEffect*>(run.effect());
+    if (const Effect::EffectItem* item = script ? script->findItem(key) : nullptr;
+        item && item->type == Effect::EffectItem::typeNumber) {
+        const auto* number = dynamic_cast<const Effect::EffectItemNumber*>(item);
+        if (!number)
+            throw System::Exception("Effect::EffectItem::to", "invalid effect item type.");
+        Effect::VideoContext& video = run.getRenderVideoTarget();
+        const std::optional<double> position = timeArgument(lua, L, video);
+        lua.lua_pushnumber(
+            L, static_cast<float>(position ? number->getValueAtFrame(video, *position) : number->getValue(video)));
+        return 1;
+    }
+    // A run without a script effect of its own gets its values handed over.
+    for (const Effect::ScriptParameter& parameter : run.scriptParameters())
+        if (parameter.key == key && parameter.kind == Effect::ScriptParameter::Kind::number) {
+            lua.lua_pushnumber(L, static_cast<float>(parameter.number));
+            return 1;
+        }
+    throw ScriptFunctions::ScriptError("invalid get value target");
+}
+
 int getvalue(LuaModule& lua, lua_State* L)
 {
     const ScriptPluginInstance& run = instance();
-    if (lua.lua_type(L, 1) == Lua::typeNumber) {
-        const std::string key = "track" + std::to_string(lua.lua_tointeger(L, 1));
-        for (const Effect::ScriptParameter& parameter : run.scriptParameters())
-            if (parameter.key == key && parameter.kind == Effect::ScriptParameter::Kind::number) {
-                lua.lua_pushnumber(L, static_cast<float>(parameter.number));
-                return 1;
-            }
-        return 0;
-    }
+    if (lua.lua_isnumber(L, 1))
+        return trackValue(lua, L, run);
     const std::string target = lua.luaL_checklstring(L, 1, nullptr);
     if (target == "scenechange") {
         lua.lua_pushnumber(L, run.progress);
         return 1;
     }
     Effect::VideoContext& video = run.getRenderVideoTarget();
-    const Effect::ObjectFrames* object = run.renderContext().object;
+    if (target.rfind("layer", 0) == 0)
+        return layerValue(lua, L, run, video, target);
+    // The value is read on a copy: the running context stays where it is. The script of a
+    // filter object or of a control reads the object at the head of the chain.
+    auto* section = dynamic_cast<Render::RenderSection*>(&video);
+    std::optional<Render::RenderSection> copy;
+    if (section) {
+        copy.emplace(*section);
+        const Effect::EffectBase* top
+            = copy->currentObject ? Render::RenderSection::topEffect(*copy->currentObject) : nullptr;
+        if (top && top->type != Effect::EffectBase::typeInput && copy->chain && !copy->chain->empty()
+            && copy->chain->front() != copy->currentObject)
+            copy->setCurrentObject(copy->chain->front());
+    }
+    Effect::VideoContext& context = copy ? static_cast<Effect::VideoContext&>(*copy) : video;
+    const Effect::ObjectFrames* object = context.object;
     const int start = object ? object->start : 0;
-    const double rate = video.sceneRate > 0 ? static_cast<double>(video.sceneRate) / video.sceneScale : 1;
-    const std::optional<double> position = timeArgument(lua, L, video);
+    const double rate = context.sceneRate > 0 ? static_cast<double>(context.sceneRate) / context.sceneScale : 1;
+    const std::optional<double> position = timeArgument(lua, L, context);
     if (target == "time") {
-        lua.lua_pushnumber(L, (position.value_or(video.time) - start) / rate);
+        lua.lua_pushnumber(L, (position.value_or(context.time) - start) / rate);
         return 1;
     }
     if (target == "frame_s" || target == "frame_e") {
         lua.lua_pushinteger(L, target == "frame_s" ? start : (object ? object->end : 0));
         return 1;
     }
-    if (target.rfind("layer", 0) == 0)
-        return layerValue(lua, L, run, video, target);
-    // Another time is read on a copy: the running context stays where it is.
-    auto* section = dynamic_cast<Render::RenderSection*>(&video);
-    if (position && section) {
-        Render::RenderSection copy = *section;
-        copy.updateObjectTime(*position);
-        if (pushViewField(lua, L, target, copy.getOutputView()))
-            return 1;
-    } else if (pushViewField(lua, L, target, video.getOutputView())) {
+    if (position && copy)
+        copy->updateObjectTime(*position);
+    if (pushViewField(lua, L, target, context.getOutputView()))
         return 1;
-    }
     throw ScriptFunctions::ScriptError("invalid get value target");
 }
 

@@ -14,6 +14,7 @@
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemString.h"
 #include "effect/item/EffectItemText.h"
+#include "effect/movement/MovementBase.h"
 #include "effect/movement/MovementList.h"
 #include "effect/script/ScriptFileParser.h"
 #include "effect/script/ScriptResource.h"
@@ -204,6 +205,49 @@ TEST_P(ScriptObjectRun, IdentityFieldsNameTheObjectAndTheEffect)
     // Another object has another id.
     auto other = scene.addObject(2, 0, 100);
     EXPECT_NE(other->id, object->id);
+}
+
+TEST_P(ScriptObjectRun, TrackValuesAtOtherTimes)
+{
+    // Track 0 runs linearly 0 -> 50 -> 100 over the object's frames 0, 50 and 100.
+    Effect::EffectItemNumber* x = effect->getTrackItem(0);
+    ASSERT_NE(x, nullptr);
+    x->movement = Effect::MovementList::builtins()[2].get();
+    x->values = { 0, 50 * x->scale, 100 * x->scale };
+    effect->getTrackItem(1)->values = { -3 * x->scale };
+    struct Case {
+        const char* expression;
+        double value;
+    };
+    const Case cases[] = {
+        { "obj.getvalue(0)", 10 }, // the running frame
+        { "obj.getvalue(0, 20 / obj.framerate)", 20 }, // seconds from the object's start
+        { "obj.getvalue(0, 0, -1)", 100 }, // from the object's end
+        { "obj.getvalue(0, 5 / obj.framerate, 1)", 55 }, // from the start of section 1
+        { "obj.getvalue('1')", -3 }, // a number written as text
+        { "select('#', pcall(obj.getvalue, 7)) + (pcall(obj.getvalue, 7) and 10 or 0)", 2 }, // no track 7
+    };
+    for (const Case& c : cases) {
+        run(std::string("obj.ox = ") + c.expression);
+        EXPECT_FLOAT_EQ(section->drawRecord.x, static_cast<float>(c.value)) << c.expression;
+    }
+}
+
+TEST_P(ScriptObjectRun, AFilterObjectsScriptReadsTheObjectItFilters)
+{
+    auto filterObject = scene.addObject(1, 5, 60);
+    filterObject->effects = { std::make_shared<MovingFilter>() };
+    scene.updateLayer();
+    section->buildEffectChain(Render::RenderSection::mediaVideo);
+    ASSERT_EQ(section->chain->size(), 2u);
+    section->setCurrentObject(filterObject);
+    run("obj.ox = obj.getvalue('frame_s') obj.oy = obj.getvalue('frame_e') obj.oz = obj.getvalue('time') * "
+        "obj.framerate");
+    EXPECT_EQ(section->drawRecord.x, 0);
+    EXPECT_EQ(section->drawRecord.y, 100);
+    EXPECT_FLOAT_EQ(section->drawRecord.z, 10);
+    // The running context is left as it was.
+    EXPECT_EQ(section->currentObject, filterObject);
 }
 
 TEST_P(ScriptObjectRun, EffectWithoutArgumentsAppliesTheFollowingFilters)

@@ -130,7 +130,7 @@ TEST_F(ScriptRegistrationTest, EachScriptKindRegistersAsItsClass)
     install.write("script.anm2", "@Built-in Shake\nobj.ox = obj.ox + 2\n");
     install.write("script.scn2", "@Built-in Wipe\nobj.alpha = 1 - obj.getvalue('scenechange')\n");
     scripts.write("Glow.anm2", "--filter\n--track0:Amount,0,100,25\nobj.ox = obj.ox + obj.track0\n");
-    scripts.write("Tools/Pan.cam2", "obj.ox = 9\n");
+    scripts.write("Tools/Pan.cam2", "debug_print('camera ' .. obj.layer)\nobj.ox = 9\n");
     scripts.write("Old.cam", "obj.ox = 1\n");
     scripts.write("Fade.scn", "obj.alpha = 0\n");
     std::vector<std::wstring> errors;
@@ -177,9 +177,11 @@ TEST_F(ScriptRegistrationTest, EachScriptKindRegistersAsItsClass)
     context.drawRecord.x = 1;
     glow->filterVideo(context, nullptr);
     EXPECT_EQ(context.drawRecord.x, 26);
-    // A camera script runs when the camera prepares its objects.
+    // A camera script runs when the camera prepares its objects; it has no object to place.
+    TestSupport::LogCapture log;
     service.createEffect(L"Pan")->preInputVideo(context);
-    EXPECT_EQ(context.drawRecord.x, 9);
+    EXPECT_TRUE(log.contains("SCRIPT", "camera 1"));
+    EXPECT_EQ(context.drawRecord.x, 26);
 }
 
 } // namespace

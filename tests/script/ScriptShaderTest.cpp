@@ -106,6 +106,26 @@ TEST_P(ScriptShaderRun, ComputeShaderWritesTheGroupsItDispatches)
     EXPECT_EQ(context.drawRecord.y, 1);
 }
 
+TEST_P(ScriptShaderRun, PixelShaderBlendsByItsMode)
+{
+    auto effect = registered(L"blend.obj2");
+    std::vector<uint16_t> halves;
+    for (float channel : { 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f })
+        halves.push_back(TestSupport::floatToHalf(channel));
+    auto image = std::make_unique<Media::ResourceBuffer>(2u, 1u, Media::PixelFormat::rgba16Float);
+    image->createTexture2D(halves.data(), 2 * 4 * sizeof(uint16_t));
+    Effect::VideoContext context;
+    const std::string key = GetParam();
+    const auto result = service.effectEngine(&key)->runEffect(*effect, context, std::move(image), 0);
+    ASSERT_NE(result, nullptr);
+    // "add": colours summed, alpha as drawn over.
+    const std::vector<TestSupport::Rgba> expected { { 0.75f, 0.5f, 0.5f, 0.625f }, { 0.25f, 0, 0, 0.25f } };
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "script_shader_add", TestSupport::readImage(result->getTexture()), expected, 1.0f / 1024));
+    EXPECT_EQ(context.drawRecord.x, 1); // an unknown blend mode
+    EXPECT_EQ(context.drawRecord.y, 1); // an unknown sampler
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ScriptShaderRun, testing::Values("lua", "luaJIT"));
 
 } // namespace
