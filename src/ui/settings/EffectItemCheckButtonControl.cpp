@@ -5,7 +5,7 @@
 #include "edit/EditService.h"
 #include "edit/UpdateSection.h"
 #include "ui/settings/EffectSetting.h"
-#include "window/control/CheckButtonControl.h"
+#include "window/control/CheckTextButtonControl.h"
 
 namespace Component {
 

@@ -8,6 +8,7 @@
 #include "ui/settings/EffectItemCheckButtonControl.h"
 #include "ui/settings/EffectItemCheckControl.h"
 #include "window/control/CheckButtonControl.h"
+#include "window/control/CheckTextButtonControl.h"
 
 namespace {
 
