@@ -464,6 +464,18 @@ void SettingComponent::fillOptionMenu(Window::BaseMenu& menu)
         }
     }
     option.insertSeparator();
+    option.insertItem(SettingText::menu(L"スライダーの移動量の設定"), [this] {
+        int mode = sliderMoveMode;
+        int ratio = sliderMoveRatio;
+        if (!sliderSettingDialog || !sliderSettingDialog(mode, ratio))
+            return;
+        sliderMoveMode = mode;
+        sliderMoveRatio = ratio;
+        setOption(sliderMoveRatio, ratio);
+    });
+    // Greyed until the dialog is given.
+    option.enableByPosition(2, bool(sliderSettingDialog));
+    option.insertSeparator();
     struct Check {
         const wchar_t* text;
         System::Config::Int* option;

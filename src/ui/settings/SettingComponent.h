@@ -156,6 +156,9 @@ public:
     std::function<int(int virtualKey)> findKeyCommand = [](int key) { return key; };
     // The dialogs of the edit commands (alias names); null: those commands do nothing.
     Edit::CommandDialogs* dialogs = nullptr;
+    // The dialog "スライダーの移動量の設定": shows mode and ratio, true on OK with the
+    // values the user gave; empty: the menu entry is greyed.
+    std::function<bool(int& mode, int& ratio)> sliderSettingDialog;
     // The movements a number row offers for its item, in menu order.
     std::function<std::vector<const Effect::MovementBase*>(const Effect::EffectItemNumber& item)> movementList;
     MenuFiller filterMenu;

@@ -39,6 +39,8 @@ public:
         // The filter list and preset menus, from the popup-menu builders; empty: not shown.
         SettingComponent::MenuFiller filterMenu;
         SettingComponent::MenuFiller presetMenu;
+        // The slider setting dialog of the option menu; empty: the entry is greyed.
+        std::function<bool(int& mode, int& ratio)> sliderSettingDialog;
         // The movements of the number rows' menu; empty: the built-in movements.
         std::function<std::vector<const Effect::MovementBase*>(const Effect::EffectItemNumber& item)> movementList;
         // The shortcut table, through which a block's keys find their commands; without

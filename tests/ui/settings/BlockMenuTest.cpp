@@ -112,11 +112,36 @@ TEST_F(BlockMenu, OptionItemsShowAndSetTheOptions)
     EXPECT_TRUE(entry(menu, L"スライダーの増減ボタンを表示").checked);
     EXPECT_FALSE(entry(menu, L"スライダーをクリックした位置に移動").checked);
     EXPECT_NE(find(menu.node(), L"ウィンドウを閉じる"), nullptr) << "the window items follow the options";
+    EXPECT_FALSE(entry(menu, L"スライダーの移動量の設定").enabled) << "greyed without its dialog";
     choose(menu, L"区間表示しない");
     EXPECT_EQ(pane.sectionViewMode, 0);
     choose(menu, L"スライダーの増減ボタンを表示");
     EXPECT_EQ(pane.sliderButtonHidden, 1);
     EXPECT_FALSE(undo->canUndo()) << "options are not edits of the project";
+}
+
+TEST_F(BlockMenu, TheSliderSettingDialogStoresWhatItWasGivenOnOk)
+{
+    focusFigure({ L"ぼかし" });
+    auto& pane = this->pane();
+    std::pair<int, int> shown;
+    bool ok = false;
+    pane.sliderSettingDialog = [&](int& mode, int& ratio) {
+        shown = { mode, ratio };
+        mode = 2;
+        ratio = 250;
+        return ok;
+    };
+    Window::PopupMenu menu;
+    pane.fillOptionMenu(menu);
+    ASSERT_TRUE(entry(menu, L"スライダーの移動量の設定").enabled);
+    choose(menu, L"スライダーの移動量の設定");
+    EXPECT_EQ(shown, std::make_pair(1, 100));
+    EXPECT_EQ(pane.sliderMoveMode, 1) << "Cancel changes nothing";
+    ok = true;
+    choose(menu, L"スライダーの移動量の設定");
+    EXPECT_EQ(pane.sliderMoveMode, 2);
+    EXPECT_EQ(pane.sliderMoveRatio, 250);
 }
 
 TEST_F(BlockMenu, AFileDroppedOnABlockWithoutAFileRowIsRefused)
