@@ -183,9 +183,17 @@ TEST(DialogRun, ARequiredItemLeftEmptyIsRefusedThenSubmitted)
     EXPECT_EQ(note->text, L"keep");
 }
 
+// A dialog that counts the changes its items report.
+class CountingDialog : public DialogTemplate {
+public:
+    using DialogTemplate::DialogTemplate;
+    void onItemChanged(Dialog::DialogItem&) override { ++changes; }
+    int changes = 0;
+};
+
 TEST(DialogRun, EnterSubmitsAOneLineDialogAndEscCancels)
 {
-    DialogTemplate dialog(L"name");
+    CountingDialog dialog(L"name");
     Dialog::DialogItemText* name = dialog.addText(L"old", true);
     std::vector<int> keys;
     name->onKey = [&](Dialog::DialogItemText&, int key) {
@@ -201,6 +209,7 @@ TEST(DialogRun, EnterSubmitsAOneLineDialogAndEscCancels)
     EXPECT_TRUE(dialog.create(0));
     EXPECT_EQ(name->text, L"new");
     EXPECT_FALSE(keys.empty()) << "keys reach the item's typed hook";
+    EXPECT_EQ(dialog.changes, 3) << "each typed character is a change the dialog hears of";
 
     int extra = 0;
     dialog.addButton(L"extra", [&] { ++extra; });

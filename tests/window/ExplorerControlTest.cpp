@@ -118,6 +118,16 @@ TEST_F(Explorer, WorksInAFloatingWindowAndDragsFilesOut)
     std::unique_ptr<QMimeData> data(model.mimeData({ clip }));
     ASSERT_TRUE(data->hasUrls());
     EXPECT_EQ(data->urls().front().toLocalFile(), QString::fromStdWString(media + L"/clip.wav"));
+    // Opening a folder browses into it.
+    QModelIndex sub = model.index(QString::fromStdWString(media + L"/sub"));
+    int navigations = 0;
+    explorer->onNavigate = [&](ExplorerControl&) { ++navigations; };
+    emit explorer->view()->details.activated(sub);
+    EXPECT_EQ(navigations, 1);
+    EXPECT_EQ(explorer->folderPath.get(), QDir(QString::fromStdWString(media + L"/sub")).absolutePath().toStdWString());
+    emit explorer->view()->details.activated(clip);
+    EXPECT_EQ(navigations, 1) << "a file is no folder to browse into";
+    explorer->navigate(media);
     // Hiding the pane parks the view; it keeps its folder.
     explorer->visible = false;
     explorer->procMove();

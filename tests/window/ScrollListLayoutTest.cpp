@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "window/ControlFixture.h"
+#include "window/control/EditControl.h"
+#include "window/control/EditScrollBarControl.h"
 #include "window/control/LayoutControl.h"
 #include "window/control/ListItemControl.h"
 #include "window/control/RectControl.h"
@@ -69,6 +71,36 @@ TEST_F(ScrollBar, ThumbDragScalesByTheTrack)
     send(Kind::mouseMove, 10, 45); // 20 pixels of 200: a tenth of 99
     send(Kind::leftUp, 10, 45);
     EXPECT_EQ(requests, std::vector<int> { 9 });
+}
+
+TEST_F(ScrollBar, RatioCentresTheViewWithoutAsking)
+{
+    ScrollBarControl bar(area, 0, 0, 20, 240);
+    bar.maximum = 99;
+    bar.setView(0, 9);
+    int requests = 0;
+    bar.onScroll = [&](ScrollBarControl&, int) { ++requests; };
+    bar.scrollToRatio(0.5f);
+    EXPECT_EQ(bar.viewStart, 46); // nearest(100 x 0.5 - 4.5)
+    EXPECT_EQ(bar.viewEnd, 55);
+    bar.scrollToRatio(1.0f);
+    EXPECT_EQ(bar.viewStart, 90) << "kept inside the range";
+    EXPECT_EQ(requests, 0);
+}
+
+TEST_F(ScrollBar, TextFieldBarFollowsTheFieldAndScrollsIt)
+{
+    Control::RectControl box(area, 0, 0, 220, 44);
+    Control::EditControl edit(box, 0, 200);
+    Control::EditScrollBarControl bar(box, edit, 200, 20);
+    edit.setText(L"1\n2\n3\n4\n5\n6");
+    edit.updateScroll();
+    EXPECT_EQ(bar.step, 28);
+    EXPECT_EQ(bar.maximum, 11 + 84) << "a quarter of the field (at most a line) past the text";
+    EXPECT_EQ(bar.viewEnd - bar.viewStart, 36);
+    bar.scrollTo(40);
+    EXPECT_EQ(edit.scrollY, 40);
+    EXPECT_EQ(bar.viewStart, 40);
 }
 
 // An item of a given height and key.
@@ -139,6 +171,18 @@ TEST_F(ItemList, DraggingAboveTheListScrollsByHalfTheDistance)
     item.dragging = true;
     list->dragItem(item, -30);
     EXPECT_EQ(list->scrollPosition, 45);
+}
+
+TEST_F(ItemList, RightDragAndWheelScrollTheList)
+{
+    auto list = make(std::vector<int>(10, 20));
+    send(Kind::mouseMove, 50, 50);
+    send(Kind::rightDown, 50, 50);
+    send(Kind::mouseMove, 50, 20);
+    send(Kind::rightUp, 50, 20);
+    EXPECT_EQ(list->scrollPosition, 30) << "the content follows the pointer";
+    send(Kind::wheel, 50, 50, -120);
+    EXPECT_EQ(list->scrollPosition, 70) << "one notch is the bar's step";
 }
 
 TEST_F(ItemList, EqualKeysKeepTheOrderOfAdding)

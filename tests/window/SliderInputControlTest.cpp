@@ -195,6 +195,32 @@ TEST_F(SliderInput, AClickOpensTheFieldWhereTypingAndTheWheelChangeTheValue)
     EXPECT_EQ(slider.valueText, L"0.12");
 }
 
+TEST_F(SliderInput, TabMovesBetweenTheSlidersOfAGroup)
+{
+    SliderInputControl first(area, 10, 10, 300, 20);
+    SliderInputControl second(area, 10, 40, 300, 20);
+    first.setRange(0, -10, 10, 1);
+    second.setRange(0, -10, 10, 1);
+    auto group = std::make_shared<Control::EditFocusGroup::Members>(
+        Control::EditFocusGroup::Members { first.edit.get(), second.edit.get() });
+    first.edit->joinGroup(group);
+    second.edit->joinGroup(group);
+    int begins = 0;
+    int ends = 0;
+    first.onChangeBegin = [&](SliderInputControl&) { ++begins; };
+    first.onChangeEnd = [&](SliderInputControl&) { ++ends; };
+    click(150, 20);
+    type(L"5\t");
+    EXPECT_DOUBLE_EQ(first.getValue(), 5.0);
+    EXPECT_FALSE(first.edit->visible) << "the first field closed";
+    EXPECT_TRUE(second.edit->visible) << "and the next one opened";
+    EXPECT_EQ(Window::WindowMouseService::instance().focusMouse(), second.edit.get());
+    // The press and the typing are two changes: entering the field ends the first,
+    // leaving it the second.
+    EXPECT_EQ(begins, 2);
+    EXPECT_EQ(ends, 2);
+}
+
 TEST_F(SliderInput, StepButtonsRepeatWithinTheRange)
 {
     SliderInputControl slider(area, 10, 10, 300, 20);

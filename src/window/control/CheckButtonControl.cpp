@@ -1,4 +1,4 @@
-// Check buttons: toggle, background rule, tick mark, bitmap and text content.
+// Check buttons: toggle, background rule and tick mark.
 #include "window/control/CheckButtonControl.h"
 
 #include <algorithm>
@@ -56,36 +56,6 @@ void CheckButtonControl::drawContent(Window::Painter& painter)
     uint32_t ink = color(StyleBrushList::Text);
     painter.drawLine(x + 0.2f * m, y + 0.5f * m, x + 0.4f * m, y + 0.75f * m, 0.11f * m, ink);
     painter.drawLine(x + 0.4f * m, y + 0.75f * m, x + 0.8f * m, y + 0.25f * m, 0.11f * m, ink);
-}
-
-CheckBitmapButtonControl::CheckBitmapButtonControl(Window::LayoutVector& area, int x, int y, int w, int h, bool framed_)
-    : CheckButtonControl(area, x, y, w, h)
-{
-    framed = framed_;
-}
-
-CheckBitmapButtonControl::CheckBitmapButtonControl(
-    Window::WindowControl& parent, int x, int y, int w, int h, bool framed_)
-    : CheckButtonControl(parent, x, y, w, h)
-{
-    framed = framed_;
-}
-
-void CheckBitmapButtonControl::drawContent(Window::Painter& painter)
-{
-    if (const Window::Bitmap* bitmap = on ? bitmapOn : bitmapOff)
-        painter.drawBitmap(fullRect.x, fullRect.y, fullRect.w, fullRect.h, *bitmap, 1.0f);
-}
-
-void CheckTextButtonControl::drawContent(Window::Painter& painter)
-{
-    int w = 0;
-    int h = 0;
-    measure(text, controlFont(), w, h);
-    int x = std::max(2, (fullRect.w - w) / 2);
-    int y = std::max(2, (fullRect.h - h) / 2);
-    painter.drawText(fullRect.x + x, fullRect.y + y, w, h, text,
-        color(on ? StyleBrushList::Text : StyleBrushList::TextDisable), controlFont());
 }
 
 } // namespace Control

@@ -26,22 +26,4 @@ public:
     std::function<int()> backgroundProvider;
 };
 
-class CheckBitmapButtonControl : public CheckButtonControl {
-public:
-    CheckBitmapButtonControl(Window::LayoutVector& area, int x, int y, int w, int h, bool framed);
-    CheckBitmapButtonControl(Window::WindowControl& parent, int x, int y, int w, int h, bool framed);
-    void drawContent(Window::Painter& painter) override;
-
-    const Window::Bitmap* bitmapOn = nullptr;
-    const Window::Bitmap* bitmapOff = nullptr;
-};
-
-class CheckTextButtonControl : public CheckButtonControl {
-public:
-    using CheckButtonControl::CheckButtonControl;
-    void drawContent(Window::Painter& painter) override;
-
-    std::wstring text;
-};
-
 } // namespace Control

@@ -90,6 +90,13 @@ void ExplorerControl::initialize()
         return;
     auto* host = static_cast<QWidget*>(window->nativeHandle());
     view_ = std::make_unique<ExplorerView>(host);
+    // Opening a folder browses into it; the view's menu changes the look.
+    for (QAbstractItemView* v :
+        { static_cast<QAbstractItemView*>(&view_->details), static_cast<QAbstractItemView*>(&view_->icons) })
+        QObject::connect(v, &QAbstractItemView::activated, view_.get(), [this](const QModelIndex& index) {
+            if (view_->model.isDir(index))
+                navigate(view_->model.filePath(index).toStdWString());
+        });
     navigate(folderPath.get());
 }
 

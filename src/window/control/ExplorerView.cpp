@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QMenu>
 
 namespace Control {
 
@@ -28,6 +29,27 @@ ExplorerView::ExplorerView(QWidget* parent)
     addWidget(&details);
     addWidget(&icons);
     setViewMode(4, 48);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QAbstractItemView* view :
+        { static_cast<QAbstractItemView*>(&details), static_cast<QAbstractItemView*>(&icons) })
+        view->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        struct Choice {
+            const char* label;
+            int mode;
+            int size;
+        };
+        static const Choice choices[] = { { "詳細", 4, 16 }, { "一覧", 3, 16 }, { "小アイコン", 2, 16 },
+            { "中アイコン", 1, 48 }, { "大アイコン", 1, 96 }, { "特大アイコン", 1, 256 } };
+        QMenu menu(this);
+        for (const Choice& choice : choices) {
+            QAction* action = menu.addAction(QString::fromUtf8(choice.label));
+            action->setCheckable(true);
+            action->setChecked(mode_ == choice.mode && (mode_ == 4 || mode_ == 3 || iconSize_ == choice.size));
+            connect(action, &QAction::triggered, this, [this, choice] { setViewMode(choice.mode, choice.size); });
+        }
+        menu.exec(mapToGlobal(at));
+    });
 }
 
 void ExplorerView::setViewMode(int mode, int size)

@@ -7,24 +7,12 @@
 
 #include "window/LayoutVector.h"
 #include "window/WindowControlRenderTarget.h"
+#include "window/control/ListItemBase.h"
 #include "window/control/ScrollBarControl.h"
 
 namespace Control {
 
 class ListItemControl;
-
-// What every list item is besides its control.
-class ListItemBase {
-public:
-    virtual ~ListItemBase() = default;
-    virtual int getSortKey() { return 0; }
-    virtual void setSortKey(int) { }
-    virtual bool isMovable() { return false; }
-
-    ListItemControl* list = nullptr;
-    Window::WindowControl* control = nullptr; // its height is the item's height
-    bool dragging = false;
-};
 
 class ListItemControl : public Window::WindowControlRenderTarget {
 public:

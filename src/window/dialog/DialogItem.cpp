@@ -14,10 +14,19 @@
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
 #include "window/ToolTips.h"
+#include "window/dialog/DialogTemplate.h"
 
 namespace Dialog {
 
 DialogItem::~DialogItem() = default;
+
+void DialogItem::notifyChanged()
+{
+    if (onChanged)
+        onChanged(*this);
+    if (dialog)
+        dialog->onItemChanged(*this);
+}
 
 void DialogItem::create(QWidget&, int, int, int, int)
 {

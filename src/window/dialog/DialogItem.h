@@ -11,6 +11,8 @@ class QWidget;
 
 namespace Dialog {
 
+class DialogTemplate;
+
 // What an item may measure with before the layout: the dialog font's line height and
 // text widths.
 struct DialogMetrics {
@@ -30,6 +32,10 @@ public:
     virtual void update();
     // May set the minimum width and the height before the layout.
     virtual void measure(const DialogMetrics&) { }
+
+    // Items call it when the user changed their value: the item's own listener, then
+    // the dialog's onItemChanged.
+    void notifyChanged();
 
     // Shows message, a space and detail under the item's control for three seconds.
     void showInputError(const std::wstring& message, const std::wstring& detail) const;
@@ -51,6 +57,8 @@ public:
     int minimumWidth = 0;
     int height = 0; // 0: one line
     QWidget* control = nullptr; // while the dialog runs
+    std::function<void(DialogItem&)> onChanged;
+    DialogTemplate* dialog = nullptr; // set when the item is added
 };
 
 } // namespace Dialog

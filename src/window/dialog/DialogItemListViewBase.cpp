@@ -289,6 +289,7 @@ void DialogItemListViewBase::moveItem(int from, int to)
         model_->changed(from);
         model_->changed(next);
         from = next;
+        notifyChanged();
     }
 }
 
@@ -315,6 +316,7 @@ void DialogItemListViewBase::toggleChecked(int line)
     row->setChecked(!row->isChecked());
     if (model_)
         model_->changed(line);
+    notifyChanged();
 }
 
 void DialogItemListViewBase::beginEdit(int line, int column)
@@ -350,6 +352,7 @@ bool DialogItemListViewBase::commitEdit()
         row->endEdit(editColumn, *editor);
         if (model_)
             model_->changed(editLine);
+        notifyChanged();
     }
     editLine = editColumn = -1;
     if (editor->control)

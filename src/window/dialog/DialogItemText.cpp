@@ -44,6 +44,7 @@ void DialogItemText::create(QWidget& dialog, int x, int y, int width, int itemHe
     QObject::connect(box, &QLineEdit::textEdited, box, [this](const QString& now) {
         if (onTextChanged)
             onTextChanged(*this, now.toStdWString());
+        notifyChanged();
     });
     edit_ = box;
     control = box;

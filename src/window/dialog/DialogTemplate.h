@@ -43,6 +43,7 @@ public:
     template <typename Item> Item* addItem(std::unique_ptr<Item> item)
     {
         Item* raw = item.get();
+        raw->dialog = this;
         items.push_back(std::move(item));
         return raw;
     }
@@ -50,8 +51,10 @@ public:
     // Submits every item in order; the first refusal stops.
     bool submitAll();
 
-    // Typed hooks of a concrete dialog: after the controls are made, and before it runs.
+    // Typed hooks of a concrete dialog: after the controls are made (before it runs),
+    // and after the user changed an item's value.
     virtual void afterLayout() { }
+    virtual void onItemChanged(DialogItem&) { }
 
     // The title as the window shows it: at most 63 characters.
     std::wstring shownTitle() const;

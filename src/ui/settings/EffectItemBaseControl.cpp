@@ -1,0 +1,113 @@
+// Place, background and actions shared by every item row.
+#include "ui/settings/EffectItemBaseControl.h"
+
+#include "foundation/Exception.h"
+#include "ui/settings/EffectSetting.h"
+#include "ui/settings/SettingComponent.h"
+#include "ui/settings/SettingGeometry.h"
+#include "window/StyleBrushList.h"
+#include "window/WindowMouseService.h"
+#include "window/WindowService.h"
+
+namespace Component {
+
+EffectItemBaseControl::EffectItemBaseControl(
+    EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, int height)
+    : WindowControl(block_, 0, 0, 0, height)
+    , block(block_)
+    , effect(effect_)
+    , settingComponent(block_.settingComponent)
+    , headerWidth(block_.settingComponent.headerWidth)
+    , marginWidth(block_.settingComponent.marginWidth)
+    , valueMarginLeft(block_.settingComponent.marginWidth)
+{
+}
+
+EffectItemBaseControl::~EffectItemBaseControl() = default;
+
+void EffectItemBaseControl::updateFile(const std::wstring&)
+{
+    throw System::Exception("Component::EffectItemBaseControl::updateFile", "not implement.");
+}
+
+void EffectItemBaseControl::updateLayout()
+{
+    WindowControl::updateLayout();
+    const auto [left, right] = SettingGeometry::rowSpan(fullRect.x, fullRect.w, layoutStart, layoutEnd);
+    setRect(left, fullRect.y, right, fullRect.y + std::max(fullRect.h, 0));
+}
+
+Window::MouseRect EffectItemBaseControl::valueArea() const
+{
+    return { fullRect.x + valueMarginLeft, fullRect.y, fullRect.w - valueMarginLeft - marginWidth, fullRect.h - 2 };
+}
+
+void EffectItemBaseControl::procLButtonDown(int, int)
+{
+    if (!clickAction)
+        return;
+    pressed = true;
+    clickAction();
+}
+
+void EffectItemBaseControl::procMouseEnter()
+{
+    if (clickAction)
+        repaint();
+}
+
+void EffectItemBaseControl::procMouseLeave()
+{
+    if (clickAction)
+        repaint();
+}
+
+void EffectItemBaseControl::procHover()
+{
+    if (hoverAction)
+        hoverAction();
+}
+
+void EffectItemBaseControl::paintBackground(Window::Painter& painter, bool always)
+{
+    if (!always && !(clickAction && hover))
+        return;
+    auto& brushes = settingComponent.windowService->brushes();
+    const Effect::EffectBase* shown = effect.get() == block.outputEffect.get() ? block.effect.get() : effect.get();
+    if (shown != settingComponent.focusedEffect) {
+        const int id = hover ? Window::StyleBrushList::GroupingHover : Window::StyleBrushList::Grouping;
+        painter.fillRect(visibleRect.x, visibleRect.y, visibleRect.w, visibleRect.h, brushes.get(id).argb());
+    } else {
+        painter.fillRect(fullRect.x + 2, fullRect.y + 2, fullRect.w - 4, fullRect.h - 4,
+            brushes.get(Window::StyleBrushList::GroupingSelect).argb());
+    }
+}
+
+void EffectItemBaseControl::paint(Window::Painter& painter)
+{
+    if (!canPaint())
+        return;
+    paintBackground(painter, false);
+    paintValue(painter);
+}
+
+void EffectItemBaseControl::procPaint()
+{
+    if (!canPaint())
+        return;
+    settingComponent.paintInViewport([this](Window::Painter& painter) { paint(painter); });
+    paintControls();
+}
+
+void EffectItemBaseControl::repaint()
+{
+    if (!canPaint() || !window)
+        return;
+    settingComponent.paintInViewport([this](Window::Painter& painter) {
+        paintBackground(painter, true);
+        paintValue(painter);
+    });
+    paintControls();
+}
+
+} // namespace Component

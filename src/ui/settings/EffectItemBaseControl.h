@@ -1,0 +1,75 @@
+// The base of every item row of an effect block: its place in the block (a share of
+// the block width), its background, its click and hover actions, and the value area
+// into which the concrete row puts its editing parts.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "effect/item/ItemControlFactory.h"
+#include "window/WindowControl.h"
+
+namespace Effect {
+class EffectBase;
+class EffectItem;
+}
+
+namespace Window {
+class Painter;
+}
+
+namespace Component {
+
+class EffectSetting;
+class SettingComponent;
+
+class EffectItemBaseControl : public Window::WindowControl, public Effect::ItemControl {
+public:
+    // block: the effect block that holds the row; effect: the block's own pointer to the
+    // effect the row edits.
+    EffectItemBaseControl(EffectSetting& block, const std::shared_ptr<Effect::EffectBase>& effect, int height);
+    ~EffectItemBaseControl() override;
+
+    void procPaint() override;
+    void updateLayout() override;
+    void procLButtonDown(int x, int y) override;
+    void procMouseEnter() override;
+    void procMouseLeave() override;
+    void procHover() override;
+
+    // Draws the row and its parts through painter (window coordinates).
+    void paint(Window::Painter& painter);
+    // Redraws the row at once, background included.
+    void repaint();
+
+    virtual Effect::EffectItem* getEffectItem() { return nullptr; }
+    // A file chosen outside the row (a drop on the block); rows that take none throw.
+    virtual void updateFile(const std::wstring& path);
+    // The pane shows another section.
+    virtual void updateSection() { }
+    // Reloads the shown value from the item.
+    virtual void updateValue() { }
+
+    // What the row draws on top of its background, in window coordinates.
+    virtual void paintValue(Window::Painter&) { }
+    // Draws the toolkit controls of the row, which draw themselves on the window.
+    virtual void paintControls() { }
+
+    EffectSetting& block;
+    const std::shared_ptr<Effect::EffectBase>& effect;
+    SettingComponent& settingComponent;
+    int headerWidth;
+    int marginWidth;
+    float layoutStart = 0.0f;
+    float layoutEnd = 1.0f;
+    std::function<void()> clickAction;
+    std::function<void()> hoverAction;
+
+protected:
+    // The value area: the row less its margins, in window coordinates.
+    Window::MouseRect valueArea() const;
+    void paintBackground(Window::Painter& painter, bool always);
+    int valueMarginLeft;
+};
+
+} // namespace Component

@@ -1,0 +1,320 @@
+// Sliders, point values and undo grouping of a number row.
+#include "ui/settings/EffectItemNumberControl.h"
+#include "ui/settings/SettingText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "edit/EditCommand.h"
+#include "edit/EditService.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "edit/UndoService.h"
+#include "edit/UpdateSection.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumberGroup.h"
+#include "effect/movement/MovementBase.h"
+#include "foundation/Log.h"
+#include "foundation/StringHelper.h"
+#include "ui/settings/EffectSetting.h"
+#include "ui/settings/SettingGeometry.h"
+#include "window/PopupMenu.h"
+#include "window/StyleBrushList.h"
+#include "window/WindowService.h"
+#include "window/control/SliderInputControl.h"
+
+namespace Component {
+
+using Effect::EffectItemNumber;
+
+EffectItemNumberControl::EffectItemNumberControl(
+    EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
+    : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
+{
+    const double scale = item->scale > 0 ? item->scale : 1;
+    auto& pane = settingComponent;
+    auto make = [&] {
+        auto slider = std::make_unique<Control::SliderInputControl>(*this, 0, 0, -2);
+        slider->setExpressionInput(true);
+        slider->positionBar = pane.sliderCursorHidden == 0;
+        slider->hidePointerWhileDragging = pane.slideMouseHidden != 0;
+        slider->buttonsHidden = pane.sliderButtonHidden != 0;
+        if (item->zeroText)
+            slider->zeroText = item->zeroText;
+        slider->setRange(item->defaultValue / scale, item->minValue / scale, item->maxValue / scale, 1.0 / scale);
+        slider->onChangeBegin = [this](Control::SliderInputControl&) { beginChange(); };
+        slider->onChangeEnd = [this](Control::SliderInputControl&) {
+            if (auto* undo = settingComponent.edit.undoService())
+                undo->commit();
+        };
+        return slider;
+    };
+    startSlider = make();
+    endSlider = make();
+    startSlider->onValueChange = [this](Control::SliderInputControl& slider) {
+        setPointValue(std::max(std::min(shownIndex, valueCount - 1), 0), slider.getValue());
+    };
+    endSlider->onValueChange = [this](Control::SliderInputControl& slider) {
+        setPointValue(std::max(std::min(shownIndex + 1, valueCount - 1), 0), slider.getValue());
+    };
+    valueCount = static_cast<int>(item->values.size());
+    shownIndex = getPointIndex();
+    updateValue();
+}
+
+EffectItemNumberControl::~EffectItemNumberControl()
+{
+    startSlider.reset();
+    endSlider.reset();
+}
+
+bool EffectItemNumberControl::showsTwo() const
+{
+    return SettingGeometry::twoSliders(settingComponent.sectionViewMode, valueCount);
+}
+
+int EffectItemNumberControl::getPointIndex() const
+{
+    return SettingGeometry::shownPoint(settingComponent.sectionViewMode, valueCount, settingComponent.sectionIndex);
+}
+
+void EffectItemNumberControl::procMove()
+{
+    const int left = marginWidth + headerWidth + marginWidth;
+    if (showsTwo()) {
+        const int f = SettingGeometry::sliderWidth(fullRect.w, marginWidth, headerWidth);
+        startSlider->layoutX = left;
+        startSlider->layoutW = f;
+        endSlider->layoutX = -(f + marginWidth);
+        endSlider->layoutW = f;
+        endSlider->visible = true;
+    } else {
+        startSlider->layoutX = left;
+        startSlider->layoutW = -marginWidth;
+        endSlider->visible = false;
+    }
+    // A hidden slider's parts must not take input either.
+    endSlider->button->visible = endSlider->visible;
+    for (Control::SliderInputControl* slider : { startSlider.get(), endSlider.get() }) {
+        slider->layoutY = 0;
+        slider->layoutH = -2;
+        slider->updateLayout();
+        slider->procMove();
+    }
+}
+
+void EffectItemNumberControl::updateValue()
+{
+    if (item->values.empty())
+        return;
+    startSlider->setValue(item->valueAt(item->clampValueIndex(shownIndex)));
+    startSlider->startMark = shownIndex == 0;
+    startSlider->endMark = shownIndex + 1 == valueCount;
+    if (showsTwo()) {
+        endSlider->setValue(item->valueAt(item->clampValueIndex(shownIndex < 0 ? 0 : shownIndex + 1)));
+        endSlider->startMark = shownIndex == -1;
+        endSlider->endMark = shownIndex + 2 == valueCount;
+    }
+}
+
+void EffectItemNumberControl::updateSection()
+{
+    const int index = getPointIndex();
+    if (index == shownIndex)
+        return;
+    shownIndex = index;
+    updateValue();
+    startSlider->procPaint();
+    endSlider->procPaint();
+}
+
+void EffectItemNumberControl::beginChange()
+{
+    auto* undo = settingComponent.edit.undoService();
+    if (!undo)
+        return;
+    // The step stays open until the change ends: a drag or a typed entry is one step.
+    undo->beginStep();
+    undo->addEffectUndoUpdate(effect);
+    auto scene = settingComponent.edit.currentScene();
+    if (scene && settingComponent.target && !scene->selection.objects.empty())
+        for (const auto& other : scene->getSelectedSameEffects(*settingComponent.target, effect))
+            undo->addEffectUndoUpdate(other);
+}
+
+void EffectItemNumberControl::setPointValue(int index, double value)
+{
+    const auto& target = settingComponent.target;
+    Edit::UpdateSection section(settingComponent.edit);
+    section.updateTimeSetting = true;
+    section.notifyObject = true;
+    section.object = target;
+    if (index < 0 || index >= static_cast<int>(item->values.size()))
+        return;
+    item->setValue(value, index);
+    ItemValueCommit::notifyItemChange(section, target, effect, *item);
+    if (!target || !section.scene || section.scene->selection.objects.empty())
+        return;
+    for (const auto& other : section.scene->getSelectedSameEffects(*target, effect)) {
+        auto* copy = dynamic_cast<EffectItemNumber*>(ItemValueCommit::sameItem(*effect, *item, *other));
+        if (copy && copy->movement == item->movement && copy->values.size() == item->values.size())
+            copy->setValue(value, index);
+    }
+}
+
+void EffectItemNumberControl::paintValue(Window::Painter& painter)
+{
+    auto& service = *settingComponent.windowService;
+    const auto& format = service.controlFormat();
+    int w = 0;
+    int h = 0;
+    const std::wstring name = SettingText::effect(item->name);
+    painter.measureText(name, format, w, h);
+    const int x = fullRect.x + marginWidth;
+    painter.drawText(x, fullRect.y + (fullRect.h - 2 - h) / 2, std::min(w, headerWidth), h, name,
+        service.brushes().get(Window::StyleBrushList::Text).argb(), format);
+}
+
+void EffectItemNumberControl::paintControls()
+{
+    startSlider->procPaint();
+    if (endSlider->visible)
+        endSlider->procPaint();
+}
+
+} // namespace Component
+
+namespace Component {
+
+namespace {
+// Every item the change acts on: the group's members when the group is enabled.
+std::vector<EffectItemNumber*> movingItems(EffectItemNumber& item)
+{
+    if (item.group && item.group->active)
+        return item.group->members;
+    return { &item };
+}
+
+std::wstring joined(const std::vector<double>& values)
+{
+    std::wstring text;
+    for (double value : values) {
+        if (!text.empty())
+            text += L",";
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%f", value);
+        std::string number = buffer;
+        System::trimTrailingZeros(number);
+        text += System::toWide(number);
+    }
+    return text;
+}
+} // namespace
+
+void EffectItemNumberControl::procLButtonDown(int x, int)
+{
+    if (x < marginWidth + headerWidth)
+        showMovementMenu();
+}
+
+void EffectItemNumberControl::showMovementMenu()
+{
+    Window::PopupMenu menu;
+    fillMovementMenu(menu);
+    // A chosen movement rebuilds the blocks from the loop: this row outlives the menu.
+    menu.show();
+}
+
+void EffectItemNumberControl::fillMovementMenu(Window::BaseMenu& menu)
+{
+    const auto* current = item->movement;
+    if (settingComponent.movementList)
+        for (const Effect::MovementBase* movement : settingComponent.movementList(*item))
+            menu.insertItem(SettingText::effect(movement->name), [this, movement] { updateMovement(movement); })
+                .setRadioCheck()
+                .setChecked(movement == current);
+    if (!current)
+        return;
+    bool separated = false;
+    auto flag = [&](const std::wstring& text, int bit) {
+        if (!separated)
+            menu.insertSeparator();
+        separated = true;
+        menu.insertItem(text, [this, bit] { updateMovementFlag(bit); }).setChecked((item->flags & bit) != 0);
+    };
+    if (current->acceleration >= 0)
+        flag(SettingText::menu(L"加速"), EffectItemNumber::flagAcceleration);
+    if (current->deceleration >= 0)
+        flag(SettingText::menu(L"減速"), EffectItemNumber::flagDeceleration);
+    if ((current->ignoreMiddlePoints == 0 || current->ignoreMiddlePoints == 1) && current->fixedPointCount < 0)
+        flag(SettingText::menu(L"中間点無視"), EffectItemNumber::flagIgnoreMiddlePoints);
+    auto target = settingComponent.target;
+    if (!current->defaultParams.empty()) {
+        menu.insertSeparator();
+        menu.insertItem(SettingText::menu(L"設定") + L" : " + joined(item->syncMovementParams()), [this, target] {
+            Edit::EditCommand(settingComponent.edit, settingComponent.dialogs).showMovementSettingDialog(target, *item);
+        });
+    }
+    if (item->group) {
+        menu.insertSeparator();
+        auto* group = item->group;
+        menu.insertItem(SettingText::menu(L"グループ化") + L" " + group->getMemberLabel(&SettingText::effect),
+                [this, target, group] {
+                    Edit::EditCommand(settingComponent.edit, settingComponent.dialogs)
+                        .toggleMovementGroup(target, *group, *item);
+                })
+            .setChecked(group->active != 0);
+    }
+}
+
+void EffectItemNumberControl::updateMovement(const Effect::MovementBase* movement)
+{
+    const auto object = settingComponent.target;
+    if (!object || !movement)
+        return;
+    System::Log::info("Component::EffectItemNumberControl::updateMovement", L"set move type [%ls] layer=%d frame=%d",
+        movement->name, int(object->layer), int(object->start));
+    Edit::UpdateSection section(settingComponent.edit);
+    EffectEditing::effectListFlags(section, object);
+    section.beginUndoStep();
+    ItemValueCommit::forEachSameItem(section, object, effect, *item,
+        [&section, movement](const std::shared_ptr<Edit::Object>& each, EffectItemNumber& number) {
+            if (number.movement == movement)
+                return;
+            section.undoService().addObjectUndoSection(each);
+            for (EffectItemNumber* member : movingItems(number)) {
+                member->movement = movement;
+                member->resizeValues(static_cast<int>(each->middlePoints.size()) + 2);
+                member->applyMovementDefaults(*each);
+            }
+        });
+}
+
+void EffectItemNumberControl::updateMovementFlag(int bit)
+{
+    const auto object = settingComponent.target;
+    if (!object || !item->movement)
+        return;
+    System::Log::info("Component::EffectItemNumberControl::updateMovementFlag",
+        "toggle move flag [%d] layer=%d frame=%d", bit, int(object->layer), int(object->start));
+    const bool on = (item->flags & bit) == 0;
+    const Effect::MovementBase* shown = item->movement;
+    Edit::UpdateSection section(settingComponent.edit);
+    EffectEditing::effectListFlags(section, object);
+    section.beginUndoStep();
+    ItemValueCommit::forEachSameItem(section, object, effect, *item,
+        [&section, shown, bit, on](const std::shared_ptr<Edit::Object>& each, EffectItemNumber& number) {
+            if (number.movement != shown)
+                return;
+            section.undoService().addObjectUndoSection(each);
+            for (EffectItemNumber* member : movingItems(number)) {
+                if (((member->flags & bit) != 0) == on)
+                    continue;
+                member->flags ^= bit;
+                member->resizeValues(static_cast<int>(each->middlePoints.size()) + 2);
+            }
+        });
+}
+
+} // namespace Component

@@ -1,0 +1,62 @@
+// The row of a number item: a name button and one slider for the value at the point
+// the pane shows, or two (this point and the next) when the section view asks for it.
+// A drag or a typed entry is one undo step, copied to the other selected objects.
+#pragma once
+
+#include <memory>
+
+#include "effect/item/EffectItemNumber.h"
+#include "ui/settings/EffectItemControl.h"
+
+namespace Effect {
+class MovementBase;
+}
+
+namespace Window {
+class BaseMenu;
+}
+
+namespace Control {
+class SliderInputControl;
+}
+
+namespace Component {
+
+class EffectItemNumberControl : public EffectItemControl<Effect::EffectItemNumber> {
+public:
+    EffectItemNumberControl(
+        EffectSetting& block, const std::shared_ptr<Effect::EffectBase>& effect, Effect::EffectItem& item);
+    ~EffectItemNumberControl() override;
+
+    void procMove() override;
+    void procLButtonDown(int x, int y) override;
+    void updateSection() override;
+    void updateValue() override;
+    void paintValue(Window::Painter& painter) override;
+    void paintControls() override;
+
+    bool showsTwo() const;
+    int getPointIndex() const;
+    // Writes one point value of the item (and of the same items of the other selected
+    // objects) in its own update section.
+    void setPointValue(int index, double value);
+
+    // The movement menu of the name button: the movements, the flags the current one
+    // offers, its settings and the movement group.
+    void showMovementMenu();
+    void fillMovementMenu(Window::BaseMenu& menu);
+    // Gives the item (or its enabled group) another movement, on every selected object.
+    void updateMovement(const Effect::MovementBase* movement);
+    // Flips one movement flag of the item (or its enabled group), on every selected object.
+    void updateMovementFlag(int bit);
+
+    int valueCount = 0;
+    int shownIndex = 0;
+    std::unique_ptr<Control::SliderInputControl> startSlider;
+    std::unique_ptr<Control::SliderInputControl> endSlider;
+
+private:
+    void beginChange();
+};
+
+} // namespace Component

@@ -1,0 +1,18 @@
+// A check button showing a text whose colour shows the state.
+#pragma once
+
+#include <string>
+
+#include "window/control/CheckButtonControl.h"
+
+namespace Control {
+
+class CheckTextButtonControl : public CheckButtonControl {
+public:
+    using CheckButtonControl::CheckButtonControl;
+    void drawContent(Window::Painter& painter) override;
+
+    std::wstring text;
+};
+
+} // namespace Control

@@ -1,0 +1,129 @@
+// The text field and slider in a real main window (offscreen): keys typed into the
+// window, the input method's composition drawn in the field and its commit inserted,
+// and a slider field typed into and left with Enter.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "foundation/IniFile.h"
+#include "foundation/StringHelper.h"
+#include "platform/gui/Surface.h"
+#include "window/LayoutVector.h"
+#include "window/WindowClient.h"
+#include "window/WindowMouseService.h"
+#include "window/WindowService.h"
+#include "window/control/EditControl.h"
+#include "window/control/KeyState.h"
+#include "window/control/SliderInputControl.h"
+
+namespace {
+
+// A pane whose controls repaint with the window.
+class FieldPane : public Window::WindowClient {
+public:
+    explicit FieldPane(Window::WindowService& service)
+        : WindowClient(service, L"Fields", "Window.fields", Placement { 0, 0, 1, 1, 4, true }, fixed)
+    {
+        area.pane = this;
+        area.window = &service.mainWindow();
+        area.clipRect = &rectangle;
+        area.sourceRect = &rectangle;
+    }
+    bool recreateInstance() override { return false; }
+    void procMove() override { area.updateLayoutRect(); }
+    void procPaint() override
+    {
+        for (size_t i = 0; i < area.controls.size(); ++i)
+            area.controls[i]->procPaint();
+    }
+    Window::LayoutVector area;
+};
+
+class OffscreenField : public testing::Test {
+public:
+    OffscreenField()
+    {
+        style.loadFile(System::toWide(VETREL2_DATA "/style.conf"));
+        Window::WindowMouseService::instance().reset();
+        Control::KeyState::setSource({});
+        service = std::make_unique<Window::WindowService>(store, style);
+        service->mainWindow().show(false);
+        fields = std::make_unique<FieldPane>(*service);
+        service->updateLayout();
+    }
+    ~OffscreenField() override
+    {
+        slider.reset();
+        edit.reset();
+        fields.reset();
+        service.reset();
+    }
+    QWidget& widget() { return *static_cast<QWidget*>(service->mainWindow().nativeHandle()); }
+    // A client point of the window as a point of its widget (below the menu bar).
+    QPoint at(int x, int y)
+    {
+        x += fields->rectangle.x;
+        y += fields->rectangle.y;
+        service->mainWindow().clientToScreen(x, y);
+        return widget().mapFromGlobal(QPoint(x, y));
+    }
+    QImage shown() { return widget().grab().toImage(); }
+
+    System::IniFile store;
+    System::IniFile style;
+    std::unique_ptr<Window::WindowService> service;
+    std::unique_ptr<FieldPane> fields;
+    std::unique_ptr<Control::EditControl> edit;
+    std::unique_ptr<Control::SliderInputControl> slider;
+};
+
+TEST_F(OffscreenField, TypingAndTheInputMethod)
+{
+    edit = std::make_unique<Control::EditControl>(fields->area, 20, 20, 300, 60);
+    edit->procPaint();
+    QTest::mouseClick(&widget(), Qt::LeftButton, {}, at(40, 40));
+    ASSERT_EQ(Window::WindowMouseService::instance().focusMouse(), edit.get());
+    QTest::keyClicks(&widget(), QStringLiteral("abc"));
+    QTest::keyClick(&widget(), Qt::Key_Backspace);
+    QTest::keyClick(&widget(), Qt::Key_Return);
+    QTest::keyClicks(&widget(), QStringLiteral("d"));
+    EXPECT_EQ(edit->text, L"ab\nd");
+    QTest::keyClick(&widget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->selectionEnd, 4) << "Ctrl+A arrives as its control character";
+
+    QTest::keyClick(&widget(), Qt::Key_End, Qt::ControlModifier);
+    QImage before = shown();
+    QInputMethodEvent compose(QStringLiteral("にほん"), {});
+    QCoreApplication::sendEvent(&widget(), &compose);
+    EXPECT_EQ(edit->preedit, L"にほん");
+    EXPECT_EQ(edit->text, L"ab\nd");
+    EXPECT_NE(shown(), before) << "the composition is drawn in the field";
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("日本"));
+    QCoreApplication::sendEvent(&widget(), &commit);
+    EXPECT_EQ(edit->text, L"ab\nd日本");
+    EXPECT_TRUE(edit->preedit.empty());
+    EXPECT_TRUE(widget().inputMethodQuery(Qt::ImCursorRectangle).toRect().isValid())
+        << "the candidate window knows where the caret is";
+}
+
+TEST_F(OffscreenField, SliderFieldTypedAndLeft)
+{
+    slider = std::make_unique<Control::SliderInputControl>(fields->area, 20, 100, 300, 22);
+    slider->setRange(0, -100, 100, 0.1);
+    slider->procPaint();
+    QTest::mouseClick(&widget(), Qt::LeftButton, {}, at(170, 110));
+    ASSERT_TRUE(slider->edit->visible);
+    QTest::keyClicks(&widget(), QStringLiteral("12.34"));
+    QTest::keyClick(&widget(), Qt::Key_Return);
+    EXPECT_FALSE(slider->edit->visible);
+    EXPECT_EQ(slider->valueText, L"12.3");
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// Title controls on a docked pane of a real main window (offscreen): the header's close
+// button hides its pane, added buttons stand left of it with the newest nearest, and
+// the setting title bar shows its title in the bar while docked.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "foundation/IniFile.h"
+#include "foundation/StringHelper.h"
+#include "platform/gui/Surface.h"
+#include "window/WindowClient.h"
+#include "window/WindowMouseService.h"
+#include "window/WindowService.h"
+#include "window/control/TitleHeaderControl.h"
+#include "window/control/WindowTitleControl.h"
+
+namespace {
+
+class HeaderPane : public Window::WindowClient {
+public:
+    explicit HeaderPane(Window::WindowService& service)
+        : WindowClient(service, L"Header", "Window.header", Placement { 0, 0, 1, 1, 4, true }, floatable)
+    {
+        area.pane = this;
+        area.window = &service.mainWindow();
+        area.clipRect = &rectangle;
+        area.sourceRect = &rectangle;
+        header = std::make_unique<Control::TitleHeaderControl>(area, *this, L"Header", 22);
+        title = std::make_unique<Component::WindowTitleControl>(area, *this, 24, L"Setting", nullptr, false);
+        title->layoutY = 40;
+        title->updateLayout();
+    }
+    bool recreateInstance() override { return false; }
+    void procMove() override { area.updateLayoutRect(); }
+    void procPaint() override
+    {
+        for (size_t i = 0; i < area.controls.size(); ++i)
+            area.controls[i]->procPaint();
+    }
+    Window::LayoutVector area;
+    std::unique_ptr<Control::TitleHeaderControl> header;
+    std::unique_ptr<Component::WindowTitleControl> title;
+};
+
+class TitleControls : public testing::Test {
+public:
+    TitleControls()
+    {
+        style.loadFile(System::toWide(VETREL2_DATA "/style.conf"));
+        Window::WindowMouseService::instance().reset();
+        service = std::make_unique<Window::WindowService>(store, style);
+        service->mainWindow().show(false);
+        pane = std::make_unique<HeaderPane>(*service);
+        service->updateLayout();
+    }
+    ~TitleControls() override
+    {
+        pane.reset();
+        service.reset();
+    }
+    QWidget& widget() { return *static_cast<QWidget*>(service->mainWindow().nativeHandle()); }
+    QPoint at(const Window::MouseRect& r)
+    {
+        int x = r.x + r.w / 2;
+        int y = r.y + r.h / 2;
+        service->mainWindow().clientToScreen(x, y);
+        return widget().mapFromGlobal(QPoint(x, y));
+    }
+
+    System::IniFile store;
+    System::IniFile style;
+    std::unique_ptr<Window::WindowService> service;
+    std::unique_ptr<HeaderPane> pane;
+};
+
+TEST_F(TitleControls, AddedButtonsStandLeftOfCloseAndCloseHidesThePane)
+{
+    Control::TitleHeaderControl& header = *pane->header;
+    Control::IconButtonControl& first = header.addIconButton(&Control::Glyph::arrowUp);
+    Control::IconButtonControl& second = header.addIconButton(&Control::Glyph::arrowDown);
+    const int height = 24;
+    int closeX = header.closeButton->fullRect.x;
+    EXPECT_EQ(closeX, header.fullRect.x + header.fullRect.w - height);
+    EXPECT_LT(first.fullRect.x, second.fullRect.x);
+    EXPECT_EQ(second.fullRect.x + height, closeX) << "the newest stands next to the close button";
+    EXPECT_EQ(pane->title->titleText->text, L"Setting") << "docked: the title shows in the bar";
+    QTest::mouseClick(&widget(), Qt::LeftButton, {}, at(header.closeButton->visibleRect));
+    EXPECT_TRUE(pane->isHidden());
+}
+
+} // namespace
