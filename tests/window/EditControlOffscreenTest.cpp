@@ -89,6 +89,7 @@ TEST_F(OffscreenField, TypingAndTheInputMethod)
     edit->procPaint();
     QTest::mouseClick(&widget(), Qt::LeftButton, {}, at(40, 40));
     ASSERT_EQ(Window::WindowMouseService::instance().focusMouse(), edit.get());
+    EXPECT_TRUE(widget().inputMethodQuery(Qt::ImEnabled).toBool());
     QTest::keyClicks(&widget(), QStringLiteral("abc"));
     QTest::keyClick(&widget(), Qt::Key_Backspace);
     QTest::keyClick(&widget(), Qt::Key_Return);
@@ -120,6 +121,7 @@ TEST_F(OffscreenField, SliderFieldTypedAndLeft)
     slider->procPaint();
     QTest::mouseClick(&widget(), Qt::LeftButton, {}, at(170, 110));
     ASSERT_TRUE(slider->edit->visible);
+    EXPECT_FALSE(widget().inputMethodQuery(Qt::ImEnabled).toBool()) << "numbers are typed without the input method";
     QTest::keyClicks(&widget(), QStringLiteral("12.34"));
     QTest::keyClick(&widget(), Qt::Key_Return);
     EXPECT_FALSE(slider->edit->visible);

@@ -360,7 +360,7 @@ protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
     {
         if (query == Qt::ImEnabled)
-            return true;
+            return testAttribute(Qt::WA_InputMethodEnabled);
         if (query == Qt::ImCursorRectangle)
             return imeCursor;
         return QWidget::inputMethodQuery(query);
@@ -703,6 +703,14 @@ void Surface::setImeCursor(int x, int y, int w, int h)
     widget.imeCursor = QRect(x, y + widget.top, w, h);
     if (QGuiApplication::inputMethod())
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+void Surface::setInputMethodEnabled(bool on)
+{
+    SurfaceWidget& widget = *impl_->widget;
+    widget.setAttribute(Qt::WA_InputMethodEnabled, on);
+    if (QGuiApplication::inputMethod())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
 void Surface::setCursorShape(int shape) { impl_->widget->setCursor(cursorShape(shape)); }
