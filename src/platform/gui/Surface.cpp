@@ -3,11 +3,13 @@
 // runs through MainLoop::deliver, so no exception crosses Qt's event delivery.
 #include "platform/gui/Surface.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -375,8 +377,14 @@ private:
 protected:
     void keyPressEvent(QKeyEvent* event) override { keyEvent(event, true); }
     void keyReleaseEvent(QKeyEvent* event) override { keyEvent(event, false); }
-    void focusOutEvent(QFocusEvent*) override
+    void focusOutEvent(QFocusEvent* event) override
     {
+        // A popup menu opened from the window keeps the window's focused control: its
+        // command acts on it (a text field's copy of its selection).
+        QWidget* active = QApplication::activeWindow();
+        bool toPopup = active && active->windowType() == Qt::Popup;
+        if (event->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget() || toPopup)
+            return;
         InputRecord record;
         record.kind = InputRecord::Kind::focusOut;
         input(record);
