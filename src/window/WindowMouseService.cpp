@@ -51,6 +51,7 @@ void WindowMouseService::reset()
 {
     focus_ = capture_ = hover_ = drop_ = keyHold_ = colorPick_ = nullptr;
     lastWheelMouse_ = lastLeftPressMouse_ = nullptr;
+    ime_ = {};
     keyHoldKey_ = 0;
     dragging_ = moved_ = doubleClick_ = rightPressTookFocus_ = systemKeyResult_ = guard_ = false;
     lastPressKind_ = Record::Kind::mouseMove;
@@ -163,6 +164,8 @@ bool WindowMouseService::killFocus(WindowMouse* next)
         old->procKillFocus(next);
     }
     if (ime_.associated) {
+        // The window of the receiver losing the focus, which is alive now.
+        ime_.window = old->window;
         if (host_.associateIme)
             host_.associateIme(ime_, false);
         ime_.associated = false;
@@ -190,6 +193,17 @@ void WindowMouseService::takeFocus(WindowMouse& receiver)
             host_.associateIme(ime_, true);
         ime_.associated = true;
     }
+}
+
+void WindowMouseService::setImeAssociated(bool on)
+{
+    if (ime_.associated == on)
+        return;
+    if (focus_)
+        ime_.window = focus_->window;
+    if (host_.associateIme)
+        host_.associateIme(ime_, on);
+    ime_.associated = on;
 }
 
 void WindowMouseService::leaveHover()

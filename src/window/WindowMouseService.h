@@ -114,6 +114,9 @@ public:
     }
     bool killFocus(WindowMouse* next);
     void takeFocus(WindowMouse& receiver);
+    // Turns the input method on or off for the focused receiver's window (number fields
+    // are typed without it).
+    void setImeAssociated(bool on);
     void leaveHover();
     void leaveDrop();
     void checkKeyHold();

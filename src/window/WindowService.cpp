@@ -110,6 +110,10 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
         return PickedColor { uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb) };
     };
     host.setCursor = [surface](const MouseCursor& cursor) { surface->setCursorShape(int(cursor.shape)); };
+    host.associateIme = [](ImeState& state, bool on) {
+        if (state.window)
+            state.window->setInputMethodEnabled(on);
+    };
     mouse.setHost(host);
     mouse.setCurrentCursor(MouseCursor::arrow);
     mouse.updateWindowCursor();

@@ -7,10 +7,12 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 
+#include "foundation/Clipboard.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 #include "platform/gui/Surface.h"
@@ -89,6 +91,7 @@ TEST_F(OffscreenField, TypingAndTheInputMethod)
     edit->procPaint();
     QTest::mouseClick(&widget(), Qt::LeftButton, {}, at(40, 40));
     ASSERT_EQ(Window::WindowMouseService::instance().focusMouse(), edit.get());
+    EXPECT_TRUE(widget().inputMethodQuery(Qt::ImEnabled).toBool());
     QTest::keyClicks(&widget(), QStringLiteral("abc"));
     QTest::keyClick(&widget(), Qt::Key_Backspace);
     QTest::keyClick(&widget(), Qt::Key_Return);
@@ -113,6 +116,29 @@ TEST_F(OffscreenField, TypingAndTheInputMethod)
         << "the candidate window knows where the caret is";
 }
 
+TEST_F(OffscreenField, ContextMenuCopiesTheSelection)
+{
+    edit = std::make_unique<Control::EditControl>(fields->area, 20, 20, 300, 60);
+    edit->contextMenuFlag = true;
+    edit->setText(L"menu text");
+    QTest::mouseClick(&widget(), Qt::LeftButton, {}, at(40, 40));
+    QTest::keyClick(&widget(), Qt::Key_A, Qt::ControlModifier);
+    System::Clipboard::setText(L"before");
+    QTimer::singleShot(0, [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        // Cut, copy, paste, delete: the second entry.
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    QTest::mouseClick(&widget(), Qt::RightButton, {}, at(40, 40));
+    std::wstring copied;
+    ASSERT_TRUE(System::Clipboard::getText(copied));
+    EXPECT_EQ(copied, L"menu text");
+    EXPECT_EQ(edit->text, L"menu text");
+}
+
 TEST_F(OffscreenField, SliderFieldTypedAndLeft)
 {
     slider = std::make_unique<Control::SliderInputControl>(fields->area, 20, 100, 300, 22);
@@ -120,6 +146,7 @@ TEST_F(OffscreenField, SliderFieldTypedAndLeft)
     slider->procPaint();
     QTest::mouseClick(&widget(), Qt::LeftButton, {}, at(170, 110));
     ASSERT_TRUE(slider->edit->visible);
+    EXPECT_FALSE(widget().inputMethodQuery(Qt::ImEnabled).toBool()) << "numbers are typed without the input method";
     QTest::keyClicks(&widget(), QStringLiteral("12.34"));
     QTest::keyClick(&widget(), Qt::Key_Return);
     EXPECT_FALSE(slider->edit->visible);

@@ -56,6 +56,27 @@ TEST_F(SliderInput, ValueTextFollowsTheStep)
     }
 }
 
+TEST_F(SliderInput, AValueMappingConvertsOnlyAtTheEdges)
+{
+    SliderInputControl slider(area, 10, 10, 300, 20);
+    // Shown and typed in tenths of the stored value; the end point is told apart.
+    std::vector<bool> endPoints;
+    slider.setValueMapping(
+        [&](double v, bool end) {
+            endPoints.push_back(end);
+            return v * 10.0;
+        },
+        [](double v, bool) { return v / 10.0; }, 0.5);
+    slider.setRange(1, 0, 20, 0.01);
+    EXPECT_EQ(endPoints, (std::vector<bool> { false, false, true, false }));
+    EXPECT_EQ(slider.minimum, 0);
+    EXPECT_EQ(slider.maximum, 400) << "200 internal units of the mapping step 0.5";
+    EXPECT_EQ(slider.valueText, L"20") << "the text shows the internal value";
+    EXPECT_DOUBLE_EQ(slider.getValue(), 1.0);
+    slider.setValueFromText(L"35", 0);
+    EXPECT_DOUBLE_EQ(slider.getValue(), 3.5);
+}
+
 TEST_F(SliderInput, ZeroTextReplacesTheValueZero)
 {
     SliderInputControl slider(area, 10, 10, 300, 20);

@@ -1,6 +1,7 @@
 // Title controls on a docked pane of a real main window (offscreen): the header's close
 // button hides its pane, added buttons stand left of it with the newest nearest, and
-// the setting title bar shows its title in the bar while docked.
+// the setting title bar shows its title in the bar while docked and in the window's
+// caption while floating.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "foundation/StringHelper.h"
 #include "platform/gui/Surface.h"
 #include "window/WindowClient.h"
+#include "window/WindowFloating.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 #include "window/control/TitleHeaderControl.h"
@@ -25,7 +27,7 @@ public:
         : WindowClient(service, L"Header", "Window.header", Placement { 0, 0, 1, 1, 4, true }, floatable)
     {
         area.pane = this;
-        area.window = &service.mainWindow();
+        area.window = window; // the pane's own window, docked or floating
         area.clipRect = &rectangle;
         area.sourceRect = &rectangle;
         header = std::make_unique<Control::TitleHeaderControl>(area, *this, L"Header", 22);
@@ -89,6 +91,22 @@ TEST_F(TitleControls, AddedButtonsStandLeftOfCloseAndCloseHidesThePane)
     EXPECT_EQ(pane->title->titleText->text, L"Setting") << "docked: the title shows in the bar";
     QTest::mouseClick(&widget(), Qt::LeftButton, {}, at(header.closeButton->visibleRect));
     EXPECT_TRUE(pane->isHidden());
+}
+
+TEST_F(TitleControls, OnAFloatingPaneTheCaptionShowsTheTitleAndTheHeaderHides)
+{
+    pane.reset();
+    store.getValue("Window.header", "floating").text = "1";
+    pane = std::make_unique<HeaderPane>(*service);
+    ASSERT_NE(pane->floatingWindow(), nullptr);
+    auto& caption = *static_cast<QWidget*>(pane->floatingWindow()->surface().nativeHandle());
+    EXPECT_FALSE(pane->header->visible) << "the floating window has its own caption";
+    EXPECT_FALSE(pane->header->closeButton->visible);
+    EXPECT_FALSE(pane->title->visible);
+    pane->title->setTitle(L"Object 3");
+    EXPECT_EQ(caption.windowTitle(), QStringLiteral("Object 3"));
+    pane->title->updateTitle();
+    EXPECT_EQ(caption.windowTitle(), QStringLiteral("Setting"));
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // runs through MainLoop::deliver, so no exception crosses Qt's event delivery.
 #include "platform/gui/Surface.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -363,7 +365,7 @@ protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
     {
         if (query == Qt::ImEnabled)
-            return true;
+            return testAttribute(Qt::WA_InputMethodEnabled);
         if (query == Qt::ImCursorRectangle)
             return imeCursor;
         return QWidget::inputMethodQuery(query);
@@ -378,8 +380,14 @@ private:
 protected:
     void keyPressEvent(QKeyEvent* event) override { keyEvent(event, true); }
     void keyReleaseEvent(QKeyEvent* event) override { keyEvent(event, false); }
-    void focusOutEvent(QFocusEvent*) override
+    void focusOutEvent(QFocusEvent* event) override
     {
+        // A popup menu opened from the window keeps the window's focused control: its
+        // command acts on it (a text field's copy of its selection).
+        QWidget* active = QApplication::activeWindow();
+        bool toPopup = active && active->windowType() == Qt::Popup;
+        if (event->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget() || toPopup)
+            return;
         InputRecord record;
         record.kind = InputRecord::Kind::focusOut;
         input(record);
@@ -737,6 +745,14 @@ void Surface::setImeCursor(int x, int y, int w, int h)
     widget.imeCursor = QRect(x, y + widget.top, w, h);
     if (QGuiApplication::inputMethod())
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+void Surface::setInputMethodEnabled(bool on)
+{
+    SurfaceWidget& widget = *impl_->widget;
+    widget.setAttribute(Qt::WA_InputMethodEnabled, on);
+    if (QGuiApplication::inputMethod())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
 void Surface::setCursorShape(int shape) { impl_->widget->setCursor(cursorShape(shape)); }

@@ -73,6 +73,8 @@ public:
     void setCursorShape(int shape); // a Window::MouseCursor::Shape value
     // Where the input method puts its candidate window: the caret box, client coordinates.
     void setImeCursor(int x, int y, int w, int h);
+    // Off: keys reach the window directly, without the input method.
+    void setInputMethodEnabled(bool on);
     void activate();
     void setTitle(const std::wstring& title);
     // The desktop moves the window with the pointer while the left button is held.

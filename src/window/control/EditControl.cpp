@@ -300,8 +300,7 @@ void EditControl::takeFocus()
         rightButtonEnabled = true;
     if (mouseService->focusMouse() != this)
         mouseService->takeFocus(*this);
-    Window::ImeState& ime = mouseService->imeState();
-    ime.associated = true;
+    mouseService->setImeAssociated(true);
 }
 
 void EditControl::procMouseMove(int, int)
@@ -643,9 +642,9 @@ void EditControl::setFocus(bool focus)
     procPaint();
 }
 
-bool EditControl::procFocusIme(Window::ImeState& state)
+bool EditControl::procFocusIme(Window::ImeState&)
 {
-    state.associated = true;
+    mouseService->setImeAssociated(true);
     updateImePosition();
     return true;
 }

@@ -298,7 +298,7 @@ void SliderInputControl::setEditMode(bool on)
         edit->updateScroll();
         edit->EditControl::setFocus(true);
         // Numbers are typed without the input method.
-        mouseService->imeState().associated = false;
+        mouseService->setImeAssociated(false);
     } else {
         button->visible = true;
         edit->visible = false;
