@@ -9,6 +9,7 @@
 #include "window/StyleBrushList.h"
 #include "window/WindowService.h"
 #include "window/control/CheckButtonControl.h"
+#include "window/control/CheckTextButtonControl.h"
 #include "window/control/SliderInputControl.h"
 #include "window/control/TextControl.h"
 
