@@ -32,9 +32,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
-#include <map>
 #include <utility>
 
 #include "platform/gui/MainLoop.h"
