@@ -43,6 +43,8 @@ public:
     // Looks the effects up in the edit service's current scene (walked under the render's
     // shared lock).
     static OwnerLookup currentSceneLookup(Edit::EditService& edit);
+    // Sets the lookup (before the first render that fills the list).
+    void setOwnerLookup(OwnerLookup lookup) { lookup_ = std::move(lookup); }
 
     // Whether clip point c lies in front of the viewer (w ÷ z − 1 > 0). A point with z = 0
     // has no such ratio and counts as behind, so nothing infinite reaches the items.

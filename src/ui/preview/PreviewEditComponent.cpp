@@ -1,0 +1,281 @@
+#include "ui/preview/PreviewEditComponent.h"
+
+#include "edit/EditService.h"
+#include "edit/Scene.h"
+#include "foundation/EventCommand.h"
+#include "foundation/EventService.h"
+#include "media/AudioBuffer.h"
+#include "media/RenderBuffer.h"
+#include "render/MoviePlayerService.h"
+#include "render/RenderAudioWorker.h"
+#include "render/RenderVideoWorker.h"
+
+namespace Component {
+
+const PreviewEditComponent::Kind PreviewEditComponent::preview { Render::RenderTaskType::mainPreview,
+    Render::RenderTaskType::mainPlay, Event::EventCommandType::previewFrame, Event::EventCommandType::previewLevel, 1,
+    "Window.preview" };
+const PreviewEditComponent::Kind PreviewEditComponent::scenePreview { Render::RenderTaskType::scenePreview,
+    Render::RenderTaskType::scenePlay, Event::EventCommandType::scenePreviewFrame,
+    Event::EventCommandType::scenePreviewLevel, 2, "Window.scene.preview" };
+
+PreviewEditComponent::PreviewEditComponent(PreviewServices services, const Kind& kind)
+    : config_(kind.section)
+    , services_(std::move(services))
+    , kind_(kind)
+    , anchorControl_(services_.edit)
+    , view_(zoom_)
+{
+    life_->pane = this;
+    if (services_.store)
+        config_.load(*services_.store);
+    zoom_ = displayZoom;
+    if (services_.player)
+        meter_.procMove(24, 100, services_.player->levelMeterThresholdYellow, services_.player->levelMeterThresholdRed);
+    auto& events = services_.events;
+    const void* owner = eventOwner();
+    auto refresh = [this] {
+        if (auto shown = scene())
+            requestFrame(shown->cursorFrame);
+    };
+    if (&kind_ == &preview) {
+        events.currentFrame.add(owner, [this](int frame) { requestFrame(frame); });
+        events.objectChanged.add(owner, [refresh](const std::shared_ptr<Edit::Object>&) { refresh(); });
+        events.sceneSettings.add(owner, [refresh](int) { refresh(); });
+        events.focusObject.add(owner, [refresh](const std::shared_ptr<Edit::Object>&) { refresh(); });
+        events.sectionShown.add(owner, [refresh](int) { refresh(); });
+        events.selectionChanged.add(owner, [this] {
+            if (pictureChanged)
+                pictureChanged();
+        });
+    } else {
+        events.objectChanged.add(owner, [refresh](const std::shared_ptr<Edit::Object>&) { refresh(); });
+    }
+    events.frameReady.add(owner, [this](int pane, int frame) {
+        if (pane == kind_.pane)
+            onFrameReady(frame);
+    });
+    events.levelReady.add(owner, [this](int pane, int frame) {
+        if (pane == kind_.pane)
+            onLevelReady(frame);
+    });
+    events.playbackChanged.add(owner, [this](int type, bool playing) { onPlaybackChanged(type, playing); });
+}
+
+PreviewEditComponent::~PreviewEditComponent()
+{
+    {
+        std::lock_guard lock(life_->mutex);
+        life_->pane = nullptr;
+    }
+    services_.events.removeInstance(eventOwner());
+    if (services_.store) {
+        displayZoom = zoom_;
+        config_.save(*services_.store);
+    }
+}
+
+std::shared_ptr<Edit::Scene> PreviewEditComponent::scene() const
+{
+    if (&kind_ == &preview)
+        return services_.edit.currentScene();
+    return services_.edit.findScene(sceneId_);
+}
+
+bool PreviewEditComponent::isPlayingHere() const
+{
+    auto* player = services_.player;
+    return player && player->isPlaying() && player->playMode() == kind_.play;
+}
+
+bool PreviewEditComponent::levelMeterOnlyPlayback() const
+{
+    return services_.player && services_.player->levelMeterOnlyPlayback.get() != 0;
+}
+
+void PreviewEditComponent::requestFrame(int frame)
+{
+    if (hidden_ || isPlayingHere())
+        return;
+    auto shown = scene();
+    if (!shown)
+        return;
+    const int32_t sceneId = shown->id;
+    services_.video.requestRenderingFrame(
+        kind_.still, sceneId, frame, [life = life_](int at, Media::RenderBuffer& buffer, Anchor::AnchorSink* anchors) {
+            std::lock_guard lock(life->mutex);
+            if (life->pane)
+                life->pane->onVideo(at, buffer, anchors);
+        });
+    if (services_.audio && !levelMeterOnlyPlayback())
+        services_.audio->requestRenderingAudio(
+            kind_.still, sceneId, frame, [life = life_](int at, Media::AudioBuffer& samples) {
+                std::lock_guard lock(life->mutex);
+                if (life->pane)
+                    life->pane->onAudio(at, samples);
+            });
+}
+
+void PreviewEditComponent::onVideo(int frame, Media::RenderBuffer& buffer, Anchor::AnchorSink* anchors)
+{
+    auto* delivered = dynamic_cast<Preview::AnchorList*>(anchors);
+    if (delivered && services_.video.gridXY.get() == 1)
+        if (auto shown = scene())
+            addGridLines(*delivered, *shown, static_cast<int>(buffer.width), static_cast<int>(buffer.height));
+    stillImage_->copyFromRenderBuffer(buffer);
+    if (delivered) {
+        std::lock_guard lock(anchorMutex_);
+        pendingAnchors_.clear();
+        pendingAnchors_.swapItems(*delivered);
+        newAnchors_ = true;
+    }
+    // Posted, never sent: this worker may hold the edit lock shared while the main thread
+    // waits for it exclusively, and a sent command would wait for the main thread.
+    Event::EventCommand command;
+    command.value = frame;
+    Event::EventService::postEventCommand(kind_.frameCommand, std::move(command));
+}
+
+void PreviewEditComponent::onAudio(int frame, Media::AudioBuffer& samples)
+{
+    {
+        std::lock_guard lock(levelMutex_);
+        levels_.setFromBlock(samples);
+    }
+    Event::EventCommand command;
+    command.value = frame;
+    Event::EventService::postEventCommand(kind_.levelCommand, std::move(command));
+}
+
+void PreviewEditComponent::onFrameReady(int frame)
+{
+    if (hidden_)
+        return;
+    auto* player = services_.player;
+    if (player && player->presentedFrame()) {
+        // A frame of playback: the player's picture, no anchors.
+        if (player->playMode() != kind_.play || !player->isPlaying())
+            return;
+        shownImage_ = player->presentedFrame()->picture;
+        shownFrame_ = player->presentedFrame()->frame;
+        anchorControl_.anchorList().clear();
+        anchorControl_.layoutAnchors();
+        const Render::LevelRecord levels = player->getLevelMeter();
+        meter_.record.frame = levels.frame;
+        meter_.record.left = levels.left;
+        meter_.record.right = levels.right;
+        if (levelsChanged)
+            levelsChanged();
+    } else {
+        shownImage_ = stillImage_;
+        shownFrame_ = frame;
+        {
+            std::lock_guard lock(anchorMutex_);
+            if (newAnchors_) {
+                anchorControl_.anchorList().clear();
+                anchorControl_.anchorList().swapItems(pendingAnchors_);
+                pendingAnchors_.clear();
+                newAnchors_ = false;
+            }
+        }
+        anchorControl_.layoutAnchors();
+    }
+    if (pictureChanged)
+        pictureChanged();
+}
+
+void PreviewEditComponent::onLevelReady(int)
+{
+    if (hidden_ || levelMeterOnlyPlayback())
+        return;
+    LevelRecord copy;
+    {
+        std::lock_guard lock(levelMutex_);
+        copy = levels_;
+    }
+    meter_.record = copy;
+    if (levelsChanged)
+        levelsChanged();
+}
+
+void PreviewEditComponent::onPlaybackChanged(int type, bool playing)
+{
+    if (type != static_cast<int>(kind_.play) || playing)
+        return;
+    meter_.record.silence();
+    if (levelsChanged)
+        levelsChanged();
+}
+
+void PreviewEditComponent::setLevelMeterOnlyPlayback(bool on)
+{
+    if (!services_.player)
+        return;
+    services_.player->levelMeterOnlyPlayback = on ? 1 : 0;
+    if (on) {
+        meter_.record.silence();
+        if (levelsChanged)
+            levelsChanged();
+    } else if (auto shown = scene()) {
+        requestFrame(shown->cursorFrame);
+    }
+}
+
+void PreviewEditComponent::setVisible(bool shown)
+{
+    hidden_ = !shown;
+    if (auto current = scene())
+        requestFrame(current->cursorFrame);
+}
+
+void PreviewEditComponent::procWheel(int delta)
+{
+    auto current = services_.edit.currentScene();
+    if (current)
+        services_.edit.setCurrentFrame(current->cursorFrame + (delta > 0 ? -1 : 1));
+}
+
+double PreviewEditComponent::shownTime() const
+{
+    auto shown = scene();
+    if (!shown || shownFrame_ < 0 || shown->videoRate <= 0)
+        return 0;
+    return static_cast<double>(shownFrame_) * shown->videoScale / shown->videoRate;
+}
+
+void PreviewEditComponent::addGridLines(Preview::AnchorList& list, const Edit::Scene& scene, int width, int height)
+{
+    const float hw = static_cast<float>(width) / 2, hh = static_cast<float>(height) / 2;
+    if (hw <= 0 || hh <= 0)
+        return;
+    if (scene.gridWidth >= 8)
+        for (int k = 0;; ++k) {
+            const float x = static_cast<float>(k) * static_cast<float>(scene.gridWidth) / hw;
+            if (x > 1)
+                break;
+            list.addGridLine({ x, 1 }, { x, -1 });
+            if (k > 0)
+                list.addGridLine({ -x, 1 }, { -x, -1 });
+        }
+    if (scene.gridHeight >= 8)
+        for (int k = 0;; ++k) {
+            const float y = static_cast<float>(k) * static_cast<float>(scene.gridHeight) / hh;
+            if (y > 1)
+                break;
+            list.addGridLine({ 1, y }, { -1, y });
+            if (k > 0)
+                list.addGridLine({ 1, -y }, { -1, -y });
+        }
+    for (int32_t v : scene.gridX) {
+        const float x = static_cast<float>(v) / hw + (v >= 0 ? -1.0f : 1.0f);
+        if (x >= -1 && x <= 1)
+            list.addGridLine({ x, 1 }, { x, -1 });
+    }
+    for (int32_t v : scene.gridY) {
+        const float t = static_cast<float>(v) / hh + (v >= 0 ? -1.0f : 1.0f);
+        if (t >= -1 && t <= 1)
+            list.addGridLine({ 1, -t }, { -1, -t });
+    }
+}
+
+} // namespace Component

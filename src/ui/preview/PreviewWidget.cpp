@@ -1,0 +1,335 @@
+#include "ui/preview/PreviewWidget.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+#include "edit/Scene.h"
+#include "foundation/IniFile.h"
+#include "foundation/StringHelper.h"
+#include "ui/preview/PreviewEditComponent.h"
+#include "window/StyleBrushList.h"
+
+namespace Component {
+
+namespace {
+
+constexpr int defaultPlayerControlHeight = 32;
+constexpr int defaultLevelMeterWidth = 24;
+
+QColor toColour(const std::array<float, 4>& c)
+{
+    return QColor::fromRgbF(std::clamp(c[0], 0.0f, 1.0f), std::clamp(c[1], 0.0f, 1.0f), std::clamp(c[2], 0.0f, 1.0f),
+        std::clamp(c[3], 0.0f, 1.0f));
+}
+
+QPointF toPoint(Preview::Point2 p) { return { p.x, p.y }; }
+
+int windowsKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return 0x25;
+    case Qt::Key_Up:
+        return 0x26;
+    case Qt::Key_Right:
+        return 0x27;
+    case Qt::Key_Down:
+        return 0x28;
+    default:
+        return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z ? qtKey : 0;
+    }
+}
+
+} // namespace
+
+// The style colours by their names in the "Color" section.
+class StyleColours {
+public:
+    explicit StyleColours(const System::IniFile* style)
+    {
+        if (!style)
+            return;
+        brushes_.emplace(*style);
+        for (int id = 0; id < Window::StyleBrushList::count; ++id)
+            ids_.emplace(Window::StyleBrushList::entryName(id), id);
+    }
+    QColor get(const std::string& name, QColor fallback = Qt::white)
+    {
+        auto found = ids_.find(name);
+        if (!brushes_ || found == ids_.end())
+            return fallback;
+        try {
+            return toColour(brushes_->get(found->second).start);
+        } catch (const std::exception&) {
+            return fallback;
+        }
+    }
+
+private:
+    std::optional<Window::StyleBrushList> brushes_;
+    std::map<std::string, int> ids_;
+};
+
+// The anchor overlay on a QPainter.
+class PainterCanvas : public Preview::AnchorCanvas {
+public:
+    PainterCanvas(QPainter& painter, StyleColours& colours)
+        : painter_(painter)
+        , colours_(colours)
+    {
+    }
+    void line(Preview::Point2 a, Preview::Point2 b, const Preview::Brush& brush, float width, bool dashed) override
+    {
+        stroke(brush, width, dashed);
+        painter_.drawLine(toPoint(a), toPoint(b));
+    }
+    void circle(Preview::Point2 c, float radius, const Preview::Brush& brush, float width, bool dashed) override
+    {
+        stroke(brush, width, dashed);
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawEllipse(toPoint(c), radius, radius);
+    }
+    void disc(Preview::Point2 c, float radius, const Preview::Brush& brush) override
+    {
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(colour(brush));
+        painter_.drawEllipse(toPoint(c), radius, radius);
+    }
+    void polygon(
+        const std::vector<Preview::Point2>& points, const Preview::Brush& brush, float width, bool dashed) override
+    {
+        QPolygonF shape;
+        for (const auto& p : points)
+            shape << toPoint(p);
+        stroke(brush, width, dashed);
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawPolygon(shape);
+    }
+    void rectangle(Preview::Point2 a, Preview::Point2 b, const Preview::Brush& brush, float width) override
+    {
+        stroke(brush, width, false);
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawRect(QRectF(toPoint(a), toPoint(b)));
+    }
+    void fillRectangle(Preview::Point2 a, Preview::Point2 b, const Preview::Brush& brush) override
+    {
+        painter_.fillRect(QRectF(toPoint(a), toPoint(b)), colour(brush));
+    }
+    void icon(int image, Preview::Point2 a, Preview::Point2 b) override
+    {
+        // Camera markers (0 to 2) in grey, green and white; scissors (3, 4).
+        static const QColor tints[5] = { QColor(128, 128, 128), QColor(64, 200, 64), QColor(240, 240, 240),
+            QColor(240, 240, 240), QColor(128, 128, 128) };
+        const QRectF box(toPoint(a), toPoint(b));
+        painter_.setBrush(QColor(0, 0, 0, 96));
+        painter_.setPen(QPen(tints[image], 1.5));
+        painter_.drawRoundedRect(box.adjusted(2, 2, -2, -2), 4, 4);
+        if (image <= 2) {
+            painter_.drawRect(box.adjusted(7, 11, -11, -9));
+            painter_.drawEllipse(box.center() + QPointF(7, 1), 3, 3);
+        } else {
+            painter_.drawEllipse(box.center() + QPointF(-5, 6), 3, 3);
+            painter_.drawEllipse(box.center() + QPointF(5, 6), 3, 3);
+            painter_.drawLine(box.center() + QPointF(-3, 3), box.center() + QPointF(5, -9));
+            painter_.drawLine(box.center() + QPointF(3, 3), box.center() + QPointF(-5, -9));
+        }
+    }
+
+private:
+    QColor colour(const Preview::Brush& brush)
+    {
+        return brush.name.empty() ? toColour(brush.colour) : colours_.get(brush.name);
+    }
+    void stroke(const Preview::Brush& brush, float width, bool dashed)
+    {
+        QPen pen(colour(brush), width);
+        if (dashed)
+            pen.setDashPattern({ 3 / std::max(width, 0.1f), 3 / std::max(width, 0.1f) });
+        painter_.setPen(pen);
+    }
+    QPainter& painter_;
+    StyleColours& colours_;
+};
+
+class PreviewWidget::View : public QWidget {
+public:
+    View(PreviewEditComponent& pane, QWidget* parent)
+        : QWidget(parent)
+        , pane_(pane)
+        , colours_(pane.services().style)
+    {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        if (const System::IniFile* style = pane.services().style) {
+            const auto layout = style->getSection("Layout");
+            barHeight_ = layout.find("PlayerControlHeight").toInt(defaultPlayerControlHeight);
+            meterWidth_ = layout.find("LevelMeterWidth").toInt(defaultLevelMeterWidth);
+            scrollBar_ = layout.find("ScrollBarSize").toInt(20);
+        }
+        pane_.view().setScrollBarSize(scrollBar_);
+        pane_.pictureChanged = [this] {
+            takePicture();
+            update();
+        };
+        pane_.levelsChanged = [this] { update(); };
+        pane_.anchors().repaint = [this] { update(); };
+        resize(640, 420);
+    }
+    ~View() override
+    {
+        pane_.pictureChanged = nullptr;
+        pane_.levelsChanged = nullptr;
+        pane_.anchors().repaint = nullptr;
+    }
+
+    int converted = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int videoW = std::max(width() - meterWidth_, 1), videoH = std::max(height() - barHeight_, 1);
+        painter.fillRect(rect(), colours_.get("Background", QColor(32, 32, 32)));
+        painter.fillRect(0, 0, videoW, videoH, colours_.get("OutsideDisplay", QColor(16, 16, 16)));
+        auto& view = pane_.view();
+        view.setViewSize(videoW, videoH);
+        view.setPictureSize(picture_.width(), picture_.height());
+        const Preview::FrameRect frame = view.getFrameRect();
+        if (!picture_.isNull()) {
+            painter.save();
+            painter.setClipRect(0, 0, view.videoWidth(), view.videoHeight());
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, view.zoom < 100);
+            painter.drawImage(
+                QRectF(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top), picture_);
+            auto& anchors = pane_.anchors();
+            anchors.setViewWidth(static_cast<float>(view.videoWidth()));
+            anchors.setFrameRect(frame);
+            PainterCanvas canvas(painter, colours_);
+            anchors.drawAnchorList(canvas);
+            painter.restore();
+        }
+        paintMeter(painter, videoW, videoH);
+        paintCounter(painter, videoH);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const QPointF p = event->position();
+        auto& anchors = pane_.anchors();
+        if (pressed_) {
+            anchors.procDrag(static_cast<int>(std::lround(p.x() - press_.x())),
+                static_cast<int>(std::lround(p.y() - press_.y())), event->modifiers() & Qt::ShiftModifier);
+            return;
+        }
+        anchors.procMouseMove(static_cast<float>(p.x()), static_cast<float>(p.y()));
+        setToolTip(QString::fromStdWString(anchors.hoverText()));
+    }
+    void mousePressEvent(QMouseEvent* event) override { press(event, false); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { press(event, true); }
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        if (!pressed_)
+            return;
+        pressed_ = false;
+        pane_.anchors().procCaptureLost();
+    }
+    void leaveEvent(QEvent*) override { pane_.anchors().procMouseLeave(); }
+    void wheelEvent(QWheelEvent* event) override { pane_.procWheel(event->angleDelta().y()); }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!pressed_ || !pane_.anchors().procDragKey(windowsKey(event->key())))
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    void press(QMouseEvent* event, bool doubleClick)
+    {
+        const QPointF p = event->position();
+        auto& anchors = pane_.anchors();
+        pressed_ = true;
+        press_ = p;
+        anchors.procMouseMove(static_cast<float>(p.x()), static_cast<float>(p.y()));
+        if (event->button() == Qt::RightButton)
+            anchors.procRButtonDown(static_cast<float>(p.x()), static_cast<float>(p.y()));
+        else
+            anchors.procLButtonDown(static_cast<float>(p.x()), static_cast<float>(p.y()),
+                event->modifiers() & Qt::ControlModifier, doubleClick);
+    }
+    // The new picture, copied once under its mutex (premultiplied RGBA as rendered).
+    void takePicture()
+    {
+        Media::LockedImage& image = pane_.frameImage();
+        std::lock_guard lock(image.mutex);
+        const auto& buffer = image.image;
+        if (buffer.width == 0 || buffer.height == 0) {
+            picture_ = QImage();
+            return;
+        }
+        QImage copy(
+            static_cast<int>(buffer.width), static_cast<int>(buffer.height), QImage::Format_RGBA8888_Premultiplied);
+        for (uint32_t y = 0; y < buffer.height; ++y)
+            std::memcpy(copy.scanLine(static_cast<int>(y)), buffer.pixels.data() + size_t(y) * buffer.pitch,
+                size_t(buffer.width) * 4);
+        picture_ = std::move(copy);
+        ++converted;
+    }
+    void paintMeter(QPainter& painter, int x, int h)
+    {
+        auto& meter = pane_.meter();
+        if (meter.height != h || meter.barWidth != std::max((meterWidth_ - 6) / 2, 1))
+            meter.procMove(meterWidth_, h, -20, -3);
+        painter.save();
+        painter.translate(x, 0);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (const auto& band : meter.bands())
+            painter.fillRect(band.left, band.top, band.width, band.bottom - band.top, colours_.get(band.brush));
+        painter.restore();
+    }
+    void paintCounter(QPainter& painter, int top)
+    {
+        const QString text = QString::fromStdWString(System::formatTimeCode(pane_.shownTime()));
+        QFont font = painter.font();
+        font.setPixelSize(std::max(barHeight_ / 2, 10));
+        painter.setFont(font);
+        painter.setPen(colours_.get("Text", QColor(230, 230, 230)));
+        painter.drawText(QRect(0, top, width(), barHeight_), Qt::AlignCenter, text);
+    }
+
+    PreviewEditComponent& pane_;
+    StyleColours colours_;
+    QImage picture_;
+    bool pressed_ = false;
+    QPointF press_;
+    int barHeight_ = defaultPlayerControlHeight;
+    int meterWidth_ = defaultLevelMeterWidth;
+    int scrollBar_ = 20;
+};
+
+PreviewWidget::PreviewWidget(PreviewEditComponent& pane, QWidget* parent)
+    : view_(new View(pane, parent))
+    , owned_(parent == nullptr)
+{
+}
+
+PreviewWidget::~PreviewWidget()
+{
+    if (owned_)
+        delete view_;
+}
+
+QWidget* PreviewWidget::widget() const { return view_; }
+
+int PreviewWidget::convertedPictures() const { return view_->converted; }
+
+} // namespace Component

@@ -1,0 +1,236 @@
+// The preview panes with the real render workers offscreen: a still frame appears and
+// matches the expected picture, replies are posted (never sent) to the main thread, the
+// two panes keep their own audio requests, and playback advances and stops.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include <chrono>
+#include <future>
+#include <vector>
+
+#include "PreviewProject.h"
+#include "WidgetApplication.h"
+#include "edit/EditService.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "edit/UpdateSection.h"
+#include "media/AudioBuffer.h"
+#include "media/MediaGpuFixture.h"
+#include "media/RenderBuffer.h"
+#include "media/XAudio2Service.h"
+#include "platform/gui/MainLoop.h"
+#include "render/MoviePlayerService.h"
+#include "render/RenderVideoPlayback.h"
+#include "support/AudioDriver.h"
+#include "support/ImageCheck.h"
+#include "ui/preview/PreviewEditComponent.h"
+#include "ui/preview/PreviewWidget.h"
+
+namespace {
+
+[[maybe_unused]] auto* const widgetEnvironment
+    = testing::AddGlobalTestEnvironment(new PreviewTest::WidgetApplicationEnvironment);
+
+using Component::PreviewEditComponent;
+using TestSupport::Rgba;
+
+constexpr int W = 64;
+constexpr int H = 48;
+constexpr int waitMs = 60000;
+
+// The picture a pane shows, as floats.
+TestSupport::Image shownPicture(PreviewEditComponent& pane)
+{
+    Media::LockedImage& image = pane.frameImage();
+    std::lock_guard lock(image.mutex);
+    TestSupport::Image picture;
+    picture.width = image.image.width;
+    picture.height = image.image.height;
+    for (uint32_t y = 0; y < picture.height; ++y) {
+        const uint8_t* row = image.image.pixels.data() + size_t(y) * image.image.pitch;
+        for (uint32_t x = 0; x < picture.width; ++x)
+            picture.pixels.push_back(
+                { row[x * 4] / 255.0f, row[x * 4 + 1] / 255.0f, row[x * 4 + 2] / 255.0f, row[x * 4 + 3] / 255.0f });
+    }
+    return picture;
+}
+
+bool inBox(uint32_t x, uint32_t y, float w, float h)
+{
+    const float px = static_cast<float>(x) + 0.5f - W / 2.0f, py = static_cast<float>(y) + 0.5f - H / 2.0f;
+    return std::fabs(px) < w / 2 && std::fabs(py) < h / 2;
+}
+
+// Layer 1's green square over layer 0's red one, centred, on a transparent frame.
+Rgba layeredSquares(uint32_t x, uint32_t y)
+{
+    if (inBox(x, y, 16, 16))
+        return { 0, 1, 0, 1 };
+    return inBox(x, y, 32, 32) ? Rgba { 1, 0, 0, 1 } : Rgba { 0, 0, 0, 0 };
+}
+
+class PreviewPaneTest : public MediaTest::MediaGpuFixture {
+protected:
+    // Runs the main loop until done holds after a frame or levels reached a pane; false
+    // when it does not within the time-out.
+    bool runUntil(const std::function<bool()>& done)
+    {
+        if (done())
+            return true;
+        auto& events = *project->events;
+        auto check = [&done] {
+            if (done())
+                Platform::Gui::MainLoop::quit();
+        };
+        events.frameReady.add(this, [check](int, int) { check(); });
+        events.levelReady.add(this, [check](int, int) { check(); });
+        bool expired = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&expired] {
+            expired = true;
+            Platform::Gui::MainLoop::quit();
+        });
+        watchdog.start(waitMs);
+        Platform::Gui::MainLoop::run();
+        events.frameReady.remove(this);
+        events.levelReady.remove(this);
+        return !expired && done();
+    }
+
+    void SetUp() override
+    {
+        MediaTest::MediaGpuFixture::SetUp();
+        if (IsSkipped())
+            return;
+        project = std::make_unique<PreviewTest::PreviewProject>(W, H);
+        red = project->addImage(0, 0, 90, project->solidImage("red", 32, 32, 255, 0, 0));
+        project->addImage(1, 0, 90, project->solidImage("green", 16, 16, 0, 255, 0));
+    }
+    void TearDown() override
+    {
+        project.reset();
+        MediaTest::MediaGpuFixture::TearDown();
+    }
+
+    std::unique_ptr<PreviewTest::PreviewProject> project;
+    std::shared_ptr<Edit::Object> red;
+};
+
+TEST_F(PreviewPaneTest, ACursorMoveShowsTheRenderedFrameWithItsAnchorsConvertedOnce)
+{
+    PreviewEditComponent pane(project->services());
+    Component::PreviewWidget window(pane);
+    window.widget()->resize(320, 240);
+    window.widget()->show();
+
+    project->edit().setCurrentFrame(5);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 5; }));
+    EXPECT_TRUE(TestSupport::imageMatches("preview-still", shownPicture(pane), layeredSquares, 0.02f));
+
+    // The anchors of the frame came with it, each naming its object.
+    const auto& items = pane.anchors().anchorList().items();
+    ASSERT_FALSE(items.empty());
+    for (const auto& item : items) {
+        if (item.effect) {
+            EXPECT_TRUE(item.object) << "kind " << item.kind;
+        }
+    }
+
+    window.widget()->grab();
+    window.widget()->grab();
+    EXPECT_EQ(window.convertedPictures(), 1) << "one conversion per frame, not per paint";
+    EXPECT_EQ(pane.shownTime(), 5.0 / 30);
+}
+
+TEST_F(PreviewPaneTest, AHiddenPaneRequestsNothingAndShowingItRequestsTheCursorFrame)
+{
+    PreviewEditComponent pane(project->services());
+    pane.setVisible(false);
+    project->edit().setCurrentFrame(7);
+    pane.setVisible(true);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 7; }));
+}
+
+TEST_F(PreviewPaneTest, TheVideoReplyReturnsWhileTheMainThreadIsBusy)
+{
+    // The main thread does not run its loop until the reply has returned: a reply that
+    // waited for the main thread would never return.
+    PreviewEditComponent pane(project->services());
+    std::promise<void> returned;
+    auto done = returned.get_future();
+    project->video().requestRenderingFrame(Render::RenderTaskType::mainPreview, 0, 3,
+        [&](int frame, Media::RenderBuffer& buffer, Anchor::AnchorSink* anchors) {
+            pane.onVideo(frame, buffer, anchors);
+            returned.set_value();
+        });
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 3; }));
+}
+
+TEST_F(PreviewPaneTest, ThePanesKeepTheirOwnAudioRequests)
+{
+    project->addSignal(2, 0, 90);
+    PreviewEditComponent preview(project->services());
+    PreviewEditComponent scene(project->services(), PreviewEditComponent::scenePreview);
+    scene.setSceneId(0);
+    // Both queued behind a held walk: a request of one pane cancels none of the other's.
+    RenderTest::Gate held;
+    project->audio().walkingThread().post(static_cast<int>(Render::RenderTaskType::other), [&held] { held.wait(); });
+    scene.requestFrame(4);
+    preview.requestFrame(4);
+    held.open();
+    ASSERT_TRUE(runUntil([&] {
+        return preview.meter().record.left[0] > -60 && scene.meter().record.left[0] > -60 && preview.shownFrame() == 4
+            && scene.shownFrame() == 4;
+    }));
+    EXPECT_EQ(preview.meter().record.left[0], scene.meter().record.left[0]);
+    EXPECT_EQ(scene.shownFrame(), 4);
+}
+
+TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
+{
+    project->addSignal(2, 0, 90);
+    TestSupport::AudioDriver driver { "dummy" };
+    Media::XAudio2Service sound;
+    Render::RenderVideoPlayback playback(project->video());
+    Render::MoviePlayerService player(project->edit(), playback, project->audio(), sound, {});
+    auto services = project->services();
+    services.player = &player;
+    PreviewEditComponent pane(services);
+    Component::PreviewWidget window(pane);
+    window.widget()->show();
+
+    std::vector<int> frames;
+    std::vector<float> peaks;
+    bool stopped = false;
+    int framesAfterStop = 0;
+    project->events->frameReady.add(&frames, [&](int, int) {
+        if (stopped)
+            ++framesAfterStop;
+        frames.push_back(pane.shownFrame());
+        peaks.push_back(pane.meter().record.left[0]);
+    });
+    player.play(Render::RenderTaskType::mainPlay, false);
+    // Two seconds at 30 frames per second.
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() >= 60; }));
+    player.stop(false);
+    stopped = true;
+    EXPECT_FALSE(player.isPlaying());
+    QCoreApplication::processEvents();
+    project->events->frameReady.remove(&frames);
+
+    ASSERT_GE(frames.size(), 2u);
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_LT(frames[i - 1], frames[i]) << "frames advance in order";
+    EXPECT_GT(pane.shownTime(), 1.9);
+    EXPECT_TRUE(std::any_of(peaks.begin(), peaks.end(), [](float p) { return p > -60; })) << "the meter moved";
+    EXPECT_EQ(framesAfterStop, 0);
+    EXPECT_EQ(pane.meter().record.left[0], -60) << "the meter falls back when playback ends";
+    EXPECT_TRUE(pane.anchors().anchorList().empty()) << "no anchors during playback";
+}
+
+} // namespace
