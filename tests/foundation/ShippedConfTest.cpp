@@ -46,6 +46,8 @@ const RequiredKey requiredKeys[] = {
     { "system.conf", "RGB2YUV", "0", Kind::colourTable },
     { "system.conf", "RGB2YUV", "1", Kind::colourTable },
     { "style.conf", "Color", "ClippingObjectMask", Kind::colour },
+    { "style.conf", "Layout", "PlayerControlHeight", Kind::positive },
+    { "style.conf", "Layout", "LevelMeterWidth", Kind::positive },
 };
 
 const char* const shippedFiles[] = { "system.conf", "style.conf", "effect.conf" };

@@ -16,6 +16,7 @@
 #include "edit/Scene.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
+#include "render/MoviePlayerService.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "window/StyleBrushList.h"
 
@@ -237,12 +238,15 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override { press(event, false); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { press(event, true); }
-    void mouseReleaseEvent(QMouseEvent*) override
+    void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (!pressed_)
             return;
         pressed_ = false;
-        pane_.anchors().procCaptureLost();
+        auto& anchors = pane_.anchors();
+        anchors.procCaptureLost();
+        // The hover follows the pointer where the drag left it.
+        anchors.procMouseMove(static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
     }
     void leaveEvent(QEvent*) override { pane_.anchors().procMouseLeave(); }
     void wheelEvent(QWheelEvent* event) override { pane_.procWheel(event->angleDelta().y()); }
@@ -288,13 +292,23 @@ private:
     {
         auto& meter = pane_.meter();
         if (meter.height != h || meter.barWidth != std::max((meterWidth_ - 6) / 2, 1))
-            meter.procMove(meterWidth_, h, -20, -3);
+            meter.procMove(meterWidth_, h, thresholdYellow(), thresholdRed());
         painter.save();
         painter.translate(x, 0);
         painter.setRenderHint(QPainter::Antialiasing, false);
         for (const auto& band : meter.bands())
             painter.fillRect(band.left, band.top, band.width, band.bottom - band.top, colours_.get(band.brush));
         painter.restore();
+    }
+    int thresholdYellow() const
+    {
+        const auto* player = pane_.services().player;
+        return player ? player->levelMeterThresholdYellow.get() : -20;
+    }
+    int thresholdRed() const
+    {
+        const auto* player = pane_.services().player;
+        return player ? player->levelMeterThresholdRed.get() : -3;
     }
     void paintCounter(QPainter& painter, int top)
     {

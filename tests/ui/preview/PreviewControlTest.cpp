@@ -2,6 +2,8 @@
 // zoom and size changes, the fit percentage and the zoom menu's choices.
 #include <gtest/gtest.h>
 
+#include "foundation/IniFile.h"
+#include "foundation/StringHelper.h"
 #include "ui/preview/PreviewControl.h"
 
 namespace {
@@ -94,6 +96,13 @@ TEST(PreviewControlTest, FitPercentAndZoomChoices)
     EXPECT_TRUE(control.zoomMenuItems(L"").empty());
     EXPECT_EQ(control.zoomMenuItems(L"-5,,200").size(), 1u);
     EXPECT_THROW(control.zoomMenuItems(L"25,x"), std::exception);
+
+    // The shipped list offers the fit size first.
+    System::IniFile systemConf;
+    systemConf.loadFile(System::toWide(VETREL2_DATA "/system.conf"));
+    const auto shipped = control.zoomMenuItems(systemConf.getSection("Config").find("PreviewZoom").toString());
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(shipped.front().text, L"WindowSize");
 }
 
 } // namespace
