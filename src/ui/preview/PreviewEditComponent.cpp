@@ -60,6 +60,9 @@ PreviewEditComponent::PreviewEditComponent(PreviewServices services, const Kind&
             onLevelReady(frame);
     });
     events.playbackChanged.add(owner, [this](int type, bool playing) { onPlaybackChanged(type, playing); });
+    if (&kind_ == &preview)
+        navigation_ = std::make_unique<PlayerNavigateControl>(
+            services_.edit, services_.events, services_.player, [this] { return hidden_; });
 }
 
 PreviewEditComponent::~PreviewEditComponent()
@@ -164,6 +167,8 @@ void PreviewEditComponent::onFrameReady(int frame)
         meter_.record.frame = levels.frame;
         meter_.record.left = levels.left;
         meter_.record.right = levels.right;
+        if (navigation_)
+            navigation_->updateState();
         if (levelsChanged)
             levelsChanged();
     } else {

@@ -16,6 +16,7 @@
 #include "render/RenderTaskType.h"
 #include "ui/preview/AnchorControl.h"
 #include "ui/preview/LevelMeterControl.h"
+#include "ui/preview/PlayerNavigateControl.h"
 #include "ui/preview/PreviewControl.h"
 #include "ui/preview/PreviewServices.h"
 
@@ -75,6 +76,8 @@ public:
     Preview::AnchorControl& anchors() { return anchorControl_; }
     PreviewControl& view() { return view_; }
     LevelMeterControl& meter() { return meter_; }
+    // The navigation bar under the picture (the preview pane's only).
+    PlayerNavigateControl* navigation() { return navigation_.get(); }
     // The picture on screen, taken once per new frame (the view converts it).
     Media::LockedImage& frameImage() { return *shownImage_; }
     // The frame on screen, -1 before the first.
@@ -127,6 +130,7 @@ private:
     Preview::AnchorControl anchorControl_;
     PreviewControl view_;
     LevelMeterControl meter_;
+    std::unique_ptr<PlayerNavigateControl> navigation_;
 };
 
 } // namespace Component

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -184,6 +185,8 @@ public:
             update();
         };
         pane_.levelsChanged = [this] { update(); };
+        if (auto* bar = pane_.navigation())
+            bar->repaint = [this] { update(); };
         pane_.anchors().repaint = [this] { update(); };
         resize(640, 420);
     }
@@ -192,6 +195,8 @@ public:
         pane_.pictureChanged = nullptr;
         pane_.levelsChanged = nullptr;
         pane_.anchors().repaint = nullptr;
+        if (auto* bar = pane_.navigation())
+            bar->repaint = nullptr;
     }
 
     int converted = 0;
@@ -222,11 +227,15 @@ protected:
             painter.restore();
         }
         paintMeter(painter, videoW, videoH);
-        paintCounter(painter, videoH);
+        paintBar(painter, videoH);
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         const QPointF p = event->position();
+        if (seeking_) {
+            seek(p);
+            return;
+        }
         auto& anchors = pane_.anchors();
         if (pressed_) {
             anchors.procDrag(static_cast<int>(std::lround(p.x() - press_.x())),
@@ -240,6 +249,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { press(event, true); }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
+        seeking_ = false;
         if (!pressed_)
             return;
         pressed_ = false;
@@ -260,6 +270,8 @@ private:
     void press(QMouseEvent* event, bool doubleClick)
     {
         const QPointF p = event->position();
+        if (event->button() == Qt::LeftButton && pressBar(p))
+            return;
         auto& anchors = pane_.anchors();
         pressed_ = true;
         press_ = p;
@@ -310,20 +322,169 @@ private:
         const auto* player = pane_.services().player;
         return player ? player->levelMeterThresholdRed.get() : -3;
     }
-    void paintCounter(QPainter& painter, int top)
+    // The navigation bar's pieces, in the bar's coordinates (the bar starts at y = top).
+    struct BarLayout {
+        QRect counter;
+        QRect seek;
+        std::array<QRect, PlayerNavigateControl::buttonCount> buttons;
+    };
+    BarLayout barLayout(int top) const
     {
-        const QString text = QString::fromStdWString(System::formatTimeCode(pane_.shownTime()));
-        QFont font = painter.font();
+        const int h = barHeight_;
+        const int inner = 6, innerW = width() - 12;
+        QFontMetrics metrics(counterFont());
+        const int counterW = metrics.horizontalAdvance(QStringLiteral("00:00:00.00")) + 2;
+        BarLayout layout;
+        layout.counter = QRect(inner, top, counterW, h);
+        const int seekX = counterW + 8;
+        layout.seek = QRect(inner + seekX, top, std::max(innerW - (10 * h - 76) - seekX, 0), h);
+        const int buttonsX = inner + innerW - (10 * h - 82);
+        for (int i = 0; i < PlayerNavigateControl::buttonCount; ++i)
+            layout.buttons[static_cast<size_t>(i)] = QRect(buttonsX + i * (h - 6), top + 6, h - 12, h - 12);
+        return layout;
+    }
+    QFont counterFont() const
+    {
+        QFont font = this->font();
         font.setPixelSize(std::max(barHeight_ / 2, 10));
-        painter.setFont(font);
+        return font;
+    }
+    void paintBar(QPainter& painter, int top)
+    {
+        const BarLayout layout = barLayout(top);
+        painter.setFont(counterFont());
         painter.setPen(colours_.get("Text", QColor(230, 230, 230)));
-        painter.drawText(QRect(0, top, width(), barHeight_), Qt::AlignCenter, text);
+        PlayerNavigateControl* bar = pane_.navigation();
+        const double seconds = bar ? bar->counterValue() : pane_.shownTime();
+        painter.drawText(layout.counter, Qt::AlignCenter, QString::fromStdWString(System::formatTimeCode(seconds)));
+        if (!bar)
+            return;
+        // Seek bar: the track, the visible frames, the selection and the cursor's thumb.
+        const SeekBarState& seek = bar->seekBar();
+        const QRect track = layout.seek.adjusted(6, layout.seek.height() / 2 - 2, -6, -(layout.seek.height() / 2 - 2));
+        auto xOf = [&](int frame) {
+            const int span = std::max(seek.maximum - seek.minimum, 1);
+            return track.left() + static_cast<int>(static_cast<int64_t>(frame - seek.minimum) * track.width() / span);
+        };
+        painter.fillRect(track, colours_.get("Grouping"));
+        if (seek.firstEnd > seek.firstStart)
+            painter.fillRect(
+                QRect(QPoint(xOf(seek.firstStart), track.top()), QPoint(xOf(seek.firstEnd), track.bottom())),
+                colours_.get("Border"));
+        if (seek.secondStart >= 0 && seek.secondEnd >= seek.secondStart)
+            painter.fillRect(
+                QRect(QPoint(xOf(seek.secondStart), track.top() - 2), QPoint(xOf(seek.secondEnd), track.top())),
+                colours_.get("TrackBarRange"));
+        painter.fillRect(
+            QRect(xOf(seek.position) - 3, layout.seek.top() + 6, 7, layout.seek.height() - 12), colours_.get("Text"));
+        for (int i = 0; i < PlayerNavigateControl::buttonCount; ++i)
+            paintButton(painter, layout.buttons[static_cast<size_t>(i)], static_cast<PlayerNavigateControl::Button>(i),
+                bar->enabled(static_cast<PlayerNavigateControl::Button>(i)), bar->showsPause());
+    }
+    void paintButton(
+        QPainter& painter, const QRect& box, PlayerNavigateControl::Button button, bool enabled, bool pause)
+    {
+        painter.fillRect(box, colours_.get(enabled ? "ButtonBody" : "ButtonBodyDisable"));
+        painter.setPen(QPen(colours_.get("Border"), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(box).adjusted(1, 1, -1, -1));
+        const QColor ink = colours_.get(enabled ? "Text" : "TextDisable");
+        const auto at
+            = [&](double x, double y) { return QPointF(box.left() + x * box.width(), box.top() + y * box.height()); };
+        const auto triangle = [&](QPointF a, QPointF b, QPointF c) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            painter.drawPolygon(QPolygonF({ a, b, c }));
+        };
+        const auto fill = [&](double x1, double y1, double x2, double y2) {
+            painter.fillRect(QRectF(at(x1, y1), at(x2, y2)), ink);
+        };
+        const auto line = [&](double x1, double y1, double x2, double y2) {
+            painter.setPen(QPen(ink, 0.1 * box.width(), Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(at(x1, y1), at(x2, y2));
+        };
+        switch (button) {
+        case PlayerNavigateControl::playPause:
+            if (pause) {
+                line(0.35, 0.28, 0.35, 0.72);
+                line(0.65, 0.28, 0.65, 0.72);
+            } else {
+                triangle(at(0.3, 0.2), at(0.3, 0.8), at(0.75, 0.5));
+            }
+            break;
+        case PlayerNavigateControl::stopButton:
+            fill(0.25, 0.25, 0.75, 0.75);
+            break;
+        case PlayerNavigateControl::previousFrame:
+            triangle(at(0.6, 0.2), at(0.6, 0.8), at(0.2, 0.5));
+            fill(0.7, 0.2, 0.8, 0.8);
+            break;
+        case PlayerNavigateControl::nextFrame:
+            triangle(at(0.4, 0.2), at(0.4, 0.8), at(0.8, 0.5));
+            fill(0.2, 0.2, 0.3, 0.8);
+            break;
+        case PlayerNavigateControl::previousSection:
+            line(0.5, 0.25, 0.25, 0.5);
+            line(0.25, 0.5, 0.5, 0.75);
+            line(0.75, 0.25, 0.5, 0.5);
+            line(0.5, 0.5, 0.75, 0.75);
+            break;
+        case PlayerNavigateControl::nextSection:
+            line(0.25, 0.25, 0.5, 0.5);
+            line(0.5, 0.5, 0.25, 0.75);
+            line(0.5, 0.25, 0.75, 0.5);
+            line(0.75, 0.5, 0.5, 0.75);
+            break;
+        case PlayerNavigateControl::selectionStart:
+            triangle(at(0.25, 0.5), at(0.55, 0.2), at(0.55, 0.8));
+            line(0.5, 0.5, 0.82, 0.5);
+            line(0.22, 0.22, 0.22, 0.78);
+            break;
+        case PlayerNavigateControl::selectionEnd:
+            triangle(at(0.75, 0.5), at(0.45, 0.2), at(0.45, 0.8));
+            line(0.18, 0.5, 0.5, 0.5);
+            line(0.78, 0.22, 0.78, 0.78);
+            break;
+        default:
+            break;
+        }
+    }
+    // A press on the bar: a button or the seek bar; false when it missed both.
+    bool pressBar(QPointF p)
+    {
+        PlayerNavigateControl* bar = pane_.navigation();
+        const int top = height() - barHeight_;
+        if (!bar || p.y() < top)
+            return false;
+        const BarLayout layout = barLayout(top);
+        for (int i = 0; i < PlayerNavigateControl::buttonCount; ++i)
+            if (layout.buttons[static_cast<size_t>(i)].contains(p.toPoint())) {
+                if (bar->enabled(static_cast<PlayerNavigateControl::Button>(i)))
+                    bar->click(static_cast<PlayerNavigateControl::Button>(i));
+                update();
+                return true;
+            }
+        if (layout.seek.contains(p.toPoint())) {
+            seeking_ = true;
+            seek(p);
+            return true;
+        }
+        return true;
+    }
+    void seek(QPointF p)
+    {
+        PlayerNavigateControl* bar = pane_.navigation();
+        const QRect track = barLayout(height() - barHeight_).seek.adjusted(6, 0, -6, 0);
+        const SeekBarState& state = bar->seekBar();
+        const double ratio = std::clamp((p.x() - track.left()) / std::max(track.width(), 1), 0.0, 1.0);
+        bar->seekTo(state.minimum + static_cast<int>(std::lround(ratio * (state.maximum - state.minimum))));
     }
 
     PreviewEditComponent& pane_;
     StyleColours colours_;
     QImage picture_;
     bool pressed_ = false;
+    bool seeking_ = false;
     QPointF press_;
     int barHeight_ = defaultPlayerControlHeight;
     int meterWidth_ = defaultLevelMeterWidth;
