@@ -1,5 +1,7 @@
 #include "ui/preview/PreviewEditComponent.h"
 
+#include <algorithm>
+
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "foundation/EventCommand.h"
@@ -34,22 +36,21 @@ PreviewEditComponent::PreviewEditComponent(PreviewServices services, const Kind&
         meter_.procMove(24, 100, services_.player->levelMeterThresholdYellow, services_.player->levelMeterThresholdRed);
     auto& events = services_.events;
     const void* owner = eventOwner();
-    auto refresh = [this] {
-        if (auto shown = scene())
-            requestFrame(shown->cursorFrame);
-    };
+    auto again = [this] { requestFrame(positionFrame()); };
     if (&kind_ == &preview) {
         events.currentFrame.add(owner, [this](int frame) { requestFrame(frame); });
-        events.objectChanged.add(owner, [refresh](const std::shared_ptr<Edit::Object>&) { refresh(); });
-        events.sceneSettings.add(owner, [refresh](int) { refresh(); });
-        events.focusObject.add(owner, [refresh](const std::shared_ptr<Edit::Object>&) { refresh(); });
-        events.sectionShown.add(owner, [refresh](int) { refresh(); });
+        events.objectChanged.add(owner, [again](const std::shared_ptr<Edit::Object>&) { again(); });
+        events.sceneSettings.add(owner, [again](int) { again(); });
+        events.focusObject.add(owner, [again](const std::shared_ptr<Edit::Object>&) { again(); });
+        events.sectionShown.add(owner, [again](int) { again(); });
         events.selectionChanged.add(owner, [this] {
             if (pictureChanged)
                 pictureChanged();
         });
     } else {
-        events.objectChanged.add(owner, [refresh](const std::shared_ptr<Edit::Object>&) { refresh(); });
+        events.objectChanged.add(
+            owner, [this](const std::shared_ptr<Edit::Object>&) { requestFrame(positionFrame()); });
+        events.sceneSettings.add(owner, [this](int) { this->refresh(); });
     }
     events.frameReady.add(owner, [this](int pane, int frame) {
         if (pane == kind_.pane)
@@ -82,7 +83,47 @@ std::shared_ptr<Edit::Scene> PreviewEditComponent::scene() const
 {
     if (&kind_ == &preview)
         return services_.edit.currentScene();
-    return services_.edit.findScene(sceneId_);
+    auto shown = services_.edit.findScene(services_.edit.project.previewScene);
+    return shown ? shown : services_.edit.findScene(0);
+}
+
+void PreviewEditComponent::setScene(int sceneIndex)
+{
+    auto& project = services_.edit.project;
+    project.previewScene = services_.edit.findScene(sceneIndex) ? sceneIndex : 0;
+}
+
+void PreviewEditComponent::refresh()
+{
+    if (hidden_)
+        return;
+    if (isPlayingHere())
+        services_.player->stop(false);
+    setScene(services_.edit.project.previewScene);
+    requestFrame(positionFrame());
+}
+
+int PreviewEditComponent::positionFrame() const
+{
+    auto shown = scene();
+    if (!shown)
+        return 0;
+    return &kind_ == &preview ? shown->cursorFrame : shown->previewFrame;
+}
+
+void PreviewEditComponent::beginScrub() { scrubStart_ = positionFrame(); }
+
+void PreviewEditComponent::scrub(int dx) { requestFrame(scrubStart_ + dx); }
+
+void PreviewEditComponent::togglePlay()
+{
+    auto* player = services_.player;
+    if (!player || hidden_)
+        return;
+    if (player->isPlaying())
+        player->stop(false);
+    else
+        player->play(kind_.play, false);
 }
 
 bool PreviewEditComponent::isPlayingHere() const
@@ -103,6 +144,10 @@ void PreviewEditComponent::requestFrame(int frame)
     auto shown = scene();
     if (!shown)
         return;
+    if (&kind_ != &preview) {
+        frame = std::clamp(frame, 0, std::max(shown->lastFrame, 0));
+        shown->previewFrame = frame;
+    }
     const int32_t sceneId = shown->id;
     services_.video.requestRenderingFrame(
         kind_.still, sceneId, frame, [life = life_](int at, Media::RenderBuffer& buffer, Anchor::AnchorSink* anchors) {
@@ -221,23 +266,26 @@ void PreviewEditComponent::setLevelMeterOnlyPlayback(bool on)
         meter_.record.silence();
         if (levelsChanged)
             levelsChanged();
-    } else if (auto shown = scene()) {
-        requestFrame(shown->cursorFrame);
+    } else {
+        requestFrame(positionFrame());
     }
 }
 
 void PreviewEditComponent::setVisible(bool shown)
 {
     hidden_ = !shown;
-    if (auto current = scene())
-        requestFrame(current->cursorFrame);
+    requestFrame(positionFrame());
 }
 
 void PreviewEditComponent::procWheel(int delta)
 {
-    auto current = services_.edit.currentScene();
-    if (current)
-        services_.edit.setCurrentFrame(current->cursorFrame + (delta > 0 ? -1 : 1));
+    const int step = delta > 0 ? -1 : 1;
+    if (&kind_ != &preview) {
+        requestFrame(positionFrame() + step);
+        return;
+    }
+    if (services_.edit.currentScene())
+        services_.edit.setCurrentFrame(positionFrame() + step);
 }
 
 double PreviewEditComponent::shownTime() const

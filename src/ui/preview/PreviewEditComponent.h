@@ -49,11 +49,24 @@ public:
     PreviewEditComponent(const PreviewEditComponent&) = delete;
     PreviewEditComponent& operator=(const PreviewEditComponent&) = delete;
 
-    // The scene shown: the current scene for the preview; the scene preview sets its own.
+    // The scene shown: the current scene for the preview; the project's preview scene for
+    // the scene preview.
     std::shared_ptr<Edit::Scene> scene() const;
-    void setSceneId(int sceneId) { sceneId_ = sceneId; }
+    // Scene preview: shows the scene, or scene 0 when there is no such scene.
+    void setScene(int sceneIndex);
+    // Scene preview: pauses its playback, takes the project's preview scene again (scene 0
+    // when it went) and requests its preview frame.
+    void refresh();
+    // The frame the pane follows: the cursor frame, or the shown scene's preview frame.
+    int positionFrame() const;
 
+    // The scene preview clamps the frame into its scene and keeps it as the preview frame.
     void requestFrame(int frame);
+    // Scene preview: a drag on the picture scrubs one frame per pixel; a click without a
+    // drag plays or pauses.
+    void beginScrub();
+    void scrub(int dx);
+    void togglePlay();
     void setVisible(bool shown);
     bool isHidden() const { return hidden_; }
 
@@ -112,7 +125,7 @@ private:
     PreviewServices services_;
     const Kind& kind_;
     std::shared_ptr<Life> life_ = std::make_shared<Life>();
-    int sceneId_ = 0;
+    int scrubStart_ = 0;
     bool hidden_ = false;
     int zoom_ = 0;
 

@@ -236,6 +236,12 @@ protected:
             seek(p);
             return;
         }
+        if (scrubbing_) {
+            const int dx = static_cast<int>(std::lround(p.x() - press_.x()));
+            scrubMoved_ = scrubMoved_ || std::abs(dx) >= 4;
+            pane_.scrub(dx);
+            return;
+        }
         auto& anchors = pane_.anchors();
         if (pressed_) {
             anchors.procDrag(static_cast<int>(std::lround(p.x() - press_.x())),
@@ -250,6 +256,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         seeking_ = false;
+        if (scrubbing_) {
+            // A click without a drag plays or pauses the scene preview.
+            scrubbing_ = false;
+            if (!scrubMoved_)
+                pane_.togglePlay();
+            return;
+        }
         if (!pressed_)
             return;
         pressed_ = false;
@@ -272,6 +285,16 @@ private:
         const QPointF p = event->position();
         if (event->button() == Qt::LeftButton && pressBar(p))
             return;
+        if (&pane_.kind() != &PreviewEditComponent::preview) {
+            // The scene preview has no anchors: the picture scrubs and plays.
+            if (event->button() == Qt::LeftButton) {
+                scrubbing_ = true;
+                scrubMoved_ = false;
+                press_ = p;
+                pane_.beginScrub();
+            }
+            return;
+        }
         auto& anchors = pane_.anchors();
         pressed_ = true;
         press_ = p;
@@ -485,6 +508,8 @@ private:
     QImage picture_;
     bool pressed_ = false;
     bool seeking_ = false;
+    bool scrubbing_ = false;
+    bool scrubMoved_ = false;
     QPointF press_;
     int barHeight_ = defaultPlayerControlHeight;
     int meterWidth_ = defaultLevelMeterWidth;

@@ -176,7 +176,7 @@ TEST_F(PreviewPaneTest, ThePanesKeepTheirOwnAudioRequests)
     project->addSignal(2, 0, 90);
     PreviewEditComponent preview(project->services());
     PreviewEditComponent scene(project->services(), PreviewEditComponent::scenePreview);
-    scene.setSceneId(0);
+    scene.setScene(0);
     // Both queued behind a held walk: a request of one pane cancels none of the other's.
     RenderTest::Gate held;
     project->audio().walkingThread().post(static_cast<int>(Render::RenderTaskType::other), [&held] { held.wait(); });
@@ -189,6 +189,25 @@ TEST_F(PreviewPaneTest, ThePanesKeepTheirOwnAudioRequests)
     }));
     EXPECT_EQ(preview.meter().record.left[0], scene.meter().record.left[0]);
     EXPECT_EQ(scene.shownFrame(), 4);
+}
+
+TEST_F(PreviewPaneTest, TheScenePreviewKeepsItsOwnSceneAndFrame)
+{
+    PreviewEditComponent scene(project->services(), PreviewEditComponent::scenePreview);
+    scene.setScene(7); // no such scene: back to scene 0
+    EXPECT_EQ(project->edit().project.previewScene, 0);
+    scene.requestFrame(1000);
+    EXPECT_EQ(project->scene().previewFrame, 90) << "clamped to the scene's last frame";
+    ASSERT_TRUE(runUntil([&] { return scene.shownFrame() == 90; }));
+    EXPECT_EQ(project->scene().cursorFrame, 0) << "the edit cursor stays";
+    EXPECT_TRUE(TestSupport::imageMatches("scene-preview", shownPicture(scene), layeredSquares, 0.02f));
+    EXPECT_TRUE(scene.anchors().anchorList().empty()) << "no anchors in the scene preview";
+
+    scene.beginScrub();
+    scene.scrub(-10);
+    scene.procWheel(120);
+    EXPECT_EQ(project->scene().previewFrame, 79);
+    ASSERT_TRUE(runUntil([&] { return scene.shownFrame() == 79; }));
 }
 
 TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
