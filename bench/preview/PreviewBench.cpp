@@ -157,8 +157,8 @@ int main(int argc, char** argv)
     Render::MoviePlayerService player(edit, playback, audio, sound, {});
     int rc = 0;
     {
-        Component::PreviewPanes panes(
-            Component::PreviewServices { edit, *events, video, &audio, &player, anchors, nullptr, nullptr, nullptr });
+        Component::PreviewPanes panes(Component::PreviewServices { edit, *events, video, &audio, &player, anchors,
+            nullptr, nullptr, nullptr, [&sound](int v) { sound.setVolume(v); } });
         auto& pane = panes.preview();
         QWidget* window = panes.previewWidget();
         window->resize(984, 572); // a 960 × 540 picture at fit zoom beside the meter, over the bar

@@ -2,6 +2,7 @@
 // entry builds them.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace Edit {
@@ -40,6 +41,8 @@ struct PreviewServices {
     // The style store ("Color", "Layout") and system.conf ("Config"); may be null (defaults).
     const System::IniFile* style = nullptr;
     const System::IniFile* systemConf = nullptr;
+    // Hands a new playback volume (0 … 100) to the sound output; may be empty.
+    std::function<void(int volume)> setVolume;
 };
 
 } // namespace Component

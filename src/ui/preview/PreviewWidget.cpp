@@ -19,6 +19,8 @@
 #include "foundation/StringHelper.h"
 #include "render/MoviePlayerService.h"
 #include "ui/preview/PreviewEditComponent.h"
+#include "ui/preview/VolulmeButtonControl.h"
+#include "ui/preview/ZoomButtonControl.h"
 #include "window/StyleBrushList.h"
 
 namespace Component {
@@ -180,6 +182,8 @@ public:
             scrollBar_ = layout.find("ScrollBarSize").toInt(20);
         }
         pane_.view().setScrollBarSize(scrollBar_);
+        if (auto* player = pane.services().player)
+            volume_ = std::make_unique<VolulmeButtonControl>(*player, pane.services().setVolume);
         pane_.pictureChanged = [this] {
             takePicture();
             update();
@@ -236,6 +240,19 @@ protected:
             seek(p);
             return;
         }
+        if (smallDrag_ != SmallDrag::none) {
+            const int dx = static_cast<int>(std::lround(p.x() - press_.x()));
+            const int dy = static_cast<int>(std::lround(p.y() - press_.y()));
+            if (smallDrag_ == SmallDrag::volume) {
+                volume_->drag(dx, dy);
+                setToolTip(QString::fromStdWString(volume_->valueText()));
+            } else {
+                zoom_.drag(dx, dy);
+                setToolTip(QString::fromStdWString(zoom_.zoomText()));
+                update();
+            }
+            return;
+        }
         if (scrubbing_) {
             const int dx = static_cast<int>(std::lround(p.x() - press_.x()));
             scrubMoved_ = scrubMoved_ || std::abs(dx) >= 4;
@@ -256,6 +273,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         seeking_ = false;
+        if (smallDrag_ != SmallDrag::none) {
+            smallDrag_ = SmallDrag::none;
+            setToolTip({});
+            return;
+        }
         if (scrubbing_) {
             // A click without a drag plays or pauses the scene preview.
             scrubbing_ = false;
@@ -285,6 +307,13 @@ private:
         const QPointF p = event->position();
         if (event->button() == Qt::LeftButton && pressBar(p))
             return;
+        if (event->button() == Qt::RightButton
+            && barLayout(height() - barHeight_).zoom.adjusted(-3, -6, 3, 6).contains(p.toPoint())) {
+            smallDrag_ = SmallDrag::zoom;
+            press_ = p;
+            zoom_.pressRight();
+            return;
+        }
         if (&pane_.kind() != &PreviewEditComponent::preview) {
             // The scene preview has no anchors: the picture scrubs and plays.
             if (event->button() == Qt::LeftButton) {
@@ -350,6 +379,8 @@ private:
         QRect counter;
         QRect seek;
         std::array<QRect, PlayerNavigateControl::buttonCount> buttons;
+        QRect volume;
+        QRect zoom;
     };
     BarLayout barLayout(int top) const
     {
@@ -364,6 +395,9 @@ private:
         const int buttonsX = inner + innerW - (10 * h - 82);
         for (int i = 0; i < PlayerNavigateControl::buttonCount; ++i)
             layout.buttons[static_cast<size_t>(i)] = QRect(buttonsX + i * (h - 6), top + 6, h - 12, h - 12);
+        const int rightX = inner + innerW - (2 * h - 34);
+        layout.volume = QRect(rightX, top + 10, h - 20, h - 20);
+        layout.zoom = QRect(rightX + h - 14, top + 10, h - 20, h - 20);
         return layout;
     }
     QFont counterFont() const
@@ -403,6 +437,31 @@ private:
         for (int i = 0; i < PlayerNavigateControl::buttonCount; ++i)
             paintButton(painter, layout.buttons[static_cast<size_t>(i)], static_cast<PlayerNavigateControl::Button>(i),
                 bar->enabled(static_cast<PlayerNavigateControl::Button>(i)), bar->showsPause());
+        paintSmallButtons(painter, layout);
+    }
+    // The loudspeaker and the magnifier with a plus.
+    void paintSmallButtons(QPainter& painter, const BarLayout& layout)
+    {
+        const QColor ink = colours_.get("Text");
+        painter.setPen(QPen(ink, 1.2));
+        painter.setBrush(ink);
+        if (volume_) {
+            const QRectF v = layout.volume;
+            painter.drawPolygon(QPolygonF({ QPointF(v.left(), v.top() + v.height() * 0.35),
+                QPointF(v.left() + v.width() * 0.3, v.top() + v.height() * 0.35),
+                QPointF(v.left() + v.width() * 0.6, v.top()), QPointF(v.left() + v.width() * 0.6, v.bottom()),
+                QPointF(v.left() + v.width() * 0.3, v.top() + v.height() * 0.65),
+                QPointF(v.left(), v.top() + v.height() * 0.65) }));
+            painter.drawLine(QPointF(v.right(), v.top() + 2), QPointF(v.right(), v.bottom() - 2));
+        }
+        const QRectF z = layout.zoom;
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(z.left(), z.top(), z.width() * 0.7, z.height() * 0.7));
+        painter.drawLine(QPointF(z.left() + z.width() * 0.6, z.top() + z.height() * 0.6), z.bottomRight());
+        painter.drawLine(QPointF(z.left() + z.width() * 0.35, z.top() + 2),
+            QPointF(z.left() + z.width() * 0.35, z.top() + z.height() * 0.7 - 2));
+        painter.drawLine(QPointF(z.left() + 2, z.top() + z.height() * 0.35),
+            QPointF(z.left() + z.width() * 0.7 - 2, z.top() + z.height() * 0.35));
     }
     void paintButton(
         QPainter& painter, const QRect& box, PlayerNavigateControl::Button button, bool enabled, bool pause)
@@ -492,6 +551,19 @@ private:
             seek(p);
             return true;
         }
+        if (volume_ && layout.volume.adjusted(-3, -6, 3, 6).contains(p.toPoint())) {
+            smallDrag_ = SmallDrag::volume;
+            press_ = p;
+            volume_->press();
+            setToolTip(QString::fromStdWString(volume_->valueText()));
+            return true;
+        }
+        if (layout.zoom.adjusted(-3, -6, 3, 6).contains(p.toPoint())) {
+            smallDrag_ = SmallDrag::zoom;
+            press_ = p;
+            zoom_.pressLeft();
+            return true;
+        }
         return true;
     }
     void seek(QPointF p)
@@ -508,6 +580,10 @@ private:
     QImage picture_;
     bool pressed_ = false;
     bool seeking_ = false;
+    enum class SmallDrag { none, volume, zoom };
+    SmallDrag smallDrag_ = SmallDrag::none;
+    std::unique_ptr<VolulmeButtonControl> volume_;
+    ZoomButtonControl zoom_ { pane_.view() };
     bool scrubbing_ = false;
     bool scrubMoved_ = false;
     QPointF press_;

@@ -54,7 +54,7 @@ Edit::Scene& PreviewProject::scene() { return *edit_->findScene(0); }
 Component::PreviewServices PreviewProject::services()
 {
     return Component::PreviewServices { *edit_, *events, *video_, audio_.get(), nullptr, anchors, nullptr, &style,
-        nullptr };
+        nullptr, {} };
 }
 
 std::wstring PreviewProject::solidImage(const std::string& name, int width, int height, int r, int g, int b)

@@ -32,9 +32,12 @@
 #include "media/RasterizerStateList.h"
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
+#include "media/XAudio2Service.h"
 #include "platform/gui/MainLoop.h"
 #include "render/CacheService.h"
+#include "render/MoviePlayerService.h"
 #include "render/RenderAudioWorker.h"
+#include "render/RenderVideoPlayback.h"
 #include "render/RenderVideoWorker.h"
 #include "render/TestMediaAccess.h"
 #include "support/TempFolder.h"
@@ -112,10 +115,13 @@ int main(int argc, char** argv)
     videoSettings.anchorList = anchors;
     Render::RenderVideoWorker video(edit, std::move(videoSettings));
     Render::RenderAudioWorker audio(edit, nullptr);
+    Media::XAudio2Service sound;
+    Render::RenderVideoPlayback playback(video);
+    Render::MoviePlayerService player(edit, playback, audio, sound, {});
     {
         std::optional<Component::PreviewPanes> panes;
-        panes.emplace(
-            Component::PreviewServices { edit, *events, video, &audio, nullptr, anchors, &store, &style, &systemConf });
+        panes.emplace(Component::PreviewServices { edit, *events, video, &audio, &player, anchors, &store, &style,
+            &systemConf, [&sound](int volume) { sound.setVolume(volume); } });
         auto scene = edit.currentScene();
         if (scene->focusObject)
             edit.selectObject(scene->focusObject, true);
