@@ -4,10 +4,13 @@
 
 #include "edit/EditService.h"
 #include "edit/Scene.h"
+#include "foundation/Clipboard.h"
 #include "foundation/EventCommand.h"
 #include "foundation/EventService.h"
 #include "media/AudioBuffer.h"
+#include "media/PixelFormat.h"
 #include "media/RenderBuffer.h"
+#include "platform/gui/MainLoop.h"
 #include "render/MoviePlayerService.h"
 #include "render/RenderAudioWorker.h"
 #include "render/RenderVideoWorker.h"
@@ -182,6 +185,27 @@ void PreviewEditComponent::onVideo(int frame, Media::RenderBuffer& buffer, Ancho
     Event::EventCommand command;
     command.value = frame;
     Event::EventService::postEventCommand(kind_.frameCommand, std::move(command));
+}
+
+void PreviewEditComponent::copyFrameToClipboard(bool withAlpha)
+{
+    auto shown = scene();
+    if (!shown)
+        return;
+    const Media::PixelFormat format = withAlpha ? Media::PixelFormat::bgra8Unorm : Media::PixelFormat::bgrx8Unorm;
+    services_.video.requestRenderingFrame(Render::RenderTaskType::other, shown->id, positionFrame(),
+        [format, life = life_](int, Media::RenderBuffer& buffer, Anchor::AnchorSink*) {
+            // The image travels with the posted function: a send would wait for the main
+            // thread while this worker may hold the edit lock the main thread waits for.
+            System::Clipboard::Image image
+                = Render::RenderVideoWorker::makeClipboardImage(buffer.copyToImageBuffer(format, true));
+            Platform::Gui::MainLoop::post([image = std::move(image), life] {
+                System::Clipboard::setImage(image);
+                std::lock_guard lock(life->mutex);
+                if (life->pane && life->pane->clipboardCopied)
+                    life->pane->clipboardCopied();
+            });
+        });
 }
 
 void PreviewEditComponent::onAudio(int frame, Media::AudioBuffer& samples)

@@ -77,6 +77,12 @@ public:
     void onFrameReady(int frame);
     void onLevelReady(int frame);
     void onPlaybackChanged(int type, bool playing);
+    // The menu's image copy: the shown frame rendered again and put on the clipboard as
+    // 8-bit BGR, with alpha or without. The worker posts the picture to the main thread;
+    // it never waits for it.
+    void copyFrameToClipboard(bool withAlpha);
+    // Called on the main thread once a copied picture is on the clipboard.
+    std::function<void()> clipboardCopied;
     // The "LevelMeterOnlyPlayback" toggle of the options menu.
     void setLevelMeterOnlyPlayback(bool on);
     // The wheel moves the cursor frame by one: back for a positive delta.

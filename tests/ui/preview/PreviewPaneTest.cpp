@@ -3,6 +3,9 @@
 // two panes keep their own audio requests, and playback advances and stops.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -169,6 +172,37 @@ TEST_F(PreviewPaneTest, TheVideoReplyReturnsWhileTheMainThreadIsBusy)
         });
     ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 3; }));
+}
+
+TEST_F(PreviewPaneTest, TheImageCopyIsPostedWhileTheMainThreadIsBusy)
+{
+    PreviewEditComponent pane(project->services());
+    project->edit().setCurrentFrame(5);
+    pane.copyFrameToClipboard(true);
+    // Requests run in order: this one is delivered only after the copy's reply returned,
+    // which it would not while waiting for the blocked main thread.
+    std::promise<void> after;
+    auto done = after.get_future();
+    project->video().requestRenderingFrame(Render::RenderTaskType::other, 0, 5,
+        [&](int, Media::RenderBuffer&, Anchor::AnchorSink*) { after.set_value(); });
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+
+    bool copied = false;
+    pane.clipboardCopied = [&] {
+        copied = true;
+        Platform::Gui::MainLoop::quit();
+    };
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { Platform::Gui::MainLoop::quit(); });
+    watchdog.start(waitMs);
+    Platform::Gui::MainLoop::run();
+    ASSERT_TRUE(copied);
+    const QImage image = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(image.width(), W);
+    ASSERT_EQ(image.height(), H);
+    EXPECT_EQ(image.pixelColor(W / 2, H / 2), QColor(0, 255, 0)) << "the green square in the middle";
+    EXPECT_EQ(image.pixelColor(W / 2 - 12, H / 2), QColor(255, 0, 0));
 }
 
 TEST_F(PreviewPaneTest, ThePanesKeepTheirOwnAudioRequests)
