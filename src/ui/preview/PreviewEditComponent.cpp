@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "edit/CommandMenu.h"
+#include "edit/EditCommand.h"
 #include "edit/EditService.h"
+#include "edit/Object.h"
 #include "edit/Scene.h"
 #include "foundation/Clipboard.h"
 #include "foundation/EventCommand.h"
@@ -206,6 +209,119 @@ void PreviewEditComponent::copyFrameToClipboard(bool withAlpha)
                     life->pane->clipboardCopied();
             });
         });
+}
+
+std::vector<PreviewMenuEntry> PreviewEditComponent::contextMenu(
+    float x, float y, bool ctrl, const std::wstring& zoomChoices)
+{
+    auto& edit = services_.edit;
+    auto current = scene();
+    std::vector<PreviewMenuEntry> menu;
+    if (!current)
+        return menu;
+    if (&kind_ == &preview && !ctrl)
+        if (Preview::AnchorItem* hit = anchorControl_.hitTestAnchor(x, y)) {
+            std::shared_ptr<Edit::Object> object;
+            if (hit->index == Preview::AnchorItem::objectIndex) {
+                object = hit->object;
+            } else if (hit->index < Preview::AnchorItem::objectIndex) {
+                for (const auto& item : anchorControl_.anchorList().items())
+                    if (item.index == Preview::AnchorItem::objectIndex && item.owner == hit->owner
+                        && item.effect == hit->effect) {
+                        object = item.object;
+                        break;
+                    }
+            }
+            if (object)
+                edit.selectClickedObject(this, object, edit.clickAnchorObjectSelectGroup.get() != 0);
+        }
+    auto separator = [&menu] { menu.push_back(PreviewMenuEntry::separator()); };
+    if (&kind_ == &preview) {
+        Edit::EditCommand command(edit);
+        const int frame = current->cursorFrame;
+        if (current->selection.objects.empty()) {
+            menu.push_back(PreviewMenuEntry::command(
+                L"貼り付け", edit.objectClipboard.objects.empty(), [&edit] { Edit::EditCommand(edit).pasteObject(); }));
+            separator();
+        } else {
+            for (auto& item : Edit::CommandMenu::addEditMenuItems(edit, command))
+                menu.push_back(PreviewMenuEntry::command(item.label, item.grayed, item.action));
+            separator();
+            bool canAdd = false, canDelete = false;
+            auto targets = command.targets();
+            for (const auto& object : targets) {
+                canAdd = canAdd || object->isSectionSplitFrame(frame);
+                const int i = object->sectionIndexAtFrame(frame);
+                canDelete = canDelete
+                    || (i >= 1 && i <= static_cast<int>(object->middlePoints.size())
+                        && object->sectionStart(i) == frame);
+            }
+            menu.push_back(PreviewMenuEntry::command(
+                L"中間点を追加", !canAdd, [&edit, frame] { Edit::EditCommand(edit).createSection(frame); }));
+            menu.push_back(PreviewMenuEntry::command(
+                L"中間点を削除", !canDelete, [&edit, frame] { Edit::EditCommand(edit).deleteSection(frame); }));
+            separator();
+            for (auto& item : Edit::CommandMenu::addGroupMenuItems(edit, command))
+                menu.push_back(PreviewMenuEntry::command(item.label, item.grayed, item.action));
+            separator();
+        }
+    }
+    menu.push_back(
+        PreviewMenuEntry::command(L"クリップボードにイメージをコピー", false, [this] { copyFrameToClipboard(false); }));
+    menu.push_back(PreviewMenuEntry::command(
+        L"クリップボードにイメージをコピー(背景透過)", false, [this] { copyFrameToClipboard(true); }));
+    separator();
+    if (&kind_ == &preview) {
+        auto& video = services_.video;
+        auto toggle = [&](const wchar_t* label, bool state, std::function<void(bool)> set) {
+            menu.push_back(PreviewMenuEntry::check(label, state, [set, state] { set(!state); }));
+        };
+        toggle(L"グリッド(XY軸)の表示", video.gridXY.get() != 0,
+            [&edit](bool on) { Edit::EditCommand(edit).setGridXY(on); });
+        toggle(L"グリッド(カメラ制御)の表示", video.cameraGrid.get() != 0,
+            [&edit](bool on) { Edit::EditCommand(edit).setCameraGrid(on); });
+        toggle(L"編集視点(カメラ制御)表示", video.cameraFreeView.get() != 0,
+            [&edit](bool on) { Edit::EditCommand(edit).setCameraFreeView(on); });
+        toggle(L"クリッピングオブジェクトの視覚化", video.visibleClippingObject.get() != 0,
+            [&edit](bool on) { Edit::EditCommand(edit).setVisibleClippingObjectView(on); });
+        separator();
+    }
+    PreviewMenuEntry zoomMenu = PreviewMenuEntry::subMenu(L"拡大表示");
+    for (const auto& choice : view_.zoomMenuItems(zoomChoices))
+        zoomMenu.children.push_back(PreviewMenuEntry::check(choice.text, choice.checked, [this, value = choice.value] {
+            zoom_ = value;
+            displayZoom = value;
+            if (pictureChanged)
+                pictureChanged();
+        }));
+    zoomMenu.grayed = zoomMenu.children.empty();
+    menu.push_back(std::move(zoomMenu));
+    if (&kind_ == &preview) {
+        separator();
+        PreviewMenuEntry options = PreviewMenuEntry::subMenu(L"オプション");
+        auto flip = [&](const wchar_t* label, System::Config::Int& setting, bool rerender) {
+            const bool state = setting.get() != 0;
+            options.children.push_back(PreviewMenuEntry::check(label, state, [this, &setting, state, rerender] {
+                setting = state ? 0 : 1;
+                if (rerender)
+                    requestFrame(positionFrame());
+            }));
+        };
+        if (services_.player) {
+            const bool only = services_.player->levelMeterOnlyPlayback.get() != 0;
+            options.children.push_back(PreviewMenuEntry::check(
+                L"再生中のみ音量レベルメーターを反映", only, [this, only] { setLevelMeterOnlyPlayback(!only); }));
+        }
+        flip(L"シングルクリックでオブジェクトをフォーカス(プレビュー)", edit.singleClickFocusAnchorObject, false);
+        flip(L"クリック時にオブジェクトのグループを選択(プレビュー)", edit.clickAnchorObjectSelectGroup, false);
+        flip(L"オブジェクトのスナップ(プレビュー)", edit.anchorObjectMoveSnap, false);
+        flip(L"マウスホバー時に対象以外のアンカーを非表示", edit.mouseHoverHideOtherAnchor, false);
+        flip(L"オブジェクトの移動軌跡に点を表示", edit.displayObjectMovePoint, true);
+        flip(L"区間のアンカー表示をオブジェクトの中心位置にする", edit.displayObjectCenterAnchor, true);
+        flip(L"ショートカットキー操作の再生はシーン再生を優先", shortcutScenePlaybackPriority, false);
+        menu.push_back(std::move(options));
+    }
+    return menu;
 }
 
 void PreviewEditComponent::onAudio(int frame, Media::AudioBuffer& samples)

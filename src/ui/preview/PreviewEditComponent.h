@@ -18,6 +18,7 @@
 #include "ui/preview/LevelMeterControl.h"
 #include "ui/preview/PlayerNavigateControl.h"
 #include "ui/preview/PreviewControl.h"
+#include "ui/preview/PreviewMenuEntry.h"
 #include "ui/preview/PreviewServices.h"
 
 namespace Media {
@@ -83,6 +84,10 @@ public:
     void copyFrameToClipboard(bool withAlpha);
     // Called on the main thread once a copied picture is on the clipboard.
     std::function<void()> clipboardCopied;
+    // The preview's context menu for a right click at (x, y) of the view: a click on an
+    // object's anchor first selects that object (not with Ctrl held). zoomChoices is the
+    // system.conf "PreviewZoom" list.
+    std::vector<PreviewMenuEntry> contextMenu(float x, float y, bool ctrl, const std::wstring& zoomChoices);
     // The "LevelMeterOnlyPlayback" toggle of the options menu.
     void setLevelMeterOnlyPlayback(bool on);
     // The wheel moves the cursor frame by one: back for a positive delta.

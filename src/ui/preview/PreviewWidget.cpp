@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
@@ -21,6 +22,7 @@
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/VolulmeButtonControl.h"
 #include "ui/preview/ZoomButtonControl.h"
+#include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
 
 namespace Component {
@@ -294,6 +296,39 @@ protected:
         anchors.procMouseMove(static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
     }
     void leaveEvent(QEvent*) override { pane_.anchors().procMouseLeave(); }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        if (event->pos().y() >= height() - barHeight_)
+            return;
+        std::wstring zoomChoices;
+        if (const System::IniFile* systemConf = pane_.services().systemConf)
+            zoomChoices = systemConf->getSection("Config").find("PreviewZoom").toString(L"");
+        const auto entries = pane_.contextMenu(static_cast<float>(event->pos().x()),
+            static_cast<float>(event->pos().y()), event->modifiers() & Qt::ControlModifier, zoomChoices);
+        Window::PopupMenu menu;
+        fillMenu(menu, entries);
+        menu.show();
+        update();
+    }
+    static void fillMenu(Window::BaseMenu& menu, const std::vector<PreviewMenuEntry>& entries)
+    {
+        int position = 0;
+        for (const auto& entry : entries) {
+            if (entry.label.empty()) {
+                menu.insertSeparator();
+            } else if (!entry.children.empty() || (entry.action == nullptr && entry.grayed)) {
+                Window::BaseMenu sub(menu, entry.label);
+                fillMenu(sub, entry.children);
+            } else {
+                const auto item = menu.insertItem(entry.label, entry.action);
+                if (entry.checkable)
+                    item.setChecked(entry.checked);
+            }
+            if (entry.grayed)
+                menu.enableByPosition(position, false);
+            ++position;
+        }
+    }
     void wheelEvent(QWheelEvent* event) override { pane_.procWheel(event->angleDelta().y()); }
     void keyPressEvent(QKeyEvent* event) override
     {

@@ -149,6 +149,40 @@ TEST_F(PreviewPaneTest, ACursorMoveShowsTheRenderedFrameWithItsAnchorsConvertedO
     EXPECT_EQ(pane.shownTime(), 5.0 / 30);
 }
 
+TEST_F(PreviewPaneTest, TheContextMenuFollowsTheSelectionAndFlipsTheOptions)
+{
+    PreviewEditComponent pane(project->services());
+    auto find = [](const std::vector<Component::PreviewMenuEntry>& menu, const std::wstring& label) {
+        for (const auto& entry : menu)
+            if (entry.label == label)
+                return entry;
+        return Component::PreviewMenuEntry {};
+    };
+    auto menu = pane.contextMenu(-100, -100, false, L"0,50,100");
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(menu[0].label, L"貼り付け");
+    EXPECT_TRUE(menu[0].grayed) << "the object clipboard is empty";
+    EXPECT_TRUE(find(menu, L"中間点を追加").label.empty()) << "no mid-point items without a selection";
+    const auto zoom = find(menu, L"拡大表示");
+    ASSERT_EQ(zoom.children.size(), 3u);
+    EXPECT_TRUE(zoom.children[0].checked) << "the fit size is the current zoom";
+
+    project->edit().setCurrentFrame(5);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 5; }));
+    project->scene().selection.objects.push_back(red);
+    menu = pane.contextMenu(-100, -100, false, L"");
+    EXPECT_FALSE(find(menu, L"中間点を追加").grayed) << "frame 5 lies inside the object's section";
+    EXPECT_TRUE(find(menu, L"中間点を削除").grayed) << "no boundary at frame 5";
+    EXPECT_TRUE(find(menu, L"拡大表示").grayed) << "no zoom choices";
+
+    const bool snap = project->edit().anchorObjectMoveSnap.get() != 0;
+    auto options = find(menu, L"オプション").children;
+    const auto flip = find(options, L"オブジェクトのスナップ(プレビュー)");
+    EXPECT_EQ(flip.checked, snap);
+    flip.action();
+    EXPECT_EQ(project->edit().anchorObjectMoveSnap.get() != 0, !snap);
+}
+
 TEST_F(PreviewPaneTest, AHiddenPaneRequestsNothingAndShowingItRequestsTheCursorFrame)
 {
     PreviewEditComponent pane(project->services());
