@@ -1,6 +1,6 @@
 // Component::PreviewPanes: what the program entry builds the preview panes with: the
-// preview pane and the scene preview pane over the given services, each with the window
-// it shows itself in, ready to be docked.
+// preview pane, the scene preview pane and the scene list over the given services, each
+// with the window it shows itself in, ready to be docked.
 //
 // Order at start-up: make the anchor list first and install it in the video worker's
 // settings (RenderVideoWorker::Settings::anchorList), build the workers and the movie
@@ -17,6 +17,8 @@ namespace Component {
 
 class PreviewEditComponent;
 class PreviewWidget;
+class SceneListComponent;
+class SceneListWidget;
 
 class PreviewPanes {
 public:
@@ -31,15 +33,19 @@ public:
 
     PreviewEditComponent& preview() { return *preview_; }
     PreviewEditComponent& scenePreview() { return *scenePreview_; }
+    SceneListComponent& sceneList() { return *sceneList_; }
     // The panes' windows, without a parent until the shell docks them.
     QWidget* previewWidget() const;
     QWidget* scenePreviewWidget() const;
+    QWidget* sceneListWidget() const;
 
 private:
     std::unique_ptr<PreviewEditComponent> preview_;
     std::unique_ptr<PreviewEditComponent> scenePreview_;
     std::unique_ptr<PreviewWidget> previewWidget_;
     std::unique_ptr<PreviewWidget> scenePreviewWidget_;
+    std::unique_ptr<SceneListComponent> sceneList_;
+    std::unique_ptr<SceneListWidget> sceneListWidget_;
 };
 
 } // namespace Component

@@ -41,6 +41,7 @@ public:
     SceneListComponent& operator=(const SceneListComponent&) = delete;
 
     void rebuild();
+    Edit::EditService& editService() const { return edit_; }
     const std::vector<SceneButton>& buttons() const { return buttons_; }
     int buttonHeight() const { return itemHeight_ + 2; }
 

@@ -129,6 +129,11 @@ int main(int argc, char** argv)
         window->setWindowTitle(QStringLiteral("preview"));
         window->resize(720, 460);
         window->show();
+        QWidget* scenes = panes->sceneListWidget();
+        scenes->setWindowTitle(QStringLiteral("scenes"));
+        scenes->move(740, 0);
+        scenes->resize(260, 200);
+        scenes->show();
         edit.setCurrentFrame(frame);
         panes->preview().requestFrame(frame);
         Platform::Gui::MainLoop::run();
