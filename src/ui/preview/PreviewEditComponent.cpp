@@ -109,6 +109,21 @@ void PreviewEditComponent::refresh()
     requestFrame(positionFrame());
 }
 
+std::vector<PreviewMenuEntry> PreviewEditComponent::sceneChoices()
+{
+    std::vector<PreviewMenuEntry> choices;
+    auto shown = scene();
+    auto scenes = services_.edit.project.getSceneList();
+    std::stable_sort(
+        scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return a->displayOrder < b->displayOrder; });
+    for (const auto& candidate : scenes)
+        choices.push_back(PreviewMenuEntry::check(candidate->name, candidate == shown, [this, id = candidate->id] {
+            setScene(id);
+            refresh();
+        }));
+    return choices;
+}
+
 int PreviewEditComponent::positionFrame() const
 {
     auto shown = scene();

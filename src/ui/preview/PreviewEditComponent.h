@@ -58,6 +58,9 @@ public:
     // Scene preview: pauses its playback, takes the project's preview scene again (scene 0
     // when it went) and requests its preview frame.
     void refresh();
+    // Scene preview: one radio entry per scene in display order, the shown one checked;
+    // choosing one shows that scene.
+    std::vector<PreviewMenuEntry> sceneChoices();
     // The frame the pane follows: the cursor frame, or the shown scene's preview frame.
     int positionFrame() const;
 

@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QWidget>
 
+#include "edit/Project.h"
 #include "edit/Scene.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
@@ -182,6 +183,7 @@ public:
             barHeight_ = layout.find("PlayerControlHeight").toInt(defaultPlayerControlHeight);
             meterWidth_ = layout.find("LevelMeterWidth").toInt(defaultLevelMeterWidth);
             scrollBar_ = layout.find("ScrollBarSize").toInt(20);
+            titleHeight_ = layout.find("ListItemHeight").toInt(20);
         }
         pane_.view().setScrollBarSize(scrollBar_);
         if (auto* player = pane.services().player)
@@ -212,8 +214,11 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const int videoW = std::max(width() - meterWidth_, 1), videoH = std::max(height() - barHeight_, 1);
+        const int videoW = std::max(width() - meterWidth_, 1),
+                  videoH = std::max(height() - barHeight_ - titleHeight(), 1);
         painter.fillRect(rect(), colours_.get("Background", QColor(32, 32, 32)));
+        paintTitle(painter);
+        painter.translate(0, titleHeight());
         painter.fillRect(0, 0, videoW, videoH, colours_.get("OutsideDisplay", QColor(16, 16, 16)));
         auto& view = pane_.view();
         view.setViewSize(videoW, videoH);
@@ -342,6 +347,11 @@ private:
         const QPointF p = event->position();
         if (event->button() == Qt::LeftButton && pressBar(p))
             return;
+        if (p.y() < titleHeight()) {
+            if (event->button() == Qt::LeftButton)
+                showSceneMenu();
+            return;
+        }
         if (event->button() == Qt::RightButton
             && barLayout(height() - barHeight_).zoom.adjusted(-3, -6, 3, 6).contains(p.toPoint())) {
             smallDrag_ = SmallDrag::zoom;
@@ -398,6 +408,27 @@ private:
         for (const auto& band : meter.bands())
             painter.fillRect(band.left, band.top, band.width, band.bottom - band.top, colours_.get(band.brush));
         painter.restore();
+    }
+    // The scene preview's title bar: the shown scene's name; a click opens the scene choice.
+    int titleHeight() const { return &pane_.kind() == &PreviewEditComponent::preview ? 0 : titleHeight_; }
+    void paintTitle(QPainter& painter)
+    {
+        if (!titleHeight())
+            return;
+        painter.fillRect(0, 0, width(), titleHeight(), colours_.get("TitleHeader", QColor(44, 44, 44)));
+        auto shown = pane_.scene();
+        painter.setPen(colours_.get("Text"));
+        const QString name = shown ? QString::fromStdWString(shown->name) : QStringLiteral("シーン再生");
+        painter.drawText(QRect(6, 0, width() - 12, titleHeight()), Qt::AlignVCenter,
+            QFontMetrics(font()).elidedText(name, Qt::ElideRight, width() - 12));
+    }
+    void showSceneMenu()
+    {
+        Window::PopupMenu menu;
+        for (const auto& entry : pane_.sceneChoices())
+            menu.insertItem(entry.label, entry.action).setRadioCheck().setChecked(entry.checked);
+        menu.show();
+        update();
     }
     int thresholdYellow() const
     {
@@ -625,6 +656,7 @@ private:
     int barHeight_ = defaultPlayerControlHeight;
     int meterWidth_ = defaultLevelMeterWidth;
     int scrollBar_ = 20;
+    int titleHeight_ = 20;
 };
 
 PreviewWidget::PreviewWidget(PreviewEditComponent& pane, QWidget* parent)

@@ -276,6 +276,25 @@ TEST_F(PreviewPaneTest, TheScenePreviewKeepsItsOwnSceneAndFrame)
     scene.procWheel(120);
     EXPECT_EQ(project->scene().previewFrame, 79);
     ASSERT_TRUE(runUntil([&] { return scene.shownFrame() == 79; }));
+
+    // The scene choice lists the scenes in display order and shows the chosen one.
+    {
+        Edit::UpdateSection section(project->edit());
+        auto other = project->edit().project.getOrCreateScene(1);
+        other->name = L"other";
+        other->displayOrder = 1;
+        other->width = W;
+        other->height = H;
+    }
+    auto choices = scene.sceneChoices();
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_TRUE(choices[0].checked);
+    EXPECT_EQ(choices[1].label, L"other");
+    choices[1].action();
+    EXPECT_EQ(project->edit().project.previewScene, 1);
+    ASSERT_TRUE(runUntil([&] { return scene.shownFrame() == 0; }));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("other-scene", shownPicture(scene), TestSupport::uniform({ 0, 0, 0, 0 }), 0.01f));
 }
 
 TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
