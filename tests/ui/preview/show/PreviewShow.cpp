@@ -134,6 +134,12 @@ int main(int argc, char** argv)
         scenes->move(740, 0);
         scenes->resize(260, 200);
         scenes->show();
+        QWidget* scenePreview = panes->scenePreviewWidget();
+        scenePreview->setWindowTitle(QStringLiteral("scene preview"));
+        scenePreview->move(740, 230);
+        scenePreview->resize(280, 230);
+        scenePreview->show();
+        panes->scenePreview().refresh();
         edit.setCurrentFrame(frame);
         panes->preview().requestFrame(frame);
         Platform::Gui::MainLoop::run();
