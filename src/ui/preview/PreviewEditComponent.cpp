@@ -70,6 +70,8 @@ PreviewEditComponent::PreviewEditComponent(PreviewServices services, const Kind&
     if (&kind_ == &preview)
         navigation_ = std::make_unique<PlayerNavigateControl>(
             services_.edit, services_.events, services_.player, [this] { return hidden_; });
+    else
+        sceneNavigation_ = std::make_unique<SceneNavigateControl>(*this, services_.events, services_.player);
 }
 
 PreviewEditComponent::~PreviewEditComponent()
@@ -168,6 +170,8 @@ void PreviewEditComponent::requestFrame(int frame)
     if (&kind_ != &preview) {
         frame = std::clamp(frame, 0, std::max(shown->lastFrame, 0));
         shown->previewFrame = frame;
+        if (sceneNavigation_)
+            sceneNavigation_->updateState();
     }
     const int32_t sceneId = shown->id;
     services_.video.requestRenderingFrame(
@@ -369,6 +373,8 @@ void PreviewEditComponent::onFrameReady(int frame)
         meter_.record.right = levels.right;
         if (navigation_)
             navigation_->updateState();
+        if (sceneNavigation_)
+            sceneNavigation_->updateState();
         if (levelsChanged)
             levelsChanged();
     } else {

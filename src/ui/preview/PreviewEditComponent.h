@@ -20,6 +20,7 @@
 #include "ui/preview/PreviewControl.h"
 #include "ui/preview/PreviewMenuEntry.h"
 #include "ui/preview/PreviewServices.h"
+#include "ui/preview/SceneNavigateControl.h"
 
 namespace Media {
 class AudioBuffer;
@@ -105,6 +106,8 @@ public:
     LevelMeterControl& meter() { return meter_; }
     // The navigation bar under the picture (the preview pane's only).
     PlayerNavigateControl* navigation() { return navigation_.get(); }
+    // The scene preview's reduced bar.
+    SceneNavigateControl* sceneNavigation() { return sceneNavigation_.get(); }
     // The picture on screen, taken once per new frame (the view converts it).
     Media::LockedImage& frameImage() { return *shownImage_; }
     // The frame on screen, -1 before the first.
@@ -158,6 +161,7 @@ private:
     PreviewControl view_;
     LevelMeterControl meter_;
     std::unique_ptr<PlayerNavigateControl> navigation_;
+    std::unique_ptr<SceneNavigateControl> sceneNavigation_;
 };
 
 } // namespace Component

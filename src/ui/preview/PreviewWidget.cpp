@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -195,6 +196,8 @@ public:
         pane_.levelsChanged = [this] { update(); };
         if (auto* bar = pane_.navigation())
             bar->repaint = [this] { update(); };
+        if (auto* bar = pane_.sceneNavigation())
+            bar->repaint = [this] { update(); };
         pane_.anchors().repaint = [this] { update(); };
         resize(640, 420);
     }
@@ -204,6 +207,8 @@ public:
         pane_.levelsChanged = nullptr;
         pane_.anchors().repaint = nullptr;
         if (auto* bar = pane_.navigation())
+            bar->repaint = nullptr;
+        if (auto* bar = pane_.sceneNavigation())
             bar->repaint = nullptr;
     }
 
@@ -440,6 +445,43 @@ private:
         const auto* player = pane_.services().player;
         return player ? player->levelMeterThresholdRed.get() : -3;
     }
+    // Either pane's navigation bar as the drawing and the input see it.
+    struct Bar {
+        const SeekBarState* seek = nullptr;
+        int buttons = 0;
+        std::function<bool(int)> enabled;
+        bool pause = false;
+        std::function<void(int)> click;
+        std::function<void(int)> seekTo;
+        double counter = 0;
+        bool scene = false;
+    };
+    std::optional<Bar> bar() const
+    {
+        Bar view;
+        if (PlayerNavigateControl* main = pane_.navigation()) {
+            view.seek = &main->seekBar();
+            view.buttons = PlayerNavigateControl::buttonCount;
+            view.enabled = [main](int i) { return main->enabled(static_cast<PlayerNavigateControl::Button>(i)); };
+            view.pause = main->showsPause();
+            view.click = [main](int i) { main->click(static_cast<PlayerNavigateControl::Button>(i)); };
+            view.seekTo = [main](int frame) { main->seekTo(frame); };
+            view.counter = main->counterValue();
+            return view;
+        }
+        if (SceneNavigateControl* reduced = pane_.sceneNavigation()) {
+            view.seek = &reduced->seekBar();
+            view.buttons = SceneNavigateControl::buttonCount;
+            view.enabled = [reduced](int i) { return reduced->enabled(static_cast<SceneNavigateControl::Button>(i)); };
+            view.pause = reduced->showsPause();
+            view.click = [reduced](int i) { reduced->click(static_cast<SceneNavigateControl::Button>(i)); };
+            view.seekTo = [reduced](int frame) { reduced->seekTo(frame); };
+            view.counter = reduced->counterValue();
+            view.scene = true;
+            return view;
+        }
+        return std::nullopt;
+    }
     // The navigation bar's pieces, in the bar's coordinates (the bar starts at y = top).
     struct BarLayout {
         QRect counter;
@@ -447,6 +489,7 @@ private:
         std::array<QRect, PlayerNavigateControl::buttonCount> buttons;
         QRect volume;
         QRect zoom;
+        QRect sceneChoice;
     };
     BarLayout barLayout(int top) const
     {
@@ -457,13 +500,18 @@ private:
         BarLayout layout;
         layout.counter = QRect(inner, top, counterW, h);
         const int seekX = counterW + 8;
-        layout.seek = QRect(inner + seekX, top, std::max(innerW - (10 * h - 76) - seekX, 0), h);
-        const int buttonsX = inner + innerW - (10 * h - 82);
+        // The scene preview's bar has four buttons and the scene choice at the right.
+        const bool scene = pane_.sceneNavigation() != nullptr;
+        const int seekRight = scene ? 7 * h - 66 : 10 * h - 76;
+        layout.seek = QRect(inner + seekX, top, std::max(innerW - seekRight - seekX, 0), h);
+        const int buttonsX = inner + innerW - (scene ? 7 * h - 72 : 10 * h - 82);
         for (int i = 0; i < PlayerNavigateControl::buttonCount; ++i)
             layout.buttons[static_cast<size_t>(i)] = QRect(buttonsX + i * (h - 6), top + 6, h - 12, h - 12);
-        const int rightX = inner + innerW - (2 * h - 34);
+        const int rightX = inner + innerW - (scene ? 3 * h - 48 : 2 * h - 34);
         layout.volume = QRect(rightX, top + 10, h - 20, h - 20);
         layout.zoom = QRect(rightX + h - 14, top + 10, h - 20, h - 20);
+        if (scene)
+            layout.sceneChoice = QRect(rightX + 2 * h - 28, top + 10, h - 20, h - 20);
         return layout;
     }
     QFont counterFont() const
@@ -477,13 +525,13 @@ private:
         const BarLayout layout = barLayout(top);
         painter.setFont(counterFont());
         painter.setPen(colours_.get("Text", QColor(230, 230, 230)));
-        PlayerNavigateControl* bar = pane_.navigation();
-        const double seconds = bar ? bar->counterValue() : pane_.shownTime();
+        const std::optional<Bar> bar = this->bar();
+        const double seconds = bar ? bar->counter : pane_.shownTime();
         painter.drawText(layout.counter, Qt::AlignCenter, QString::fromStdWString(System::formatTimeCode(seconds)));
         if (!bar)
             return;
         // Seek bar: the track, the visible frames, the selection and the cursor's thumb.
-        const SeekBarState& seek = bar->seekBar();
+        const SeekBarState& seek = *bar->seek;
         const QRect track = layout.seek.adjusted(6, layout.seek.height() / 2 - 2, -6, -(layout.seek.height() / 2 - 2));
         auto xOf = [&](int frame) {
             const int span = std::max(seek.maximum - seek.minimum, 1);
@@ -500,10 +548,20 @@ private:
                 colours_.get("TrackBarRange"));
         painter.fillRect(
             QRect(xOf(seek.position) - 3, layout.seek.top() + 6, 7, layout.seek.height() - 12), colours_.get("Text"));
-        for (int i = 0; i < PlayerNavigateControl::buttonCount; ++i)
+        for (int i = 0; i < bar->buttons; ++i)
             paintButton(painter, layout.buttons[static_cast<size_t>(i)], static_cast<PlayerNavigateControl::Button>(i),
-                bar->enabled(static_cast<PlayerNavigateControl::Button>(i)), bar->showsPause());
+                bar->enabled(i), bar->pause);
         paintSmallButtons(painter, layout);
+        if (bar->scene) {
+            // The list glyph of the scene choice.
+            const QRectF c = layout.sceneChoice;
+            painter.setPen(QPen(colours_.get("Text"), 1.5));
+            for (double y : { 0.2, 0.5, 0.8 }) {
+                painter.drawLine(QPointF(c.left() + 0.4 * c.width(), c.top() + y * c.height()),
+                    QPointF(c.left() + 0.8 * c.width(), c.top() + y * c.height()));
+                painter.drawPoint(QPointF(c.left() + 0.2 * c.width(), c.top() + y * c.height()));
+            }
+        }
     }
     // The loudspeaker and the magnifier with a plus.
     void paintSmallButtons(QPainter& painter, const BarLayout& layout)
@@ -600,18 +658,22 @@ private:
     // A press on the bar: a button or the seek bar; false when it missed both.
     bool pressBar(QPointF p)
     {
-        PlayerNavigateControl* bar = pane_.navigation();
+        const std::optional<Bar> bar = this->bar();
         const int top = height() - barHeight_;
         if (!bar || p.y() < top)
             return false;
         const BarLayout layout = barLayout(top);
-        for (int i = 0; i < PlayerNavigateControl::buttonCount; ++i)
+        for (int i = 0; i < bar->buttons; ++i)
             if (layout.buttons[static_cast<size_t>(i)].contains(p.toPoint())) {
-                if (bar->enabled(static_cast<PlayerNavigateControl::Button>(i)))
-                    bar->click(static_cast<PlayerNavigateControl::Button>(i));
+                if (bar->enabled(i))
+                    bar->click(i);
                 update();
                 return true;
             }
+        if (bar->scene && layout.sceneChoice.adjusted(-3, -6, 3, 6).contains(p.toPoint())) {
+            showSceneMenu();
+            return true;
+        }
         if (layout.seek.contains(p.toPoint())) {
             seeking_ = true;
             seek(p);
@@ -634,9 +696,11 @@ private:
     }
     void seek(QPointF p)
     {
-        PlayerNavigateControl* bar = pane_.navigation();
+        const std::optional<Bar> bar = this->bar();
+        if (!bar)
+            return;
         const QRect track = barLayout(height() - barHeight_).seek.adjusted(6, 0, -6, 0);
-        const SeekBarState& state = bar->seekBar();
+        const SeekBarState& state = *bar->seek;
         const double ratio = std::clamp((p.x() - track.left()) / std::max(track.width(), 1), 0.0, 1.0);
         bar->seekTo(state.minimum + static_cast<int>(std::lround(ratio * (state.maximum - state.minimum))));
     }

@@ -270,6 +270,18 @@ TEST_F(PreviewPaneTest, TheScenePreviewKeepsItsOwnSceneAndFrame)
     EXPECT_EQ(project->scene().cursorFrame, 0) << "the edit cursor stays";
     EXPECT_TRUE(TestSupport::imageMatches("scene-preview", shownPicture(scene), layeredSquares, 0.02f));
     EXPECT_TRUE(scene.anchors().anchorList().empty()) << "no anchors in the scene preview";
+    auto* bar = scene.sceneNavigation();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->seekBar().position, 90);
+    EXPECT_EQ(bar->seekBar().maximum, 90);
+    EXPECT_FALSE(bar->enabled(Component::SceneNavigateControl::nextFrame)) << "at the last frame";
+    EXPECT_TRUE(bar->enabled(Component::SceneNavigateControl::previousFrame));
+    EXPECT_DOUBLE_EQ(bar->counterValue(), 3.0);
+    bar->click(Component::SceneNavigateControl::previousFrame);
+    bar->click(Component::SceneNavigateControl::nextFrame);
+    bar->seekTo(90);
+    EXPECT_EQ(project->scene().previewFrame, 90);
+    EXPECT_EQ(scene.navigation(), nullptr) << "the full bar is the preview's";
 
     scene.beginScrub();
     scene.scrub(-10);
