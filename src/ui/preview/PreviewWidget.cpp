@@ -532,6 +532,9 @@ private:
             return;
         // Seek bar: the track, the visible frames, the selection and the cursor's thumb.
         const SeekBarState& seek = *bar->seek;
+        // A pane too narrow for the seek bar shows none rather than one over the buttons.
+        painter.save();
+        painter.setClipRect(layout.seek);
         const QRect track = layout.seek.adjusted(6, layout.seek.height() / 2 - 2, -6, -(layout.seek.height() / 2 - 2));
         auto xOf = [&](int frame) {
             const int span = std::max(seek.maximum - seek.minimum, 1);
@@ -548,6 +551,7 @@ private:
                 colours_.get("TrackBarRange"));
         painter.fillRect(
             QRect(xOf(seek.position) - 3, layout.seek.top() + 6, 7, layout.seek.height() - 12), colours_.get("Text"));
+        painter.restore();
         for (int i = 0; i < bar->buttons; ++i)
             paintButton(painter, layout.buttons[static_cast<size_t>(i)], static_cast<PlayerNavigateControl::Button>(i),
                 bar->enabled(i), bar->pause);
