@@ -75,12 +75,12 @@ bool runUntilShown(Event::EventService& events, const void* key)
     events.frameReady.add(key, [&shown](int pane, int) {
         if (pane == 1) {
             shown = true;
-            Platform::Gui::MainLoop::quit();
+            QCoreApplication::exit(0);
         }
     });
     QTimer watchdog;
     watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { Platform::Gui::MainLoop::quit(); });
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(0); });
     watchdog.start(60000);
     Platform::Gui::MainLoop::run();
     events.frameReady.remove(key);
@@ -210,7 +210,7 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         QTimer end;
         end.setSingleShot(true);
-        QObject::connect(&end, &QTimer::timeout, [] { Platform::Gui::MainLoop::quit(); });
+        QObject::connect(&end, &QTimer::timeout, [] { QCoreApplication::exit(0); });
         player.play(Render::RenderTaskType::mainPlay, false);
         clock.start();
         end.start(playSeconds * 1000);

@@ -78,7 +78,8 @@ Rgba layeredSquares(uint32_t x, uint32_t y)
 class PreviewPaneTest : public MediaTest::MediaGpuFixture {
 protected:
     // Runs the main loop until done holds after a frame or levels reached a pane; false
-    // when it does not within the time-out.
+    // when it does not within the time-out. The loop is left at once (a posted quit left
+    // over from a second check would end the next run).
     bool runUntil(const std::function<bool()>& done)
     {
         if (done())
@@ -86,7 +87,7 @@ protected:
         auto& events = *project->events;
         auto check = [&done] {
             if (done())
-                Platform::Gui::MainLoop::quit();
+                QCoreApplication::exit(0);
         };
         events.frameReady.add(this, [check](int, int) { check(); });
         events.levelReady.add(this, [check](int, int) { check(); });
@@ -95,7 +96,7 @@ protected:
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [&expired] {
             expired = true;
-            Platform::Gui::MainLoop::quit();
+            QCoreApplication::exit(0);
         });
         watchdog.start(waitMs);
         Platform::Gui::MainLoop::run();
@@ -224,11 +225,11 @@ TEST_F(PreviewPaneTest, TheImageCopyIsPostedWhileTheMainThreadIsBusy)
     bool copied = false;
     pane.clipboardCopied = [&] {
         copied = true;
-        Platform::Gui::MainLoop::quit();
+        QCoreApplication::exit(0);
     };
     QTimer watchdog;
     watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { Platform::Gui::MainLoop::quit(); });
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(0); });
     watchdog.start(waitMs);
     Platform::Gui::MainLoop::run();
     ASSERT_TRUE(copied);
@@ -325,6 +326,11 @@ TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
     std::vector<int> frames;
     std::vector<float> peaks;
     bool stopped = false;
+    float meterAtStop = 0;
+    project->events->playbackChanged.add(&frames, [&](int, bool playing) {
+        if (!playing)
+            meterAtStop = pane.meter().record.left[0];
+    });
     int framesAfterStop = 0;
     project->events->frameReady.add(&frames, [&](int, int) {
         if (stopped)
@@ -340,6 +346,7 @@ TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
     EXPECT_FALSE(player.isPlaying());
     QCoreApplication::processEvents();
     project->events->frameReady.remove(&frames);
+    project->events->playbackChanged.remove(&frames);
 
     ASSERT_GE(frames.size(), 2u);
     for (size_t i = 1; i < frames.size(); ++i)
@@ -347,7 +354,7 @@ TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
     EXPECT_GT(pane.shownTime(), 1.9);
     EXPECT_TRUE(std::any_of(peaks.begin(), peaks.end(), [](float p) { return p > -60; })) << "the meter moved";
     EXPECT_EQ(framesAfterStop, 0);
-    EXPECT_EQ(pane.meter().record.left[0], -60) << "the meter falls back when playback ends";
+    EXPECT_EQ(meterAtStop, -60) << "the meter falls back when playback ends";
     EXPECT_TRUE(pane.anchors().anchorList().empty()) << "no anchors during playback";
 }
 
