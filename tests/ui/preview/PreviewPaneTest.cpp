@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <array>
 #include <chrono>
 #include <future>
 #include <vector>
@@ -308,6 +309,31 @@ TEST_F(PreviewPaneTest, TheScenePreviewKeepsItsOwnSceneAndFrame)
     ASSERT_TRUE(runUntil([&] { return scene.shownFrame() == 0; }));
     EXPECT_TRUE(
         TestSupport::imageMatches("other-scene", shownPicture(scene), TestSupport::uniform({ 0, 0, 0, 0 }), 0.01f));
+}
+
+TEST_F(PreviewPaneTest, LevelsOnlyDuringPlaybackSilenceTheMeterAndSkipStillAudio)
+{
+    project->addSignal(2, 0, 90);
+    TestSupport::AudioDriver driver { "dummy" };
+    Media::XAudio2Service sound;
+    Render::RenderVideoPlayback playback(project->video());
+    Render::MoviePlayerService player(project->edit(), playback, project->audio(), sound, {});
+    auto services = project->services();
+    services.player = &player;
+    PreviewEditComponent pane(services);
+    pane.requestFrame(4);
+    ASSERT_TRUE(runUntil([&] { return pane.meter().record.left[0] > -60 && pane.shownFrame() == 4; }));
+
+    pane.setLevelMeterOnlyPlayback(true);
+    EXPECT_EQ(pane.meter().record.left, (std::array<float, 4> { -60, -60, -60, -60 }));
+    EXPECT_EQ(pane.meter().record.right, (std::array<float, 4> { -60, -60, -60, -60 }));
+    // The next still comes without levels: the meter stays silent.
+    pane.requestFrame(6);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 6; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane.meter().record.left[0], -60);
+    pane.setLevelMeterOnlyPlayback(false);
+    ASSERT_TRUE(runUntil([&] { return pane.meter().record.left[0] > -60; }));
 }
 
 TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
