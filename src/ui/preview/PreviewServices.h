@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Edit {
 class EditService;
@@ -42,7 +44,10 @@ struct PreviewServices {
     const System::IniFile* style = nullptr;
     const System::IniFile* systemConf = nullptr;
     // Hands a new playback volume (0 … 100) to the sound output; may be empty.
-    std::function<void(int volume)> setVolume;
+    std::function<void(int volume)> setVolume = {};
+    // Queues dropped plug-in and script files for installation (the module service's
+    // install request); may be empty: such drops are refused.
+    std::function<void(const std::vector<std::wstring>& paths)> installFiles = {};
 };
 
 } // namespace Component

@@ -9,11 +9,15 @@
 #include <optional>
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QUrl>
 #include <QWidget>
 
 #include "edit/Project.h"
@@ -21,6 +25,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 #include "render/MoviePlayerService.h"
+#include "ui/preview/PreviewDropTarget.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/VolulmeButtonControl.h"
 #include "ui/preview/ZoomButtonControl.h"
@@ -178,6 +183,7 @@ public:
     {
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
+        setAcceptDrops(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
         if (const System::IniFile* style = pane.services().style) {
             const auto layout = style->getSection("Layout");
@@ -338,6 +344,32 @@ protected:
                 menu.enableByPosition(position, false);
             ++position;
         }
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (&pane_.kind() != &PreviewEditComponent::preview)
+            return;
+        const std::wstring hint = drops_.dropOver(droppedPaths(event->mimeData()));
+        if (hint.empty())
+            return;
+        setToolTip(QString::fromStdWString(hint));
+        event->acceptProposedAction();
+    }
+    void dragLeaveEvent(QDragLeaveEvent*) override { setToolTip({}); }
+    void dropEvent(QDropEvent* event) override
+    {
+        setToolTip({});
+        if (drops_.drop(droppedPaths(event->mimeData())))
+            event->acceptProposedAction();
+    }
+    static std::vector<std::wstring> droppedPaths(const QMimeData* data)
+    {
+        std::vector<std::wstring> paths;
+        if (data && data->hasUrls())
+            for (const QUrl& url : data->urls())
+                if (url.isLocalFile())
+                    paths.push_back(url.toLocalFile().toStdWString());
+        return paths;
     }
     void wheelEvent(QWheelEvent* event) override { pane_.procWheel(event->angleDelta().y()); }
     void keyPressEvent(QKeyEvent* event) override
@@ -718,6 +750,7 @@ private:
     SmallDrag smallDrag_ = SmallDrag::none;
     std::unique_ptr<VolulmeButtonControl> volume_;
     ZoomButtonControl zoom_ { pane_.view() };
+    PreviewDropTarget drops_ { pane_.services() };
     bool scrubbing_ = false;
     bool scrubMoved_ = false;
     QPointF press_;
