@@ -1,5 +1,6 @@
 #include "ui/preview/PreviewPanes.h"
 
+#include "edit/EditService.h"
 #include "foundation/IniFile.h"
 #include "ui/preview/AnchorList.h"
 #include "ui/preview/PreviewEditComponent.h"
@@ -23,6 +24,11 @@ PreviewPanes::PreviewPanes(PreviewServices services)
           services.style ? services.style->getSection("Layout").find("ListItemHeight").toInt(20) : 20))
     , sceneListWidget_(std::make_unique<SceneListWidget>(*sceneList_, services.style))
 {
+    // A file can become a scene's object when the catalogue names an input effect for it.
+    sceneList_->isObjectFile = [&edit = services.edit](const std::wstring& path) {
+        const auto& hook = edit.commandHooks.inputEffectNameForFile;
+        return hook && !hook(path).empty();
+    };
 }
 
 PreviewPanes::~PreviewPanes()

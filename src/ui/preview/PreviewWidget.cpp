@@ -283,6 +283,11 @@ protected:
                 static_cast<int>(std::lround(p.y() - press_.y())), event->modifiers() & Qt::ShiftModifier);
             return;
         }
+        const bool overMeter = p.x() >= width() - meterWidth_ && p.y() < height() - barHeight_;
+        if (overMeter != overMeter_) {
+            overMeter_ = overMeter;
+            update();
+        }
         anchors.procMouseMove(static_cast<float>(p.x()), static_cast<float>(p.y()));
         setToolTip(QString::fromStdWString(anchors.hoverText()));
     }
@@ -311,7 +316,12 @@ protected:
         // The hover follows the pointer where the drag left it.
         anchors.procMouseMove(static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
     }
-    void leaveEvent(QEvent*) override { pane_.anchors().procMouseLeave(); }
+    void leaveEvent(QEvent*) override
+    {
+        overMeter_ = false;
+        pane_.anchors().procMouseLeave();
+        update();
+    }
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         if (event->pos().y() >= height() - barHeight_)
@@ -444,6 +454,24 @@ private:
         painter.setRenderHint(QPainter::Antialiasing, false);
         for (const auto& band : meter.bands())
             painter.fillRect(band.left, band.top, band.width, band.bottom - band.top, colours_.get(band.brush));
+        // The scale, over the bars while the pointer rests on the meter during playback.
+        const auto* player = pane_.services().player;
+        if (overMeter_ && player && player->isPlaying()) {
+            QFont small = font();
+            small.setPixelSize(9);
+            painter.setFont(small);
+            const QFontMetrics metrics(small);
+            for (int d = 0; d >= -55; d -= 5) {
+                const QString label = QString::number(d);
+                const int m = metrics.horizontalAdvance(label);
+                const int y = meter.height - meter.position(static_cast<float>(d)) + metrics.ascent();
+                painter.setPen(colours_.get("Background"));
+                for (const QPoint o : { QPoint(-1, -1), QPoint(-2, 0), QPoint(0, 0), QPoint(-1, 1) })
+                    painter.drawText(meterWidth_ - m + o.x(), y + o.y(), label);
+                painter.setPen(colours_.get("Text"));
+                painter.drawText(meterWidth_ - m - 1, y, label);
+            }
+        }
         painter.restore();
     }
     // The scene preview's title bar: the shown scene's name; a click opens the scene choice.
@@ -746,6 +774,7 @@ private:
     QImage picture_;
     bool pressed_ = false;
     bool seeking_ = false;
+    bool overMeter_ = false;
     enum class SmallDrag { none, volume, zoom };
     SmallDrag smallDrag_ = SmallDrag::none;
     std::unique_ptr<VolulmeButtonControl> volume_;
