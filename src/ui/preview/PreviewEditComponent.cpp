@@ -10,6 +10,7 @@
 #include "foundation/Clipboard.h"
 #include "foundation/EventCommand.h"
 #include "foundation/EventService.h"
+#include "foundation/Log.h"
 #include "media/AudioBuffer.h"
 #include "media/PixelFormat.h"
 #include "media/RenderBuffer.h"
@@ -303,6 +304,9 @@ std::vector<PreviewMenuEntry> PreviewEditComponent::contextMenu(
             [&edit](bool on) { Edit::EditCommand(edit).setCameraFreeView(on); });
         toggle(L"クリッピングオブジェクトの視覚化", video.visibleClippingObject.get() != 0,
             [&edit](bool on) { Edit::EditCommand(edit).setVisibleClippingObjectView(on); });
+        if (services_.player)
+            toggle(L"音量レベルメーターの表示(プレビュー)", services_.player->visibleLevelMeter.get() != 0,
+                [this](bool on) { setVisibleLevelMeter(on); });
         separator();
     }
     PreviewMenuEntry zoomMenu = PreviewMenuEntry::subMenu(L"拡大表示");
@@ -430,6 +434,25 @@ void PreviewEditComponent::setLevelMeterOnlyPlayback(bool on)
     } else {
         requestFrame(positionFrame());
     }
+}
+
+void PreviewEditComponent::setVisibleLevelMeter(bool shown)
+{
+    if (!services_.player)
+        return;
+    System::Log::info(
+        "Component::PreviewEditComponent::setVisibleLevelMeter", "set visible level meter enable=%d", shown ? 1 : 0);
+    services_.player->visibleLevelMeter = shown ? 1 : 0;
+    if (pictureChanged)
+        pictureChanged();
+}
+
+bool PreviewEditComponent::levelMeterShown() const
+{
+    auto* player = services_.player;
+    if (!player)
+        return true;
+    return (&kind_ == &preview ? player->visibleLevelMeter : player->visibleLevelMeterScene).get() != 0;
 }
 
 void PreviewEditComponent::setVisible(bool shown)

@@ -94,6 +94,10 @@ public:
     std::vector<PreviewMenuEntry> contextMenu(float x, float y, bool ctrl, const std::wstring& zoomChoices);
     // The "LevelMeterOnlyPlayback" toggle of the options menu.
     void setLevelMeterOnlyPlayback(bool on);
+    // The menu's level meter switch ("VisibleLevelMeter" of the player).
+    void setVisibleLevelMeter(bool shown);
+    // Whether the pane shows its level meter.
+    bool levelMeterShown() const;
     // The wheel moves the cursor frame by one: back for a positive delta.
     void procWheel(int delta);
 

@@ -225,7 +225,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const int videoW = std::max(width() - meterWidth_, 1),
+        const int meterWidth = pane_.levelMeterShown() ? meterWidth_ : 0;
+        const int videoW = std::max(width() - meterWidth, 1),
                   videoH = std::max(height() - barHeight_ - titleHeight(), 1);
         painter.fillRect(rect(), colours_.get("Background", QColor(32, 32, 32)));
         paintTitle(painter);
@@ -248,7 +249,8 @@ protected:
             anchors.drawAnchorList(canvas);
             painter.restore();
         }
-        paintMeter(painter, videoW, videoH);
+        if (meterWidth > 0)
+            paintMeter(painter, videoW, videoH);
         paintBar(painter, videoH);
     }
     void mouseMoveEvent(QMouseEvent* event) override

@@ -334,6 +334,16 @@ TEST_F(PreviewPaneTest, LevelsOnlyDuringPlaybackSilenceTheMeterAndSkipStillAudio
     EXPECT_EQ(pane.meter().record.left[0], -60);
     pane.setLevelMeterOnlyPlayback(false);
     ASSERT_TRUE(runUntil([&] { return pane.meter().record.left[0] > -60; }));
+
+    // The menu's meter switch hides the meter.
+    EXPECT_TRUE(pane.levelMeterShown());
+    for (const auto& entry : pane.contextMenu(-100, -100, false, L""))
+        if (entry.label == L"音量レベルメーターの表示(プレビュー)") {
+            EXPECT_TRUE(entry.checked);
+            entry.action();
+        }
+    EXPECT_FALSE(pane.levelMeterShown());
+    EXPECT_EQ(player.visibleLevelMeter.get(), 0);
 }
 
 TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
@@ -358,11 +368,16 @@ TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
             meterAtStop = pane.meter().record.left[0];
     });
     int framesAfterStop = 0;
+    bool anchorsWhilePlaying = false;
     project->events->frameReady.add(&frames, [&](int, int) {
+        // Playback frames only: the still shown where the pause left the cursor comes after.
+        if (!player.presentedFrame())
+            return;
         if (stopped)
             ++framesAfterStop;
         frames.push_back(pane.shownFrame());
         peaks.push_back(pane.meter().record.left[0]);
+        anchorsWhilePlaying = anchorsWhilePlaying || !pane.anchors().anchorList().empty();
     });
     player.play(Render::RenderTaskType::mainPlay, false);
     // Two seconds at 30 frames per second.
@@ -381,7 +396,7 @@ TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
     EXPECT_TRUE(std::any_of(peaks.begin(), peaks.end(), [](float p) { return p > -60; })) << "the meter moved";
     EXPECT_EQ(framesAfterStop, 0);
     EXPECT_EQ(meterAtStop, -60) << "the meter falls back when playback ends";
-    EXPECT_TRUE(pane.anchors().anchorList().empty()) << "no anchors during playback";
+    EXPECT_FALSE(anchorsWhilePlaying) << "no anchors during playback";
 }
 
 } // namespace
