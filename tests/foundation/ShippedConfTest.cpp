@@ -49,6 +49,8 @@ const RequiredKey requiredKeys[] = {
     { "style.conf", "Layout", "TimeGaugeHeight", Kind::positive }, // the timeline throws without them
     { "style.conf", "Layout", "LayerHeaderWidth", Kind::positive },
     { "style.conf", "Layout", "LayerHeight", Kind::positive },
+    { "style.conf", "Layout", "PlayerControlHeight", Kind::positive },
+    { "style.conf", "Layout", "LevelMeterWidth", Kind::positive },
 };
 
 const char* const shippedFiles[] = { "system.conf", "style.conf", "effect.conf" };

@@ -1,0 +1,86 @@
+// Component::PlayerNavigateControl: the navigation bar under the preview: the time counter,
+// the seek bar over the scene, the eight buttons (play/pause, stop, previous and next
+// frame, previous and next section, selection start and end) and the playback menu. It
+// mirrors the current scene through the event service's listeners.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/EventInstance.h"
+#include "ui/preview/SeekBarState.h"
+
+namespace Edit {
+class EditService;
+}
+namespace Event {
+class EventService;
+}
+namespace Render {
+class MoviePlayerService;
+}
+
+namespace Component {
+
+class PlayerNavigateControl : public Event::EventInstance {
+public:
+    enum Button {
+        playPause,
+        stopButton,
+        previousFrame,
+        nextFrame,
+        previousSection,
+        nextSection,
+        selectionStart,
+        selectionEnd,
+        buttonCount
+    };
+    struct MenuItem {
+        std::wstring text; // empty for a separator
+        bool greyed = false;
+        std::function<void()> action;
+    };
+
+    // player may be null: the play buttons then do nothing. paneHidden tells whether the
+    // preview pane is hidden (play does nothing then).
+    PlayerNavigateControl(Edit::EditService& edit, Event::EventService& events, Render::MoviePlayerService* player,
+        std::function<bool()> paneHidden = {});
+    ~PlayerNavigateControl() override;
+    PlayerNavigateControl(const PlayerNavigateControl&) = delete;
+    PlayerNavigateControl& operator=(const PlayerNavigateControl&) = delete;
+
+    void updateState();
+    void updateButtons();
+    void click(Button button);
+    // A position asked for on the seek bar.
+    void seekTo(int frame);
+    std::vector<MenuItem> contextMenu();
+    // The counter's seconds: the play frame while the scene plays, else the cursor frame.
+    double counterValue() const;
+
+    const SeekBarState& seekBar() const { return seekBar_; }
+    bool enabled(Button button) const { return enabled_[button]; }
+    bool showsPause() const { return showsPause_; }
+    std::wstring tooltip(Button button) const;
+
+    // Called when the bar's look changed.
+    std::function<void()> repaint;
+
+private:
+    bool scenePlaying() const;
+    void setSelection(int start, int end);
+
+    Edit::EditService& edit_;
+    Event::EventService& events_;
+    Render::MoviePlayerService* player_;
+    std::function<bool()> paneHidden_;
+    SeekBarState seekBar_;
+    int visibleFirst_ = 0;
+    int visibleCount_ = 0;
+    std::array<bool, buttonCount> enabled_ {};
+    bool showsPause_ = false;
+};
+
+} // namespace Component

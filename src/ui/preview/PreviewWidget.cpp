@@ -1,0 +1,810 @@
+#include "ui/preview/PreviewWidget.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+#include <QWidget>
+
+#include "edit/Project.h"
+#include "edit/Scene.h"
+#include "foundation/IniFile.h"
+#include "foundation/StringHelper.h"
+#include "render/MoviePlayerService.h"
+#include "ui/preview/PreviewDropTarget.h"
+#include "ui/preview/PreviewEditComponent.h"
+#include "ui/preview/VolulmeButtonControl.h"
+#include "ui/preview/ZoomButtonControl.h"
+#include "window/PopupMenu.h"
+#include "window/StyleBrushList.h"
+
+namespace Component {
+
+namespace {
+
+constexpr int defaultPlayerControlHeight = 32;
+constexpr int defaultLevelMeterWidth = 24;
+
+QColor toColour(const std::array<float, 4>& c)
+{
+    return QColor::fromRgbF(std::clamp(c[0], 0.0f, 1.0f), std::clamp(c[1], 0.0f, 1.0f), std::clamp(c[2], 0.0f, 1.0f),
+        std::clamp(c[3], 0.0f, 1.0f));
+}
+
+QPointF toPoint(Preview::Point2 p) { return { p.x, p.y }; }
+
+int windowsKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return 0x25;
+    case Qt::Key_Up:
+        return 0x26;
+    case Qt::Key_Right:
+        return 0x27;
+    case Qt::Key_Down:
+        return 0x28;
+    default:
+        return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z ? qtKey : 0;
+    }
+}
+
+} // namespace
+
+// The style colours by their names in the "Color" section.
+class StyleColours {
+public:
+    explicit StyleColours(const System::IniFile* style)
+    {
+        if (!style)
+            return;
+        brushes_.emplace(*style);
+        for (int id = 0; id < Window::StyleBrushList::count; ++id)
+            ids_.emplace(Window::StyleBrushList::entryName(id), id);
+    }
+    QColor get(const std::string& name, QColor fallback = Qt::white)
+    {
+        auto found = ids_.find(name);
+        if (!brushes_ || found == ids_.end())
+            return fallback;
+        try {
+            return toColour(brushes_->get(found->second).start);
+        } catch (const std::exception&) {
+            return fallback;
+        }
+    }
+
+private:
+    std::optional<Window::StyleBrushList> brushes_;
+    std::map<std::string, int> ids_;
+};
+
+// The anchor overlay on a QPainter.
+class PainterCanvas : public Preview::AnchorCanvas {
+public:
+    PainterCanvas(QPainter& painter, StyleColours& colours)
+        : painter_(painter)
+        , colours_(colours)
+    {
+    }
+    void line(Preview::Point2 a, Preview::Point2 b, const Preview::Brush& brush, float width, bool dashed) override
+    {
+        stroke(brush, width, dashed);
+        painter_.drawLine(toPoint(a), toPoint(b));
+    }
+    void circle(Preview::Point2 c, float radius, const Preview::Brush& brush, float width, bool dashed) override
+    {
+        stroke(brush, width, dashed);
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawEllipse(toPoint(c), radius, radius);
+    }
+    void disc(Preview::Point2 c, float radius, const Preview::Brush& brush) override
+    {
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(colour(brush));
+        painter_.drawEllipse(toPoint(c), radius, radius);
+    }
+    void polygon(
+        const std::vector<Preview::Point2>& points, const Preview::Brush& brush, float width, bool dashed) override
+    {
+        QPolygonF shape;
+        for (const auto& p : points)
+            shape << toPoint(p);
+        stroke(brush, width, dashed);
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawPolygon(shape);
+    }
+    void rectangle(Preview::Point2 a, Preview::Point2 b, const Preview::Brush& brush, float width) override
+    {
+        stroke(brush, width, false);
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawRect(QRectF(toPoint(a), toPoint(b)));
+    }
+    void fillRectangle(Preview::Point2 a, Preview::Point2 b, const Preview::Brush& brush) override
+    {
+        painter_.fillRect(QRectF(toPoint(a), toPoint(b)), colour(brush));
+    }
+    void icon(int image, Preview::Point2 a, Preview::Point2 b) override
+    {
+        // Camera markers (0 to 2) in grey, green and white; scissors (3, 4).
+        static const QColor tints[5] = { QColor(128, 128, 128), QColor(64, 200, 64), QColor(240, 240, 240),
+            QColor(240, 240, 240), QColor(128, 128, 128) };
+        const QRectF box(toPoint(a), toPoint(b));
+        painter_.setBrush(QColor(0, 0, 0, 96));
+        painter_.setPen(QPen(tints[image], 1.5));
+        painter_.drawRoundedRect(box.adjusted(2, 2, -2, -2), 4, 4);
+        if (image <= 2) {
+            painter_.drawRect(box.adjusted(7, 11, -11, -9));
+            painter_.drawEllipse(box.center() + QPointF(7, 1), 3, 3);
+        } else {
+            painter_.drawEllipse(box.center() + QPointF(-5, 6), 3, 3);
+            painter_.drawEllipse(box.center() + QPointF(5, 6), 3, 3);
+            painter_.drawLine(box.center() + QPointF(-3, 3), box.center() + QPointF(5, -9));
+            painter_.drawLine(box.center() + QPointF(3, 3), box.center() + QPointF(-5, -9));
+        }
+    }
+
+private:
+    QColor colour(const Preview::Brush& brush)
+    {
+        return brush.name.empty() ? toColour(brush.colour) : colours_.get(brush.name);
+    }
+    void stroke(const Preview::Brush& brush, float width, bool dashed)
+    {
+        QPen pen(colour(brush), width);
+        if (dashed)
+            pen.setDashPattern({ 3 / std::max(width, 0.1f), 3 / std::max(width, 0.1f) });
+        painter_.setPen(pen);
+    }
+    QPainter& painter_;
+    StyleColours& colours_;
+};
+
+class PreviewWidget::View : public QWidget {
+public:
+    View(PreviewEditComponent& pane, QWidget* parent)
+        : QWidget(parent)
+        , pane_(pane)
+        , colours_(pane.services().style)
+    {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAcceptDrops(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        if (const System::IniFile* style = pane.services().style) {
+            const auto layout = style->getSection("Layout");
+            barHeight_ = layout.find("PlayerControlHeight").toInt(defaultPlayerControlHeight);
+            meterWidth_ = layout.find("LevelMeterWidth").toInt(defaultLevelMeterWidth);
+            scrollBar_ = layout.find("ScrollBarSize").toInt(20);
+            titleHeight_ = layout.find("ListItemHeight").toInt(20);
+        }
+        pane_.view().setScrollBarSize(scrollBar_);
+        if (auto* player = pane.services().player)
+            volume_ = std::make_unique<VolulmeButtonControl>(*player, pane.services().setVolume);
+        pane_.pictureChanged = [this] {
+            takePicture();
+            update();
+        };
+        pane_.levelsChanged = [this] { update(); };
+        if (auto* bar = pane_.navigation())
+            bar->repaint = [this] { update(); };
+        if (auto* bar = pane_.sceneNavigation())
+            bar->repaint = [this] { update(); };
+        pane_.anchors().repaint = [this] { update(); };
+        resize(640, 420);
+    }
+    ~View() override
+    {
+        pane_.pictureChanged = nullptr;
+        pane_.levelsChanged = nullptr;
+        pane_.anchors().repaint = nullptr;
+        if (auto* bar = pane_.navigation())
+            bar->repaint = nullptr;
+        if (auto* bar = pane_.sceneNavigation())
+            bar->repaint = nullptr;
+    }
+
+    int converted = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int meterWidth = pane_.levelMeterShown() ? meterWidth_ : 0;
+        const int videoW = std::max(width() - meterWidth, 1),
+                  videoH = std::max(height() - barHeight_ - titleHeight(), 1);
+        painter.fillRect(rect(), colours_.get("Background", QColor(32, 32, 32)));
+        paintTitle(painter);
+        painter.translate(0, titleHeight());
+        painter.fillRect(0, 0, videoW, videoH, colours_.get("OutsideDisplay", QColor(16, 16, 16)));
+        auto& view = pane_.view();
+        view.setViewSize(videoW, videoH);
+        view.setPictureSize(picture_.width(), picture_.height());
+        const Preview::FrameRect frame = view.getFrameRect();
+        if (!picture_.isNull()) {
+            painter.save();
+            painter.setClipRect(0, 0, view.videoWidth(), view.videoHeight());
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, view.zoom < 100);
+            painter.drawImage(
+                QRectF(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top), picture_);
+            auto& anchors = pane_.anchors();
+            anchors.setViewWidth(static_cast<float>(view.videoWidth()));
+            anchors.setFrameRect(frame);
+            PainterCanvas canvas(painter, colours_);
+            anchors.drawAnchorList(canvas);
+            painter.restore();
+        }
+        if (meterWidth > 0)
+            paintMeter(painter, videoW, videoH);
+        paintBar(painter, videoH);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const QPointF p = event->position();
+        if (seeking_) {
+            seek(p);
+            return;
+        }
+        if (smallDrag_ != SmallDrag::none) {
+            const int dx = static_cast<int>(std::lround(p.x() - press_.x()));
+            const int dy = static_cast<int>(std::lround(p.y() - press_.y()));
+            if (smallDrag_ == SmallDrag::volume) {
+                volume_->drag(dx, dy);
+                setToolTip(QString::fromStdWString(volume_->valueText()));
+            } else {
+                zoom_.drag(dx, dy);
+                setToolTip(QString::fromStdWString(zoom_.zoomText()));
+                update();
+            }
+            return;
+        }
+        if (scrubbing_) {
+            const int dx = static_cast<int>(std::lround(p.x() - press_.x()));
+            scrubMoved_ = scrubMoved_ || std::abs(dx) >= 4;
+            pane_.scrub(dx);
+            return;
+        }
+        auto& anchors = pane_.anchors();
+        if (pressed_) {
+            anchors.procDrag(static_cast<int>(std::lround(p.x() - press_.x())),
+                static_cast<int>(std::lround(p.y() - press_.y())), event->modifiers() & Qt::ShiftModifier);
+            return;
+        }
+        const bool overMeter = p.x() >= width() - meterWidth_ && p.y() < height() - barHeight_;
+        if (overMeter != overMeter_) {
+            overMeter_ = overMeter;
+            update();
+        }
+        anchors.procMouseMove(static_cast<float>(p.x()), static_cast<float>(p.y()));
+        setToolTip(QString::fromStdWString(anchors.hoverText()));
+    }
+    void mousePressEvent(QMouseEvent* event) override { press(event, false); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { press(event, true); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        seeking_ = false;
+        if (smallDrag_ != SmallDrag::none) {
+            smallDrag_ = SmallDrag::none;
+            setToolTip({});
+            return;
+        }
+        if (scrubbing_) {
+            // A click without a drag plays or pauses the scene preview.
+            scrubbing_ = false;
+            if (!scrubMoved_)
+                pane_.togglePlay();
+            return;
+        }
+        if (!pressed_)
+            return;
+        pressed_ = false;
+        auto& anchors = pane_.anchors();
+        anchors.procCaptureLost();
+        // The hover follows the pointer where the drag left it.
+        anchors.procMouseMove(static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
+    }
+    void leaveEvent(QEvent*) override
+    {
+        overMeter_ = false;
+        pane_.anchors().procMouseLeave();
+        update();
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        if (event->pos().y() >= height() - barHeight_)
+            return;
+        std::wstring zoomChoices;
+        if (const System::IniFile* systemConf = pane_.services().systemConf)
+            zoomChoices = systemConf->getSection("Config").find("PreviewZoom").toString(L"");
+        const auto entries = pane_.contextMenu(static_cast<float>(event->pos().x()),
+            static_cast<float>(event->pos().y()), event->modifiers() & Qt::ControlModifier, zoomChoices);
+        Window::PopupMenu menu;
+        fillMenu(menu, entries);
+        menu.show();
+        update();
+    }
+    static void fillMenu(Window::BaseMenu& menu, const std::vector<PreviewMenuEntry>& entries)
+    {
+        int position = 0;
+        for (const auto& entry : entries) {
+            if (entry.label.empty()) {
+                menu.insertSeparator();
+            } else if (!entry.children.empty() || (entry.action == nullptr && entry.grayed)) {
+                Window::BaseMenu sub(menu, entry.label);
+                fillMenu(sub, entry.children);
+            } else {
+                const auto item = menu.insertItem(entry.label, entry.action);
+                if (entry.checkable)
+                    item.setChecked(entry.checked);
+            }
+            if (entry.grayed)
+                menu.enableByPosition(position, false);
+            ++position;
+        }
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (&pane_.kind() != &PreviewEditComponent::preview)
+            return;
+        const std::wstring hint = drops_.dropOver(droppedPaths(event->mimeData()));
+        if (hint.empty())
+            return;
+        setToolTip(QString::fromStdWString(hint));
+        event->acceptProposedAction();
+    }
+    void dragLeaveEvent(QDragLeaveEvent*) override { setToolTip({}); }
+    void dropEvent(QDropEvent* event) override
+    {
+        setToolTip({});
+        if (drops_.drop(droppedPaths(event->mimeData())))
+            event->acceptProposedAction();
+    }
+    static std::vector<std::wstring> droppedPaths(const QMimeData* data)
+    {
+        std::vector<std::wstring> paths;
+        if (data && data->hasUrls())
+            for (const QUrl& url : data->urls())
+                if (url.isLocalFile())
+                    paths.push_back(url.toLocalFile().toStdWString());
+        return paths;
+    }
+    void wheelEvent(QWheelEvent* event) override { pane_.procWheel(event->angleDelta().y()); }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!pressed_ || !pane_.anchors().procDragKey(windowsKey(event->key())))
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    void press(QMouseEvent* event, bool doubleClick)
+    {
+        const QPointF p = event->position();
+        if (event->button() == Qt::LeftButton && pressBar(p))
+            return;
+        if (p.y() < titleHeight()) {
+            if (event->button() == Qt::LeftButton)
+                showSceneMenu();
+            return;
+        }
+        if (event->button() == Qt::RightButton
+            && barLayout(height() - barHeight_).zoom.adjusted(-3, -6, 3, 6).contains(p.toPoint())) {
+            smallDrag_ = SmallDrag::zoom;
+            press_ = p;
+            zoom_.pressRight();
+            return;
+        }
+        if (&pane_.kind() != &PreviewEditComponent::preview) {
+            // The scene preview has no anchors: the picture scrubs and plays.
+            if (event->button() == Qt::LeftButton) {
+                scrubbing_ = true;
+                scrubMoved_ = false;
+                press_ = p;
+                pane_.beginScrub();
+            }
+            return;
+        }
+        auto& anchors = pane_.anchors();
+        pressed_ = true;
+        press_ = p;
+        anchors.procMouseMove(static_cast<float>(p.x()), static_cast<float>(p.y()));
+        if (event->button() == Qt::RightButton)
+            anchors.procRButtonDown(static_cast<float>(p.x()), static_cast<float>(p.y()));
+        else
+            anchors.procLButtonDown(static_cast<float>(p.x()), static_cast<float>(p.y()),
+                event->modifiers() & Qt::ControlModifier, doubleClick);
+    }
+    // The new picture, copied once under its mutex (premultiplied RGBA as rendered).
+    void takePicture()
+    {
+        Media::LockedImage& image = pane_.frameImage();
+        std::lock_guard lock(image.mutex);
+        const auto& buffer = image.image;
+        if (buffer.width == 0 || buffer.height == 0) {
+            picture_ = QImage();
+            return;
+        }
+        QImage copy(
+            static_cast<int>(buffer.width), static_cast<int>(buffer.height), QImage::Format_RGBA8888_Premultiplied);
+        for (uint32_t y = 0; y < buffer.height; ++y)
+            std::memcpy(copy.scanLine(static_cast<int>(y)), buffer.pixels.data() + size_t(y) * buffer.pitch,
+                size_t(buffer.width) * 4);
+        picture_ = std::move(copy);
+        ++converted;
+    }
+    void paintMeter(QPainter& painter, int x, int h)
+    {
+        auto& meter = pane_.meter();
+        if (meter.height != h || meter.barWidth != std::max((meterWidth_ - 6) / 2, 1))
+            meter.procMove(meterWidth_, h, thresholdYellow(), thresholdRed());
+        painter.save();
+        painter.translate(x, 0);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (const auto& band : meter.bands())
+            painter.fillRect(band.left, band.top, band.width, band.bottom - band.top, colours_.get(band.brush));
+        // The scale, over the bars while the pointer rests on the meter during playback.
+        const auto* player = pane_.services().player;
+        if (overMeter_ && player && player->isPlaying()) {
+            QFont small = font();
+            small.setPixelSize(9);
+            painter.setFont(small);
+            const QFontMetrics metrics(small);
+            for (int d = 0; d >= -55; d -= 5) {
+                const QString label = QString::number(d);
+                const int m = metrics.horizontalAdvance(label);
+                const int y = meter.height - meter.position(static_cast<float>(d)) + metrics.ascent();
+                painter.setPen(colours_.get("Background"));
+                for (const QPoint o : { QPoint(-1, -1), QPoint(-2, 0), QPoint(0, 0), QPoint(-1, 1) })
+                    painter.drawText(meterWidth_ - m + o.x(), y + o.y(), label);
+                painter.setPen(colours_.get("Text"));
+                painter.drawText(meterWidth_ - m - 1, y, label);
+            }
+        }
+        painter.restore();
+    }
+    // The scene preview's title bar: the shown scene's name; a click opens the scene choice.
+    int titleHeight() const { return &pane_.kind() == &PreviewEditComponent::preview ? 0 : titleHeight_; }
+    void paintTitle(QPainter& painter)
+    {
+        if (!titleHeight())
+            return;
+        painter.fillRect(0, 0, width(), titleHeight(), colours_.get("TitleHeader", QColor(44, 44, 44)));
+        auto shown = pane_.scene();
+        painter.setPen(colours_.get("Text"));
+        const QString name = shown ? QString::fromStdWString(shown->name) : QStringLiteral("シーン再生");
+        painter.drawText(QRect(6, 0, width() - 12, titleHeight()), Qt::AlignVCenter,
+            QFontMetrics(font()).elidedText(name, Qt::ElideRight, width() - 12));
+    }
+    void showSceneMenu()
+    {
+        Window::PopupMenu menu;
+        for (const auto& entry : pane_.sceneChoices())
+            menu.insertItem(entry.label, entry.action).setRadioCheck().setChecked(entry.checked);
+        menu.show();
+        update();
+    }
+    int thresholdYellow() const
+    {
+        const auto* player = pane_.services().player;
+        return player ? player->levelMeterThresholdYellow.get() : -20;
+    }
+    int thresholdRed() const
+    {
+        const auto* player = pane_.services().player;
+        return player ? player->levelMeterThresholdRed.get() : -3;
+    }
+    // Either pane's navigation bar as the drawing and the input see it.
+    struct Bar {
+        const SeekBarState* seek = nullptr;
+        int buttons = 0;
+        std::function<bool(int)> enabled;
+        bool pause = false;
+        std::function<void(int)> click;
+        std::function<void(int)> seekTo;
+        double counter = 0;
+        bool scene = false;
+    };
+    std::optional<Bar> bar() const
+    {
+        Bar view;
+        if (PlayerNavigateControl* main = pane_.navigation()) {
+            view.seek = &main->seekBar();
+            view.buttons = PlayerNavigateControl::buttonCount;
+            view.enabled = [main](int i) { return main->enabled(static_cast<PlayerNavigateControl::Button>(i)); };
+            view.pause = main->showsPause();
+            view.click = [main](int i) { main->click(static_cast<PlayerNavigateControl::Button>(i)); };
+            view.seekTo = [main](int frame) { main->seekTo(frame); };
+            view.counter = main->counterValue();
+            return view;
+        }
+        if (SceneNavigateControl* reduced = pane_.sceneNavigation()) {
+            view.seek = &reduced->seekBar();
+            view.buttons = SceneNavigateControl::buttonCount;
+            view.enabled = [reduced](int i) { return reduced->enabled(static_cast<SceneNavigateControl::Button>(i)); };
+            view.pause = reduced->showsPause();
+            view.click = [reduced](int i) { reduced->click(static_cast<SceneNavigateControl::Button>(i)); };
+            view.seekTo = [reduced](int frame) { reduced->seekTo(frame); };
+            view.counter = reduced->counterValue();
+            view.scene = true;
+            return view;
+        }
+        return std::nullopt;
+    }
+    // The navigation bar's pieces, in the bar's coordinates (the bar starts at y = top).
+    struct BarLayout {
+        QRect counter;
+        QRect seek;
+        std::array<QRect, PlayerNavigateControl::buttonCount> buttons;
+        QRect volume;
+        QRect zoom;
+        QRect sceneChoice;
+    };
+    BarLayout barLayout(int top) const
+    {
+        const int h = barHeight_;
+        const int inner = 6, innerW = width() - 12;
+        QFontMetrics metrics(counterFont());
+        const int counterW = metrics.horizontalAdvance(QStringLiteral("00:00:00.00")) + 2;
+        BarLayout layout;
+        layout.counter = QRect(inner, top, counterW, h);
+        const int seekX = counterW + 8;
+        // The scene preview's bar has four buttons and the scene choice at the right.
+        const bool scene = pane_.sceneNavigation() != nullptr;
+        const int seekRight = scene ? 7 * h - 66 : 10 * h - 76;
+        layout.seek = QRect(inner + seekX, top, std::max(innerW - seekRight - seekX, 0), h);
+        const int buttonsX = inner + innerW - (scene ? 7 * h - 72 : 10 * h - 82);
+        for (int i = 0; i < PlayerNavigateControl::buttonCount; ++i)
+            layout.buttons[static_cast<size_t>(i)] = QRect(buttonsX + i * (h - 6), top + 6, h - 12, h - 12);
+        const int rightX = inner + innerW - (scene ? 3 * h - 48 : 2 * h - 34);
+        layout.volume = QRect(rightX, top + 10, h - 20, h - 20);
+        layout.zoom = QRect(rightX + h - 14, top + 10, h - 20, h - 20);
+        if (scene)
+            layout.sceneChoice = QRect(rightX + 2 * h - 28, top + 10, h - 20, h - 20);
+        return layout;
+    }
+    QFont counterFont() const
+    {
+        QFont font = this->font();
+        font.setPixelSize(std::max(barHeight_ / 2, 10));
+        return font;
+    }
+    void paintBar(QPainter& painter, int top)
+    {
+        const BarLayout layout = barLayout(top);
+        painter.setFont(counterFont());
+        painter.setPen(colours_.get("Text", QColor(230, 230, 230)));
+        const std::optional<Bar> bar = this->bar();
+        const double seconds = bar ? bar->counter : pane_.shownTime();
+        painter.drawText(layout.counter, Qt::AlignCenter, QString::fromStdWString(System::formatTimeCode(seconds)));
+        if (!bar)
+            return;
+        // Seek bar: the track, the visible frames, the selection and the cursor's thumb.
+        const SeekBarState& seek = *bar->seek;
+        // A pane too narrow for the seek bar shows none rather than one over the buttons.
+        painter.save();
+        painter.setClipRect(layout.seek);
+        const QRect track = layout.seek.adjusted(6, layout.seek.height() / 2 - 2, -6, -(layout.seek.height() / 2 - 2));
+        auto xOf = [&](int frame) {
+            const int span = std::max(seek.maximum - seek.minimum, 1);
+            return track.left() + static_cast<int>(static_cast<int64_t>(frame - seek.minimum) * track.width() / span);
+        };
+        painter.fillRect(track, colours_.get("Grouping"));
+        if (seek.firstEnd > seek.firstStart)
+            painter.fillRect(
+                QRect(QPoint(xOf(seek.firstStart), track.top()), QPoint(xOf(seek.firstEnd), track.bottom())),
+                colours_.get("Border"));
+        if (seek.secondStart >= 0 && seek.secondEnd >= seek.secondStart)
+            painter.fillRect(
+                QRect(QPoint(xOf(seek.secondStart), track.top() - 2), QPoint(xOf(seek.secondEnd), track.top())),
+                colours_.get("TrackBarRange"));
+        painter.fillRect(
+            QRect(xOf(seek.position) - 3, layout.seek.top() + 6, 7, layout.seek.height() - 12), colours_.get("Text"));
+        painter.restore();
+        for (int i = 0; i < bar->buttons; ++i)
+            paintButton(painter, layout.buttons[static_cast<size_t>(i)], static_cast<PlayerNavigateControl::Button>(i),
+                bar->enabled(i), bar->pause);
+        paintSmallButtons(painter, layout);
+        if (bar->scene) {
+            // The list glyph of the scene choice.
+            const QRectF c = layout.sceneChoice;
+            painter.setPen(QPen(colours_.get("Text"), 1.5));
+            for (double y : { 0.2, 0.5, 0.8 }) {
+                painter.drawLine(QPointF(c.left() + 0.4 * c.width(), c.top() + y * c.height()),
+                    QPointF(c.left() + 0.8 * c.width(), c.top() + y * c.height()));
+                painter.drawPoint(QPointF(c.left() + 0.2 * c.width(), c.top() + y * c.height()));
+            }
+        }
+    }
+    // The loudspeaker and the magnifier with a plus.
+    void paintSmallButtons(QPainter& painter, const BarLayout& layout)
+    {
+        const QColor ink = colours_.get("Text");
+        painter.setPen(QPen(ink, 1.2));
+        painter.setBrush(ink);
+        if (volume_) {
+            const QRectF v = layout.volume;
+            painter.drawPolygon(QPolygonF({ QPointF(v.left(), v.top() + v.height() * 0.35),
+                QPointF(v.left() + v.width() * 0.3, v.top() + v.height() * 0.35),
+                QPointF(v.left() + v.width() * 0.6, v.top()), QPointF(v.left() + v.width() * 0.6, v.bottom()),
+                QPointF(v.left() + v.width() * 0.3, v.top() + v.height() * 0.65),
+                QPointF(v.left(), v.top() + v.height() * 0.65) }));
+            painter.drawLine(QPointF(v.right(), v.top() + 2), QPointF(v.right(), v.bottom() - 2));
+        }
+        const QRectF z = layout.zoom;
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(z.left(), z.top(), z.width() * 0.7, z.height() * 0.7));
+        painter.drawLine(QPointF(z.left() + z.width() * 0.6, z.top() + z.height() * 0.6), z.bottomRight());
+        painter.drawLine(QPointF(z.left() + z.width() * 0.35, z.top() + 2),
+            QPointF(z.left() + z.width() * 0.35, z.top() + z.height() * 0.7 - 2));
+        painter.drawLine(QPointF(z.left() + 2, z.top() + z.height() * 0.35),
+            QPointF(z.left() + z.width() * 0.7 - 2, z.top() + z.height() * 0.35));
+    }
+    void paintButton(
+        QPainter& painter, const QRect& box, PlayerNavigateControl::Button button, bool enabled, bool pause)
+    {
+        painter.fillRect(box, colours_.get(enabled ? "ButtonBody" : "ButtonBodyDisable"));
+        painter.setPen(QPen(colours_.get("Border"), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(box).adjusted(1, 1, -1, -1));
+        const QColor ink = colours_.get(enabled ? "Text" : "TextDisable");
+        const auto at
+            = [&](double x, double y) { return QPointF(box.left() + x * box.width(), box.top() + y * box.height()); };
+        const auto triangle = [&](QPointF a, QPointF b, QPointF c) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            painter.drawPolygon(QPolygonF({ a, b, c }));
+        };
+        const auto fill = [&](double x1, double y1, double x2, double y2) {
+            painter.fillRect(QRectF(at(x1, y1), at(x2, y2)), ink);
+        };
+        const auto line = [&](double x1, double y1, double x2, double y2) {
+            painter.setPen(QPen(ink, 0.1 * box.width(), Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(at(x1, y1), at(x2, y2));
+        };
+        switch (button) {
+        case PlayerNavigateControl::playPause:
+            if (pause) {
+                line(0.35, 0.28, 0.35, 0.72);
+                line(0.65, 0.28, 0.65, 0.72);
+            } else {
+                triangle(at(0.3, 0.2), at(0.3, 0.8), at(0.75, 0.5));
+            }
+            break;
+        case PlayerNavigateControl::stopButton:
+            fill(0.25, 0.25, 0.75, 0.75);
+            break;
+        case PlayerNavigateControl::previousFrame:
+            triangle(at(0.6, 0.2), at(0.6, 0.8), at(0.2, 0.5));
+            fill(0.7, 0.2, 0.8, 0.8);
+            break;
+        case PlayerNavigateControl::nextFrame:
+            triangle(at(0.4, 0.2), at(0.4, 0.8), at(0.8, 0.5));
+            fill(0.2, 0.2, 0.3, 0.8);
+            break;
+        case PlayerNavigateControl::previousSection:
+            line(0.5, 0.25, 0.25, 0.5);
+            line(0.25, 0.5, 0.5, 0.75);
+            line(0.75, 0.25, 0.5, 0.5);
+            line(0.5, 0.5, 0.75, 0.75);
+            break;
+        case PlayerNavigateControl::nextSection:
+            line(0.25, 0.25, 0.5, 0.5);
+            line(0.5, 0.5, 0.25, 0.75);
+            line(0.5, 0.25, 0.75, 0.5);
+            line(0.75, 0.5, 0.5, 0.75);
+            break;
+        case PlayerNavigateControl::selectionStart:
+            triangle(at(0.25, 0.5), at(0.55, 0.2), at(0.55, 0.8));
+            line(0.5, 0.5, 0.82, 0.5);
+            line(0.22, 0.22, 0.22, 0.78);
+            break;
+        case PlayerNavigateControl::selectionEnd:
+            triangle(at(0.75, 0.5), at(0.45, 0.2), at(0.45, 0.8));
+            line(0.18, 0.5, 0.5, 0.5);
+            line(0.78, 0.22, 0.78, 0.78);
+            break;
+        default:
+            break;
+        }
+    }
+    // A press on the bar: a button or the seek bar; false when it missed both.
+    bool pressBar(QPointF p)
+    {
+        const std::optional<Bar> bar = this->bar();
+        const int top = height() - barHeight_;
+        if (!bar || p.y() < top)
+            return false;
+        const BarLayout layout = barLayout(top);
+        for (int i = 0; i < bar->buttons; ++i)
+            if (layout.buttons[static_cast<size_t>(i)].contains(p.toPoint())) {
+                if (bar->enabled(i))
+                    bar->click(i);
+                update();
+                return true;
+            }
+        if (bar->scene && layout.sceneChoice.adjusted(-3, -6, 3, 6).contains(p.toPoint())) {
+            showSceneMenu();
+            return true;
+        }
+        if (layout.seek.contains(p.toPoint())) {
+            seeking_ = true;
+            seek(p);
+            return true;
+        }
+        if (volume_ && layout.volume.adjusted(-3, -6, 3, 6).contains(p.toPoint())) {
+            smallDrag_ = SmallDrag::volume;
+            press_ = p;
+            volume_->press();
+            setToolTip(QString::fromStdWString(volume_->valueText()));
+            return true;
+        }
+        if (layout.zoom.adjusted(-3, -6, 3, 6).contains(p.toPoint())) {
+            smallDrag_ = SmallDrag::zoom;
+            press_ = p;
+            zoom_.pressLeft();
+            return true;
+        }
+        return true;
+    }
+    void seek(QPointF p)
+    {
+        const std::optional<Bar> bar = this->bar();
+        if (!bar)
+            return;
+        const QRect track = barLayout(height() - barHeight_).seek.adjusted(6, 0, -6, 0);
+        const SeekBarState& state = *bar->seek;
+        const double ratio = std::clamp((p.x() - track.left()) / std::max(track.width(), 1), 0.0, 1.0);
+        bar->seekTo(state.minimum + static_cast<int>(std::lround(ratio * (state.maximum - state.minimum))));
+    }
+
+    PreviewEditComponent& pane_;
+    StyleColours colours_;
+    QImage picture_;
+    bool pressed_ = false;
+    bool seeking_ = false;
+    bool overMeter_ = false;
+    enum class SmallDrag { none, volume, zoom };
+    SmallDrag smallDrag_ = SmallDrag::none;
+    std::unique_ptr<VolulmeButtonControl> volume_;
+    ZoomButtonControl zoom_ { pane_.view() };
+    PreviewDropTarget drops_ { pane_.services() };
+    bool scrubbing_ = false;
+    bool scrubMoved_ = false;
+    QPointF press_;
+    int barHeight_ = defaultPlayerControlHeight;
+    int meterWidth_ = defaultLevelMeterWidth;
+    int scrollBar_ = 20;
+    int titleHeight_ = 20;
+};
+
+PreviewWidget::PreviewWidget(PreviewEditComponent& pane, QWidget* parent)
+    : view_(new View(pane, parent))
+    , owned_(parent == nullptr)
+{
+}
+
+PreviewWidget::~PreviewWidget()
+{
+    if (owned_)
+        delete view_;
+}
+
+QWidget* PreviewWidget::widget() const { return view_; }
+
+int PreviewWidget::convertedPictures() const { return view_->converted; }
+
+} // namespace Component

@@ -1,0 +1,31 @@
+// Component::PreviewWidget: the window a preview pane shows itself in: the picture at the
+// pane's zoom with the anchor overlay, the level meter at the right and the time counter
+// strip at the bottom; mouse and keys go to the anchor interaction.
+#pragma once
+
+#include <memory>
+
+class QWidget;
+
+namespace Component {
+
+class PreviewEditComponent;
+
+class PreviewWidget {
+public:
+    explicit PreviewWidget(PreviewEditComponent& pane, QWidget* parent = nullptr);
+    ~PreviewWidget();
+    PreviewWidget(const PreviewWidget&) = delete;
+    PreviewWidget& operator=(const PreviewWidget&) = delete;
+
+    QWidget* widget() const;
+    // Pictures converted for the screen so far: one per new frame, never one per paint.
+    int convertedPictures() const;
+
+private:
+    class View;
+    View* view_; // owned by its Qt parent, or by this object when it has none
+    bool owned_;
+};
+
+} // namespace Component

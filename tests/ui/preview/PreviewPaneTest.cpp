@@ -1,0 +1,402 @@
+// The preview panes with the real render workers offscreen: a still frame appears and
+// matches the expected picture, replies are posted (never sent) to the main thread, the
+// two panes keep their own audio requests, and playback advances and stops.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include <array>
+#include <chrono>
+#include <future>
+#include <vector>
+
+#include "PreviewProject.h"
+#include "WidgetApplication.h"
+#include "edit/EditService.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "edit/UpdateSection.h"
+#include "media/AudioBuffer.h"
+#include "media/MediaGpuFixture.h"
+#include "media/RenderBuffer.h"
+#include "media/XAudio2Service.h"
+#include "platform/gui/MainLoop.h"
+#include "render/MoviePlayerService.h"
+#include "render/RenderVideoPlayback.h"
+#include "support/AudioDriver.h"
+#include "support/ImageCheck.h"
+#include "ui/preview/PreviewEditComponent.h"
+#include "ui/preview/PreviewWidget.h"
+
+namespace {
+
+[[maybe_unused]] auto* const widgetEnvironment
+    = testing::AddGlobalTestEnvironment(new PreviewTest::WidgetApplicationEnvironment);
+
+using Component::PreviewEditComponent;
+using TestSupport::Rgba;
+
+constexpr int W = 64;
+constexpr int H = 48;
+constexpr int waitMs = 60000;
+
+// The picture a pane shows, as floats.
+TestSupport::Image shownPicture(PreviewEditComponent& pane)
+{
+    Media::LockedImage& image = pane.frameImage();
+    std::lock_guard lock(image.mutex);
+    TestSupport::Image picture;
+    picture.width = image.image.width;
+    picture.height = image.image.height;
+    for (uint32_t y = 0; y < picture.height; ++y) {
+        const uint8_t* row = image.image.pixels.data() + size_t(y) * image.image.pitch;
+        for (uint32_t x = 0; x < picture.width; ++x)
+            picture.pixels.push_back(
+                { row[x * 4] / 255.0f, row[x * 4 + 1] / 255.0f, row[x * 4 + 2] / 255.0f, row[x * 4 + 3] / 255.0f });
+    }
+    return picture;
+}
+
+bool inBox(uint32_t x, uint32_t y, float w, float h)
+{
+    const float px = static_cast<float>(x) + 0.5f - W / 2.0f, py = static_cast<float>(y) + 0.5f - H / 2.0f;
+    return std::fabs(px) < w / 2 && std::fabs(py) < h / 2;
+}
+
+// Layer 1's green square over layer 0's red one, centred, on a transparent frame.
+Rgba layeredSquares(uint32_t x, uint32_t y)
+{
+    if (inBox(x, y, 16, 16))
+        return { 0, 1, 0, 1 };
+    return inBox(x, y, 32, 32) ? Rgba { 1, 0, 0, 1 } : Rgba { 0, 0, 0, 0 };
+}
+
+class PreviewPaneTest : public MediaTest::MediaGpuFixture {
+protected:
+    // Runs the main loop until done holds after a frame or levels reached a pane; false
+    // when it does not within the time-out. The loop is left at once (a posted quit left
+    // over from a second check would end the next run).
+    bool runUntil(const std::function<bool()>& done)
+    {
+        if (done())
+            return true;
+        auto& events = *project->events;
+        auto check = [&done] {
+            if (done())
+                QCoreApplication::exit(0);
+        };
+        events.frameReady.add(this, [check](int, int) { check(); });
+        events.levelReady.add(this, [check](int, int) { check(); });
+        bool expired = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&expired] {
+            expired = true;
+            QCoreApplication::exit(0);
+        });
+        watchdog.start(waitMs);
+        Platform::Gui::MainLoop::run();
+        events.frameReady.remove(this);
+        events.levelReady.remove(this);
+        return !expired && done();
+    }
+
+    void SetUp() override
+    {
+        MediaTest::MediaGpuFixture::SetUp();
+        if (IsSkipped())
+            return;
+        project = std::make_unique<PreviewTest::PreviewProject>(W, H);
+        red = project->addImage(0, 0, 90, project->solidImage("red", 32, 32, 255, 0, 0));
+        project->addImage(1, 0, 90, project->solidImage("green", 16, 16, 0, 255, 0));
+    }
+    void TearDown() override
+    {
+        project.reset();
+        MediaTest::MediaGpuFixture::TearDown();
+    }
+
+    std::unique_ptr<PreviewTest::PreviewProject> project;
+    std::shared_ptr<Edit::Object> red;
+};
+
+TEST_F(PreviewPaneTest, ACursorMoveShowsTheRenderedFrameWithItsAnchorsConvertedOnce)
+{
+    PreviewEditComponent pane(project->services());
+    Component::PreviewWidget window(pane);
+    window.widget()->resize(320, 240);
+    window.widget()->show();
+
+    project->edit().setCurrentFrame(5);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 5; }));
+    EXPECT_TRUE(TestSupport::imageMatches("preview-still", shownPicture(pane), layeredSquares, 0.02f));
+
+    // The anchors of the frame came with it, each naming its object.
+    const auto& items = pane.anchors().anchorList().items();
+    ASSERT_FALSE(items.empty());
+    for (const auto& item : items) {
+        if (item.effect) {
+            EXPECT_TRUE(item.object) << "kind " << item.kind;
+        }
+    }
+
+    window.widget()->grab();
+    window.widget()->grab();
+    EXPECT_EQ(window.convertedPictures(), 1) << "one conversion per frame, not per paint";
+    EXPECT_EQ(pane.shownTime(), 5.0 / 30);
+}
+
+TEST_F(PreviewPaneTest, TheContextMenuFollowsTheSelectionAndFlipsTheOptions)
+{
+    PreviewEditComponent pane(project->services());
+    auto find = [](const std::vector<Component::PreviewMenuEntry>& menu, const std::wstring& label) {
+        for (const auto& entry : menu)
+            if (entry.label == label)
+                return entry;
+        return Component::PreviewMenuEntry {};
+    };
+    auto menu = pane.contextMenu(-100, -100, false, L"0,50,100");
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(menu[0].label, L"貼り付け");
+    EXPECT_TRUE(menu[0].grayed) << "the object clipboard is empty";
+    EXPECT_TRUE(find(menu, L"中間点を追加").label.empty()) << "no mid-point items without a selection";
+    const auto zoom = find(menu, L"拡大表示");
+    ASSERT_EQ(zoom.children.size(), 3u);
+    EXPECT_TRUE(zoom.children[0].checked) << "the fit size is the current zoom";
+
+    project->edit().setCurrentFrame(5);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 5; }));
+    project->scene().selection.objects.push_back(red);
+    menu = pane.contextMenu(-100, -100, false, L"");
+    EXPECT_FALSE(find(menu, L"中間点を追加").grayed) << "frame 5 lies inside the object's section";
+    EXPECT_TRUE(find(menu, L"中間点を削除").grayed) << "no boundary at frame 5";
+    EXPECT_TRUE(find(menu, L"拡大表示").grayed) << "no zoom choices";
+
+    const bool snap = project->edit().anchorObjectMoveSnap.get() != 0;
+    auto options = find(menu, L"オプション").children;
+    const auto flip = find(options, L"オブジェクトのスナップ(プレビュー)");
+    EXPECT_EQ(flip.checked, snap);
+    flip.action();
+    EXPECT_EQ(project->edit().anchorObjectMoveSnap.get() != 0, !snap);
+}
+
+TEST_F(PreviewPaneTest, AHiddenPaneRequestsNothingAndShowingItRequestsTheCursorFrame)
+{
+    PreviewEditComponent pane(project->services());
+    pane.setVisible(false);
+    project->edit().setCurrentFrame(7);
+    pane.setVisible(true);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 7; }));
+}
+
+TEST_F(PreviewPaneTest, TheVideoReplyReturnsWhileTheMainThreadIsBusy)
+{
+    // The main thread does not run its loop until the reply has returned: a reply that
+    // waited for the main thread would never return.
+    PreviewEditComponent pane(project->services());
+    std::promise<void> returned;
+    auto done = returned.get_future();
+    project->video().requestRenderingFrame(Render::RenderTaskType::mainPreview, 0, 3,
+        [&](int frame, Media::RenderBuffer& buffer, Anchor::AnchorSink* anchors) {
+            pane.onVideo(frame, buffer, anchors);
+            returned.set_value();
+        });
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 3; }));
+}
+
+TEST_F(PreviewPaneTest, TheImageCopyIsPostedWhileTheMainThreadIsBusy)
+{
+    PreviewEditComponent pane(project->services());
+    project->edit().setCurrentFrame(5);
+    pane.copyFrameToClipboard(true);
+    // Requests run in order: this one is delivered only after the copy's reply returned,
+    // which it would not while waiting for the blocked main thread.
+    std::promise<void> after;
+    auto done = after.get_future();
+    project->video().requestRenderingFrame(Render::RenderTaskType::other, 0, 5,
+        [&](int, Media::RenderBuffer&, Anchor::AnchorSink*) { after.set_value(); });
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+
+    bool copied = false;
+    pane.clipboardCopied = [&] {
+        copied = true;
+        QCoreApplication::exit(0);
+    };
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+    watchdog.start(waitMs);
+    Platform::Gui::MainLoop::run();
+    ASSERT_TRUE(copied);
+    const QImage image = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(image.width(), W);
+    ASSERT_EQ(image.height(), H);
+    EXPECT_EQ(image.pixelColor(W / 2, H / 2), QColor(0, 255, 0)) << "the green square in the middle";
+    EXPECT_EQ(image.pixelColor(W / 2 - 12, H / 2), QColor(255, 0, 0));
+}
+
+TEST_F(PreviewPaneTest, ThePanesKeepTheirOwnAudioRequests)
+{
+    project->addSignal(2, 0, 90);
+    PreviewEditComponent preview(project->services());
+    PreviewEditComponent scene(project->services(), PreviewEditComponent::scenePreview);
+    scene.setScene(0);
+    // Both queued behind a held walk: a request of one pane cancels none of the other's.
+    RenderTest::Gate held;
+    project->audio().walkingThread().post(static_cast<int>(Render::RenderTaskType::other), [&held] { held.wait(); });
+    scene.requestFrame(4);
+    preview.requestFrame(4);
+    held.open();
+    ASSERT_TRUE(runUntil([&] {
+        return preview.meter().record.left[0] > -60 && scene.meter().record.left[0] > -60 && preview.shownFrame() == 4
+            && scene.shownFrame() == 4;
+    }));
+    EXPECT_EQ(preview.meter().record.left[0], scene.meter().record.left[0]);
+    EXPECT_EQ(scene.shownFrame(), 4);
+}
+
+TEST_F(PreviewPaneTest, TheScenePreviewKeepsItsOwnSceneAndFrame)
+{
+    PreviewEditComponent scene(project->services(), PreviewEditComponent::scenePreview);
+    scene.setScene(7); // no such scene: back to scene 0
+    EXPECT_EQ(project->edit().project.previewScene, 0);
+    scene.requestFrame(1000);
+    EXPECT_EQ(project->scene().previewFrame, 90) << "clamped to the scene's last frame";
+    ASSERT_TRUE(runUntil([&] { return scene.shownFrame() == 90; }));
+    EXPECT_EQ(project->scene().cursorFrame, 0) << "the edit cursor stays";
+    EXPECT_TRUE(TestSupport::imageMatches("scene-preview", shownPicture(scene), layeredSquares, 0.02f));
+    EXPECT_TRUE(scene.anchors().anchorList().empty()) << "no anchors in the scene preview";
+    auto* bar = scene.sceneNavigation();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->seekBar().position, 90);
+    EXPECT_EQ(bar->seekBar().maximum, 90);
+    EXPECT_FALSE(bar->enabled(Component::SceneNavigateControl::nextFrame)) << "at the last frame";
+    EXPECT_TRUE(bar->enabled(Component::SceneNavigateControl::previousFrame));
+    EXPECT_DOUBLE_EQ(bar->counterValue(), 3.0);
+    bar->click(Component::SceneNavigateControl::previousFrame);
+    bar->click(Component::SceneNavigateControl::nextFrame);
+    bar->seekTo(90);
+    EXPECT_EQ(project->scene().previewFrame, 90);
+    EXPECT_EQ(scene.navigation(), nullptr) << "the full bar is the preview's";
+
+    scene.beginScrub();
+    scene.scrub(-10);
+    scene.procWheel(120);
+    EXPECT_EQ(project->scene().previewFrame, 79);
+    ASSERT_TRUE(runUntil([&] { return scene.shownFrame() == 79; }));
+
+    // The scene choice lists the scenes in display order and shows the chosen one.
+    {
+        Edit::UpdateSection section(project->edit());
+        auto other = project->edit().project.getOrCreateScene(1);
+        other->name = L"other";
+        other->displayOrder = 1;
+        other->width = W;
+        other->height = H;
+    }
+    auto choices = scene.sceneChoices();
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_TRUE(choices[0].checked);
+    EXPECT_EQ(choices[1].label, L"other");
+    choices[1].action();
+    EXPECT_EQ(project->edit().project.previewScene, 1);
+    ASSERT_TRUE(runUntil([&] { return scene.shownFrame() == 0; }));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("other-scene", shownPicture(scene), TestSupport::uniform({ 0, 0, 0, 0 }), 0.01f));
+}
+
+TEST_F(PreviewPaneTest, LevelsOnlyDuringPlaybackSilenceTheMeterAndSkipStillAudio)
+{
+    project->addSignal(2, 0, 90);
+    TestSupport::AudioDriver driver { "dummy" };
+    Media::XAudio2Service sound;
+    Render::RenderVideoPlayback playback(project->video());
+    Render::MoviePlayerService player(project->edit(), playback, project->audio(), sound, {});
+    auto services = project->services();
+    services.player = &player;
+    PreviewEditComponent pane(services);
+    pane.requestFrame(4);
+    ASSERT_TRUE(runUntil([&] { return pane.meter().record.left[0] > -60 && pane.shownFrame() == 4; }));
+
+    pane.setLevelMeterOnlyPlayback(true);
+    EXPECT_EQ(pane.meter().record.left, (std::array<float, 4> { -60, -60, -60, -60 }));
+    EXPECT_EQ(pane.meter().record.right, (std::array<float, 4> { -60, -60, -60, -60 }));
+    // The next still comes without levels: the meter stays silent.
+    pane.requestFrame(6);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 6; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane.meter().record.left[0], -60);
+    pane.setLevelMeterOnlyPlayback(false);
+    ASSERT_TRUE(runUntil([&] { return pane.meter().record.left[0] > -60; }));
+
+    // The menu's meter switch hides the meter.
+    EXPECT_TRUE(pane.levelMeterShown());
+    for (const auto& entry : pane.contextMenu(-100, -100, false, L""))
+        if (entry.label == L"音量レベルメーターの表示(プレビュー)") {
+            EXPECT_TRUE(entry.checked);
+            entry.action();
+        }
+    EXPECT_FALSE(pane.levelMeterShown());
+    EXPECT_EQ(player.visibleLevelMeter.get(), 0);
+}
+
+TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
+{
+    project->addSignal(2, 0, 90);
+    TestSupport::AudioDriver driver { "dummy" };
+    Media::XAudio2Service sound;
+    Render::RenderVideoPlayback playback(project->video());
+    Render::MoviePlayerService player(project->edit(), playback, project->audio(), sound, {});
+    auto services = project->services();
+    services.player = &player;
+    PreviewEditComponent pane(services);
+    Component::PreviewWidget window(pane);
+    window.widget()->show();
+
+    std::vector<int> frames;
+    std::vector<float> peaks;
+    bool stopped = false;
+    float meterAtStop = 0;
+    project->events->playbackChanged.add(&frames, [&](int, bool playing) {
+        if (!playing)
+            meterAtStop = pane.meter().record.left[0];
+    });
+    int framesAfterStop = 0;
+    bool anchorsWhilePlaying = false;
+    project->events->frameReady.add(&frames, [&](int, int) {
+        // Playback frames only: the still shown where the pause left the cursor comes after.
+        if (!player.presentedFrame())
+            return;
+        if (stopped)
+            ++framesAfterStop;
+        frames.push_back(pane.shownFrame());
+        peaks.push_back(pane.meter().record.left[0]);
+        anchorsWhilePlaying = anchorsWhilePlaying || !pane.anchors().anchorList().empty();
+    });
+    player.play(Render::RenderTaskType::mainPlay, false);
+    // Two seconds at 30 frames per second.
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() >= 60; }));
+    player.stop(false);
+    stopped = true;
+    EXPECT_FALSE(player.isPlaying());
+    QCoreApplication::processEvents();
+    project->events->frameReady.remove(&frames);
+    project->events->playbackChanged.remove(&frames);
+
+    ASSERT_GE(frames.size(), 2u);
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_LT(frames[i - 1], frames[i]) << "frames advance in order";
+    EXPECT_GT(pane.shownTime(), 1.9);
+    EXPECT_TRUE(std::any_of(peaks.begin(), peaks.end(), [](float p) { return p > -60; })) << "the meter moved";
+    EXPECT_EQ(framesAfterStop, 0);
+    EXPECT_EQ(meterAtStop, -60) << "the meter falls back when playback ends";
+    EXPECT_FALSE(anchorsWhilePlaying) << "no anchors during playback";
+}
+
+} // namespace
