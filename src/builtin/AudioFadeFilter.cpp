@@ -47,8 +47,10 @@ std::unique_ptr<Media::AudioBuffer> AudioFadeFilter::filterAudio(
     const double secondsPerFrame = static_cast<double>(section.scene->videoScale) / section.scene->videoRate;
     const double t = (section.time - section.object->start) * secondsPerFrame;
     const double length = (section.object->end - section.object->start) * secondsPerFrame;
-    const auto [start, end]
-        = fadeGains(fadeIn.getValue(section), fadeOut.getValue(section), t, length, secondsPerFrame);
+    // Named values rather than a structured binding: the ramp below captures them.
+    const auto gains = fadeGains(fadeIn.getValue(section), fadeOut.getValue(section), t, length, secondsPerFrame);
+    const float start = gains.first;
+    const float end = gains.second;
     if (start == 1.0f && end == 1.0f)
         return audio;
     const int n = audio->samples();

@@ -146,7 +146,8 @@ int MediaFileInput::effectiveTrack() const
     return 0;
 }
 
-std::unique_ptr<Media::ResourceBuffer> MediaFileInput::readPicture(RenderContext& section)
+std::unique_ptr<Media::ResourceBuffer> MediaFileInput::readPicture(
+    RenderContext& section, const Media::ColorInfo& colours)
 {
     if (!openMedia())
         return nullptr;
@@ -154,7 +155,7 @@ std::unique_ptr<Media::ResourceBuffer> MediaFileInput::readPicture(RenderContext
     auto picture = cacheService->imageCache.getVideoFrame(file_.path, effectiveTrack(), time);
     if (!picture)
         return nullptr;
-    return Cache::VramCache::makeTexture(picture);
+    return std::make_unique<Media::ResourceBuffer>(*picture, colours);
 }
 
 void MediaFileInput::preloadPicture(RenderContext& section)

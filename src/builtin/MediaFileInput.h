@@ -13,6 +13,7 @@
 #include "render/CacheInstance.h"
 
 namespace Media {
+struct ColorInfo;
 class AudioBlockBuffer;
 class AudioBuffer;
 class ResourceBuffer;
@@ -72,8 +73,9 @@ public:
     bool onObjectRangeChanged(EffectEvent& event);
 
 protected:
-    // The picture at the frame's media time; null when the file does not open as video.
-    std::unique_ptr<Media::ResourceBuffer> readPicture(RenderContext& section);
+    // The picture at the frame's media time, a YUV picture converted with the colour
+    // table and range given; null when the file does not open as video.
+    std::unique_ptr<Media::ResourceBuffer> readPicture(RenderContext& section, const Media::ColorInfo& colours);
     void preloadPicture(RenderContext& section);
     // The sound of the section's samples at their media time; null past the media's end,
     // outside the play range, or when the file has no sound.

@@ -18,7 +18,7 @@ std::shared_ptr<EffectBase> MovieFileInput::createInstance() { return std::make_
 
 std::unique_ptr<Media::ResourceBuffer> MovieFileInput::inputVideo(RenderContext& section)
 {
-    return readPicture(section);
+    return readPicture(section, Media::ColorInfo { yuv.colorSpace, yuv.range });
 }
 
 void MovieFileInput::preInputVideo(RenderContext& section) { preloadPicture(section); }

@@ -109,6 +109,43 @@ TEST_F(MovieObjectRenderTest, FramesFollowSpeedDirectionAndLoop)
     }
 }
 
+// A YUV movie's picture is converted with the YUV item's range: the fixture's luma
+// 16 + 16 N is black to white in the limited range, and a little lighter at the bottom
+// and darker at the top in the full one.
+TEST_F(MovieObjectRenderTest, TheYuvRangeOfTheItemConvertsThePicture)
+{
+    struct Case {
+        const char* name;
+        int range;
+        int frame;
+        float grey;
+    };
+    const Case cases[] = {
+        { "limited, first frame", 0, 0, 0.0f },
+        { "limited, last frame", 0, 11, 176.0f / 219.0f },
+        { "full, first frame", 1, 0, 16.0f / 255.0f },
+        { "full, last frame", 1, 11, 192.0f / 255.0f },
+    };
+    auto& h = movieHarness();
+    int start = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.change([&](Edit::Scene& scene) {
+            auto object = scene.addObject(0, start, start + 11);
+            auto input = std::make_shared<Effect::MovieFileInput>();
+            input->assignFile(fixture("yuy2.avi"));
+            input->yuv.range = c.range;
+            object->effects.push_back(input);
+            object->effects.push_back(std::make_shared<Effect::VideoOutput>());
+            for (auto& effect : object->effects)
+                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+        });
+        EXPECT_TRUE(TestSupport::imageMatches(std::string("movie-yuv-") + c.name, h.render(start + c.frame),
+            TestSupport::uniform(Rgba { c.grey, c.grey, c.grey, 1.0f }), RenderTest::RenderHarness::frameTolerance));
+        start += 100;
+    }
+}
+
 // The sound of a movie or audio object, rendered by the audio render worker, is the
 // file's own sound read through the audio cache, sample for sample at the scene's rate.
 TEST(MediaObjectAudio, SoundArrivesThroughTheAudioCache)
