@@ -1,0 +1,109 @@
+// The real start-up of every service, in process and without a main loop: the fixed
+// order, the reverse release, and a failure at each step, which releases exactly the
+// services made before it and then shows the failure with the exception caption.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/MessageDialogs.h"
+#include "app/Program.h"
+#include "edit/EditService.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "platform/gui/MessageBox.h"
+#include "support/GpuSkip.h"
+#include "support/TempFolder.h"
+#include "window/WindowService.h"
+
+namespace {
+
+using Platform::Gui::MessageBox;
+
+class ProgramStartup : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        VETREL2_REQUIRE_GPU();
+        setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+        setenv("XDG_DATA_HOME", home.file("data").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        MessageBox::setAnswerer([this](const std::wstring& caption, const std::wstring& text, MessageBox::Buttons,
+                                    MessageBox::Result defaultButton) {
+            boxes.push_back(System::toNarrow(caption) + " | " + System::toNarrow(text));
+            return defaultButton;
+        });
+    }
+    void TearDown() override { MessageBox::setAnswerer({}); }
+
+    // One start-up and release; failAt: the step that throws, or "" for none.
+    void run(const std::string& failAt)
+    {
+        started.clear();
+        released.clear();
+        App::Program::Options options;
+        options.runLoop = false;
+        options.stepWatch = [&](const std::string& name) {
+            if (name == failAt)
+                throw std::runtime_error("injected failure at " + name);
+            started.push_back(name);
+        };
+        options.releaseWatch = [&](const std::string& name) { released.push_back(name); };
+        int argc = 1;
+        char name[] = "vetrel2";
+        char* argv[] = { name, nullptr };
+        EXPECT_EQ(App::Program::run(argc, argv, options), 0);
+    }
+
+    TestSupport::TempFolder home { "vetrel2-startup" };
+    std::vector<std::string> started;
+    std::vector<std::string> released;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(ProgramStartup, EveryServiceStartsInItsOrderAndIsReleasedInReverse)
+{
+    run("");
+    const std::vector<std::string> names = App::Program::stepNames();
+    EXPECT_EQ(started, names);
+    std::vector<std::string> reversed(names.rbegin(), names.rend());
+    EXPECT_EQ(released, reversed);
+    EXPECT_TRUE(boxes.empty());
+    // The order the panes and menus rely on: the edit and render services exist before
+    // the status bar and the menus, and the begin callbacks run last.
+    auto at = [&](const char* step) { return std::find(names.begin(), names.end(), step) - names.begin(); };
+    EXPECT_LT(at("settings"), at("logger"));
+    EXPECT_LT(at("window service"), at("output service"));
+    EXPECT_LT(at("edit service"), at("render service"));
+    EXPECT_LT(at("render service"), at("status bar"));
+    EXPECT_LT(at("status bar"), at("menus"));
+    EXPECT_EQ(names.back(), "application begin");
+    EXPECT_EQ(System::Singleton<Edit::EditService>::findInstance(), nullptr);
+    EXPECT_EQ(System::Singleton<Window::WindowService>::findInstance(), nullptr);
+    EXPECT_EQ(System::Singleton<Setting::SettingService>::findInstance(), nullptr);
+}
+
+TEST_F(ProgramStartup, AFailureAtEachStepReleasesWhatExistsInReverseAndShowsTheFailure)
+{
+    const std::vector<std::string> names = App::Program::stepNames();
+    for (size_t failing = 0; failing < names.size(); ++failing) {
+        SCOPED_TRACE(names[failing]);
+        boxes.clear();
+        run(names[failing]);
+        std::vector<std::string> before(names.begin(), names.begin() + long(failing));
+        EXPECT_EQ(started, before);
+        std::vector<std::string> reversed(before.rbegin(), before.rend());
+        EXPECT_EQ(released, reversed);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], System::toNarrow(Dialog::exceptionCaption()) + " | injected failure at " + names[failing]);
+        EXPECT_EQ(System::Singleton<Edit::EditService>::findInstance(), nullptr);
+        EXPECT_EQ(System::Singleton<Window::WindowService>::findInstance(), nullptr);
+        EXPECT_EQ(System::Singleton<Setting::SettingService>::findInstance(), nullptr);
+    }
+}
+
+} // namespace
