@@ -31,9 +31,12 @@ void DisplayMenu::togglePlayback(int mode, bool returnToStart, bool buffered)
     if (!player)
         return;
     if (player->isPlaying()) {
+        const int32_t reached = player->playFrame();
         player->stop(returnToStart);
+        System::Log::info("Menu::DisplayMenu::togglePlayback", "playback stopped at frame %d", int(reached));
         return;
     }
+    System::Log::info("Menu::DisplayMenu::togglePlayback", "playback started, mode %d", mode);
     player->play(static_cast<Render::RenderTaskType>(mode), buffered);
 }
 

@@ -1,9 +1,12 @@
 #include "app/EditMenu.h"
 
+#include <algorithm>
+
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "edit/SceneLayer.h"
 #include "edit/UndoService.h"
 #include "effect/core/EffectBase.h"
 #include "foundation/EventService.h"
@@ -64,6 +67,55 @@ void EditMenu::setRangeEnd()
 }
 
 void EditMenu::clearRange() { storeRange(-1, -1); }
+
+void EditMenu::focusObjectAtCursor()
+{
+    auto current = scene();
+    if (!current)
+        return;
+    const int32_t cursor = current->cursorFrame;
+    const int32_t slots = std::min(current->lastLayer + 1, current->layerCount());
+    if (slots <= 0)
+        return;
+    // The search goes on after the focus object's layer when it covers the cursor, so that
+    // pressing again steps through every object under the cursor.
+    auto focus = current->focusObject;
+    int32_t first = 0;
+    if (focus && focus->layer >= 0 && focus->start <= cursor && cursor <= focus->end)
+        first = focus->layer + 1;
+    for (int32_t k = 0; k < slots; ++k) {
+        const Edit::SceneLayer& slot = current->getLayerSlot((first + k) % slots);
+        const size_t at = slot.lowerBoundByEndFrame(cursor);
+        if (at >= slot.objects.size() || slot.objects[at]->start > cursor)
+            continue;
+        if (slot.objects[at] != focus)
+            context_.edit->setFocusObject(slot.objects[at]);
+        return;
+    }
+}
+
+void EditMenu::stepFocusObject(int direction)
+{
+    auto current = scene();
+    if (!current || !current->focusObject || current->focusObject->layer < 0)
+        return;
+    auto focus = current->focusObject;
+    const Edit::SceneLayer& slot = current->getLayerSlot(focus->layer);
+    std::shared_ptr<Edit::Object> next;
+    if (direction > 0) {
+        const size_t at = slot.lowerBoundByEndFrame(focus->end + 1);
+        if (at < slot.objects.size())
+            next = slot.objects[at];
+    } else {
+        const size_t at = slot.upperBoundByStartFrame(focus->start - 1);
+        if (at > 0 && at <= slot.objects.size())
+            next = slot.objects[at - 1];
+    }
+    if (!next || next == focus)
+        return;
+    context_.edit->setFocusObject(next);
+    context_.edit->setCurrentFrame(next->start);
+}
 
 void EditMenu::build()
 {
@@ -250,9 +302,9 @@ void EditMenu::build()
     unavailable(many, L"現在のフレーム以降に開始するオブジェクトを選択", 0);
     unavailable(many, L"現在のフレーム以前に終了するオブジェクトを選択", 0);
     insertSeparator(root);
-    unavailable(root, L"現在のフレームのオブジェクトを選択", 0x09);
-    unavailable(root, L"次のオブジェクトを選択", 0xBE);
-    unavailable(root, L"前のオブジェクトを選択", 0xBC);
+    add(root, L"現在のフレームのオブジェクトを選択", 0x09, [this] { focusObjectAtCursor(); });
+    add(root, L"次のオブジェクトを選択", 0xBE, [this] { stepFocusObject(1); });
+    add(root, L"前のオブジェクトを選択", 0xBC, [this] { stepFocusObject(-1); });
     insertSeparator(root);
     Window::MenuNode& media = insertSubMenu(root, L"メディア操作");
     add(

@@ -29,6 +29,11 @@ public:
     void setRangeStart();
     void setRangeEnd();
     void clearRange();
+    // Focuses the next object under the cursor, layer by layer, wrapping to layer 0.
+    void focusObjectAtCursor();
+    // Focuses the next (1) or previous (-1) object on the focus object's layer and moves
+    // the cursor to its start.
+    void stepFocusObject(int direction);
 
 private:
     std::shared_ptr<Edit::Scene> scene() const;

@@ -11,6 +11,7 @@
 #include "app/FileMenu.h"
 #include "app/MenuSet.h"
 #include "app/MessageDialogs.h"
+#include "app/SessionMarker.h"
 #include "app/ShellUi.h"
 #include "app/StatusComponent.h"
 #include "builtin/BuiltinEffects.h"
@@ -19,6 +20,8 @@
 #include "catalogue/EffectService.h"
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
+#include "edit/EffectManager.h"
+#include "edit/EffectOperations.h"
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
 #include "foundation/EventService.h"
@@ -48,6 +51,7 @@
 #include "plugin/ModuleService.h"
 #include "plugin/OutputService.h"
 #include "plugin/RenderFrameSource.h"
+#include "plugin/ScriptModuleBridge.h"
 #include "plugin/ScriptModuleService.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
@@ -124,6 +128,7 @@ struct State {
     std::unique_ptr<Render::MoviePlayerService> player;
     HoldPtr<Component::StatusComponent> status;
     std::unique_ptr<Menu::MenuSet> menus;
+    std::unique_ptr<SessionMarker> session;
     bool restart = false;
 };
 
@@ -296,7 +301,7 @@ void addSteps(LifeCycle& steps, State& s)
             };
             shell.setStatus = [](const std::wstring& status, const std::wstring& detail, float progress) {
                 if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
-                    windows->footer().setStatus(status, &detail, progress);
+                    windows->footer().setStatus(status, detail.empty() ? nullptr : &detail, progress);
             };
             shell.notifyOutputComplete = [] { Window::TrayNotice::showFileOutputComplete(); };
             shell.showError = [](const std::string& text) { Dialog::showError(text); };
@@ -346,8 +351,12 @@ void addSteps(LifeCycle& steps, State& s)
             s.scriptModules->scan(L"%Script%", [&s](const std::wstring& name, const std::wstring& subFolder) {
                 return moduleTrusted(s, name, subFolder, Plugin::ModuleService::typeScript);
             });
+            Plugin::ScriptModuleLink::install(std::make_shared<Plugin::ScriptModuleBridge>(*s.scriptModules));
         },
-        [&s] { s.scriptModules.reset(); });
+        [&s] {
+            Plugin::ScriptModuleLink::install(nullptr);
+            s.scriptModules.reset();
+        });
     steps.add("input extension list", [&s] { s.input->updateExtTypeList(); });
     steps.add(
         "cache service",
@@ -382,8 +391,10 @@ void addSteps(LifeCycle& steps, State& s)
             Effect::EffectService* registry = &**s.effects;
             Plugin::ScriptEffectLookup::install(
                 [registry](const std::wstring& name) { return registry->createEffect(name); });
+            Edit::EffectManager::installOperations();
         },
         [&s] {
+            Edit::EffectOperations::install({});
             Plugin::ScriptEffectLookup::install({});
             s.effects.reset();
         });
@@ -435,7 +446,8 @@ void addSteps(LifeCycle& steps, State& s)
             player.status = [](const wchar_t* text, const wchar_t* detail, double progress) {
                 if (auto* windows = System::Singleton<Window::WindowService>::findInstance()) {
                     const std::wstring shownDetail = detail ? detail : L"";
-                    windows->footer().setStatus(text ? text : L"", &shownDetail, float(progress));
+                    windows->footer().setStatus(
+                        text ? text : L"", shownDetail.empty() ? nullptr : &shownDetail, float(progress));
                 }
             };
             s.player = std::make_unique<Render::MoviePlayerService>(
@@ -499,6 +511,18 @@ void addSteps(LifeCycle& steps, State& s)
             (*s.windows)->changeLanguage(*s.shortcuts);
         },
         [&s] { s.menus.reset(); });
+    steps.add(
+        "unfinished run check",
+        [&s] {
+            Edit::EditService& edit = **s.edit;
+            s.session = std::make_unique<SessionMarker>(System::FileName::expanded(L"%AppData%/running.mark"),
+                System::FileName::expanded(L"%Backup%"), edit.recoverFile());
+            s.session->begin();
+        },
+        [&s] {
+            s.session->end();
+            s.session.reset();
+        });
     steps.add("module trust file", [&s] { (*s.modules)->saveTrustFile(); });
     steps.add("layout", [&s] {
         (*s.windows)->updateLayout();

@@ -15,12 +15,13 @@ FileDialog::Answerer& answerer()
     return instance;
 }
 
-// "Description (*.a;*.b)" with its patterns as Qt reads them: separated by blanks.
+// Qt reads the patterns from the parentheses that end a filter, separated by blanks; the
+// description stays in front of them as it is.
 QString qtFilter(const FileDialog::Filter& filter)
 {
     QString patterns = QString::fromStdWString(filter.patterns);
     patterns.replace(';', ' ');
-    return QString::fromStdWString(filter.description) + " [" + patterns + "]";
+    return QString::fromStdWString(filter.description) + " (" + patterns + ")";
 }
 
 } // namespace
