@@ -545,6 +545,8 @@ void showFailure(const std::exception& e)
 void runMainLoop(State& s)
 {
     try {
+        if (s.options.onLoopStart)
+            Platform::Gui::MainLoop::post(s.options.onLoopStart);
         (*s.windows)->processMessage();
     } catch (const std::exception& e) {
         exceptionExitFlag = true;

@@ -5,6 +5,7 @@
 // then shuts down in the same order; a failure during start-up releases what exists.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
         LifeCycle::StepWatch stepWatch;
         // Runs before each step is released.
         LifeCycle::StepWatch releaseWatch;
+        // Runs inside the main loop once it has started, as a menu command would.
+        std::function<void()> onLoopStart;
         // False: start-up and release only, without entering the main loop.
         bool runLoop = true;
     };

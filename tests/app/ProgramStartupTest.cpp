@@ -5,13 +5,19 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/MessageDialogs.h"
 #include "app/Program.h"
+#include "edit/EditCommand.h"
 #include "edit/EditService.h"
+#include "edit/Scene.h"
+#include "edit/SceneLayer.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -41,12 +47,10 @@ protected:
     void TearDown() override { MessageBox::setAnswerer({}); }
 
     // One start-up and release; failAt: the step that throws, or "" for none.
-    void run(const std::string& failAt)
+    void run(const std::string& failAt, App::Program::Options options = {})
     {
         started.clear();
         released.clear();
-        App::Program::Options options;
-        options.runLoop = false;
         options.stepWatch = [&](const std::string& name) {
             if (name == failAt)
                 throw std::runtime_error("injected failure at " + name);
@@ -65,9 +69,16 @@ protected:
     std::vector<std::string> boxes;
 };
 
+App::Program::Options withoutLoop()
+{
+    App::Program::Options options;
+    options.runLoop = false;
+    return options;
+}
+
 TEST_F(ProgramStartup, EveryServiceStartsInItsOrderAndIsReleasedInReverse)
 {
-    run("");
+    run("", withoutLoop());
     const std::vector<std::string> names = App::Program::stepNames();
     EXPECT_EQ(started, names);
     std::vector<std::string> reversed(names.rbegin(), names.rend());
@@ -93,7 +104,7 @@ TEST_F(ProgramStartup, AFailureAtEachStepReleasesWhatExistsInReverseAndShowsTheF
     for (size_t failing = 0; failing < names.size(); ++failing) {
         SCOPED_TRACE(names[failing]);
         boxes.clear();
-        run(names[failing]);
+        run(names[failing], withoutLoop());
         std::vector<std::string> before(names.begin(), names.begin() + long(failing));
         EXPECT_EQ(started, before);
         std::vector<std::string> reversed(before.rbegin(), before.rend());
@@ -107,3 +118,53 @@ TEST_F(ProgramStartup, AFailureAtEachStepReleasesWhatExistsInReverseAndShowsTheF
 }
 
 } // namespace
+
+namespace {
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST_F(ProgramStartup, AnExceptionLeavingAMenuCommandShowsItsBoxKeepsTheWorkAndShutsDownInOrder)
+{
+    const std::string project = home.file("figure.vtp2");
+    std::filesystem::copy_file(VETREL2_FIXTURES "/app/figure.vtp2", project);
+    App::Program::Options options;
+    options.arguments = { System::toWide(project) };
+    options.onLoopStart = [] {
+        // An edit the user made: the only object, duplicated.
+        auto& edit = System::Singleton<Edit::EditService>::getInstance();
+        auto scene = edit.currentScene();
+        ASSERT_TRUE(scene && !scene->getLayerSlot(0).objects.empty());
+        edit.setFocusObject(scene->getLayerSlot(0).objects.front());
+        Edit::EditCommand(edit).duplicateObject();
+        // Then a menu command that does not catch its own exception.
+        auto& menus = System::Singleton<Window::WindowService>::getInstance().menus();
+        Window::WindowMenuManager::Item item = menus.insertItem(
+            Window::WindowMenuManager::edit, L"broken", [] { throw std::runtime_error("broken command"); });
+        menus.runCommand(item.id);
+    };
+    run("", options);
+    Edit::EditService::exceptionFlag.store(0);
+
+    EXPECT_TRUE(App::Program::exceptionExit());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+        System::toNarrow(Dialog::exceptionCaption()) + " | broken command" + System::toNarrow(Dialog::exceptionTail));
+    const std::vector<std::string> names = App::Program::stepNames();
+    EXPECT_EQ(started, names);
+    EXPECT_EQ(released, std::vector<std::string>(names.rbegin(), names.rend()));
+    // The work is in the recover file that the next start offers: both objects.
+    const std::string recover = readText(home.file("config/vetrel2/recover.vtp2"));
+    EXPECT_NE(recover.find("[0]\r\n"), std::string::npos) << recover;
+    EXPECT_NE(recover.find("[1]\r\n"), std::string::npos) << recover;
+    // No resume file replaces it, and the project file itself was left as it was.
+    EXPECT_FALSE(std::filesystem::exists(home.file("config/vetrel2/resume.vtp2")));
+    EXPECT_EQ(readText(project), readText(VETREL2_FIXTURES "/app/figure.vtp2"));
+}
