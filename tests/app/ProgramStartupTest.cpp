@@ -18,6 +18,7 @@
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "edit/SceneLayer.h"
+#include "foundation/FileName.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -38,6 +39,8 @@ protected:
         setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
         setenv("XDG_DATA_HOME", home.file("data").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // The path variables are read from the environment once; each test has its own.
+        System::FileName::resetVariableList();
         MessageBox::setAnswerer([this](const std::wstring& caption, const std::wstring& text, MessageBox::Buttons,
                                     MessageBox::Result defaultButton) {
             boxes.push_back(System::toNarrow(caption) + " | " + System::toNarrow(text));
