@@ -5,9 +5,23 @@
 
 namespace Menu {
 
+namespace {
+
+// The label as shown: through the menu table while a language file is active.
+std::wstring shownLabel(const std::wstring& label)
+{
+    auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
+    if (translate && Translate::TranslateService::isActive())
+        if (const wchar_t* found = translate->find(Translate::TranslateService::Menu, label.c_str()))
+            return found;
+    return label;
+}
+
+} // namespace
+
 MenuBase::Item MenuBase::insertItem(Window::MenuNode& node, const std::wstring& label, std::function<void()> action)
 {
-    return context_.menus->insertItem(node, title(), label, std::move(action));
+    return context_.menus->insertItem(node, title(), shownLabel(label), std::move(action));
 }
 
 MenuBase::Item MenuBase::insertCommand(
@@ -31,11 +45,7 @@ Window::MenuNode& MenuBase::insertSubMenu(Window::MenuNode& parent, const std::w
     Window::MenuItem item;
     item.subMenu = std::make_unique<Window::MenuNode>();
     item.subMenu->title = label;
-    item.label = label;
-    auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
-    if (translate && Translate::TranslateService::isActive())
-        if (const wchar_t* found = translate->find(Translate::TranslateService::Menu, label.c_str()))
-            item.label = found;
+    item.label = shownLabel(label);
     Window::MenuNode& node = *item.subMenu;
     parent.items.push_back(std::move(item));
     return node;

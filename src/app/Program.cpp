@@ -509,8 +509,17 @@ void addSteps(LifeCycle& steps, State& s)
             s.menus = std::make_unique<Menu::MenuSet>(context);
             s.menus->build();
             (*s.windows)->changeLanguage(*s.shortcuts);
+            // A language switch empties the menus and builds them again in the new language.
+            (*s.translate)->setReloadHandler([&s] { (*s.windows)->changeLanguage(*s.shortcuts); });
+            (*s.translate)->setMessageHandler([](const std::wstring& text, const std::wstring&) {
+                Dialog::showInformation(text);
+            });
         },
-        [&s] { s.menus.reset(); });
+        [&s] {
+            (*s.translate)->setMessageHandler({});
+            (*s.translate)->setReloadHandler({});
+            s.menus.reset();
+        });
     steps.add(
         "unfinished run check",
         [&s] {

@@ -22,6 +22,8 @@
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
+#include "platform/gui/MainLoop.h"
 #include "platform/gui/MessageBox.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
@@ -170,4 +172,37 @@ TEST_F(ProgramStartup, AnExceptionLeavingAMenuCommandShowsItsBoxKeepsTheWorkAndS
     // No resume file replaces it, and the project file itself was left as it was.
     EXPECT_FALSE(std::filesystem::exists(home.file("config/vetrel2/resume.vtp2")));
     EXPECT_EQ(readText(project), readText(VETREL2_FIXTURES "/app/figure.vtp2"));
+}
+
+TEST_F(ProgramStartup, ALanguageSwitchBuildsTheMenusAgainInTheNewLanguage)
+{
+    const std::string language = home.file("Tester.vtl2");
+    std::ofstream(language) << "[Menu]\nプロジェクトを保存=Save project\n元に戻す=Undo\n";
+    std::vector<std::wstring> before;
+    std::vector<std::wstring> after;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& menus = System::Singleton<Window::WindowService>::getInstance().menus();
+        auto labels = [&menus] {
+            std::vector<std::wstring> shown;
+            for (int position : { Window::WindowMenuManager::file, Window::WindowMenuManager::edit })
+                for (const auto& item : menus.subMenu(position).items)
+                    shown.push_back(item.label);
+            return shown;
+        };
+        before = labels();
+        System::Singleton<Translate::TranslateService>::getInstance().registerLanguageFile(System::toWide(language));
+        after = labels();
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    auto has = [](const std::vector<std::wstring>& labels, const wchar_t* label) {
+        return std::find(labels.begin(), labels.end(), label) != labels.end();
+    };
+    EXPECT_TRUE(has(before, L"プロジェクトを保存"));
+    EXPECT_FALSE(has(before, L"Save project"));
+    EXPECT_TRUE(has(after, L"Save project"));
+    EXPECT_TRUE(has(after, L"Undo"));
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(boxes.size() <= 1u); // the switch may tell that the file was set
 }
