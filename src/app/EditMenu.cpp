@@ -141,7 +141,7 @@ void EditMenu::build()
         if (enabled)
             setEnable(item, std::move(enabled));
     };
-    // Items whose work is done by the timeline pane, which is not part of the main window yet.
+    // Items whose work is done by a pane or a dialog that is not part of the program yet.
     auto unavailable = [&](Window::MenuNode& node, const wchar_t* label, int key) {
         add(
             node, label, key, [] {}, [] { return false; });
@@ -187,7 +187,7 @@ void EditMenu::build()
             [edit, setting] { edit->moveCursorByTimeText((edit->*setting).get(), -1); });
     }
     insertSeparator(move);
-    add(move, L"指定時間に移動", 0, [commands] { commands->moveCursorToTime(); });
+    unavailable(move, L"指定時間に移動", 0);
     insertSeparator(root);
 
     add(
@@ -218,16 +218,8 @@ void EditMenu::build()
     add(
         root, L"オブジェクトを切り出し", 0x4054, [commands] { commands->trimObject(); },
         [hasTargets, rangeSet] { return hasTargets() && rangeSet(); });
-    add(
-        root, L"オブジェクトの長さを変更", 0, [commands] { commands->changeObjectLength(); }, hasTargets);
-    add(
-        root, L"オブジェクト名を変更", 0x71,
-        [this, commands] {
-            auto list = targets();
-            if (list.size() == 1)
-                commands->renameObject(list.front());
-        },
-        hasTargets);
+    unavailable(root, L"オブジェクトの長さを変更", 0);
+    unavailable(root, L"オブジェクト名を変更", 0x71);
     add(
         root, L"オブジェクトの表示・非表示", 0,
         [this, commands] {
