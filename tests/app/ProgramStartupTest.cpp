@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/MessageDialogs.h"
@@ -205,4 +206,24 @@ TEST_F(ProgramStartup, ALanguageSwitchBuildsTheMenusAgainInTheNewLanguage)
     EXPECT_TRUE(has(after, L"Undo"));
     EXPECT_EQ(after.size(), before.size());
     EXPECT_TRUE(boxes.size() <= 1u); // the switch may tell that the file was set
+}
+
+TEST_F(ProgramStartup, ErrorsPostedByAWorkerThreadAreShownByTheMainThread)
+{
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        std::thread worker([] {
+            Dialog::postError(L"cannot read %s%n from the worker");
+            Dialog::postException(std::runtime_error("worker failed"));
+        });
+        worker.join();
+        // Posted after the worker's two, so it runs after they were shown.
+        Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); });
+    };
+    run("", options);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Vetrel Lumeda2 | cannot read %s%n from the worker");
+    EXPECT_EQ(boxes[1], System::toNarrow(Dialog::exceptionCaption()) + " | worker failed");
+    // The program goes on after either: it ended by the quit, not by an exception.
+    EXPECT_EQ(released.size(), App::Program::stepNames().size());
 }
