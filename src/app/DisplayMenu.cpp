@@ -6,6 +6,8 @@
 #include "foundation/SettingService.h"
 #include "foundation/StringHelper.h"
 #include "render/MoviePlayerService.h"
+#include "window/WindowClient.h"
+#include "window/WindowService.h"
 
 namespace Menu {
 
@@ -40,11 +42,44 @@ void DisplayMenu::togglePlayback(int mode, bool returnToStart, bool buffered)
     player->play(static_cast<Render::RenderTaskType>(mode), buffered);
 }
 
+void DisplayMenu::addPaneItem(Window::MenuNode& node, Window::WindowClient* client, bool followTitle)
+{
+    // Looked up by title when used: a rebuilt pane replaces the old one under its title.
+    Window::WindowService* windows = context_.windows;
+    const std::wstring title = client->title;
+    Item item = insertCommand(node, client->getWindowTitle(), 0, [windows, title] {
+        if (Window::WindowClient* pane = windows->findClient(title))
+            pane->toggleVisible();
+    });
+    setCheck(item, [windows, title] {
+        Window::WindowClient* pane = windows->findClient(title);
+        return pane && !pane->isHidden();
+    });
+    if (followTitle)
+        context_.menus->setTextCallback(item.id, [windows, title] {
+            Window::WindowClient* pane = windows->findClient(title);
+            return pane ? pane->getWindowTitle() : title;
+        });
+}
+
 void DisplayMenu::build()
 {
     Window::MenuNode& root = menu();
-    // No pane is registered with the window service yet: the pane entries follow them.
-    insertSubMenu(root, L"メディアエクスプローラー");
+    // One entry per pane in the order the panes first registered; the media explorer
+    // panes go into their own sub-menu, labelled with the folder each shows.
+    Window::WindowService* windows = context_.windows;
+    std::vector<Window::WindowClient*> explorers;
+    if (windows)
+        for (Window::WindowClient* client : windows->clients()) {
+            if (std::string(client->group.section()).rfind("Window.explorer", 0) == 0) {
+                explorers.push_back(client);
+                continue;
+            }
+            addPaneItem(root, client, false);
+        }
+    Window::MenuNode& explorerMenu = insertSubMenu(root, L"メディアエクスプローラー");
+    for (Window::WindowClient* client : explorers)
+        addPaneItem(explorerMenu, client, true);
     insertSeparator(root);
 
     // The zoom items change the preview pane's and the timeline's own settings; they

@@ -4,6 +4,10 @@
 
 #include "app/MenuBase.h"
 
+namespace Window {
+class WindowClient;
+}
+
 namespace Menu {
 
 class DisplayMenu : public MenuBase {
@@ -17,6 +21,10 @@ public:
     // Stops a running playback (returning to its start frame when asked), else starts it
     // in mode; buffered: the player fills its buffer first.
     void togglePlayback(int mode, bool returnToStart, bool buffered);
+
+    // The pane's entry: shows or hides it, checked while it is shown; followTitle: the
+    // label is the pane's title each time the menu opens.
+    void addPaneItem(Window::MenuNode& node, Window::WindowClient* client, bool followTitle);
 
     // The preset zoom entries of PreviewZoom: label and percentage, in list order.
     static std::vector<std::pair<std::wstring, int>> zoomEntries(const std::wstring& list);

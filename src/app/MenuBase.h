@@ -23,7 +23,8 @@ class SettingService;
 }
 namespace Window {
 class ShortcutTable;
-}
+class WindowService;
+} // namespace Window
 
 namespace Menu {
 
@@ -35,6 +36,7 @@ struct MenuContext {
     Plugin::OutputService* output = nullptr;
     Render::MoviePlayerService* player = nullptr;
     Setting::SettingService* settings = nullptr;
+    Window::WindowService* windows = nullptr; // the panes; null: none
     // Asks the main window to close (its close handling asks to save first).
     std::function<void()> closeMainWindow;
 };

@@ -500,6 +500,7 @@ void addSteps(LifeCycle& steps, State& s)
             context.output = &**s.output;
             context.player = s.player.get();
             context.settings = &settingsOf(s);
+            context.windows = &**s.windows;
             context.closeMainWindow = [] {
                 Platform::Gui::MainLoop::post([] {
                     if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
