@@ -102,6 +102,14 @@ void BaseMenu::enableByPosition(int position, bool enabled)
         node_.items[size_t(position)].enabled = enabled;
 }
 
+void BaseMenu::radioCheckByPosition(int position, bool checked)
+{
+    if (position < 0 || size_t(position) >= node_.items.size())
+        return;
+    node_.items[size_t(position)].radio = true;
+    node_.items[size_t(position)].checked = checked;
+}
+
 PopupMenu::PopupMenu()
     : BaseMenu(*this, rootNode_)
 {

@@ -33,6 +33,8 @@ public:
     int getSubMenuPosition(const BaseMenu& sub) const;
     // Greys the item at position (a sub-menu that would be empty, for one).
     void enableByPosition(int position, bool enabled);
+    // Marks the entry at position (a folder holding the marked item) with a bullet.
+    void radioCheckByPosition(int position, bool checked);
 
 protected:
     BaseMenu(PopupMenu& root, Platform::Gui::MenuNode& node);

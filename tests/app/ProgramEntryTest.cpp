@@ -25,7 +25,7 @@ namespace {
 // The program with its output on a pipe; the log goes to stderr as well.
 class RunningProgram {
 public:
-    explicit RunningProgram(const std::string& home)
+    explicit RunningProgram(const std::string& home, std::string argument = {})
     {
         std::string config = home + "/config";
         std::filesystem::create_directories(config + "/vetrel2");
@@ -44,7 +44,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         char program[] = VETREL2_PROGRAM;
-        char* argv[] = { program, nullptr };
+        char* argv[] = { program, argument.empty() ? nullptr : argument.data(), nullptr };
         if (posix_spawn(&pid_, program, &actions, nullptr, argv, environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -139,6 +139,45 @@ TEST(ProgramEntry, OpensTheMainWindowAtItsSavedPlacement)
     saved.loadFile(path);
     EXPECT_EQ(saved.getSection("Window").find("w").text, "900");
     EXPECT_EQ(saved.getSection("Window").find("h").text, "600");
+}
+
+TEST(ProgramEntry, LogsEveryStartUpStepAndReleasesThemInReverse)
+{
+    TestSupport::TempFolder home("vetrel2-entry");
+    RunningProgram program(home.path());
+    // The steps before the logger are not in the log: it is the first step that logs.
+    ASSERT_TRUE(program.waitFor("start-up 5: fatal fault handler")) << program.output();
+    ASSERT_TRUE(program.waitFor("main window opened")) << program.output();
+    program.stop(SIGTERM);
+    const std::string& out = program.output();
+    // Each release line comes after the start-up lines, newest service first.
+    const size_t editStart = out.find(": edit service\n");
+    const size_t renderStart = out.find(": render service\n");
+    const size_t renderRelease = out.find("release: render service");
+    const size_t editRelease = out.find("release: edit service");
+    const size_t loggerRelease = out.find("release: logger"); // the last one the log sees
+    ASSERT_NE(editStart, std::string::npos) << out;
+    EXPECT_NE(out.rfind("start-up", editStart), std::string::npos);
+    EXPECT_LT(out.find("start-up 5: fatal fault handler"), out.find("start-up 6: translation"));
+    ASSERT_NE(loggerRelease, std::string::npos) << out;
+    EXPECT_LT(editStart, renderStart);
+    EXPECT_LT(renderStart, renderRelease);
+    EXPECT_LT(renderRelease, editRelease);
+    EXPECT_LT(editRelease, loggerRelease);
+}
+
+TEST(ProgramEntry, AFatalFaultLeavesTheWorkInTheRecoverFile)
+{
+    TestSupport::TempFolder home("vetrel2-entry");
+    const std::string project = home.path() + "/figure.vtp2";
+    std::filesystem::copy_file(VETREL2_FIXTURES "/app/figure.vtp2", project);
+    RunningProgram program(home.path(), project);
+    ASSERT_TRUE(program.waitFor("load project file")) << program.output();
+    ASSERT_TRUE(program.waitFor("main window opened")) << program.output();
+    int status = program.stop(SIGSEGV);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.output();
+    // The handler's copy of the process saved the project for the next start to offer.
+    EXPECT_TRUE(std::filesystem::exists(home.path() + "/config/vetrel2/recover.vtp2")) << program.output();
 }
 
 } // namespace

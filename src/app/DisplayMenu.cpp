@@ -1,0 +1,162 @@
+#include "app/DisplayMenu.h"
+
+#include "edit/EditCommand.h"
+#include "edit/EditService.h"
+#include "foundation/Log.h"
+#include "foundation/SettingService.h"
+#include "foundation/StringHelper.h"
+#include "render/MoviePlayerService.h"
+#include "window/WindowClient.h"
+#include "window/WindowService.h"
+
+namespace Menu {
+
+std::vector<std::pair<std::wstring, int>> DisplayMenu::zoomEntries(const std::wstring& list)
+{
+    std::vector<std::pair<std::wstring, int>> entries;
+    if (list.empty())
+        return entries;
+    for (const std::wstring& piece : System::splitString(list, L',')) {
+        int value = -1;
+        if (!piece.empty())
+            value = std::stoi(piece);
+        if (value < 0)
+            continue;
+        entries.emplace_back(value == 0 ? std::wstring(L"WindowSize") : std::to_wstring(value) + L"%", value);
+    }
+    return entries;
+}
+
+void DisplayMenu::togglePlayback(int mode, bool returnToStart, bool buffered)
+{
+    Render::MoviePlayerService* player = context_.player;
+    if (!player)
+        return;
+    if (player->isPlaying()) {
+        const int32_t reached = player->playFrame();
+        player->stop(returnToStart);
+        System::Log::info("Menu::DisplayMenu::togglePlayback", "playback stopped at frame %d", int(reached));
+        return;
+    }
+    System::Log::info("Menu::DisplayMenu::togglePlayback", "playback started, mode %d", mode);
+    player->play(static_cast<Render::RenderTaskType>(mode), buffered);
+}
+
+void DisplayMenu::addPaneItem(Window::MenuNode& node, Window::WindowClient* client, bool followTitle)
+{
+    // Looked up by title when used: a rebuilt pane replaces the old one under its title.
+    Window::WindowService* windows = context_.windows;
+    const std::wstring title = client->title;
+    Item item = insertCommand(node, client->getWindowTitle(), 0, [windows, title] {
+        if (Window::WindowClient* pane = windows->findClient(title))
+            pane->toggleVisible();
+    });
+    setCheck(item, [windows, title] {
+        Window::WindowClient* pane = windows->findClient(title);
+        return pane && !pane->isHidden();
+    });
+    if (followTitle)
+        context_.menus->setTextCallback(item.id, [windows, title] {
+            Window::WindowClient* pane = windows->findClient(title);
+            return pane ? pane->getWindowTitle() : title;
+        });
+}
+
+void DisplayMenu::build()
+{
+    Window::MenuNode& root = menu();
+    // One entry per pane in the order the panes first registered; the media explorer
+    // panes go into their own sub-menu, labelled with the folder each shows.
+    Window::WindowService* windows = context_.windows;
+    std::vector<Window::WindowClient*> explorers;
+    if (windows)
+        for (Window::WindowClient* client : windows->clients()) {
+            if (std::string(client->group.section()).rfind("Window.explorer", 0) == 0) {
+                explorers.push_back(client);
+                continue;
+            }
+            addPaneItem(root, client, false);
+        }
+    Window::MenuNode& explorerMenu = insertSubMenu(root, L"メディアエクスプローラー");
+    for (Window::WindowClient* client : explorers)
+        addPaneItem(explorerMenu, client, true);
+    insertSeparator(root);
+
+    // The zoom items change the preview pane's and the timeline's own settings; they
+    // stay greyed until those panes are part of the main window.
+    Window::MenuNode& previewZoom = insertSubMenu(root, L"プレビュー編集の拡大表示");
+    std::wstring zoomList;
+    if (context_.settings)
+        zoomList = context_.settings->system.systemConf.getSection("Config").find("PreviewZoom").toString(L"");
+    for (const auto& entry : zoomEntries(zoomList))
+        setEnable(insertCommand(previewZoom, entry.first, 0, [] {}), [] { return false; });
+    insertSeparator(previewZoom);
+    setEnable(insertCommand(previewZoom, L"ズームイン", 0x6B, [] {}), [] { return false; });
+    setEnable(insertCommand(previewZoom, L"ズームアウト", 0x6D, [] {}), [] { return false; });
+    Window::MenuNode& layerZoom = insertSubMenu(root, L"レイヤー編集の拡大表示");
+    setEnable(insertCommand(layerZoom, L"ズームイン(レイヤー)", 0xDE, [] {}), [] { return false; });
+    setEnable(insertCommand(layerZoom, L"ズームアウト(レイヤー)", 0xDC, [] {}), [] { return false; });
+    insertSeparator(layerZoom);
+    setEnable(insertCommand(layerZoom, L"レイヤーの縦幅を大きく", 0x40DE, [] {}), [] { return false; });
+    setEnable(insertCommand(layerZoom, L"レイヤーの縦幅を小さく", 0x40DC, [] {}), [] { return false; });
+    insertSeparator(root);
+
+    setEnable(insertCommand(root, L"グリッド(BPM)の表示", 0, [] {}), [] { return false; });
+    Edit::EditCommand* commands = context_.commands;
+    Edit::CommandHooks* hooks = context_.edit ? &context_.edit->commandHooks : nullptr;
+    struct Toggle {
+        const wchar_t* label;
+        std::atomic<int32_t> Edit::CommandHooks::*option;
+        void (Edit::EditCommand::*set)(bool);
+    };
+    const Toggle toggles[] = {
+        { L"グリッド(XY軸)の表示", &Edit::CommandHooks::gridXY, &Edit::EditCommand::setGridXY },
+        { L"グリッド(カメラ制御)の表示", &Edit::CommandHooks::cameraGrid, &Edit::EditCommand::setCameraGrid },
+    };
+    const Toggle views[] = {
+        { L"編集視点(カメラ制御)表示", &Edit::CommandHooks::cameraFreeView, &Edit::EditCommand::setCameraFreeView },
+        { L"クリッピングオブジェクトの視覚化", &Edit::CommandHooks::visibleClippingObject,
+            &Edit::EditCommand::setVisibleClippingObjectView },
+    };
+    auto addToggle = [&](const Toggle& toggle) {
+        auto option = toggle.option;
+        auto set = toggle.set;
+        Item item = insertCommand(root, toggle.label, 0, [commands, hooks, option, set] {
+            if (commands && hooks)
+                (commands->*set)((hooks->*option).load() == 0);
+        });
+        setCheck(item, [hooks, option] { return hooks && (hooks->*option).load() != 0; });
+    };
+    for (const Toggle& toggle : toggles)
+        addToggle(toggle);
+    setEnable(insertCommand(root, L"音声波形の表示", 0, [] {}), [] { return false; });
+    for (const Toggle& toggle : views)
+        addToggle(toggle);
+    Render::MoviePlayerService* player = context_.player;
+    Item meter = insertCommand(root, L"音量レベルメーターの表示", 0, [player] {
+        if (!player)
+            return;
+        const int value = player->visibleLevelMeter != 0 ? 0 : 1;
+        System::Log::info("Edit::EditCommand::setVisibleLevelMeter", "set visible level meter enable=%d", value);
+        player->visibleLevelMeter = value;
+        player->visibleLevelMeterScene = value;
+    });
+    setCheck(meter, [player] { return player && player->visibleLevelMeter != 0; });
+    insertSeparator(root);
+
+    Window::MenuNode& playback = insertSubMenu(root, L"プレビュー再生");
+    const int preview = int(Render::RenderTaskType::mainPlay);
+    const int scene = int(Render::RenderTaskType::scenePlay);
+    insertCommand(playback, L"プレビュー再生・停止", 0x20, [this, preview] { togglePlayback(preview, true, false); });
+    insertCommand(
+        playback, L"プレビュー再生・一時停止", 0x4020, [this, preview] { togglePlayback(preview, false, false); });
+    insertCommand(playback, L"再生バッファの最大まで取得して再生", 0x6020,
+        [this, preview] { togglePlayback(preview, true, true); });
+    insertSeparator(playback);
+    insertCommand(playback, L"シーン再生・停止", 0, [this, scene] { togglePlayback(scene, true, false); });
+    insertCommand(playback, L"シーン再生・一時停止", 0, [this, scene] { togglePlayback(scene, false, false); });
+    insertCommand(
+        playback, L"再生バッファの最大まで取得してシーン再生", 0, [this, scene] { togglePlayback(scene, true, true); });
+}
+
+} // namespace Menu

@@ -1,0 +1,69 @@
+#include "app/LifeCycle.h"
+
+#include <exception>
+
+#include "foundation/Log.h"
+
+namespace App {
+
+void LifeCycle::add(std::string name, std::function<void()> start, std::function<void()> release)
+{
+    steps_.push_back({ std::move(name), std::move(start), std::move(release) });
+}
+
+std::vector<std::string> LifeCycle::names() const
+{
+    std::vector<std::string> names;
+    for (const Step& step : steps_)
+        names.push_back(step.name);
+    return names;
+}
+
+void LifeCycle::start()
+{
+    try {
+        while (started_ < steps_.size()) {
+            Step& step = steps_[started_];
+            System::Log::info("App::LifeCycle::start", "start-up %zu: %s", started_ + 1, step.name.c_str());
+            if (watch_)
+                watch_(step.name);
+            if (step.start)
+                step.start();
+            ++started_;
+        }
+    } catch (const std::exception& e) {
+        System::Log::error(
+            "App::LifeCycle::start", "start-up failed at %s: %s", steps_[started_].name.c_str(), e.what());
+        try {
+            release();
+        } catch (const std::exception& second) {
+            // The start-up failure is the one the user is told about; this one is in the log.
+            System::Log::error("App::LifeCycle::start", "release after a failed start-up: %s", second.what());
+        }
+        throw;
+    }
+}
+
+void LifeCycle::release()
+{
+    std::exception_ptr first;
+    while (started_ > 0) {
+        Step& step = steps_[--started_];
+        System::Log::info("App::LifeCycle::release", "release: %s", step.name.c_str());
+        if (releaseWatch_)
+            releaseWatch_(step.name);
+        if (!step.release)
+            continue;
+        try {
+            step.release();
+        } catch (const std::exception& e) {
+            System::Log::error("App::LifeCycle::release", "release of %s failed: %s", step.name.c_str(), e.what());
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+} // namespace App

@@ -1,0 +1,64 @@
+#include "app/MenuBase.h"
+
+#include "foundation/Singleton.h"
+#include "foundation/TranslateService.h"
+
+namespace Menu {
+
+namespace {
+
+// The label as shown: through the menu table while a language file is active.
+std::wstring shownLabel(const std::wstring& label)
+{
+    auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
+    if (translate && Translate::TranslateService::isActive())
+        if (const wchar_t* found = translate->find(Translate::TranslateService::Menu, label.c_str()))
+            return found;
+    return label;
+}
+
+} // namespace
+
+MenuBase::Item MenuBase::insertItem(Window::MenuNode& node, const std::wstring& label, std::function<void()> action)
+{
+    return context_.menus->insertItem(node, title(), shownLabel(label), std::move(action));
+}
+
+MenuBase::Item MenuBase::insertCommand(
+    Window::MenuNode& node, const std::wstring& label, int defaultKey, std::function<void()> action)
+{
+    Item item = insertItem(node, label, std::move(action));
+    if (context_.shortcuts)
+        context_.menus->registerShortcut(item, defaultKey, *context_.shortcuts);
+    return item;
+}
+
+MenuBase::Item MenuBase::insertUnavailable(Window::MenuNode& node, const std::wstring& label)
+{
+    Item item = insertItem(node, label, [] {});
+    setEnable(item, [] { return false; });
+    return item;
+}
+
+Window::MenuNode& MenuBase::insertSubMenu(Window::MenuNode& parent, const std::wstring& label)
+{
+    Window::MenuItem item;
+    item.subMenu = std::make_unique<Window::MenuNode>();
+    item.subMenu->title = label;
+    item.label = shownLabel(label);
+    Window::MenuNode& node = *item.subMenu;
+    parent.items.push_back(std::move(item));
+    return node;
+}
+
+void MenuBase::setEnable(const Item& item, std::function<bool()> condition)
+{
+    context_.menus->setEnableCallback(item, std::move(condition));
+}
+
+void MenuBase::setCheck(const Item& item, std::function<bool()> condition)
+{
+    context_.menus->setCheckCallback(item, std::move(condition));
+}
+
+} // namespace Menu

@@ -1,0 +1,75 @@
+// The base of the five menus of the main menu bar, and what their items reach: the
+// menu model, the shortcut table and the services. Menus are built at start-up and
+// built again, in the new language, after a language switch.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "window/WindowMenuManager.h"
+
+namespace Edit {
+class EditCommand;
+class EditService;
+} // namespace Edit
+namespace Plugin {
+class OutputService;
+}
+namespace Render {
+class MoviePlayerService;
+}
+namespace Setting {
+class SettingService;
+}
+namespace Window {
+class ShortcutTable;
+class WindowService;
+} // namespace Window
+
+namespace Menu {
+
+struct MenuContext {
+    Window::WindowMenuManager* menus = nullptr;
+    Window::ShortcutTable* shortcuts = nullptr; // null: no shortcut commands
+    Edit::EditService* edit = nullptr;
+    Edit::EditCommand* commands = nullptr;
+    Plugin::OutputService* output = nullptr;
+    Render::MoviePlayerService* player = nullptr;
+    Setting::SettingService* settings = nullptr;
+    Window::WindowService* windows = nullptr; // the panes; null: none
+    // Asks the main window to close (its close handling asks to save first).
+    std::function<void()> closeMainWindow;
+};
+
+class MenuBase {
+public:
+    MenuBase(MenuContext context, int position)
+        : context_(std::move(context))
+        , position_(position)
+    {
+    }
+    virtual ~MenuBase() = default;
+    virtual void build() = 0;
+
+protected:
+    using Item = Window::WindowMenuManager::Item;
+
+    Window::MenuNode& menu() { return context_.menus->subMenu(position_); }
+    const std::wstring& title() { return menu().title; }
+    // An item of node (a sub-menu of this menu or the menu itself).
+    Item insertItem(Window::MenuNode& node, const std::wstring& label, std::function<void()> action);
+    // The same, registered as a shortcut command "title:label" with its default key.
+    Item insertCommand(Window::MenuNode& node, const std::wstring& label, int defaultKey, std::function<void()> action);
+    // An item that stays greyed: what it opens is not part of the program yet.
+    Item insertUnavailable(Window::MenuNode& node, const std::wstring& label);
+    void insertSeparator(Window::MenuNode& node) { context_.menus->insertSeparator(node); }
+    // A sub-menu appended to parent, its label through the menu table.
+    Window::MenuNode& insertSubMenu(Window::MenuNode& parent, const std::wstring& label);
+    void setEnable(const Item& item, std::function<bool()> condition);
+    void setCheck(const Item& item, std::function<bool()> condition);
+
+    MenuContext context_;
+    int position_;
+};
+
+} // namespace Menu

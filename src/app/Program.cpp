@@ -1,0 +1,640 @@
+#include "app/Program.h"
+
+#include <atomic>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <spawn.h>
+#include <unistd.h>
+
+#include "app/FileMenu.h"
+#include "app/MenuSet.h"
+#include "app/MessageDialogs.h"
+#include "app/SessionMarker.h"
+#include "app/ShellUi.h"
+#include "app/StatusComponent.h"
+#include "builtin/BuiltinEffects.h"
+#include "builtin/MediaFileAccess.h"
+#include "builtin/ScriptRegistration.h"
+#include "catalogue/EffectService.h"
+#include "edit/EditCommand.h"
+#include "edit/EditService.h"
+#include "edit/EffectManager.h"
+#include "edit/EffectOperations.h"
+#include "edit/Scene.h"
+#include "edit/UndoService.h"
+#include "foundation/EventService.h"
+#include "foundation/FileName.h"
+#include "foundation/Log.h"
+#include "foundation/Logger.h"
+#include "foundation/Process.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
+#include "media/BlendStateList.h"
+#include "media/Direct3DService.h"
+#include "media/FontManager.h"
+#include "media/RasterizerStateList.h"
+#include "media/ResourceSet.h"
+#include "media/SamplerStateList.h"
+#include "media/ShaderSet.h"
+#include "media/XAudio2Service.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/DesktopShell.h"
+#include "platform/gui/MainLoop.h"
+#include "platform/gui/Surface.h"
+#include "plugin/FatalFaultHandler.h"
+#include "plugin/InputService.h"
+#include "plugin/InputServiceAccess.h"
+#include "plugin/ModuleService.h"
+#include "plugin/OutputService.h"
+#include "plugin/RenderFrameSource.h"
+#include "plugin/ScriptModuleBridge.h"
+#include "plugin/ScriptModuleService.h"
+#include "render/CacheService.h"
+#include "render/MoviePlayerService.h"
+#include "render/RenderAudioWorker.h"
+#include "render/RenderVideoPlayback.h"
+#include "render/RenderVideoWorker.h"
+#include "script/ScriptEffectLookup.h"
+#include "script/ScriptService.h"
+#include "window/ShortcutTable.h"
+#include "window/TrayNotice.h"
+#include "window/WindowFooter.h"
+#include "window/WindowMouseService.h"
+#include "window/WindowService.h"
+
+extern char** environ;
+
+namespace App {
+namespace {
+
+std::atomic<bool> exceptionExitFlag { false };
+
+template <typename T> using HoldPtr = std::unique_ptr<typename System::Singleton<T>::Hold>;
+
+// An export's frames come from the video render worker, which starts after the output
+// service; until then (and after it is gone) there are none.
+class LateFrameSource : public Plugin::OutputFrameSource {
+public:
+    std::shared_ptr<Media::ImageBuffer> renderVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha) override
+    {
+        return target ? target->renderVideoFrame(frame, format, alpha) : nullptr;
+    }
+    std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t formatTag) override
+    {
+        return target ? target->renderAudioFrame(frame, formatTag) : nullptr;
+    }
+    std::shared_ptr<Plugin::OutputFrameSource> target;
+};
+
+// Everything the steps create, released by the steps in reverse.
+struct State {
+    Program::Options options;
+    int* argc = nullptr;
+    char** argv = nullptr;
+    std::unique_ptr<Platform::Gui::Application> application;
+    HoldPtr<Setting::SettingService> settings;
+    HoldPtr<System::Logger> logger;
+    HoldPtr<Translate::TranslateService> translate;
+    HoldPtr<Plugin::ModuleService> modules;
+    HoldPtr<Media::Direct3DService> direct3D;
+    HoldPtr<Shader::SamplerStateList> samplers;
+    HoldPtr<Shader::BlendStateList> blends;
+    HoldPtr<Shader::RasterizerStateList> rasterizers;
+    HoldPtr<Shader::ShaderSet> shaders;
+    HoldPtr<Media::FontManager> fonts;
+    HoldPtr<Media::XAudio2Service> sound;
+    HoldPtr<Resource::ResourceSet> resources;
+    HoldPtr<Event::EventService> events;
+    std::unique_ptr<Window::ShortcutTable> shortcuts;
+    HoldPtr<Window::WindowService> windows;
+    std::unique_ptr<Plugin::InputService> input;
+    std::shared_ptr<LateFrameSource> frames = std::make_shared<LateFrameSource>();
+    HoldPtr<Plugin::OutputService> output;
+    HoldPtr<Plugin::ScriptService> scripts;
+    std::unique_ptr<Plugin::ScriptModuleService> scriptModules;
+    HoldPtr<Cache::CacheService> caches;
+    HoldPtr<Effect::EffectService> effects;
+    HoldPtr<Undo::UndoService> undo;
+    std::unique_ptr<ShellUi> ui;
+    HoldPtr<Edit::EditService> edit;
+    std::unique_ptr<Edit::EditCommand> commands;
+    std::unique_ptr<Render::RenderVideoWorker> videoWorker;
+    std::unique_ptr<Render::RenderVideoPlayback> playback;
+    std::unique_ptr<Render::RenderAudioWorker> audioWorker;
+    std::unique_ptr<Render::MoviePlayerService> player;
+    HoldPtr<Component::StatusComponent> status;
+    std::unique_ptr<Menu::MenuSet> menus;
+    std::unique_ptr<SessionMarker> session;
+    bool restart = false;
+};
+
+Setting::SettingService& settingsOf(State& state) { return **state.settings; }
+
+bool moduleTrusted(State& state, const std::wstring& name, const std::wstring& subFolder, int kind)
+{
+    return state.modules && (*state.modules)->checkTrust(name, subFolder, kind, false);
+}
+
+Plugin::OutputFile::SceneFormat currentSceneFormat(Edit::EditService& edit)
+{
+    Plugin::OutputFile::SceneFormat format;
+    if (auto scene = edit.currentScene()) {
+        format.videoRate = scene->videoRate;
+        format.videoScale = scene->videoScale;
+        format.width = scene->width;
+        format.height = scene->height;
+        format.audioRate = scene->audioRate;
+        format.lastFrame = scene->lastFrame;
+        format.rangeStart = scene->rangeStart;
+        format.rangeEnd = scene->rangeEnd;
+        format.cursorFrame = scene->cursorFrame;
+    }
+    return format;
+}
+
+void addSteps(LifeCycle& steps, State& s)
+{
+    steps.add(
+        "desktop application", [&s] { s.application = std::make_unique<Platform::Gui::Application>(*s.argc, s.argv); },
+        [&s] { s.application.reset(); });
+    steps.add(
+        "settings", [&s] { s.settings = std::make_unique<System::Singleton<Setting::SettingService>::Hold>(); },
+        [&s] { s.settings.reset(); });
+    steps.add("thread priority", [] { System::Process::SetThreadPriority("MainThreadPriority"); });
+    steps.add(
+        "logger",
+        [&s] {
+            s.logger = std::make_unique<System::Singleton<System::Logger>::Hold>();
+            System::Log::info("main", "vetrel2 started");
+        },
+        [&s] { s.logger.reset(); });
+    steps.add("fatal fault handler", [] {
+        Plugin::FatalFaultHandler::install();
+        Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
+    });
+    steps.add(
+        "translation",
+        [&s] {
+            s.translate = std::make_unique<System::Singleton<Translate::TranslateService>::Hold>();
+            (*s.translate)->load();
+        },
+        [&s] { s.translate.reset(); });
+    steps.add(
+        "module service",
+        [&s] {
+            Plugin::ModuleService::Hooks hooks;
+            hooks.quitForInstall = [&s] {
+                if (auto* edit = System::Singleton<Edit::EditService>::findInstance())
+                    edit->saveProject(edit->restartFile(), true);
+                Edit::EditService::restartFlag.store(1);
+                s.restart = true;
+                Platform::Gui::MainLoop::quit();
+            };
+            s.modules = std::make_unique<System::Singleton<Plugin::ModuleService>::Hold>(std::move(hooks));
+        },
+        [&s] { s.modules.reset(); });
+    steps.add(
+        "direct3d service",
+        [&s] {
+            s.direct3D = std::make_unique<System::Singleton<Media::Direct3DService>::Hold>(
+                settingsOf(s).system.systemConf, &Setting::SettingService::getMainStore());
+            s.samplers = std::make_unique<System::Singleton<Shader::SamplerStateList>::Hold>();
+            s.blends = std::make_unique<System::Singleton<Shader::BlendStateList>::Hold>();
+            s.rasterizers = std::make_unique<System::Singleton<Shader::RasterizerStateList>::Hold>();
+            s.shaders = std::make_unique<System::Singleton<Shader::ShaderSet>::Hold>();
+        },
+        [&s] {
+            s.shaders.reset();
+            s.rasterizers.reset();
+            s.blends.reset();
+            s.samplers.reset();
+            s.direct3D.reset();
+        });
+    steps.add(
+        "font manager",
+        [&s] {
+            s.fonts = std::make_unique<System::Singleton<Media::FontManager>::Hold>(
+                Media::FontManager::environmentLocale(), L"Noto Sans CJK JP");
+        },
+        [&s] { s.fonts.reset(); });
+    steps.add(
+        "sound service", [&s] { s.sound = std::make_unique<System::Singleton<Media::XAudio2Service>::Hold>(); },
+        [&s] { s.sound.reset(); });
+    steps.add(
+        "drawing resources", [&s] { s.resources = std::make_unique<System::Singleton<Resource::ResourceSet>::Hold>(); },
+        [&s] { s.resources.reset(); });
+    steps.add(
+        "event service", [&s] { s.events = std::make_unique<System::Singleton<Event::EventService>::Hold>(); },
+        [&s] { s.events.reset(); });
+    steps.add(
+        "shortcut table",
+        [&s] {
+            Window::ShortcutTable::Hooks hooks;
+            hooks.heldModifiers = &Platform::Gui::Surface::heldModifiers;
+            hooks.runMenuCommand = [](int id) {
+                if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
+                    windows->menus().runCommand(id);
+            };
+            s.shortcuts = std::make_unique<Window::ShortcutTable>(System::FileName::expanded(L"%AppData%/keyboard.ini"),
+                settingsOf(s).system.systemConf.getSection("KeyCode"), hooks);
+        },
+        [&s] { s.shortcuts.reset(); });
+    steps.add("mouse service", [&s] {
+        Window::WindowMouseService::Settings input;
+        input.dragWidth = settingsOf(s).system.dragWidth;
+        input.dragHeight = settingsOf(s).system.dragHeight;
+        input.doubleClickTime = static_cast<uint64_t>(settingsOf(s).system.doubleClickTime);
+        Window::WindowMouseService::instance().setSettings(input);
+    });
+    steps.add(
+        "window service",
+        [&s] {
+            Window::WindowService::Hooks hooks;
+            Window::ShortcutTable* shortcuts = s.shortcuts.get();
+            hooks.shortcutKey = [shortcuts](int key) { return shortcuts->runKey(key); };
+            hooks.confirmClose = [] {
+                auto* edit = System::Singleton<Edit::EditService>::findInstance();
+                return !edit || edit->confirmSaveProject();
+            };
+            s.windows = std::make_unique<System::Singleton<Window::WindowService>::Hold>(
+                Setting::SettingService::getMainStore(), settingsOf(s).styleConf, std::move(hooks));
+            (*s.windows)->footer().setStatus(L"Initializing...");
+            s.application->onTerminateRequest([] {
+                if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
+                    windows->mainWindow().close();
+            });
+            // Errors handed over by other threads are shown by the main thread.
+            (*s.events)->setCommandHandler(Event::EventCommandType::showError,
+                [](Event::EventCommand& command) { Dialog::showError(command.text); });
+            (*s.events)->setCommandHandler(Event::EventCommandType::showException, [](Event::EventCommand& command) {
+                System::Log::error("Dialog::showException", L"show exception dialog.\n%ls", command.text.c_str());
+                Dialog::showErrorMessage(command.text, Dialog::exceptionCaption());
+            });
+        },
+        [&s] {
+            (*s.events)->setCommandHandler(Event::EventCommandType::showError, nullptr);
+            (*s.events)->setCommandHandler(Event::EventCommandType::showException, nullptr);
+            s.windows.reset();
+        });
+    steps.add(
+        "input service",
+        [&s] {
+            Plugin::InputService::Hooks hooks;
+            hooks.isTrusted = [&s](const std::wstring& name) {
+                return moduleTrusted(s, name, L"", Plugin::ModuleService::typePlugin);
+            };
+            hooks.showError = [](const std::string& text) { Dialog::showError(text); };
+            s.input = std::make_unique<Plugin::InputService>(Setting::SettingService::getMainStore(), hooks);
+        },
+        [&s] { s.input.reset(); });
+    steps.add(
+        "output service",
+        [&s] {
+            Plugin::OutputService::Shell shell;
+            shell.setInputLock = [](bool locked) {
+                if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
+                    windows->setInputEnabled(!locked);
+            };
+            shell.setStatus = [](const std::wstring& status, const std::wstring& detail, float progress) {
+                if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
+                    windows->footer().setStatus(status, detail.empty() ? nullptr : &detail, progress);
+            };
+            shell.notifyOutputComplete = [] { Window::TrayNotice::showFileOutputComplete(); };
+            shell.showError = [](const std::string& text) { Dialog::showError(text); };
+            shell.askAbort = [](const std::wstring& question) { return Dialog::showConfirm(question, false); };
+            shell.context.askSavePath
+                = [](const std::wstring& title, const std::wstring& filter, const std::wstring& pattern) {
+                      std::wstring path;
+                      if (!Dialog::showSaveFileDialog(path, { { filter, pattern } }, title, true, true))
+                          return std::wstring();
+                      return path;
+                  };
+            shell.context.scene = [] {
+                auto* edit = System::Singleton<Edit::EditService>::findInstance();
+                return edit ? currentSceneFormat(*edit) : Plugin::OutputFile::SceneFormat {};
+            };
+            shell.context.source = s.frames;
+            shell.context.messageBox = [](const std::wstring& text, bool question) {
+                if (question)
+                    return Dialog::showConfirm(text, false);
+                Dialog::showInformation(text);
+                return true;
+            };
+            shell.completeSoundFile = [] {
+                auto* edit = System::Singleton<Edit::EditService>::findInstance();
+                return edit ? edit->outputCompleteSoundFile.get() : std::wstring();
+            };
+            shell.isTrusted = [&s](const std::wstring& name) {
+                return moduleTrusted(s, name, L"", Plugin::ModuleService::typePlugin);
+            };
+            s.output = std::make_unique<System::Singleton<Plugin::OutputService>::Hold>(
+                std::move(shell), &Setting::SettingService::getMainStore(), L"%Plugin%");
+        },
+        [&s] { s.output.reset(); });
+    steps.add(
+        "script service",
+        [&s] {
+            s.scripts = std::make_unique<System::Singleton<Plugin::ScriptService>::Hold>();
+            (*s.scripts)->registerEngines();
+            (*s.scripts)->setDefault();
+        },
+        [&s] { s.scripts.reset(); });
+    steps.add(
+        "script modules",
+        [&s] {
+            s.scriptModules = std::make_unique<Plugin::ScriptModuleService>(
+                [](const std::wstring& text) { Dialog::showError(text); });
+            s.scriptModules->scan(L"%Script%", [&s](const std::wstring& name, const std::wstring& subFolder) {
+                return moduleTrusted(s, name, subFolder, Plugin::ModuleService::typeScript);
+            });
+            Plugin::ScriptModuleLink::install(std::make_shared<Plugin::ScriptModuleBridge>(*s.scriptModules));
+        },
+        [&s] {
+            Plugin::ScriptModuleLink::install(nullptr);
+            s.scriptModules.reset();
+        });
+    steps.add("input extension list", [&s] { s.input->updateExtTypeList(); });
+    steps.add(
+        "cache service",
+        [&s] {
+            s.caches = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(
+                std::make_shared<Plugin::InputServiceAccess>(*s.input), Setting::SettingService::getMainStore());
+            Effect::MediaFileAccess::install(**s.caches);
+        },
+        [&s] {
+            Effect::MediaFileAccess::remove();
+            s.caches.reset();
+        });
+    steps.add(
+        "effect service",
+        [&s] {
+            s.effects = std::make_unique<System::Singleton<Effect::EffectService>::Hold>(
+                [](const std::wstring& text) { Dialog::showError(text); }, Effect::BuiltinEffects::classes());
+            Effect::ScriptRegistration::Options options;
+            Plugin::ScriptService* engines = &**s.scripts;
+            options.effectEngines = [engines](const std::string* key) { return engines->effectEngine(key); };
+            options.movementEngines = [engines](const std::string* key) { return engines->movementEngine(key); };
+            options.trusted = [&s](const std::wstring& name) {
+                const size_t slash = name.find_last_of(L"/\\");
+                return slash == std::wstring::npos ? moduleTrusted(s, name, L"", Plugin::ModuleService::typeScript)
+                                                   : moduleTrusted(s, name.substr(slash + 1), name.substr(0, slash),
+                                                       Plugin::ModuleService::typeScript);
+            };
+            options.hasSavedSection = [](const std::string& section) {
+                return Setting::SettingService::getMainStore().sections().count(section) != 0;
+            };
+            Effect::ScriptRegistration::registerScripts(**s.effects, options);
+            Effect::EffectService* registry = &**s.effects;
+            Plugin::ScriptEffectLookup::install(
+                [registry](const std::wstring& name) { return registry->createEffect(name); });
+            Edit::EffectManager::installOperations();
+        },
+        [&s] {
+            Edit::EffectOperations::install({});
+            Plugin::ScriptEffectLookup::install({});
+            s.effects.reset();
+        });
+    steps.add(
+        "undo service",
+        [&s] {
+            s.undo = std::make_unique<System::Singleton<Undo::UndoService>::Hold>(
+                &Setting::SettingService::getMainStore());
+        },
+        [&s] { s.undo.reset(); });
+    steps.add(
+        "edit service",
+        [&s] {
+            s.ui = std::make_unique<ShellUi>();
+            s.edit = std::make_unique<System::Singleton<Edit::EditService>::Hold>(
+                &**s.events, &**s.undo, &Setting::SettingService::getMainStore());
+            Edit::EditService& edit = **s.edit;
+            edit.setUi(s.ui.get());
+            edit.commandLine = s.options.arguments;
+            edit.sceneCacheReset = [] {
+                if (auto* caches = System::Singleton<Cache::CacheService>::findInstance())
+                    caches->imageCache.clearSceneEntries();
+            };
+            s.commands = std::make_unique<Edit::EditCommand>(edit, s.ui.get());
+        },
+        [&s] {
+            s.commands.reset();
+            s.edit.reset();
+            s.ui.reset();
+        });
+    steps.add(
+        "render service",
+        [&s] {
+            Edit::EditService& edit = **s.edit;
+            Render::RenderVideoWorker::Settings video;
+            video.store = &Setting::SettingService::getMainStore();
+            video.temporaryImageBudget
+                = Render::RenderVideoWorker::readTemporaryImageBudget(settingsOf(s).system.systemConf);
+            video.clippingObjectMask = Render::RenderVideoWorker::readClippingObjectMask(settingsOf(s).styleConf);
+            video.vramCache = &(*s.caches)->vramCache;
+            Cache::CacheService* caches = &**s.caches;
+            video.dropSceneImages = [caches] { caches->imageCache.clearSceneEntries(); };
+            s.videoWorker = std::make_unique<Render::RenderVideoWorker>(edit, std::move(video));
+            s.audioWorker = std::make_unique<Render::RenderAudioWorker>(
+                edit, [caches] { caches->audioCache.clearSceneEntries(); });
+            s.playback = std::make_unique<Render::RenderVideoPlayback>(*s.videoWorker);
+            Render::MoviePlayerService::Settings player;
+            player.store = &Setting::SettingService::getMainStore();
+            player.status = [](const wchar_t* text, const wchar_t* detail, double progress) {
+                if (auto* windows = System::Singleton<Window::WindowService>::findInstance()) {
+                    const std::wstring shownDetail = detail ? detail : L"";
+                    windows->footer().setStatus(
+                        text ? text : L"", shownDetail.empty() ? nullptr : &shownDetail, float(progress));
+                }
+            };
+            s.player = std::make_unique<Render::MoviePlayerService>(
+                edit, *s.playback, *s.audioWorker, **s.sound, std::move(player));
+            Render::MoviePlayerService* moviePlayer = s.player.get();
+            edit.playbackStopper = [moviePlayer] { moviePlayer->stop(false); };
+            Dialog::setPlaybackStopper([moviePlayer] { moviePlayer->stop(false); });
+            Render::RenderVideoWorker* worker = s.videoWorker.get();
+            s.frames->target = std::make_shared<Plugin::RenderFrameSource>(*worker, [] {
+                auto* service = System::Singleton<Edit::EditService>::findInstance();
+                auto scene = service ? service->currentScene() : nullptr;
+                return scene ? scene->id : 0;
+            });
+        },
+        [&s] {
+            s.frames->target.reset();
+            Dialog::setPlaybackStopper({});
+            (*s.edit)->playbackStopper = nullptr;
+            s.player.reset();
+            s.playback.reset();
+            s.audioWorker.reset();
+            s.videoWorker.reset();
+        });
+    steps.add(
+        "status bar",
+        [&s] {
+            Component::StatusComponent::Output output;
+            output.setFooter = [](const std::wstring& left, const std::wstring& right) {
+                if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
+                    windows->footer().setText(left, &right);
+            };
+            output.setTitle = [](const std::wstring& title) {
+                if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
+                    Platform::Gui::DesktopShell::setWindowTitle(windows->mainWindow(), title);
+            };
+            const System::IniFile& style = settingsOf(s).styleConf;
+            s.status = std::make_unique<System::Singleton<Component::StatusComponent>::Hold>(**s.edit, output,
+                style.getSection("Format").find("FooterLeft").toString(L""),
+                style.getSection("Format").find("FooterRight").toString(L""));
+        },
+        [&s] { s.status.reset(); });
+    steps.add(
+        "menus",
+        [&s] {
+            Menu::MenuContext context;
+            context.menus = &(*s.windows)->menus();
+            context.shortcuts = s.shortcuts.get();
+            context.edit = &**s.edit;
+            context.commands = s.commands.get();
+            context.output = &**s.output;
+            context.player = s.player.get();
+            context.settings = &settingsOf(s);
+            context.windows = &**s.windows;
+            context.closeMainWindow = [] {
+                Platform::Gui::MainLoop::post([] {
+                    if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
+                        windows->mainWindow().close();
+                });
+            };
+            s.menus = std::make_unique<Menu::MenuSet>(context);
+            s.menus->build();
+            (*s.windows)->changeLanguage(*s.shortcuts);
+            // A language switch empties the menus and builds them again in the new language.
+            (*s.translate)->setReloadHandler([&s] { (*s.windows)->changeLanguage(*s.shortcuts); });
+            (*s.translate)->setMessageHandler([](const std::wstring& text, const std::wstring&) {
+                Dialog::showInformation(text);
+            });
+        },
+        [&s] {
+            (*s.translate)->setMessageHandler({});
+            (*s.translate)->setReloadHandler({});
+            s.menus.reset();
+        });
+    steps.add(
+        "unfinished run check",
+        [&s] {
+            Edit::EditService& edit = **s.edit;
+            s.session = std::make_unique<SessionMarker>(System::FileName::expanded(L"%AppData%/running.mark"),
+                System::FileName::expanded(L"%Backup%"), edit.recoverFile());
+            s.session->begin();
+        },
+        [&s] {
+            s.session->end();
+            s.session.reset();
+        });
+    steps.add("module trust file", [&s] { (*s.modules)->saveTrustFile(); });
+    steps.add("layout", [&s] {
+        (*s.windows)->updateLayout();
+        (*s.windows)->footer().setStatus(L"");
+        System::Log::info("main", "main window opened");
+    });
+    steps.add("application begin", [&s] { (*s.events)->applicationBegin.notify(); });
+}
+
+// The box of a failure during start-up or teardown: owned by the main window while it
+// exists, task-modal otherwise.
+void showFailure(const std::exception& e)
+{
+    const std::wstring text = System::toWide(std::string(e.what()));
+    System::Log::error("Dialog::showException", L"show exception dialog.\n%ls", text.c_str());
+    std::fprintf(stderr, "%s\n", e.what());
+    Dialog::showErrorMessage(text, Dialog::exceptionCaption());
+}
+
+void runMainLoop(State& s)
+{
+    try {
+        if (s.options.onLoopStart)
+            Platform::Gui::MainLoop::post(s.options.onLoopStart);
+        (*s.windows)->processMessage();
+    } catch (const std::exception& e) {
+        exceptionExitFlag = true;
+        Edit::EditService::exceptionFlag.store(1);
+        Edit::EditService& edit = **s.edit;
+        edit.backupHistory.stopAutoBackupTimer();
+        Dialog::showException(e);
+        edit.applicationRecovery();
+    }
+}
+
+void shutDown(State& s)
+{
+    if (auto* caches = System::Singleton<Cache::CacheService>::findInstance())
+        caches->waveformCache.stop();
+    (*s.events)->applicationEnd.notify();
+    s.player->stop(false);
+    s.videoWorker->walkingThread().stop();
+    s.videoWorker->objectWorker().stop();
+    s.audioWorker->walkingThread().stop();
+    s.audioWorker->objectWorker().stop();
+}
+
+void relaunch(const std::string& programPath)
+{
+    if (programPath.empty())
+        return;
+    std::string path = programPath;
+    std::string flag = "-restart";
+    char* arguments[] = { path.data(), flag.data(), nullptr };
+    pid_t child = 0;
+    posix_spawn(&child, path.c_str(), nullptr, nullptr, arguments, environ);
+}
+
+} // namespace
+
+bool Program::exceptionExit() { return exceptionExitFlag; }
+
+std::vector<std::string> Program::stepNames()
+{
+    State state;
+    LifeCycle steps;
+    addSteps(steps, state);
+    return steps.names();
+}
+
+int Program::run(int& argc, char** argv, Options options)
+{
+    State state;
+    state.options = std::move(options);
+    state.argc = &argc;
+    state.argv = argv;
+    LifeCycle steps;
+    addSteps(steps, state);
+    steps.setStepWatch(state.options.stepWatch);
+    steps.setReleaseWatch(state.options.releaseWatch);
+    try {
+        steps.start();
+    } catch (const std::exception& e) {
+        showFailure(e);
+        return 0;
+    }
+    if (state.options.runLoop)
+        runMainLoop(state);
+    try {
+        shutDown(state);
+    } catch (const std::exception& e) {
+        System::Log::error("main", "shut-down: %s", e.what());
+    }
+    try {
+        steps.release();
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+    std::fprintf(stderr, "vetrel2 stopped\n");
+    if (state.restart || Edit::EditService::restartFlag.load() != 0)
+        relaunch(state.options.programPath);
+    return 0;
+}
+
+} // namespace App

@@ -1,0 +1,86 @@
+#include "app/ShellUi.h"
+
+#include "app/MessageDialogs.h"
+#include "foundation/Singleton.h"
+#include "platform/gui/Surface.h"
+#include "window/ToolTips.h"
+#include "window/WindowFooter.h"
+#include "window/WindowService.h"
+
+namespace App {
+namespace {
+
+const std::vector<Dialog::FileFilter>& sceneFilters()
+{
+    static const std::vector<Dialog::FileFilter> filters { { L"SceneFile (*.vts2)", L"*.vts2" },
+        { L"AllFile (*.*)", L"*.*" } };
+    return filters;
+}
+
+const std::vector<Dialog::FileFilter>& filtersOf(Edit::EditServiceUi::FileKind kind)
+{
+    return kind == Edit::EditServiceUi::FileKind::project ? Dialog::projectFilters() : sceneFilters();
+}
+
+} // namespace
+
+Edit::EditServiceUi::Answer ShellUi::askYesNoCancel(const std::wstring& text)
+{
+    switch (Dialog::showYesNoCancel(text)) {
+    case 1:
+        return Answer::yes;
+    case 0:
+        return Answer::no;
+    default:
+        return Answer::cancel;
+    }
+}
+
+bool ShellUi::askOkCancel(const std::wstring& text, bool okDefault) { return Dialog::showConfirm(text, okDefault); }
+
+std::optional<std::wstring> ShellUi::chooseSaveFile(FileKind kind, const std::wstring& path)
+{
+    std::wstring chosen = path;
+    if (!Dialog::showSaveFileDialog(chosen, filtersOf(kind), {}, true, true))
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<std::wstring> ShellUi::chooseOpenFile(FileKind kind)
+{
+    std::wstring chosen;
+    if (!Dialog::showOpenFileDialog(chosen, filtersOf(kind)))
+        return std::nullopt;
+    return chosen;
+}
+
+// The text, scene, frame-length, movement and alias dialogs are built with the dialog
+// framework, which is not part of the program yet: until then they answer Cancel.
+std::optional<std::wstring> ShellUi::inputText(const std::wstring&, const std::wstring&) { return std::nullopt; }
+bool ShellUi::editScene(const std::wstring&, Edit::SceneSettings&) { return false; }
+std::optional<int32_t> ShellUi::askFrameLength(const std::wstring&, const Edit::Scene&, int32_t)
+{
+    return std::nullopt;
+}
+std::optional<std::wstring> ShellUi::inputString(const std::wstring&, const std::wstring&) { return std::nullopt; }
+std::optional<std::vector<double>> ShellUi::askMovementSettings(
+    const std::wstring&, const std::vector<std::wstring>&, const std::vector<double>&)
+{
+    return std::nullopt;
+}
+bool ShellUi::askAlias(const std::wstring&, std::wstring&, std::wstring&) { return false; }
+
+bool ShellUi::isCtrlKeyDown() const { return (Platform::Gui::Surface::heldModifiers() & 0x4000) != 0; }
+
+void ShellUi::showError(const std::wstring& text) { Dialog::showError(text); }
+void ShellUi::postError(const std::wstring& text) { Dialog::postError(text); }
+
+void ShellUi::setStatusText(const std::wstring& text)
+{
+    if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
+        windows->footer().setStatus(text);
+}
+
+void ShellUi::showTooltip(const std::wstring& text) { Window::ToolTips::showAtCursor(text, -1); }
+
+} // namespace App

@@ -1,0 +1,39 @@
+// The desktop's open and save file dialogs (the toolkit's own, not the platform's
+// native ones, so that a writer can add its settings row).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform::Gui {
+
+class Surface;
+
+class FileDialog {
+public:
+    struct Filter {
+        std::wstring description; // "ProjectFile (*.vtp2)"
+        std::wstring patterns; // "*.vtp2;*.vtp"
+    };
+    struct Request {
+        Surface* owner = nullptr;
+        bool save = false;
+        std::wstring title; // empty: the dialog's own
+        std::wstring initialPath;
+        std::vector<Filter> filters;
+        size_t filterIndex = 0; // 0-based
+        std::wstring defaultSuffix; // without the dot; empty: none added
+        bool confirmOverwrite = false;
+    };
+
+    // The chosen path, or nothing when cancelled.
+    static std::optional<std::wstring> exec(const Request& request);
+
+    // Where no person can answer (tests without a display): asked instead of showing.
+    using Answerer = std::function<std::optional<std::wstring>(const Request& request)>;
+    static void setAnswerer(Answerer answerer);
+};
+
+} // namespace Platform::Gui

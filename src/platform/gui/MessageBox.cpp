@@ -1,0 +1,76 @@
+// Message boxes on QMessageBox.
+#include "platform/gui/MessageBox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/gui/Surface.h"
+
+namespace Platform::Gui {
+namespace {
+
+MessageBox::Answerer& answerer()
+{
+    static MessageBox::Answerer instance;
+    return instance;
+}
+
+QMessageBox::StandardButton standardButton(MessageBox::Result result)
+{
+    switch (result) {
+    case MessageBox::Result::ok:
+        return QMessageBox::Ok;
+    case MessageBox::Result::cancel:
+        return QMessageBox::Cancel;
+    case MessageBox::Result::yes:
+        return QMessageBox::Yes;
+    case MessageBox::Result::no:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+void MessageBox::setAnswerer(Answerer answerer) { Platform::Gui::answerer() = std::move(answerer); }
+
+MessageBox::Result MessageBox::show(Surface* owner, const std::wstring& caption, const std::wstring& text, Icon icon,
+    Buttons buttons, Result defaultButton)
+{
+    if (answerer())
+        return answerer()(caption, text, buttons, defaultButton);
+    auto* parent = owner ? static_cast<QWidget*>(owner->nativeHandle()) : nullptr;
+    QMessageBox box(parent);
+    box.setWindowTitle(QString::fromStdWString(caption));
+    box.setText(QString::fromStdWString(text));
+    box.setIcon(icon == Icon::error ? QMessageBox::Critical
+            : icon == Icon::warning ? QMessageBox::Warning
+                                    : QMessageBox::Information);
+    switch (buttons) {
+    case Buttons::ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        defaultButton = Result::ok;
+        break;
+    case Buttons::okCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::yesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    box.setDefaultButton(standardButton(defaultButton));
+    // Without an owner the box blocks every window of the program.
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return Result::ok;
+    case QMessageBox::Yes:
+        return Result::yes;
+    case QMessageBox::No:
+        return Result::no;
+    default:
+        return buttons == Buttons::ok ? Result::ok : Result::cancel;
+    }
+}
+
+} // namespace Platform::Gui

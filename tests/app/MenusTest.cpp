@@ -1,0 +1,308 @@
+// The five menus of the bar as built on a real edit service: their placement, default
+// keys, enable rules and check marks, and their rebuild after a language switch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/DisplayMenu.h"
+#include "app/EditMenu.h"
+#include "app/EtcMenu.h"
+#include "app/MenuSet.h"
+#include "edit/EditCommand.h"
+#include "edit/EditService.h"
+#include "edit/EffectManager.h"
+#include "edit/EffectOperations.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "edit/UndoService.h"
+#include "edit/UpdateSection.h"
+#include "foundation/EventService.h"
+#include "foundation/IniFile.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "plugin/OutputService.h"
+#include "support/TempFolder.h"
+#include "window/ShortcutTable.h"
+
+namespace {
+
+using Window::MenuNode;
+using Window::WindowMenuManager;
+
+// "-" for a separator, "label >" for a sub-menu.
+std::vector<std::wstring> labelsOf(const MenuNode& menu)
+{
+    std::vector<std::wstring> labels;
+    for (const auto& item : menu.items)
+        labels.push_back(item.separator ? L"-" : item.subMenu ? item.label + L" >" : item.label);
+    return labels;
+}
+
+const Window::MenuItem& itemOf(const MenuNode& menu, const std::wstring& label)
+{
+    for (const auto& item : menu.items)
+        if (item.label == label)
+            return item;
+    ADD_FAILURE() << "no item " << System::toNarrow(label);
+    static Window::MenuItem none;
+    return none;
+}
+
+const MenuNode& subMenuOf(const MenuNode& menu, const std::wstring& label)
+{
+    const Window::MenuItem& item = itemOf(menu, label);
+    static MenuNode empty;
+    return item.subMenu ? *item.subMenu : empty;
+}
+
+struct MenuRun {
+    TestSupport::TempFolder folder { "vetrel2-menus" };
+    System::Singleton<Event::EventService>::Hold events;
+    Undo::UndoService undo;
+    Edit::EditService edit { &*events, &undo, nullptr };
+    Edit::EditCommand commands { edit };
+    Plugin::OutputService output { {}, nullptr };
+    System::IniFile keyCodes;
+    Window::ShortcutTable shortcuts { System::toWide(folder.file("keyboard.ini")), keyCodes.getSection("KeyCode") };
+    WindowMenuManager menus;
+    std::unique_ptr<Menu::MenuSet> set;
+    std::shared_ptr<Edit::Object> first;
+    std::shared_ptr<Edit::Object> second;
+
+    MenuRun()
+    {
+        Edit::EffectManager::installOperations();
+        {
+            Edit::UpdateSection section(edit);
+            auto scene = edit.project.getOrCreateScene(0);
+            first = scene->addObject(0, 0, 29);
+            second = scene->addObject(1, 10, 49);
+            scene->updateLayer();
+            edit.setCurrentScene(0);
+        }
+        Menu::MenuContext context;
+        context.menus = &menus;
+        context.shortcuts = &shortcuts;
+        context.edit = &edit;
+        context.commands = &commands;
+        context.output = &output;
+        set = std::make_unique<Menu::MenuSet>(context);
+        set->build();
+        menus.changeLanguage(shortcuts);
+    }
+    ~MenuRun() { Edit::EffectOperations::install({}); }
+    Edit::Scene& scene() { return *edit.currentScene(); }
+    MenuNode& menu(int position) { return menus.subMenu(position); }
+    Menu::EditMenu& editMenu() { return static_cast<Menu::EditMenu&>(set->menu(WindowMenuManager::edit)); }
+    bool enabled(int position, const std::wstring& label)
+    {
+        menus.refresh();
+        return itemOf(menu(position), label).enabled;
+    }
+    int keyOf(const std::wstring& name)
+    {
+        for (const auto& shortcut : shortcuts.shortcuts())
+            if (shortcut.name == name)
+                return shortcut.code;
+        ADD_FAILURE() << "no command " << System::toNarrow(name);
+        return -1;
+    }
+};
+
+TEST(Menus, TheFileMenuHasItsItemsInOrderAndNoImportOrExportWithoutPlugIns)
+{
+    MenuRun run;
+    EXPECT_EQ(labelsOf(run.menu(WindowMenuManager::file)),
+        (std::vector<std::wstring> { L"プロジェクトを新規作成", L"プロジェクトを開く", L"プロジェクトを閉じる",
+            L"最近使ったプロジェクト >", L"バックアップしたプロジェクト >", L"-", L"プロジェクトを保存",
+            L"プロジェクトを別名で保存", L"-", L"ファイル出力 >", L"-", L"プロジェクトを保存して終了", L"終了" }));
+    EXPECT_EQ(labelsOf(subMenuOf(run.menu(WindowMenuManager::file), L"ファイル出力")),
+        (std::vector<std::wstring> {
+            L"AVIファイル出力", L"PNGファイル出力", L"JPEGファイル出力", L"連番ファイル出力" }));
+    // The recent list shows the history, numbered, each time a menu opens.
+    run.edit.projectHistory.addFile(L"/films/a.vtp2");
+    run.menus.refresh();
+    EXPECT_EQ(labelsOf(subMenuOf(run.menu(WindowMenuManager::file), L"最近使ったプロジェクト")),
+        std::vector<std::wstring> { L"&1 /films/a.vtp2" });
+}
+
+TEST(Menus, CommandsAreNamedByTitleAndLabelWithTheirDefaultKeys)
+{
+    MenuRun run;
+    struct Case {
+        const wchar_t* name;
+        int key;
+    } cases[] = {
+        { L"ファイル:プロジェクトを保存", 0x4053 },
+        { L"ファイル:プロジェクトを別名で保存", 0x6053 },
+        { L"ファイル:ファイル出力:AVIファイル出力", -1 },
+        { L"ファイル出力:AVIファイル出力", 0 },
+        { L"編集:元に戻す", 0x405A },
+        { L"編集:オブジェクトを分割", 0x53 },
+        { L"編集:現在のフレームを選択開始フレームにする", 0xDB },
+        { L"表示:プレビュー再生・停止", 0x20 },
+        { L"表示:プレビュー再生・一時停止", 0x4020 },
+        // Numpad + is the Edit menu's first, so the Display menu's zoom gets no key.
+        { L"表示:ズームイン", 0 },
+        { L"設定:言語の設定", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(System::toNarrow(c.name));
+        if (c.key < 0) {
+            for (const auto& shortcut : run.shortcuts.shortcuts())
+                EXPECT_NE(shortcut.name, c.name);
+            continue;
+        }
+        EXPECT_EQ(run.keyOf(c.name), c.key);
+    }
+}
+
+TEST(Menus, EditItemsFollowTheTargetsTheClipboardAndTheUndoHistory)
+{
+    MenuRun run;
+    const int edit = WindowMenuManager::edit;
+    for (const wchar_t* label : { L"オブジェクトを切り取り", L"オブジェクトを削除", L"オブジェクトのグループ化",
+             L"オブジェクトを貼り付け", L"元に戻す", L"やり直し", L"選択範囲を切り取り" })
+        EXPECT_FALSE(run.enabled(edit, label)) << System::toNarrow(label);
+    // A focus object on a layer is the target; grouping needs two selected objects.
+    run.edit.setFocusObject(run.first);
+    EXPECT_TRUE(run.enabled(edit, L"オブジェクトを切り取り"));
+    EXPECT_TRUE(run.enabled(edit, L"オブジェクトを複製"));
+    EXPECT_FALSE(run.enabled(edit, L"オブジェクトのグループ化"));
+    // Split needs the cursor inside a target, after its first frame.
+    EXPECT_FALSE(run.enabled(edit, L"オブジェクトを分割"));
+    run.edit.setCurrentFrame(5);
+    EXPECT_TRUE(run.enabled(edit, L"オブジェクトを分割"));
+    // An edit makes undo possible; undoing it makes redo possible.
+    run.commands.duplicateObject();
+    EXPECT_TRUE(run.enabled(edit, L"元に戻す"));
+    EXPECT_FALSE(run.enabled(edit, L"やり直し"));
+    run.undo.undo(run.edit);
+    EXPECT_TRUE(run.enabled(edit, L"やり直し"));
+    // The object clipboard enables paste.
+    run.commands.copyObject();
+    EXPECT_TRUE(run.enabled(edit, L"オブジェクトを貼り付け"));
+}
+
+TEST(Menus, FrameRangeItemsSetTheRangeAsTheTimelineDoes)
+{
+    struct Case {
+        int start;
+        int end;
+        int cursor;
+        bool setStart;
+        int expectedStart;
+        int expectedEnd;
+    } cases[] = {
+        { -1, -1, 10, true, 10, 100 },
+        { 20, 30, 25, true, 25, 30 },
+        { 20, 30, 40, true, 40, 100 },
+        { -1, -1, 10, false, 0, 10 },
+        { 20, 30, 10, false, 0, 10 },
+        { 20, 30, 35, false, 20, 35 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << "," << c.end << " at " << c.cursor);
+        MenuRun run;
+        {
+            Edit::UpdateSection section(run.edit);
+            run.scene().addObject(2, 0, 100);
+            run.scene().updateLayer();
+        }
+        run.scene().rangeStart = c.start;
+        run.scene().rangeEnd = c.end;
+        run.edit.setCurrentFrame(c.cursor);
+        std::vector<std::pair<int, int>> announced;
+        run.events->selectedRange.add(&run, [&](int s, int e) { announced.emplace_back(s, e); });
+        if (c.setStart)
+            run.editMenu().setRangeStart();
+        else
+            run.editMenu().setRangeEnd();
+        EXPECT_EQ(run.scene().rangeStart, c.expectedStart);
+        EXPECT_EQ(run.scene().rangeEnd, c.expectedEnd);
+        EXPECT_EQ(announced, (std::vector<std::pair<int, int>> { { c.expectedStart, c.expectedEnd } }));
+        run.events->removeInstance(&run);
+    }
+}
+
+TEST(Menus, TheObjectUnderTheCursorIsFocusedLayerByLayerAndWraps)
+{
+    MenuRun run;
+    run.edit.setCurrentFrame(15);
+    run.editMenu().focusObjectAtCursor();
+    EXPECT_EQ(run.scene().focusObject, run.first);
+    run.editMenu().focusObjectAtCursor();
+    EXPECT_EQ(run.scene().focusObject, run.second);
+    run.editMenu().focusObjectAtCursor();
+    EXPECT_EQ(run.scene().focusObject, run.first);
+    // Stepping on a layer with one object does nothing.
+    run.editMenu().stepFocusObject(1);
+    run.editMenu().stepFocusObject(-1);
+    EXPECT_EQ(run.scene().focusObject, run.first);
+}
+
+TEST(Menus, DisplayZoomEntriesAndToggles)
+{
+    using Entries = std::vector<std::pair<std::wstring, int>>;
+    EXPECT_EQ(Menu::DisplayMenu::zoomEntries(L"0,50,-1,100"),
+        (Entries { { L"WindowSize", 0 }, { L"50%", 50 }, { L"100%", 100 } }));
+    EXPECT_EQ(Menu::DisplayMenu::zoomEntries(L""), Entries {});
+    EXPECT_EQ(Menu::DisplayMenu::zoomEntries(L"25,,200"), (Entries { { L"25%", 25 }, { L"200%", 200 } }));
+
+    MenuRun run;
+    MenuNode& view = run.menu(WindowMenuManager::view);
+    run.menus.refresh();
+    EXPECT_FALSE(itemOf(view, L"グリッド(XY軸)の表示").checked);
+    run.menus.runCommand(itemOf(view, L"グリッド(XY軸)の表示").id);
+    run.menus.refresh();
+    EXPECT_TRUE(itemOf(view, L"グリッド(XY軸)の表示").checked);
+    EXPECT_EQ(run.edit.commandHooks.gridXY.load(), 1);
+    // The panes they change are not in the main window yet.
+    EXPECT_FALSE(itemOf(view, L"グリッド(BPM)の表示").enabled);
+}
+
+TEST(Menus, OtherAndSettingsMenus)
+{
+    MenuRun run;
+    const MenuNode& folders = subMenuOf(run.menu(WindowMenuManager::other), L"アプリケーションデータ");
+    ASSERT_EQ(folders.items.size(), 11u);
+    EXPECT_EQ(folders.items.front().label, L"アプリケーションデータフォルダ");
+    EXPECT_EQ(folders.items.back().label, L"言語ファイルフォルダ");
+    EXPECT_EQ(Menu::EtcMenu::folders()[9].second, L"%Log%\\");
+
+    run.menus.refresh();
+    const MenuNode& settings = run.menu(WindowMenuManager::settings);
+    ASSERT_EQ(settings.items.size(), 16u);
+    for (size_t i = 0; i < 14; ++i)
+        EXPECT_FALSE(settings.items[i].enabled) << System::toNarrow(settings.items[i].label);
+    EXPECT_TRUE(settings.items[14].separator);
+    EXPECT_EQ(settings.items[15].label, L"プラグイン設定");
+    EXPECT_FALSE(settings.items[15].enabled);
+}
+
+TEST(Menus, ALanguageSwitchBuildsEveryMenuAgainWithTheSameIds)
+{
+    MenuRun run;
+    std::vector<std::vector<std::wstring>> before;
+    for (int position = 0; position < WindowMenuManager::menuCount; ++position)
+        before.push_back(labelsOf(run.menu(position)));
+    const size_t commands = run.menus.commandCount();
+    const size_t shortcuts = run.shortcuts.shortcuts().size();
+    const int undoId = itemOf(run.menu(WindowMenuManager::edit), L"元に戻す").id;
+    run.menus.changeLanguage(run.shortcuts);
+    for (int position = 0; position < WindowMenuManager::menuCount; ++position)
+        EXPECT_EQ(labelsOf(run.menu(position)), before[size_t(position)]);
+    EXPECT_EQ(run.menus.commandCount(), commands);
+    EXPECT_EQ(run.shortcuts.shortcuts().size(), shortcuts);
+    EXPECT_EQ(run.keyOf(L"編集:元に戻す"), 0x405A);
+    // The rebuilt item works, under the id its first build had.
+    run.edit.setFocusObject(run.first);
+    run.commands.duplicateObject();
+    ASSERT_TRUE(run.undo.canUndo());
+    EXPECT_EQ(itemOf(run.menu(WindowMenuManager::edit), L"元に戻す").id, undoId);
+    EXPECT_TRUE(run.menus.runCommand(itemOf(run.menu(WindowMenuManager::edit), L"元に戻す").id));
+    EXPECT_FALSE(run.undo.canUndo());
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// The real start-up of every service, in process and without a main loop: the fixed
+// order, the reverse release, and a failure at each step, which releases exactly the
+// services made before it and then shows the failure with the exception caption.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/MessageDialogs.h"
+#include "app/Program.h"
+#include "edit/EditCommand.h"
+#include "edit/EditService.h"
+#include "edit/Scene.h"
+#include "edit/SceneLayer.h"
+#include "foundation/FileName.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
+#include "platform/gui/MainLoop.h"
+#include "platform/gui/MessageBox.h"
+#include "support/GpuSkip.h"
+#include "support/TempFolder.h"
+#include "window/WindowService.h"
+
+namespace {
+
+using Platform::Gui::MessageBox;
+
+class ProgramStartup : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        VETREL2_REQUIRE_GPU();
+        setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+        setenv("XDG_DATA_HOME", home.file("data").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // The path variables are read from the environment once; each test has its own.
+        System::FileName::resetVariableList();
+        MessageBox::setAnswerer([this](const std::wstring& caption, const std::wstring& text, MessageBox::Buttons,
+                                    MessageBox::Result defaultButton) {
+            boxes.push_back(System::toNarrow(caption) + " | " + System::toNarrow(text));
+            return defaultButton;
+        });
+    }
+    void TearDown() override { MessageBox::setAnswerer({}); }
+
+    // One start-up and release; failAt: the step that throws, or "" for none.
+    void run(const std::string& failAt, App::Program::Options options = {})
+    {
+        started.clear();
+        released.clear();
+        options.stepWatch = [&](const std::string& name) {
+            if (name == failAt)
+                throw std::runtime_error("injected failure at " + name);
+            started.push_back(name);
+        };
+        options.releaseWatch = [&](const std::string& name) { released.push_back(name); };
+        int argc = 1;
+        char name[] = "vetrel2";
+        char* argv[] = { name, nullptr };
+        EXPECT_EQ(App::Program::run(argc, argv, options), 0);
+    }
+
+    TestSupport::TempFolder home { "vetrel2-startup" };
+    std::vector<std::string> started;
+    std::vector<std::string> released;
+    std::vector<std::string> boxes;
+};
+
+App::Program::Options withoutLoop()
+{
+    App::Program::Options options;
+    options.runLoop = false;
+    return options;
+}
+
+TEST_F(ProgramStartup, EveryServiceStartsInItsOrderAndIsReleasedInReverse)
+{
+    run("", withoutLoop());
+    const std::vector<std::string> names = App::Program::stepNames();
+    EXPECT_EQ(started, names);
+    std::vector<std::string> reversed(names.rbegin(), names.rend());
+    EXPECT_EQ(released, reversed);
+    EXPECT_TRUE(boxes.empty());
+    // The order the panes and menus rely on: the edit and render services exist before
+    // the status bar and the menus, and the begin callbacks run last.
+    auto at = [&](const char* step) { return std::find(names.begin(), names.end(), step) - names.begin(); };
+    EXPECT_LT(at("settings"), at("logger"));
+    EXPECT_LT(at("window service"), at("output service"));
+    EXPECT_LT(at("edit service"), at("render service"));
+    EXPECT_LT(at("render service"), at("status bar"));
+    EXPECT_LT(at("status bar"), at("menus"));
+    EXPECT_EQ(names.back(), "application begin");
+    EXPECT_EQ(System::Singleton<Edit::EditService>::findInstance(), nullptr);
+    EXPECT_EQ(System::Singleton<Window::WindowService>::findInstance(), nullptr);
+    EXPECT_EQ(System::Singleton<Setting::SettingService>::findInstance(), nullptr);
+}
+
+TEST_F(ProgramStartup, AFailureAtEachStepReleasesWhatExistsInReverseAndShowsTheFailure)
+{
+    const std::vector<std::string> names = App::Program::stepNames();
+    for (size_t failing = 0; failing < names.size(); ++failing) {
+        SCOPED_TRACE(names[failing]);
+        boxes.clear();
+        run(names[failing], withoutLoop());
+        std::vector<std::string> before(names.begin(), names.begin() + long(failing));
+        EXPECT_EQ(started, before);
+        std::vector<std::string> reversed(before.rbegin(), before.rend());
+        EXPECT_EQ(released, reversed);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], System::toNarrow(Dialog::exceptionCaption()) + " | injected failure at " + names[failing]);
+        EXPECT_EQ(System::Singleton<Edit::EditService>::findInstance(), nullptr);
+        EXPECT_EQ(System::Singleton<Window::WindowService>::findInstance(), nullptr);
+        EXPECT_EQ(System::Singleton<Setting::SettingService>::findInstance(), nullptr);
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST_F(ProgramStartup, AnExceptionLeavingAMenuCommandShowsItsBoxKeepsTheWorkAndShutsDownInOrder)
+{
+    const std::string project = home.file("figure.vtp2");
+    std::filesystem::copy_file(VETREL2_FIXTURES "/app/figure.vtp2", project);
+    App::Program::Options options;
+    options.arguments = { System::toWide(project) };
+    options.onLoopStart = [] {
+        // An edit the user made: the only object, duplicated.
+        auto& edit = System::Singleton<Edit::EditService>::getInstance();
+        auto scene = edit.currentScene();
+        ASSERT_TRUE(scene && !scene->getLayerSlot(0).objects.empty());
+        edit.setFocusObject(scene->getLayerSlot(0).objects.front());
+        Edit::EditCommand(edit).duplicateObject();
+        // Then a menu command that does not catch its own exception.
+        auto& menus = System::Singleton<Window::WindowService>::getInstance().menus();
+        Window::WindowMenuManager::Item item = menus.insertItem(
+            Window::WindowMenuManager::edit, L"broken", [] { throw std::runtime_error("broken command"); });
+        menus.runCommand(item.id);
+    };
+    run("", options);
+    Edit::EditService::exceptionFlag.store(0);
+
+    EXPECT_TRUE(App::Program::exceptionExit());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+        System::toNarrow(Dialog::exceptionCaption()) + " | broken command" + System::toNarrow(Dialog::exceptionTail));
+    const std::vector<std::string> names = App::Program::stepNames();
+    EXPECT_EQ(started, names);
+    EXPECT_EQ(released, std::vector<std::string>(names.rbegin(), names.rend()));
+    // The work is in the recover file that the next start offers: both objects.
+    const std::string recover = readText(home.file("config/vetrel2/recover.vtp2"));
+    EXPECT_NE(recover.find("[0]\r\n"), std::string::npos) << recover;
+    EXPECT_NE(recover.find("[1]\r\n"), std::string::npos) << recover;
+    // No resume file replaces it, and the project file itself was left as it was.
+    EXPECT_FALSE(std::filesystem::exists(home.file("config/vetrel2/resume.vtp2")));
+    EXPECT_EQ(readText(project), readText(VETREL2_FIXTURES "/app/figure.vtp2"));
+}
+
+TEST_F(ProgramStartup, ALanguageSwitchBuildsTheMenusAgainInTheNewLanguage)
+{
+    const std::string language = home.file("Tester.vtl2");
+    std::ofstream(language) << "[Menu]\nプロジェクトを保存=Save project\n元に戻す=Undo\n";
+    std::vector<std::wstring> before;
+    std::vector<std::wstring> after;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& menus = System::Singleton<Window::WindowService>::getInstance().menus();
+        auto labels = [&menus] {
+            std::vector<std::wstring> shown;
+            for (int position : { Window::WindowMenuManager::file, Window::WindowMenuManager::edit })
+                for (const auto& item : menus.subMenu(position).items)
+                    shown.push_back(item.label);
+            return shown;
+        };
+        before = labels();
+        System::Singleton<Translate::TranslateService>::getInstance().registerLanguageFile(System::toWide(language));
+        after = labels();
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    auto has = [](const std::vector<std::wstring>& labels, const wchar_t* label) {
+        return std::find(labels.begin(), labels.end(), label) != labels.end();
+    };
+    EXPECT_TRUE(has(before, L"プロジェクトを保存"));
+    EXPECT_FALSE(has(before, L"Save project"));
+    EXPECT_TRUE(has(after, L"Save project"));
+    EXPECT_TRUE(has(after, L"Undo"));
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(boxes.size() <= 1u); // the switch may tell that the file was set
+}
+
+TEST_F(ProgramStartup, ErrorsPostedByAWorkerThreadAreShownByTheMainThread)
+{
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        std::thread worker([] {
+            Dialog::postError(L"cannot read %s%n from the worker");
+            Dialog::postException(std::runtime_error("worker failed"));
+        });
+        worker.join();
+        // Posted after the worker's two, so it runs after they were shown.
+        Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); });
+    };
+    run("", options);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Vetrel Lumeda2 | cannot read %s%n from the worker");
+    EXPECT_EQ(boxes[1], System::toNarrow(Dialog::exceptionCaption()) + " | worker failed");
+    // The program goes on after either: it ended by the quit, not by an exception.
+    EXPECT_EQ(released.size(), App::Program::stepNames().size());
+}
