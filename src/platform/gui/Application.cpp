@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/gui/MainLoop.h"
+#include "platform/gui/Surface.h"
 
 namespace Platform::Gui {
 namespace {
@@ -63,6 +64,7 @@ Application::~Application()
     for (int signal : { SIGTERM, SIGINT, SIGHUP })
         std::signal(signal, SIG_DFL);
     impl_->notifier.reset();
+    releaseTextCaches();
     impl_->application.reset();
     for (int& fd : signalPipe)
         if (fd >= 0) {

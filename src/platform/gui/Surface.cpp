@@ -598,11 +598,30 @@ void Surface::fillRect(int x, int y, int w, int h, uint32_t argb)
 }
 
 // Fonts by family and size, made once: matching a font is far dearer than drawing a short
-// text, and panes draw hundreds of texts per repaint. Kept for the life of the process.
+// text, and panes draw hundreds of texts per repaint. Laid-out texts are kept too, so a
+// repaint of the same texts (a drag, a scroll) skips shaping them again. Both hold Qt's font
+// engines, which die with the application: the application empties them before it goes.
+struct TextCaches {
+    static constexpr size_t textLimit = 16384;
+    std::map<std::pair<std::wstring, int>, QFont> fonts;
+    std::map<std::pair<std::wstring, QString>, QStaticText> texts;
+};
+
+static TextCaches& textCaches()
+{
+    static auto* caches = new TextCaches;
+    return *caches;
+}
+
+void releaseTextCaches()
+{
+    textCaches().texts.clear();
+    textCaches().fonts.clear();
+}
+
 static const QFont& cachedFont(const std::wstring& family, int pixelSize)
 {
-    static auto* fonts = new std::map<std::pair<std::wstring, int>, QFont>;
-    auto [entry, added] = fonts->try_emplace({ family, pixelSize });
+    auto [entry, added] = textCaches().fonts.try_emplace({ family, pixelSize });
     if (added) {
         entry->second = QFont(QString::fromStdWString(family));
         entry->second.setPixelSize(std::max(pixelSize, 1));
@@ -677,11 +696,10 @@ void Surface::drawElidedText(
 // Texts laid out in a font, a bounded set: it starts afresh when it grows past the limit.
 static const QStaticText& cachedText(const std::wstring& text, const QFont& font)
 {
-    static constexpr size_t limit = 16384;
-    static auto* texts = new std::map<std::pair<std::wstring, QString>, QStaticText>;
-    if (texts->size() > limit)
-        texts->clear();
-    auto [entry, added] = texts->try_emplace({ text, font.key() });
+    auto& texts = textCaches().texts;
+    if (texts.size() > TextCaches::textLimit)
+        texts.clear();
+    auto [entry, added] = texts.try_emplace({ text, font.key() });
     if (added) {
         entry->second.setText(QString::fromStdWString(text));
         entry->second.setTextFormat(Qt::PlainText);

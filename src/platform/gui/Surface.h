@@ -102,4 +102,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Empties the fonts and laid-out texts the surfaces keep between repaints. They hold Qt's
+// font engines, so the application calls this before Qt goes; surfaces made later fill them again.
+void releaseTextCaches();
+
 } // namespace Platform::Gui
