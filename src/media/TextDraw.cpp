@@ -376,7 +376,9 @@ void TextDraw::placeGlyph(char32_t codePoint)
     ++lineCount;
     ++characterIndex;
     ++sinceWait;
+    lastAppearTime = appearTime;
     appearTime += timePerCharacter;
+    afterLastTime = appearTime;
 }
 
 void TextDraw::drawGlyph(const Platform::Text::GlyphMetrics& glyph, double x, double y)
@@ -450,7 +452,7 @@ void TextDraw::drawLines(Platform::Paint::Canvas* canvas)
     penY = 0;
     z = 0;
     characterIndex = lineCount = sinceWait = 0;
-    appearTime = 0;
+    appearTime = lastAppearTime = afterLastTime = 0;
     lineNumber = 0;
     pendingStrike = {};
     stopped = false;
@@ -498,6 +500,8 @@ void TextDraw::drawLines(Platform::Paint::Canvas* canvas)
     }
     if (measuring) {
         characterCount = characterIndex;
+        // Waits after the last character keep the text on screen that much longer.
+        displayDuration = characterCount ? lastAppearTime + std::max(0.0, appearTime - afterLastTime) : 0;
         marginRight = std::max(0.0f, inkRight - widthExtent);
         marginBottom = std::max(0.0f, inkBottom - heightExtent);
         if (settings.vertical) {

@@ -65,6 +65,9 @@ public:
     float getHeight() const { return heightExtent; }
     float marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
     int32_t getCharacterCount() const { return characterCount; }
+    // Seconds until the last character appears, with the waits up to the text's end
+    // (known once the text was measured; 0 when everything shows at once).
+    double getDisplayDuration() const { return displayDuration; }
 
     // The size the whole text needs: margins around the extents, rounded up.
     uint32_t imageWidth() const;
@@ -130,6 +133,7 @@ private:
     float lineHeight = 0, lineBaseline = 0, lineStart = 0, lineOffset = 0;
     int32_t characterIndex = 0, visibleFrom = 0, lineCount = 0, sinceWait = 0, characterCount = 0;
     double appearTime = 0, timePerCharacter = 0;
+    double lastAppearTime = 0, afterLastTime = 0, displayDuration = 0;
     float widthExtent = 0, heightExtent = 0;
     size_t lineNumber = 0;
     std::vector<LineRecord> lines;
