@@ -179,17 +179,19 @@ TEST_F(TextCharactersRenderTest, CharactersFollowTheMovementPath)
     const auto object = addText(h, 0, 60, L"ABCDEF", 32);
     input->separateObjects.value = 1;
     input->onMovePath.value = 1;
-    input->alignment.value = 4;
     auto& output = RenderHarness::outputOf(*object);
     const auto linear = Effect::MovementList::find(L"直線移動");
 
     struct Case {
         const char* name;
+        int32_t alignment;
         float x0, y0, x1, y1;
-        float angle; // degrees
+        float rotation; // degrees; vertical lines run down their path
     };
-    for (const Case c : { Case { "across", -120, 0, 120, 0, 0 }, Case { "diagonal", -100, -100, 100, 100, 45 },
-             Case { "still", 30, 20, 30, 20, 0 } }) {
+    for (const Case c : { Case { "across", 4, -120, 0, 120, 0, 0 }, Case { "diagonal", 4, -100, -100, 100, 100, 45 },
+             Case { "still", 4, 30, 20, 30, 20, 0 }, Case { "vertical-down", 13, 0, -100, 0, 100, 0 },
+             Case { "vertical-across", 13, -100, 0, 100, 0, -90 } }) {
+        input->alignment.value = c.alignment;
         h.change([&](Edit::Scene&) {
             output.x.movement = linear;
             output.y.movement = linear;
@@ -203,22 +205,22 @@ TEST_F(TextCharactersRenderTest, CharactersFollowTheMovementPath)
         recorder->seen.clear();
         const RenderTest::Frame frame = h.render(0);
         ASSERT_EQ(recorder->seen.size(), 6u) << c.name;
+        const float direction = std::atan2(c.y1 - c.y0, c.x1 - c.x0);
         float previous = -1e9f;
         for (const Seen& s : recorder->seen) {
             EXPECT_TRUE(s.resolved) << c.name;
-            EXPECT_NEAR(s.rz, c.angle, 0.5) << c.name << " " << s.index;
-            // On the path, each character's place follows its share of the text.
-            const float along
-                = (s.x - c.x0) * std::cos(c.angle * 0.0174533f) + (s.y - c.y0) * std::sin(c.angle * 0.0174533f);
-            if (c.x0 != c.x1) {
+            EXPECT_NEAR(s.rz, c.rotation, 0.5) << c.name << " " << s.index;
+            // On the path, each character's place follows its share of the text and
+            // lies on the path's line (the line's middle, within the text's rounding).
+            const float along = (s.x - c.x0) * std::cos(direction) + (s.y - c.y0) * std::sin(direction);
+            const float across = -(s.x - c.x0) * std::sin(direction) + (s.y - c.y0) * std::cos(direction);
+            EXPECT_NEAR(across, 0, 1.5) << c.name << " " << s.index;
+            if (c.x0 != c.x1 || c.y0 != c.y1) {
                 EXPECT_GT(along, previous) << c.name << " " << s.index;
-                EXPECT_GE(s.x, std::min(c.x0, c.x1) - 1) << c.name;
-                EXPECT_LE(s.x, std::max(c.x0, c.x1) + 1) << c.name;
+                EXPECT_GE(along, -1) << c.name;
+                EXPECT_LE(along, std::hypot(c.x1 - c.x0, c.y1 - c.y0) + 1) << c.name;
             } else {
-                // A path that holds still stacks the characters on its point (the
-                // line's middle lies there, within the rounding of the text's size).
-                EXPECT_FLOAT_EQ(s.x, c.x0) << c.name;
-                EXPECT_NEAR(s.y, c.y0, 1) << c.name;
+                EXPECT_NEAR(along, 0, 1.5) << c.name; // a path that holds still stacks them
             }
             previous = along;
         }
