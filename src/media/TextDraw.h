@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "media/GlyphImageCache.h"
 #include "platform/paint/Canvas.h"
 #include "platform/text/FontFace.h"
 
@@ -105,6 +106,9 @@ private:
     bool tryTag(size_t& position);
     void placeGlyph(char32_t codePoint);
     void drawGlyph(const Platform::Text::GlyphMetrics& glyph, double x, double y);
+    // The glyph with its edge and shadow on a picture of its own, its origin at the
+    // given fraction of a pixel.
+    GlyphImageCache::Image drawGlyphImage(uint32_t glyph, double fractionX, double fractionY, float edge) const;
     void addStrike(float position, float start, float end);
     void flushStrike();
     void strokeLine(double x1, double y1, double x2, double y2, const Platform::Paint::Colour& colour, double width);
@@ -122,6 +126,7 @@ private:
     // Faces opened so far, kept for both passes: opening a face reads the font file.
     std::map<std::tuple<std::string, int, float, bool, bool>, std::unique_ptr<Platform::Text::FontFace>> faces;
     Platform::Text::FontFace* face = nullptr;
+    std::string faceIdentity; // what tells the current face apart from others in the glyph cache
     std::wstring fontName;
     float size = 0, edgeWidth = 0, shadowOffset = 0;
     bool bold = false, italic = false, strike = false;
