@@ -409,6 +409,8 @@ void TextDraw::drawGlyph(const Platform::Text::GlyphMetrics& glyph, double x, do
 
 GlyphImageCache::Image TextDraw::drawGlyphImage(uint32_t glyph, double fractionX, double fractionY, float edge) const
 {
+    if (face->hasColourGlyphs())
+        return drawColourGlyph(glyph, fractionX, fractionY);
     // The control points hold the curves, so their box holds the ink; the edge reaches
     // half its width beyond it, the shadow its offset further right and down.
     const Platform::Paint::Path shape = face->outline(glyph, fractionX, fractionY);
@@ -446,6 +448,25 @@ GlyphImageCache::Image TextDraw::drawGlyphImage(uint32_t glyph, double fractionX
         const Platform::Paint::Canvas::OutlinedLayer layer { 0, 0, secondaryColour, mainColour };
         canvas->drawOutlined(path, edge, lineStyle, &layer, 1);
     }
+    return { std::move(canvas), left, top };
+}
+
+GlyphImageCache::Image TextDraw::drawColourGlyph(uint32_t glyph, double fractionX, double fractionY) const
+{
+    // A colour glyph is its own picture, scaled from its strike: no edge, no shadow.
+    const Platform::Text::ColourGlyph picture = face->colourGlyph(glyph);
+    if (picture.pixels.empty())
+        return {};
+    const auto left = static_cast<int32_t>(std::floor(fractionX + picture.left));
+    const auto top = static_cast<int32_t>(std::floor(fractionY + picture.top));
+    const auto right = static_cast<int32_t>(std::ceil(fractionX + picture.right));
+    const auto bottom = static_cast<int32_t>(std::ceil(fractionY + picture.bottom));
+    Platform::Paint::Canvas strike(picture.width, picture.height, Platform::Paint::CanvasFormat::colour);
+    strike.drawRgba8(picture.pixels.data(), picture.width, picture.height, 0, 0);
+    auto canvas = std::make_shared<Platform::Paint::Canvas>(static_cast<uint32_t>(right - left),
+        static_cast<uint32_t>(bottom - top), Platform::Paint::CanvasFormat::colour);
+    canvas->drawCanvas(strike, fractionX + picture.left - left, fractionY + picture.top - top,
+        fractionX + picture.right - left, fractionY + picture.bottom - top, 1, true);
     return { std::move(canvas), left, top };
 }
 

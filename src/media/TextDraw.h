@@ -109,6 +109,7 @@ private:
     // The glyph with its edge and shadow on a picture of its own, its origin at the
     // given fraction of a pixel.
     GlyphImageCache::Image drawGlyphImage(uint32_t glyph, double fractionX, double fractionY, float edge) const;
+    GlyphImageCache::Image drawColourGlyph(uint32_t glyph, double fractionX, double fractionY) const;
     void addStrike(float position, float start, float end);
     void flushStrike();
     void strokeLine(double x1, double y1, double x2, double y2, const Platform::Paint::Colour& colour, double width);
