@@ -4,12 +4,20 @@
 #include <cmath>
 #include <fstream>
 #include <mutex>
+#include <numbers>
 #include <regex>
 #include <sstream>
 
 #include "builtin/EffectNotice.h"
+#include "edit/EditEvent.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "edit/SectionHost.h"
+#include "edit/UndoService.h"
+#include "edit/UpdateSection.h"
 #include "effect/context/VideoContext.h"
 #include "effect/core/EffectEvent.h"
+#include "effect/movement/MovementList.h"
 #include "foundation/Exception.h"
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
@@ -18,6 +26,7 @@
 #include "media/FontManager.h"
 #include "media/ResourceBuffer.h"
 #include "platform/os/CodePage.h"
+#include "render/RenderSection.h"
 
 namespace Effect {
 namespace {
@@ -173,10 +182,10 @@ std::unique_ptr<Media::ResourceBuffer> TextObjectInput::inputVideo(RenderContext
     if (text.text.empty())
         return nullptr;
     const Media::TextDrawSettings settings = prepare(&section);
-    // One object per character needs the object's filter and output passes per
-    // character, which the render pipeline's section copies provide.
-    if (separateObjects.value)
+    if (separateObjects.value) {
+        drawCharacters(VideoContext::of(section), settings);
         return nullptr;
+    }
     Media::TextDraw draw(System::Singleton<Media::FontManager>::getInstance(), settings);
     auto image = draw.createBuffer({});
     if (!image)
@@ -206,6 +215,101 @@ std::unique_ptr<Media::ResourceBuffer> TextObjectInput::inputVideo(RenderContext
         return nullptr;
     video.drawRecord.cy = static_cast<float>(image->height - gone) * align.originY;
     return image->createOffsetCopy(image->width, image->height - gone, 0, -static_cast<int32_t>(gone));
+}
+
+void TextObjectInput::drawCharacters(VideoContext& video, const Media::TextDrawSettings& settings)
+{
+    // Each character runs the object's filter and output passes on a copy of the
+    // render pipeline's section; outside it there is nothing to draw them with.
+    auto* section = dynamic_cast<Render::RenderSection*>(&video);
+    if (!section)
+        return;
+    Media::TextDraw draw(System::Singleton<Media::FontManager>::getInstance(), settings);
+    draw.drawLines(nullptr);
+    section->drawCount = draw.getCharacterCount();
+    const auto w = static_cast<float>(draw.imageWidth());
+    const auto h = static_cast<float>(draw.imageHeight());
+    const Alignment& align = entry(alignments, alignment.value);
+    const double rate
+        = section->sceneRate > 0 ? static_cast<double>(section->sceneRate) / std::max(1, section->sceneScale) : 0;
+    const bool onPath = onMovePath.value != 0 && section->object;
+    if (!onPath) {
+        section->drawRecord.cx = w * align.originX;
+        section->drawRecord.cy = h * align.originY;
+    }
+    const float baseX = -(0.5f + align.originX) * w;
+    const float baseY = -(0.5f + align.originY) * h;
+    const float along = settings.vertical ? h : w;
+    const float extent = along <= 1 ? 1000000.0f : along;
+    const float lineOffset = settings.vertical ? -(align.originX + 0.5f) * w : -(align.originY + 0.5f) * h;
+
+    draw.outputCharacters(
+        {}, [&](std::unique_ptr<Media::ResourceBuffer> picture, int32_t index, float time, float x, float y, float z) {
+            if (!picture)
+                return;
+            Render::RenderSection copy = *section;
+            copy.drawIndex = index;
+            copy.frameOffset = rate > 0 ? static_cast<int>(std::lround(time * rate)) : 0;
+            copy.drawRecord.cx = copy.drawRecord.cy = copy.drawRecord.cz = 0;
+            if (!onPath) {
+                copy.drawRecord.x = baseX + x;
+                copy.drawRecord.y = baseY + y;
+                copy.drawRecord.z = z;
+            } else {
+                // The character sits where the object's path passes over its own stretch of
+                // the text, turned along the path.
+                const auto cw = static_cast<float>(picture->width);
+                const auto ch = static_cast<float>(picture->height);
+                // The character's stretch along the text, from its box's leading edge.
+                const float start = settings.vertical ? y - ch / 2 : x - cw / 2;
+                const float size = settings.vertical ? ch : cw;
+                const float a = std::clamp(start / extent, 0.0f, 1.0f);
+                const float b = std::clamp((start + size) / extent, 0.0f, 1.0f);
+                const float across = (settings.vertical ? x : y) + lineOffset;
+                const int first = section->object->start;
+                const int last = section->object->end;
+                Render::RenderSection probe = *section;
+                const auto viewAt = [&](float share) {
+                    probe.updateObjectTime(static_cast<double>(static_cast<int>(first + (last - first) * share)));
+                    return probe.getOutputView();
+                };
+                const DrawRecord p1 = viewAt(a);
+                const DrawRecord p2 = viewAt(b);
+                double angle = 0;
+                float ox = settings.vertical ? across : 0;
+                float oy = settings.vertical ? 0 : across;
+                if (p1.x != p2.x || p1.y != p2.y) {
+                    angle = std::atan2(p2.y - p1.y, p2.x - p1.x);
+                    if (settings.vertical) {
+                        // Vertical lines run along the path: the path's direction is down.
+                        ox = static_cast<float>(across * std::sin(angle));
+                        oy = static_cast<float>(-across * std::cos(angle));
+                        angle -= std::numbers::pi / 2;
+                    } else {
+                        ox = static_cast<float>(-across * std::sin(angle));
+                        oy = static_cast<float>(across * std::cos(angle));
+                    }
+                }
+                copy.drawRecord.x += p1.x + ox;
+                copy.drawRecord.y += p1.y + oy;
+                copy.drawRecord.z += p1.z + z;
+                copy.drawRecord.rz += static_cast<float>(angle * 57.29578);
+                // P1 already holds the output's X, Y and Z: neither output adds them again.
+                copy.positionResolved = 1;
+                copy.positionPlaced = 1;
+            }
+            auto filtered = copy.filterVideoFrom(std::move(picture), this, section);
+            if (filtered)
+                copy.drawOutput(filtered.get());
+        });
+
+    if (onPath) {
+        section->sizeless = 1;
+        section->collectOutputAnchors(0, 0);
+    } else {
+        section->divided = 1;
+        section->collectOutputAnchors(static_cast<int>(w), static_cast<int>(h));
+    }
 }
 
 const wchar_t* TextObjectInput::getDisplayName() const
@@ -273,15 +377,59 @@ void TextObjectInput::updateItemState()
     autoScroll.visible = separateObjects.value ? 0 : 1;
 }
 
+bool TextObjectInput::fitObjectLength(EffectEvent& effectEvent)
+{
+    auto* event = dynamic_cast<Edit::EditEvent*>(&effectEvent);
+    if (!fitLength.value || !event || !event->object || !event->section || !event->section->scene)
+        return false;
+    if (displaySpeed.movement && displaySpeed.movement != MovementList::noMove())
+        return false;
+    Edit::Object& object = *event->object;
+    const Edit::Scene& scene = *event->section->scene;
+    if (!object.middlePoints.empty() || text.text.empty() || scene.videoRate <= 0 || scene.videoScale <= 0)
+        return false;
+    double duration = 0;
+    try {
+        Media::TextDraw draw(System::Singleton<Media::FontManager>::getInstance(), prepare(nullptr));
+        draw.drawLines(nullptr);
+        duration = draw.getDisplayDuration();
+    } catch (const std::exception& e) {
+        System::Log::warn("Effect::TextInput::onItemEvent", "%s", e.what());
+        return false;
+    }
+    if (duration <= 0)
+        return false;
+    const double frames = std::round(duration * scene.videoRate / scene.videoScale);
+    const auto length = static_cast<int32_t>(std::clamp(frames, 1.0, static_cast<double>(INT32_MAX)));
+    if (event->code != EffectEvent::startMoved && event->code != EffectEvent::endMoved) {
+        event->section->beginUndoStep();
+        if (auto* undo = event->section->host.undoService())
+            undo->addObjectUndoUpdate(object.shared_from_this());
+    }
+    event->section->scene->changeObjectLength(object, length, false);
+    event->section->updateLayer = true;
+    event->section->updateSetting = true;
+    return true;
+}
+
 bool TextObjectInput::onEvent(EffectEvent& event)
 {
-    if (event.code == EffectEvent::itemChanged) {
+    switch (event.code) {
+    case EffectEvent::itemChanged:
         if (event.item == &separateObjects)
             return true;
         displayName.clear();
+        return fitObjectLength(event);
+    case EffectEvent::fileGiven: {
+        const auto* given = dynamic_cast<Edit::EditEvent*>(&event);
+        return given && loadTextFile(given->fileName);
+    }
+    case EffectEvent::startMoved:
+    case EffectEvent::endMoved:
+        return fitObjectLength(event);
+    default:
         return false;
     }
-    return false;
 }
 
 } // namespace Effect

@@ -12,6 +12,8 @@
 
 namespace Effect {
 
+struct VideoContext;
+
 class TextObjectInput : public TextInput {
 public:
     // Runs one script block of a text and returns what it printed. The script host
@@ -38,6 +40,10 @@ public:
     // Throws System::Exception when the chosen font is not installed.
     Media::TextDrawSettings prepare(RenderContext* section);
 
+    // Fits the object's length to the time the whole text needs to appear (the option
+    // on, a constant display speed, no middle points). True when the length changed.
+    bool fitObjectLength(EffectEvent& event);
+
     // A file given to the object: read into the text as UTF-8 when it is valid UTF-8,
     // else as CP932. False, with the failure posted to the user, when it cannot be read.
     bool loadTextFile(const std::wstring& path);
@@ -46,6 +52,9 @@ public:
 
 private:
     bool readTextFile(const std::wstring& path);
+    // Draws every character as an object of its own through the object's filters and
+    // output, in the text's layout or along the object's movement path.
+    void drawCharacters(VideoContext& section, const Media::TextDrawSettings& settings);
 
     mutable std::wstring displayName;
 };

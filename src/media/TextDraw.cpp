@@ -3,6 +3,7 @@
 #include "media/TextDraw.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <regex>
 
@@ -11,6 +12,7 @@
 #include "media/ColorConversion.h"
 #include "media/DrawingTarget.h"
 #include "media/FontManager.h"
+#include "media/GlyphImageCache.h"
 #include "media/ResourceBuffer.h"
 
 namespace Media {
@@ -70,6 +72,9 @@ void TextDraw::setFont(
         slot = std::make_unique<Platform::Text::FontFace>(
             choice.face->file, choice.face->index, size, choice.simulateBold, choice.simulateItalic);
     face = slot.get();
+    faceIdentity = choice.face->file + '#' + std::to_string(choice.face->index) + '#'
+        + std::to_string(std::bit_cast<uint32_t>(size)) + '#' + (choice.simulateBold ? 'b' : '-')
+        + (choice.simulateItalic ? 'i' : '-');
     const Platform::Text::FaceMetrics& metrics = face->metrics();
     faceBaseline = settings.vertical ? size / 2 : metrics.ascent;
     faceLineHeight = settings.vertical ? size : metrics.ascent + metrics.descent + metrics.lineGap;
@@ -376,23 +381,93 @@ void TextDraw::placeGlyph(char32_t codePoint)
     ++lineCount;
     ++characterIndex;
     ++sinceWait;
+    lastAppearTime = appearTime;
     appearTime += timePerCharacter;
+    afterLastTime = appearTime;
 }
 
 void TextDraw::drawGlyph(const Platform::Text::GlyphMetrics& glyph, double x, double y)
 {
-    const Platform::Paint::Path path = face->outline(glyph.glyph, x, y);
+    const double wholeX = std::floor(x);
+    const double wholeY = std::floor(y);
     const float edge = edgeWidth > 0 ? edgeWidth : 0;
+    const auto channels = [](const Platform::Paint::Colour& c) { return std::array<float, 4> { c.r, c.g, c.b, c.a }; };
+    const GlyphImageCache::Key key { faceIdentity, glyph.glyph, edge, static_cast<int32_t>(lineStyle), shadowOffset,
+        x - wholeX, y - wholeY, channels(mainColour), channels(secondaryColour) };
+    GlyphImageCache& cache = GlyphImageCache::instance();
+    GlyphImageCache::Image image;
+    if (!cache.find(key, image)) {
+        image = drawGlyphImage(glyph.glyph, key.fractionX, key.fractionY, edge);
+        cache.store(key, image);
+    }
+    if (!image.canvas)
+        return;
+    const double left = wholeX + image.left;
+    const double top = wholeY + image.top;
+    target->drawCanvas(*image.canvas, left, top, left + image.canvas->width(), top + image.canvas->height(), 1, false);
+}
+
+GlyphImageCache::Image TextDraw::drawGlyphImage(uint32_t glyph, double fractionX, double fractionY, float edge) const
+{
+    if (face->hasColourGlyphs())
+        return drawColourGlyph(glyph, fractionX, fractionY);
+    // The control points hold the curves, so their box holds the ink; the edge reaches
+    // half its width beyond it, the shadow its offset further right and down.
+    const Platform::Paint::Path shape = face->outline(glyph, fractionX, fractionY);
+    if (shape.empty())
+        return {};
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const auto& element : shape.elements()) {
+        const int count = element.verb == Platform::Paint::Path::Verb::cubicTo ? 3
+            : element.verb == Platform::Paint::Path::Verb::close               ? 0
+                                                                               : 1;
+        for (int i = 0; i < count; ++i) {
+            minX = std::min(minX, element.points[i].x);
+            minY = std::min(minY, element.points[i].y);
+            maxX = std::max(maxX, element.points[i].x);
+            maxY = std::max(maxY, element.points[i].y);
+        }
+    }
+    if (minX > maxX)
+        return {};
+    const double pad = edge / 2 + 2;
+    const auto left = static_cast<int32_t>(std::floor(minX - pad));
+    const auto top = static_cast<int32_t>(std::floor(minY - pad));
+    const auto right = static_cast<int32_t>(std::ceil(maxX + pad + shadowOffset));
+    const auto bottom = static_cast<int32_t>(std::ceil(maxY + pad + shadowOffset));
+    auto canvas = std::make_shared<Platform::Paint::Canvas>(static_cast<uint32_t>(right - left),
+        static_cast<uint32_t>(bottom - top), Platform::Paint::CanvasFormat::colour);
+    const Platform::Paint::Path path = face->outline(glyph, fractionX - left, fractionY - top);
     if (shadowOffset > 0) {
         const Platform::Paint::Canvas::OutlinedLayer layers[] = {
             { shadowOffset, shadowOffset, secondaryColour, secondaryColour },
             { 0, 0, mainColour, mainColour },
         };
-        target->drawOutlined(path, edge, lineStyle, layers, 2);
+        canvas->drawOutlined(path, edge, lineStyle, layers, 2);
     } else {
         const Platform::Paint::Canvas::OutlinedLayer layer { 0, 0, secondaryColour, mainColour };
-        target->drawOutlined(path, edge, lineStyle, &layer, 1);
+        canvas->drawOutlined(path, edge, lineStyle, &layer, 1);
     }
+    return { std::move(canvas), left, top };
+}
+
+GlyphImageCache::Image TextDraw::drawColourGlyph(uint32_t glyph, double fractionX, double fractionY) const
+{
+    // A colour glyph is its own picture, scaled from its strike: no edge, no shadow.
+    const Platform::Text::ColourGlyph picture = face->colourGlyph(glyph);
+    if (picture.pixels.empty())
+        return {};
+    const auto left = static_cast<int32_t>(std::floor(fractionX + picture.left));
+    const auto top = static_cast<int32_t>(std::floor(fractionY + picture.top));
+    const auto right = static_cast<int32_t>(std::ceil(fractionX + picture.right));
+    const auto bottom = static_cast<int32_t>(std::ceil(fractionY + picture.bottom));
+    Platform::Paint::Canvas strike(picture.width, picture.height, Platform::Paint::CanvasFormat::colour);
+    strike.drawRgba8(picture.pixels.data(), picture.width, picture.height, 0, 0);
+    auto canvas = std::make_shared<Platform::Paint::Canvas>(static_cast<uint32_t>(right - left),
+        static_cast<uint32_t>(bottom - top), Platform::Paint::CanvasFormat::colour);
+    canvas->drawCanvas(strike, fractionX + picture.left - left, fractionY + picture.top - top,
+        fractionX + picture.right - left, fractionY + picture.bottom - top, 1, true);
+    return { std::move(canvas), left, top };
 }
 
 void TextDraw::addStrike(float position, float start, float end)
@@ -450,7 +525,7 @@ void TextDraw::drawLines(Platform::Paint::Canvas* canvas)
     penY = 0;
     z = 0;
     characterIndex = lineCount = sinceWait = 0;
-    appearTime = 0;
+    appearTime = lastAppearTime = afterLastTime = 0;
     lineNumber = 0;
     pendingStrike = {};
     stopped = false;
@@ -498,6 +573,8 @@ void TextDraw::drawLines(Platform::Paint::Canvas* canvas)
     }
     if (measuring) {
         characterCount = characterIndex;
+        // Waits after the last character keep the text on screen that much longer.
+        displayDuration = characterCount ? lastAppearTime + std::max(0.0, appearTime - afterLastTime) : 0;
         marginRight = std::max(0.0f, inkRight - widthExtent);
         marginBottom = std::max(0.0f, inkBottom - heightExtent);
         if (settings.vertical) {

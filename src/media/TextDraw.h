@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "media/GlyphImageCache.h"
 #include "platform/paint/Canvas.h"
 #include "platform/text/FontFace.h"
 
@@ -65,6 +66,9 @@ public:
     float getHeight() const { return heightExtent; }
     float marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
     int32_t getCharacterCount() const { return characterCount; }
+    // Seconds until the last character appears, with the waits up to the text's end
+    // (known once the text was measured; 0 when everything shows at once).
+    double getDisplayDuration() const { return displayDuration; }
 
     // The size the whole text needs: margins around the extents, rounded up.
     uint32_t imageWidth() const;
@@ -102,6 +106,10 @@ private:
     bool tryTag(size_t& position);
     void placeGlyph(char32_t codePoint);
     void drawGlyph(const Platform::Text::GlyphMetrics& glyph, double x, double y);
+    // The glyph with its edge and shadow on a picture of its own, its origin at the
+    // given fraction of a pixel.
+    GlyphImageCache::Image drawGlyphImage(uint32_t glyph, double fractionX, double fractionY, float edge) const;
+    GlyphImageCache::Image drawColourGlyph(uint32_t glyph, double fractionX, double fractionY) const;
     void addStrike(float position, float start, float end);
     void flushStrike();
     void strokeLine(double x1, double y1, double x2, double y2, const Platform::Paint::Colour& colour, double width);
@@ -119,6 +127,7 @@ private:
     // Faces opened so far, kept for both passes: opening a face reads the font file.
     std::map<std::tuple<std::string, int, float, bool, bool>, std::unique_ptr<Platform::Text::FontFace>> faces;
     Platform::Text::FontFace* face = nullptr;
+    std::string faceIdentity; // what tells the current face apart from others in the glyph cache
     std::wstring fontName;
     float size = 0, edgeWidth = 0, shadowOffset = 0;
     bool bold = false, italic = false, strike = false;
@@ -130,6 +139,7 @@ private:
     float lineHeight = 0, lineBaseline = 0, lineStart = 0, lineOffset = 0;
     int32_t characterIndex = 0, visibleFrom = 0, lineCount = 0, sinceWait = 0, characterCount = 0;
     double appearTime = 0, timePerCharacter = 0;
+    double lastAppearTime = 0, afterLastTime = 0, displayDuration = 0;
     float widthExtent = 0, heightExtent = 0;
     size_t lineNumber = 0;
     std::vector<LineRecord> lines;

@@ -88,8 +88,7 @@ std::unique_ptr<Media::ResourceBuffer> TransitionList::createWipeMask(
             "Effect::EffectService::getDefaultEffect", "default effect not found", clipEffectName(entry.kind));
     mask = std::make_unique<Media::ResourceBuffer>(width, height);
     mask->clear(0, 0, 0, 1);
-    effects.clip(*mask, entry, progress, blur);
-    return mask;
+    return effects.clip(std::move(mask), entry, progress, blur);
 }
 
 std::unique_ptr<Media::ResourceBuffer> TransitionList::createShapeMask(

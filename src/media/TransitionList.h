@@ -29,8 +29,11 @@ public:
     // The clipping and blur effects that cut and soften masks belong to the effect
     // layer, which installs them here.
     struct MaskEffects {
-        // Cuts an opaque black mask for a clock, horizontal or vertical wipe.
-        std::function<void(Media::ResourceBuffer& mask, const Entry& entry, float progress, int32_t blur)> clip;
+        // Cuts an opaque black mask for a clock, horizontal or vertical wipe; returns the
+        // cut mask of the same size.
+        std::function<std::unique_ptr<Media::ResourceBuffer>(
+            std::unique_ptr<Media::ResourceBuffer> mask, const Entry& entry, float progress, int32_t blur)>
+            clip;
         // Softens a mask by blur pixels; returns the softened mask.
         std::function<std::unique_ptr<Media::ResourceBuffer>(std::unique_ptr<Media::ResourceBuffer> mask, int32_t blur)>
             blur;

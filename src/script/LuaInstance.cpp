@@ -142,9 +142,9 @@ void LuaInstance::setObjectVariables()
     const int end = context.object ? context.object->end : 0;
     const double rate = video.sceneRate > 0 ? video.sceneRate : 1;
     const double scale = video.sceneScale > 0 ? video.sceneScale : 1;
-    setFieldNumber("frame", context.frame - start);
-    setFieldNumber("time", (video.time - start) * scale / rate);
-    const int total = end - start + 1;
+    setFieldNumber("frame", context.frame - context.frameOffset - start);
+    setFieldNumber("time", (video.time - start - context.frameOffset) * scale / rate);
+    const int total = end - context.frameOffset - start + 1;
     setFieldNumber("totalframe", total);
     setFieldNumber("totaltime", total * scale / rate);
     setFieldNumber("framerate", rate / scale);

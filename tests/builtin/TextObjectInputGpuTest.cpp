@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "builtin/EffectNotice.h"
+#include "edit/EditEvent.h"
 #include "effect/context/VideoContext.h"
 #include "effect/item/FontSelectList.h"
 #include "foundation/Exception.h"
@@ -155,16 +156,23 @@ TEST(TextObjectInputTest, TextFilesLoadAsUtf8OrCp932)
         { "sjis.txt", "\x93\xFA\x96\x7B\x8C\xEA", L"日本語" },
         { "ascii.txt", "plain\ntext", L"plain\ntext" },
     };
+    // A file arrives as the edit's file event, as when it is dropped on the object.
+    const auto give = [&](Effect::TextObjectInput& input, const std::string& name) {
+        Edit::EditEvent dropped;
+        dropped.code = Effect::EffectEvent::fileGiven;
+        dropped.fileName = System::toWide(folder.file(name));
+        return input.onEvent(dropped);
+    };
     for (const Case& c : cases) {
         std::ofstream(folder.file(c.name), std::ios::binary) << c.bytes;
         Effect::TextObjectInput input;
-        EXPECT_TRUE(input.loadTextFile(System::toWide(folder.file(c.name)))) << c.name;
+        EXPECT_TRUE(give(input, c.name)) << c.name;
         EXPECT_EQ(input.text.text, c.text) << c.name;
     }
     std::wstring notice;
     Effect::EffectNotice::setErrorPoster([&](const std::wstring& text) { notice = text; });
     Effect::TextObjectInput input;
-    EXPECT_FALSE(input.loadTextFile(System::toWide(folder.file("missing.txt"))));
+    EXPECT_FALSE(give(input, "missing.txt"));
     EXPECT_EQ(notice, L"ファイルの読み込みに失敗しました");
     Effect::EffectNotice::setErrorPoster({});
     EXPECT_TRUE(input.isSupportedFile(L"a/B.TXT"));

@@ -229,6 +229,38 @@ INSTANTIATE_TEST_SUITE_P(Pictures, TextDrawGolden,
         return name;
     });
 
+// Glyphs of a colour face are drawn as their own pictures, scaled to the size, in
+// their own colours and without edge or shadow; across and down alike.
+TEST(TextDrawTest, ColourGlyphsKeepTheirColours)
+{
+    TextDrawSettings settings = settingsFor(L"😀🍣", 40);
+    settings.fontName = L"Noto Color Emoji";
+    ASSERT_TRUE(fonts().find(settings.fontName)) << "the colour emoji font is installed by scripts/setup-deps";
+    settings.edgeRatio = 0.2f;
+    settings.shadowFactor = 1;
+    TextDraw draw(fonts(), settings);
+    const Platform::Paint::Canvas canvas = draw.drawCanvas({});
+    ASSERT_EQ(draw.getCharacterCount(), 2);
+    EXPECT_NEAR(draw.getWidth(), 2 * 40 * 1.17, 12); // the strike's advance is wider than its size
+    const TestSupport::Image image = toImage(canvas);
+    // The face is yellow somewhere and the sushi has red in it: no single colour was used.
+    size_t yellow = 0, red = 0;
+    for (const TestSupport::Rgba& p : image.pixels) {
+        if (p.a > 0.9f && p.r > 0.8f && p.g > 0.6f && p.b < 0.3f)
+            ++yellow;
+        if (p.a > 0.9f && p.r > 0.7f && p.g < 0.4f && p.b < 0.4f)
+            ++red;
+    }
+    EXPECT_GT(yellow, 100u);
+    EXPECT_GT(red, 20u);
+    EXPECT_TRUE(MediaTest::matchesGolden("text-colour-glyphs", image, 0.06f));
+
+    settings.vertical = true;
+    TextDraw down(fonts(), settings);
+    const Platform::Paint::Canvas column = down.drawCanvas({});
+    EXPECT_GT(column.height(), column.width());
+}
+
 // Each character becomes its own picture, placed at its centre in the whole text.
 TEST_F(TextDrawGpu, PerCharacterModeHandsOutEachCharacter)
 {

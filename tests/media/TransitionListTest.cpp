@@ -80,19 +80,21 @@ TEST_F(TransitionListGpu, LineAndClockWipesNeedTheClippingEffects)
     // The hook receives an opaque black mask and the wipe's own values.
     int32_t kind = -1;
     float seenProgress = -1;
-    TransitionList::setMaskEffects(
-        { [&](Media::ResourceBuffer& mask, const TransitionList::Entry& entry, float progress, int32_t) {
-             kind = entry.kind;
-             seenProgress = progress;
-             EXPECT_EQ(mask.width, 12u);
-         },
-            {} });
+    TestSupport::Image handed;
+    TransitionList::setMaskEffects({ [&](std::unique_ptr<Media::ResourceBuffer> mask,
+                                         const TransitionList::Entry& entry, float progress, int32_t) {
+                                        kind = entry.kind;
+                                        seenProgress = progress;
+                                        handed = TestSupport::readImage(mask->getTexture());
+                                        return mask;
+                                    },
+        {} });
     const auto mask = list.createWipeMask(2, 12, 8, 0.25f, 3, false);
     ASSERT_TRUE(mask);
     EXPECT_EQ(kind, TransitionList::clock);
     EXPECT_EQ(seenProgress, 0.25f);
-    EXPECT_TRUE(
-        TestSupport::imageMatches("wipe-clip-start", mask->getTexture(), TestSupport::uniform({ 0, 0, 0, 1 }), 0.002f));
+    EXPECT_EQ(handed.width, 12u);
+    EXPECT_TRUE(TestSupport::imageMatches("wipe-clip-start", handed, TestSupport::uniform({ 0, 0, 0, 1 }), 0.002f));
 }
 
 TEST_F(TransitionListGpu, ImageWipesAreListedByNameAndKeyedOnLuma)

@@ -116,6 +116,17 @@ TEST_P(ScriptPointTime, TimeControlNeedsTheTimeRecord)
         System::Exception);
 }
 
+// A part drawn late (a character of a text shown one by one) sees its own time.
+TEST_P(ScriptPointTime, APartsDelayComesOffItsTime)
+{
+    context.time = 15;
+    context.frameOffset = 6;
+    const std::string text = "mes(obj.frame .. ' ' .. obj.time .. ' ' .. obj.totalframe)";
+    auto run = service.findScriptPlugin(GetParam())->createEffectInstance(nullptr, context, inlineScript(text), false);
+    run->executeEffect(text);
+    EXPECT_EQ(run->message, L"9 0.3 55");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ScriptPointTime, testing::Values("lua", "luaJIT"));
 
 // A filter after the script in the chain: it counts its runs and moves the object.

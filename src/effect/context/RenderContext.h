@@ -14,6 +14,7 @@ struct RenderContext {
     int layerIndex = 0; // zero-based (scripts see it plus one)
     int drawIndex = 0; // the object's draw index ("index" of scripts)
     int drawCount = 1; // the number of parts the object is drawn in ("num" of scripts)
+    int frameOffset = 0; // frames this part runs behind the object (its own time is frame - offset)
     int frame = 0; // the frame being rendered
     SectionPosition position; // where that frame lies in the object
     int sceneRate = 0; // the scene's frames per second = rate / scale; 0 when unknown

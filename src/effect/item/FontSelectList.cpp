@@ -23,11 +23,10 @@ State& built()
 {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    if (!s.built) {
+    // Items made before the source is installed share the list and see it filled later.
+    if (!s.built && s.source.familiesByName) {
         s.built = true;
-        std::vector<std::wstring> families;
-        if (s.source.familiesByName)
-            families = s.source.familiesByName();
+        const std::vector<std::wstring> families = s.source.familiesByName();
         std::wstring defaultFamily = s.source.defaultFamily ? s.source.defaultFamily() : std::wstring();
         for (size_t i = 0; i < families.size(); ++i) {
             s.list.addItem(static_cast<int32_t>(i), families[i]);

@@ -32,7 +32,7 @@ std::vector<FamilyRecord> readFamilies()
         throw std::runtime_error("FcInit failed");
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(
-        FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_OUTLINE, nullptr);
+        FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_OUTLINE, FC_COLOR, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
@@ -40,8 +40,11 @@ std::vector<FamilyRecord> readFamilies()
     for (int i = 0; set && i < set->nfont; ++i) {
         FcPattern* font = set->fonts[i];
         FcBool outline = FcFalse;
-        // Bitmap-only fonts have no outlines to draw text with.
-        if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline)
+        FcBool colour = FcFalse;
+        // Bitmap-only fonts have no outlines to draw text with, unless their bitmaps are
+        // the colour pictures of emoji faces.
+        if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline
+            && !(FcPatternGetBool(font, FC_COLOR, 0, &colour) == FcResultMatch && colour))
             continue;
         FaceRecord face;
         FcChar8* file = nullptr;

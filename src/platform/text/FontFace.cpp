@@ -6,6 +6,8 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
+#include <algorithm>
+#include <cstddef>
 #include <hb-ft.h>
 #include <hb.h>
 #include <stdexcept>
@@ -85,6 +87,34 @@ FontFace::FontFace(const std::string& file, int index, float size, bool simulate
     if (FT_New_Face(library->library, file.c_str(), index, &library->face))
         throw std::runtime_error("the font file cannot be opened: " + file);
     FT_Face face = library->face;
+    colourStrike = !FT_IS_SCALABLE(face) && FT_HAS_COLOR(face) && face->num_fixed_sizes > 0;
+    if (colourStrike) {
+        // Colour pictures come in fixed sizes: the smallest strike at least as large
+        // as the size (else the largest) is scaled to it. Metrics are then in 26.6
+        // pixels of the strike, which "units per em" stands for.
+        int best = 0;
+        for (int i = 1; i < face->num_fixed_sizes; ++i) {
+            const FT_Pos current = face->available_sizes[best].y_ppem;
+            const FT_Pos candidate = face->available_sizes[i].y_ppem;
+            const auto wanted = static_cast<FT_Pos>(size * 64);
+            if ((candidate >= wanted && (current < wanted || candidate < current))
+                || (current < wanted && candidate > current))
+                best = i;
+        }
+        if (FT_Select_Size(face, best))
+            throw std::runtime_error("the font's pictures cannot be sized: " + file);
+        const FT_Size_Metrics& strike = face->size->metrics;
+        faceMetrics.unitsPerEm = static_cast<float>(strike.y_ppem * 64);
+        scale = size / faceMetrics.unitsPerEm;
+        faceMetrics.ascent = static_cast<float>(strike.ascender) * scale;
+        faceMetrics.descent = static_cast<float>(-strike.descender) * scale;
+        faceMetrics.lineGap
+            = static_cast<float>(std::max<FT_Pos>(0, strike.height - strike.ascender + strike.descender)) * scale;
+        faceMetrics.strikethroughPosition = faceMetrics.ascent * 0.3f;
+        faceMetrics.strikethroughThickness = size / 14.0f;
+        library->font = hb_ft_font_create_referenced(face);
+        return;
+    }
     if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
         throw std::runtime_error("the font has no outlines: " + file);
     faceMetrics.unitsPerEm = face->units_per_EM;
@@ -137,6 +167,23 @@ GlyphMetrics FontFace::glyphMetrics(uint32_t glyph) const
     GlyphMetrics metrics;
     metrics.glyph = glyph;
     FT_Face face = library->face;
+    if (colourStrike) {
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_COLOR))
+            return metrics;
+        const FT_Glyph_Metrics& m = face->glyph->metrics;
+        // A strike without vertical metrics stands upright in a square cell.
+        const double lineHeight = (faceMetrics.ascent + faceMetrics.descent) / scale;
+        const double verticalAdvance = m.vertAdvance ? m.vertAdvance : lineHeight;
+        const double topBearing = m.vertAdvance ? m.vertBearingY : (verticalAdvance - m.height) / 2;
+        metrics.advanceWidth = static_cast<float>(m.horiAdvance * scale);
+        metrics.advanceHeight = static_cast<float>(verticalAdvance * scale);
+        metrics.leftBearing = static_cast<float>(m.horiBearingX * scale);
+        metrics.rightBearing = static_cast<float>((m.horiAdvance - m.horiBearingX - m.width) * scale);
+        metrics.verticalOrigin = static_cast<float>((m.horiBearingY + topBearing) * scale);
+        metrics.topBearing = static_cast<float>(topBearing * scale);
+        metrics.bottomBearing = static_cast<float>((verticalAdvance - topBearing - m.height) * scale);
+        return metrics;
+    }
     if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_VERTICAL_LAYOUT))
         return metrics;
     FT_BBox box {};
@@ -191,6 +238,40 @@ Platform::Paint::Path FontFace::outline(uint32_t glyph, double x, double y) cons
     if (sink.open)
         path.close();
     return path;
+}
+
+ColourGlyph FontFace::colourGlyph(uint32_t glyph) const
+{
+    ColourGlyph picture;
+    FT_Face face = library->face;
+    if (!colourStrike || FT_Load_Glyph(face, glyph, FT_LOAD_COLOR | FT_LOAD_RENDER))
+        return picture;
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_BGRA || !bitmap.width || !bitmap.rows)
+        return picture;
+    picture.width = bitmap.width;
+    picture.height = bitmap.rows;
+    picture.pixels.resize(size_t { bitmap.width } * bitmap.rows * 4);
+    for (uint32_t y = 0; y < bitmap.rows; ++y) {
+        const uint8_t* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+        uint8_t* out = picture.pixels.data() + size_t { y } * bitmap.width * 4;
+        for (uint32_t x = 0; x < bitmap.width; ++x) {
+            // Premultiplied BGRA in, straight RGBA out.
+            const uint8_t* p = row + size_t { x } * 4;
+            const uint8_t a = p[3];
+            const auto straight = [a](uint8_t c) { return a ? static_cast<uint8_t>(std::min(255, c * 255 / a)) : 0; };
+            out[x * 4] = straight(p[2]);
+            out[x * 4 + 1] = straight(p[1]);
+            out[x * 4 + 2] = straight(p[0]);
+            out[x * 4 + 3] = a;
+        }
+    }
+    const double pixel = 64 * scale; // one pixel of the strike, in pixels of the size
+    picture.left = face->glyph->bitmap_left * pixel;
+    picture.top = -face->glyph->bitmap_top * pixel;
+    picture.right = picture.left + bitmap.width * pixel;
+    picture.bottom = picture.top + bitmap.rows * pixel;
+    return picture;
 }
 
 } // namespace Platform::Text

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/paint/Path.h"
 
@@ -33,6 +34,14 @@ struct GlyphMetrics {
     float verticalOrigin = 0;
 };
 
+// A colour glyph's picture: straight RGBA8 rows, and the box it covers in pixels from
+// the glyph's origin (y down).
+struct ColourGlyph {
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0, height = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class FontFace {
 public:
     // Throws std::runtime_error naming the file when the face cannot be opened. A bold
@@ -52,6 +61,10 @@ public:
     GlyphMetrics glyphMetrics(uint32_t glyph) const;
     // The outline with its origin at (x, y).
     Platform::Paint::Path outline(uint32_t glyph, double x, double y) const;
+    // Whether the face draws its glyphs as colour pictures (emoji faces of bitmaps).
+    bool hasColourGlyphs() const { return colourStrike; }
+    // The glyph's colour picture; no pixels when it has none.
+    ColourGlyph colourGlyph(uint32_t glyph) const;
 
 private:
     struct Library;
@@ -60,6 +73,7 @@ private:
     float scale;
     bool bold;
     bool italic;
+    bool colourStrike = false; // the face's pictures come from a fixed-size strike, scaled
     FaceMetrics faceMetrics;
 };
 
