@@ -20,7 +20,8 @@ void DialogItemStatic::measure(const DialogMetrics& metrics)
     int textHeight = metrics.lineHeight;
     if (border)
         textHeight += 8;
-    minimumWidth = textWidth;
+    // The column keeps more room at its right than at its left; the text needs it all.
+    minimumWidth = textWidth + 16;
     height = textHeight;
     if (warningIcon) {
         minimumWidth += iconSize + 8;
@@ -41,8 +42,7 @@ void DialogItemStatic::create(QWidget& dialog, int x, int y, int width, int item
     label->setGeometry(textX, y, width - (textX - x), std::max(itemHeight, warningIcon ? iconSize : 0));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (border) {
-        label->setFrameShape(QFrame::Box);
-        label->setContentsMargins(4, 0, 4, 0);
+        label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #808080; padding: 0px 4px; }"));
     }
     if (bold) {
         QFont font = label->font();

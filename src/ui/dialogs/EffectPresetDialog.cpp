@@ -1,5 +1,6 @@
 // Effect preset dialog.
 #include "ui/dialogs/EffectPresetDialog.h"
+#include "ui/dialogs/ListViewWidth.h"
 
 #include "foundation/Singleton.h"
 #include "foundation/TranslateService.h"
@@ -57,6 +58,7 @@ bool EffectPresetDialog::build(std::wstring& name, std::wstring& label, bool& in
     list->checkBoxes = true;
     list->addColumn(L"対象項目", 400);
     list->addColumn(L"", 200);
+    ListViewWidth::fitColumns(*list);
     fillRows(*list, targets, includeFollowing);
     range->onSelectionChanged = [list, &targets](int index) {
         list->clearRows();

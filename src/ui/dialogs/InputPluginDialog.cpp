@@ -1,5 +1,6 @@
 // Input plug-in dialog.
 #include "ui/dialogs/InputPluginDialog.h"
+#include "ui/dialogs/ListViewWidth.h"
 
 #include <QTableView>
 
@@ -103,6 +104,7 @@ bool InputPluginDialog::build(DialogHost host)
     list->reorderable = true;
     list->addColumn(L"プラグイン(優先順位)", 300);
     list->addColumn(L"拡張子", 400, editor_.get());
+    ListViewWidth::fitColumns(*list);
     ListItem* rows = list;
     editor_->onKey = [rows](DialogItemText&, int key) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

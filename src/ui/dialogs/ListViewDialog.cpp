@@ -1,5 +1,6 @@
 // List-view dialog.
 #include "ui/dialogs/ListViewDialog.h"
+#include "ui/dialogs/ListViewWidth.h"
 
 namespace Dialog {
 
@@ -10,6 +11,7 @@ bool ListViewDialog::build(DialogHost host)
     list->height = size;
     for (const Column& column : columns)
         list->addColumn(column.title, column.width);
+    ListViewWidth::fitColumns(*list);
     for (auto& row : rows)
         list->addRow(std::make_unique<ListViewItem>(std::move(row)));
     rows.clear();

@@ -1,5 +1,6 @@
 // Menu definition dialog.
 #include "ui/dialogs/MenuDefineDialog.h"
+#include "ui/dialogs/ListViewWidth.h"
 
 #include <algorithm>
 
@@ -129,6 +130,7 @@ bool MenuDefineDialog::show(DialogHost host)
     list->reorderable = true;
     list->addColumn(L"項目(表示順)", 400);
     list->addColumn(L"ラベル", 240, editor_.get());
+    ListViewWidth::fitColumns(*list);
     list->checkBoxes = true;
     for (auto* define : loadItems_ ? loadItems_() : std::vector<Menu::MenuDefineBase*>())
         list->addRow(std::make_unique<MenuDefineItem>(*define));

@@ -1,5 +1,6 @@
 // Shortcut key dialog.
 #include "ui/dialogs/ShortcutKeyDialog.h"
+#include "ui/dialogs/ListViewWidth.h"
 
 #include "ui/dialogs/DialogItemKeyCode.h"
 #include "window/PopupMenu.h"
@@ -59,6 +60,7 @@ bool ShortcutKeyDialog::build(DialogHost host)
     list->height = 600;
     list->addColumn(L"操作", 400);
     list->addColumn(L"ショートカットキー", 200, editor_.get());
+    ListViewWidth::fitColumns(*list);
     for (size_t i = 0; i < table_.shortcuts().size(); ++i)
         list->addRow(std::make_unique<ShortcutItem>(table_, i));
     list->contextMenu = std::make_unique<Window::PopupMenu>();
