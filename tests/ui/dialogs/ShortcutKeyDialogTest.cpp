@@ -4,6 +4,7 @@
 
 #include <QTableView>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -108,6 +109,10 @@ TEST_F(ShortcutDialogTest, TypedKeysAfterAHeaderSortApplyToTheirCommandsAndRound
     EXPECT_EQ(menuTexts[3], Shortcut::getCodeName(Shortcut::ctrl | C));
 
     std::vector<int> saved = codes();
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string> { "keyboard.ini" }) << "written beside and renamed into place";
     reload();
     EXPECT_EQ(codes(), saved) << "keyboard.ini round trip";
 }
