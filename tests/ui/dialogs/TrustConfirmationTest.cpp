@@ -6,9 +6,16 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "foundation/FileName.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TempDataFolders.h"
+#include "foundation/TranslateService.h"
 #include "plugin/ModuleService.h"
 #include "support/DialogRunner.h"
 #include "support/TempFolder.h"
@@ -84,6 +91,43 @@ TEST_F(TrustTest, APackageListsItsFilesInAFixedHeightList)
         EXPECT_EQ(height, 128);
         EXPECT_EQ(scrolls, count > 1);
     }
+}
+
+TEST(TrustTranslation, EveryTextTitleAndButtonIsShownTranslated)
+{
+    TempDataFolders folders;
+    System::Singleton<Setting::SettingService::MainStore>::Hold store;
+    std::wstring folder = L"%Language%";
+    System::FileName::expandVariable(folder);
+    std::filesystem::create_directories(System::toNarrow(folder));
+    std::ofstream(System::toNarrow(folder) + "/Test.vtl2", std::ios::binary)
+        << "[Dialog]\n"
+           "プラグイン・スクリプトのインストール=Install\n"
+           "下記のプラグインまたはスクリプトのファイルをインストールします=These files are installed\n"
+           "プラグインやスクリプトは有用ですがマルウェア等のプログラムが含まれるリスクがあります=Risk\n"
+           "信頼できる開発元から提供されていることを確認して使用してください=Check\n"
+           "※インストール後にアプリケーションを再起動します=Restart\n"
+           "このプラグイン・スクリプトを信頼して使用する=Trust\n"
+           "インストールしない=Decline\n";
+    Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "Test";
+    System::Singleton<Translate::TranslateService>::Hold translate;
+    ASSERT_TRUE(Translate::TranslateService::isActive());
+    QStringList texts;
+    QString title;
+    whenOpen([&](QWidget& shown) {
+        title = shown.windowTitle();
+        for (auto* label : shown.findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        for (auto* pushButton : shown.findChildren<QPushButton*>())
+            texts << pushButton->text();
+        cancel(shown);
+    });
+    Dialog::ConfirmTrustModule dialog(L"プラグイン・スクリプトのインストール");
+    EXPECT_FALSE(dialog.build({ L"Plugin/a.vti2" }));
+    EXPECT_EQ(title, QStringLiteral("Install"));
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList { "Check", "Decline", "Restart", "Risk", "These files are installed", "Trust" }));
 }
 
 } // namespace
