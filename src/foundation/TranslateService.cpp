@@ -119,4 +119,10 @@ void TranslateService::reload()
         reloadHandler_();
 }
 
+void TranslateService::applyLanguage(const std::wstring& language)
+{
+    language_ = language;
+    reload();
+}
+
 } // namespace Translate

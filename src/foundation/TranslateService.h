@@ -40,6 +40,8 @@ public:
     void registerLanguageFile(const std::wstring& path);
     // load(), then every text of the user interface is built again.
     void reload();
+    // Makes language the chosen one ("" for the built-in texts), then reload().
+    void applyLanguage(const std::wstring& language);
 
     const std::wstring& language() const { return language_; }
 

@@ -75,6 +75,16 @@ void ShortcutTable::addShortcut(
     shortcuts_.push_back({ name, code, defaultCode, std::move(callback), menu, menuCommandId });
 }
 
+void ShortcutTable::setCode(size_t index, int code)
+{
+    if (index >= shortcuts_.size())
+        return;
+    Shortcut& shortcut = shortcuts_[index];
+    shortcut.code = code;
+    if (shortcut.menu && hooks_.setItemKeyText)
+        hooks_.setItemKeyText(shortcut.menuCommandId, code ? Shortcut::getCodeName(code) : std::wstring());
+}
+
 Shortcut* ShortcutTable::findByCode(int code)
 {
     if (code == 0)

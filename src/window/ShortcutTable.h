@@ -32,6 +32,8 @@ public:
     void addShortcut(const std::wstring& name, int defaultCode, std::function<void()> callback,
         const void* menu = nullptr, int menuCommandId = 0);
     Shortcut* findByCode(int code);
+    // Gives the command at index (registration order) a new key and shows it in its menu item.
+    void setCode(size_t index, int code);
     bool runKey(int virtualKey);
     // The default code of the command the pressed key now stands for; 0 for none.
     int findKeyCommand(int virtualKey);

@@ -505,6 +505,8 @@ struct Surface::Impl {
     std::unique_ptr<SurfaceWidget> widget;
 };
 
+int Surface::virtualKeyOf(int qtKey) { return virtualKey(qtKey); }
+
 Surface::Surface(const std::wstring& title, int x, int y, int w, int h, int minimumSize)
     : impl_(std::make_unique<Impl>())
 {

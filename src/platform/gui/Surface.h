@@ -29,6 +29,9 @@ public:
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
+    // The virtual-key code the program stores for a Qt key; 0 for keys without one.
+    static int virtualKeyOf(int qtKey);
+
     void setHandlers(Handlers handlers);
     void show(bool maximized);
     void hide();

@@ -5,9 +5,12 @@
 #include <QWidget>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cwchar>
 #include <regex>
+#include <string>
 
 #include "foundation/Exception.h"
 #include "foundation/Singleton.h"
@@ -76,14 +79,23 @@ std::optional<DialogItem::InputError> DialogItem::validateDouble(
     InputError error { L"値が不正です", System::formatString(L"(%.16lg - %.16lg)", minimum, maximum) };
     std::wstring trimmed = text;
     System::trimSpaces(trimmed);
-    const wchar_t* start = trimmed.c_str();
-    wchar_t* end = nullptr;
-    errno = 0;
-    double value = std::wcstod(start, &end);
-    if (end == start || errno == ERANGE)
+    // Parsed in the C locale whatever the user's locale (a comma is never a decimal
+    // point here), the whole text or nothing, and only finite values.
+    std::string ascii;
+    for (wchar_t c : trimmed) {
+        if (c < 0 || c > 0x7F)
+            return error;
+        ascii.push_back(char(c));
+    }
+    const char* first = ascii.data();
+    const char* last = first + ascii.size();
+    if (first != last && *first == '+')
+        ++first;
+    double value = 0;
+    auto [end, failure] = std::from_chars(first, last, value, std::chars_format::general);
+    if (failure != std::errc() || end != last || first == last || !std::isfinite(value))
         return error;
     out = value;
-    // A NaN compares false both ways: it is no value.
     if (!(out >= minimum && out <= maximum))
         return error;
     return std::nullopt;

@@ -253,6 +253,15 @@ void DialogItemListViewBase::onViewGone()
             c.editor->control = nullptr;
 }
 
+void DialogItemListViewBase::resetRows()
+{
+    editLine = editColumn = -1;
+    contextItem = draggedItem = nullptr;
+    dragging = false;
+    if (model_)
+        model_->reset(rows);
+}
+
 void DialogItemListViewBase::update()
 {
     if (model_ && view_)

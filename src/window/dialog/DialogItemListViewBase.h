@@ -59,6 +59,8 @@ public:
     // Begins editing a cell: the editor shows over it with the cell's value.
     void beginEdit(int line, int column);
     void toggleChecked(int line);
+    // Shows the rows anew in their appended order, after the owner replaced them.
+    void resetRows();
 
     // Names sort as people expect: case, width and kana type ignored, numbers by value.
     static int compareTexts(const std::wstring& a, const std::wstring& b);
@@ -95,6 +97,12 @@ public:
         rows.push_back(raw);
         owned_.push_back(std::move(row));
         return raw;
+    }
+    // Drops every row; resetRows shows the ones appended afterwards.
+    void clearRows()
+    {
+        rows.clear();
+        owned_.clear();
     }
 
 private:

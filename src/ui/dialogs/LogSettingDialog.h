@@ -1,0 +1,23 @@
+// The logger's levels and limits; the levels apply from the next line logged.
+#pragma once
+
+#include "ui/dialogs/DialogHost.h"
+#include "window/dialog/DialogTemplate.h"
+
+namespace System {
+class Logger;
+}
+
+namespace Dialog {
+
+class LogSettingDialog : public DialogTemplate {
+public:
+    explicit LogSettingDialog(System::Logger& logger);
+    // True when closed with OK after the values were stored.
+    bool build(DialogHost host = {});
+
+private:
+    System::Logger& logger_;
+};
+
+} // namespace Dialog
