@@ -126,8 +126,9 @@ bool EffectService::addMovement(std::shared_ptr<MovementBase> movement)
             return false;
         }
     } catch (const std::exception& e) {
-        reportConstructionFailure(
-            "Effect::EffectService::registerMovement", "Failed to register movement. [%s]\n\n%s", typeid(*movement), e);
+        const MovementBase& movementObject = *movement;
+        reportConstructionFailure("Effect::EffectService::registerMovement", "Failed to register movement. [%s]\n\n%s",
+            typeid(movementObject), e);
         return false;
     }
     System::Log::info("Effect::EffectService::registerMovement", L"register movement [%ls]", key.c_str());

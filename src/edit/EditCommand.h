@@ -25,7 +25,7 @@ namespace Edit {
 
 class CommandDialogs;
 class EditService;
-class Layer;
+struct Layer;
 class Object;
 class Scene;
 class UpdateSection;

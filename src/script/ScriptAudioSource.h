@@ -7,7 +7,7 @@
 #include <string>
 
 namespace Effect {
-class VideoContext;
+struct VideoContext;
 }
 namespace Media {
 class AudioBlockBuffer;

@@ -21,6 +21,7 @@ public:
     // From the first colour at the left edge (top edge) to the second at the right (bottom).
     virtual void fillHorizontalGradient(int x, int y, int w, int h, uint32_t left, uint32_t right) = 0;
     virtual void fillVerticalGradient(int x, int y, int w, int h, uint32_t top, uint32_t bottom) = 0;
+    using Painter::drawLine;
     virtual void drawLine(float x0, float y0, float x1, float y1, uint32_t argb, float width, Dash dash) = 0;
     virtual void drawRectOutline(
         float left, float top, float right, float bottom, uint32_t argb, float width, Dash dash)

@@ -137,9 +137,10 @@ void DockLayout::normalizeLayout()
         auto [start, end] = stackingAxis(area);
         int otherStart = 1 - start;
         int otherEnd = otherStart + 2;
-        std::stable_sort(panes.begin(), panes.end(), [start, end](const DockedPane* p, const DockedPane* q) {
-            return p->edge(start) + p->edge(end) < q->edge(start) + q->edge(end);
-        });
+        std::stable_sort(
+            panes.begin(), panes.end(), [start = start, end = end](const DockedPane* p, const DockedPane* q) {
+                return p->edge(start) + p->edge(end) < q->edge(start) + q->edge(end);
+            });
         double placeStart = start == 0 ? place.left : place.top;
         double placeLength = start == 0 ? place.right - place.left : place.bottom - place.top;
         double sum = 0;
