@@ -173,6 +173,8 @@ private:
 
     void drawObjects(Window::Canvas& canvas, int layer, int width);
     void drawOverlays(Window::Canvas& canvas, int layer, int width);
+    // The object's sound between its pixel edges; true when its name is to stay hidden.
+    bool drawWaveform(Window::Canvas& canvas, const Edit::Object& object, int64_t left, int64_t right, int width);
     std::wstring objectName(const Edit::Object& object) const;
 
     Edit::EditService& edit_;
