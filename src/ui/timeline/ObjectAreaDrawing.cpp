@@ -105,6 +105,7 @@ void ObjectArea::setLook(Window::StyleBrushList* brushes, Window::TextFormat for
 {
     brushes_ = brushes;
     format_ = std::move(format);
+    advances_.clear();
 }
 
 void ObjectArea::setTextTop(int lineHeight)
@@ -122,6 +123,26 @@ std::wstring ObjectArea::objectName(const Edit::Object& object) const
     if (std::wstring_view(first.name) == L"フィルタオブジェクト" && object.effects.size() >= 2)
         return object.effects[1]->getDisplayName();
     return first.getDisplayName();
+}
+
+size_t ObjectArea::visibleLength(Window::Canvas& canvas, const std::wstring& name, int room)
+{
+    // A character's measured advance is rounded up, so one pixel less never places it
+    // later than it is drawn; one more character covers kerning pulling it closer.
+    int start = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (start >= room)
+            return std::min(name.size(), i + 1);
+        auto [entry, added] = advances_.try_emplace(name[i], 0);
+        if (added) {
+            int width = 0;
+            int height = 0;
+            canvas.measureText(std::wstring(1, name[i]), format_, width, height);
+            entry->second = std::max(width - 1, 0);
+        }
+        start += entry->second;
+    }
+    return name.size();
 }
 
 void ObjectArea::paint(Window::Canvas& canvas)
@@ -250,12 +271,10 @@ void ObjectArea::drawObjects(Window::Canvas& canvas, int layer, int width)
         if (right - x0 > 0 && !nameHidden) {
             const bool enabled = !hidden && objectEnabled(object);
             const int room = static_cast<int>(std::min<int64_t>(right, width) - x0);
-            // No glyph is narrower than a quarter of the font size: what lies beyond that
-            // many characters is clipped anyway and need not be laid out.
+            // Characters that start beyond the room are clipped away anyway: they are
+            // left out before the name is laid out and drawn.
             std::wstring name = objectName(object);
-            const size_t fits = static_cast<size_t>(room * 4 / std::max(format_.pixelSize, 1) + 1);
-            if (name.size() > fits)
-                name.resize(fits);
+            name.resize(visibleLength(canvas, name, room));
             canvas.drawText(x0, nameTop_, room, bottom - nameTop_, name,
                 TimelineBrush::first(brushes, enabled ? "Text" : "TextDisable"), format_);
         }
