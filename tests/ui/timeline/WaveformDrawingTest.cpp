@@ -231,3 +231,39 @@ TEST_F(Waveforms, PlayPositionShiftsTheWaveformAndNothingIsDrawnPastTheSound)
 }
 
 } // namespace
+
+namespace {
+
+// A movie object plays its sound through its output (映像再生): the waveform and the
+// sound band show; a movie drawn as a picture only (標準描画) shows neither.
+TEST_F(Waveforms, MovieObjectShowsItsSoundOnlyWhenItsOutputPlaysIt)
+{
+    const std::wstring movie = System::toWide(std::string(VETREL2_FIXTURES) + "/media/mjpeg.avi");
+    std::shared_ptr<Edit::Object> heard;
+    std::shared_ptr<Edit::Object> seen;
+    {
+        Edit::UpdateSection section(*service);
+        section.updateLayer = true;
+        heard = scene().createObject(L"動画ファイル", 0, 0, 10);
+        seen = scene().createObject(L"動画ファイル", 1, 0, 10);
+        seen->effects.at(1) = registry->createEffect(L"標準描画");
+        Edit::EffectManager::resizeItemValues(*seen->effects[1], seen->sectionCount());
+        for (auto* object : { heard.get(), seen.get() }) {
+            Edit::EditCommand::sendEditEvent(section, *object, Effect::EffectEvent::fileGiven, nullptr, 0, movie);
+            object->effects.front()->updateItemState();
+        }
+    }
+    view->refreshObjects();
+    ASSERT_EQ(heard->end, 35) << "1.2 seconds at 30 frames per second";
+    const RecordingCanvas sound = drawWhenBuilt(0);
+    EXPECT_EQ(columns(sound, "ObjectWaveform1").size(), 35u);
+    const float bandTop = float((view->layerHeight + 5) / 2 + 1);
+    EXPECT_EQ(sound.find("vgradient", bandTop).size(), 1u) << "the sound band under the body";
+
+    RecordingCanvas picture;
+    area->drawLayer(picture, 1);
+    EXPECT_TRUE(columns(picture, "ObjectWaveform1").empty());
+    EXPECT_TRUE(picture.find("vgradient", float(view->layerHeight) + bandTop).empty());
+}
+
+} // namespace
