@@ -47,8 +47,10 @@ GridTempDialog::GridTempDialog(const Tempo& initial)
         L"テンポ", System::formatString(L"%.2f", initial.beatsPerMinute), [entered](const std::wstring& text) {
             return DialogItem::validateDouble(text, entered->beatsPerMinute, minimumTempo, maximumTempo);
         }));
-    addItem(std::make_unique<NumberItem>(L"拍子", std::to_wstring(initial.beatsPerBar),
-        [entered](const std::wstring& text) { return DialogItem::validateInt(text, entered->beatsPerBar, 0, maximumBeats); }));
+    addItem(std::make_unique<NumberItem>(
+        L"拍子", std::to_wstring(initial.beatsPerBar), [entered](const std::wstring& text) {
+            return DialogItem::validateInt(text, entered->beatsPerBar, 0, maximumBeats);
+        }));
     addItem(std::make_unique<NumberItem>(
         L"基準時間", System::formatString(L"%.3f", initial.offsetSeconds), [this, entered](const std::wstring& text) {
             auto error = DialogItem::validateDouble(text, entered->offsetSeconds, -offsetRange, offsetRange);
