@@ -25,6 +25,10 @@ const wchar_t* AudioFileInput::getDisplayName() const
     return name ? name : EffectBase::getDisplayName();
 }
 
+std::shared_ptr<Media::WaveformBuffer> AudioFileInput::getWaveform() { return readWaveform(); }
+
+float AudioFileInput::getWaveformPosition(RenderContext& section) { return waveformPosition(section); }
+
 bool AudioFileInput::onEvent(EffectEvent& event) { return onMediaEvent(event); }
 
 bool AudioFileInput::isSupportedFile(const std::wstring& path) { return hasFileExtension(path); }

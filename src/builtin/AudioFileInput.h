@@ -18,6 +18,8 @@ public:
     void preInputAudio(RenderContext& section) override;
     // The file name after the last '/', or the effect's name while no file is set.
     const wchar_t* getDisplayName() const override;
+    std::shared_ptr<Media::WaveformBuffer> getWaveform() override;
+    float getWaveformPosition(RenderContext& section) override;
     bool onEvent(EffectEvent& event) override;
     bool isSupportedFile(const std::wstring& path) override;
     void updateItemState() override;

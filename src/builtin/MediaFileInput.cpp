@@ -25,6 +25,7 @@
 #include "media/ImageBuffer.h"
 #include "media/PixelFormat.h"
 #include "media/ResourceBuffer.h"
+#include "media/WaveformBuffer.h"
 #include "render/AudioSection.h"
 #include "render/CacheService.h"
 
@@ -223,6 +224,37 @@ void MediaFileInput::preloadSound(RenderContext& section)
     if (findAudioStart(section, start))
         cacheService->audioCache.preloadAudio(
             file_.path, effectiveTrack(), start.position, start.count, start.offset, start.speed);
+}
+
+std::shared_ptr<Media::WaveformBuffer> MediaFileInput::readWaveform()
+{
+    // A movie opens as video, so the result of the open says nothing about its sound.
+    openMedia();
+    {
+        std::lock_guard lock(factsMutex_);
+        if (!hasAudio || !cacheService)
+            return {};
+    }
+    return cacheService->waveformCache.requestWaveform(file_.path, effectiveTrack());
+}
+
+float MediaFileInput::waveformPosition(RenderContext& section) const
+{
+    SceneRate rate;
+    if (section.sceneRate > 0 && section.sceneScale > 0) {
+        rate.rate = uint32_t(section.sceneRate);
+        rate.scale = uint32_t(section.sceneScale);
+    }
+    // The section's time may lie between frames; its section offset keeps the fraction.
+    double fraction = 0;
+    if (section.object) {
+        const auto& points = section.object->middlePoints;
+        const int index = section.position.sectionIndex;
+        const int sectionStart
+            = section.object->start + (index > 0 && size_t(index) <= points.size() ? points[size_t(index - 1)] : 0);
+        fraction = section.position.offset - (section.frame - sectionStart);
+    }
+    return float(getAudioPlayPosition(section, rate, fraction) * Media::WaveformBuffer::pairsPerBlock);
 }
 
 const wchar_t* MediaFileInput::fileName() const

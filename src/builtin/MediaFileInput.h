@@ -17,6 +17,7 @@ struct ColorInfo;
 class AudioBlockBuffer;
 class AudioBuffer;
 class ResourceBuffer;
+class WaveformBuffer;
 } // namespace Media
 
 namespace Effect {
@@ -85,6 +86,11 @@ protected:
     std::shared_ptr<Media::AudioBlockBuffer> readFrameSound(
         RenderContext& section, const Render::AudioSampleRecord& samples);
     void preloadFrameSound(RenderContext& section, const Render::AudioSampleRecord& samples);
+    // The timeline's summary of the file's sound on its track: empty while the file has no
+    // sound or the summary is still being built (the cache then builds it).
+    std::shared_ptr<Media::WaveformBuffer> readWaveform();
+    // Where the sound of the section's time lies in that summary, in pairs.
+    float waveformPosition(RenderContext& section) const;
     // The file name after the last '/', or null while no file is set.
     const wchar_t* fileName() const;
     bool hasFileExtension(const std::wstring& path) const;

@@ -33,6 +33,10 @@ const wchar_t* MovieFileInput::getDisplayName() const
     return name ? name : EffectBase::getDisplayName();
 }
 
+std::shared_ptr<Media::WaveformBuffer> MovieFileInput::getWaveform() { return readWaveform(); }
+
+float MovieFileInput::getWaveformPosition(RenderContext& section) { return waveformPosition(section); }
+
 bool MovieFileInput::onEvent(EffectEvent& event)
 {
     const bool result = onMediaEvent(event);

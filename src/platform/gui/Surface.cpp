@@ -35,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "platform/gui/MainLoop.h"
@@ -600,13 +601,32 @@ void Surface::fillRect(int x, int y, int w, int h, uint32_t argb)
 }
 
 // Fonts by family and size, made once: matching a font is far dearer than drawing a short
-// text, and panes draw hundreds of texts per repaint. Laid-out texts are kept too, so a
-// repaint of the same texts (a drag, a scroll) skips shaping them again. Both hold Qt's font
-// engines, which die with the application: the application empties them before it goes.
+// text, and panes draw hundreds of texts per repaint. Kept with the line height the texts
+// are centred by, until the application goes (see TextCaches).
+struct CachedFont {
+    QFont font;
+    int height = 0;
+};
+
+struct TextImageKey {
+    std::wstring text;
+    std::wstring family;
+    int pixelSize;
+    uint32_t argb;
+    int width;
+    int height;
+    int scale; // device pixel ratio in hundredths
+    auto tie() const { return std::tie(text, family, pixelSize, argb, width, height, scale); }
+    bool operator<(const TextImageKey& other) const { return tie() < other.tie(); }
+};
+
+// The fonts, laid-out texts and text images kept between repaints. Fonts and laid-out texts
+// hold Qt's font engines, which die with the application: it empties these before it goes.
 struct TextCaches {
-    static constexpr size_t textLimit = 16384;
-    std::map<std::pair<std::wstring, int>, QFont> fonts;
-    std::map<std::pair<std::wstring, QString>, QStaticText> texts;
+    std::map<std::pair<std::wstring, int>, CachedFont> fonts;
+    std::map<std::tuple<std::wstring, std::wstring, int>, QStaticText, std::less<>> texts;
+    std::map<TextImageKey, QImage> images;
+    qsizetype imageBytes = 0;
 };
 
 static TextCaches& textCaches()
@@ -617,16 +637,21 @@ static TextCaches& textCaches()
 
 void releaseTextCaches()
 {
-    textCaches().texts.clear();
-    textCaches().fonts.clear();
+    auto& caches = textCaches();
+    caches.images.clear();
+    caches.imageBytes = 0;
+    caches.texts.clear();
+    caches.fonts.clear();
 }
 
-static const QFont& cachedFont(const std::wstring& family, int pixelSize)
+static const CachedFont& cachedFont(const std::wstring& family, int pixelSize)
 {
-    auto [entry, added] = textCaches().fonts.try_emplace({ family, pixelSize });
+    auto* fonts = &textCaches().fonts;
+    auto [entry, added] = fonts->try_emplace({ family, pixelSize });
     if (added) {
-        entry->second = QFont(QString::fromStdWString(family));
-        entry->second.setPixelSize(std::max(pixelSize, 1));
+        entry->second.font = QFont(QString::fromStdWString(family));
+        entry->second.font.setPixelSize(std::max(pixelSize, 1));
+        entry->second.height = QFontMetrics(entry->second.font).height();
     }
     return entry->second;
 }
@@ -696,16 +721,58 @@ void Surface::drawElidedText(
 }
 
 // Texts laid out in a font, a bounded set: it starts afresh when it grows past the limit.
-static const QStaticText& cachedText(const std::wstring& text, const QFont& font)
+// Keyed by the family and size the font was made from, which is far cheaper to compare
+// than the font's own description.
+static const QStaticText& cachedText(
+    const std::wstring& text, const std::wstring& family, int pixelSize, const QFont& font)
 {
-    auto& texts = textCaches().texts;
-    if (texts.size() > TextCaches::textLimit)
-        texts.clear();
-    auto [entry, added] = texts.try_emplace({ text, font.key() });
+    static constexpr size_t limit = 16384;
+    using Key = std::tuple<std::wstring, std::wstring, int>;
+    auto* texts = &textCaches().texts;
+    if (texts->size() > limit)
+        texts->clear();
+    auto found = texts->find(std::tie(text, family, pixelSize));
+    if (found == texts->end()) {
+        found = texts->try_emplace(Key { text, family, pixelSize }).first;
+        found->second.setText(QString::fromStdWString(text));
+        found->second.setTextFormat(Qt::PlainText);
+        found->second.prepare(QTransform(), font);
+    }
+    return found->second;
+}
+
+// Texts drawn into their boxes, kept as images: a repaint of many short texts (the names
+// of a timeline full of objects) then copies pixels instead of drawing each glyph again.
+// Bounded by entries and bytes; it starts afresh when either grows past its limit.
+static const QImage& cachedTextImage(const TextImageKey& key, const CachedFont& font, qreal ratio)
+{
+    static constexpr size_t entryLimit = 16384;
+    static constexpr qsizetype byteLimit = qsizetype(64) << 20;
+    auto* images = &textCaches().images;
+    qsizetype& bytes = textCaches().imageBytes;
+    if (images->size() > entryLimit || bytes > byteLimit) {
+        images->clear();
+        bytes = 0;
+    }
+    auto [entry, added] = images->try_emplace(key);
     if (added) {
-        entry->second.setText(QString::fromStdWString(text));
-        entry->second.setTextFormat(Qt::PlainText);
-        entry->second.prepare(QTransform(), font);
+        const QStaticText& laidOut = cachedText(key.text, key.family, key.pixelSize, font.font);
+        // Ink reaches at most about a font size beyond the advance (overhangs); what lies
+        // beyond the box is clipped as before.
+        const int inkWidth = int(std::ceil(laidOut.size().width())) + std::max(key.pixelSize, 1);
+        const int width = std::max(1, std::min(key.width, inkWidth));
+        QImage image(QSize(int(std::ceil(width * ratio)), int(std::ceil(std::max(key.height, 1) * ratio))),
+            QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setFont(font.font);
+        painter.setPen(QColor::fromRgba(key.argb));
+        // One line, left-aligned and centred vertically in the box.
+        painter.drawStaticText(QPoint(0, (key.height - font.height) / 2), laidOut);
+        painter.end();
+        bytes += image.sizeInBytes();
+        entry->second = std::move(image);
     }
     return entry->second;
 }
@@ -713,17 +780,13 @@ static const QStaticText& cachedText(const std::wstring& text, const QFont& font
 void Surface::drawText(
     int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const std::wstring& family, int pixelSize)
 {
+    if (w <= 0 || h <= 0 || text.empty())
+        return;
     QPainter& painter = impl_->widget->painter;
-    const QFont& font = cachedFont(family, pixelSize);
-    painter.save();
-    painter.setClipRect(QRect(x, y, w, h), Qt::IntersectClip);
-    painter.setFont(font);
-    painter.setPen(QColor::fromRgba(argb));
-    // One line, left-aligned and centred vertically in the box. Laid-out texts are kept,
-    // so a repaint of the same texts (a drag, a scroll) skips shaping them again.
-    const QFontMetrics metrics(font);
-    painter.drawStaticText(QPoint(x, y + (h - metrics.height()) / 2), cachedText(text, font));
-    painter.restore();
+    const CachedFont& cached = cachedFont(family, pixelSize);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const TextImageKey key { text, family, pixelSize, argb, w, h, int(std::lround(ratio * 100)) };
+    painter.drawImage(QPoint(x, y), cachedTextImage(key, cached, ratio));
 }
 
 void Surface::measureText(const std::wstring& text, const std::wstring& family, int pixelSize, int& width, int& height)

@@ -7,10 +7,14 @@
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "edit/SceneMenu.h"
+#include "edit/UpdateSection.h"
 #include "foundation/EventService.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
 #include "platform/gui/Surface.h"
 #include "ui/timeline/EditLayerHeaderControl.h"
 #include "ui/timeline/EditLayerObjectControl.h"
+#include "ui/timeline/GridTempDialog.h"
 #include "ui/timeline/ObjectMenu.h"
 #include "ui/timeline/TimeGaugeControl.h"
 #include "ui/timeline/TimelineFillControl.h"
@@ -260,6 +264,7 @@ void EditComponent::addOptionItems(Window::BaseMenu& menu)
     check(menu, L"音声波形の表示", view_->displayWaveform, true);
     menu.insertSeparator();
     Window::BaseMenu options(menu, L"オプション");
+    options.insertItem(L"グリッド(BPM)の設定", [this] { openTempoDialog(); });
     options.insertSeparator();
     check(options, L"選択オブジェクトの追従", edit_.moveFrameFollowFocusObject, false);
     check(options, L"シングルクリックでオブジェクトをフォーカス(レイヤー)", edit_.singleClickFocusLayerObject, false);
@@ -286,6 +291,32 @@ void EditComponent::addOptionItems(Window::BaseMenu& menu)
                 procPaint();
             })
         .setChecked(view_->displayScrollBarUp != 0);
+}
+
+void EditComponent::openTempoDialog()
+{
+    const auto& scene = view_->scene();
+    Dialog::GridTempDialog dialog({ scene.tempoBeatPerMinute, scene.tempoBeatTime, scene.tempoOffsetTime });
+    if (dialog.create(0, nullptr, windowService))
+        applyTempoGrid(dialog.tempo());
+}
+
+void EditComponent::applyTempoGrid(const Dialog::GridTempDialog::Tempo& tempo)
+{
+    {
+        Edit::UpdateSection section(edit_);
+        section.scene->tempoBeatPerMinute = float(tempo.beatsPerMinute);
+        section.scene->tempoBeatTime = tempo.beatsPerBar;
+        section.scene->tempoOffsetTime = float(tempo.offsetSeconds);
+        section.notifyScene = true;
+        section.sceneIndex = section.scene->id;
+    }
+    // New scenes start with the tempo last set.
+    if (auto* settings = System::Singleton<Setting::SettingService>::findInstance()) {
+        settings->tempoBeatPerMinute = float(tempo.beatsPerMinute);
+        settings->tempoBeatTime = tempo.beatsPerBar;
+        settings->tempoOffsetTime = float(tempo.offsetSeconds);
+    }
 }
 
 } // namespace Component

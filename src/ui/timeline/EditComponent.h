@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/IniFile.h"
+#include "ui/timeline/GridTempDialog.h"
 #include "ui/timeline/TimelineView.h"
 #include "window/LayoutVector.h"
 #include "window/WindowClient.h"
@@ -60,6 +61,11 @@ public:
     void addOptionItems(Window::BaseMenu& menu);
     // Puts the zoom gauge and horizontal bar at the top or the bottom, as the option says.
     void updateScrollBarPlacement();
+
+    // The tempo grid dialog; on OK its values go to the scene and the new-scene defaults.
+    void openTempoDialog();
+    // Stores a tempo grid in the current scene (no undo step) and the new-scene defaults.
+    void applyTempoGrid(const Dialog::GridTempDialog::Tempo& tempo);
 
     TimelineView& view() { return *view_; }
     EditLayerObjectControl& objectArea() { return *objects_; }

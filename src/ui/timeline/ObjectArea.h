@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/timeline/ObjectHitTest.h"
@@ -173,7 +174,11 @@ private:
 
     void drawObjects(Window::Canvas& canvas, int layer, int width);
     void drawOverlays(Window::Canvas& canvas, int layer, int width);
+    // The object's sound between its pixel edges; true when its name is to stay hidden.
+    bool drawWaveform(Window::Canvas& canvas, const Edit::Object& object, int64_t left, int64_t right, int width);
     std::wstring objectName(const Edit::Object& object) const;
+    // How many leading characters of a name can show in room pixels.
+    size_t visibleLength(Window::Canvas& canvas, const std::wstring& name, int room);
 
     Edit::EditService& edit_;
     TimelineView& view_;
@@ -182,6 +187,8 @@ private:
     std::shared_ptr<Edit::Object> focusMirror_;
     Window::StyleBrushList* brushes_ = nullptr;
     Window::TextFormat format_;
+    // Advance of each character in the format, less one pixel, measured once.
+    std::unordered_map<wchar_t, int> advances_;
     int nameTop_ = 6;
 
     // Drag state.

@@ -9,7 +9,9 @@
 #include "edit/Layer.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "effect/context/VideoContext.h"
 #include "effect/core/EffectBase.h"
+#include "media/WaveformBuffer.h"
 #include "ui/timeline/TimelineBrush.h"
 #include "ui/timeline/TimelineView.h"
 #include "window/Canvas.h"
@@ -68,12 +70,42 @@ bool objectEnabled(const Edit::Object& object)
     return !object.effects.front()->disable;
 }
 
+// A movie input whose output takes its sound: the first effect brings video and audio,
+// and so does the second.
+bool isMovieWithAudio(const Edit::Object& object)
+{
+    if (object.effects.size() < 2)
+        return false;
+    const auto& input = *object.effects[0];
+    const auto& output = *object.effects[1];
+    return input.type == Effect::EffectBase::typeInput && input.mediaType == Effect::EffectBase::mediaVideoAudio
+        && output.mediaType == Effect::EffectBase::mediaVideoAudio;
+}
+
+// Whether the object's first effect has a sound the timeline can draw as a waveform.
+bool showsWaveform(const Edit::Object& object)
+{
+    if (object.effects.empty())
+        return false;
+    auto& input = *object.effects.front();
+    if (input.type != Effect::EffectBase::typeInput || input.disable)
+        return false;
+    if (input.mediaType == Effect::EffectBase::mediaAudio)
+        return true;
+    if (input.mediaType != Effect::EffectBase::mediaVideoAudio || object.effects.size() < 2)
+        return false;
+    const uint8_t output = object.effects[1]->mediaType;
+    return (output == Effect::EffectBase::mediaAudio || output == Effect::EffectBase::mediaVideoAudio)
+        && input.getAudioTrackInfo(0) != 0;
+}
+
 } // namespace
 
 void ObjectArea::setLook(Window::StyleBrushList* brushes, Window::TextFormat format)
 {
     brushes_ = brushes;
     format_ = std::move(format);
+    advances_.clear();
 }
 
 void ObjectArea::setTextTop(int lineHeight)
@@ -91,6 +123,26 @@ std::wstring ObjectArea::objectName(const Edit::Object& object) const
     if (std::wstring_view(first.name) == L"フィルタオブジェクト" && object.effects.size() >= 2)
         return object.effects[1]->getDisplayName();
     return first.getDisplayName();
+}
+
+size_t ObjectArea::visibleLength(Window::Canvas& canvas, const std::wstring& name, int room)
+{
+    // A character's measured advance is rounded up, so one pixel less never places it
+    // later than it is drawn; one more character covers kerning pulling it closer.
+    int start = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (start >= room)
+            return std::min(name.size(), i + 1);
+        auto [entry, added] = advances_.try_emplace(name[i], 0);
+        if (added) {
+            int width = 0;
+            int height = 0;
+            canvas.measureText(std::wstring(1, name[i]), format_, width, height);
+            entry->second = std::max(width - 1, 0);
+        }
+        start += entry->second;
+    }
+    return name.size();
 }
 
 void ObjectArea::paint(Window::Canvas& canvas)
@@ -196,26 +248,33 @@ void ObjectArea::drawObjects(Window::Canvas& canvas, int layer, int width)
         else
             canvas.fillHorizontalGradient(l, 6, r - l, bottom - 6, TimelineBrush::first(brushes, colour.gradient),
                 TimelineBrush::last(brushes, colour.gradient));
-        if (!object.selected && object.clipping) {
-            const int top = (3 * bottom + 15) / 4 + 1;
-            canvas.fillVerticalGradient(l, top, r - l, bottom - top,
-                TimelineBrush::first(brushes, "ClippingObjectFade"),
-                TimelineBrush::last(brushes, "ClippingObjectFade"));
-        }
+        // Bands at the strip's foot: a movie's sound and clipping of the objects below,
+        // each fading in over its upper half and full below.
+        auto fadeBand = [&](int top, const char* name) {
+            const int half = (bottom - top) / 2;
+            const uint32_t full = TimelineBrush::last(brushes, name);
+            canvas.fillVerticalGradient(l, top, r - l, half, TimelineBrush::first(brushes, name), full);
+            canvas.fillRect(l, top + half, r - l, bottom - top - half, full);
+        };
+        if (!object.selected && isMovieWithAudio(object) && object.effects.front()->getAudioTrackInfo(0) != 0)
+            fadeBand((bottom + 5) / 2 + 1, "ObjectAudioFade");
+        if (!object.selected && object.clipping)
+            fadeBand((3 * bottom + 15) / 4 + 1, "ClippingObjectFade");
         if (right - left <= 5)
             continue;
+        bool nameHidden = false;
+        if (view_.displayWaveform && !hidden && showsWaveform(object))
+            nameHidden = drawWaveform(canvas, object, left, right, width);
         int x0 = static_cast<int>(left) + 4;
         if (left + 4 <= 1 && view_.displayObjectNameFromHead)
             x0 = 1;
-        if (right - x0 > 0) {
+        if (right - x0 > 0 && !nameHidden) {
             const bool enabled = !hidden && objectEnabled(object);
             const int room = static_cast<int>(std::min<int64_t>(right, width) - x0);
-            // No glyph is narrower than a quarter of the font size: what lies beyond that
-            // many characters is clipped anyway and need not be laid out.
+            // Characters that start beyond the room are clipped away anyway: they are
+            // left out before the name is laid out and drawn.
             std::wstring name = objectName(object);
-            const size_t fits = static_cast<size_t>(room * 4 / std::max(format_.pixelSize, 1) + 1);
-            if (name.size() > fits)
-                name.resize(fits);
+            name.resize(visibleLength(canvas, name, room));
             canvas.drawText(x0, nameTop_, room, bottom - nameTop_, name,
                 TimelineBrush::first(brushes, enabled ? "Text" : "TextDisable"), format_);
         }
@@ -226,6 +285,97 @@ void ObjectArea::drawObjects(Window::Canvas& canvas, int layer, int width)
                 TimelineBrush::first(brushes, "ObjectSection"));
         }
     }
+}
+
+bool ObjectArea::drawWaveform(
+    Window::Canvas& canvas, const Edit::Object& object, int64_t left, int64_t right, int width)
+{
+    const int64_t firstColumn = std::max<int64_t>(0, left);
+    const int64_t endColumn = std::min<int64_t>(width, right) - 1;
+    if (firstColumn >= endColumn)
+        return false;
+    Effect::EffectBase& input = *object.effects.front();
+    const std::shared_ptr<Media::WaveformBuffer> waveform = input.getWaveform();
+    if (!waveform)
+        return false;
+    const bool nameHidden = view_.hideObjectNameWaveform || hover_.object.get() == &object;
+    const uint32_t brush = TimelineBrush::first(*brushes_, nameHidden ? "ObjectWaveform0" : "ObjectWaveform1");
+    const int bottom = view_.layerHeight;
+    const double scale = (bottom - 6) / 256.0;
+    const double step = 10000.0 / view_.zoom();
+    double frame = double(view_.firstFrame()) + double(firstColumn) * step;
+    // While the start edge of a lone object is dragged its media has not moved yet: the
+    // waveform is read where it was before the drag, so it stays under the moving edge.
+    if (mode_ == trimStartMode && object.selected && selectedCount() == 1)
+        frame += double(object.start - pressSelectionStart_);
+
+    const auto& scene = view_.scene();
+    Effect::VideoContext section;
+    section.object = &object;
+    section.layerIndex = object.layer;
+    section.sceneRate = scene.videoRate;
+    section.sceneScale = scene.videoScale;
+    auto indexAt = [&](double at) {
+        section.time = at;
+        section.frame = static_cast<int>(std::trunc(at));
+        section.position = object.locate(at);
+        return double(input.getWaveformPosition(section));
+    };
+
+    const uint8_t* pairs = waveform->pairs();
+    const int64_t count = waveform->pairCount();
+    // A pair past the last is silence.
+    auto pairAt = [&](int64_t i, int& low, int& high) {
+        if (i >= count) {
+            low = high = 128;
+            return;
+        }
+        low = pairs[2 * i];
+        high = pairs[2 * i + 1];
+    };
+    double e = indexAt(frame);
+    for (int64_t column = firstColumn; column < endColumn; ++column) {
+        frame += step;
+        const double g = indexAt(frame);
+        const double from = e;
+        e = g;
+        // Floor rather than truncation: an index just below 0 must not read before the buffer.
+        const double fromFloor = std::floor(from);
+        const double toFloor = std::floor(g);
+        if (!(fromFloor >= 0 && fromFloor <= double(count - 1) && toFloor >= 0 && toFloor <= double(count - 1)))
+            continue;
+        const auto i = static_cast<int64_t>(fromFloor);
+        int low = 0;
+        int high = 0;
+        if (std::abs(from - g) < 1) {
+            int low0 = 0, high0 = 0, low1 = 0, high1 = 0;
+            pairAt(i, low0, high0);
+            pairAt(i + 1, low1, high1);
+            const double fraction = from - fromFloor;
+            low = static_cast<int>(low0 + (low1 - low0) * fraction);
+            high = static_cast<int>(high0 + (high1 - high0) * fraction);
+        } else {
+            const auto j = static_cast<int64_t>(toFloor);
+            const double quarter = double(j - i) / 4;
+            low = 255;
+            high = 0;
+            for (int k = 0; k < 4; ++k) {
+                int a = 0, b = 0;
+                pairAt(i + static_cast<int64_t>(std::round(k * quarter)), a, b);
+                low = std::min(low, a);
+                high = std::max(high, b);
+            }
+        }
+        if (view_.displayAbsoluteWaveform) {
+            high = 2 * std::max(std::abs(low - 128), std::abs(high - 128));
+            low = 0;
+        }
+        // One column wide, centred between this column and the next.
+        const float x = float(column) + 1;
+        canvas.drawLine(
+            x, float(bottom - scale * high), x, float(bottom - scale * low), brush, 1, Window::Canvas::Dash::solid);
+    }
+    return nameHidden;
 }
 
 void ObjectArea::drawOverlays(Window::Canvas& canvas, int layer, int width)

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "foundation/Exception.h"
 #include "window/StyleBrushList.h"
@@ -14,8 +14,9 @@ namespace Component {
 
 int TimelineBrush::id(const char* name)
 {
-    static const std::map<std::string, int> ids = [] {
-        std::map<std::string, int> table;
+    // Looked up several times per object drawn: no string is built for a lookup.
+    static const std::unordered_map<std::string_view, int> ids = [] {
+        std::unordered_map<std::string_view, int> table;
         for (int i = 0; i < Window::StyleBrushList::count; ++i)
             table.emplace(Window::StyleBrushList::entryName(i), i);
         return table;

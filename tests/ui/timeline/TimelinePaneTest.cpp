@@ -17,6 +17,14 @@
 #include "ui/timeline/TimeGaugeControl.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
+#include "window/dialog/DialogTemplate.h"
+
+// After the project's headers: Qt's keyword macros would rewrite their names.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -183,6 +191,82 @@ TEST_F(Pane, ObjectListFollowsTheCursorFrame)
     service->setCurrentFrame(590);
     ASSERT_EQ(pane.listed().size(), 1u);
     EXPECT_EQ(pane.listed().front()->layer, 4);
+}
+
+// The tempo grid dialog of the options menu: a value out of range keeps it open; OK
+// stores the values in the scene and as the new-scene defaults without an undo step;
+// Esc changes nothing.
+TEST_F(Pane, TempoDialogStoresItsValuesOnOkOnly)
+{
+    auto fill = [](QWidget& dialog, const std::vector<QString>& texts) {
+        auto edits = dialog.findChildren<QLineEdit*>();
+        ASSERT_EQ(edits.size(), texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            edits[int(i)]->selectAll();
+            QTest::keyClicks(edits[int(i)], texts[i]);
+        }
+    };
+    auto ok = [](QWidget& dialog) {
+        auto* button = dialog.findChild<QPushButton*>(QString::number(Dialog::DialogTemplate::okId));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const size_t steps = undoSteps();
+    const std::string before = serialise();
+    const float bpm = scene().tempoBeatPerMinute;
+    const int beats = scene().tempoBeatTime;
+    const float offset = scene().tempoOffsetTime;
+    int refreshes = 0;
+    // Closing an edit section tells the process's event service.
+    System::Singleton<Event::EventService>::Hold processEvents;
+    processEvents->sceneSettings.add(this, [&](int index) {
+        EXPECT_EQ(index, scene().id);
+        ++refreshes;
+    });
+
+    struct Case {
+        const char* what;
+        std::vector<QString> texts;
+    };
+    // Every refused entry: the dialog stays up, then Esc leaves the scene as it was.
+    for (const Case& c :
+        { Case { "tempo below 1", { "0.5", "4", "0" } }, Case { "too many beats", { "90", "101", "0" } },
+            Case { "offset beyond an hour", { "90", "3", "-3600.5" } }, Case { "no number", { "fast", "3", "0" } } }) {
+        SCOPED_TRACE(c.what);
+        bool stayed = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* shown = QApplication::activeModalWidget();
+            ASSERT_NE(shown, nullptr);
+            fill(*shown, c.texts);
+            ok(*shown);
+            stayed = shown->isVisible();
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        timeline->openTempoDialog();
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(serialise(), before);
+        EXPECT_EQ(scene().tempoBeatPerMinute, bpm);
+        EXPECT_EQ(scene().tempoBeatTime, beats);
+        EXPECT_EQ(scene().tempoOffsetTime, offset);
+    }
+    EXPECT_EQ(refreshes, 0);
+
+    QTimer::singleShot(0, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        ASSERT_NE(shown, nullptr);
+        fill(*shown, { "90", "3", "-1.5" });
+        ok(*shown);
+    });
+    timeline->openTempoDialog();
+    EXPECT_FLOAT_EQ(scene().tempoBeatPerMinute, 90.0f);
+    EXPECT_EQ(scene().tempoBeatTime, 3);
+    EXPECT_FLOAT_EQ(scene().tempoOffsetTime, -1.5f);
+    auto& defaults = System::Singleton<Setting::SettingService>::getInstance();
+    EXPECT_FLOAT_EQ(defaults.tempoBeatPerMinute, 90.0f);
+    EXPECT_EQ(int(defaults.tempoBeatTime), 3);
+    EXPECT_FLOAT_EQ(defaults.tempoOffsetTime, -1.5f);
+    EXPECT_EQ(refreshes, 1) << "the scene's listeners hear of it";
+    EXPECT_EQ(undoSteps(), steps) << "no undo step";
 }
 
 } // namespace

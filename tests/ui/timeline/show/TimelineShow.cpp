@@ -12,11 +12,16 @@
 #include "edit/UndoService.h"
 #include "foundation/EventService.h"
 #include "foundation/FileName.h"
+#include "foundation/IniFile.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
+#include "plugin/InputService.h"
+#include "plugin/InputServiceAccess.h"
+#include "render/CacheService.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/LayerSettingComponent.h"
 #include "ui/timeline/ObjectListComponent.h"
@@ -37,6 +42,12 @@ int main(int argc, char** argv)
         System::Singleton<Setting::SettingService>::Hold settings;
         System::Singleton<Event::EventService>::Hold events;
         Platform::Gui::Application application(argc, argv);
+        // The media readers and caches, so audio objects show their waveforms.
+        System::IniFile readerStore;
+        Plugin::InputService inputs(readerStore, {});
+        inputs.updateExtTypeList();
+        System::Singleton<Cache::CacheService>::Hold caches(
+            std::make_shared<Plugin::InputServiceAccess>(inputs), Setting::SettingService::getMainStore());
         Effect::EffectService registry({}, Effect::BuiltinEffects::classes());
         Edit::EffectManager::installOperations();
         auto& store = Setting::SettingService::getMainStore();
@@ -52,10 +63,14 @@ int main(int argc, char** argv)
         Component::LayerSettingComponent layerSetting(windowService, edit, settings->styleConf, store);
         Component::ObjectListComponent objectList(windowService, edit, settings->styleConf, store);
         windowService.updateLayout();
+        // A summary built on the cache's worker is shown by redrawing the objects.
+        caches->waveformCache.setReadyNotice(
+            [&timeline] { Platform::Gui::MainLoop::post([&timeline] { timeline.view().refreshObjects(); }); });
         timeline.view().refreshScene();
         layerSetting.refreshTarget(true);
         objectList.rebuildList();
         windowService.processMessage();
+        caches->waveformCache.stop();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
