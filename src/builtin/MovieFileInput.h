@@ -22,6 +22,8 @@ public:
     // The file name after the last '/', or the effect's name while no file is set.
     const wchar_t* getDisplayName() const override;
     bool onEvent(EffectEvent& event) override;
+    // The file row shows the information tooltip of the effect.
+    void attachSetting(ItemControlParent& block) override;
     bool isSupportedFile(const std::wstring& path) override;
     void updateItemState() override;
     // 0: whether the file brings sound (音声付き); 1: the file's number of audio tracks

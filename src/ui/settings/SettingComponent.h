@@ -161,8 +161,16 @@ public:
     std::function<bool(int& mode, int& ratio)> sliderSettingDialog;
     // The movements a number row offers for its item, in menu order.
     std::function<std::vector<const Effect::MovementBase*>(const Effect::EffectItemNumber& item)> movementList;
+    // Shows the time-control pane on an object's number item; empty until that pane exists.
+    std::function<void(const std::shared_ptr<Edit::Object>& object, Effect::EffectItemNumber& item)> showTimeControl;
     MenuFiller filterMenu;
     MenuFiller presetMenu;
+    // The switch menu of a block's effect (filters of the same label, inputs of the same
+    // label, or a control's alternatives), given the target and the effect.
+    MenuFiller switchMenu;
+    // The input and output effect lists of an input's block, given the target.
+    MenuFiller inputMenu;
+    MenuFiller outputMenu;
     Recreate recreate;
 
     Window::LayoutVector topArea;
