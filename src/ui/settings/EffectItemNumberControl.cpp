@@ -395,6 +395,9 @@ void EffectItemNumberControl::updateMovement(const Effect::MovementBase* movemen
                 member->applyMovementDefaults(*each);
             }
         });
+    // The time-control pane decides by its own setting whether it follows the choice.
+    if (item->movement && item->movement->timeControl && settingComponent.timeControlChosen)
+        settingComponent.timeControlChosen(object, *item);
 }
 
 void EffectItemNumberControl::updateMovementFlag(int bit)

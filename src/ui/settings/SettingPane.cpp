@@ -107,6 +107,7 @@ void SettingPane::create()
     pane.inputMenu = services_.inputMenu;
     pane.outputMenu = services_.outputMenu;
     pane.showTimeControl = services_.showTimeControl;
+    pane.timeControlChosen = services_.timeControlChosen;
     pane.sliderSettingDialog = services_.sliderSettingDialog;
     if (Window::ShortcutTable* shortcuts = services_.shortcuts) {
         pane.findKeyCommand = [shortcuts](int key) { return shortcuts->findKeyCommand(key); };

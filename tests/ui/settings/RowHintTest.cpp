@@ -106,6 +106,10 @@ TEST_F(RowHint, TheNameIconFollowsTheMovementAndOpensTheTimeControlPane)
     pane().showTimeControl = [&](const std::shared_ptr<Edit::Object>& object, Effect::EffectItemNumber& item) {
         opened.push_back(item.name + L"@" + std::to_wstring(object->layer));
     };
+    std::vector<std::wstring> chosen;
+    pane().timeControlChosen = [&](const std::shared_ptr<Edit::Object>&, Effect::EffectItemNumber& item) {
+        chosen.push_back(item.movement->name);
+    };
     auto object = focusFigure({ L"ぼかし" });
     object->insertSection(50, nullptr);
     runPosted();
@@ -128,6 +132,8 @@ TEST_F(RowHint, TheNameIconFollowsTheMovementAndOpensTheTimeControlPane)
         EXPECT_EQ(opened, std::vector<std::wstring> { L"範囲@0" });
         EXPECT_EQ(steps(), stepsBefore);
     }
+    // Only the choice of a time-control movement is told to the time-control pane.
+    EXPECT_EQ(chosen, std::vector<std::wstring> { L"直線移動(時間制御)" });
 }
 
 class SwitchButton : public SettingPaneTest::PaneFixture {
