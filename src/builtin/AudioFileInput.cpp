@@ -1,6 +1,7 @@
 // Effect::AudioFileInput.
 #include "builtin/AudioFileInput.h"
 
+#include "effect/item/ItemControlFactory.h"
 #include "media/AudioBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "render/InputAccess.h"
@@ -34,5 +35,7 @@ bool AudioFileInput::onEvent(EffectEvent& event) { return onMediaEvent(event); }
 bool AudioFileInput::isSupportedFile(const std::wstring& path) { return hasFileExtension(path); }
 
 void AudioFileInput::updateItemState() { updateTrackItem(); }
+
+void AudioFileInput::attachSetting(ItemControlParent& block) { block.setCommandCallback(file); }
 
 } // namespace Effect

@@ -21,6 +21,8 @@ public:
     std::shared_ptr<Media::WaveformBuffer> getWaveform() override;
     float getWaveformPosition(RenderContext& section) override;
     bool onEvent(EffectEvent& event) override;
+    // The file row shows the information tooltip of the effect.
+    void attachSetting(ItemControlParent& block) override;
     bool isSupportedFile(const std::wstring& path) override;
     void updateItemState() override;
 };

@@ -10,6 +10,7 @@
 #include "builtin/EffectNotice.h"
 #include "effect/context/RenderContext.h"
 #include "effect/core/EffectEvent.h"
+#include "effect/item/ItemControlFactory.h"
 #include "effect/movement/MovementBase.h"
 #include "foundation/File.h"
 #include "foundation/FileName.h"
@@ -189,5 +190,7 @@ bool ImageFileInput::onEvent(EffectEvent& event)
         return false;
     }
 }
+
+void ImageFileInput::attachSetting(ItemControlParent& block) { block.setCommandCallback(file); }
 
 } // namespace Effect

@@ -25,6 +25,8 @@ public:
     // The file name after the last '/', or the effect's name while no file is set.
     const wchar_t* getDisplayName() const override;
     bool onEvent(EffectEvent& event) override;
+    // The file row shows the information tooltip of the effect.
+    void attachSetting(ItemControlParent& block) override;
     // Whether the file's extension is one of the image filter's.
     bool isSupportedFile(const std::wstring& path) override;
     // 表示番号 is offered only for a numbered sequence.

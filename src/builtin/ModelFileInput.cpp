@@ -5,6 +5,7 @@
 #include "edit/EditEvent.h"
 #include "edit/Object.h"
 #include "effect/core/EffectEvent.h"
+#include "effect/item/ItemControlFactory.h"
 #include "media/ModelLoaderObj.h"
 #include "media/ResourceBuffer.h"
 #include "render/CacheService.h"
@@ -117,5 +118,7 @@ Cache::ModelCache::ModelReader ModelFileInput::modelReader(Media::ModelBuffer::I
         return loaded;
     };
 }
+
+void ModelFileInput::attachSetting(ItemControlParent& block) { block.setCommandCallback(file); }
 
 } // namespace Effect

@@ -2,6 +2,7 @@
 #include "builtin/MovieFileInput.h"
 
 #include "effect/core/EffectEvent.h"
+#include "effect/item/ItemControlFactory.h"
 #include "media/AudioBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "render/InputAccess.h"
@@ -62,5 +63,7 @@ int MovieFileInput::getAudioTrackInfo(int query)
         return 0;
     }
 }
+
+void MovieFileInput::attachSetting(ItemControlParent& block) { block.setCommandCallback(file); }
 
 } // namespace Effect

@@ -5,6 +5,7 @@
 #include "edit/EditEvent.h"
 #include "effect/core/EffectEvent.h"
 #include "effect/item/EffectItemFile.h"
+#include "effect/item/ItemControlFactory.h"
 
 namespace Effect {
 
@@ -36,6 +37,12 @@ bool ScriptEffectDropFile::onEvent(EffectEvent& event)
     default:
         return false;
     }
+}
+
+void ScriptEffectDropFile::attachSetting(ItemControlParent& block)
+{
+    if (EffectItemFile* file = fileItem())
+        block.setCommandCallback(*file);
 }
 
 } // namespace Effect

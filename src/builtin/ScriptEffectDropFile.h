@@ -16,6 +16,8 @@ public:
     // Any file, when the script declares a file parameter; the path is not examined.
     bool isSupportedFile(const std::wstring& path) override;
     bool onEvent(EffectEvent& event) override;
+    // The file row shows the information tooltip of the effect.
+    void attachSetting(ItemControlParent& block) override;
 
 private:
     EffectItemFile* fileItem() const;

@@ -12,6 +12,7 @@
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
+#include "effect/item/ItemControlFactory.h"
 #include "foundation/Exception.h"
 #include "media/AudioBlockBuffer.h"
 #include "media/AudioSpectrum.h"
@@ -237,5 +238,7 @@ void WaveformInput::applyPreset(Edit::EditService& edit, const std::shared_ptr<E
     input->spectrum.value = preset.spectrum;
     input->mirror.value = preset.mirror;
 }
+
+void WaveformInput::attachSetting(ItemControlParent& block) { block.setCommandCallback(file); }
 
 } // namespace Effect

@@ -59,6 +59,8 @@ public:
     void preInputVideo(RenderContext& section) override;
     const wchar_t* getDisplayName() const override;
     bool onEvent(EffectEvent& event) override;
+    // The file row shows the information tooltip of the effect.
+    void attachSetting(ItemControlParent& block) override;
     // Whether a reader opens the file as sound.
     bool isSupportedFile(const std::wstring& path) override;
 

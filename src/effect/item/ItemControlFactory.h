@@ -41,6 +41,10 @@ public:
 class ItemControlParent {
 public:
     virtual ~ItemControlParent() = default;
+    // Makes the row of item ask its effect for the information tooltip (an event of code
+    // EffectEvent::commandButton) while the pointer rests on it. Effects that load a file
+    // call it on their file item; a parent without such a row ignores it.
+    virtual void setCommandCallback(EffectItem&) { }
 };
 
 class ItemControlFactory {

@@ -1,6 +1,8 @@
 // Place, background and actions shared by every item row.
 #include "ui/settings/EffectItemBaseControl.h"
 
+#include "effect/core/EffectBase.h"
+#include "effect/core/EffectEvent.h"
 #include "foundation/Exception.h"
 #include "ui/settings/EffectSetting.h"
 #include "ui/settings/SettingComponent.h"
@@ -60,6 +62,15 @@ void EffectItemBaseControl::procMouseLeave()
 {
     if (clickAction)
         repaint();
+}
+
+void EffectItemBaseControl::setCommandCallback()
+{
+    hoverAction = [this] {
+        Effect::EffectEvent event;
+        event.code = Effect::EffectEvent::commandButton;
+        effect->onEvent(event);
+    };
 }
 
 void EffectItemBaseControl::procHover()

@@ -42,6 +42,9 @@ public:
     // Redraws the row at once, background included.
     void repaint();
 
+    // Resting the pointer on the row asks the effect for its information tooltip.
+    void setCommandCallback();
+
     virtual Effect::EffectItem* getEffectItem() { return nullptr; }
     // A file chosen outside the row (a drop on the block); rows that take none throw.
     virtual void updateFile(const std::wstring& path);

@@ -3,6 +3,7 @@
 #include "ui/settings/SettingText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -21,12 +22,31 @@
 #include "ui/settings/SettingGeometry.h"
 #include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
+#include "window/ToolTips.h"
 #include "window/WindowService.h"
 #include "window/control/SliderInputControl.h"
 
 namespace Component {
 
 using Effect::EffectItemNumber;
+
+namespace {
+// Setting values as the tooltip and the menu show them.
+std::wstring joined(const std::vector<double>& values)
+{
+    std::wstring text;
+    for (double value : values) {
+        if (!text.empty())
+            text += L",";
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%f", value);
+        std::string number = buffer;
+        System::trimTrailingZeros(number);
+        text += System::toWide(number);
+    }
+    return text;
+}
+} // namespace
 
 EffectItemNumberControl::EffectItemNumberControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
@@ -172,8 +192,84 @@ void EffectItemNumberControl::paintValue(Window::Painter& painter)
     const std::wstring name = SettingText::effect(item->name);
     painter.measureText(name, format, w, h);
     const int x = fullRect.x + marginWidth;
-    painter.drawText(x, fullRect.y + (fullRect.h - 2 - h) / 2, std::min(w, headerWidth), h, name,
-        service.brushes().get(Window::StyleBrushList::Text).argb(), format);
+    const uint32_t text = service.brushes().get(Window::StyleBrushList::Text).argb();
+    const NameIcon icon = nameIcon();
+    const Window::MouseRect r = nameIconRect();
+    const int room = icon == NameIcon::none ? headerWidth : std::max(r.x - marginWidth - 2, 0);
+    painter.drawText(x, fullRect.y + (fullRect.h - 2 - h) / 2, std::min(w, room), h, name, text, format);
+    if (icon == NameIcon::none || r.w < 6)
+        return;
+    const float left = static_cast<float>(fullRect.x + r.x);
+    const float top = static_cast<float>(fullRect.y + r.y);
+    const float size = static_cast<float>(std::min(r.w, r.h));
+    const float cx = left + size / 2;
+    const float cy = top + size / 2;
+    const float radius = size * 0.36f;
+    if (icon == NameIcon::timeControl) {
+        // A clock face: the ring, and hands at a quarter past twelve.
+        constexpr int segments = 20;
+        for (int i = 0; i < segments; ++i) {
+            const float a0 = 6.2831853f * i / segments;
+            const float a1 = 6.2831853f * (i + 1) / segments;
+            painter.drawLine(cx + radius * std::cos(a0), cy + radius * std::sin(a0), cx + radius * std::cos(a1),
+                cy + radius * std::sin(a1), 1.2f, text);
+        }
+        painter.drawLine(cx, cy, cx, cy - radius * 0.7f, 1.5f, text);
+        painter.drawLine(cx, cy, cx + radius * 0.55f, cy, 1.5f, text);
+    } else {
+        // Three slider lines with their knobs: the movement's settings.
+        for (int i = 0; i < 3; ++i) {
+            const float y = cy + (i - 1) * radius * 0.8f;
+            painter.drawLine(cx - radius, y, cx + radius, y, 1.0f, text);
+            const float knob = cx + (i - 1) * radius * 0.5f * (i == 1 ? -1.0f : 1.0f);
+            painter.fillRect(static_cast<int>(knob - 1.5f), static_cast<int>(y - 1.5f), 3, 3, text);
+        }
+    }
+}
+
+EffectItemNumberControl::NameIcon EffectItemNumberControl::nameIcon() const
+{
+    const Effect::MovementBase* movement = item->movement;
+    if (!movement)
+        return NameIcon::none;
+    if (movement->timeControl)
+        return NameIcon::timeControl;
+    return movement->defaultParams.empty() ? NameIcon::none : NameIcon::settings;
+}
+
+Window::MouseRect EffectItemNumberControl::nameIconRect() const
+{
+    const int size = std::max(fullRect.h - 2, 0);
+    return { marginWidth + headerWidth - size, 0, size, size };
+}
+
+std::wstring EffectItemNumberControl::nameToolTip() const
+{
+    const Effect::MovementBase* movement = item->movement;
+    if (!movement)
+        return {};
+    std::wstring text = SettingText::effect(movement->name);
+    if (!movement->defaultParams.empty())
+        text += L" : " + joined(item->syncMovementParams());
+    return text;
+}
+
+void EffectItemNumberControl::runIconAction()
+{
+    const auto target = settingComponent.target;
+    if (!target)
+        return;
+    switch (nameIcon()) {
+    case NameIcon::timeControl:
+        if (settingComponent.showTimeControl)
+            settingComponent.showTimeControl(target, *item);
+        break;
+    case NameIcon::settings:
+        Edit::EditCommand(settingComponent.edit, settingComponent.dialogs).showMovementSettingDialog(target, *item);
+        break;
+    case NameIcon::none:
+        break;
+    }
 }
 
 void EffectItemNumberControl::paintControls()
@@ -196,26 +292,36 @@ std::vector<EffectItemNumber*> movingItems(EffectItemNumber& item)
     return { &item };
 }
 
-std::wstring joined(const std::vector<double>& values)
-{
-    std::wstring text;
-    for (double value : values) {
-        if (!text.empty())
-            text += L",";
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%f", value);
-        std::string number = buffer;
-        System::trimTrailingZeros(number);
-        text += System::toWide(number);
-    }
-    return text;
-}
 } // namespace
 
-void EffectItemNumberControl::procLButtonDown(int x, int)
+void EffectItemNumberControl::procLButtonDown(int px, int py)
 {
-    if (x < marginWidth + headerWidth)
+    // From the visible corner to the row's own corner (the row may be scrolled in part).
+    const int x = visibleRect.x + px - fullRect.x;
+    const int y = visibleRect.y + py - fullRect.y;
+    if (x >= marginWidth + headerWidth)
+        return;
+    if (nameIcon() != NameIcon::none && nameIconRect().contains(x, y))
+        runIconAction();
+    else
         showMovementMenu();
+}
+
+void EffectItemNumberControl::procMouseMove(int x, int y)
+{
+    pointer_ = { visibleRect.x + x - fullRect.x, visibleRect.y + y - fullRect.y };
+}
+
+void EffectItemNumberControl::procHover()
+{
+    const auto [x, y] = pointer_;
+    if (x < 0 || x >= marginWidth + headerWidth)
+        return;
+    if (nameIcon() != NameIcon::none && nameIconRect().contains(x, y))
+        Window::ToolTips::showAtCursor(
+            SettingText::message(nameIcon() == NameIcon::timeControl ? L"時間制御を編集" : L"設定値を変更"), -1);
+    else if (const std::wstring text = nameToolTip(); !text.empty())
+        Window::ToolTips::showAtCursor(text, -1);
 }
 
 void EffectItemNumberControl::showMovementMenu()
@@ -289,6 +395,9 @@ void EffectItemNumberControl::updateMovement(const Effect::MovementBase* movemen
                 member->applyMovementDefaults(*each);
             }
         });
+    // The time-control pane decides by its own setting whether it follows the choice.
+    if (item->movement && item->movement->timeControl && settingComponent.timeControlChosen)
+        settingComponent.timeControlChosen(object, *item);
 }
 
 void EffectItemNumberControl::updateMovementFlag(int bit)

@@ -30,6 +30,9 @@ public:
 
     void procMove() override;
     void procLButtonDown(int x, int y) override;
+    void procMouseMove(int x, int y) override;
+    // Over the name: the movement and its settings; over its icon: what the icon does.
+    void procHover() override;
     void updateSection() override;
     void updateValue() override;
     void paintValue(Window::Painter& painter) override;
@@ -44,6 +47,14 @@ public:
     // The movement menu of the name button: the movements, the flags the current one
     // offers, its settings and the movement group.
     void showMovementMenu();
+    // The icon at the right of the name: none, the time-control editor or the movement's
+    // settings dialog.
+    enum class NameIcon { none, timeControl, settings };
+    NameIcon nameIcon() const;
+    Window::MouseRect nameIconRect() const;
+    std::wstring nameToolTip() const;
+    // What a press on the icon does.
+    void runIconAction();
     void fillMovementMenu(Window::BaseMenu& menu);
     // Gives the item (or its enabled group) another movement, on every selected object.
     void updateMovement(const Effect::MovementBase* movement);
@@ -57,6 +68,7 @@ public:
 
 private:
     void beginChange();
+    std::pair<int, int> pointer_ { -1, -1 }; // the last pointer position, from the row's corner
 };
 
 } // namespace Component

@@ -55,6 +55,12 @@ EffectSetting::EffectSetting(SettingComponent& pane, const std::shared_ptr<Effec
     effect->attachSetting(*this);
 }
 
+void EffectSetting::setCommandCallback(Effect::EffectItem& item)
+{
+    if (EffectItemBaseControl* row = findItemControl(&item))
+        row->setCommandCallback();
+}
+
 EffectSetting::~EffectSetting()
 {
     rows.clear();
@@ -443,6 +449,15 @@ void EffectSetting::fillBlockMenu(Window::BaseMenu& menu)
         L"以降を切り取り", [this] { cutAfterEffect(); }, !first);
     item(
         L"以降をコピー", [this] { copyAfterEffect(); }, filter);
+    if (outputEffect && pane.inputMenu && pane.outputMenu) {
+        separator();
+        Window::BaseMenu inputs(menu, SettingText::menu(L"オブジェクトの入力切替"));
+        pane.inputMenu(inputs, pane.target, nullptr);
+        ++position;
+        Window::BaseMenu outputs(menu, SettingText::menu(L"オブジェクトの出力切替"));
+        pane.outputMenu(outputs, pane.target, nullptr);
+        ++position;
+    }
     separator();
     item(
         L"設定を初期化", [this] { setDefaultSetting(); }, true);

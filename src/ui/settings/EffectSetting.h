@@ -34,6 +34,7 @@ public:
 
     void buildRows();
     EffectItemBaseControl* findItemControl(const Effect::EffectItem* item) const;
+    void setCommandCallback(Effect::EffectItem& item) override;
     // The header's height area: the style row height + 4.
     int headerAreaHeight() const;
     bool isFirstBlock() const;

@@ -38,6 +38,12 @@ void EffectSettingHeader::build()
     buttons_.push_back(Button::enable);
     if (effect->mediaType != EffectBase::mediaAudio && std::wstring_view(effect->name) != L"フィルタオブジェクト")
         buttons_.push_back(Button::lock);
+    // The control effects of scene changes are the only controls with alternatives.
+    constexpr uint8_t sceneChangeMedia = 5;
+    if (pane.switchMenu
+        && (effect->type == EffectBase::typeFilter || output
+            || (effect->type == EffectBase::typeControl && effect->mediaType == sceneChangeMedia)))
+        buttons_.push_back(Button::switchEffect);
     if (!effect->items.empty() && pane.presetMenu)
         buttons_.push_back(Button::preset);
     if (output && (output->mediaType == EffectBase::mediaVideo || output->mediaType == EffectBase::mediaVideoAudio)
@@ -151,6 +157,11 @@ void EffectSettingHeader::press(Button button)
         }
         break;
     case Button::switchEffect:
+        if (pane.switchMenu) {
+            Window::PopupMenu menu;
+            pane.switchMenu(menu, pane.target, block.effect);
+            menu.show();
+        }
         break;
     }
 }
@@ -253,7 +264,9 @@ std::wstring EffectSettingHeader::toolTip(Button button) const
     case Button::camera:
         return L"カメラ制御の対象";
     case Button::switchEffect:
-        break;
+        return block.effect->type == EffectBase::typeFilter
+            ? L"フィルタ効果を切替\n同じラベルのフィルタに切り替えます"
+            : L"オブジェクトの切替\n同じラベルのオブジェクトに切り替えます";
     }
     return {};
 }
@@ -311,6 +324,7 @@ void EffectSettingHeader::paint(Window::Painter& painter)
             : button == Button::clipping              ? L"C"
             : button == Button::camera                ? L"K"
             : button == Button::preset                ? L"P"
+            : button == Button::switchEffect          ? L"S"
                                                       : L"";
         if (button == Button::enable) {
             if (on)

@@ -161,8 +161,19 @@ public:
     std::function<bool(int& mode, int& ratio)> sliderSettingDialog;
     // The movements a number row offers for its item, in menu order.
     std::function<std::vector<const Effect::MovementBase*>(const Effect::EffectItemNumber& item)> movementList;
+    // Shows the time-control pane on an object's number item; empty until that pane exists.
+    std::function<void(const std::shared_ptr<Edit::Object>& object, Effect::EffectItemNumber& item)> showTimeControl;
+    // Told when a number row is given a time-control movement; the time-control pane
+    // takes the item as its target when its setting asks for it. Empty until that pane exists.
+    std::function<void(const std::shared_ptr<Edit::Object>& object, Effect::EffectItemNumber& item)> timeControlChosen;
     MenuFiller filterMenu;
     MenuFiller presetMenu;
+    // The switch menu of a block's effect (filters of the same label, inputs of the same
+    // label, or a control's alternatives), given the target and the effect.
+    MenuFiller switchMenu;
+    // The input and output effect lists of an input's block, given the target.
+    MenuFiller inputMenu;
+    MenuFiller outputMenu;
     Recreate recreate;
 
     Window::LayoutVector topArea;

@@ -103,6 +103,11 @@ void SettingPane::create()
     pane.filterMenu = services_.filterMenu;
     pane.movementList = services_.movementList ? services_.movementList : &builtinMovements;
     pane.presetMenu = services_.presetMenu;
+    pane.switchMenu = services_.switchMenu;
+    pane.inputMenu = services_.inputMenu;
+    pane.outputMenu = services_.outputMenu;
+    pane.showTimeControl = services_.showTimeControl;
+    pane.timeControlChosen = services_.timeControlChosen;
     pane.sliderSettingDialog = services_.sliderSettingDialog;
     if (Window::ShortcutTable* shortcuts = services_.shortcuts) {
         pane.findKeyCommand = [shortcuts](int key) { return shortcuts->findKeyCommand(key); };

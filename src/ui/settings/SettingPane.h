@@ -39,6 +39,15 @@ public:
         // The filter list and preset menus, from the popup-menu builders; empty: not shown.
         SettingComponent::MenuFiller filterMenu;
         SettingComponent::MenuFiller presetMenu;
+        // The effect switch menus of the block headers and the input/output lists of
+        // the block menu; empty: not offered.
+        SettingComponent::MenuFiller switchMenu;
+        SettingComponent::MenuFiller inputMenu;
+        SettingComponent::MenuFiller outputMenu;
+        // The time-control pane for a number item; empty: the icon does nothing.
+        std::function<void(const std::shared_ptr<Edit::Object>&, Effect::EffectItemNumber&)> showTimeControl;
+        // Told when a number row is given a time-control movement.
+        std::function<void(const std::shared_ptr<Edit::Object>&, Effect::EffectItemNumber&)> timeControlChosen;
         // The slider setting dialog of the option menu; empty: the entry is greyed.
         std::function<bool(int& mode, int& ratio)> sliderSettingDialog;
         // The movements of the number rows' menu; empty: the built-in movements.

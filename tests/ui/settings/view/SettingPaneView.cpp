@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "builtin/BuiltinEffects.h"
@@ -57,6 +58,24 @@ void makeFixture(Edit::EditService& service, const std::string& path)
         number.resizeValues(3);
         number.setValue(20, 1);
         number.setValue(80, 2);
+    }
+    // The figure's first two numbers show the name icons: a time-control movement and a
+    // movement with its own settings.
+    {
+        const wchar_t* iconMovements[] = { L"直線移動(時間制御)", L"ランダム移動" };
+        size_t next = 0;
+        for (auto* item : object->effects[0]->items) {
+            auto* number = dynamic_cast<Effect::EffectItemNumber*>(item);
+            if (!number || next == std::size(iconMovements))
+                continue;
+            for (const auto& movement : Effect::MovementList::builtins())
+                if (std::wstring(movement->name) == iconMovements[next]) {
+                    number->movement = movement.get();
+                    number->applyMovementDefaults(*object);
+                }
+            number->resizeValues(2);
+            ++next;
+        }
     }
     for (auto* item : object->effects[3]->items)
         if (item->name == L"左右反転")
