@@ -11,6 +11,9 @@
 #include "effect/core/EffectBase.h"
 #include "foundation/EventService.h"
 #include "foundation/Singleton.h"
+#include "ui/timeline/EditComponent.h"
+#include "ui/timeline/EditLayerObjectControl.h"
+#include "ui/timeline/ObjectArea.h"
 
 namespace Menu {
 
@@ -290,9 +293,20 @@ void EditMenu::build()
     add(
         range, L"フレーム範囲選択を解除", 0, [this] { clearRange(); }, rangeSet);
     Window::MenuNode& many = insertSubMenu(root, L"オブジェクト複数選択");
-    unavailable(many, L"全てのオブジェクトを選択", 0);
-    unavailable(many, L"現在のフレーム以降に開始するオブジェクトを選択", 0);
-    unavailable(many, L"現在のフレーム以前に終了するオブジェクトを選択", 0);
+    // The timeline's object area selects: it knows the layers shown and the cursor.
+    auto timeline = context_.timeline;
+    auto hasTimeline = [timeline] { return timeline && timeline(); };
+    auto select = [timeline](void (Component::ObjectArea::*how)()) {
+        return [timeline, how] {
+            if (Component::EditComponent* pane = timeline ? timeline() : nullptr)
+                (pane->objectArea().area().*how)();
+        };
+    };
+    add(many, L"全てのオブジェクトを選択", 0, select(&Component::ObjectArea::selectAllObjects), hasTimeline);
+    add(many, L"現在のフレーム以降に開始するオブジェクトを選択", 0,
+        select(&Component::ObjectArea::selectObjectsAfterFrame), hasTimeline);
+    add(many, L"現在のフレーム以前に終了するオブジェクトを選択", 0,
+        select(&Component::ObjectArea::selectObjectsBeforeFrame), hasTimeline);
     insertSeparator(root);
     add(root, L"現在のフレームのオブジェクトを選択", 0x09, [this] { focusObjectAtCursor(); });
     add(root, L"次のオブジェクトを選択", 0xBE, [this] { stepFocusObject(1); });

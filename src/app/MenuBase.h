@@ -8,6 +8,9 @@
 
 #include "window/WindowMenuManager.h"
 
+namespace Component {
+class EditComponent;
+}
 namespace Edit {
 class EditCommand;
 class EditService;
@@ -37,6 +40,8 @@ struct MenuContext {
     Render::MoviePlayerService* player = nullptr;
     Setting::SettingService* settings = nullptr;
     Window::WindowService* windows = nullptr; // the panes; null: none
+    // The timeline pane as it is now (rebuilt when it docks or floats); null: none.
+    std::function<Component::EditComponent*()> timeline;
     // Asks the main window to close (its close handling asks to save first).
     std::function<void()> closeMainWindow;
 };

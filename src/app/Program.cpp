@@ -60,8 +60,17 @@
 #include "render/RenderVideoWorker.h"
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptService.h"
+#include "ui/preview/PreviewEditComponent.h"
+#include "ui/preview/PreviewPanes.h"
+#include "ui/settings/SettingPane.h"
+#include "ui/timeline/EditComponent.h"
+#include "ui/timeline/EditLayerHeaderControl.h"
+#include "ui/timeline/LayerHeader.h"
+#include "ui/timeline/LayerSettingComponent.h"
+#include "ui/timeline/ObjectListComponent.h"
 #include "window/ShortcutTable.h"
 #include "window/TrayNotice.h"
+#include "window/WidgetPane.h"
 #include "window/WindowFooter.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
@@ -126,7 +135,16 @@ struct State {
     std::unique_ptr<Render::RenderVideoPlayback> playback;
     std::unique_ptr<Render::RenderAudioWorker> audioWorker;
     std::unique_ptr<Render::MoviePlayerService> player;
+    std::shared_ptr<Preview::AnchorList> anchors;
+    std::unique_ptr<Component::EditComponent> timeline;
     HoldPtr<Component::StatusComponent> status;
+    std::unique_ptr<Component::SettingPane> settingPane;
+    std::unique_ptr<Component::PreviewPanes> previewPanes;
+    std::unique_ptr<Window::WidgetPane> previewPane;
+    std::unique_ptr<Window::WidgetPane> scenePreviewPane;
+    std::unique_ptr<Component::LayerSettingComponent> layerSetting;
+    std::unique_ptr<Window::WidgetPane> sceneListPane;
+    std::unique_ptr<Component::ObjectListComponent> objectList;
     std::unique_ptr<Menu::MenuSet> menus;
     std::unique_ptr<SessionMarker> session;
     bool restart = false;
@@ -154,6 +172,62 @@ Plugin::OutputFile::SceneFormat currentSceneFormat(Edit::EditService& edit)
         format.cursorFrame = scene->cursorFrame;
     }
     return format;
+}
+
+// The timeline pane, built again (docked or floating) when its placement kind changes.
+void buildTimeline(State& s)
+{
+    s.timeline.reset();
+    s.timeline = std::make_unique<Component::EditComponent>(
+        **s.windows, **s.edit, settingsOf(s).styleConf, Setting::SettingService::getMainStore(), s.ui.get());
+    Component::EditComponent& pane = *s.timeline;
+    pane.recreate = [&s] {
+        buildTimeline(s);
+        (*s.windows)->updateLayout();
+        s.timeline->view().refreshScene();
+        return true;
+    };
+    pane.layerHeader().header().showLayerSetting = [&s] {
+        if (s.layerSetting)
+            (*s.windows)->showWindowClient(*s.layerSetting);
+    };
+}
+
+void buildLayerSetting(State& s)
+{
+    s.layerSetting.reset();
+    s.layerSetting = std::make_unique<Component::LayerSettingComponent>(
+        **s.windows, **s.edit, settingsOf(s).styleConf, Setting::SettingService::getMainStore());
+    s.layerSetting->recreate = [&s] {
+        buildLayerSetting(s);
+        s.layerSetting->refreshTarget(true);
+        return true;
+    };
+}
+
+void buildObjectList(State& s)
+{
+    s.objectList.reset();
+    s.objectList = std::make_unique<Component::ObjectListComponent>(
+        **s.windows, **s.edit, settingsOf(s).styleConf, Setting::SettingService::getMainStore());
+    s.objectList->recreate = [&s] {
+        buildObjectList(s);
+        s.objectList->rebuildList();
+        return true;
+    };
+}
+
+// A pane around one of the preview panes' widgets; rebuilt in place when it docks or floats.
+void buildWidgetPane(State& s, std::unique_ptr<Window::WidgetPane> State::*slot, const wchar_t* title,
+    const char* section, Window::WindowClient::Placement placement, QWidget* (Component::PreviewPanes::*widget)() const)
+{
+    (s.*slot).reset();
+    s.*slot = std::make_unique<Window::WidgetPane>(
+        **s.windows, title, section, placement, Window::WindowClient::floatable, ((*s.previewPanes).*widget)());
+    (s.*slot)->recreate = [&s, slot, title, section, placement, widget] {
+        buildWidgetPane(s, slot, title, section, placement, widget);
+        return true;
+    };
 }
 
 void addSteps(LifeCycle& steps, State& s)
@@ -437,6 +511,9 @@ void addSteps(LifeCycle& steps, State& s)
             video.vramCache = &(*s.caches)->vramCache;
             Cache::CacheService* caches = &**s.caches;
             video.dropSceneImages = [caches] { caches->imageCache.clearSceneEntries(); };
+            // The preview's still renders fill the anchor list the preview pane draws.
+            s.anchors = Component::PreviewPanes::createAnchorList(edit);
+            video.anchorList = s.anchors;
             s.videoWorker = std::make_unique<Render::RenderVideoWorker>(edit, std::move(video));
             s.audioWorker = std::make_unique<Render::RenderAudioWorker>(
                 edit, [caches] { caches->audioCache.clearSceneEntries(); });
@@ -470,7 +547,10 @@ void addSteps(LifeCycle& steps, State& s)
             s.playback.reset();
             s.audioWorker.reset();
             s.videoWorker.reset();
+            s.anchors.reset();
         });
+    steps.add(
+        "timeline pane", [&s] { buildTimeline(s); }, [&s] { s.timeline.reset(); });
     steps.add(
         "status bar",
         [&s] {
@@ -490,6 +570,47 @@ void addSteps(LifeCycle& steps, State& s)
         },
         [&s] { s.status.reset(); });
     steps.add(
+        "object setting pane",
+        [&s] {
+            Component::SettingPane::Services services(**s.windows, **s.edit, &**s.events, settingsOf(s).styleConf);
+            services.calculator = Component::SettingPane::scriptCalculator(**s.scripts);
+            services.shortcuts = s.shortcuts.get();
+            services.dialogs = s.ui.get();
+            s.settingPane = std::make_unique<Component::SettingPane>(std::move(services));
+        },
+        [&s] { s.settingPane.reset(); });
+    steps.add(
+        "preview panes",
+        [&s] {
+            Media::XAudio2Service* sound = &**s.sound;
+            Plugin::ModuleService* modules = &**s.modules;
+            s.previewPanes = std::make_unique<Component::PreviewPanes>(
+                Component::PreviewServices { **s.edit, **s.events, *s.videoWorker, s.audioWorker.get(), s.player.get(),
+                    s.anchors, &Setting::SettingService::getMainStore(), &settingsOf(s).styleConf,
+                    &settingsOf(s).system.systemConf, [sound](int volume) { sound->setVolume(volume); },
+                    [modules](const std::vector<std::wstring>& paths) { modules->requestInstall(paths); } });
+            buildWidgetPane(s, &State::previewPane, L"プレビュー編集", "Window.preview",
+                { 0, 0, 0.75f, 0.55f, Window::DockedPane::centre, true }, &Component::PreviewPanes::previewWidget);
+            buildWidgetPane(s, &State::scenePreviewPane, L"シーンプレビュー", "Window.scene.preview",
+                { 0, 0, 0.25f, 0.3f, Window::DockedPane::left, false }, &Component::PreviewPanes::scenePreviewWidget);
+        },
+        [&s] {
+            s.scenePreviewPane.reset();
+            s.previewPane.reset();
+            s.previewPanes.reset();
+        });
+    steps.add(
+        "layer setting pane", [&s] { buildLayerSetting(s); }, [&s] { s.layerSetting.reset(); });
+    steps.add(
+        "scene list pane",
+        [&s] {
+            buildWidgetPane(s, &State::sceneListPane, L"シーン一覧", "Window.scene.list",
+                { 0, 0.3f, 0.25f, 1, Window::DockedPane::left, false }, &Component::PreviewPanes::sceneListWidget);
+        },
+        [&s] { s.sceneListPane.reset(); });
+    steps.add(
+        "object list pane", [&s] { buildObjectList(s); }, [&s] { s.objectList.reset(); });
+    steps.add(
         "menus",
         [&s] {
             Menu::MenuContext context;
@@ -501,6 +622,7 @@ void addSteps(LifeCycle& steps, State& s)
             context.player = s.player.get();
             context.settings = &settingsOf(s);
             context.windows = &**s.windows;
+            context.timeline = [&s] { return s.timeline.get(); };
             context.closeMainWindow = [] {
                 Platform::Gui::MainLoop::post([] {
                     if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
@@ -536,6 +658,7 @@ void addSteps(LifeCycle& steps, State& s)
     steps.add("module trust file", [&s] { (*s.modules)->saveTrustFile(); });
     steps.add("layout", [&s] {
         (*s.windows)->updateLayout();
+        s.timeline->view().refreshScene();
         (*s.windows)->footer().setStatus(L"");
         System::Log::info("main", "main window opened");
     });
