@@ -16,7 +16,11 @@
 #include "app/StatusComponent.h"
 #include "builtin/BuiltinEffects.h"
 #include "builtin/MediaFileAccess.h"
+#include "builtin/ModelFileInput.h"
+#include "builtin/ResourceChoiceLists.h"
 #include "builtin/ScriptRegistration.h"
+#include "builtin/WaveformInput.h"
+#include "builtin/WipeMaskHooks.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
@@ -126,7 +130,9 @@ struct State {
     HoldPtr<Plugin::ScriptService> scripts;
     std::unique_ptr<Plugin::ScriptModuleService> scriptModules;
     HoldPtr<Cache::CacheService> caches;
+    std::unique_ptr<Effect::ResourceChoiceLists> choiceLists;
     HoldPtr<Effect::EffectService> effects;
+    std::unique_ptr<Effect::WipeMaskHooks> wipeMasks;
     HoldPtr<Undo::UndoService> undo;
     std::unique_ptr<ShellUi> ui;
     HoldPtr<Edit::EditService> edit;
@@ -438,11 +444,17 @@ void addSteps(LifeCycle& steps, State& s)
             s.caches = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(
                 std::make_shared<Plugin::InputServiceAccess>(*s.input), Setting::SettingService::getMainStore());
             Effect::MediaFileAccess::install(**s.caches);
+            Plugin::InputService* input = s.input.get();
+            (*s.caches)->modelCache.setModelReader(Effect::ModelFileInput::modelReader(
+                [input](const std::wstring& extension) { return input->isImageExtension(extension); }));
         },
         [&s] {
             Effect::MediaFileAccess::remove();
             s.caches.reset();
         });
+    steps.add(
+        "drawing choice lists", [&s] { s.choiceLists = std::make_unique<Effect::ResourceChoiceLists>(**s.resources); },
+        [&s] { s.choiceLists.reset(); });
     steps.add(
         "effect service",
         [&s] {
@@ -466,8 +478,10 @@ void addSteps(LifeCycle& steps, State& s)
             Plugin::ScriptEffectLookup::install(
                 [registry](const std::wstring& name) { return registry->createEffect(name); });
             Edit::EffectManager::installOperations();
+            s.wipeMasks = std::make_unique<Effect::WipeMaskHooks>(**s.effects);
         },
         [&s] {
+            s.wipeMasks.reset();
             Edit::EffectOperations::install({});
             Plugin::ScriptEffectLookup::install({});
             s.effects.reset();
@@ -518,6 +532,9 @@ void addSteps(LifeCycle& steps, State& s)
             s.audioWorker = std::make_unique<Render::RenderAudioWorker>(
                 edit, [caches] { caches->audioCache.clearSceneEntries(); });
             s.playback = std::make_unique<Render::RenderVideoPlayback>(*s.videoWorker);
+            Render::RenderAudioWorker* mixer = s.audioWorker.get();
+            Effect::WaveformInput::setSceneAudio(
+                [mixer](Edit::Scene& scene, int32_t frame) { return mixer->requestSceneAudioBuffer(scene, frame); });
             Render::MoviePlayerService::Settings player;
             player.store = &Setting::SettingService::getMainStore();
             player.status = [](const wchar_t* text, const wchar_t* detail, double progress) {
@@ -543,6 +560,7 @@ void addSteps(LifeCycle& steps, State& s)
             s.frames->target.reset();
             Dialog::setPlaybackStopper({});
             (*s.edit)->playbackStopper = nullptr;
+            Effect::WaveformInput::setSceneAudio({});
             s.player.reset();
             s.playback.reset();
             s.audioWorker.reset();
