@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
@@ -48,8 +50,14 @@ protected:
         Window::WindowMouseService::instance().reset();
         store.getValue("Window", "w").text = "800";
         store.getValue("Window", "h").text = "600";
-        service = std::make_unique<Window::WindowService>(store, style);
+        Window::WindowService::Hooks hooks;
+        hooks.shortcutKey = [this](int key) {
+            keys.push_back(key & 0xff);
+            return true;
+        };
+        service = std::make_unique<Window::WindowService>(store, style, hooks);
         hosted = new QWidget;
+        hosted->setFocusPolicy(Qt::StrongFocus);
     }
     ~WidgetPanes() override
     {
@@ -86,6 +94,7 @@ protected:
     std::unique_ptr<WidgetPane> pane;
     QPointer<QWidget> hosted;
     int rebuilt = 0;
+    std::vector<int> keys; // the keys that reached the shortcut table
 };
 
 TEST_F(WidgetPanes, TheWidgetCoversThePaneAndHidesWithIt)
@@ -133,6 +142,27 @@ TEST_F(WidgetPanes, TheWidgetFollowsThePaneOutAndBackAndOutlivesEachRebuild)
     ASSERT_FALSE(hosted.isNull());
     EXPECT_EQ(hosted->parentWidget(), nullptr);
     EXPECT_TRUE(hosted->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+// The shortcut table's keys (Tab among them) pressed while the hosted widget has the focus
+// reach the table, never moving the focus instead.
+TEST_F(WidgetPanes, KeysTheWidgetLeavesReachTheShortcutTable)
+{
+    build();
+    service->updateLayout();
+    const struct {
+        Qt::Key key;
+        int code;
+    } cases[] = { { Qt::Key_Tab, 0x09 }, { Qt::Key_Space, 0x20 }, { Qt::Key_D, 0x44 } };
+    for (const auto& entry : cases) {
+        keys.clear();
+        QTest::keyClick(hosted.data(), entry.key);
+        EXPECT_EQ(keys, std::vector<int> { entry.code }) << entry.code;
+    }
 }
 
 } // namespace
