@@ -16,8 +16,9 @@ class EditCommand;
 class EditService;
 } // namespace Edit
 namespace Plugin {
+class InputService;
 class OutputService;
-}
+} // namespace Plugin
 namespace Render {
 class MoviePlayerService;
 }
@@ -37,6 +38,7 @@ struct MenuContext {
     Edit::EditService* edit = nullptr;
     Edit::EditCommand* commands = nullptr;
     Plugin::OutputService* output = nullptr;
+    Plugin::InputService* input = nullptr; // null: its settings dialog stays greyed
     Render::MoviePlayerService* player = nullptr;
     Setting::SettingService* settings = nullptr;
     Window::WindowService* windows = nullptr; // the panes; null: none
@@ -71,6 +73,8 @@ protected:
     // A sub-menu appended to parent, its label through the menu table.
     Window::MenuNode& insertSubMenu(Window::MenuNode& parent, const std::wstring& label);
     void setEnable(const Item& item, std::function<bool()> condition);
+    // The label as shown: through the menu table while a language file is active.
+    static std::wstring shownLabel(const std::wstring& label);
     void setCheck(const Item& item, std::function<bool()> condition);
 
     MenuContext context_;

@@ -637,6 +637,7 @@ void addSteps(LifeCycle& steps, State& s)
             context.edit = &**s.edit;
             context.commands = s.commands.get();
             context.output = &**s.output;
+            context.input = s.input.get();
             context.player = s.player.get();
             context.settings = &settingsOf(s);
             context.windows = &**s.windows;

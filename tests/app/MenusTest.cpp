@@ -2,6 +2,7 @@
 // keys, enable rules and check marks, and their rebuild after a language switch.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -274,8 +275,11 @@ TEST(Menus, OtherAndSettingsMenus)
     run.menus.refresh();
     const MenuNode& settings = run.menu(WindowMenuManager::settings);
     ASSERT_EQ(settings.items.size(), 16u);
+    // The items whose dialogs are part of the program and whose services this run has
+    // (no input service and no settings service here) are offered; the others are greyed.
+    const std::set<size_t> offered = { 0, 12, 13 };
     for (size_t i = 0; i < 14; ++i)
-        EXPECT_FALSE(settings.items[i].enabled) << System::toNarrow(settings.items[i].label);
+        EXPECT_EQ(settings.items[i].enabled, offered.count(i) != 0) << System::toNarrow(settings.items[i].label);
     EXPECT_TRUE(settings.items[14].separator);
     EXPECT_EQ(settings.items[15].label, L"プラグイン設定");
     EXPECT_FALSE(settings.items[15].enabled);
