@@ -64,6 +64,7 @@
 #include "render/RenderVideoWorker.h"
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptService.h"
+#include "ui/dialogs/ShellDialogs.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
 #include "ui/settings/SettingPane.h"
@@ -127,6 +128,7 @@ struct State {
     std::unique_ptr<Plugin::InputService> input;
     std::shared_ptr<LateFrameSource> frames = std::make_shared<LateFrameSource>();
     HoldPtr<Plugin::OutputService> output;
+    std::unique_ptr<Dialog::ShellDialogs> dialogs;
     HoldPtr<Plugin::ScriptService> scripts;
     std::unique_ptr<Plugin::ScriptModuleService> scriptModules;
     HoldPtr<Cache::CacheService> caches;
@@ -184,8 +186,8 @@ Plugin::OutputFile::SceneFormat currentSceneFormat(Edit::EditService& edit)
 void buildTimeline(State& s)
 {
     s.timeline.reset();
-    s.timeline = std::make_unique<Component::EditComponent>(
-        **s.windows, **s.edit, settingsOf(s).styleConf, Setting::SettingService::getMainStore(), s.ui.get());
+    s.timeline = std::make_unique<Component::EditComponent>(**s.windows, **s.edit, settingsOf(s).styleConf,
+        Setting::SettingService::getMainStore(), &s.dialogs->commandDialogs());
     Component::EditComponent& pane = *s.timeline;
     pane.recreate = [&s] {
         buildTimeline(s);
@@ -416,6 +418,18 @@ void addSteps(LifeCycle& steps, State& s)
         },
         [&s] { s.output.reset(); });
     steps.add(
+        "shell dialogs",
+        [&s] {
+            Dialog::ShellDialogs::Services services;
+            services.host.service = &**s.windows;
+            services.host.owner = static_cast<QWidget*>((*s.windows)->mainWindow().nativeHandle());
+            services.showError = [](const std::wstring& text) { Dialog::showError(text); };
+            services.askOkCancel = [](const std::wstring& text) { return Dialog::showConfirm(text, false); };
+            s.dialogs = std::make_unique<Dialog::ShellDialogs>(std::move(services));
+            s.dialogs->installOutputDialogs(**s.output);
+        },
+        [&s] { s.dialogs.reset(); });
+    steps.add(
         "script service",
         [&s] {
             s.scripts = std::make_unique<System::Singleton<Plugin::ScriptService>::Hold>();
@@ -506,7 +520,7 @@ void addSteps(LifeCycle& steps, State& s)
                 if (auto* caches = System::Singleton<Cache::CacheService>::findInstance())
                     caches->imageCache.clearSceneEntries();
             };
-            s.commands = std::make_unique<Edit::EditCommand>(edit, s.ui.get());
+            s.commands = std::make_unique<Edit::EditCommand>(edit, &s.dialogs->commandDialogs());
         },
         [&s] {
             s.commands.reset();
@@ -593,7 +607,7 @@ void addSteps(LifeCycle& steps, State& s)
             Component::SettingPane::Services services(**s.windows, **s.edit, &**s.events, settingsOf(s).styleConf);
             services.calculator = Component::SettingPane::scriptCalculator(**s.scripts);
             services.shortcuts = s.shortcuts.get();
-            services.dialogs = s.ui.get();
+            services.dialogs = &s.dialogs->commandDialogs();
             s.settingPane = std::make_unique<Component::SettingPane>(std::move(services));
         },
         [&s] { s.settingPane.reset(); });
