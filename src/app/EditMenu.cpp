@@ -190,7 +190,7 @@ void EditMenu::build()
             [edit, setting] { edit->moveCursorByTimeText((edit->*setting).get(), -1); });
     }
     insertSeparator(move);
-    unavailable(move, L"指定時間に移動", 0);
+    add(move, L"指定時間に移動", 0, [commands] { commands->moveCursorToTime(); });
     insertSeparator(root);
 
     add(
@@ -221,8 +221,16 @@ void EditMenu::build()
     add(
         root, L"オブジェクトを切り出し", 0x4054, [commands] { commands->trimObject(); },
         [hasTargets, rangeSet] { return hasTargets() && rangeSet(); });
-    unavailable(root, L"オブジェクトの長さを変更", 0);
-    unavailable(root, L"オブジェクト名を変更", 0x71);
+    add(
+        root, L"オブジェクトの長さを変更", 0, [commands] { commands->changeObjectLength(); }, hasTargets);
+    add(
+        root, L"オブジェクト名を変更", 0x71,
+        [this, commands] {
+            auto list = targets();
+            if (list.size() == 1)
+                commands->renameObject(list.front());
+        },
+        hasTargets);
     add(
         root, L"オブジェクトの表示・非表示", 0,
         [this, commands] {
@@ -239,10 +247,23 @@ void EditMenu::build()
         root, L"選択範囲を切り取りして詰める", 0x202E, [commands] { commands->selectRangeAndCutObject(true); },
         rangeSet);
     insertSeparator(root);
-    // The frame goes to the clipboard through the preview's render, which is not part of
-    // the main window yet.
-    unavailable(root, L"クリップボードにイメージをコピー", 0);
-    unavailable(root, L"クリップボードにイメージをコピー(背景透過)", 0);
+    // The frame goes to the clipboard through the preview pane's render.
+    auto copyFrame = context_.copyFrame;
+    auto hasPreview = [copyFrame] { return bool(copyFrame); };
+    add(
+        root, L"クリップボードにイメージをコピー", 0,
+        [copyFrame] {
+            if (copyFrame)
+                copyFrame(false);
+        },
+        hasPreview);
+    add(
+        root, L"クリップボードにイメージをコピー(背景透過)", 0,
+        [copyFrame] {
+            if (copyFrame)
+                copyFrame(true);
+        },
+        hasPreview);
     insertSeparator(root);
     add(
         root, L"オブジェクトの中間点を追加", 0x50, [commands, cursor] { commands->createSection(cursor()); },

@@ -44,6 +44,9 @@ struct MenuContext {
     Window::WindowService* windows = nullptr; // the panes; null: none
     // The timeline pane as it is now (rebuilt when it docks or floats); null: none.
     std::function<Component::EditComponent*()> timeline;
+    // Copies the preview pane's frame to the clipboard (with its alpha or opaque); empty:
+    // no preview pane.
+    std::function<void(bool withAlpha)> copyFrame;
     // Asks the main window to close (its close handling asks to save first).
     std::function<void()> closeMainWindow;
 };

@@ -656,6 +656,10 @@ void addSteps(LifeCycle& steps, State& s)
             context.settings = &settingsOf(s);
             context.windows = &**s.windows;
             context.timeline = [&s] { return s.timeline.get(); };
+            context.copyFrame = [&s](bool withAlpha) {
+                if (s.previewPanes)
+                    s.previewPanes->preview().copyFrameToClipboard(withAlpha);
+            };
             context.closeMainWindow = [] {
                 Platform::Gui::MainLoop::post([] {
                     if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
