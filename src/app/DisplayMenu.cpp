@@ -2,10 +2,13 @@
 
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
+#include "edit/FrameZoom.h"
+#include "edit/Scene.h"
 #include "foundation/Log.h"
 #include "foundation/SettingService.h"
 #include "foundation/StringHelper.h"
 #include "render/MoviePlayerService.h"
+#include "ui/timeline/EditComponent.h"
 #include "window/WindowClient.h"
 #include "window/WindowService.h"
 
@@ -94,11 +97,29 @@ void DisplayMenu::build()
     setEnable(insertCommand(previewZoom, L"ズームイン", 0x6B, [] {}), [] { return false; });
     setEnable(insertCommand(previewZoom, L"ズームアウト", 0x6D, [] {}), [] { return false; });
     Window::MenuNode& layerZoom = insertSubMenu(root, L"レイヤー編集の拡大表示");
-    setEnable(insertCommand(layerZoom, L"ズームイン(レイヤー)", 0xDE, [] {}), [] { return false; });
-    setEnable(insertCommand(layerZoom, L"ズームアウト(レイヤー)", 0xDC, [] {}), [] { return false; });
+    auto timeline = context_.timeline;
+    Edit::EditService* edit = context_.edit;
+    auto hasTimeline = [timeline] { return timeline && timeline(); };
+    auto zoomStep = [timeline, edit](int n) {
+        Component::EditComponent* pane = timeline ? timeline() : nullptr;
+        if (!pane)
+            return;
+        // The cursor frame keeps its place on screen.
+        auto scene = edit ? edit->currentScene() : nullptr;
+        const int cursor = scene ? scene->cursorFrame : 0;
+        pane->view().setFrameZoom(Edit::FrameZoom::step(pane->view().zoom(), n), cursor, false);
+    };
+    auto heightStep = [timeline](int n) {
+        if (Component::EditComponent* pane = timeline ? timeline() : nullptr)
+            pane->view().stepLayerHeight(n);
+    };
+    setEnable(insertCommand(layerZoom, L"ズームイン(レイヤー)", 0xDE, [zoomStep] { zoomStep(1); }), hasTimeline);
+    setEnable(insertCommand(layerZoom, L"ズームアウト(レイヤー)", 0xDC, [zoomStep] { zoomStep(-1); }), hasTimeline);
     insertSeparator(layerZoom);
-    setEnable(insertCommand(layerZoom, L"レイヤーの縦幅を大きく", 0x40DE, [] {}), [] { return false; });
-    setEnable(insertCommand(layerZoom, L"レイヤーの縦幅を小さく", 0x40DC, [] {}), [] { return false; });
+    setEnable(
+        insertCommand(layerZoom, L"レイヤーの縦幅を大きく", 0x40DE, [heightStep] { heightStep(1); }), hasTimeline);
+    setEnable(
+        insertCommand(layerZoom, L"レイヤーの縦幅を小さく", 0x40DC, [heightStep] { heightStep(-1); }), hasTimeline);
     insertSeparator(root);
 
     setEnable(insertCommand(root, L"グリッド(BPM)の表示", 0, [] {}), [] { return false; });

@@ -11,6 +11,9 @@
 #include "effect/core/EffectBase.h"
 #include "foundation/EventService.h"
 #include "foundation/Singleton.h"
+#include "ui/timeline/EditComponent.h"
+#include "ui/timeline/EditLayerObjectControl.h"
+#include "ui/timeline/ObjectArea.h"
 
 namespace Menu {
 
@@ -187,7 +190,7 @@ void EditMenu::build()
             [edit, setting] { edit->moveCursorByTimeText((edit->*setting).get(), -1); });
     }
     insertSeparator(move);
-    unavailable(move, L"指定時間に移動", 0);
+    add(move, L"指定時間に移動", 0, [commands] { commands->moveCursorToTime(); });
     insertSeparator(root);
 
     add(
@@ -218,8 +221,16 @@ void EditMenu::build()
     add(
         root, L"オブジェクトを切り出し", 0x4054, [commands] { commands->trimObject(); },
         [hasTargets, rangeSet] { return hasTargets() && rangeSet(); });
-    unavailable(root, L"オブジェクトの長さを変更", 0);
-    unavailable(root, L"オブジェクト名を変更", 0x71);
+    add(
+        root, L"オブジェクトの長さを変更", 0, [commands] { commands->changeObjectLength(); }, hasTargets);
+    add(
+        root, L"オブジェクト名を変更", 0x71,
+        [this, commands] {
+            auto list = targets();
+            if (list.size() == 1)
+                commands->renameObject(list.front());
+        },
+        hasTargets);
     add(
         root, L"オブジェクトの表示・非表示", 0,
         [this, commands] {
@@ -236,10 +247,23 @@ void EditMenu::build()
         root, L"選択範囲を切り取りして詰める", 0x202E, [commands] { commands->selectRangeAndCutObject(true); },
         rangeSet);
     insertSeparator(root);
-    // The frame goes to the clipboard through the preview's render, which is not part of
-    // the main window yet.
-    unavailable(root, L"クリップボードにイメージをコピー", 0);
-    unavailable(root, L"クリップボードにイメージをコピー(背景透過)", 0);
+    // The frame goes to the clipboard through the preview pane's render.
+    auto copyFrame = context_.copyFrame;
+    auto hasPreview = [copyFrame] { return bool(copyFrame); };
+    add(
+        root, L"クリップボードにイメージをコピー", 0,
+        [copyFrame] {
+            if (copyFrame)
+                copyFrame(false);
+        },
+        hasPreview);
+    add(
+        root, L"クリップボードにイメージをコピー(背景透過)", 0,
+        [copyFrame] {
+            if (copyFrame)
+                copyFrame(true);
+        },
+        hasPreview);
     insertSeparator(root);
     add(
         root, L"オブジェクトの中間点を追加", 0x50, [commands, cursor] { commands->createSection(cursor()); },
@@ -290,9 +314,20 @@ void EditMenu::build()
     add(
         range, L"フレーム範囲選択を解除", 0, [this] { clearRange(); }, rangeSet);
     Window::MenuNode& many = insertSubMenu(root, L"オブジェクト複数選択");
-    unavailable(many, L"全てのオブジェクトを選択", 0);
-    unavailable(many, L"現在のフレーム以降に開始するオブジェクトを選択", 0);
-    unavailable(many, L"現在のフレーム以前に終了するオブジェクトを選択", 0);
+    // The timeline's object area selects: it knows the layers shown and the cursor.
+    auto timeline = context_.timeline;
+    auto hasTimeline = [timeline] { return timeline && timeline(); };
+    auto select = [timeline](void (Component::ObjectArea::*how)()) {
+        return [timeline, how] {
+            if (Component::EditComponent* pane = timeline ? timeline() : nullptr)
+                (pane->objectArea().area().*how)();
+        };
+    };
+    add(many, L"全てのオブジェクトを選択", 0, select(&Component::ObjectArea::selectAllObjects), hasTimeline);
+    add(many, L"現在のフレーム以降に開始するオブジェクトを選択", 0,
+        select(&Component::ObjectArea::selectObjectsAfterFrame), hasTimeline);
+    add(many, L"現在のフレーム以前に終了するオブジェクトを選択", 0,
+        select(&Component::ObjectArea::selectObjectsBeforeFrame), hasTimeline);
     insertSeparator(root);
     add(root, L"現在のフレームのオブジェクトを選択", 0x09, [this] { focusObjectAtCursor(); });
     add(root, L"次のオブジェクトを選択", 0xBE, [this] { stepFocusObject(1); });

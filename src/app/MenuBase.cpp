@@ -5,10 +5,7 @@
 
 namespace Menu {
 
-namespace {
-
-// The label as shown: through the menu table while a language file is active.
-std::wstring shownLabel(const std::wstring& label)
+std::wstring MenuBase::shownLabel(const std::wstring& label)
 {
     auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
     if (translate && Translate::TranslateService::isActive())
@@ -16,8 +13,6 @@ std::wstring shownLabel(const std::wstring& label)
             return found;
     return label;
 }
-
-} // namespace
 
 MenuBase::Item MenuBase::insertItem(Window::MenuNode& node, const std::wstring& label, std::function<void()> action)
 {

@@ -8,13 +8,17 @@
 
 #include "window/WindowMenuManager.h"
 
+namespace Component {
+class EditComponent;
+}
 namespace Edit {
 class EditCommand;
 class EditService;
 } // namespace Edit
 namespace Plugin {
+class InputService;
 class OutputService;
-}
+} // namespace Plugin
 namespace Render {
 class MoviePlayerService;
 }
@@ -34,9 +38,15 @@ struct MenuContext {
     Edit::EditService* edit = nullptr;
     Edit::EditCommand* commands = nullptr;
     Plugin::OutputService* output = nullptr;
+    Plugin::InputService* input = nullptr; // null: its settings dialog stays greyed
     Render::MoviePlayerService* player = nullptr;
     Setting::SettingService* settings = nullptr;
     Window::WindowService* windows = nullptr; // the panes; null: none
+    // The timeline pane as it is now (rebuilt when it docks or floats); null: none.
+    std::function<Component::EditComponent*()> timeline;
+    // Copies the preview pane's frame to the clipboard (with its alpha or opaque); empty:
+    // no preview pane.
+    std::function<void(bool withAlpha)> copyFrame;
     // Asks the main window to close (its close handling asks to save first).
     std::function<void()> closeMainWindow;
 };
@@ -66,6 +76,8 @@ protected:
     // A sub-menu appended to parent, its label through the menu table.
     Window::MenuNode& insertSubMenu(Window::MenuNode& parent, const std::wstring& label);
     void setEnable(const Item& item, std::function<bool()> condition);
+    // The label as shown: through the menu table while a language file is active.
+    static std::wstring shownLabel(const std::wstring& label);
     void setCheck(const Item& item, std::function<bool()> condition);
 
     MenuContext context_;

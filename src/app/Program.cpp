@@ -16,7 +16,11 @@
 #include "app/StatusComponent.h"
 #include "builtin/BuiltinEffects.h"
 #include "builtin/MediaFileAccess.h"
+#include "builtin/ModelFileInput.h"
+#include "builtin/ResourceChoiceLists.h"
 #include "builtin/ScriptRegistration.h"
+#include "builtin/WaveformInput.h"
+#include "builtin/WipeMaskHooks.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
@@ -60,8 +64,18 @@
 #include "render/RenderVideoWorker.h"
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptService.h"
+#include "ui/dialogs/ShellDialogs.h"
+#include "ui/preview/PreviewEditComponent.h"
+#include "ui/preview/PreviewPanes.h"
+#include "ui/settings/SettingPane.h"
+#include "ui/timeline/EditComponent.h"
+#include "ui/timeline/EditLayerHeaderControl.h"
+#include "ui/timeline/LayerHeader.h"
+#include "ui/timeline/LayerSettingComponent.h"
+#include "ui/timeline/ObjectListComponent.h"
 #include "window/ShortcutTable.h"
 #include "window/TrayNotice.h"
+#include "window/WidgetPane.h"
 #include "window/WindowFooter.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
@@ -114,10 +128,13 @@ struct State {
     std::unique_ptr<Plugin::InputService> input;
     std::shared_ptr<LateFrameSource> frames = std::make_shared<LateFrameSource>();
     HoldPtr<Plugin::OutputService> output;
+    std::unique_ptr<Dialog::ShellDialogs> dialogs;
     HoldPtr<Plugin::ScriptService> scripts;
     std::unique_ptr<Plugin::ScriptModuleService> scriptModules;
     HoldPtr<Cache::CacheService> caches;
+    std::unique_ptr<Effect::ResourceChoiceLists> choiceLists;
     HoldPtr<Effect::EffectService> effects;
+    std::unique_ptr<Effect::WipeMaskHooks> wipeMasks;
     HoldPtr<Undo::UndoService> undo;
     std::unique_ptr<ShellUi> ui;
     HoldPtr<Edit::EditService> edit;
@@ -126,7 +143,16 @@ struct State {
     std::unique_ptr<Render::RenderVideoPlayback> playback;
     std::unique_ptr<Render::RenderAudioWorker> audioWorker;
     std::unique_ptr<Render::MoviePlayerService> player;
+    std::shared_ptr<Preview::AnchorList> anchors;
+    std::unique_ptr<Component::EditComponent> timeline;
     HoldPtr<Component::StatusComponent> status;
+    std::unique_ptr<Component::SettingPane> settingPane;
+    std::unique_ptr<Component::PreviewPanes> previewPanes;
+    std::unique_ptr<Window::WidgetPane> previewPane;
+    std::unique_ptr<Window::WidgetPane> scenePreviewPane;
+    std::unique_ptr<Component::LayerSettingComponent> layerSetting;
+    std::unique_ptr<Window::WidgetPane> sceneListPane;
+    std::unique_ptr<Component::ObjectListComponent> objectList;
     std::unique_ptr<Menu::MenuSet> menus;
     std::unique_ptr<SessionMarker> session;
     bool restart = false;
@@ -154,6 +180,62 @@ Plugin::OutputFile::SceneFormat currentSceneFormat(Edit::EditService& edit)
         format.cursorFrame = scene->cursorFrame;
     }
     return format;
+}
+
+// The timeline pane, built again (docked or floating) when its placement kind changes.
+void buildTimeline(State& s)
+{
+    s.timeline.reset();
+    s.timeline = std::make_unique<Component::EditComponent>(**s.windows, **s.edit, settingsOf(s).styleConf,
+        Setting::SettingService::getMainStore(), &s.dialogs->commandDialogs());
+    Component::EditComponent& pane = *s.timeline;
+    pane.recreate = [&s] {
+        buildTimeline(s);
+        (*s.windows)->updateLayout();
+        s.timeline->view().refreshScene();
+        return true;
+    };
+    pane.layerHeader().header().showLayerSetting = [&s] {
+        if (s.layerSetting)
+            (*s.windows)->showWindowClient(*s.layerSetting);
+    };
+}
+
+void buildLayerSetting(State& s)
+{
+    s.layerSetting.reset();
+    s.layerSetting = std::make_unique<Component::LayerSettingComponent>(
+        **s.windows, **s.edit, settingsOf(s).styleConf, Setting::SettingService::getMainStore());
+    s.layerSetting->recreate = [&s] {
+        buildLayerSetting(s);
+        s.layerSetting->refreshTarget(true);
+        return true;
+    };
+}
+
+void buildObjectList(State& s)
+{
+    s.objectList.reset();
+    s.objectList = std::make_unique<Component::ObjectListComponent>(
+        **s.windows, **s.edit, settingsOf(s).styleConf, Setting::SettingService::getMainStore());
+    s.objectList->recreate = [&s] {
+        buildObjectList(s);
+        s.objectList->rebuildList();
+        return true;
+    };
+}
+
+// A pane around one of the preview panes' widgets; rebuilt in place when it docks or floats.
+void buildWidgetPane(State& s, std::unique_ptr<Window::WidgetPane> State::*slot, const wchar_t* title,
+    const char* section, Window::WindowClient::Placement placement, QWidget* (Component::PreviewPanes::*widget)() const)
+{
+    (s.*slot).reset();
+    s.*slot = std::make_unique<Window::WidgetPane>(
+        **s.windows, title, section, placement, Window::WindowClient::floatable, ((*s.previewPanes).*widget)());
+    (s.*slot)->recreate = [&s, slot, title, section, placement, widget] {
+        buildWidgetPane(s, slot, title, section, placement, widget);
+        return true;
+    };
 }
 
 void addSteps(LifeCycle& steps, State& s)
@@ -336,6 +418,18 @@ void addSteps(LifeCycle& steps, State& s)
         },
         [&s] { s.output.reset(); });
     steps.add(
+        "shell dialogs",
+        [&s] {
+            Dialog::ShellDialogs::Services services;
+            services.host.service = &**s.windows;
+            services.host.owner = static_cast<QWidget*>((*s.windows)->mainWindow().nativeHandle());
+            services.showError = [](const std::wstring& text) { Dialog::showError(text); };
+            services.askOkCancel = [](const std::wstring& text) { return Dialog::showConfirm(text, false); };
+            s.dialogs = std::make_unique<Dialog::ShellDialogs>(std::move(services));
+            s.dialogs->installOutputDialogs(**s.output);
+        },
+        [&s] { s.dialogs.reset(); });
+    steps.add(
         "script service",
         [&s] {
             s.scripts = std::make_unique<System::Singleton<Plugin::ScriptService>::Hold>();
@@ -364,11 +458,17 @@ void addSteps(LifeCycle& steps, State& s)
             s.caches = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(
                 std::make_shared<Plugin::InputServiceAccess>(*s.input), Setting::SettingService::getMainStore());
             Effect::MediaFileAccess::install(**s.caches);
+            Plugin::InputService* input = s.input.get();
+            (*s.caches)->modelCache.setModelReader(Effect::ModelFileInput::modelReader(
+                [input](const std::wstring& extension) { return input->isImageExtension(extension); }));
         },
         [&s] {
             Effect::MediaFileAccess::remove();
             s.caches.reset();
         });
+    steps.add(
+        "drawing choice lists", [&s] { s.choiceLists = std::make_unique<Effect::ResourceChoiceLists>(**s.resources); },
+        [&s] { s.choiceLists.reset(); });
     steps.add(
         "effect service",
         [&s] {
@@ -392,8 +492,10 @@ void addSteps(LifeCycle& steps, State& s)
             Plugin::ScriptEffectLookup::install(
                 [registry](const std::wstring& name) { return registry->createEffect(name); });
             Edit::EffectManager::installOperations();
+            s.wipeMasks = std::make_unique<Effect::WipeMaskHooks>(**s.effects);
         },
         [&s] {
+            s.wipeMasks.reset();
             Edit::EffectOperations::install({});
             Plugin::ScriptEffectLookup::install({});
             s.effects.reset();
@@ -418,7 +520,7 @@ void addSteps(LifeCycle& steps, State& s)
                 if (auto* caches = System::Singleton<Cache::CacheService>::findInstance())
                     caches->imageCache.clearSceneEntries();
             };
-            s.commands = std::make_unique<Edit::EditCommand>(edit, s.ui.get());
+            s.commands = std::make_unique<Edit::EditCommand>(edit, &s.dialogs->commandDialogs());
         },
         [&s] {
             s.commands.reset();
@@ -437,10 +539,16 @@ void addSteps(LifeCycle& steps, State& s)
             video.vramCache = &(*s.caches)->vramCache;
             Cache::CacheService* caches = &**s.caches;
             video.dropSceneImages = [caches] { caches->imageCache.clearSceneEntries(); };
+            // The preview's still renders fill the anchor list the preview pane draws.
+            s.anchors = Component::PreviewPanes::createAnchorList(edit);
+            video.anchorList = s.anchors;
             s.videoWorker = std::make_unique<Render::RenderVideoWorker>(edit, std::move(video));
             s.audioWorker = std::make_unique<Render::RenderAudioWorker>(
                 edit, [caches] { caches->audioCache.clearSceneEntries(); });
             s.playback = std::make_unique<Render::RenderVideoPlayback>(*s.videoWorker);
+            Render::RenderAudioWorker* mixer = s.audioWorker.get();
+            Effect::WaveformInput::setSceneAudio(
+                [mixer](Edit::Scene& scene, int32_t frame) { return mixer->requestSceneAudioBuffer(scene, frame); });
             Render::MoviePlayerService::Settings player;
             player.store = &Setting::SettingService::getMainStore();
             player.status = [](const wchar_t* text, const wchar_t* detail, double progress) {
@@ -466,11 +574,15 @@ void addSteps(LifeCycle& steps, State& s)
             s.frames->target.reset();
             Dialog::setPlaybackStopper({});
             (*s.edit)->playbackStopper = nullptr;
+            Effect::WaveformInput::setSceneAudio({});
             s.player.reset();
             s.playback.reset();
             s.audioWorker.reset();
             s.videoWorker.reset();
+            s.anchors.reset();
         });
+    steps.add(
+        "timeline pane", [&s] { buildTimeline(s); }, [&s] { s.timeline.reset(); });
     steps.add(
         "status bar",
         [&s] {
@@ -490,6 +602,47 @@ void addSteps(LifeCycle& steps, State& s)
         },
         [&s] { s.status.reset(); });
     steps.add(
+        "object setting pane",
+        [&s] {
+            Component::SettingPane::Services services(**s.windows, **s.edit, &**s.events, settingsOf(s).styleConf);
+            services.calculator = Component::SettingPane::scriptCalculator(**s.scripts);
+            services.shortcuts = s.shortcuts.get();
+            services.dialogs = &s.dialogs->commandDialogs();
+            s.settingPane = std::make_unique<Component::SettingPane>(std::move(services));
+        },
+        [&s] { s.settingPane.reset(); });
+    steps.add(
+        "preview panes",
+        [&s] {
+            Media::XAudio2Service* sound = &**s.sound;
+            Plugin::ModuleService* modules = &**s.modules;
+            s.previewPanes = std::make_unique<Component::PreviewPanes>(
+                Component::PreviewServices { **s.edit, **s.events, *s.videoWorker, s.audioWorker.get(), s.player.get(),
+                    s.anchors, &Setting::SettingService::getMainStore(), &settingsOf(s).styleConf,
+                    &settingsOf(s).system.systemConf, [sound](int volume) { sound->setVolume(volume); },
+                    [modules](const std::vector<std::wstring>& paths) { modules->requestInstall(paths); } });
+            buildWidgetPane(s, &State::previewPane, L"プレビュー編集", "Window.preview",
+                { 0, 0, 0.75f, 0.55f, Window::DockedPane::centre, true }, &Component::PreviewPanes::previewWidget);
+            buildWidgetPane(s, &State::scenePreviewPane, L"シーンプレビュー", "Window.scene.preview",
+                { 0, 0, 0.25f, 0.3f, Window::DockedPane::left, false }, &Component::PreviewPanes::scenePreviewWidget);
+        },
+        [&s] {
+            s.scenePreviewPane.reset();
+            s.previewPane.reset();
+            s.previewPanes.reset();
+        });
+    steps.add(
+        "layer setting pane", [&s] { buildLayerSetting(s); }, [&s] { s.layerSetting.reset(); });
+    steps.add(
+        "scene list pane",
+        [&s] {
+            buildWidgetPane(s, &State::sceneListPane, L"シーン一覧", "Window.scene.list",
+                { 0, 0.3f, 0.25f, 1, Window::DockedPane::left, false }, &Component::PreviewPanes::sceneListWidget);
+        },
+        [&s] { s.sceneListPane.reset(); });
+    steps.add(
+        "object list pane", [&s] { buildObjectList(s); }, [&s] { s.objectList.reset(); });
+    steps.add(
         "menus",
         [&s] {
             Menu::MenuContext context;
@@ -498,9 +651,15 @@ void addSteps(LifeCycle& steps, State& s)
             context.edit = &**s.edit;
             context.commands = s.commands.get();
             context.output = &**s.output;
+            context.input = s.input.get();
             context.player = s.player.get();
             context.settings = &settingsOf(s);
             context.windows = &**s.windows;
+            context.timeline = [&s] { return s.timeline.get(); };
+            context.copyFrame = [&s](bool withAlpha) {
+                if (s.previewPanes)
+                    s.previewPanes->preview().copyFrameToClipboard(withAlpha);
+            };
             context.closeMainWindow = [] {
                 Platform::Gui::MainLoop::post([] {
                     if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
@@ -536,6 +695,7 @@ void addSteps(LifeCycle& steps, State& s)
     steps.add("module trust file", [&s] { (*s.modules)->saveTrustFile(); });
     steps.add("layout", [&s] {
         (*s.windows)->updateLayout();
+        s.timeline->view().refreshScene();
         (*s.windows)->footer().setStatus(L"");
         System::Log::info("main", "main window opened");
     });

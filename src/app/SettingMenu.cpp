@@ -1,19 +1,85 @@
 #include "app/SettingMenu.h"
 
+#include "foundation/Logger.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "foundation/TranslateService.h"
+#include "platform/gui/Surface.h"
+#include "ui/dialogs/GeneralSettingDialog.h"
+#include "ui/dialogs/InputPluginDialog.h"
+#include "ui/dialogs/LanguageDialog.h"
+#include "ui/dialogs/LogSettingDialog.h"
+#include "ui/dialogs/ShortcutKeyDialog.h"
+#include "window/WindowService.h"
+
 namespace Menu {
 
 void SettingMenu::build()
 {
     Window::MenuNode& root = menu();
-    // Each item opens a dialog built with the dialog framework, which is not part of the
-    // program yet: they are registered as commands (so that keys can be given to them)
-    // and stay greyed until their dialogs exist.
-    const wchar_t* const labels[] = { L"ショートカットキーの設定", L"オブジェクト追加メニューの設定",
-        L"トラックバー移動メニューの設定", L"時間制御メニューの設定", L"プリセット色メニューの設定",
-        L"フォントメニューの設定", L"入力プラグインの設定", L"バックアップ履歴の設定", L"キャッシュサイズの設定",
-        L"ファイル出力の設定", L"共通操作の設定", L"画面の設定", L"ログの設定", L"言語の設定" };
-    for (const wchar_t* label : labels)
-        setEnable(insertCommand(root, label, 0, [] {}), [] { return false; });
+    const MenuContext context = context_;
+    // The dialogs are owned by the main window, whose other windows they disable.
+    auto host = [context] {
+        Dialog::DialogHost host;
+        host.service = context.windows;
+        if (context.windows)
+            host.owner = static_cast<QWidget*>(context.windows->mainWindow().nativeHandle());
+        return host;
+    };
+    // Each item runs its dialog: built on the stack with the item's label as its title,
+    // run modally, its result applied on OK. An item whose dialog needs a service the
+    // program was started without stays greyed.
+    struct Entry {
+        const wchar_t* label;
+        std::function<void(const std::wstring& title)> run;
+    };
+    const Entry entries[] = {
+        { L"ショートカットキーの設定",
+            context.shortcuts ? std::function<void(const std::wstring&)>(
+                [context, host](const std::wstring&) { Dialog::ShortcutKeyDialog(*context.shortcuts).build(host()); })
+                              : nullptr },
+        { L"オブジェクト追加メニューの設定", nullptr },
+        { L"トラックバー移動メニューの設定", nullptr },
+        { L"時間制御メニューの設定", nullptr },
+        { L"プリセット色メニューの設定", nullptr },
+        { L"フォントメニューの設定", nullptr },
+        { L"入力プラグインの設定",
+            context.input ? std::function<void(const std::wstring&)>([context, host](const std::wstring& title) {
+                Dialog::InputPluginDialog(title, *context.input).build(host());
+            })
+                          : nullptr },
+        { L"バックアップ履歴の設定", nullptr },
+        { L"キャッシュサイズの設定", nullptr },
+        { L"ファイル出力の設定", nullptr },
+        { L"共通操作の設定",
+            context.edit && context.settings
+                ? std::function<void(const std::wstring&)>([context, host](const std::wstring&) {
+                      Dialog::GeneralSettingDialog(*context.edit, context.settings->enableEnterSubmit).build(host());
+                  })
+                : nullptr },
+        { L"画面の設定", nullptr },
+        { L"ログの設定",
+            [host](const std::wstring&) {
+                if (auto* logger = System::Singleton<System::Logger>::findInstance())
+                    Dialog::LogSettingDialog(*logger).build(host());
+            } },
+        { L"言語の設定",
+            [host](const std::wstring& title) {
+                if (auto* translate = System::Singleton<Translate::TranslateService>::findInstance())
+                    Dialog::LanguageDialog(title, *translate).build(host());
+            } },
+    };
+    for (const Entry& entry : entries) {
+        if (!entry.run) {
+            // Its dialog is not part of the program yet: registered as a command (so that
+            // a key can be given to it) and greyed.
+            setEnable(insertCommand(root, entry.label, 0, [] {}), [] { return false; });
+            continue;
+        }
+        // The dialog's title is the label as shown (the menus are built again when the
+        // language changes).
+        insertCommand(root, entry.label, 0, [run = entry.run, title = shownLabel(entry.label)] { run(title); });
+    }
     insertSeparator(root);
     // No general plug-in registers settings entries and no input plug-in with a settings
     // dialog is loaded yet, so the sub-menu is empty and greyed.

@@ -2,6 +2,7 @@
 // keys, enable rules and check marks, and their rebuild after a language switch.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,39 @@ TEST(Menus, TheObjectUnderTheCursorIsFocusedLayerByLayerAndWraps)
     EXPECT_EQ(run.scene().focusObject, run.first);
 }
 
+// Items that act on a pane are greyed while the pane is missing; those that act on the
+// targets are greyed until there is one.
+TEST(Menus, PaneAndTargetItemsFollowWhatExists)
+{
+    MenuRun run;
+    const int edit = WindowMenuManager::edit;
+    const int display = WindowMenuManager::view;
+    const struct {
+        int menu;
+        const wchar_t* subMenu;
+        const wchar_t* label;
+    } paneItems[] = {
+        { edit, nullptr, L"クリップボードにイメージをコピー" },
+        { edit, nullptr, L"クリップボードにイメージをコピー(背景透過)" },
+        { edit, L"オブジェクト複数選択", L"全てのオブジェクトを選択" },
+        { display, L"レイヤー編集の拡大表示", L"ズームイン(レイヤー)" },
+        { display, L"レイヤー編集の拡大表示", L"レイヤーの縦幅を小さく" },
+    };
+    run.menus.refresh();
+    for (const auto& item : paneItems) {
+        const MenuNode& node = item.subMenu ? subMenuOf(run.menu(item.menu), item.subMenu) : run.menu(item.menu);
+        EXPECT_FALSE(itemOf(node, item.label).enabled) << System::toNarrow(item.label);
+    }
+    for (const wchar_t* label : { L"オブジェクトの長さを変更", L"オブジェクト名を変更" }) {
+        EXPECT_FALSE(run.enabled(edit, label)) << System::toNarrow(label);
+        run.edit.setCurrentFrame(15);
+        run.editMenu().focusObjectAtCursor();
+        EXPECT_TRUE(run.enabled(edit, label)) << System::toNarrow(label);
+        run.edit.clearSelection(false);
+        run.scene().focusObject = nullptr;
+    }
+}
+
 TEST(Menus, DisplayZoomEntriesAndToggles)
 {
     using Entries = std::vector<std::pair<std::wstring, int>>;
@@ -274,8 +308,11 @@ TEST(Menus, OtherAndSettingsMenus)
     run.menus.refresh();
     const MenuNode& settings = run.menu(WindowMenuManager::settings);
     ASSERT_EQ(settings.items.size(), 16u);
+    // The items whose dialogs are part of the program and whose services this run has
+    // (no input service and no settings service here) are offered; the others are greyed.
+    const std::set<size_t> offered = { 0, 12, 13 };
     for (size_t i = 0; i < 14; ++i)
-        EXPECT_FALSE(settings.items[i].enabled) << System::toNarrow(settings.items[i].label);
+        EXPECT_EQ(settings.items[i].enabled, offered.count(i) != 0) << System::toNarrow(settings.items[i].label);
     EXPECT_TRUE(settings.items[14].separator);
     EXPECT_EQ(settings.items[15].label, L"プラグイン設定");
     EXPECT_FALSE(settings.items[15].enabled);

@@ -98,6 +98,13 @@ TEST_F(ProgramStartup, EveryServiceStartsInItsOrderAndIsReleasedInReverse)
     EXPECT_LT(at("edit service"), at("render service"));
     EXPECT_LT(at("render service"), at("status bar"));
     EXPECT_LT(at("status bar"), at("menus"));
+    // The panes between the render service and the menus, in the order each relies on
+    // the ones before it (the preview panes' anchor list is the video worker's); the
+    // display menu lists every pane that exists when it is built.
+    const char* const panes[] = { "render service", "timeline pane", "status bar", "object setting pane",
+        "preview panes", "layer setting pane", "scene list pane", "object list pane", "menus" };
+    for (size_t i = 1; i < std::size(panes); ++i)
+        EXPECT_LT(at(panes[i - 1]), at(panes[i])) << panes[i];
     EXPECT_EQ(names.back(), "application begin");
     EXPECT_EQ(System::Singleton<Edit::EditService>::findInstance(), nullptr);
     EXPECT_EQ(System::Singleton<Window::WindowService>::findInstance(), nullptr);

@@ -3,7 +3,9 @@
 #  1. it opens a fixture project, plays a second, saves it under a new name, exports an
 #     AVI through the File menu and quits; the saved project loads back equal to the
 #     fixture and the AVI decodes;
-#  2. killed with SIGKILL after an edit, it offers the work back at the next start.
+#     the preview pane shows the frame;
+#  2. a drag on the timeline moves the figure out of the preview and undo brings it back;
+#     killed with SIGKILL after an edit, it offers the work back at the next start.
 # Usage: editor-test.sh <program> <project_check> <fixture.vtp2> <work folder>
 set -uo pipefail
 program=$1 checker=$2 fixture=$3 work=$4
@@ -135,6 +137,22 @@ choose_in_file_menu() { # <check command> <keys...>
   fail "the File menu choice $* did nothing"
 }
 export_dialog_shown() { dialog=$(await_dialog 50); }
+# Waits until the preview pane (at the top left of the main window) shows the fixture's
+# white figure (shown) or no figure (blank).
+await_preview() { # <shown|blank>
+  local level
+  for _ in $(seq 1 300); do
+    import -window "$main" "$work/preview.png"
+    level=$(convert "$work/preview.png" -crop 990x330+0+25 -colorspace Gray -format '%[fx:maxima]' info:)
+    if awk "BEGIN { exit !(${level:-0} > 0.9) }"; then
+      [ "$1" = shown ] && return 0
+    else
+      [ "$1" = blank ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "the preview pane is not $1"
+}
 program_ended() { timeout 10 tail --pid="$pid" -f /dev/null; }
 quit() {
   choose_in_file_menu program_ended Up Return
@@ -148,6 +166,7 @@ cp "$fixture" "$one/fixture.vtp2"
 start "$one" "$one/fixture.vtp2"
 await_window "fixture.vtp2"
 await "load project"
+await_preview shown
 import -window root "$work/editor.png"
 press_until "$main" "playback started" space
 sleep 1 # plays for a second
@@ -175,6 +194,15 @@ cp "$fixture" "$two/fixture.vtp2"
 start "$two" "$two/fixture.vtp2"
 await_window "fixture.vtp2"
 await "load project"
+await_preview shown
+# A drag on the timeline moves the figure's object along Layer1, away from the frame the
+# preview shows; undo brings it back.
+xdotool mousemove --window "$main" 120 432 mousedown 1
+for x in 140 180 220 260 300 340; do xdotool mousemove --window "$main" "$x" 432; sleep 0.05; done
+xdotool mouseup 1
+await_preview blank
+press_until "$main" "Undo:" ctrl+z
+await_preview shown
 press_until "$main" "duplicate object" Tab ctrl+d
 # The automatic backup runs once a minute.
 await "auto backup :" 150

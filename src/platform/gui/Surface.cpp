@@ -437,6 +437,10 @@ protected:
         leave.kind = InputRecord::Kind::dropLeave;
         input(leave);
     }
+    // Tab and Shift+Tab are keys of the shortcut table, never a move of the focus between
+    // this surface and the widgets hosted in it: they reach keyPressEvent here, or the
+    // hosted widget's, which passes the keys it does not use on to this surface.
+    bool focusNextPrevChild(bool) override { return false; }
     bool event(QEvent* event) override
     {
         if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {

@@ -1,0 +1,38 @@
+// A pane whose whole area is a widget made elsewhere: it gives that widget a place in
+// the docking layout (docked, floating, grouped, hidden) like any drawn pane.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "window/LayoutVector.h"
+#include "window/WindowClient.h"
+
+class QWidget;
+
+namespace Control {
+class WidgetHostControl;
+}
+
+namespace Window {
+
+class WidgetPane : public WindowClient {
+public:
+    // title and section must outlive the pane; widget is not owned.
+    WidgetPane(WindowService& service, const wchar_t* title, const char* section, Placement placement, int kind,
+        QWidget* widget);
+    ~WidgetPane() override;
+
+    void procMove() override;
+    // Docking and undocking rebuild the pane through recreate (false while it is not set).
+    bool recreateInstance() override;
+    std::function<bool()> recreate;
+
+    Control::WidgetHostControl& host() { return *host_; }
+
+private:
+    LayoutVector root_;
+    std::unique_ptr<Control::WidgetHostControl> host_;
+};
+
+} // namespace Window
