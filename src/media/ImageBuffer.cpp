@@ -206,7 +206,13 @@ void ImageBuffer::copyToBitmap(const BitmapHeader& header, void* bits) const
         forEachRow(plan, [&](uint32_t y, size_t offset) {
             const uint8_t* from = row(y);
             uint8_t* to = target + offset;
-            for (uint32_t x = 0; x < plan.pixelsPerRow; ++x, from += 4, to += 3) {
+            // A whole pixel per store (an export converts every frame this way); each store's
+            // fourth byte is overwritten by the next pixel, and the last pixel takes three
+            // bytes so the row's padding stays untouched.
+            uint32_t x = 0;
+            for (; x + 1 < plan.pixelsPerRow; ++x, from += 4, to += 3)
+                std::memcpy(to, from, 4);
+            if (x < plan.pixelsPerRow) {
                 to[0] = from[0];
                 to[1] = from[1];
                 to[2] = from[2];

@@ -85,6 +85,10 @@ bool AviFileSaveFile::save()
     } release { file_ };
 
     file.open(path());
+    // Frames are written strictly in order, so the frames after the current one are
+    // always wanted next: render them while the current one is converted and written.
+    if (videoLookAhead() < framesInFlight_)
+        setVideoBufferSize(framesInFlight_);
     writeHeader();
     const int32_t count = frameCount();
     std::exception_ptr writeError;

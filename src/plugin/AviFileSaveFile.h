@@ -43,6 +43,10 @@ public:
     // Tests shrink the part limit to reach OpenDML with small files, and stand for a full disk.
     void setPartLimit(int64_t bytes) { partLimit_ = bytes; }
     void limitCapacity(int64_t bytes) { capacity_ = bytes; }
+    // The video look-ahead save raises the export to, so the next frames render while this
+    // one is converted and written; 1 renders one frame at a time.
+    static constexpr int32_t defaultFramesInFlight = 4;
+    void setFramesInFlight(int32_t lookAhead) { framesInFlight_ = lookAhead; }
 
 private:
     struct IndexEntry {
@@ -66,6 +70,7 @@ private:
     AudioType audio_;
     int64_t partLimit_ = defaultPartLimit;
     int64_t capacity_ = INT64_MAX;
+    int32_t framesInFlight_ = defaultFramesInFlight;
     AviChunkFile* file_ = nullptr;
 
     int64_t riffPos_ = 0;

@@ -53,9 +53,11 @@ std::shared_ptr<Media::ImageBuffer> OutputFile::getVideoFrame(int32_t frame, Med
 {
     int32_t c = std::clamp(frame, 0, std::max(scene_.lastFrame, 0));
     int32_t end = std::max(std::min(scene_.lastFrame, c + videoLookAhead_ / 2), 0);
-    auto loader = [this, format, alpha](int32_t k) {
-        return [this, k, format, alpha] {
-            caches_.video.store(k, source_->renderVideoFrame(k, format, alpha), entryWeight);
+    // A queued load may still run after this export ended (an abort or a failed write
+    // leaves the frames rendered ahead), so it holds what it uses, never the export itself.
+    auto loader = [source = source_, &cache = caches_.video, format, alpha](int32_t k) {
+        return [source, &cache, k, format, alpha] {
+            cache.store(k, source->renderVideoFrame(k, format, alpha), entryWeight);
         };
     };
     for (int32_t k = c; k <= end; ++k)
@@ -67,8 +69,8 @@ std::shared_ptr<Media::RawAudioBuffer> OutputFile::getAudioFrame(int32_t frame, 
 {
     int32_t c = std::clamp(frame, 0, std::max(scene_.lastFrame, 0));
     int32_t end = std::max(std::min(scene_.lastFrame, c + audioLookAhead_ / 2), 0);
-    auto loader = [this, formatTag](int32_t k) {
-        return [this, k, formatTag] { caches_.audio.store(k, source_->renderAudioFrame(k, formatTag), entryWeight); };
+    auto loader = [source = source_, &cache = caches_.audio, formatTag](int32_t k) {
+        return [source, &cache, k, formatTag] { cache.store(k, source->renderAudioFrame(k, formatTag), entryWeight); };
     };
     for (int32_t k = c; k <= end; ++k)
         caches_.audio.preload(k, loader(k));

@@ -405,18 +405,29 @@ TEST(AviFileSaveFile, PlainFileDecodesInOtherPrograms)
 
 TEST(AviFileSaveFile, CancelledExportIsACompleteShorterFile)
 {
-    Export run(30);
-    run.folder.write("out.avi", "old file");
-    auto save = run.make();
-    run.scene->onVideo = [&](int32_t frame) {
-        if (frame == 9)
-            save->abort = 1;
-    };
-    ASSERT_TRUE(save->save());
-    AviTestReader avi = run.read();
-    ASSERT_TRUE(avi.ok());
-    EXPECT_EQ(avi.streamChunks("00db").size(), 10u);
-    expectContent(avi, *run.scene, 10);
+    // The abort comes while frame 9 is rendered. One frame at a time, frame 9 is the last
+    // written; with frames in flight the writer may still be a few frames behind, and it
+    // stops wherever it is, between two whole frames.
+    for (int32_t inFlight : { 1, Plugin::AviFileSaveFile::defaultFramesInFlight }) {
+        Export run(30);
+        run.folder.write("out.avi", "old file");
+        auto save = run.make();
+        save->setFramesInFlight(inFlight);
+        run.scene->onVideo = [&](int32_t frame) {
+            if (frame == 9)
+                save->abort = 1;
+        };
+        ASSERT_TRUE(save->save());
+        AviTestReader avi = run.read();
+        ASSERT_TRUE(avi.ok());
+        const size_t written = avi.streamChunks("00db").size();
+        if (inFlight == 1) {
+            EXPECT_EQ(written, 10u);
+        }
+        EXPECT_GE(written, 10u - size_t(inFlight) / 2 - 1) << inFlight << " frames in flight";
+        EXPECT_LE(written, 10u) << inFlight << " frames in flight";
+        expectContent(avi, *run.scene, int32_t(written));
+    }
 }
 
 TEST(AviFileSaveFile, FailedExportLeavesTheOldFileUntouched)

@@ -3,6 +3,8 @@
 
 #include "AviTestReader.h"
 #include "edit/Scene.h"
+#include "effect/output/BasicOutput.h"
+#include "foundation/StringHelper.h"
 #include "plugin/AviFileSaveFile.h"
 #include "plugin/RenderFrameSource.h"
 #include "render/RenderHarness.h"
@@ -64,6 +66,51 @@ TEST_F(RenderExportTest, SceneExportsThroughTheRenderWorkersFrameExact)
         int16_t first;
         std::memcpy(&first, samples.data(), 2);
         EXPECT_EQ(first, int16_t(f * 1470 * 2)) << "audio of frame " << f;
+    }
+}
+
+TEST_F(RenderExportTest, FramesInFlightWriteTheSameFileAsOneFrameAtATime)
+{
+    // Overlapping pictures that come and go, scaled (sampled between pixels), see-through
+    // and moved, so every frame differs from its neighbours and a frame written in the
+    // wrong order or from the wrong render would show.
+    constexpr int width = 160, height = 90, frames = 12;
+    auto& h = harness(width, height);
+    h.change([](Edit::Scene& scene) { scene.background = { 0.2f, 0.3f, 0.6f, 1.0f }; });
+    auto red = h.addImage(0, 0, 7, h.solidImage("red", 30, 20, 255, 0, 0));
+    RenderTest::RenderHarness::set(RenderTest::RenderHarness::outputOf(*red).zoom, 170);
+    auto green = h.addImage(1, 3, 10, h.solidImage("green", 24, 24, 0, 200, 40, 160));
+    RenderTest::RenderHarness::set(RenderTest::RenderHarness::outputOf(*green).x, 17.5);
+    RenderTest::RenderHarness::set(RenderTest::RenderHarness::outputOf(*green).zoom, 66.6);
+    h.addImage(2, 9, 11, h.solidImage("white", 8, 8, 255, 255, 255));
+
+    Plugin::OutputFile::SceneFormat format;
+    format.width = width;
+    format.height = height;
+    format.lastFrame = frames - 1;
+    auto source = std::make_shared<Plugin::RenderFrameSource>(h.worker(), [] { return 0; });
+    Plugin::OutputFile::Caches caches;
+    TestSupport::TempFolder folder("vetrel2-render-export");
+    struct Case {
+        const wchar_t* videoType;
+        int32_t rangeStart, rangeEnd;
+    };
+    for (const Case& c : { Case { L"RGB24bit", -1, -1 }, Case { L"RGBA32bit", -1, -1 }, Case { L"YUY2", 2, 9 } }) {
+        format.rangeStart = c.rangeStart;
+        format.rangeEnd = c.rangeEnd;
+        std::string files[2];
+        for (int32_t inFlight : { 1, Plugin::AviFileSaveFile::defaultFramesInFlight }) {
+            const std::string path = folder.file("scene" + std::to_string(inFlight) + ".avi");
+            Plugin::AviFileSaveFile file(System::toWide(path), format, source, caches, c.videoType, L"PCM16bit");
+            file.setFramesInFlight(inFlight);
+            ASSERT_TRUE(file.save());
+            files[inFlight == 1 ? 0 : 1] = TestSupport::readFile(path);
+        }
+        TestSupport::AviTestReader avi(files[1]);
+        ASSERT_TRUE(avi.ok());
+        const int32_t written = c.rangeStart < 0 ? frames : c.rangeEnd - c.rangeStart + 1;
+        EXPECT_EQ(avi.streamChunks("00db").size(), size_t(written)) << System::toNarrow(c.videoType);
+        EXPECT_TRUE(files[0] == files[1]) << System::toNarrow(c.videoType) << ": the files differ";
     }
 }
 
