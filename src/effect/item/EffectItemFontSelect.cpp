@@ -40,6 +40,9 @@ void EffectItemFontSelect::fromString(std::string_view text)
 
 std::wstring EffectItemFontSelect::familyName() const
 {
+    // Fills the list, under its lock, should this item predate the fonts: a render
+    // thread then never reads the list while another thread fills it.
+    FontSelectList::get();
     const auto found = list->choices.find(value);
     return found != list->choices.end() ? std::wstring(found->second) : unlistedText;
 }
