@@ -156,8 +156,7 @@ Media::TextDrawSettings TextObjectInput::prepare(RenderContext* section)
         settings.letterSpacing = static_cast<float>(value(letterSpacing));
     }
     settings.size = static_cast<float>(value(size));
-    const auto found = font.list->choices.find(font.value);
-    const std::wstring name = found != font.list->choices.end() ? found->second : std::wstring();
+    const std::wstring name = font.familyName();
     const Media::FontManager* fonts = System::Singleton<Media::FontManager>::findInstance();
     if (!fonts)
         throw System::Exception("Effect::TextInput::inputVideo", "the font list is not loaded.");

@@ -25,6 +25,8 @@ public:
     std::vector<const FontDefine*> getFontListByName() const;
     std::vector<const FontDefine*> getSortedFontList() const;
     const FontDefine* find(const std::wstring& name) const;
+    // The family named at construction (the setting "DefaultFamily").
+    const std::wstring& getDefaultFamily() const { return defaultFamily; }
 
 private:
     void registerFont(const std::string& userLocale);

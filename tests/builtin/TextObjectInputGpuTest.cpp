@@ -103,15 +103,26 @@ TEST_F(TextObjectInputGpuTest, TextIsDrawnAboutTheAlignmentsOrigin)
 
 TEST_F(TextObjectInputGpuTest, AFontThatIsNotInstalledIsAClearError)
 {
-    Effect::TextObjectInput input;
-    input.text.text = L"a";
-    input.font.value = 100000;
-    try {
-        input.inputVideo(section);
-        FAIL();
-    } catch (const System::Exception& e) {
-        EXPECT_NE(std::string(e.what()).find("the chosen font is not installed."), std::string::npos) << e.what();
-        EXPECT_EQ(std::string(e.what()).find("map<K, T>"), std::string::npos);
+    struct Case {
+        const char* read; // the family a project file names; null: a value outside the list
+        const char* named;
+    };
+    for (const Case& c : { Case { nullptr, "(no font)" }, Case { "Family Only Elsewhere", "Family Only Elsewhere" } }) {
+        Effect::TextObjectInput input;
+        input.text.text = L"a";
+        if (c.read)
+            input.font.fromString(c.read);
+        else
+            input.font.value = 100000;
+        try {
+            input.inputVideo(section);
+            ADD_FAILURE() << c.named;
+        } catch (const System::Exception& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("the chosen font is not installed."), std::string::npos) << what;
+            EXPECT_NE(what.find(c.named), std::string::npos) << what;
+            EXPECT_EQ(what.find("map<K, T>"), std::string::npos) << what;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "effect/item/EffectItemMediaFile.h"
 #include "foundation/FileName.h"
 #include "foundation/StringHelper.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -118,7 +119,9 @@ TEST_F(FileItems, FigureSelectTakesFigureNamesAndFigureFiles)
     EXPECT_EQ(named.figureIndex, 2);
     EXPECT_EQ(named.type, 17);
     named.figureIndex = 7;
-    EXPECT_THROW((void)named.toString(), std::out_of_range);
+    TestSupport::LogCapture log;
+    EXPECT_EQ(named.toString(), ""); // reads back as nothing changed
+    EXPECT_TRUE(log.contains("WARN", "figure 7 of [図形] is not in its list"));
 }
 
 TEST_F(FileItems, MaskSelectReadsFiguresScenesFilesAndCacheBuffers)

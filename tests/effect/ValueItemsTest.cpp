@@ -259,16 +259,16 @@ TEST(EffectItemData, SizeAboveTheLimitIsRefused)
     EXPECT_EQ(zero.toString(), std::string(2048, '0'));
 }
 
-TEST(EffectItemSelect, ValueOutsideTheListCannotPrint)
+TEST(EffectItemSelect, ValueOutsideTheListPrintsEmptyAndReadsBackAsTheDefault)
 {
+    TestSupport::LogCapture log;
     EffectItemList items;
     Effect::EffectItemSelect item(items, L"s", 9, abaList());
-    try {
-        (void)item.toString();
-        FAIL();
-    } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "invalid map<K, T> key");
-    }
+    EXPECT_EQ(item.toString(), "");
+    EXPECT_TRUE(log.contains("WARN", "choice 9 of [s] is not in its list"));
+    Effect::EffectItemSelect reread(items, L"s", 9, abaList());
+    reread.fromString(item.toString());
+    EXPECT_TRUE(reread.equals(item));
 }
 
 TEST(EffectItemSelect, SharedListIndexKeepsTheSmallestValueOfARepeatedText)

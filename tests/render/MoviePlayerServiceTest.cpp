@@ -104,17 +104,32 @@ public:
     // Sets the clock so that the play position is the given seconds.
     void moveTo(double seconds) { clock->seconds = clock->seconds.load() + seconds - player->position() + 1e-5; }
 
-    // Ticks until the condition holds (the workers deliver on their own threads).
+    // Ticks until the condition holds (the workers deliver on their own threads). The clock
+    // stands still meanwhile: however long the workers take on a busy machine, the play
+    // position does not creep out of the pre-roll. (So no frame may be due within the
+    // player's presentation lead of the position here: its wait for that moment would
+    // never end.)
     template <typename Condition> bool tickUntil(Condition condition)
     {
+        const double step = clock->step.exchange(0);
         const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            player->tick();
+        bool held = true;
+        while (held && !condition()) {
+            held = std::chrono::steady_clock::now() <= deadline;
+            if (held)
+                player->tick();
             std::this_thread::yield();
         }
-        return true;
+        clock->step = step;
+        return held;
+    }
+
+    // Once the last buffered frame and audio block are in, a tick may end the pre-roll at
+    // once: the play position jumps to the start and what is due there is presented. Either
+    // way nothing is presented or heard before the position reaches the start.
+    bool startedEarly(double startTime)
+    {
+        return (!presented.empty() || sound.isPlaying()) && player->position() < startTime;
     }
 
     TestSupport::AudioDriver driver { "dummy" };
@@ -156,7 +171,7 @@ TEST_F(MoviePlayerTest, FramesArePresentedInOrderAsTheClockReachesThem)
     EXPECT_EQ(playStates, std::vector<bool> { true });
     EXPECT_LT(p.position(), 0.0); // the pre-roll
     ASSERT_TRUE(tickUntil([&] { return video.delivered.load() >= 6; }));
-    EXPECT_TRUE(presented.empty());
+    EXPECT_FALSE(startedEarly(0.0));
     for (int frame = 0; frame < 5; ++frame) {
         moveTo(frame / 30.0);
         p.tick();
@@ -170,6 +185,7 @@ TEST_F(MoviePlayerTest, LateFramesAreDroppedUnlessNothingWaitsBehindThem)
     auto& p = makePlayer(200);
     p.play(RenderTaskType::mainPlay, false);
     ASSERT_TRUE(tickUntil([&] { return video.delivered.load() >= 6; }));
+    presented.clear(); // frame 0, when the pre-roll ended as the buffers filled
     moveTo(2.5 / 30); // inside frame 2: frames 0 and 1 are over
     p.tick();
     EXPECT_EQ(presented, (std::vector<int> { 2 }));
@@ -210,7 +226,7 @@ TEST_F(MoviePlayerTest, AudioIsFedToTheOutputAndTheLevelMeterFollowsThePicture)
     ASSERT_TRUE(sound.hasPlayer());
     EXPECT_EQ(sound.sampleRate(), 48000u);
     ASSERT_TRUE(tickUntil([&] { return video.delivered.load() >= 6 && sound.queuedBlocks() > 0; }));
-    EXPECT_FALSE(sound.isPlaying()); // not before its start time
+    EXPECT_FALSE(startedEarly(0.0));
     moveTo(0.0);
     ASSERT_TRUE(tickUntil([&] { return sound.isPlaying() && sound.queuedBlocks() > 0; }));
     EXPECT_EQ(presented.front(), 0);

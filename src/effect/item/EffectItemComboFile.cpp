@@ -1,9 +1,8 @@
 // Figure-or-file choice shared by the figure select items.
 #include "effect/item/EffectItemComboFile.h"
 
-#include <stdexcept>
-
 #include "effect/item/ItemText.h"
+#include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 
 namespace Effect {
@@ -34,9 +33,13 @@ std::string EffectItemComboFile::toString() const
     if (figureIndex < 0)
         return System::toNarrow(path);
     auto found = list->choices.find(figureIndex);
-    if (found == list->choices.end())
-        throw std::out_of_range("invalid map<K, T> key");
-    return System::toNarrow(found->second);
+    if (found != list->choices.end())
+        return System::toNarrow(found->second);
+    // Failing here would fail the whole save over one figure; the empty text reads back
+    // as the item's default.
+    System::Log::warn("Effect::EffectItemComboFile::toString", "figure %d of [%s] is not in its list, written empty.",
+        static_cast<int>(figureIndex), System::toNarrow(name).c_str());
+    return {};
 }
 
 void EffectItemComboFile::selectFigure(int32_t index)

@@ -9,14 +9,25 @@ namespace Effect {
 
 class EffectItemFontSelect : public EffectItemSelect {
 public:
-    // Without a family the list's default; a family that is not installed throws
-    // std::out_of_range (callers pass only installed names).
+    // The value of a family that is not installed: never a key of the font list.
+    static constexpr int32_t notInstalled = -1;
+
+    // Without a family the list's default; a family that is not installed is kept by
+    // name with the value notInstalled.
     EffectItemFontSelect(EffectItemList& items, std::wstring name, const std::optional<std::wstring>& family);
     std::unique_ptr<EffectItem> clone() const override;
+    // A family this machine lacks is kept by name (drawing it fails with a clear error);
+    // saving writes the name back, so the project keeps its font for a machine that has it.
+    void fromString(std::string_view text) override;
+    // The chosen family's name, listed or kept; empty when there is none.
+    std::wstring familyName() const;
 
 protected:
     EffectItemFontSelect(const EffectItemFontSelect&) = default;
     ItemControlKind controlKind() const override;
+
+private:
+    void selectFamily(const std::wstring& family);
 };
 
 } // namespace Effect

@@ -2,10 +2,10 @@
 #include "effect/item/EffectItemMaskSelect.h"
 
 #include <mutex>
-#include <stdexcept>
 
 #include "effect/context/SceneLookup.h"
 #include "effect/item/ItemText.h"
+#include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 
 namespace Effect {
@@ -58,9 +58,14 @@ std::string EffectItemMaskSelect::toString() const
         return System::toNarrow(path);
     if (sceneIndex < 0) {
         auto found = list->choices.find(figureIndex);
-        if (found == list->choices.end())
-            throw std::out_of_range("invalid map<K, T> key");
-        return System::toNarrow(found->second);
+        if (found != list->choices.end())
+            return System::toNarrow(found->second);
+        // Failing here would fail the whole save over one figure; the empty text reads back
+        // as the item's default.
+        System::Log::warn("Effect::EffectItemMaskSelect::toString",
+            "figure %d of [%s] is not in its list, written empty.", static_cast<int>(figureIndex),
+            System::toNarrow(name).c_str());
+        return {};
     }
     return System::toNarrow(SceneLookup::nameOf(sceneIndex).value_or(std::wstring()));
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "effect/item/ItemText.h"
+#include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 
 namespace Effect {
@@ -27,7 +28,7 @@ int32_t EffectItemSelect::SharedList::findValue(const std::wstring& text) const
 {
     auto found = index.find(text);
     if (found == index.end())
-        throw std::out_of_range("invalid unordered_map<K, T> key");
+        throw std::out_of_range("the text is not one of the list's choices: " + System::toNarrow(text));
     return found->second;
 }
 
@@ -60,9 +61,20 @@ EffectItemSelect::EffectItemSelect(EffectItemList& items, uint8_t type, std::wst
 {
 }
 
-void EffectItemSelect::copyValue(const EffectItem& other) { value = other.to<EffectItemSelect>().value; }
+void EffectItemSelect::copyValue(const EffectItem& other)
+{
+    const auto& source = other.to<EffectItemSelect>();
+    value = source.value;
+    unlistedText = source.unlistedText;
+}
 
-bool EffectItemSelect::equals(const EffectItem& other) const { return value == other.to<EffectItemSelect>().value; }
+bool EffectItemSelect::equals(const EffectItem& other) const
+{
+    const auto& source = other.to<EffectItemSelect>();
+    return value == source.value && (isListed() || unlistedText == source.unlistedText);
+}
+
+bool EffectItemSelect::isListed() const { return list->choices.count(value) != 0; }
 
 std::unique_ptr<EffectItem> EffectItemSelect::clone() const
 {
@@ -72,9 +84,15 @@ std::unique_ptr<EffectItem> EffectItemSelect::clone() const
 std::string EffectItemSelect::toString() const
 {
     auto found = list->choices.find(value);
-    if (found == list->choices.end())
-        throw std::out_of_range("invalid map<K, T> key");
-    return System::toNarrow(found->second);
+    if (found != list->choices.end())
+        return System::toNarrow(found->second);
+    if (!unlistedText.empty())
+        return System::toNarrow(unlistedText);
+    // Failing here would fail the whole save over one choice; the empty text reads back
+    // as the item's default.
+    System::Log::warn("Effect::EffectItemSelect::toString", "choice %d of [%s] is not in its list, written empty.",
+        static_cast<int>(value), System::toNarrow(name).c_str());
+    return {};
 }
 
 int32_t EffectItemSelect::listedOrSmallest(int32_t candidate) const

@@ -17,7 +17,7 @@ public:
         void addItem(int32_t value, std::wstring text);
         // Maps value to a text owned elsewhere (a static text), unless value is mapped already.
         void insert(int32_t value, const wchar_t* text);
-        // Throws std::out_of_range("invalid unordered_map<K, T> key") for a text not in the list.
+        // Throws std::out_of_range for a text not in the list.
         int32_t findValue(const std::wstring& text) const;
         bool contains(const std::wstring& text) const;
         // The smallest value, or fallback for an empty list.
@@ -37,7 +37,8 @@ public:
     void copyValue(const EffectItem& other) override;
     bool equals(const EffectItem& other) const override;
     std::unique_ptr<EffectItem> clone() const override;
-    // A value missing from the list cannot print: std::out_of_range("invalid map<K, T> key").
+    // The text of value; for a value missing from the list, unlistedText, or else the
+    // empty text (which reads back as the item's default) with a WARN line.
     std::string toString() const override;
     // A text the list does not hold leaves the value unchanged.
     void fromString(std::string_view text) override;
@@ -50,6 +51,10 @@ public:
     SharedList* list;
     int32_t value;
     std::shared_ptr<SharedList> listHolder; // empty for the process-wide font list
+    // A choice read from a file that this machine's list lacks (a font that is not
+    // installed here), kept so that saving writes it back for a machine that has it.
+    // Only meaningful while value is not one of the list's choices.
+    std::wstring unlistedText;
 
 protected:
     EffectItemSelect(EffectItemList& items, uint8_t type, std::wstring name, int32_t defaultValue, SharedList* list,
@@ -58,6 +63,7 @@ protected:
     virtual ItemControlKind controlKind() const;
     // value, or the smallest value of the list when value is not one of its choices.
     int32_t listedOrSmallest(int32_t value) const;
+    bool isListed() const;
 };
 
 } // namespace Effect

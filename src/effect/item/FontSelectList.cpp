@@ -3,6 +3,9 @@
 
 #include <mutex>
 
+#include "foundation/Singleton.h"
+#include "media/FontManager.h"
+
 namespace Effect {
 
 namespace {
@@ -19,15 +22,34 @@ State& state()
     return instance;
 }
 
+// Without an installed source the families come from the font manager, once it exists.
+FontSelectList::Source sourceOf(const State& s)
+{
+    if (s.source.familiesByName)
+        return s.source;
+    const Media::FontManager* fonts = System::Singleton<Media::FontManager>::findInstance();
+    if (!fonts)
+        return {};
+    std::vector<std::wstring> families;
+    for (const auto* define : fonts->getFontListByName())
+        families.push_back(define->name);
+    std::wstring defaultFamily = fonts->getDefaultFamily();
+    return { [families] { return families; }, [defaultFamily] { return defaultFamily; } };
+}
+
 State& built()
 {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    // Items made before the source is installed share the list and see it filled later.
-    if (!s.built && s.source.familiesByName) {
+    if (!s.built) {
+        const FontSelectList::Source source = sourceOf(s);
+        // An effect made before the fonts are known must not fix an empty list for the
+        // rest of the process: the list is filled on the first use that can fill it.
+        if (!source.familiesByName)
+            return s;
         s.built = true;
-        const std::vector<std::wstring> families = s.source.familiesByName();
-        std::wstring defaultFamily = s.source.defaultFamily ? s.source.defaultFamily() : std::wstring();
+        std::vector<std::wstring> families = source.familiesByName();
+        std::wstring defaultFamily = source.defaultFamily ? source.defaultFamily() : std::wstring();
         for (size_t i = 0; i < families.size(); ++i) {
             s.list.addItem(static_cast<int32_t>(i), families[i]);
             if (families[i] == defaultFamily && s.defaultIndex == 0)
