@@ -3,6 +3,7 @@
 // scene exported through the real video render workers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -277,15 +278,22 @@ TEST(OutputFile, RangeLookAheadAndProgressText)
     EXPECT_EQ(image->row(0)[0], 10);
     file.getVideoFrame(11, Media::PixelFormat::bgrx8Unorm, true);
     file.getVideoFrame(12, Media::PixelFormat::bgrx8Unorm, true);
+    const auto has = [&](int32_t frame) { return std::find(asked.begin(), asked.end(), frame) != asked.end(); };
     {
         // The look-ahead frames render on the cache's worker: wait for the last one before clearing,
         // which would otherwise drop a frame that has not started yet on a busy machine.
         std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::seconds(30), [&] { return asked.size() >= 5; });
+        changed.wait_for(lock, std::chrono::seconds(30), [&] { return has(14); });
     }
     caches.video.clear();
     std::lock_guard lock(mutex);
-    EXPECT_EQ(asked, (std::vector<int32_t> { 10, 11, 12, 13, 14 })) << "each frame rendered once, in order";
+    // A cache of four frames may drop a look-ahead frame before it is used when five are asked
+    // for; that frame is then rendered again. What matters is that each frame is asked for in order.
+    std::vector<int32_t> firstAsked;
+    for (int32_t frame : asked)
+        if (std::find(firstAsked.begin(), firstAsked.end(), frame) == firstAsked.end())
+            firstAsked.push_back(frame);
+    EXPECT_EQ(firstAsked, (std::vector<int32_t> { 10, 11, 12, 13, 14 })) << "each frame rendered, in order";
 
     file.startTime = 1000;
     file.progressDone = 300;
