@@ -21,14 +21,15 @@ namespace TestSupport {
 // Register once per test program:
 //   static auto* const guiEnvironment = testing::AddGlobalTestEnvironment(new TestSupport::GuiApplicationEnvironment);
 // Harmless for tests that do not need it; it makes the application only when none exists.
-class GuiApplicationEnvironment : public testing::Environment {
+// Widget tests name QApplication instead: QtApplicationEnvironment<QApplication>.
+template <class Application> class QtApplicationEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
         if (QCoreApplication::instance())
             return;
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        application_ = std::make_unique<Application>(argc_, argv_);
         // The application object takes the process locale; numbers stay in the C locale.
         std::setlocale(LC_NUMERIC, "C");
     }
@@ -38,8 +39,10 @@ private:
     int argc_ = 1;
     char name_[16] = "vetrel2-tests";
     char* argv_[2] = { name_, nullptr };
-    std::unique_ptr<QGuiApplication> application_;
+    std::unique_ptr<Application> application_;
 };
+
+using GuiApplicationEnvironment = QtApplicationEnvironment<QGuiApplication>;
 
 // Runs the main loop until something quits it; a loop still running after timeout
 // is ended and the test fails. Exceptions that end the loop pass through.

@@ -21,25 +21,14 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
+#include "support/DesktopApplication.h"
 #include "support/LogCapture.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
 namespace {
 
-class ApplicationEnvironment : public testing::Environment {
-public:
-    void SetUp() override { application_ = std::make_unique<Platform::Gui::Application>(argc_, argv_); }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "window-tests";
-    char* argv_[2] = { name_, nullptr };
-    std::unique_ptr<Platform::Gui::Application> application_;
-};
-
-auto* const environment = testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+auto* const environment = testing::AddGlobalTestEnvironment(new TestSupport::DesktopApplicationEnvironment);
 
 // Runs the loop with a watchdog that fails the test when the loop does not end.
 void runLoop(Window::WindowService& service)

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "PreviewProject.h"
-#include "WidgetApplication.h"
+#include "support/GuiApplication.h"
+
 #include "edit/EditService.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
@@ -32,11 +33,12 @@
 #include "support/ImageCheck.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewWidget.h"
+#include <QApplication>
 
 namespace {
 
 [[maybe_unused]] auto* const widgetEnvironment
-    = testing::AddGlobalTestEnvironment(new PreviewTest::WidgetApplicationEnvironment);
+    = testing::AddGlobalTestEnvironment(new TestSupport::QtApplicationEnvironment<QApplication>);
 
 using Component::PreviewEditComponent;
 using TestSupport::Rgba;

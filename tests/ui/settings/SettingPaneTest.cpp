@@ -5,6 +5,7 @@
 #include "ui/settings/SettingPaneFixture.h"
 
 #include "platform/gui/Application.h"
+#include "support/DesktopApplication.h"
 #include "ui/settings/EffectItemCheckControl.h"
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/SettingHeader.h"
@@ -13,23 +14,7 @@
 
 namespace {
 
-class ApplicationEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        application_ = std::make_unique<Platform::Gui::Application>(argc_, argv_);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "ui-settings-tests";
-    char* argv_[2] = { name_, nullptr };
-    std::unique_ptr<Platform::Gui::Application> application_;
-};
-
-auto* const environment = testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+auto* const environment = testing::AddGlobalTestEnvironment(new TestSupport::DesktopApplicationEnvironment);
 
 using Component::EffectItemNumberControl;
 using Component::EffectSettingHeader;

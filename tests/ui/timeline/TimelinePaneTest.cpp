@@ -10,6 +10,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/InputRecord.h"
 #include "platform/gui/Surface.h"
+#include "support/DesktopApplication.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/LayerSettingComponent.h"
@@ -28,19 +29,7 @@
 
 namespace {
 
-class ApplicationEnvironment : public testing::Environment {
-public:
-    void SetUp() override { application_ = std::make_unique<Platform::Gui::Application>(argc_, argv_); }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "ui-timeline-tests";
-    char* argv_[2] = { name_, nullptr };
-    std::unique_ptr<Platform::Gui::Application> application_;
-};
-
-auto* const environment = testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+auto* const environment = testing::AddGlobalTestEnvironment(new TestSupport::DesktopApplicationEnvironment);
 
 using Kind = Platform::Gui::InputRecord::Kind;
 
