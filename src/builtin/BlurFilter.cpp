@@ -14,6 +14,14 @@ namespace Effect {
 
 namespace {
 constexpr const char* place = "Effect::BlurFilter::radialBlur";
+
+// Truncated toward zero; callers with their own range (up to 100 % and past it) or a
+// centre far away would otherwise reach past what an int holds.
+int truncated(float value)
+{
+    constexpr float limit = 1 << 29;
+    return std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, -limit, limit));
+}
 } // namespace
 
 BlurFilter::CommonResource::CommonResource()
@@ -48,10 +56,10 @@ std::unique_ptr<Media::ResourceBuffer> BlurFilter::radialBlur(
     const float cx = w / 2 + static_cast<float>(x), cy = h / 2 + static_cast<float>(y);
     const float scale = 100 / (100 - a);
     // Where the corners land when scaled about the centre, rounded outward.
-    const auto right = static_cast<int>(cx - (cx - w) * scale + 0.5f);
-    const auto left = static_cast<int>(cx - scale * cx - 0.5f);
-    const auto top = static_cast<int>(cy - scale * cy - 0.5f);
-    const auto bottom = static_cast<int>(cy - (cy - h) * scale + 0.5f);
+    const int right = truncated(cx - (cx - w) * scale + 0.5f);
+    const int left = truncated(cx - scale * cx - 0.5f);
+    const int top = truncated(cy - scale * cy - 0.5f);
+    const int bottom = truncated(cy - (cy - h) * scale + 0.5f);
     const int iw = static_cast<int>(source.width), ih = static_cast<int>(source.height);
     const int extentLeft = std::min(left, 0), extentTop = std::min(top, 0);
     int extentRight = std::max(right, iw), extentBottom = std::max(bottom, ih);

@@ -312,6 +312,17 @@ TEST_F(BlurFiltersGpuTest, RadialBlurStopsGrowingAtTheLargestSide)
     EXPECT_EQ(result->width, uint32_t(Effect::BlurFilter::maxSide));
     // The extent runs from -16000, cut at the right to 16384 pixels.
     EXPECT_FLOAT_EQ(centre[0], -float(-16000 + (-16000 + 16384) - 4000) / 2);
+
+    // Other effects may ask for a whole zoom or more, or a centre far away: the corners
+    // then land past what an int holds, and a kept size is still kept.
+    const auto small = upload(Cpu { 4, 4, std::vector<Pixel>(16, Pixel { 0.5f, 0.5f, 0.5f, 1 }) });
+    const double ranges[][3] = { { 100, 0, 0 }, { 150, 0, 0 }, { 50, 1e30, -1e30 } };
+    for (const auto& [range, x, y] : ranges) {
+        SCOPED_TRACE(range);
+        const auto kept = filter.radialBlur(*small, nullptr, range, x, y, true);
+        EXPECT_EQ(kept->width, 4u);
+        EXPECT_EQ(kept->height, 4u);
+    }
 }
 
 TEST_F(BlurFiltersGpuTest, BorderBlurFadesTheEdgesOrTheOpaqueArea)
