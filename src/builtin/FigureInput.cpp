@@ -6,6 +6,8 @@
 #include "builtin/EffectNotice.h"
 #include "effect/context/VideoContext.h"
 #include "effect/core/EffectEvent.h"
+#include "foundation/Log.h"
+#include "foundation/StringHelper.h"
 #include "media/FigureList.h"
 #include "media/ResourceBuffer.h"
 #include "media/SvgDocument.h"
@@ -35,6 +37,12 @@ std::unique_ptr<Media::ResourceBuffer> FigureInput::inputVideo(RenderContext& se
             figure.path, w, h, colour.data(), Media::PixelFormat::unknown);
     if (!figure.figures)
         return nullptr;
+    if (!figure.isDrawable()) {
+        System::Log::warn("Effect::FigureInput::inputVideo",
+            "figure [%s] is not in this machine's figure list: nothing drawn.",
+            System::toNarrow(figure.unlistedName).c_str());
+        return nullptr;
+    }
     const VideoContext& video = VideoContext::of(section);
     return figure.figures->createFigureImage(figure.figureIndex, static_cast<uint32_t>(std::max(0, video.sceneWidth)),
         static_cast<uint32_t>(std::max(0, video.sceneHeight)), w, h, colour.data(),
@@ -48,8 +56,12 @@ const wchar_t* FigureInput::getDisplayName() const
         return figure.path.c_str() + (slash == std::wstring::npos ? 0 : slash + 1);
     }
     const auto found = figure.list->choices.find(figure.figureIndex);
-    if (found == figure.list->choices.end())
-        return EffectBase::getDisplayName();
+    if (found == figure.list->choices.end()) {
+        if (figure.unlistedName.empty())
+            return EffectBase::getDisplayName();
+        displayName = figure.unlistedName;
+        return displayName.c_str();
+    }
     displayName = found->second;
     return displayName.c_str();
 }

@@ -12,6 +12,7 @@
 #include "media/FigureList.h"
 #include "media/MediaGpuFixture.h"
 #include "media/ResourceBuffer.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -71,6 +72,16 @@ TEST_F(FigureInputGpuTest, BackgroundTakesTheSceneSize)
     EXPECT_EQ(image->width, 64u);
     EXPECT_EQ(image->height, 36u);
     EXPECT_STREQ(input.getDisplayName(), L"背景");
+}
+
+TEST_F(FigureInputGpuTest, FigureTheListLacksDrawsNothingWithAWarning)
+{
+    Effect::FigureInput input;
+    input.figure.fromString("Star From Another Folder");
+    TestSupport::LogCapture log;
+    EXPECT_FALSE(input.inputVideo(section));
+    EXPECT_TRUE(log.contains("WARN", "figure [Star From Another Folder] is not in this machine's figure list"));
+    EXPECT_STREQ(input.getDisplayName(), L"Star From Another Folder");
 }
 
 TEST_F(FigureInputGpuTest, SvgFileIsDrawnAndAnInvalidOneRefused)

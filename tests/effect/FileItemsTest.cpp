@@ -2,6 +2,7 @@
 // project's lookup, dropped files, and the render-time decisions that need no pipeline.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "effect/context/RenderContext.h"
@@ -88,7 +89,7 @@ TEST_F(FileItems, FigureSelectTakesFigureNamesAndFigureFiles)
     const Case cases[] = {
         { "三角形", false, 3, "三角形" },
         { "/shapes/star.svg", false, -1, "/shapes/star.svg" },
-        { "nothing", false, -1, "/shapes/star.svg" }, // no figure, no "." : unchanged
+        { "nothing", false, Effect::EffectItemComboFile::unlistedFigure, "nothing" }, // kept by name
         { "2", true, 2, "四角形" },
         { "99", true, 1, "円" },
         { "三角形", true, 3, "三角形" },
@@ -140,7 +141,8 @@ TEST_F(FileItems, MaskSelectReadsFiguresScenesFilesAndCacheBuffers)
         { "intro", -1, 2, "intro" },
         { "*cache1", -1, -1, "*cache1" },
         { "/masks/m.png", -1, -1, "/masks/m.png" },
-        { "unknown", -1, -1, "/masks/m.png" },
+        { "unknown", Effect::EffectItemMaskSelect::unlistedFigure, -1, "unknown" }, // kept by name
+        { "/masks/m.png", -1, -1, "/masks/m.png" },
         { "円", 1, -1, "円" },
     };
     for (const Case& c : cases) {
@@ -184,6 +186,71 @@ TEST_F(FileItems, MaskRenderingGoesToThePipelineExceptForWhatNamesNothing)
     item.path.clear();
     EXPECT_EQ(item.renderMask(section, 10, 10), nullptr);
     EXPECT_EQ(asked, (std::vector<std::wstring> { L"*buf", L"preload /m.png" }));
+}
+
+// A figure this machine lacks is kept by name through copies and saves, draws nothing with
+// a WARN line, and gives way to any choice the user makes.
+TEST_F(FileItems, FigureNamesTheListLacksAreKeptUntilAnotherChoice)
+{
+    std::vector<std::wstring> asked;
+    Effect::EffectItemMaskSelect::setRenderer({
+        [&](const Effect::EffectItemMaskSelect& item, Effect::RenderContext&, int, int) {
+            asked.push_back(std::to_wstring(item.figureIndex));
+            return std::shared_ptr<Media::ResourceBuffer>();
+        },
+        {},
+    });
+    Effect::EffectItemFigureSelect figure(items, L"図形", &figures, nullptr);
+    Effect::EffectItemMaskSelect mask(items, L"マスク", &figures, nullptr);
+    // How each item is chosen anew: by a listed name, a scene (mask only) or a file.
+    struct Choice {
+        const char* what;
+        std::function<void(Effect::EffectItem&)> choose;
+        std::string printed;
+    };
+    const Choice choices[] = {
+        { "figure name", [](Effect::EffectItem& item) { item.fromString("三角形"); }, "三角形" },
+        { "file", [](Effect::EffectItem& item) { item.setFilePath(L"/f.svg"); }, "/f.svg" },
+        { "scene",
+            [](Effect::EffectItem& item) {
+                if (auto* m = dynamic_cast<Effect::EffectItemMaskSelect*>(&item))
+                    m->setScene(2);
+                else
+                    item.fromString("円");
+            },
+            "" },
+    };
+    for (Effect::EffectItem* item :
+        { static_cast<Effect::EffectItem*>(&figure), static_cast<Effect::EffectItem*>(&mask) }) {
+        for (const Choice& choice : choices) {
+            SCOPED_TRACE(System::toNarrow(item->name) + " " + choice.what);
+            TestSupport::LogCapture log;
+            item->fromString("Star Only Elsewhere");
+            EXPECT_TRUE(log.contains("WARN", "figure [Star Only Elsewhere]"));
+            EXPECT_EQ(item->toString(), "Star Only Elsewhere");
+            const auto copy = item->clone();
+            EXPECT_TRUE(copy->equals(*item));
+            EXPECT_EQ(copy->toString(), "Star Only Elsewhere");
+            item->fromString("Another Elsewhere");
+            EXPECT_FALSE(copy->equals(*item));
+
+            choice.choose(*item);
+            const std::string printed = choice.printed.empty() ? (item == &mask ? "intro" : "円") : choice.printed;
+            EXPECT_EQ(item->toString(), printed);
+            copy->copyValue(*item);
+            EXPECT_TRUE(copy->equals(*item));
+            EXPECT_EQ(copy->toString(), printed);
+        }
+    }
+
+    Effect::RenderContext section;
+    mask.fromString("Star Only Elsewhere");
+    TestSupport::LogCapture log;
+    EXPECT_EQ(mask.renderMask(section, 10, 10), nullptr);
+    EXPECT_TRUE(log.contains("WARN", "figure [Star Only Elsewhere] is not in this machine's figure list"));
+    mask.fromString("四角形");
+    mask.renderMask(section, 10, 10);
+    EXPECT_EQ(asked, (std::vector<std::wstring> { L"2" }));
 }
 
 TEST_F(FileItems, MaskTimeStretchesTheSceneOverTheObject)

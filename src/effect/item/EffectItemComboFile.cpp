@@ -20,13 +20,17 @@ void EffectItemComboFile::copyValue(const EffectItem& other)
     const auto& source = other.to<EffectItemComboFile>();
     figureIndex = source.figureIndex;
     path = source.path;
+    unlistedName = source.unlistedName;
 }
 
 bool EffectItemComboFile::equals(const EffectItem& other) const
 {
     const auto& source = other.to<EffectItemComboFile>();
-    return figureIndex == source.figureIndex && path == source.path;
+    return figureIndex == source.figureIndex && path == source.path
+        && (isDrawable() || unlistedName == source.unlistedName);
 }
+
+bool EffectItemComboFile::isDrawable() const { return figureIndex < 0 || list->choices.count(figureIndex) != 0; }
 
 std::string EffectItemComboFile::toString() const
 {
@@ -35,6 +39,8 @@ std::string EffectItemComboFile::toString() const
     auto found = list->choices.find(figureIndex);
     if (found != list->choices.end())
         return System::toNarrow(found->second);
+    if (!unlistedName.empty())
+        return System::toNarrow(unlistedName);
     // Failing here would fail the whole save over one figure; the empty text reads back
     // as the item's default.
     System::Log::warn("Effect::EffectItemComboFile::toString", "figure %d of [%s] is not in its list, written empty.",
@@ -46,6 +52,7 @@ void EffectItemComboFile::selectFigure(int32_t index)
 {
     figureIndex = list->choices.count(index) ? index : list->smallestValue(figureIndex);
     path.clear();
+    unlistedName.clear();
 }
 
 void EffectItemComboFile::fromString(std::string_view text)
@@ -57,6 +64,14 @@ void EffectItemComboFile::fromString(std::string_view text)
     } else if (wide.find(L'.') != std::wstring::npos) {
         path = ItemText::expandPath(std::move(wide));
         figureIndex = -1;
+        unlistedName.clear();
+    } else if (!wide.empty()) {
+        // Falling back to another figure would save that figure over the user's choice.
+        System::Log::warn("Effect::EffectItemComboFile::fromString", "figure [%s] of [%s] is not in the figure list.",
+            System::toNarrow(wide).c_str(), System::toNarrow(name).c_str());
+        figureIndex = unlistedFigure;
+        path.clear();
+        unlistedName = std::move(wide);
     }
 }
 
@@ -79,6 +94,7 @@ void EffectItemComboFile::setFilePath(const std::wstring& value)
         return;
     path = ItemText::expandPath(value);
     figureIndex = -1;
+    unlistedName.clear();
 }
 
 } // namespace Effect

@@ -22,6 +22,11 @@ EffectItemMaskSelect::Renderer current()
     std::lock_guard lock(rendererMutex);
     return installed();
 }
+// A figure is chosen, but not one of the list's.
+bool isUnlistedFigure(const EffectItemMaskSelect& item)
+{
+    return item.sceneIndex < 0 && item.figureIndex >= 0 && item.list->choices.count(item.figureIndex) == 0;
+}
 } // namespace
 
 EffectItemMaskSelect::EffectItemMaskSelect(EffectItemList& items, std::wstring name,
@@ -39,12 +44,14 @@ void EffectItemMaskSelect::copyValue(const EffectItem& other)
     figureIndex = source.figureIndex;
     sceneIndex = source.sceneIndex;
     path = source.path;
+    unlistedName = source.unlistedName;
 }
 
 bool EffectItemMaskSelect::equals(const EffectItem& other) const
 {
     const auto& source = other.to<EffectItemMaskSelect>();
-    return figureIndex == source.figureIndex && sceneIndex == source.sceneIndex && path == source.path;
+    return figureIndex == source.figureIndex && sceneIndex == source.sceneIndex && path == source.path
+        && (!isUnlistedFigure(*this) || unlistedName == source.unlistedName);
 }
 
 std::unique_ptr<EffectItem> EffectItemMaskSelect::clone() const
@@ -60,6 +67,8 @@ std::string EffectItemMaskSelect::toString() const
         auto found = list->choices.find(figureIndex);
         if (found != list->choices.end())
             return System::toNarrow(found->second);
+        if (!unlistedName.empty())
+            return System::toNarrow(unlistedName);
         // Failing here would fail the whole save over one figure; the empty text reads back
         // as the item's default.
         System::Log::warn("Effect::EffectItemMaskSelect::toString",
@@ -78,6 +87,7 @@ void EffectItemMaskSelect::fromString(std::string_view text)
         figureIndex = list->choices.count(found->second) ? found->second : list->smallestValue(figureIndex);
         sceneIndex = -1;
         path.clear();
+        unlistedName.clear();
         return;
     }
     if (auto scene = SceneLookup::findByName(wide)) {
@@ -88,12 +98,22 @@ void EffectItemMaskSelect::fromString(std::string_view text)
         path = ItemText::expandPath(std::move(wide));
         figureIndex = -1;
         sceneIndex = -1;
+        unlistedName.clear();
+    } else if (!wide.empty()) {
+        // Falling back to another figure would save that figure over the user's choice.
+        System::Log::warn("Effect::EffectItemMaskSelect::fromString", "figure [%s] of [%s] is not in the figure list.",
+            System::toNarrow(wide).c_str(), System::toNarrow(name).c_str());
+        figureIndex = unlistedFigure;
+        sceneIndex = -1;
+        path.clear();
+        unlistedName = std::move(wide);
     }
 }
 
 void EffectItemMaskSelect::setScene(int number)
 {
     path.clear();
+    unlistedName.clear();
     if (SceneLookup::nameOf(number)) {
         sceneIndex = number;
         figureIndex = -1;
@@ -118,6 +138,7 @@ void EffectItemMaskSelect::setFilePath(const std::wstring& value)
     path = ItemText::expandPath(value);
     figureIndex = -1;
     sceneIndex = -1;
+    unlistedName.clear();
 }
 
 std::shared_ptr<Media::ResourceBuffer> EffectItemMaskSelect::renderMask(
@@ -126,6 +147,11 @@ std::shared_ptr<Media::ResourceBuffer> EffectItemMaskSelect::renderMask(
     // The main scene cannot be its own mask, and an empty path names nothing.
     if (sceneIndex == 0 || (sceneIndex < 0 && figureIndex < 0 && path.empty()))
         return {};
+    if (isUnlistedFigure(*this)) {
+        System::Log::warn("Effect::EffectItemMaskSelect::renderMask",
+            "figure [%s] is not in this machine's figure list: no mask drawn.", System::toNarrow(unlistedName).c_str());
+        return {};
+    }
     auto renderer = current();
     return renderer.render ? renderer.render(*this, section, width, height) : nullptr;
 }

@@ -2,6 +2,7 @@
 // ("*" + name) or a scene.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "effect/item/EffectItemSelect.h"
@@ -21,6 +22,10 @@ struct RenderContext;
 
 class EffectItemMaskSelect : public EffectItem {
 public:
+    // The number of a figure this machine's list lacks: never a key of the list, and not
+    // negative, which means a scene or a path.
+    static constexpr int32_t unlistedFigure = INT32_MAX;
+
     // Starts at figure 1 with no scene. list: the figure names; figures: the figure list
     // that draws them; fitSceneCheck: the effect's "シーンの長さを合わせる" item or null.
     EffectItemMaskSelect(EffectItemList& items, std::wstring name, const EffectItemSelect::SharedList* list,
@@ -31,7 +36,8 @@ public:
     std::unique_ptr<EffectItem> clone() const override;
     // The scene's name, the figure's name, or the path.
     std::string toString() const override;
-    // A figure name, then a scene name, then a text with a "." or a leading "*" as path.
+    // A figure name, then a scene name, then a text with a "." or a leading "*" as path;
+    // any other text is kept as the name of a figure this machine lacks.
     void fromString(std::string_view text) override;
     std::shared_ptr<ItemControl> createControl(
         ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
@@ -42,7 +48,7 @@ public:
     void setScene(int number);
 
     // The mask image, drawn or loaded by the render pipeline; none for scene 0, an empty
-    // path, or while no pipeline is installed.
+    // path, a figure the list lacks, or while no pipeline is installed.
     std::shared_ptr<Media::ResourceBuffer> renderMask(RenderContext& section, int width, int height) const;
     // Asks the caches to load the source ahead (files and scenes only).
     void preloadSource(RenderContext& section) const;
@@ -65,6 +71,9 @@ public:
     int32_t figureIndex = 1;
     int32_t sceneIndex = -1;
     std::wstring path;
+    // The name of a figure the list lacks, kept so that saving writes it back for a machine
+    // that has it. Only meaningful while figureIndex is unlistedFigure.
+    std::wstring unlistedName;
     EffectItemCheck* fitSceneCheck;
 
 protected:
