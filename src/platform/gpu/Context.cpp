@@ -16,6 +16,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace Platform::Gpu {
 
@@ -24,6 +28,27 @@ namespace {
 std::atomic<uint64_t> nextContextSerial { 1 };
 
 thread_local std::unique_ptr<Context> threadContext;
+
+// Swaps the first and third byte of each 4-byte pixel in rows pitch bytes apart, two
+// pixels per 64-bit step (this runs on every exported frame).
+void swapRedAndBlue(uint8_t* rows, uint32_t width, uint32_t height, size_t pitch)
+{
+    static_assert(std::endian::native == std::endian::little, "byte 0 is taken as the low byte");
+    constexpr uint64_t kept = 0xff00ff00ff00ff00u;
+    constexpr uint64_t low = 0x000000ff000000ffu;
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t* pixel = rows + pitch * y;
+        uint32_t x = 0;
+        for (; x + 1 < width; x += 2, pixel += 8) {
+            uint64_t pair;
+            std::memcpy(&pair, pixel, 8);
+            pair = (pair & kept) | ((pair & low) << 16) | ((pair >> 16) & low);
+            std::memcpy(pixel, &pair, 8);
+        }
+        if (x < width)
+            std::swap(pixel[0], pixel[2]);
+    }
+}
 
 GLenum blendFactor(BlendFactor factor)
 {
@@ -563,9 +588,16 @@ void Context::read(const std::shared_ptr<Texture>& texture, void* destination, s
     glPixelStorei(GL_PACK_ROW_LENGTH, rowPitch == 0 ? 0 : static_cast<GLint>(rowPitch / info.bytesPerPixel));
     const size_t pitch = rowPitch == 0 ? size_t { texture->width() } * info.bytesPerPixel : rowPitch;
     const size_t size = pitch * texture->height();
-    glGetTextureImage(texture->id(), 0, info.pixelFormat, info.pixelType, static_cast<GLsizei>(size), destination);
+    // The driver converts to a client order other than the storage's one pixel at a time on
+    // the calling thread (milliseconds per HD frame); B, G, R, A rows are read as stored and
+    // their red and blue swapped here instead, which gives the same bytes.
+    const bool swapRedBlue = info.pixelFormat == GL_BGRA && info.pixelType == GL_UNSIGNED_BYTE;
+    glGetTextureImage(texture->id(), 0, swapRedBlue ? GL_RGBA : info.pixelFormat, info.pixelType,
+        static_cast<GLsizei>(size), destination);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     checkGl("glGetTextureImage");
+    if (swapRedBlue)
+        swapRedAndBlue(static_cast<uint8_t*>(destination), texture->width(), texture->height(), pitch);
 }
 
 void Context::runFormatPass(const std::shared_ptr<Shader>& pixelShader, Texture& destination, const Texture& source)

@@ -5,6 +5,7 @@
 #include "platform/gpu/Sampler.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace Platform::Gpu;
 using TestSupport::Rgba;
@@ -209,6 +210,59 @@ TEST_F(GpuContextTest, ReadbackThroughRgba8ConvertsOnTheGpu)
         EXPECT_NEAR(rgba[i * 4 + 1], 102, 1);
         EXPECT_NEAR(rgba[i * 4 + 2], 153, 1);
         EXPECT_EQ(rgba[i * 4 + 3], 255);
+    }
+}
+
+// Reads return the client layout byte for byte, in odd widths and into padded rows whose
+// padding stays untouched; 8-bit B, G, R, A rows come back in that order.
+TEST_F(GpuContextTest, ReadReturnsTheClientLayoutIntoPaddedRows)
+{
+    struct ReadCase {
+        const char* name;
+        Format format;
+        uint32_t width;
+        size_t rowPitch;
+    };
+    const ReadCase cases[] = {
+        { "bgra8 tight", Format::BGRA8, 3, 0 },
+        { "bgra8 padded", Format::BGRA8, 3, 32 },
+        { "bgrx8 padded", Format::BGRX8, 5, 32 },
+        { "rgba8 padded", Format::RGBA8, 3, 16 },
+    };
+    constexpr uint32_t height = 2;
+    constexpr uint8_t padding = 0xa5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t tight = size_t(c.width) * 4;
+        std::vector<uint8_t> uploaded(tight * height);
+        for (size_t i = 0; i < uploaded.size(); ++i)
+            uploaded[i] = uint8_t(i * 37 + 11); // every byte of a pixel differs
+        auto texture = Texture::create({ c.width, height, c.format, false, false }, uploaded.data());
+        const size_t pitch = c.rowPitch == 0 ? tight : c.rowPitch;
+        std::vector<uint8_t> rows(pitch * height, padding);
+        Context::current().read(texture, rows.data(), c.rowPitch);
+        for (uint32_t y = 0; y < height; ++y) {
+            EXPECT_EQ(std::vector<uint8_t>(rows.begin() + y * pitch, rows.begin() + y * pitch + tight),
+                std::vector<uint8_t>(uploaded.begin() + y * tight, uploaded.begin() + (y + 1) * tight))
+                << "row " << y;
+            for (size_t x = tight; x < pitch; ++x)
+                EXPECT_EQ(rows[y * pitch + x], padding) << "row " << y << " byte " << x;
+        }
+    }
+
+    // A drawn 8-bit B, G, R, A target reads as blue, green, red, alpha bytes.
+    auto ps = compile(
+        "float4 main(float4 p : SV_Position) : SV_Target { return float4(0.2, 0.4, 0.6, 1); }", ShaderStage::Pixel);
+    auto out = target(3, 1, Format::BGRA8);
+    Context::current().setBlendState(nullptr);
+    drawFullScreen(out, ps);
+    uint8_t drawn[12];
+    Context::current().read(out, drawn);
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_NEAR(drawn[x * 4], 153, 1);
+        EXPECT_NEAR(drawn[x * 4 + 1], 102, 1);
+        EXPECT_NEAR(drawn[x * 4 + 2], 51, 1);
+        EXPECT_EQ(drawn[x * 4 + 3], 255);
     }
 }
 
