@@ -8,13 +8,17 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include "app/FileInputRules.h"
 #include "app/FileMenu.h"
 #include "app/MenuSet.h"
 #include "app/MessageDialogs.h"
+#include "app/PresetMenuFiller.h"
 #include "app/SessionMarker.h"
+#include "app/ShellMouseInput.h"
 #include "app/ShellUi.h"
 #include "app/StatusComponent.h"
 #include "builtin/BuiltinEffects.h"
+#include "builtin/EffectNotice.h"
 #include "builtin/MediaFileAccess.h"
 #include "builtin/ModelFileInput.h"
 #include "builtin/ResourceChoiceLists.h"
@@ -28,6 +32,7 @@
 #include "edit/EffectOperations.h"
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
+#include "effect/preset/EffectPresetManager.h"
 #include "foundation/EventService.h"
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
@@ -65,6 +70,7 @@
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptService.h"
 #include "ui/dialogs/ShellDialogs.h"
+#include "ui/dialogs/ShellModuleDialogs.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
 #include "ui/settings/SettingPane.h"
@@ -74,6 +80,7 @@
 #include "ui/timeline/LayerSettingComponent.h"
 #include "ui/timeline/ObjectListComponent.h"
 #include "window/ShortcutTable.h"
+#include "window/ToolTips.h"
 #include "window/TrayNotice.h"
 #include "window/WidgetPane.h"
 #include "window/WindowFooter.h"
@@ -104,6 +111,26 @@ public:
     std::shared_ptr<Plugin::OutputFrameSource> target;
 };
 
+// The module service starts before the main window its questions are owned by; until
+// the shell's dialogs exist (and after they are gone) every question is answered no.
+class LateModuleDialogs : public Plugin::ModuleService::Dialogs {
+public:
+    bool confirmUse(const std::wstring& moduleKey) override { return target && target->confirmUse(moduleKey); }
+    bool confirmInstall(const std::wstring& moduleKey) override { return target && target->confirmInstall(moduleKey); }
+    bool confirmPackage(const std::vector<std::wstring>& entries) override
+    {
+        return target && target->confirmPackage(entries);
+    }
+    void showError(const std::string& text) override
+    {
+        if (target)
+            target->showError(text);
+        else
+            System::Log::error("main", "%s", text.c_str());
+    }
+    std::shared_ptr<Plugin::ModuleService::Dialogs> target;
+};
+
 // Everything the steps create, released by the steps in reverse.
 struct State {
     Program::Options options;
@@ -113,6 +140,7 @@ struct State {
     HoldPtr<Setting::SettingService> settings;
     HoldPtr<System::Logger> logger;
     HoldPtr<Translate::TranslateService> translate;
+    std::shared_ptr<LateModuleDialogs> moduleDialogs = std::make_shared<LateModuleDialogs>();
     HoldPtr<Plugin::ModuleService> modules;
     HoldPtr<Media::Direct3DService> direct3D;
     HoldPtr<Shader::SamplerStateList> samplers;
@@ -137,6 +165,8 @@ struct State {
     std::unique_ptr<Effect::WipeMaskHooks> wipeMasks;
     HoldPtr<Undo::UndoService> undo;
     std::unique_ptr<ShellUi> ui;
+    std::unique_ptr<FileInputRules> fileRules;
+    std::unique_ptr<ShellMouseInput> mouse;
     HoldPtr<Edit::EditService> edit;
     std::unique_ptr<Edit::EditCommand> commands;
     std::unique_ptr<Render::RenderVideoWorker> videoWorker;
@@ -146,6 +176,7 @@ struct State {
     std::shared_ptr<Preview::AnchorList> anchors;
     std::unique_ptr<Component::EditComponent> timeline;
     HoldPtr<Component::StatusComponent> status;
+    std::unique_ptr<Effect::EffectPresetManager> presets;
     std::unique_ptr<Component::SettingPane> settingPane;
     std::unique_ptr<Component::PreviewPanes> previewPanes;
     std::unique_ptr<Window::WidgetPane> previewPane;
@@ -269,6 +300,7 @@ void addSteps(LifeCycle& steps, State& s)
         "module service",
         [&s] {
             Plugin::ModuleService::Hooks hooks;
+            hooks.dialogs = s.moduleDialogs;
             hooks.quitForInstall = [&s] {
                 if (auto* edit = System::Singleton<Edit::EditService>::findInstance())
                     edit->saveProject(edit->restartFile(), true);
@@ -356,8 +388,15 @@ void addSteps(LifeCycle& steps, State& s)
                 System::Log::error("Dialog::showException", L"show exception dialog.\n%ls", command.text.c_str());
                 Dialog::showErrorMessage(command.text, Dialog::exceptionCaption());
             });
+            // Effects tell of a bad file from render threads, and show their information
+            // tooltip from a button of their setting rows.
+            Effect::EffectNotice::setErrorPoster([](const std::wstring& text) { Dialog::postError(text); });
+            Effect::EffectNotice::setToolTipShower(
+                [](const std::wstring& text) { Window::ToolTips::showAtCursor(text, -1); });
         },
         [&s] {
+            Effect::EffectNotice::setToolTipShower({});
+            Effect::EffectNotice::setErrorPoster({});
             (*s.events)->setCommandHandler(Event::EventCommandType::showError, nullptr);
             (*s.events)->setCommandHandler(Event::EventCommandType::showException, nullptr);
             s.windows.reset();
@@ -427,8 +466,12 @@ void addSteps(LifeCycle& steps, State& s)
             services.askOkCancel = [](const std::wstring& text) { return Dialog::showConfirm(text, false); };
             s.dialogs = std::make_unique<Dialog::ShellDialogs>(std::move(services));
             s.dialogs->installOutputDialogs(**s.output);
+            s.moduleDialogs->target = s.dialogs->moduleDialogs();
         },
-        [&s] { s.dialogs.reset(); });
+        [&s] {
+            s.moduleDialogs->target.reset();
+            s.dialogs.reset();
+        });
     steps.add(
         "script service",
         [&s] {
@@ -520,10 +563,20 @@ void addSteps(LifeCycle& steps, State& s)
                 if (auto* caches = System::Singleton<Cache::CacheService>::findInstance())
                     caches->imageCache.clearSceneEntries();
             };
+            s.fileRules = std::make_unique<FileInputRules>(*s.input);
+            s.fileRules->install(edit.commandHooks);
+            s.mouse = std::make_unique<ShellMouseInput>(
+                Window::WindowMouseService::instance(), &Platform::Gui::Surface::heldModifiers);
+            edit.setMouseInput(s.mouse.get());
             s.commands = std::make_unique<Edit::EditCommand>(edit, &s.dialogs->commandDialogs());
         },
         [&s] {
             s.commands.reset();
+            (*s.edit)->commandHooks.openMediaFile = nullptr;
+            (*s.edit)->commandHooks.inputEffectNameForFile = nullptr;
+            s.fileRules.reset();
+            (*s.edit)->setMouseInput(nullptr);
+            s.mouse.reset();
             s.edit.reset();
             s.ui.reset();
         });
@@ -582,7 +635,22 @@ void addSteps(LifeCycle& steps, State& s)
             s.anchors.reset();
         });
     steps.add(
-        "timeline pane", [&s] { buildTimeline(s); }, [&s] { s.timeline.reset(); });
+        "timeline pane",
+        [&s] {
+            buildTimeline(s);
+            // A waveform summary built on the cache's worker shows once the objects are
+            // drawn again; the pane of that moment draws them (it is rebuilt on docking).
+            (*s.caches)->waveformCache.setReadyNotice([&s] {
+                Platform::Gui::MainLoop::post([&s] {
+                    if (s.timeline)
+                        s.timeline->view().refreshObjects();
+                });
+            });
+        },
+        [&s] {
+            (*s.caches)->waveformCache.setReadyNotice({});
+            s.timeline.reset();
+        });
     steps.add(
         "status bar",
         [&s] {
@@ -608,9 +676,15 @@ void addSteps(LifeCycle& steps, State& s)
             services.calculator = Component::SettingPane::scriptCalculator(**s.scripts);
             services.shortcuts = s.shortcuts.get();
             services.dialogs = &s.dialogs->commandDialogs();
+            s.presets = std::make_unique<Effect::EffectPresetManager>();
+            services.presetMenu = PresetMenuFiller::make(
+                **s.edit, &s.dialogs->commandDialogs(), *s.presets, s.dialogs->presetDialogs());
             s.settingPane = std::make_unique<Component::SettingPane>(std::move(services));
         },
-        [&s] { s.settingPane.reset(); });
+        [&s] {
+            s.settingPane.reset();
+            s.presets.reset();
+        });
     steps.add(
         "preview panes",
         [&s] {

@@ -1,14 +1,21 @@
 #include "app/SettingMenu.h"
 
+#include "app/MessageDialogs.h"
+#include "edit/EditService.h"
 #include "foundation/Logger.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/TranslateService.h"
+#include "media/Direct3DService.h"
 #include "platform/gui/Surface.h"
+#include "render/CacheService.h"
+#include "render/MoviePlayerService.h"
+#include "ui/dialogs/CacheSizeDialog.h"
 #include "ui/dialogs/GeneralSettingDialog.h"
 #include "ui/dialogs/InputPluginDialog.h"
 #include "ui/dialogs/LanguageDialog.h"
 #include "ui/dialogs/LogSettingDialog.h"
+#include "ui/dialogs/OutputFileSettingDialog.h"
 #include "ui/dialogs/ShortcutKeyDialog.h"
 #include "window/WindowService.h"
 
@@ -29,6 +36,9 @@ void SettingMenu::build()
     // Each item runs its dialog: built on the stack with the item's label as its title,
     // run modally, its result applied on OK. An item whose dialog needs a service the
     // program was started without stays greyed.
+    // The caches and the video output live as long as the menus.
+    Cache::CacheService* caches = System::Singleton<Cache::CacheService>::findInstance();
+    Media::Direct3DService* direct3D = System::Singleton<Media::Direct3DService>::findInstance();
     struct Entry {
         const wchar_t* label;
         std::function<void(const std::wstring& title)> run;
@@ -49,8 +59,29 @@ void SettingMenu::build()
             })
                           : nullptr },
         { L"バックアップ履歴の設定", nullptr },
-        { L"キャッシュサイズの設定", nullptr },
-        { L"ファイル出力の設定", nullptr },
+        { L"キャッシュサイズの設定",
+            caches && context.settings
+                ? std::function<void(const std::wstring&)>([context, host, caches](const std::wstring&) {
+                      Dialog::CacheSizeDialog::Targets targets { *caches, context.input,
+                          context.player ? &context.player->bufferTime : nullptr };
+                      Dialog::CacheSizeDialog(targets, context.settings->system.physicalMemory).build(host());
+                  })
+                : nullptr },
+        { L"ファイル出力の設定",
+            direct3D && context.edit
+                ? std::function<void(const std::wstring&)>([context, host, direct3D](const std::wstring&) {
+                      Dialog::OutputFileSettingDialog::Settings settings { context.edit->outputCompleteSoundFile,
+                          direct3D->outputYUVColorSpace, direct3D->outputYUVColorRange };
+                      Dialog::OutputFileSettingDialog(settings, Dialog::OutputFileSettingDialog::outputColorSpaces(),
+                          [](const std::wstring& start) -> std::optional<std::wstring> {
+                              std::wstring path = start;
+                              if (!Dialog::showOpenFileDialog(path, { { L"WaveFile (*.wav)", L"*.wav" } }))
+                                  return std::nullopt;
+                              return path;
+                          })
+                          .build(host());
+                  })
+                : nullptr },
         { L"共通操作の設定",
             context.edit && context.settings
                 ? std::function<void(const std::wstring&)>([context, host](const std::wstring&) {

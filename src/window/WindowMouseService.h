@@ -137,6 +137,8 @@ public:
     WindowMouse* hoverMouse() const { return hover_; }
     WindowMouse* dropMouse() const { return drop_; }
     bool isDoubleClick() const { return doubleClick_; }
+    // The key the current hold waits for; 0 while nothing holds.
+    int keyHoldKey() const { return keyHold_ ? keyHoldKey_ : 0; }
     bool isDragging() const { return dragging_; }
     // Where the pointer last moved in a toolkit window, in that window's coordinates.
     const std::optional<std::pair<int, int>>& lastMousePosition() const { return lastMovePos_; }

@@ -92,6 +92,12 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
     };
     host.setForeground = host.setFocus;
     host.shortcutKey = hooks_.shortcutKey;
+    // A key hold waits for Shift (16), Ctrl (17) or Alt (18) to be let go.
+    host.isKeyDown = [](int key) {
+        const int held = Platform::Gui::Surface::heldModifiers();
+        return (key == 16 && (held & 0x2000) != 0) || (key == 17 && (held & 0x4000) != 0)
+            || (key == 18 && (held & 0x1000) != 0);
+    };
     host.hideToolTipOnMouseMove = &ToolTips::hideOnMouseMove;
     host.hideToolTip = &ToolTips::hide;
     host.cursorPosition = [] {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -15,19 +16,27 @@
 
 #include "app/MessageDialogs.h"
 #include "app/Program.h"
+#include "builtin/EffectNotice.h"
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
+#include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/SceneLayer.h"
+#include "effect/core/EffectBase.h"
 #include "foundation/FileName.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
+#include "platform/gui/InputRecord.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/MessageBox.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
+#include "ui/timeline/EditComponent.h"
+#include "ui/timeline/EditLayerObjectControl.h"
+#include "ui/timeline/TimelineView.h"
+#include "window/ToolTips.h"
 #include "window/WindowService.h"
 
 namespace {
@@ -233,4 +242,77 @@ TEST_F(ProgramStartup, ErrorsPostedByAWorkerThreadAreShownByTheMainThread)
     EXPECT_EQ(boxes[1], System::toNarrow(Dialog::exceptionCaption()) + " | worker failed");
     // The program goes on after either: it ended by the quit, not by an exception.
     EXPECT_EQ(released.size(), App::Program::stepNames().size());
+}
+
+TEST_F(ProgramStartup, AnImageDroppedOnTheTimelineBecomesAnImageObject)
+{
+    const std::wstring image = System::toWide(std::string(VETREL2_FIXTURES) + "/image/two-pixels.png");
+    std::vector<std::wstring> inputs;
+    bool accepted = false;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        auto* timeline
+            = dynamic_cast<Component::EditComponent*>(windows.findClient(Component::EditComponent::paneTitle));
+        ASSERT_NE(timeline, nullptr);
+        // The second visible layer, a little right of the area's left edge.
+        using Kind = Platform::Gui::InputRecord::Kind;
+        Platform::Gui::InputRecord drop;
+        drop.kind = Kind::dropOver;
+        drop.x = timeline->objectArea().fullRect.x + 40;
+        drop.y = timeline->objectArea().fullRect.y + timeline->view().layerHeight * 3 / 2;
+        drop.files = { image };
+        windows.filterInput(&windows.mainWindow(), drop);
+        drop.kind = Kind::drop;
+        drop.accepted = false;
+        windows.filterInput(&windows.mainWindow(), drop);
+        accepted = drop.accepted;
+        auto scene = System::Singleton<Edit::EditService>::getInstance().currentScene();
+        for (int layer = 0; layer <= scene->lastLayer; ++layer)
+            for (const auto& object : scene->getLayerSlot(layer).objects)
+                inputs.push_back(object->effects.front()->name);
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(std::count(inputs.begin(), inputs.end(), std::wstring(L"画像ファイル")), 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ProgramStartup, TheSettingsItemsWhoseDialogsExistAreOfferedAndTheRestGreyed)
+{
+    std::vector<std::pair<std::wstring, bool>> items;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& menus = System::Singleton<Window::WindowService>::getInstance().menus();
+        menus.refresh();
+        for (const auto& item : menus.subMenu(Window::WindowMenuManager::settings).items)
+            if (!item.separator)
+                items.emplace_back(item.label, item.enabled);
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    const std::set<std::wstring> offered = { L"ショートカットキーの設定", L"入力プラグインの設定",
+        L"キャッシュサイズの設定", L"ファイル出力の設定", L"共通操作の設定", L"ログの設定", L"言語の設定" };
+    ASSERT_FALSE(items.empty());
+    for (const auto& [label, enabled] : items)
+        EXPECT_EQ(enabled, offered.count(label) != 0) << System::toNarrow(label);
+}
+
+TEST_F(ProgramStartup, AnEffectsInformationTooltipIsShownAtTheCursorAndGoesWithTheProgram)
+{
+    bool shown = false;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        Window::ToolTips::hide();
+        Effect::EffectNotice::showToolTip(L"information");
+        shown = Window::ToolTips::isShown();
+        Window::ToolTips::hide();
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_TRUE(shown);
+    // After the program a notice shows nothing and reaches no released window.
+    Effect::EffectNotice::showToolTip(L"information");
+    EXPECT_FALSE(Window::ToolTips::isShown());
 }

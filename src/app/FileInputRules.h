@@ -1,0 +1,35 @@
+// What a file dropped or opened by the user becomes: whether it can be an object and
+// which input effect reads it, from its extension and, for media, from what the input
+// service finds in it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "edit/CommandHooks.h"
+
+namespace Plugin {
+class InputService;
+}
+
+namespace App {
+
+class FileInputRules {
+public:
+    explicit FileInputRules(Plugin::InputService& input);
+
+    // Whether the file can become an object; the file is not opened.
+    bool isObjectFile(const std::wstring& path) const;
+    // The name of the input effect for the file; empty when none reads it.
+    std::wstring inputEffectNameForFile(const std::wstring& path) const;
+    // The file's streams, video first then audio; nothing when no reader opens it.
+    std::optional<Edit::MediaFileInfo> openMediaFile(const std::wstring& path) const;
+
+    // Puts the rules into the edit commands' hooks.
+    void install(Edit::CommandHooks& hooks) const;
+
+private:
+    Plugin::InputService& input_;
+};
+
+} // namespace App
