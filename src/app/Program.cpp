@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "app/FileMenu.h"
+#include "app/MediaFileRules.h"
+#include "app/MenuBuilder.h"
 #include "app/MenuSet.h"
 #include "app/MessageDialogs.h"
 #include "app/SessionMarker.h"
@@ -70,9 +72,11 @@
 #include "ui/settings/SettingPane.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerHeaderControl.h"
+#include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/LayerHeader.h"
 #include "ui/timeline/LayerSettingComponent.h"
 #include "ui/timeline/ObjectListComponent.h"
+#include "ui/timeline/ObjectMenu.h"
 #include "window/ShortcutTable.h"
 #include "window/TrayNotice.h"
 #include "window/WidgetPane.h"
@@ -189,6 +193,8 @@ void buildTimeline(State& s)
     s.timeline = std::make_unique<Component::EditComponent>(**s.windows, **s.edit, settingsOf(s).styleConf,
         Setting::SettingService::getMainStore(), &s.dialogs->commandDialogs());
     Component::EditComponent& pane = *s.timeline;
+    pane.objectArea().menu().addEffectMenuItems
+        = Menu::MenuBuilder::addObjectMenuHook({ **s.effects, **s.edit, &s.dialogs->commandDialogs() });
     pane.recreate = [&s] {
         buildTimeline(s);
         (*s.windows)->updateLayout();
@@ -516,6 +522,7 @@ void addSteps(LifeCycle& steps, State& s)
             Edit::EditService& edit = **s.edit;
             edit.setUi(s.ui.get());
             edit.commandLine = s.options.arguments;
+            Menu::MediaFileRules::install(edit, *s.input);
             edit.sceneCacheReset = [] {
                 if (auto* caches = System::Singleton<Cache::CacheService>::findInstance())
                     caches->imageCache.clearSceneEntries();
@@ -608,6 +615,8 @@ void addSteps(LifeCycle& steps, State& s)
             services.calculator = Component::SettingPane::scriptCalculator(**s.scripts);
             services.shortcuts = s.shortcuts.get();
             services.dialogs = &s.dialogs->commandDialogs();
+            services.filterMenu = Menu::MenuBuilder::filterMenuHook({ **s.effects, **s.edit, services.dialogs });
+            services.movementList = Menu::MenuBuilder::movementListHook(**s.effects);
             s.settingPane = std::make_unique<Component::SettingPane>(std::move(services));
         },
         [&s] { s.settingPane.reset(); });

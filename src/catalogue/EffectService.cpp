@@ -199,4 +199,104 @@ void EffectService::throwDefaultEffectNotFound(const std::type_info& type)
         "Effect::EffectService::getDefaultEffect", "default effect not found", typeName(type).c_str());
 }
 
+void EffectService::addAlias(std::unique_ptr<AliasDefine> alias) { aliases_.push_back(std::move(alias)); }
+
+bool EffectService::fitsMedia(uint8_t defineMedia, uint8_t requested)
+{
+    if (requested == 5)
+        return false;
+    return requested == 0 || defineMedia == requested || ((defineMedia == 1 || defineMedia == 2) && requested == 3)
+        || (defineMedia == 3 && requested != 4);
+}
+
+namespace {
+
+// Whether a define of this type belongs to a list kind; prototype is null for aliases.
+bool admitsType(uint8_t listKind, uint8_t type, EffectBase* prototype)
+{
+    switch (listKind) {
+    case EffectService::listAll:
+        return true;
+    case EffectService::listObjects:
+        // An output that brings its own input can stand as an object too.
+        return type == EffectBase::typeInput || type == EffectBase::typeControl || type == AliasDefine::kindObject
+            || (prototype && prototype->getDefaultInputEffect());
+    case EffectService::listFilters:
+    case EffectService::listFilterObjectFilters:
+        return type == EffectBase::typeFilter || type == AliasDefine::kindEffect;
+    case EffectService::listFilterObjects:
+        return type == EffectBase::typeFilter || type == EffectBase::typeControl || type == AliasDefine::kindObject;
+    default:
+        return type == listKind;
+    }
+}
+
+template <class Define> void sortByOrder(std::vector<Define*>& defines)
+{
+    std::stable_sort(
+        defines.begin(), defines.end(), [](Define* a, Define* b) { return a->order.get() < b->order.get(); });
+}
+
+} // namespace
+
+std::vector<EffectMenuDefine*> EffectService::getEffectList(uint8_t listKind, uint8_t media, uint8_t kind)
+{
+    std::vector<EffectMenuDefine*> candidates;
+    for (auto& [name, define] : effects_)
+        candidates.push_back(&define);
+    for (auto& alias : aliases_)
+        candidates.push_back(alias.get());
+
+    std::vector<EffectMenuDefine*> list;
+    for (EffectMenuDefine* define : candidates) {
+        if (define->isListExcluded())
+            continue;
+        auto* effectDefine = dynamic_cast<EffectDefine*>(define);
+        if (!admitsType(listKind, define->getType(), effectDefine ? effectDefine->prototype.get() : nullptr))
+            continue;
+        if (!fitsMedia(define->getMediaType(), media) || !fitsMedia(define->getEffectClass(), kind))
+            continue;
+        const bool frameFilter = define->isFilterObjectCapable();
+        if (listKind == listObjects && frameFilter)
+            continue;
+        if ((listKind == listFilterObjects || listKind == listFilterObjectFilters) && !frameFilter)
+            continue;
+        list.push_back(define);
+    }
+    sortByOrder(list);
+    return list;
+}
+
+std::vector<MovementDefine*> EffectService::getMovementList(
+    const std::function<void(std::vector<MovementDefine*>&)>& extra)
+{
+    std::vector<MovementDefine*> list;
+    for (auto& [name, define] : movements_)
+        if (define.movement->listed)
+            list.push_back(&define);
+    if (extra)
+        extra(list);
+    sortByOrder(list);
+    return list;
+}
+
+std::vector<const wchar_t*> EffectService::getLabelList()
+{
+    std::vector<Menu::MenuDefineBase*> defines;
+    for (auto& [name, define] : effects_)
+        defines.push_back(&define);
+    for (auto& alias : aliases_)
+        defines.push_back(alias.get());
+    sortByOrder(defines);
+    std::vector<const wchar_t*> labels;
+    for (Menu::MenuDefineBase* define : defines) {
+        const std::wstring& label = define->label.get();
+        if (label.empty())
+            continue;
+        if (std::none_of(labels.begin(), labels.end(), [&](const wchar_t* seen) { return label == seen; }))
+            labels.push_back(label.c_str());
+    }
+    return labels;
+}
+
 } // namespace Effect
