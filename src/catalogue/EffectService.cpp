@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <string_view>
 
 #include "catalogue/BuiltinRegistration.h"
 #include "effect/movement/MovementList.h"
+#include "effect/script/ScriptEffect.h"
+#include "effect/script/ScriptMovement.h"
 #include "foundation/Exception.h"
+#include "foundation/FileName.h"
 #include "foundation/Log.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
@@ -297,6 +301,70 @@ std::vector<const wchar_t*> EffectService::getLabelList()
             labels.push_back(label.c_str());
     }
     return labels;
+}
+
+namespace {
+
+// Whether folder lies in root, comparing case-insensitively over root's length.
+bool isUnder(const std::wstring& folder, const std::wstring& root)
+{
+    if (folder.size() < root.size())
+        return false;
+    for (size_t i = 0; i < root.size(); ++i)
+        if (std::towlower(folder[i]) != std::towlower(root[i]))
+            return false;
+    return true;
+}
+
+std::wstring dialogText(const wchar_t* text)
+{
+    auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
+    if (translate && Translate::TranslateService::isActive())
+        if (const wchar_t* found = translate->find(Translate::TranslateService::Dialog, text))
+            return found;
+    return text;
+}
+
+} // namespace
+
+std::vector<std::vector<std::wstring>> EffectService::getScriptInformationList()
+{
+    std::wstring root = L"%Script%/";
+    System::FileName::expandVariable(root);
+    while (!root.empty() && (root.back() == L'/' || root.back() == L'\\'))
+        root.pop_back();
+
+    std::vector<EffectDefine*> effects;
+    for (auto& [name, define] : effects_)
+        effects.push_back(&define);
+    sortByOrder(effects);
+    std::vector<MovementDefine*> movements;
+    for (auto& [name, define] : movements_)
+        movements.push_back(&define);
+    sortByOrder(movements);
+
+    std::vector<std::vector<std::wstring>> rows;
+    auto addRow = [&](const std::wstring& information, const std::wstring& name, const wchar_t* kind) {
+        rows.push_back({ information.empty() ? name : information, dialogText(kind) });
+    };
+    // Filters, objects and camera effects, each a pass of its own.
+    const auto scriptPass = [&](uint8_t type, bool camera, const wchar_t* kind) {
+        for (EffectDefine* define : effects) {
+            auto* script = dynamic_cast<ScriptEffect*>(define->prototype.get());
+            if (!script || script->type != type || (script->mediaType == EffectBase::mediaCamera) != camera)
+                continue;
+            if (isUnder(script->resource()->script->folder, root))
+                addRow(script->resource()->information, define->getName(), kind);
+        }
+    };
+    scriptPass(EffectBase::typeFilter, false, L"フィルタ効果");
+    scriptPass(EffectBase::typeInput, false, L"オブジェクト");
+    scriptPass(EffectBase::typeFilter, true, L"カメラ効果");
+    for (MovementDefine* define : movements)
+        if (auto* script = dynamic_cast<ScriptMovement*>(define->movement.get()))
+            if (isUnder(script->scriptFolder(), root))
+                addRow(script->information(), define->getName(), L"トラックバー");
+    return rows;
 }
 
 } // namespace Effect

@@ -117,6 +117,10 @@ public:
     // The distinct non-empty labels of all defines, in menu order; each points into its
     // define's label and is valid while that label is unchanged.
     std::vector<const wchar_t*> getLabelList();
+    // The rows {information text or name, kind label} of the user's scripts (those in the
+    // script folder): filters, objects, camera effects, then movements. Scene changes are
+    // not listed.
+    std::vector<std::vector<std::wstring>> getScriptInformationList();
     // Whether a menu define of media type defineMedia fits a requested media (0 all, 5 none).
     static bool fitsMedia(uint8_t defineMedia, uint8_t requested);
 

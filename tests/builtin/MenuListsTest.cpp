@@ -16,6 +16,9 @@
 #include "catalogue/FileTypeRules.h"
 #include "effect/define/AliasDefine.h"
 #include "effect/define/EffectDefine.h"
+#include "effect/script/ScriptEffect.h"
+#include "effect/script/ScriptMovement.h"
+#include "foundation/FileName.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -150,6 +153,53 @@ TEST_F(MenuLists, MovementListHoldsListedMovementsAndTheExtraByOrder)
     EXPECT_EQ(plain.size() + 1, withRange.size());
     EXPECT_TRUE(std::is_sorted(
         withRange.begin(), withRange.end(), [](auto* a, auto* b) { return a->order.get() < b->order.get(); }));
+}
+
+// A script effect as the script loader makes one: its file's folder and information.
+class TestScript : public Effect::ScriptEffect {
+public:
+    TestScript(const std::wstring& name, uint8_t type, uint8_t media, const std::wstring& folder,
+        const std::wstring& information)
+        : ScriptEffect(name, type, media, L"")
+        , args { name, type, media, folder, information }
+    {
+        resource()->script->folder = folder;
+        resource()->information = information;
+    }
+    std::shared_ptr<EffectBase> createInstance() override
+    {
+        return std::make_shared<TestScript>(args.name, args.type, args.media, args.folder, args.information);
+    }
+    struct {
+        std::wstring name;
+        uint8_t type, media;
+        std::wstring folder, information;
+    } args;
+};
+
+TEST_F(MenuLists, ScriptInformationListsTheUsersScriptsByKind)
+{
+    std::wstring root = L"%Script%";
+    System::FileName::expandVariable(root);
+    using Base = Effect::EffectBase;
+    // Registered in an order that the passes regroup.
+    ASSERT_TRUE(registry.registerEffect<TestScript>(L"obj@a", Base::typeInput, Base::mediaVideo, root, L""));
+    ASSERT_TRUE(registry.registerEffect<TestScript>(
+        L"cam@a", Base::typeFilter, Base::mediaCamera, root + L"/Sub", L"camera info"));
+    ASSERT_TRUE(
+        registry.registerEffect<TestScript>(L"flt@a", Base::typeFilter, Base::mediaVideo, root, L"filter info"));
+    ASSERT_TRUE(registry.registerEffect<TestScript>(
+        L"outside@a", Base::typeFilter, Base::mediaVideo, L"/opt/elsewhere", L"not listed"));
+    ASSERT_TRUE(registry.registerEffect<TestScript>(L"change@a", Base::typeControl, Base::mediaVideo, root, L"scene"));
+    ASSERT_TRUE(registry.registerMovement<Effect::ScriptMovement>(L"move@a", "", root));
+
+    const std::vector<std::vector<std::wstring>> expected {
+        { L"filter info", L"フィルタ効果" },
+        { L"obj@a", L"オブジェクト" },
+        { L"camera info", L"カメラ効果" },
+        { L"move@a", L"トラックバー" },
+    };
+    EXPECT_EQ(expected, registry.getScriptInformationList());
 }
 
 TEST(FileTypeRules, WhatADroppedFileBecomes)
