@@ -1,11 +1,11 @@
-// What a file dropped or opened by the user becomes: whether it can be an object and
-// which input effect reads it, from its extension and, for media, from what the input
-// service finds in it.
+// What a file dropped or opened by the user becomes, for the edit commands: the registry's
+// file-type rules fed by the program's media readers, and the streams a media file holds.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "catalogue/FileTypeRules.h"
 #include "edit/CommandHooks.h"
 
 namespace Plugin {
@@ -30,6 +30,7 @@ public:
 
 private:
     Plugin::InputService& input_;
+    Effect::FileTypeRules rules_;
 };
 
 } // namespace App

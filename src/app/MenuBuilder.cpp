@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "catalogue/EffectService.h"
+#include "edit/EditCommand.h"
+#include "edit/EffectManager.h"
+#include "edit/Object.h"
+#include "effect/define/AliasDefine.h"
+#include "effect/define/EffectDefine.h"
 #include "effect/define/MenuDefineBase.h"
+#include "effect/item/EffectItemNumber.h"
 #include "effect/palette/PresetColorDefine.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -100,6 +107,134 @@ bool MenuBuilder::fitsMedia(uint8_t defineMedia, uint8_t requested)
         return false;
     return requested == 0 || defineMedia == requested || ((defineMedia == 1 || defineMedia == 2) && requested == 3)
         || (defineMedia == 3 && requested != 4);
+}
+
+namespace {
+
+const wchar_t* const filterObjectName = L"フィルタオブジェクト";
+
+std::function<void()> createAction(
+    const MenuBuilder::EditTarget& target, Effect::EffectMenuDefine* define, int layer, int frame, bool asFilterObject)
+{
+    Edit::EditService* edit = &target.edit;
+    Edit::CommandDialogs* dialogs = target.dialogs;
+    if (auto* alias = dynamic_cast<Effect::AliasDefine*>(define))
+        return [edit, dialogs, alias, layer, frame] {
+            Edit::EditCommand(*edit, dialogs).loadObjectAlias(alias->getFilePath(), layer, frame);
+        };
+    const std::wstring name = define->getName();
+    if (asFilterObject && define->getType() == Effect::EffectBase::typeFilter && define->isFilterObjectCapable())
+        return [edit, dialogs, name, layer, frame] {
+            Edit::EditCommand(*edit, dialogs)
+                .createObject(filterObjectName, layer, frame, [name](Edit::Object* object, Edit::UpdateSection&) {
+                    Edit::EffectManager(*object).setEffectByName(name, nullptr);
+                });
+        };
+    return
+        [edit, dialogs, name, layer, frame] { Edit::EditCommand(*edit, dialogs).createObject(name, layer, frame, {}); };
+}
+
+std::function<void()> applyAction(const MenuBuilder::EditTarget& target, Effect::EffectMenuDefine* define,
+    const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<Effect::EffectBase>& position)
+{
+    Edit::EditService* edit = &target.edit;
+    Edit::CommandDialogs* dialogs = target.dialogs;
+    if (auto* alias = dynamic_cast<Effect::AliasDefine*>(define))
+        return [edit, dialogs, alias, object, position] {
+            Edit::EditCommand(*edit, dialogs).loadEffectAlias(object, alias->getFilePath(), position, false);
+        };
+    const std::wstring name = define->getName();
+    return [edit, dialogs, name, object, position] {
+        Edit::EditCommand(*edit, dialogs).setEffect(object, name, position, false);
+    };
+}
+
+bool isInput(const Effect::EffectBase& effect) { return effect.type == Effect::EffectBase::typeInput; }
+
+} // namespace
+
+void MenuBuilder::buildAddObjectMenu(
+    Window::BaseMenu& menu, const EditTarget& target, int layer, int frame, uint8_t kind)
+{
+    // Without the filter-object effect a filter object cannot be made: offer none.
+    const bool asFilterObject = kind == Effect::EffectService::listFilterObjects;
+    if (asFilterObject && !target.registry.createEffect(filterObjectName))
+        return;
+    std::vector<Entry> entries;
+    for (Effect::EffectMenuDefine* define : target.registry.getEffectList(kind, 0, 0))
+        entries.push_back({ define->getDisplayName(), getDefineLabel(*define), define->hide != 0, false,
+            createAction(target, define, layer, frame, asFilterObject) });
+    buildEntries(menu, entries);
+}
+
+void MenuBuilder::buildEffectMenu(Window::BaseMenu& menu, const EditTarget& target,
+    const std::shared_ptr<Edit::Object>& object, uint8_t kind, uint8_t media,
+    const std::shared_ptr<Effect::EffectBase>& position)
+{
+    // The input is the first effect; the output follows it.
+    const Effect::EffectBase* current = nullptr;
+    const auto& effects = object->effects;
+    if (!effects.empty() && isInput(*effects[0])) {
+        if (kind == Effect::EffectBase::typeInput)
+            current = effects[0].get();
+        else if (kind == Effect::EffectBase::typeOutput && effects.size() > 1)
+            current = effects[1].get();
+    }
+    std::vector<Entry> entries;
+    for (Effect::EffectMenuDefine* define : target.registry.getEffectList(kind, media, 0))
+        entries.push_back({ define->getDisplayName(), getDefineLabel(*define), define->hide != 0,
+            current && define->isDefineOf(*current), applyAction(target, define, object, position) });
+    buildEntries(menu, entries);
+}
+
+void MenuBuilder::buildFilterMenu(Window::BaseMenu& menu, const EditTarget& target,
+    const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<Effect::EffectBase>& position)
+{
+    const auto& effects = object->effects;
+    const bool filterObject = !effects.empty() && effects[0]->name == std::wstring(filterObjectName);
+    const uint8_t media = effects.empty() ? 0 : effects[0]->mediaType;
+    buildEffectMenu(menu, target, object,
+        filterObject ? Effect::EffectService::listFilterObjectFilters : Effect::EffectService::listFilters, media,
+        position);
+}
+
+std::vector<const Effect::MovementBase*> MenuBuilder::movementsFor(
+    Effect::EffectService& registry, const Effect::EffectItemNumber& item)
+{
+    std::vector<const Effect::MovementBase*> movements;
+    const auto defines = registry.getMovementList([&](std::vector<Effect::MovementDefine*>& list) {
+        if (!item.extraMovements)
+            return;
+        std::vector<const Effect::MovementBase*> extra;
+        item.extraMovements(extra);
+        for (const Effect::MovementBase* movement : extra)
+            list.push_back(registry.findMovement(movement->name));
+    });
+    for (Effect::MovementDefine* define : defines)
+        if (define->hide == 0)
+            movements.push_back(define->movement.get());
+    return movements;
+}
+
+MenuBuilder::ObjectMenuFiller MenuBuilder::addObjectMenuHook(const EditTarget& target)
+{
+    return [target](Window::BaseMenu& menu, int layer, int frame, int kind) {
+        buildAddObjectMenu(menu, target, layer, frame, static_cast<uint8_t>(kind));
+    };
+}
+
+MenuBuilder::EffectMenuFiller MenuBuilder::filterMenuHook(const EditTarget& target)
+{
+    return [target](Window::BaseMenu& menu, const std::shared_ptr<Edit::Object>& object,
+               const std::shared_ptr<Effect::EffectBase>& position) {
+        if (object)
+            buildFilterMenu(menu, target, object, position);
+    };
+}
+
+MenuBuilder::MovementLister MenuBuilder::movementListHook(Effect::EffectService& registry)
+{
+    return [&registry](const Effect::EffectItemNumber& item) { return movementsFor(registry, item); };
 }
 
 } // namespace Menu

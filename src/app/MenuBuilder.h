@@ -12,7 +12,16 @@
 
 #include "window/PopupMenu.h"
 
+namespace Edit {
+class CommandDialogs;
+class EditService;
+class Object;
+}
 namespace Effect {
+class EffectBase;
+class EffectItemNumber;
+class EffectService;
+class MovementBase;
 class PresetColorDefine;
 }
 namespace Media {
@@ -57,6 +66,42 @@ public:
     // The fonts, sorted by their order; the one named current is marked.
     static void buildFontMenu(Window::BaseMenu& menu, const std::vector<const Media::FontDefine*>& fonts,
         std::function<void(const Media::FontDefine*)> callback, const std::wstring& current);
+
+    // What choosing an effect or object entry works on.
+    struct EditTarget {
+        Effect::EffectService& registry;
+        Edit::EditService& edit;
+        Edit::CommandDialogs* dialogs = nullptr;
+    };
+    // The objects a user can add at a layer and frame (kind 200 media objects, 201
+    // filters, 202 filter objects), in label folders; choosing one creates it as one
+    // undo step, a filter of kind 202 inside a new filter object.
+    static void buildAddObjectMenu(
+        Window::BaseMenu& menu, const EditTarget& target, int layer, int frame, uint8_t kind);
+    // The effects of a list kind and media an object can take, in label folders; the
+    // current input (kind 1) or output (kind 2) is marked. Choosing one sets it on the
+    // object as one undo step, a filter before position (at the end when null).
+    static void buildEffectMenu(Window::BaseMenu& menu, const EditTarget& target,
+        const std::shared_ptr<Edit::Object>& object, uint8_t kind, uint8_t media,
+        const std::shared_ptr<Effect::EffectBase>& position);
+    // The filters an object can take: those a filter object can hold when it is one, else
+    // every filter fitting the media of its first effect.
+    static void buildFilterMenu(Window::BaseMenu& menu, const EditTarget& target,
+        const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<Effect::EffectBase>& position);
+    // The movements a number item offers, its own extras included, by menu order and
+    // without the hidden ones.
+    static std::vector<const Effect::MovementBase*> movementsFor(
+        Effect::EffectService& registry, const Effect::EffectItemNumber& item);
+
+    // The hooks the timeline's and the setting pane's menus call, building from the
+    // registry each time a menu opens.
+    using ObjectMenuFiller = std::function<void(Window::BaseMenu& menu, int layer, int frame, int kind)>;
+    using EffectMenuFiller = std::function<void(Window::BaseMenu& menu, const std::shared_ptr<Edit::Object>& object,
+        const std::shared_ptr<Effect::EffectBase>& position)>;
+    using MovementLister = std::function<std::vector<const Effect::MovementBase*>(const Effect::EffectItemNumber&)>;
+    static ObjectMenuFiller addObjectMenuHook(const EditTarget& target);
+    static EffectMenuFiller filterMenuHook(const EditTarget& target);
+    static MovementLister movementListHook(Effect::EffectService& registry);
 
     // Whether a define of media type defineMedia fits a requested media (0 all, 5 none).
     static bool fitsMedia(uint8_t defineMedia, uint8_t requested);

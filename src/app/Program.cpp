@@ -10,6 +10,8 @@
 
 #include "app/FileInputRules.h"
 #include "app/FileMenu.h"
+#include "app/MediaFileRules.h"
+#include "app/MenuBuilder.h"
 #include "app/MenuSet.h"
 #include "app/MessageDialogs.h"
 #include "app/PresetMenuFiller.h"
@@ -76,9 +78,11 @@
 #include "ui/settings/SettingPane.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerHeaderControl.h"
+#include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/LayerHeader.h"
 #include "ui/timeline/LayerSettingComponent.h"
 #include "ui/timeline/ObjectListComponent.h"
+#include "ui/timeline/ObjectMenu.h"
 #include "window/ShortcutTable.h"
 #include "window/ToolTips.h"
 #include "window/TrayNotice.h"
@@ -220,6 +224,8 @@ void buildTimeline(State& s)
     s.timeline = std::make_unique<Component::EditComponent>(**s.windows, **s.edit, settingsOf(s).styleConf,
         Setting::SettingService::getMainStore(), &s.dialogs->commandDialogs());
     Component::EditComponent& pane = *s.timeline;
+    pane.objectArea().menu().addEffectMenuItems
+        = Menu::MenuBuilder::addObjectMenuHook({ **s.effects, **s.edit, &s.dialogs->commandDialogs() });
     pane.recreate = [&s] {
         buildTimeline(s);
         (*s.windows)->updateLayout();
@@ -679,6 +685,8 @@ void addSteps(LifeCycle& steps, State& s)
             s.presets = std::make_unique<Effect::EffectPresetManager>();
             services.presetMenu = PresetMenuFiller::make(
                 **s.edit, &s.dialogs->commandDialogs(), *s.presets, s.dialogs->presetDialogs());
+            services.filterMenu = Menu::MenuBuilder::filterMenuHook({ **s.effects, **s.edit, services.dialogs });
+            services.movementList = Menu::MenuBuilder::movementListHook(**s.effects);
             s.settingPane = std::make_unique<Component::SettingPane>(std::move(services));
         },
         [&s] {

@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <string_view>
 
 #include "catalogue/BuiltinRegistration.h"
 #include "effect/movement/MovementList.h"
+#include "effect/script/ScriptEffect.h"
+#include "effect/script/ScriptMovement.h"
 #include "foundation/Exception.h"
+#include "foundation/FileName.h"
 #include "foundation/Log.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
@@ -197,6 +201,170 @@ void EffectService::throwDefaultEffectNotFound(const std::type_info& type)
 {
     throw System::Exception(
         "Effect::EffectService::getDefaultEffect", "default effect not found", typeName(type).c_str());
+}
+
+void EffectService::addAlias(std::unique_ptr<AliasDefine> alias) { aliases_.push_back(std::move(alias)); }
+
+bool EffectService::fitsMedia(uint8_t defineMedia, uint8_t requested)
+{
+    if (requested == 5)
+        return false;
+    return requested == 0 || defineMedia == requested || ((defineMedia == 1 || defineMedia == 2) && requested == 3)
+        || (defineMedia == 3 && requested != 4);
+}
+
+namespace {
+
+// Whether a define of this type belongs to a list kind; prototype is null for aliases.
+bool admitsType(uint8_t listKind, uint8_t type, EffectBase* prototype)
+{
+    switch (listKind) {
+    case EffectService::listAll:
+        return true;
+    case EffectService::listObjects:
+        // An output that brings its own input can stand as an object too.
+        return type == EffectBase::typeInput || type == EffectBase::typeControl || type == AliasDefine::kindObject
+            || (prototype && prototype->getDefaultInputEffect());
+    case EffectService::listFilters:
+    case EffectService::listFilterObjectFilters:
+        return type == EffectBase::typeFilter || type == AliasDefine::kindEffect;
+    case EffectService::listFilterObjects:
+        return type == EffectBase::typeFilter || type == EffectBase::typeControl || type == AliasDefine::kindObject;
+    default:
+        return type == listKind;
+    }
+}
+
+template <class Define> void sortByOrder(std::vector<Define*>& defines)
+{
+    std::stable_sort(
+        defines.begin(), defines.end(), [](Define* a, Define* b) { return a->order.get() < b->order.get(); });
+}
+
+} // namespace
+
+std::vector<EffectMenuDefine*> EffectService::getEffectList(uint8_t listKind, uint8_t media, uint8_t kind)
+{
+    std::vector<EffectMenuDefine*> candidates;
+    for (auto& [name, define] : effects_)
+        candidates.push_back(&define);
+    for (auto& alias : aliases_)
+        candidates.push_back(alias.get());
+
+    std::vector<EffectMenuDefine*> list;
+    for (EffectMenuDefine* define : candidates) {
+        if (define->isListExcluded())
+            continue;
+        auto* effectDefine = dynamic_cast<EffectDefine*>(define);
+        if (!admitsType(listKind, define->getType(), effectDefine ? effectDefine->prototype.get() : nullptr))
+            continue;
+        if (!fitsMedia(define->getMediaType(), media) || !fitsMedia(define->getEffectClass(), kind))
+            continue;
+        const bool frameFilter = define->isFilterObjectCapable();
+        if (listKind == listObjects && frameFilter)
+            continue;
+        if ((listKind == listFilterObjects || listKind == listFilterObjectFilters) && !frameFilter)
+            continue;
+        list.push_back(define);
+    }
+    sortByOrder(list);
+    return list;
+}
+
+std::vector<MovementDefine*> EffectService::getMovementList(
+    const std::function<void(std::vector<MovementDefine*>&)>& extra)
+{
+    std::vector<MovementDefine*> list;
+    for (auto& [name, define] : movements_)
+        if (define.movement->listed)
+            list.push_back(&define);
+    if (extra)
+        extra(list);
+    sortByOrder(list);
+    return list;
+}
+
+std::vector<const wchar_t*> EffectService::getLabelList()
+{
+    std::vector<Menu::MenuDefineBase*> defines;
+    for (auto& [name, define] : effects_)
+        defines.push_back(&define);
+    for (auto& alias : aliases_)
+        defines.push_back(alias.get());
+    sortByOrder(defines);
+    std::vector<const wchar_t*> labels;
+    for (Menu::MenuDefineBase* define : defines) {
+        const std::wstring& label = define->label.get();
+        if (label.empty())
+            continue;
+        if (std::none_of(labels.begin(), labels.end(), [&](const wchar_t* seen) { return label == seen; }))
+            labels.push_back(label.c_str());
+    }
+    return labels;
+}
+
+namespace {
+
+// Whether folder lies in root, comparing case-insensitively over root's length.
+bool isUnder(const std::wstring& folder, const std::wstring& root)
+{
+    if (folder.size() < root.size())
+        return false;
+    for (size_t i = 0; i < root.size(); ++i)
+        if (std::towlower(folder[i]) != std::towlower(root[i]))
+            return false;
+    return true;
+}
+
+std::wstring dialogText(const wchar_t* text)
+{
+    auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
+    if (translate && Translate::TranslateService::isActive())
+        if (const wchar_t* found = translate->find(Translate::TranslateService::Dialog, text))
+            return found;
+    return text;
+}
+
+} // namespace
+
+std::vector<std::vector<std::wstring>> EffectService::getScriptInformationList()
+{
+    std::wstring root = L"%Script%/";
+    System::FileName::expandVariable(root);
+    while (!root.empty() && (root.back() == L'/' || root.back() == L'\\'))
+        root.pop_back();
+
+    std::vector<EffectDefine*> effects;
+    for (auto& [name, define] : effects_)
+        effects.push_back(&define);
+    sortByOrder(effects);
+    std::vector<MovementDefine*> movements;
+    for (auto& [name, define] : movements_)
+        movements.push_back(&define);
+    sortByOrder(movements);
+
+    std::vector<std::vector<std::wstring>> rows;
+    auto addRow = [&](const std::wstring& information, const std::wstring& name, const wchar_t* kind) {
+        rows.push_back({ information.empty() ? name : information, dialogText(kind) });
+    };
+    // Filters, objects and camera effects, each a pass of its own.
+    const auto scriptPass = [&](uint8_t type, bool camera, const wchar_t* kind) {
+        for (EffectDefine* define : effects) {
+            auto* script = dynamic_cast<ScriptEffect*>(define->prototype.get());
+            if (!script || script->type != type || (script->mediaType == EffectBase::mediaCamera) != camera)
+                continue;
+            if (isUnder(script->resource()->script->folder, root))
+                addRow(script->resource()->information, define->getName(), kind);
+        }
+    };
+    scriptPass(EffectBase::typeFilter, false, L"フィルタ効果");
+    scriptPass(EffectBase::typeInput, false, L"オブジェクト");
+    scriptPass(EffectBase::typeFilter, true, L"カメラ効果");
+    for (MovementDefine* define : movements)
+        if (auto* script = dynamic_cast<ScriptMovement*>(define->movement.get()))
+            if (isUnder(script->scriptFolder(), root))
+                addRow(script->information(), define->getName(), L"トラックバー");
+    return rows;
 }
 
 } // namespace Effect

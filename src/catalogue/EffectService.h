@@ -11,9 +11,11 @@
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "catalogue/MovementDefine.h"
 #include "effect/core/EffectBase.h"
+#include "effect/define/AliasDefine.h"
 #include "effect/define/EffectDefine.h"
 
 namespace Effect {
@@ -98,6 +100,30 @@ public:
     // Never null; throws "not found movement." when it is not registered.
     MovementDefine* findMovement(const std::wstring& name);
 
+    // Takes an alias define into the menus, after those already added.
+    void addAlias(std::unique_ptr<AliasDefine> alias);
+
+    // The menu list kinds of getEffectList besides a plain effect type (1 to 4, 100, 101).
+    static constexpr uint8_t listAll = 0;
+    static constexpr uint8_t listObjects = 200;
+    static constexpr uint8_t listFilters = 201;
+    static constexpr uint8_t listFilterObjects = 202;
+    static constexpr uint8_t listFilterObjectFilters = 203;
+    // The defines a menu of that list kind offers, fitting the media and kind bytes (0
+    // any, 5 none), by ascending order. Menu-excluded defines are never listed.
+    std::vector<EffectMenuDefine*> getEffectList(uint8_t listKind, uint8_t media, uint8_t kind);
+    // Every movement the movement menu lists, plus what extra appends, by ascending order.
+    std::vector<MovementDefine*> getMovementList(const std::function<void(std::vector<MovementDefine*>&)>& extra = {});
+    // The distinct non-empty labels of all defines, in menu order; each points into its
+    // define's label and is valid while that label is unchanged.
+    std::vector<const wchar_t*> getLabelList();
+    // The rows {information text or name, kind label} of the user's scripts (those in the
+    // script folder): filters, objects, camera effects, then movements. Scene changes are
+    // not listed.
+    std::vector<std::vector<std::wstring>> getScriptInformationList();
+    // Whether a menu define of media type defineMedia fits a requested media (0 all, 5 none).
+    static bool fitsMedia(uint8_t defineMedia, uint8_t requested);
+
     // The number of registration attempts so far: the order the next define gets.
     int32_t registrationCount() const { return registrationCounter_; }
 
@@ -115,6 +141,7 @@ private:
     // Declared in this order so that shut-down releases the movements before the effects.
     std::unordered_map<std::wstring, EffectDefine> effects_;
     std::unordered_map<std::wstring, MovementDefine> movements_;
+    std::vector<std::unique_ptr<AliasDefine>> aliases_;
 };
 
 } // namespace Effect
