@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "window/IconBitmapList.h"
 #include "window/Painter.h"
 #include "window/WindowMouse.h"
 
@@ -27,6 +28,8 @@ public:
     // The style fonts "Control" and "EditControl".
     TextFormat controlFont { L"Noto Sans CJK JP", 13 };
     TextFormat editFont { L"Noto Sans CJK JP", 13 };
+    // The window's icons, each decoded when a control first draws it.
+    IconBitmapList icons;
 
     // The target drawing on a window; controls look theirs up by their window.
     static RenderTarget* of(Platform::Gui::Surface* window);

@@ -58,6 +58,8 @@ TextFormat styleFont(const System::IniFile& style, const char* key)
 
 } // namespace
 
+IconBitmapList& WindowService::icons() { return renderTarget_->icons; }
+
 WindowService::WindowService(System::IniFile& store, const System::IniFile& style, Hooks hooks)
     : WindowMouse(nullptr, &mouseRect_, 0)
     , store_(store)

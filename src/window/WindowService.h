@@ -23,6 +23,7 @@ class Surface;
 
 namespace Window {
 
+class IconBitmapList;
 class RenderTarget;
 class ShortcutTable;
 class StyleBrushList;
@@ -101,6 +102,8 @@ public:
     System::IniFile& store() { return store_; }
     DockLayout& dockLayout() { return dockLayout_; }
     StyleBrushList& brushes() { return *brushes_; }
+    // The main window's icons, decoded as controls first draw them.
+    IconBitmapList& icons();
     WindowFooter& footer() { return *footer_; }
     WindowMenuManager& menus() { return menus_; }
     int groupTabHeight() const { return groupTabHeight_; }

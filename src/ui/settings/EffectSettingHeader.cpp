@@ -12,6 +12,7 @@
 #include "foundation/Log.h"
 #include "ui/settings/EffectSetting.h"
 #include "ui/settings/SettingComponent.h"
+#include "window/IconBitmapList.h"
 #include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
 #include "window/ToolTips.h"
@@ -279,6 +280,27 @@ void EffectSettingHeader::procHover()
 
 void EffectSettingHeader::procMouseLeave() { procPaint(); }
 
+namespace {
+
+// The picture of a switch that has one: coloured when on, grey when off; -1 for a
+// switch drawn as a letter or a mark.
+int headerIcon(EffectSettingHeader::Button button, bool on)
+{
+    using Icon = Window::IconBitmapList;
+    switch (button) {
+    case EffectSettingHeader::Button::lock:
+        return on ? Icon::LockClosed : Icon::LockOpenGrey;
+    case EffectSettingHeader::Button::clipping:
+        return on ? Icon::Clipping : Icon::ClippingGrey;
+    case EffectSettingHeader::Button::camera:
+        return on ? Icon::CameraWhite : Icon::CameraGrey;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
 void EffectSettingHeader::paint(Window::Painter& painter)
 {
     if (!canPaint())
@@ -320,15 +342,12 @@ void EffectSettingHeader::paint(Window::Painter& painter)
         painter.fillRect(r.x, r.y, r.w, r.h, border);
         painter.fillRect(r.x + 1, r.y + 1, r.w - 2, r.h - 2, buttonBack);
         const bool on = isChecked(button);
-        const wchar_t* glyph = button == Button::lock ? L"L"
-            : button == Button::clipping              ? L"C"
-            : button == Button::camera                ? L"K"
-            : button == Button::preset                ? L"P"
-            : button == Button::switchEffect          ? L"S"
-                                                      : L"";
+        const wchar_t* glyph = button == Button::preset ? L"P" : button == Button::switchEffect ? L"S" : L"";
         if (button == Button::enable) {
             if (on)
                 painter.fillRect(r.x + 3, r.y + 3, r.w - 6, r.h - 6, mark);
+        } else if (const int icon = headerIcon(button, on); icon >= 0) {
+            painter.drawBitmap(r.x + 1, r.y + 1, r.w - 2, r.h - 2, pane.windowService->icons().get(icon), 1.0f);
         } else {
             painter.drawText(r.x + 1, r.y - 2, r.w, r.h + 4, glyph, on ? mark : dim, format);
         }

@@ -3,6 +3,7 @@
 
 #include "platform/gui/Surface.h"
 #include "window/PopupMenu.h"
+#include "window/RenderTarget.h"
 #include "window/SurfaceCanvas.h"
 #include "window/ToolTips.h"
 #include "window/WindowMouseService.h"
@@ -51,6 +52,8 @@ void EditLayerHeaderControl::procPaint()
         return;
     window->beginPaint(fullRect.x, fullRect.y, fullRect.w, fullRect.h);
     Window::SurfaceCanvas canvas(*window);
+    Window::RenderTarget* target = Window::RenderTarget::of(window);
+    header_.setIcons(target ? &target->icons : nullptr);
     header_.paint(canvas, fullRect.w);
     window->endPaint();
 }

@@ -16,6 +16,7 @@
 #include "ui/timeline/TimelineBrush.h"
 #include "ui/timeline/TimelineView.h"
 #include "window/Canvas.h"
+#include "window/IconBitmapList.h"
 
 namespace Component {
 
@@ -301,7 +302,11 @@ void LayerHeader::drawRow(Window::Canvas& canvas, int layer, int width)
     const int textY = static_cast<int>((h - lineHeight) * 0.5);
     canvas.drawText(4, textY, width - 4, lineHeight, layerName(layer),
         TimelineBrush::first(brushes, hidden ? "TextDisable" : "Text"), format_);
-    if (record.lock) {
+    if (record.lock && icons_) {
+        const int size = std::max(1, std::min(h - 2, width / 2));
+        canvas.drawBitmap(
+            width - 1 - size, (h - size) / 2, size, size, icons_->get(Window::IconBitmapList::LockClosed), 1.0f);
+    } else if (record.lock) {
         // A small padlock: shackle and body, in the text colour.
         const uint32_t colour = TimelineBrush::first(brushes, "Text");
         const float right = float(width - 1);

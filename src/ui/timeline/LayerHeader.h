@@ -17,6 +17,7 @@ class EditService;
 
 namespace Window {
 class Canvas;
+class IconBitmapList;
 class StyleBrushList;
 }
 
@@ -57,6 +58,8 @@ public:
     void drawRow(Window::Canvas& canvas, int layer, int width);
     void paint(Window::Canvas& canvas, int width);
     void setLook(Window::StyleBrushList* brushes, Window::TextFormat format);
+    // The window's icons; without them the lock mark is drawn from shapes.
+    void setIcons(Window::IconBitmapList* icons) { icons_ = icons; }
 
     // The hover tooltip of a layer: its name, offsets, volume and pan.
     std::wstring tooltipText(int layer) const;
@@ -80,6 +83,7 @@ private:
     Edit::EditService& edit_;
     TimelineView& view_;
     Window::StyleBrushList* brushes_ = nullptr;
+    Window::IconBitmapList* icons_ = nullptr;
     Window::TextFormat format_;
     int textTop_ = 0;
     int pressed_ = -1;

@@ -1,6 +1,7 @@
 // The object list pane's entries, their drawing and clicks, listeners and menus.
 #include "ui/timeline/ObjectListComponent.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "edit/CommandMenu.h"
@@ -12,6 +13,7 @@
 #include "foundation/EventService.h"
 #include "platform/gui/Surface.h"
 #include "ui/timeline/TimelineBrush.h"
+#include "window/IconBitmapList.h"
 #include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
 #include "window/SurfaceCanvas.h"
@@ -157,6 +159,7 @@ void ObjectListComponent::Rows::procPaint()
     if (!canPaint() || !window)
         return;
     auto& brushes = pane_.windowService->brushes();
+    auto& icons = pane_.windowService->icons();
     const auto& format = pane_.windowService->controlFormat();
     const int h = pane_.itemHeight_;
     const int w = fullRect.w;
@@ -170,6 +173,8 @@ void ObjectListComponent::Rows::procPaint()
         const bool highlighted = anySelected ? object->selected != 0 : object == scene.focusObject;
         canvas.fillRect(0, top, w, h, TimelineBrush::first(brushes, highlighted ? "ButtonBodySelect" : "ButtonBody"));
         const bool enabled = object->effects.empty() || !object->effects.front()->disable;
+        const int iconSize = std::max(h - 4, 1);
+        canvas.drawBitmap(2, top + 2, iconSize, iconSize, icons.get(ObjectListing::iconOf(*object)), 1.0f);
         canvas.drawText(h, top, w - 3 * h + 6, h, displayName(*object),
             TimelineBrush::first(brushes, enabled ? "Text" : "TextDisable"), format);
         // The show/enable check and, for objects with pictures, the preview lock.
@@ -180,7 +185,7 @@ void ObjectListComponent::Rows::procPaint()
         if (enabled)
             canvas.fillRect(checkX + 3, top + 6, box - 6, box - 6, TimelineBrush::first(brushes, "Text"));
         if (ObjectListing::hasLockButton(*object) && !object->effects.empty() && object->effects.front()->displayLock)
-            canvas.drawText(checkX - box - 4, top, box + 2, h, L"■", TimelineBrush::first(brushes, "Text"), format);
+            canvas.drawBitmap(checkX - box - 4, top + 3, box, box, icons.get(Window::IconBitmapList::LockClosed), 1.0f);
         canvas.fillRect(0, top + h, w, 2, TimelineBrush::first(brushes, "Grouping"));
         top += h + 2;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/Config.h"
+#include "window/IconBitmapList.h"
 
 namespace Edit {
 class EditService;
@@ -16,17 +17,17 @@ namespace Component {
 
 class ObjectListing {
 public:
-    // Icons of the style icon list.
+    // Entries of the window icon list (Window::IconBitmapList).
     enum Icon {
-        camera = 1,
-        speaker = 6,
-        clipping = 10,
-        chain = 12,
-        film = 14,
-        picture = 15,
-        gear = 16,
-        sparkles = 17,
-        letter = 18
+        camera = Window::IconBitmapList::CameraWhite,
+        speaker = Window::IconBitmapList::Speaker,
+        clipping = Window::IconBitmapList::Clipping,
+        chain = Window::IconBitmapList::Link,
+        film = Window::IconBitmapList::FilmStrip,
+        picture = Window::IconBitmapList::Picture,
+        gear = Window::IconBitmapList::Gear,
+        sparkles = Window::IconBitmapList::Sparkles,
+        letter = Window::IconBitmapList::LetterT
     };
 
     explicit ObjectListing(Edit::EditService& edit);

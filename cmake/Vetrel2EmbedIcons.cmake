@@ -1,0 +1,15 @@
+# Writes the PNG files FOLDER/<id>.png for each id in IDS into one C++ source as byte
+# arrays with a lookup by id (Window::embeddedIcon).
+set(_text "// Generated from data/icons; do not edit.\n#include \"window/EmbeddedIcon.h\"\n\nnamespace {\n")
+set(_table "")
+foreach(_id IN LISTS IDS)
+  file(READ ${FOLDER}/${_id}.png _hex HEX)
+  string(LENGTH "${_hex}" _len)
+  math(EXPR _bytes "${_len} / 2")
+  string(REGEX REPLACE "(..)" "0x\\1," _arr "${_hex}")
+  string(APPEND _text "const unsigned char png${_id}[] = {${_arr}};\n")
+  string(APPEND _table "    case ${_id}:\n        return { png${_id}, ${_bytes} };\n")
+endforeach()
+string(APPEND _text "} // namespace\n\nnamespace Window {\nstd::span<const unsigned char> embeddedIcon(int id)\n{\n    switch (id) {\n${_table}    default:\n        return {};\n    }\n}\n} // namespace Window\n")
+file(WRITE ${OUTPUT}.tmp "${_text}")
+file(RENAME ${OUTPUT}.tmp ${OUTPUT})

@@ -1,0 +1,81 @@
+// The icons of one toolkit window: 24 pictures of 32 x 32 pixels with alpha, each
+// decoded from the program's own PNG data on first use and kept for the window's life.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "window/Painter.h"
+
+namespace Window {
+
+// One decoded icon: premultiplied 0xAARRGGBB pixels that a Bitmap points into.
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+class IconBitmapList {
+public:
+    // The entries in the order every drawing code refers to them by.
+    enum Id {
+        CameraGreen,
+        CameraWhite,
+        CameraGrey,
+        ArrowUp,
+        ArrowDown,
+        Loop,
+        Speaker,
+        ZoomIn,
+        LockClosed,
+        LockOpenGrey,
+        Clipping,
+        ClippingGrey,
+        Link,
+        LinkGrey,
+        FilmStrip,
+        Picture,
+        Gear,
+        Sparkles,
+        LetterT,
+        Eyedropper,
+        Clock,
+        ColorCircles,
+        StackedSquares,
+        Magnifier,
+        count,
+    };
+
+    // Decodes the PNG resource of an id; throws when it is missing or unreadable.
+    using Loader = std::function<IconImage(int resourceId)>;
+
+    // By default the icons come from the program's own PNG data (loadFromResource).
+    IconBitmapList();
+    explicit IconBitmapList(Loader loader);
+    IconBitmapList(const IconBitmapList&) = delete;
+    IconBitmapList& operator=(const IconBitmapList&) = delete;
+
+    // The icon, decoded the first time it is asked for; throws the loader's error.
+    const Bitmap& get(int id);
+    static int resourceId(int id);
+
+    // The PNG resource of the id decoded to premultiplied pixels. Throws "FindResource"
+    // for an id the program holds no PNG of and the decoder's call for unreadable data.
+    static IconImage loadFromResource(int resourceId);
+    // The same for PNG bytes already in memory (the decoding half of loadFromResource).
+    static IconImage decodePng(const unsigned char* data, size_t size);
+
+private:
+    struct Entry {
+        IconImage image;
+        Bitmap bitmap;
+    };
+    Loader loader_;
+    std::array<std::optional<Entry>, count> entries_;
+};
+
+} // namespace Window
