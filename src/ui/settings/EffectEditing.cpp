@@ -91,10 +91,14 @@ void EffectEditing::copyAfterEffect(
     clipboard = effects;
 }
 
-void EffectEditing::pasteEffect(const std::shared_ptr<Edit::Object>& target, const EffectPointer& insertion)
+void EffectEditing::pasteEffect(const std::shared_ptr<Edit::Object>& target, const EffectPointer& insertionPoint)
 {
     if (!target || clipboard.empty() || target->effects.empty())
         return;
+    // Held here: the caller may pass an element of the object's own effect list, which the
+    // additions below reallocate. Each added filter becomes the next insertion point, so the
+    // filters (added from the last to the first) keep the clipboard's order.
+    EffectPointer insertion = insertionPoint;
     System::Log::info("Component::EffectSetting::pasteEffect", "paste effect");
     const int kind = target->effects.front()->mediaType;
     std::vector<EffectPointer> fitting;
@@ -114,11 +118,14 @@ void EffectEditing::pasteEffect(const std::shared_ptr<Edit::Object>& target, con
     const int sectionCount = static_cast<int>(target->middlePoints.size()) + 1;
     for (const auto& entry : fitting) {
         const int position = manager.setEffectByDefine(Effect::EffectDefine::find(entry->name));
-        EffectBase& added = *target->effects.at(size_t(position));
+        const EffectPointer addedEffect = target->effects.at(size_t(position));
+        EffectBase& added = *addedEffect;
         added.setItemData(*entry);
         Edit::EffectManager::resizeItemValues(added, sectionCount);
-        if (insertion)
+        if (insertion) {
             manager.moveEffectUpTo(added, *insertion);
+            insertion = addedEffect;
+        }
     }
     manager.updateOutputEffect();
 }
