@@ -20,11 +20,6 @@ WidgetPane::~WidgetPane() = default;
 
 void WidgetPane::procMove() { root_.updateLayoutRect(); }
 
-bool WidgetPane::recreateInstance()
-{
-    // The call destroys this pane: run a copy that lives on the stack.
-    const std::function<bool()> again = recreate;
-    return again && again();
-}
+bool WidgetPane::recreateInstance() { return runRecreateHook(recreate); }
 
 } // namespace Window

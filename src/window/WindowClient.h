@@ -2,6 +2,8 @@
 // or alone in a floating window, with its placement kept in its own ini section.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <string>
 
@@ -15,6 +17,14 @@ class WindowService;
 class WindowFloating;
 class BaseMenu;
 class WindowGroupTab;
+
+// Runs a pane's recreate hook from recreateInstance. The call destroys the pane that holds
+// the hook, so a copy living on the stack runs it. False while no hook is set.
+inline bool runRecreateHook(const std::function<bool()>& recreate)
+{
+    const std::function<bool()> again = recreate;
+    return again && again();
+}
 
 class WindowClient : public WindowMouse {
 public:

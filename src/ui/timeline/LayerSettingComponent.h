@@ -43,12 +43,7 @@ public:
     void createWindowMenu(Window::BaseMenu& menu) override;
     // The application holds the pane; docking and undocking ask it through recreate to
     // build the pane anew (false while it is not set).
-    bool recreateInstance() override
-    {
-        // The call destroys this pane: run a copy that lives on the stack.
-        const std::function<bool()> again = recreate;
-        return again && again();
-    }
+    bool recreateInstance() override { return Window::runRecreateHook(recreate); }
     std::function<bool()> recreate;
 
     // Picks the target and shows its values.
