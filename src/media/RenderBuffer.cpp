@@ -50,7 +50,14 @@ RenderBuffer::RenderBuffer(PixelFormat bufferFormat)
 
 RenderBuffer::~RenderBuffer() = default;
 
-void RenderBuffer::createTexture2D(uint32_t newWidth, uint32_t newHeight)
+void RenderBuffer::createTexture2D(uint32_t newWidth, uint32_t newHeight) { resize(newWidth, newHeight, false); }
+
+void RenderBuffer::createTexture2DForOverwrite(uint32_t newWidth, uint32_t newHeight)
+{
+    resize(newWidth, newHeight, true);
+}
+
+void RenderBuffer::resize(uint32_t newWidth, uint32_t newHeight, bool overwritten)
 {
     if (texture && newWidth == width && newHeight == height)
         return;
@@ -71,8 +78,10 @@ void RenderBuffer::createTexture2D(uint32_t newWidth, uint32_t newHeight)
     desc.renderTarget = true;
     desc.storage = format == Direct3DService::get().pixelFormat;
     // From the pool: a frame's work buffers come and go with every frame.
-    texture = gpuCall(
-        "Media::RenderBuffer::createTexture2D", [&] { return Platform::Gpu::TexturePool::get().acquire(desc); });
+    texture = gpuCall("Media::RenderBuffer::createTexture2D", [&] {
+        auto& pool = Platform::Gpu::TexturePool::get();
+        return overwritten ? pool.acquireForOverwrite(desc) : pool.acquire(desc);
+    });
 }
 
 std::unique_ptr<ResourceBuffer> RenderBuffer::createResourceBuffer(bool rawCopy)
@@ -199,7 +208,7 @@ std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(PixelFormat imageFo
     else if (imageFormat == PixelFormat::bgrx8Unorm)
         shader = &Shader::ShaderSet::opaqueCopy;
     RenderBuffer temporary(imageFormat);
-    temporary.createTexture2D(width, height);
+    temporary.createTexture2DForOverwrite(width, height); // the pass below writes every pixel
     drawWith(shader, temporary.getTexture(), texture, "Media::RenderBuffer::copyToImageBuffer");
     return temporary.readToImageBuffer();
 }

@@ -50,6 +50,9 @@ public:
     // the work buffers of the old size are dropped so that the next use makes them anew
     // at this size (the 3-D shaders address them with the frame's pixel positions).
     void createTexture2D(uint32_t newWidth, uint32_t newHeight);
+    // The same, for a caller that writes every pixel next (a clear, a pass covering the
+    // whole target): a reused texture keeps its old picture instead of being cleared.
+    void createTexture2DForOverwrite(uint32_t newWidth, uint32_t newHeight);
 
     // What shaders read and draws render into; null before createTexture2D.
     const std::shared_ptr<Platform::Gpu::Texture>& getTexture() const { return texture; }
@@ -95,6 +98,7 @@ public:
 private:
     using WorkBuffer = std::unique_ptr<ResourceBuffer>;
     ResourceBuffer& workBuffer(WorkBuffer& slot, PixelFormat workFormat, const std::array<float, 4>& clearColor);
+    void resize(uint32_t newWidth, uint32_t newHeight, bool overwritten);
 
     std::shared_ptr<Platform::Gpu::Texture> texture;
     WorkBuffer depthBuffer;

@@ -72,7 +72,7 @@ void VideoSceneWalk::renderScene(Edit::Scene& scene, int32_t frame, Media::Rende
     const auto& bg = scene.background;
     const std::array<float, 4> clearColour { bg[0] * bg[3], bg[1] * bg[3], bg[2] * bg[3], bg[3] };
     worker_.postObjectTask([&target, width, height, clearColour] {
-        target.createTexture2D(width, height);
+        target.createTexture2DForOverwrite(width, height);
         if (target.getTexture())
             target.clear(clearColour);
     });
@@ -264,7 +264,7 @@ void VideoSceneWalk::drawClippingObject(RenderSection& section, const std::share
             const uint32_t height = std::min(frame->height, Media::ResourceBuffer::maxSize);
             run->snapshot = std::make_unique<Media::ResourceBuffer>(width, height);
             frame->copyTo(*run->snapshot);
-            run->mask.createTexture2D(frame->width, frame->height);
+            run->mask.createTexture2DForOverwrite(frame->width, frame->height);
             if (run->mask.getTexture())
                 run->mask.clear({ 0, 0, 0, 0 });
         });

@@ -520,14 +520,26 @@ void Context::dispatch(uint32_t x, uint32_t y, uint32_t z)
 void Context::clear(const std::shared_ptr<Texture>& target, const float color[4])
 {
     target->waitForWrites(*this);
-    if (target->format() == Format::A8) {
-        // Stored as red: the alpha asked for goes into the red channel.
-        const float alpha[4] = { color[3], 0, 0, 0 };
-        glClearTexImage(target->id(), 0, GL_RGBA, GL_FLOAT, alpha);
+    // Stored as red: the alpha asked for goes into the red channel.
+    const float alpha[4] = { color[3], 0, 0, 0 };
+    const float* value = target->format() == Format::A8 ? alpha : color;
+    if (formatInfo(target->format()).renderable) {
+        // A framebuffer clear is queued to the rasteriser like a draw and filled tile by tile
+        // on its threads; a texture clear fills the whole image on this thread after waiting
+        // for every queued draw.
+        glNamedFramebufferTexture(scratchFramebuffer_, GL_COLOR_ATTACHMENT0, target->id(), 0);
+        const GLenum buffer = GL_COLOR_ATTACHMENT0;
+        glNamedFramebufferDrawBuffers(scratchFramebuffer_, 1, &buffer);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearNamedFramebufferfv(scratchFramebuffer_, GL_COLOR, 0, value);
+        glNamedFramebufferTexture(scratchFramebuffer_, GL_COLOR_ATTACHMENT0, 0, 0);
+        invalidateApplied();
+        checkGl("glClearNamedFramebufferfv");
     } else {
-        glClearTexImage(target->id(), 0, GL_RGBA, GL_FLOAT, color);
+        glClearTexImage(target->id(), 0, GL_RGBA, GL_FLOAT, value);
+        checkGl("glClearTexImage");
     }
-    checkGl("glClearTexImage");
     target->markWritten(*this);
 }
 
