@@ -138,6 +138,7 @@ std::unique_ptr<ResourceBuffer> ResourceBuffer::createForOverwrite(
 void ResourceBuffer::createTexture2D(const void* data, uint32_t pitch)
 {
     texture.reset();
+    sharesTexture_ = false;
     const Platform::Gpu::TextureDesc desc = textureDesc();
     // From the pool: most images live for one frame, and a fresh texture costs a fault
     // on every page of it with a software rasteriser.
@@ -145,11 +146,26 @@ void ResourceBuffer::createTexture2D(const void* data, uint32_t pitch)
         [&] { return Platform::Gpu::TexturePool::get().acquire(desc, data, pitch); });
 }
 
-void ResourceBuffer::release() { texture.reset(); }
+void ResourceBuffer::release()
+{
+    texture.reset();
+    sharesTexture_ = false;
+}
+
+void ResourceBuffer::ownTexture()
+{
+    if (!sharesTexture_ || !texture)
+        return;
+    auto copy = clone();
+    texture = std::move(copy->texture);
+    sharesTexture_ = false;
+}
 
 void ResourceBuffer::clear(float red, float green, float blue, float alpha)
 {
     const float color[4] = { red, green, blue, alpha };
+    if (sharesTexture_) // every pixel is written: a texture of its own, nothing to copy
+        createTexture2D();
     gpuCall("Media::ResourceBuffer::clear", [&] { Context::current().clear(texture, color); });
 }
 
@@ -157,12 +173,14 @@ void ResourceBuffer::clearRect(const float color[4], int32_t left, int32_t top, 
 {
     if (left >= right || top >= bottom)
         return;
+    ownTexture();
     gpuCall("Media::ResourceBuffer::clearRect",
         [&] { Context::current().clearRect(texture, color, left, top, right, bottom); });
 }
 
 void ResourceBuffer::copyRegionFrom(const ResourceBuffer& source, int32_t x, int32_t y, int32_t w, int32_t h)
 {
+    ownTexture();
     copyClipped(*this, 0, 0, source, x, y, w, h, "Media::ResourceBuffer::copyRegionFrom");
 }
 
@@ -174,6 +192,17 @@ std::unique_ptr<ResourceBuffer> ResourceBuffer::clone() const
     auto copy = createForOverwrite(width, height, Direct3DService::get().pixelFormat);
     if (copy->texture)
         gpuCall("Media::ResourceBuffer::clone", [&] { Context::current().copyTexture(copy->texture, texture); });
+    return copy;
+}
+
+std::unique_ptr<ResourceBuffer> ResourceBuffer::share() const
+{
+    auto copy = std::make_unique<ResourceBuffer>();
+    copy->width = width;
+    copy->height = height;
+    copy->format = format;
+    copy->texture = texture;
+    copy->sharesTexture_ = true;
     return copy;
 }
 

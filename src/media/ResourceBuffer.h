@@ -81,6 +81,14 @@ public:
     static std::unique_ptr<ResourceBuffer> createForOverwrite(uint32_t width, uint32_t height, PixelFormat format);
     // A new buffer of the working format holding a copy of this image.
     std::unique_ptr<ResourceBuffer> clone() const;
+    // A new buffer over this one's own texture, for a caller that only reads it (a cached
+    // still drawn as it is, without a GPU copy per frame). Whoever may write into it
+    // takes a clone() of it first; sharesTexture() tells such a buffer.
+    std::unique_ptr<ResourceBuffer> share() const;
+    bool sharesTexture() const { return sharesTexture_; }
+    // Gives a buffer made by share() a copy of the texture of its own to write into; the
+    // writing operations of this class do so themselves.
+    void ownTexture();
 
     // A new width × height buffer, transparent black, with this image placed with its
     // top-left corner at (x, y); the parts outside either image are cut.
@@ -93,6 +101,7 @@ private:
     Platform::Gpu::TextureDesc textureDesc() const;
 
     std::shared_ptr<Platform::Gpu::Texture> texture;
+    bool sharesTexture_ = false;
 };
 
 } // namespace Media

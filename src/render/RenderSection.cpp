@@ -11,6 +11,7 @@
 #include "edit/Scene.h"
 #include "effect/core/ControlEffectNames.h"
 #include "effect/core/EffectBase.h"
+#include "effect/output/BasicOutput.h"
 #include "media/ResourceBuffer.h"
 #include "render/RenderWorkerBase.h"
 #include "render/ViewControl.h"
@@ -239,6 +240,20 @@ void RenderSection::walkChain(const EffectBase* startAfter, const std::function<
     pointing.restore();
 }
 
+bool RenderSection::mayWriteInput() const
+{
+    if (!chain || chain->empty())
+        return true;
+    for (const auto& element : *chain) {
+        for (const auto& effect : element->effects) {
+            if (isVideoFilter(*effect))
+                return true;
+        }
+    }
+    // The standard drawing only reads the picture; another output stage may draw on it.
+    return dynamic_cast<Effect::BasicOutput*>(outputEffectOf(*chain->front())) == nullptr;
+}
+
 void RenderSection::preInputVideo()
 {
     if (!chain)
@@ -386,6 +401,8 @@ void RenderSection::renderObject(std::unique_ptr<Media::ResourceBuffer>& kept)
     auto picture = top->inputVideo(*this);
     if (!picture)
         return;
+    if (picture->sharesTexture() && mayWriteInput())
+        picture->ownTexture();
     kept.reset();
     picture = applyFilters(std::move(picture), nullptr);
     if (!picture)

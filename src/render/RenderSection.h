@@ -137,6 +137,9 @@ private:
     // element, skipping those up to and including startAfter (when given); stops at the
     // first visit that returns false.
     void walkChain(const Effect::EffectBase* startAfter, const std::function<bool(Effect::EffectBase&)>& visit);
+    // Whether a filter or the output stage of the chain may write into the input's
+    // picture: a picture shared with a cache then gets a texture of its own first.
+    bool mayWriteInput() const;
 
     int32_t key_ = -1;
 };

@@ -152,7 +152,7 @@ std::unique_ptr<Media::ResourceBuffer> VramCache::getImageTexture(const std::wst
     if (!shared)
         return nullptr;
     frameBytes_ += textureBytes(shared->width, shared->height);
-    return shared->clone();
+    return shared->share();
 }
 
 void VramCache::preloadImageTexture(const std::wstring& file)

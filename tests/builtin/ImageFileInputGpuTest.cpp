@@ -57,7 +57,7 @@ TEST_F(ImageFileInputGpuTest, TheFramesImageBecomesAGpuImageOfItsSize)
     EXPECT_FALSE(input.inputVideo(section));
 }
 
-TEST_F(ImageFileInputGpuTest, AStillIsUploadedOnceAndEveryFrameGetsItsOwnCopy)
+TEST_F(ImageFileInputGpuTest, AStillIsUploadedOnceAndAFrameWritingOnItGetsItsOwnCopy)
 {
     TestSupport::TempFolder folder;
     QImage picture(4, 2, QImage::Format_ARGB32);
@@ -82,11 +82,28 @@ TEST_F(ImageFileInputGpuTest, AStillIsUploadedOnceAndEveryFrameGetsItsOwnCopy)
     }
     EXPECT_EQ(vram.entryCount(), 1u);
     EXPECT_EQ(vram.totalBytes(), Cache::VramCache::textureBytes(4, 2));
-    // A frame may draw on its picture; the kept one and the other frames' stay as they were.
-    EXPECT_NE(frames[0]->getTexture(), frames[1]->getTexture());
+    // Frames read the kept texture; one that draws on its picture first gets a copy, and
+    // the kept one and the other frames' stay as they were.
+    EXPECT_EQ(frames[0]->getTexture(), frames[1]->getTexture());
     frames[0]->clear(1, 0, 0, 1);
+    const float green[4] = { 0, 1, 0, 1 };
+    frames[1]->clearRect(green, 0, 0, 1, 1);
+    frames[2]->ownTexture();
+    EXPECT_NE(frames[0]->getTexture(), frames[2]->getTexture());
+    EXPECT_NE(frames[1]->getTexture(), frames[2]->getTexture());
     EXPECT_TRUE(
-        TestSupport::imageMatches("still_copy", frames[1]->getTexture(), TestSupport::uniform({ 0, 0, 1, 1 }), 1e-3f));
+        TestSupport::imageMatches("painted", frames[0]->getTexture(), TestSupport::uniform({ 1, 0, 0, 1 }), 1e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "corner", frames[1]->getTexture(),
+        [](uint32_t x, uint32_t y) {
+            return x == 0 && y == 0 ? TestSupport::Rgba { 0, 1, 0, 1 } : TestSupport::Rgba { 0, 0, 1, 1 };
+        },
+        1e-3f));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("still_copy", frames[2]->getTexture(), TestSupport::uniform({ 0, 0, 1, 1 }), 1e-3f));
+    auto later = input.inputVideo(section);
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(TestSupport::imageMatches("kept", later->getTexture(), TestSupport::uniform({ 0, 0, 1, 1 }), 1e-3f));
 }
 
 } // namespace

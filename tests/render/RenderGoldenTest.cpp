@@ -13,6 +13,8 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/output/BasicOutput.h"
+#include "media/ResourceBuffer.h"
+#include "platform/gpu/Context.h"
 #include "render/RecordingAnchors.h"
 #include "render/RenderHarness.h"
 #include "render/TestEffects.h"
@@ -317,6 +319,38 @@ TEST_F(RenderGoldenTest, FilterObjectsApplyToTheObjectBelowUntilAnInputObjectEnd
             return inBox(x, y, 16, 0, 8, 8) ? quarterGreen : clear;
         },
         RenderHarness::frameTolerance));
+}
+
+// Paints its picture red where it lies, as a filter drawing on its object's image does.
+class PaintingFilter : public Effect::EffectBase {
+public:
+    PaintingFilter()
+        : EffectBase(L"塗る", typeFilter, mediaVideo)
+    {
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<PaintingFilter>(); }
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        Effect::RenderContext&, std::unique_ptr<Media::ResourceBuffer> image) override
+    {
+        const float colour[4] = { 1, 0, 0, 1 };
+        Platform::Gpu::Context::current().clear(image->getTexture(), colour);
+        return image;
+    }
+};
+
+TEST_F(RenderGoldenTest, AFilterPaintingOnACachedStillLeavesTheStillAsItWasForLaterFrames)
+{
+    auto& h = harness(W, H);
+    auto object = h.addImage(0, 0, 10, h.solidImage("blue", 8, 8, 0, 0, 255));
+    const auto box = [](const Rgba& inside) {
+        return [inside](uint32_t x, uint32_t y) { return inBox(x, y, 0, 0, 8, 8) ? inside : clear; };
+    };
+    EXPECT_TRUE(TestSupport::imageMatches("still", h.render(0), box(blue), RenderHarness::frameTolerance));
+    auto painting = std::make_shared<PaintingFilter>();
+    h.addEffect(*object, painting);
+    EXPECT_TRUE(TestSupport::imageMatches("painted", h.render(1), box(red), RenderHarness::frameTolerance));
+    h.change([&](Edit::Scene&) { painting->disable = 1; });
+    EXPECT_TRUE(TestSupport::imageMatches("still-again", h.render(2), box(blue), RenderHarness::frameTolerance));
 }
 
 TEST_F(RenderGoldenTest, HiddenLayersAndLayerOffsets)

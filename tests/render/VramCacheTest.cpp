@@ -57,9 +57,12 @@ TEST_F(VramCacheTest, StillImagesStayUploadedAndTheLeastRecentlyUsedGoFirst)
     EXPECT_EQ(vram->totalBytes(), 2 * texture);
     EXPECT_EQ(vram->get(a), first); // b went, a stayed
 
-    // The caller's own texture is a copy of the kept one.
+    // The caller reads the kept texture, and copies it before writing into it.
     auto own = vram->getImageTexture(a);
     ASSERT_TRUE(own);
+    EXPECT_EQ(own->getTexture(), first->getTexture());
+    EXPECT_TRUE(own->sharesTexture());
+    own->ownTexture();
     EXPECT_NE(own->getTexture(), first->getTexture());
     EXPECT_EQ(own->width, 256u);
 
