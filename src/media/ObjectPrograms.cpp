@@ -7,6 +7,7 @@
 
 #include "media/ShaderSet.h" // shaderSetCode
 #include "media/ShaderTable.h"
+#include "platform/gpu/BlendState.h"
 
 namespace Media {
 
@@ -24,6 +25,51 @@ ObjectPrograms::ObjectPrograms()
     for (int i = 0; i < blendPrograms; ++i)
         loadShader(blends_[static_cast<size_t>(i)], Shader::shaderSetCode(),
             ("ObjectTextureBlend" + std::to_string(i + 1)).c_str(), place);
+    loadShader(source_, Shader::shaderSetCode(), "ObjectTextureSource", place);
+    loadShader(multiply_, Shader::shaderSetCode(), "ObjectTextureMultiply", place);
+}
+
+std::optional<ObjectPrograms::FixedBlend> ObjectPrograms::fixedBlend(int blend)
+{
+    if (blend < 1 || blend > fixedBlends)
+        return std::nullopt;
+    auto& state = fixedStates_[static_cast<size_t>(blend - 1)];
+    if (!state) {
+        using F = Platform::Gpu::BlendFactor;
+        using Op = Platform::Gpu::BlendOp;
+        // The program's output is the source term o; alpha ends as o.a + d.a (1 - o.a) in
+        // every mode, as the mode's formula followed by the over blend gives.
+        Platform::Gpu::BlendDesc desc;
+        desc.enable = true;
+        desc.srcAlpha = F::One;
+        desc.destAlpha = F::InvSrcAlpha;
+        desc.opAlpha = Op::Add;
+        desc.writeMask = 0xF;
+        switch (blend) {
+        case 1: // d + o
+            desc.srcColor = F::One;
+            desc.destColor = F::One;
+            desc.opColor = Op::Add;
+            break;
+        case 2: // d - o
+            desc.srcColor = F::One;
+            desc.destColor = F::One;
+            desc.opColor = Op::ReverseSubtract;
+            break;
+        case 3: // d × o, o being s × a + (1 - s.a × a)
+            desc.srcColor = F::Zero;
+            desc.destColor = F::SrcColor;
+            desc.opColor = Op::Add;
+            break;
+        default: // d (1 - o) + o
+            desc.srcColor = F::One;
+            desc.destColor = F::InvSrcColor;
+            desc.opColor = Op::Add;
+            break;
+        }
+        state = Platform::Gpu::BlendState::create(desc);
+    }
+    return FixedBlend { blend == 3 ? &multiply_ : &source_, state.get() };
 }
 
 PixelShader* ObjectPrograms::oneSample(int blend)

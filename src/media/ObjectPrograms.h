@@ -6,8 +6,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "media/PixelShader.h"
+
+namespace Platform::Gpu {
+class BlendState;
+}
 
 namespace Media {
 
@@ -25,6 +30,16 @@ public:
     // pixel; the general program gives the same pixels for such a draw.
     PixelShader* oneSample(int blend);
 
+    // Blend modes 1 to 4 (add, subtract, multiply, screen) mixed by the target's blend
+    // unit instead of by the program: the program and the blend state of such a
+    // one-sample draw, which then needs no copy of the frame; none for other modes.
+    // The same pixels as oneSample's program up to rounding.
+    struct FixedBlend {
+        PixelShader* program;
+        const Platform::Gpu::BlendState* state;
+    };
+    std::optional<FixedBlend> fixedBlend(int blend);
+
     // Whether the general program takes one sample at every pixel of the frame quad of an
     // imageWidth × imageHeight image whose corners (-w/2, -h/2), (w/2, -h/2) and (-w/2, h/2)
     // land at the clip positions given (x, y, z, w each), on a target of the given size:
@@ -37,6 +52,10 @@ public:
 private:
     PixelShader plain_;
     std::array<PixelShader, blendPrograms> blends_;
+    PixelShader source_;
+    PixelShader multiply_;
+    static constexpr int fixedBlends = 4;
+    std::array<std::shared_ptr<Platform::Gpu::BlendState>, fixedBlends> fixedStates_;
 };
 
 } // namespace Media

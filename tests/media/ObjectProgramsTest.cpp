@@ -2,8 +2,10 @@
 // draws each program gives exactly the pixels of the general object program.
 #include "media/MediaGpuFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "media/ConstantBuffer.h"
 #include "media/DrawPass.h"
@@ -73,9 +75,11 @@ TEST(ObjectProgramsChoice, OneSampleOnlyWhereNoTexelStepSpansMoreThanAPixel)
 class ObjectProgramsTest : public MediaTest::MediaGpuFixture {
 protected:
     // The frame quad of picture drawn over frame in the blend mode with the given program
-    // (null: the general one), the matrix and alpha.
+    // (null: the general one), the matrix and alpha; with a fixed blend, its program and
+    // blend state mix it with the frame, which the program does not read.
     std::vector<TestSupport::Rgba> draw(Media::PixelShader* program, int blend, const std::array<float, 16>& m,
-        const std::shared_ptr<Platform::Gpu::Texture>& picture, const std::shared_ptr<Platform::Gpu::Texture>& frame)
+        const std::shared_ptr<Platform::Gpu::Texture>& picture, const std::shared_ptr<Platform::Gpu::Texture>& frame,
+        std::optional<Media::ObjectPrograms::FixedBlend> fixed = std::nullopt)
     {
         auto target = image(frame->width(), frame->height(), { 0, 0, 0, 0 });
         service().context().copyTexture(target, frame);
@@ -92,14 +96,14 @@ protected:
         std::memcpy(data + 68, &blend, 4);
         Media::runDrawPass({
             .target = target,
-            .textures = { { 0, picture }, { 1, blend != 0 ? frame : nullptr } },
+            .textures = { { 0, picture }, { 1, blend != 0 && !fixed ? frame : nullptr } },
             .constants = { { 0, &constants } },
-            .blend = blendList().get(0),
+            .blend = fixed ? fixed->state : blendList().get(0),
             .rasterizer = rasterizerList().get(0),
             .sampler = samplerList().get(0),
             .list = &Media::VertexListQuadPosUv::getFrameQuad(
                 static_cast<float>(picture->width()), static_cast<float>(picture->height())),
-            .pixelShader = program,
+            .pixelShader = fixed ? fixed->program : program,
         });
         return TestSupport::readPixels(target);
     }
@@ -138,6 +142,19 @@ TEST_F(ObjectProgramsTest, EachProgramGivesTheGeneralProgramsPixels)
                 if (std::memcmp(&general[i], &special[i], sizeof general[i]) != 0)
                     ++differing;
             EXPECT_EQ(differing, 0u);
+
+            // Add, subtract, multiply and screen finished by the blend unit: the same
+            // formula in another order, so equal up to the target's rounding.
+            const auto fixed = set().objectPrograms.fixedBlend(blend);
+            ASSERT_EQ(fixed.has_value(), blend >= 1 && blend <= 4);
+            if (!fixed)
+                continue;
+            const auto unit = draw(nullptr, blend, m, picture, frame, fixed);
+            float worst = 0;
+            for (size_t i = 0; i < general.size(); ++i)
+                for (size_t c = 0; c < 4; ++c)
+                    worst = std::max(worst, std::fabs(general[i][c] - unit[i][c]));
+            EXPECT_LE(worst, 1.0f / 1024);
         }
     }
 }

@@ -157,10 +157,18 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
         };
         quad = std::array { clip(-w, -h), clip(w, -h), clip(w, h), clip(-w, h) };
     }
-    // Blend modes mix against what the target holds; the shader reads a copy of it, and
-    // only under the object, so a flat quad copies just the box around it.
+    // A flat image quad drawn at 1:1 or larger needs one sample per pixel: the
+    // specialised program of its blend mode gives the same pixels for much less work,
+    // and the simpler blend modes are then finished by the target's blend unit.
+    const bool oneSample = quad
+        && Media::ObjectPrograms::samplesOnce({ (*quad)[0], (*quad)[1], (*quad)[3] }, static_cast<float>(image->width),
+            static_cast<float>(image->height), static_cast<float>(target.width), static_cast<float>(target.height));
+    const auto fixedBlend
+        = oneSample ? shaderSet->objectPrograms.fixedBlend(blend) : std::optional<Media::ObjectPrograms::FixedBlend> {};
+    // Other blend modes mix against what the target holds; the shader reads a copy of it,
+    // and only under the object, so a flat quad copies just the box around it.
     std::unique_ptr<Media::ResourceBuffer> targetCopy;
-    if (blend != 0) {
+    if (blend != 0 && !fixedBlend) {
         if (const auto box = quad ? screenBox(*quad, target) : std::nullopt)
             targetCopy = target.createResourceBufferRegion((*box)[0], (*box)[1], (*box)[2], (*box)[3]);
         else
@@ -171,7 +179,7 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
         .target = target.getTexture(),
         .textures = { { 0, textureOf(image) }, { 1, textureOf(targetCopy.get()) } },
         .constants = { { 0, &objectConstants() } },
-        .blend = blendStateList->get(blendOver),
+        .blend = fixedBlend ? fixedBlend->state : blendStateList->get(blendOver),
         .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
         .sampler
         = view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder),
@@ -182,12 +190,8 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
     if (camera)
         pass.storage = { { 1, target.getDepthBuffer().getTexture() }, { 2, target.getTransparentBuffer().getTexture() },
             { 3, target.getTransparentDepthBuffer().getTexture() } };
-    // A flat image quad drawn at 1:1 or larger needs one sample per pixel: the
-    // specialised program of its blend mode gives the same pixels for much less work.
-    if (quad
-        && Media::ObjectPrograms::samplesOnce({ (*quad)[0], (*quad)[1], (*quad)[3] }, static_cast<float>(image->width),
-            static_cast<float>(image->height), static_cast<float>(target.width), static_cast<float>(target.height)))
-        pass.pixelShader = shaderSet->objectPrograms.oneSample(blend);
+    if (oneSample)
+        pass.pixelShader = fixedBlend ? fixedBlend->program : shaderSet->objectPrograms.oneSample(blend);
     if (lit) {
         pass.storage.push_back({ 4, target.getNormalBuffer().getTexture() });
         pass.storage.push_back({ 5, target.getNormalTransparentBuffer().getTexture() });
