@@ -44,17 +44,22 @@ void comparePeers()
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 
-    std::printf(
-        "\nFive-layer 1920x1080 frame on %ld online cores (affinity: %d cores)\n", sysconf(_SC_NPROCESSORS_ONLN), [] {
-            cpu_set_t set;
-            return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
-        }());
+    const int cores = [] {
+        cpu_set_t set;
+        return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
+    }();
+    std::printf("\nFive-layer 1920x1080 frame on %ld online cores (affinity: %d cores)\n",
+        sysconf(_SC_NPROCESSORS_ONLN), cores);
     printRow("vetrel2", ours, ours);
     printRow("ffmpeg overlay graph", ffmpeg, ours);
     printRow("melt, 8 threads", melt, ours);
     const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
-    if (ffmpeg.valid)
-        std::printf("goal fps >= 1.5x ffmpeg's (>= 1x on 2 cores): %.2fx\n", ours.fps / ffmpeg.fps);
+    if (ffmpeg.valid) {
+        // On two cores the goal is only to be ahead of ffmpeg.
+        const double goal = cores <= 2 ? 1.0 : 1.5;
+        std::printf("goal fps >= %.1fx ffmpeg's on %d cores: %.2fx, %s\n", goal, cores, ours.fps / ffmpeg.fps,
+            verdict(ours.fps >= goal * ffmpeg.fps));
+    }
     if (melt.valid) {
         std::printf("goal fps >= 1.2x melt's: %.2fx, %s\n", ours.fps / melt.fps, verdict(ours.fps >= 1.2 * melt.fps));
         std::printf("goal CPU per frame <= melt's: %s\n", verdict(ours.cpuMsPerFrame <= melt.cpuMsPerFrame));
