@@ -1,11 +1,3 @@
-// Textured flat object drawn at 1:1 or magnified in a blend mode that the target's blend
-// unit finishes (add, subtract, screen): the source term only, so the frame is not read.
-SamplerState smp : register(s0);
-Texture2D texture0 : register(t0);
-float4 main(float4 pos : SV_Position, float2 uv : TEXCOORD0, float a : TEXCOORD1) : SV_Target
-{
-    float4 s = texture0.SampleLevel(smp, uv, 0);
-    if (s.a < 0.001)
-        discard;
-    return s * a;
-}
+// Add, subtract and screen: the blend unit mixes the premultiplied source with the frame.
+#define OBJECT_TERM(s, a) ((s) * (a))
+#include "ObjectTextureUnit.hlsli"
