@@ -15,10 +15,7 @@
 #include <vector>
 
 #include "FiveLayerScene.h"
-#include "builtin/ImageFileInput.h"
 #include "edit/EditService.h"
-#include "edit/EffectManager.h"
-#include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
@@ -27,12 +24,6 @@
 #include "foundation/EventService.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
-#include "foundation/StringHelper.h"
-#include "media/BlendStateList.h"
-#include "media/Direct3DService.h"
-#include "media/RasterizerStateList.h"
-#include "media/SamplerStateList.h"
-#include "media/ShaderSet.h"
 #include "media/XAudio2Service.h"
 #include "platform/gpu/Device.h"
 #include "platform/gui/MainLoop.h"
@@ -42,7 +33,6 @@
 #include "render/RenderAudioWorker.h"
 #include "render/RenderVideoPlayback.h"
 #include "render/RenderVideoWorker.h"
-#include "support/StillImageFile.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
 
@@ -50,17 +40,6 @@ namespace {
 
 constexpr int playSeconds = 5;
 constexpr int edits = 20;
-
-class ImageFiles : public Cache::InputAccess {
-public:
-    std::shared_ptr<File> getInputFile(const std::wstring& path, int kind) override
-    {
-        if (kind != kindVideo || path.empty())
-            return nullptr;
-        return std::make_shared<TestSupport::StillImageFile>(path, TestSupport::StillImageFile::stillInfo());
-    }
-    void clearFileCache() override { }
-};
 
 void set(Effect::EffectItemNumber& item, double value)
 {
@@ -100,17 +79,9 @@ int main(int argc, char** argv)
         std::printf("preview bench not run: no GPU device: %s\n", reason.c_str());
         return 0;
     }
-    System::IniFile systemConf, settings;
-    systemConf.loadMemory(
-        "[Config]\r\nPixelFormat=10\r\nMaskFormat=65\r\nShadowBufferSize=1024\r\n"
-        "[YUV2RGB]\r\n0=BT.601,0,1,0,1.402,1,-0.344136,-0.714136,1,1.772,0\r\n"
-        "[RGB2YUV]\r\n0=BT.601,0,0.299,0.587,0.114,-0.168736,-0.331264,0.5,0.5,-0.418688,-0.081312\r\n");
-    System::Singleton<Media::Direct3DService>::Hold direct3D(systemConf, nullptr);
-    System::Singleton<Shader::SamplerStateList>::Hold samplers;
-    System::Singleton<Shader::BlendStateList>::Hold blends;
-    System::Singleton<Shader::RasterizerStateList>::Hold rasterizers;
-    System::Singleton<Shader::ShaderSet>::Hold shaders;
-    System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<ImageFiles>(), settings);
+    Bench::GpuServices gpu;
+    System::IniFile settings;
+    System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<Bench::StillImageFiles>(), settings);
     System::Singleton<Event::EventService>::Hold events;
     Undo::UndoService undo { nullptr };
     Edit::EditService edit(&*events, &undo, nullptr);
@@ -119,31 +90,8 @@ int main(int argc, char** argv)
     std::shared_ptr<Effect::VideoOutput> firstOutput;
     {
         Edit::UpdateSection section(edit);
-        auto scene = edit.project.getOrCreateScene(0);
-        scene->width = Bench::frameWidth;
-        scene->height = Bench::frameHeight;
-        scene->videoRate = 30;
-        scene->videoScale = 1;
+        firstOutput = Bench::addFiveLayers(*edit.project.getOrCreateScene(0), folder, 100000);
         edit.setCurrentScene(0);
-        int layerIndex = 0;
-        for (const Bench::SceneLayer& layer : Bench::fiveLayers) {
-            auto object = scene->addObject(layerIndex++, 0, 100000);
-            auto input = std::make_shared<Effect::ImageFileInput>();
-            input->assignFile(System::toWide(Bench::writeLayerImage(folder, layer).string()));
-            auto output = std::make_shared<Effect::VideoOutput>();
-            object->effects = { input, output };
-            for (auto& effect : object->effects)
-                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
-            set(output->zoom, layer.zoom);
-            set(output->rotationZ, layer.rotation);
-            set(output->transparency, layer.transparency);
-            set(output->x, layer.x);
-            set(output->y, layer.y);
-            output->blendMode.value = layer.blendMode;
-            if (!firstOutput)
-                firstOutput = output;
-        }
-        scene->updateLayer();
     }
 
     auto anchors = Component::PreviewPanes::createAnchorList(edit);

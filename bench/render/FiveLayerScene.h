@@ -4,7 +4,24 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "foundation/IniFile.h"
+#include "foundation/Singleton.h"
+#include "media/BlendStateList.h"
+#include "media/Direct3DService.h"
+#include "media/RasterizerStateList.h"
+#include "media/SamplerStateList.h"
+#include "media/ShaderSet.h"
+#include "render/InputAccess.h"
+
+namespace Edit {
+class Scene;
+}
+namespace Effect {
+class VideoOutput;
+}
 
 namespace Bench {
 
@@ -33,5 +50,30 @@ constexpr std::array<SceneLayer, 5> fiveLayers { {
 
 // The layer's picture as a PNG file in folder (written when missing); its path.
 std::filesystem::path writeLayerImage(const std::filesystem::path& folder, const SceneLayer& layer);
+
+// Adds the five layers to the scene as image objects over frames 0 … lastFrame (pictures
+// written to folder), sizes the scene and tidies its layers; the first object's output.
+std::shared_ptr<Effect::VideoOutput> addFiveLayers(
+    Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame);
+
+// Image files read as stills, the caches' source of the layers' pictures.
+class StillImageFiles : public Cache::InputAccess {
+public:
+    std::shared_ptr<File> getInputFile(const std::wstring& path, int kind) override;
+    void clearFileCache() override { }
+};
+
+// The GPU services a render needs, in the working format of a default system.conf
+// (16-bit float pixels), made in this order and released in the reverse one.
+struct GpuServices {
+    GpuServices();
+
+    System::IniFile systemConf;
+    std::unique_ptr<System::Singleton<Media::Direct3DService>::Hold> direct3D;
+    std::unique_ptr<System::Singleton<Shader::SamplerStateList>::Hold> samplers;
+    std::unique_ptr<System::Singleton<Shader::BlendStateList>::Hold> blends;
+    std::unique_ptr<System::Singleton<Shader::RasterizerStateList>::Hold> rasterizers;
+    std::unique_ptr<System::Singleton<Shader::ShaderSet>::Hold> shaderSet;
+};
 
 } // namespace Bench

@@ -12,22 +12,12 @@
 #include <thread>
 
 #include "FiveLayerScene.h"
-#include "builtin/ImageFileInput.h"
 #include "edit/EditService.h"
-#include "edit/EffectManager.h"
-#include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
-#include "effect/output/BasicOutput.h"
 #include "foundation/EventService.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
-#include "foundation/StringHelper.h"
-#include "media/BlendStateList.h"
-#include "media/Direct3DService.h"
-#include "media/RasterizerStateList.h"
-#include "media/SamplerStateList.h"
-#include "media/ShaderSet.h"
 #include "media/XAudio2Service.h"
 #include "platform/gpu/Device.h"
 #include "render/CacheService.h"
@@ -35,7 +25,6 @@
 #include "render/RenderAudioWorker.h"
 #include "render/RenderVideoPlayback.h"
 #include "render/RenderVideoWorker.h"
-#include "support/StillImageFile.h"
 
 namespace {
 
@@ -49,33 +38,13 @@ double processCpuSeconds()
         + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-class ImageFiles : public Cache::InputAccess {
-public:
-    std::shared_ptr<File> getInputFile(const std::wstring& path, int kind) override
-    {
-        if (kind != kindVideo || path.empty())
-            return nullptr;
-        return std::make_shared<TestSupport::StillImageFile>(path, TestSupport::StillImageFile::stillInfo());
-    }
-    void clearFileCache() override { }
-};
-
 // The media services, the caches, the five-layer project, both render workers and the player.
 struct Playback {
     Playback()
     {
-        systemConf.loadMemory(
-            "[Config]\r\nPixelFormat=10\r\nMaskFormat=65\r\nShadowBufferSize=1024\r\n"
-            "[YUV2RGB]\r\n0=BT.601,0,1,0,1.402,1,-0.344136,-0.714136,1,1.772,0\r\n"
-            "[RGB2YUV]\r\n0=BT.601,0,0.299,0.587,0.114,-0.168736,-0.331264,0.5,0.5,-0.418688,-0.081312\r\n");
-        direct3D = std::make_unique<System::Singleton<Media::Direct3DService>::Hold>(systemConf, nullptr);
-        samplers = std::make_unique<System::Singleton<Shader::SamplerStateList>::Hold>();
-        blends = std::make_unique<System::Singleton<Shader::BlendStateList>::Hold>();
-        rasterizers = std::make_unique<System::Singleton<Shader::RasterizerStateList>::Hold>();
-        shaderSet = std::make_unique<System::Singleton<Shader::ShaderSet>::Hold>();
         events = std::make_unique<System::Singleton<Event::EventService>::Hold>();
-        caches
-            = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(std::make_shared<ImageFiles>(), settings);
+        caches = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(
+            std::make_shared<Bench::StillImageFiles>(), settings);
         edit = std::make_unique<Edit::EditService>(nullptr, nullptr, nullptr);
         folder = std::filesystem::temp_directory_path() / "vetrel2-player-bench";
         std::filesystem::create_directories(folder);
@@ -108,33 +77,8 @@ struct Playback {
     void buildScene()
     {
         Edit::UpdateSection section(*edit);
-        auto scene = edit->project.getOrCreateScene(0);
-        scene->width = Bench::frameWidth;
-        scene->height = Bench::frameHeight;
-        scene->videoRate = 30;
-        scene->videoScale = 1;
+        Bench::addFiveLayers(*edit->project.getOrCreateScene(0), folder, lastFrame);
         edit->setCurrentScene(0);
-        const auto set = [](Effect::EffectItemNumber& item, double value) {
-            for (int i = 0; i < static_cast<int>(item.values.size()); ++i)
-                item.setValue(value, i);
-        };
-        int layerIndex = 0;
-        for (const Bench::SceneLayer& layer : Bench::fiveLayers) {
-            auto object = scene->addObject(layerIndex++, 0, lastFrame);
-            auto input = std::make_shared<Effect::ImageFileInput>();
-            input->assignFile(System::toWide(Bench::writeLayerImage(folder, layer).string()));
-            auto output = std::make_shared<Effect::VideoOutput>();
-            object->effects = { input, output };
-            for (auto& effect : object->effects)
-                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
-            set(output->zoom, layer.zoom);
-            set(output->rotationZ, layer.rotation);
-            set(output->transparency, layer.transparency);
-            set(output->x, layer.x);
-            set(output->y, layer.y);
-            output->blendMode.value = layer.blendMode;
-        }
-        scene->updateLayer();
     }
 
     // Ticks the player every 12 ms, as the main loop's timer does, for the given time.
@@ -150,13 +94,8 @@ struct Playback {
     }
 
     static constexpr int lastFrame = 100000;
-    System::IniFile systemConf;
+    Bench::GpuServices gpu;
     System::IniFile settings;
-    std::unique_ptr<System::Singleton<Media::Direct3DService>::Hold> direct3D;
-    std::unique_ptr<System::Singleton<Shader::SamplerStateList>::Hold> samplers;
-    std::unique_ptr<System::Singleton<Shader::BlendStateList>::Hold> blends;
-    std::unique_ptr<System::Singleton<Shader::RasterizerStateList>::Hold> rasterizers;
-    std::unique_ptr<System::Singleton<Shader::ShaderSet>::Hold> shaderSet;
     std::unique_ptr<System::Singleton<Event::EventService>::Hold> events;
     std::unique_ptr<System::Singleton<Cache::CacheService>::Hold> caches;
     std::unique_ptr<Edit::EditService> edit;
