@@ -1,9 +1,12 @@
 // Plugin::RenderFrameSource: an export's frames from the video render worker, each
-// rendered as a file-output request and converted to the writer's pixel format.
+// rendered as a file-output request and converted to the writer's pixel format. Requested
+// frames are converted and read back on a thread of its own, so the render worker draws
+// the next frame while the last one is read.
 #pragma once
 
 #include <functional>
 
+#include "foundation/WorkerThread.h"
 #include "plugin/OutputFrameSource.h"
 
 namespace Render {
@@ -19,13 +22,23 @@ public:
 
     RenderFrameSource(Render::RenderVideoWorker& video, std::function<int32_t()> sceneId, AudioSource audio = {});
 
+    // Waits for the frames it started.
+    ~RenderFrameSource() override;
+    RenderFrameSource(const RenderFrameSource&) = delete;
+    RenderFrameSource& operator=(const RenderFrameSource&) = delete;
+
     std::shared_ptr<Media::ImageBuffer> renderVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha) override;
+    bool rendersConcurrently() const override { return true; }
+    // The object worker only hands the drawn frame over: its conversion and read-back
+    // run on the reader, in the order of the requests.
+    void requestVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha, FrameDone done) override;
     std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t formatTag) override;
 
 private:
     Render::RenderVideoWorker& video_;
     std::function<int32_t()> sceneId_;
     AudioSource audio_;
+    Worker::WorkerThread reader_ { "ExportFrameReader" };
 };
 
 } // namespace Plugin
