@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/resource.h>
+
 #include <QImage>
 
 #include "builtin/BokashiFilter.h"
@@ -67,6 +69,16 @@ public:
 };
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Processor time (user and system, every thread) of this process or of its waited-for
+// children: on a shared machine it shows the work done apart from the waiting for cores.
+double cpuSeconds(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    auto toSeconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
 
 } // namespace
 
@@ -157,12 +169,14 @@ int main(int argc, char** argv)
     auto source = std::make_shared<Plugin::RenderFrameSource>(worker, [] { return 0; });
     Plugin::OutputFile::Caches exportCaches;
     const std::string ours = (folder / "ours.avi").string();
+    const double ourCpuStart = cpuSeconds(RUSAGE_SELF);
     const auto ourStart = std::chrono::steady_clock::now();
     {
         Plugin::AviFileSaveFile file(System::toWide(ours), format, source, exportCaches, L"RGB24bit", L"PCM16bit");
         file.save();
     }
     const double ourSeconds = seconds(std::chrono::steady_clock::now() - ourStart);
+    const double ourCpu = cpuSeconds(RUSAGE_SELF) - ourCpuStart;
 
     const std::string theirs = (folder / "ffmpeg.avi").string();
     const std::string command
@@ -174,17 +188,20 @@ int main(int argc, char** argv)
     const auto theirStart = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
     const double theirSeconds = seconds(std::chrono::steady_clock::now() - theirStart);
+    const double theirCpu = cpuSeconds(RUSAGE_CHILDREN);
 
     std::printf("export 300 frames 1920x1080 30fps: colour background (40,80,160) + a 640x360 image blurred (ours: "
                 "ぼかし range %d, size kept; ffmpeg: boxblur %d:2) then scaled to 200%% at the centre + the title "
                 "\"%s\" in white DejaVu Sans %d px centred %d px above the middle (ours: a text object; ffmpeg: "
                 "drawtext)\n",
         blurRange, boxRadius, titleText, titleSize, titleAbove);
-    std::printf("  ours   (uncompressed AVI, 24-bit): %.2f s, %.1f fps\n", ourSeconds, frameCount / ourSeconds);
+    std::printf("  ours   (uncompressed AVI, 24-bit): %.2f s, %.1f fps, %.1f s of processor time\n", ourSeconds,
+        frameCount / ourSeconds, ourCpu);
     if (status != 0) {
         std::printf("  ffmpeg did not run (exit %d); is it installed? (scripts/setup-deps)\n", status);
     } else {
-        std::printf("  ffmpeg (raw-video AVI, bgr24):     %.2f s, %.1f fps\n", theirSeconds, frameCount / theirSeconds);
+        std::printf("  ffmpeg (raw-video AVI, bgr24):     %.2f s, %.1f fps, %.1f s of processor time\n", theirSeconds,
+            frameCount / theirSeconds, theirCpu);
         std::printf("  ratio ours / ffmpeg: %.2f\n", theirSeconds / ourSeconds);
     }
     if (!keep)
