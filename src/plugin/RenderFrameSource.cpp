@@ -65,21 +65,13 @@ private:
 
 } // namespace
 
-RenderFrameSource::~RenderFrameSource()
-{
-    // Requests still queued call back into the reader, so they run out before it goes.
-    video_.walkingThread().flush();
-    video_.objectWorker().flush();
-    reader_.flush();
-}
-
 void RenderFrameSource::requestVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha, FrameDone done)
 {
     auto pending = std::make_shared<PendingFrame>(std::move(done));
     video_.requestRenderingFrame(Render::RenderTaskType::other, sceneId_(), frame,
-        [this, pending, format, alpha](int, Media::RenderBuffer& buffer, Anchor::AnchorSink*) {
+        [reader = reader_, pending, format, alpha](int, Media::RenderBuffer& buffer, Anchor::AnchorSink*) {
             std::shared_ptr<Media::RenderBuffer> image = buffer.shareImage();
-            reader_.post(
+            reader->post(
                 0, [pending, image, format, alpha] { pending->finish(image->copyToImageBuffer(format, alpha)); });
         });
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "foundation/WorkerThread.h"
 #include "plugin/OutputFrameSource.h"
@@ -22,11 +23,6 @@ public:
 
     RenderFrameSource(Render::RenderVideoWorker& video, std::function<int32_t()> sceneId, AudioSource audio = {});
 
-    // Waits for the frames it started.
-    ~RenderFrameSource() override;
-    RenderFrameSource(const RenderFrameSource&) = delete;
-    RenderFrameSource& operator=(const RenderFrameSource&) = delete;
-
     std::shared_ptr<Media::ImageBuffer> renderVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha) override;
     bool rendersConcurrently() const override { return true; }
     // The object worker only hands the drawn frame over: its conversion and read-back
@@ -38,7 +34,9 @@ private:
     Render::RenderVideoWorker& video_;
     std::function<int32_t()> sceneId_;
     AudioSource audio_;
-    Worker::WorkerThread reader_ { "ExportFrameReader" };
+    // Shared with the requests on their way, so that a source going away waits for no
+    // worker: the reader stops when the last of them is gone.
+    std::shared_ptr<Worker::WorkerThread> reader_ = std::make_shared<Worker::WorkerThread>("ExportFrameReader");
 };
 
 } // namespace Plugin
