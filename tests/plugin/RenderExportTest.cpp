@@ -13,6 +13,7 @@
 #include "plugin/AviFileSaveFile.h"
 #include "plugin/RenderFrameSource.h"
 #include "render/RenderHarness.h"
+#include "support/GuiApplication.h"
 
 namespace {
 
@@ -179,6 +180,10 @@ TEST_F(RenderExportTest, RequestedFrameThatCannotRenderComesBackEmpty)
         h.worker().walkingThread().flush();
         h.worker().objectWorker().flush();
         EXPECT_EQ(calls, 1);
+        // The failed walk is still reported on the main thread, as every render failure is.
+        if (!c.rendered) {
+            EXPECT_ANY_THROW(TestSupport::runMainLoop());
+        }
     }
 }
 
