@@ -1,26 +1,33 @@
-// Export speed: 300 frames of a 1920 × 1080, 30 fps scene (a colour background and one
-// scaled image) written as uncompressed AVI by our export, and the same composition
-// written as raw-video AVI by ffmpeg in the same run. Prints both rates and their ratio.
+// Export speed: 300 frames of a 1920 × 1080, 30 fps scene (a colour background, one
+// blurred and scaled image and a title) written as uncompressed AVI by our export, and the
+// same composition written as raw-video AVI by ffmpeg in the same run. Prints both rates
+// and their ratio. With a folder argument both files are kept there for a look.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <sys/resource.h>
+
 #include <QImage>
 
+#include "builtin/BokashiFilter.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/TextObjectInput.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
+#include "effect/item/FontSelectList.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "media/BlendStateList.h"
 #include "media/Direct3DService.h"
+#include "media/FontManager.h"
 #include "media/RasterizerStateList.h"
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
@@ -39,6 +46,16 @@ constexpr int frameCount = 300;
 // The picture: 640 × 360 drawn at 200 %, centred, over the background colour (40, 80, 160).
 constexpr int imageWidth = 640;
 constexpr int imageHeight = 360;
+// The picture is blurred before it is scaled: a range of 10 is two box passes of radius 5
+// per axis, with the size kept (edges repeated), as ffmpeg's boxblur=5:2 does.
+constexpr int blurRange = 10;
+constexpr int boxRadius = blurRange / 2;
+// The title: white DejaVu Sans of 72 pixels, centred 400 pixels above the frame's centre.
+constexpr const char* titleText = "vetrel2";
+constexpr const wchar_t* titleFamily = L"DejaVu Sans";
+constexpr const char* titleFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int titleSize = 72;
+constexpr int titleAbove = 400;
 
 class ImageFiles : public Cache::InputAccess {
 public:
@@ -53,16 +70,28 @@ public:
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Processor time (user and system, every thread) of this process or of its waited-for
+// children: on a shared machine it shows the work done apart from the waiting for cores.
+double cpuSeconds(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    auto toSeconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     std::string reason;
     if (!Platform::Gpu::Device::available(&reason)) {
         std::printf("skipped: no GPU device: %s\n", reason.c_str());
         return 0;
     }
-    const auto folder = std::filesystem::temp_directory_path() / "vetrel2-export-bench";
+    const bool keep = argc > 1;
+    const auto folder
+        = keep ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path() / "vetrel2-export-bench";
     std::filesystem::create_directories(folder);
     const std::string imagePath = (folder / "picture.png").string();
     {
@@ -85,6 +114,15 @@ int main()
     System::Singleton<Shader::BlendStateList>::Hold blends;
     System::Singleton<Shader::RasterizerStateList>::Hold rasterizers;
     System::Singleton<Shader::ShaderSet>::Hold shaderSet;
+    System::Singleton<Media::FontManager>::Hold fonts("en-US", titleFamily);
+    Effect::FontSelectList::setSource(
+        { [] {
+             std::vector<std::wstring> names;
+             for (const auto* define : System::Singleton<Media::FontManager>::getInstance().getFontListByName())
+                 names.push_back(define->name);
+             return names;
+         },
+            [] { return std::wstring(titleFamily); } });
     System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<ImageFiles>(), settings);
     Edit::EditService edit(nullptr, nullptr, nullptr);
     {
@@ -97,12 +135,29 @@ int main()
         auto object = scene->addObject(0, 0, frameCount - 1);
         auto input = std::make_shared<Effect::ImageFileInput>();
         input->assignFile(System::toWide(imagePath));
+        auto blur = std::make_shared<Effect::BokashiFilter>();
         auto output = std::make_shared<Effect::VideoOutput>();
-        object->effects = { input, output };
+        object->effects = { input, output, blur }; // filters follow the standard output in the list
         for (auto& effect : object->effects)
             Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
         for (int i = 0; i < static_cast<int>(output->zoom.values.size()); ++i)
             output->zoom.setValue(200, i);
+        for (int i = 0; i < static_cast<int>(blur->range.values.size()); ++i)
+            blur->range.setValue(blurRange, i);
+        blur->keepSize.value = 1;
+
+        auto title = scene->addObject(1, 0, frameCount - 1);
+        auto text = std::make_shared<Effect::TextObjectInput>();
+        text->text.text = System::toWide(titleText);
+        auto titleOutput = std::make_shared<Effect::VideoOutput>();
+        title->effects = { text, titleOutput };
+        for (auto& effect : title->effects)
+            Edit::EffectManager::resizeItemValues(*effect, title->sectionCount());
+        text->alignment.value = 4; // 中央揃え[中]: the text's middle at the object's position
+        for (int i = 0; i < static_cast<int>(text->size.values.size()); ++i)
+            text->size.setValue(titleSize, i);
+        for (int i = 0; i < static_cast<int>(titleOutput->y.values.size()); ++i)
+            titleOutput->y.setValue(-titleAbove, i);
         scene->updateLayer();
     }
     Render::RenderVideoWorker worker(edit, Render::RenderVideoWorker::Settings {});
@@ -114,32 +169,42 @@ int main()
     auto source = std::make_shared<Plugin::RenderFrameSource>(worker, [] { return 0; });
     Plugin::OutputFile::Caches exportCaches;
     const std::string ours = (folder / "ours.avi").string();
+    const double ourCpuStart = cpuSeconds(RUSAGE_SELF);
     const auto ourStart = std::chrono::steady_clock::now();
     {
         Plugin::AviFileSaveFile file(System::toWide(ours), format, source, exportCaches, L"RGB24bit", L"PCM16bit");
         file.save();
     }
     const double ourSeconds = seconds(std::chrono::steady_clock::now() - ourStart);
+    const double ourCpu = cpuSeconds(RUSAGE_SELF) - ourCpuStart;
 
     const std::string theirs = (folder / "ffmpeg.avi").string();
     const std::string command
-        = "ffmpeg -y -v error -f lavfi -i color=c=0x285080:s=1920x1080:r=30 -loop 1 -framerate 30 -i '" + imagePath
-        + "' -filter_complex '[1:v]scale=1280:720[s];[0:v][s]overlay=320:180' -frames:v 300 -c:v rawvideo "
-          "-pix_fmt bgr24 -an '"
-        + theirs + "'";
+        = "ffmpeg -y -v error -f lavfi -i color=c=0x2850A0:s=1920x1080:r=30 -loop 1 -framerate 30 -i '" + imagePath
+        + "' -filter_complex '[1:v]boxblur=" + std::to_string(boxRadius)
+        + ":2,scale=1280:720[s];[0:v][s]overlay=320:180:format=rgb,drawtext=fontfile=" + titleFontFile + ":text="
+        + titleText + ":fontsize=" + std::to_string(titleSize) + ":fontcolor=white:x=(w-text_w)/2:y=(h-text_h)/2-"
+        + std::to_string(titleAbove) + "' -frames:v 300 -c:v rawvideo -pix_fmt bgr24 -an '" + theirs + "'";
     const auto theirStart = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
     const double theirSeconds = seconds(std::chrono::steady_clock::now() - theirStart);
+    const double theirCpu = cpuSeconds(RUSAGE_CHILDREN);
 
-    std::printf("export 300 frames 1920x1080 30fps: colour background + one scaled image "
-                "(text and blur objects left out on both sides until they exist)\n");
-    std::printf("  ours   (uncompressed AVI, 24-bit): %.2f s, %.1f fps\n", ourSeconds, frameCount / ourSeconds);
+    std::printf("export 300 frames 1920x1080 30fps: colour background (40,80,160) + a 640x360 image blurred (ours: "
+                "ぼかし range %d, size kept; ffmpeg: boxblur %d:2) then scaled to 200%% at the centre + the title "
+                "\"%s\" in white DejaVu Sans %d px centred %d px above the middle (ours: a text object; ffmpeg: "
+                "drawtext)\n",
+        blurRange, boxRadius, titleText, titleSize, titleAbove);
+    std::printf("  ours   (uncompressed AVI, 24-bit): %.2f s, %.1f fps, %.1f s of processor time\n", ourSeconds,
+        frameCount / ourSeconds, ourCpu);
     if (status != 0) {
         std::printf("  ffmpeg did not run (exit %d); is it installed? (scripts/setup-deps)\n", status);
     } else {
-        std::printf("  ffmpeg (raw-video AVI, bgr24):     %.2f s, %.1f fps\n", theirSeconds, frameCount / theirSeconds);
+        std::printf("  ffmpeg (raw-video AVI, bgr24):     %.2f s, %.1f fps, %.1f s of processor time\n", theirSeconds,
+            frameCount / theirSeconds, theirCpu);
         std::printf("  ratio ours / ffmpeg: %.2f\n", theirSeconds / ourSeconds);
     }
-    std::filesystem::remove_all(folder);
+    if (!keep)
+        std::filesystem::remove_all(folder);
     return 0;
 }

@@ -108,6 +108,14 @@ public:
     {
         return target ? target->renderVideoFrame(frame, format, alpha) : nullptr;
     }
+    bool rendersConcurrently() const override { return target && target->rendersConcurrently(); }
+    void requestVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha, FrameDone done) override
+    {
+        if (target)
+            target->requestVideoFrame(frame, format, alpha, std::move(done));
+        else
+            done(nullptr);
+    }
     std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t formatTag) override
     {
         return target ? target->renderAudioFrame(frame, formatTag) : nullptr;

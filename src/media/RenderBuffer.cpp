@@ -213,6 +213,17 @@ std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(PixelFormat imageFo
     return temporary.readToImageBuffer();
 }
 
+std::unique_ptr<RenderBuffer> RenderBuffer::shareImage() const
+{
+    auto shared = std::make_unique<RenderBuffer>(format);
+    shared->width = width;
+    shared->height = height;
+    shared->sampleCount = sampleCount;
+    shared->sampleQuality = sampleQuality;
+    shared->texture = texture;
+    return shared;
+}
+
 void RenderBuffer::copyToRGBA(void* destination)
 {
     if (format != PixelFormat::rgba8Unorm && format != PixelFormat::bgra8Unorm)

@@ -91,6 +91,11 @@ public:
     // otherwise premultiplied with every component clamped to alpha; B8G8R8X8 opaque;
     // any other format copied as it is.
     std::shared_ptr<ImageBuffer> copyToImageBuffer(PixelFormat imageFormat, bool straightAlpha);
+    // A buffer showing this one's image: the same texture, held, without work buffers.
+    // For converting and reading the image on another thread while this one goes on:
+    // that thread's context waits for the writes fenced so far, and the texture goes
+    // back to the pool only once both buffers are gone.
+    std::unique_ptr<RenderBuffer> shareImage() const;
 
     // This image as tightly packed 8-bit rows; only for R8G8B8A8 and B8G8R8A8 buffers.
     void copyToRGBA(void* destination);

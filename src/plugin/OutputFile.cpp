@@ -44,6 +44,12 @@ OutputFile::OutputFile(
     audioSampleCount_ = frameStartSample(frameCount_);
 }
 
+OutputFile::~OutputFile()
+{
+    std::unique_lock lock(inFlight_->mutex);
+    inFlight_->changed.wait(lock, [this] { return inFlight_->count == 0; });
+}
+
 int64_t OutputFile::frameStartSample(int64_t frame) const
 {
     return std::llround(double(scene_.audioRate) * double(frame) * scene_.videoScale / scene_.videoRate);
@@ -53,16 +59,40 @@ std::shared_ptr<Media::ImageBuffer> OutputFile::getVideoFrame(int32_t frame, Med
 {
     int32_t c = std::clamp(frame, 0, std::max(scene_.lastFrame, 0));
     int32_t end = std::max(std::min(scene_.lastFrame, c + videoLookAhead_ / 2), 0);
-    // A queued load may still run after this export ended (an abort or a failed write
-    // leaves the frames rendered ahead), so it holds what it uses, never the export itself.
-    auto loader = [source = source_, &cache = caches_.video, format, alpha](int32_t k) {
-        return [source, &cache, k, format, alpha] {
-            cache.store(k, source->renderVideoFrame(k, format, alpha), entryWeight);
-        };
-    };
-    for (int32_t k = c; k <= end; ++k)
-        caches_.video.preload(k, loader(k));
-    return caches_.video.get(c, loader(c));
+    requestVideoFrames(c, end, format, alpha);
+    // Started above unless it was cached and has been evicted since.
+    return caches_.video.get(c, [source = source_, &cache = caches_.video, c, format, alpha] {
+        cache.store(c, source->renderVideoFrame(c, format, alpha), entryWeight);
+    });
+}
+
+void OutputFile::requestVideoFrames(int32_t first, int32_t last, Media::PixelFormat format, bool alpha)
+{
+    if (!source_->rendersConcurrently()) {
+        // A queued load may still run after this export ended (an abort or a failed write
+        // leaves the frames rendered ahead), so it holds what it uses, never the export itself.
+        for (int32_t k = first; k <= last; ++k)
+            caches_.video.preload(k, [source = source_, &cache = caches_.video, k, format, alpha] {
+                cache.store(k, source->renderVideoFrame(k, format, alpha), entryWeight);
+            });
+        return;
+    }
+    for (int32_t k = first; k <= last; ++k) {
+        std::shared_ptr<VideoCache::Producer> producer = caches_.video.claim(k).producer;
+        if (!producer)
+            continue; // cached or on its way
+        {
+            std::lock_guard lock(inFlight_->mutex);
+            ++inFlight_->count;
+        }
+        source_->requestVideoFrame(
+            k, format, alpha, [producer, inFlight = inFlight_](std::shared_ptr<Media::ImageBuffer> image) {
+                producer->store(std::move(image), entryWeight);
+                std::lock_guard lock(inFlight->mutex);
+                --inFlight->count;
+                inFlight->changed.notify_all();
+            });
+    }
 }
 
 std::shared_ptr<Media::RawAudioBuffer> OutputFile::getAudioFrame(int32_t frame, uint32_t formatTag)

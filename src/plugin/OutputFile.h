@@ -3,8 +3,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "media/ImageBuffer.h"
@@ -41,7 +43,8 @@ public:
 
     OutputFile(std::wstring path, bool notify, const SceneFormat& scene, std::shared_ptr<OutputFrameSource> source,
         Caches& caches);
-    virtual ~OutputFile() = default;
+    // Waits for the frames it still has in flight, so none lands in the next export's cache.
+    virtual ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -87,6 +90,17 @@ protected:
 
 private:
     int64_t frameStartSample(int64_t frame) const;
+    // Starts every frame of [first, last] that is neither cached nor on its way: on the
+    // source's own threads when it renders concurrently, else queued on the video cache's worker.
+    void requestVideoFrames(int32_t first, int32_t last, Media::PixelFormat format, bool alpha);
+
+    // Frames this export started on the source's threads that have not come back yet.
+    struct InFlight {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int32_t count = 0;
+    };
+    std::shared_ptr<InFlight> inFlight_ = std::make_shared<InFlight>();
 
     std::wstring path_;
     bool notify_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "media/PixelFormat.h"
@@ -21,6 +22,19 @@ public:
     // it cannot be rendered or converted. Called on the export caches' worker.
     virtual std::shared_ptr<Media::ImageBuffer> renderVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha)
         = 0;
+
+    // Receives a frame started by requestVideoFrame; empty when it cannot be had.
+    using FrameDone = std::function<void(std::shared_ptr<Media::ImageBuffer> image)>;
+    // True when requestVideoFrame returns at once and finishes frames on threads of its
+    // own, so that an export keeps several frames in flight: the next ones render while
+    // earlier ones are read back and written.
+    virtual bool rendersConcurrently() const { return false; }
+    // Starts the frame and calls done exactly once with what renderVideoFrame would give,
+    // on any thread. The default renders it on the calling thread.
+    virtual void requestVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha, FrameDone done)
+    {
+        done(renderVideoFrame(frame, format, alpha));
+    }
     // The audio of one frame, interleaved stereo: 16-bit PCM for tag 1, 32-bit float
     // otherwise; empty when there is none.
     virtual std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t formatTag) = 0;

@@ -1,6 +1,8 @@
 // Export frames rendered on the video render worker.
 #include "plugin/RenderFrameSource.h"
 
+#include <mutex>
+
 #include "media/ImageBuffer.h"
 #include "media/RawAudioBuffer.h"
 #include "render/RenderVideoWorker.h"
@@ -28,6 +30,50 @@ std::shared_ptr<Media::ImageBuffer> RenderFrameSource::renderVideoFrame(
     video_.walkingThread().flush();
     video_.objectWorker().flush();
     return *image;
+}
+
+namespace {
+
+// The receiver of one requested frame. Every path ends in exactly one call: a frame whose
+// walk, conversion or read fails drops the last copy without a result, which hands over
+// an empty one.
+class PendingFrame {
+public:
+    explicit PendingFrame(OutputFrameSource::FrameDone done)
+        : done_(std::move(done))
+    {
+    }
+    ~PendingFrame() { finish(nullptr); }
+    PendingFrame(const PendingFrame&) = delete;
+    PendingFrame& operator=(const PendingFrame&) = delete;
+
+    void finish(std::shared_ptr<Media::ImageBuffer> image)
+    {
+        OutputFrameSource::FrameDone done;
+        {
+            std::lock_guard lock(mutex_);
+            done.swap(done_);
+        }
+        if (done)
+            done(std::move(image));
+    }
+
+private:
+    std::mutex mutex_;
+    OutputFrameSource::FrameDone done_;
+};
+
+} // namespace
+
+void RenderFrameSource::requestVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha, FrameDone done)
+{
+    auto pending = std::make_shared<PendingFrame>(std::move(done));
+    video_.requestRenderingFrame(Render::RenderTaskType::other, sceneId_(), frame,
+        [reader = reader_, pending, format, alpha](int, Media::RenderBuffer& buffer, Anchor::AnchorSink*) {
+            std::shared_ptr<Media::RenderBuffer> image = buffer.shareImage();
+            reader->post(
+                0, [pending, image, format, alpha] { pending->finish(image->copyToImageBuffer(format, alpha)); });
+        });
 }
 
 std::shared_ptr<Media::RawAudioBuffer> RenderFrameSource::renderAudioFrame(int32_t frame, uint32_t formatTag)

@@ -1,9 +1,13 @@
 // Plugin::RenderFrameSource: an export's frames from the video render worker, each
-// rendered as a file-output request and converted to the writer's pixel format.
+// rendered as a file-output request and converted to the writer's pixel format. Requested
+// frames are converted and read back on a thread of its own, so the render worker draws
+// the next frame while the last one is read.
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include "foundation/WorkerThread.h"
 #include "plugin/OutputFrameSource.h"
 
 namespace Render {
@@ -20,12 +24,19 @@ public:
     RenderFrameSource(Render::RenderVideoWorker& video, std::function<int32_t()> sceneId, AudioSource audio = {});
 
     std::shared_ptr<Media::ImageBuffer> renderVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha) override;
+    bool rendersConcurrently() const override { return true; }
+    // The object worker only hands the drawn frame over: its conversion and read-back
+    // run on the reader, in the order of the requests.
+    void requestVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha, FrameDone done) override;
     std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t formatTag) override;
 
 private:
     Render::RenderVideoWorker& video_;
     std::function<int32_t()> sceneId_;
     AudioSource audio_;
+    // Shared with the requests on their way, so that a source going away waits for no
+    // worker: the reader stops when the last of them is gone.
+    std::shared_ptr<Worker::WorkerThread> reader_ = std::make_shared<Worker::WorkerThread>("ExportFrameReader");
 };
 
 } // namespace Plugin

@@ -1,6 +1,11 @@
 // A scene exported to AVI through the real video render workers reads back frame-exact.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
 #include "AviTestReader.h"
 #include "edit/Scene.h"
 #include "effect/output/BasicOutput.h"
@@ -8,10 +13,32 @@
 #include "plugin/AviFileSaveFile.h"
 #include "plugin/RenderFrameSource.h"
 #include "render/RenderHarness.h"
+#include "support/GuiApplication.h"
 
 namespace {
 
 using RenderExportTest = RenderTest::RenderGpuTest;
+
+// The same frames through renderVideoFrame alone: the export renders them one by one on
+// its cache's worker, converted and read back on the render worker.
+class OneByOneSource : public Plugin::OutputFrameSource {
+public:
+    explicit OneByOneSource(std::shared_ptr<Plugin::OutputFrameSource> source)
+        : source_(std::move(source))
+    {
+    }
+    std::shared_ptr<Media::ImageBuffer> renderVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha) override
+    {
+        return source_->renderVideoFrame(frame, format, alpha);
+    }
+    std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t formatTag) override
+    {
+        return source_->renderAudioFrame(frame, formatTag);
+    }
+
+private:
+    std::shared_ptr<Plugin::OutputFrameSource> source_;
+};
 
 TEST_F(RenderExportTest, SceneExportsThroughTheRenderWorkersFrameExact)
 {
@@ -89,28 +116,74 @@ TEST_F(RenderExportTest, FramesInFlightWriteTheSameFileAsOneFrameAtATime)
     format.height = height;
     format.lastFrame = frames - 1;
     auto source = std::make_shared<Plugin::RenderFrameSource>(h.worker(), [] { return 0; });
+    auto oneByOne = std::make_shared<OneByOneSource>(source);
     Plugin::OutputFile::Caches caches;
     TestSupport::TempFolder folder("vetrel2-render-export");
     struct Case {
         const wchar_t* videoType;
         int32_t rangeStart, rangeEnd;
     };
+    // The first way is the reference: one frame at a time, read back on the render worker.
+    struct Way {
+        std::shared_ptr<Plugin::OutputFrameSource> source;
+        int32_t inFlight;
+    };
+    const Way ways[] = { { oneByOne, 1 }, { source, 1 }, { source, Plugin::AviFileSaveFile::defaultFramesInFlight },
+        { source, 12 } };
     for (const Case& c : { Case { L"RGB24bit", -1, -1 }, Case { L"RGBA32bit", -1, -1 }, Case { L"YUY2", 2, 9 } }) {
         format.rangeStart = c.rangeStart;
         format.rangeEnd = c.rangeEnd;
-        std::string files[2];
-        for (int32_t inFlight : { 1, Plugin::AviFileSaveFile::defaultFramesInFlight }) {
-            const std::string path = folder.file("scene" + std::to_string(inFlight) + ".avi");
-            Plugin::AviFileSaveFile file(System::toWide(path), format, source, caches, c.videoType, L"PCM16bit");
-            file.setFramesInFlight(inFlight);
+        std::vector<std::string> files;
+        for (const Way& way : ways) {
+            const std::string path = folder.file("scene" + std::to_string(files.size()) + ".avi");
+            Plugin::AviFileSaveFile file(System::toWide(path), format, way.source, caches, c.videoType, L"PCM16bit");
+            file.setFramesInFlight(way.inFlight);
             ASSERT_TRUE(file.save());
-            files[inFlight == 1 ? 0 : 1] = TestSupport::readFile(path);
+            files.push_back(TestSupport::readFile(path));
         }
-        TestSupport::AviTestReader avi(files[1]);
+        TestSupport::AviTestReader avi(files[0]);
         ASSERT_TRUE(avi.ok());
         const int32_t written = c.rangeStart < 0 ? frames : c.rangeEnd - c.rangeStart + 1;
         EXPECT_EQ(avi.streamChunks("00db").size(), size_t(written)) << System::toNarrow(c.videoType);
-        EXPECT_TRUE(files[0] == files[1]) << System::toNarrow(c.videoType) << ": the files differ";
+        for (size_t i = 1; i < files.size(); ++i)
+            EXPECT_TRUE(files[0] == files[i]) << System::toNarrow(c.videoType) << ": way " << i << " differs";
+    }
+}
+
+TEST_F(RenderExportTest, RequestedFrameThatCannotRenderComesBackEmpty)
+{
+    auto& h = harness(32, 18);
+    h.addImage(0, 0, 4, h.solidImage("red", 8, 8, 255, 0, 0));
+    struct Case {
+        int32_t scene; // 7 does not exist: the walk fails
+        Media::PixelFormat format;
+        bool rendered;
+    };
+    for (const Case& c :
+        { Case { 0, Media::PixelFormat::bgrx8Unorm, true }, Case { 7, Media::PixelFormat::bgrx8Unorm, false },
+            Case { 0, Media::PixelFormat::yuy2, true }, Case { 7, Media::PixelFormat::yuy2, false } }) {
+        Plugin::RenderFrameSource source(h.worker(), [&c] { return c.scene; });
+        std::promise<std::shared_ptr<Media::ImageBuffer>> delivered;
+        auto image = delivered.get_future();
+        int calls = 0;
+        source.requestVideoFrame(0, c.format, false, [&](std::shared_ptr<Media::ImageBuffer> frame) {
+            ++calls;
+            delivered.set_value(std::move(frame));
+        });
+        ASSERT_EQ(image.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "scene " << c.scene;
+        const auto frame = image.get();
+        EXPECT_EQ(frame != nullptr, c.rendered) << "scene " << c.scene;
+        if (frame) {
+            EXPECT_EQ(frame->width, 32u);
+            EXPECT_EQ(frame->format, c.format);
+        }
+        h.worker().walkingThread().flush();
+        h.worker().objectWorker().flush();
+        EXPECT_EQ(calls, 1);
+        // The failed walk is still reported on the main thread, as every render failure is.
+        if (!c.rendered) {
+            EXPECT_ANY_THROW(TestSupport::runMainLoop());
+        }
     }
 }
 
