@@ -156,4 +156,38 @@ BENCHMARK(boxPassForm)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A vertical and a horizontal clamped box pass of the same radius: 0 as two tiled
+// passes, 1 in the pair's one dispatch (the blur takes two such pairs).
+void boxPassPair(benchmark::State& state)
+{
+    if (!Bench::haveGpu(state))
+        return;
+    const auto radius = int(state.range(0));
+    const bool pair = state.range(1) != 0;
+    Effect::BokashiFilter filter;
+    filter.createCommonResource();
+    const auto source = frame();
+    auto& context = Platform::Gpu::Context::current();
+    constexpr int mode = Effect::BokashiFilter::edgeClamp;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto image = source->clone();
+        context.finish();
+        state.ResumeTiming();
+        if (pair) {
+            image = filter.passPair(std::move(image), radius, radius, mode);
+        } else {
+            image = filter.pass(std::move(image), radius, mode, true, Effect::BokashiFilter::PassForm::tiledLines);
+            image = filter.pass(std::move(image), radius, mode, false, Effect::BokashiFilter::PassForm::tiledLines);
+        }
+        context.finish();
+    }
+    Bench::countFrames(state);
+}
+BENCHMARK(boxPassPair)
+    ->ArgsProduct({ { 2, 8 }, { 0, 1 } })
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace

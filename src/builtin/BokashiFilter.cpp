@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "builtin/BuiltinShaders.h"
@@ -51,6 +52,18 @@ BokashiFilter::CommonResource::CommonResource()
             BuiltinShaders::load(lines[mode][axis], name.c_str(), loadPlace);
             BuiltinShaders::load(tiledLines[mode][axis], (name + "Tiled").c_str(), loadPlace);
         }
+}
+
+Media::ComputeShader& BokashiFilter::CommonResource::pair(int mode, int variant)
+{
+    // Loaded on first use: the pair shaders are long, and most filters never blur.
+    Media::ComputeShader& shader = pairs[mode][variant];
+    if (!shader.shader) {
+        const char* names[3] = { "BoxBlurGrowPair", "BoxBlurTransparentPair", "BoxBlurClampPair" };
+        BuiltinShaders::load(shader, (names[mode] + std::to_string(pairRanges[variant])).c_str(),
+            "Effect::BokashiFilter::CommonResource::pair");
+    }
+    return shader;
 }
 
 BokashiFilter::BokashiFilter()
@@ -118,6 +131,47 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::pass(
     return result;
 }
 
+std::unique_ptr<Media::ResourceBuffer> BokashiFilter::passPair(
+    std::unique_ptr<Media::ResourceBuffer> image, int rV, int rH, int edgeMode)
+{
+    if (edgeMode != edgeTransparent && edgeMode != edgeClamp)
+        edgeMode = edgeGrow;
+    const int* variant
+        = std::find_if(std::begin(pairRanges), std::end(pairRanges), [rH](int longest) { return rH <= longest; });
+    if (rV <= 0 || rH <= 0 || rV > longestPairRangeV || variant == std::end(pairRanges) || !image
+        || !image->getTexture() || image->format != Media::PixelFormat::rgba16Float) {
+        image = pass(std::move(image), rV, edgeMode, true, PassForm::tiledLines);
+        return pass(std::move(image), rH, edgeMode, false, PassForm::tiledLines);
+    }
+    if (!commonResource)
+        createCommonResource();
+    const bool grow = edgeMode == edgeGrow;
+    const uint32_t w = image->width + (grow ? 2 * static_cast<uint32_t>(rH) : 0);
+    const uint32_t h = image->height + (grow ? 2 * static_cast<uint32_t>(rV) : 0);
+    const struct {
+        int32_t width, height, rangeV, rangeH;
+        float divideV, divideH;
+        int32_t unused[2];
+    } constants { static_cast<int32_t>(w), static_cast<int32_t>(h), rV, rH, 1.0f / static_cast<float>(2 * rV + 1),
+        1.0f / static_cast<float>(2 * rH + 1), { 0, 0 } };
+    Media::ConstantBuffer& block = commonResource->pairConstants;
+    std::memcpy(block.contents(), &constants, sizeof constants);
+    auto result = Media::ResourceBuffer::createForOverwrite(w, h, image->format);
+    // As BoxBlurPair.hlsli cuts the work: 32 columns by 64 rows a thread, 8 threads a
+    // group side by side.
+    const auto index = variant - std::begin(pairRanges);
+    Media::runComputePass({
+        .place = place,
+        .shader = &commonResource->pair(edgeMode, static_cast<int>(index)),
+        .storage = { { 0, result->getTexture() } },
+        .textures = { { 0, image->getTexture() } },
+        .constants = { { 0, &block } },
+        .groupsX = divideUp(w, 32 * 8),
+        .groupsY = divideUp(h, 64),
+    });
+    return result;
+}
+
 std::unique_ptr<Media::ResourceBuffer> BokashiFilter::blur(
     std::unique_ptr<Media::ResourceBuffer> image, int r, float s, int edgeMode)
 {
@@ -131,6 +185,15 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::blur(
         vertical = static_cast<int>((1 - s) * static_cast<float>(r));
     else if (s < 0)
         horizontal = static_cast<int>((1 + s) * static_cast<float>(r));
+    // Blurs of up to 16 across (and 64 down) take two pair dispatches, which write each
+    // pixel half as often as four passes (see BoxBlurPair.hlsli).
+    const auto pairTakes = [](int rV, int rH) {
+        return (rV == 0 && rH == 0) || (rV > 0 && rH > 0 && rV <= longestPairRangeV && rH <= pairRanges[2]);
+    };
+    if (pairTakes((vertical + 1) / 2, (horizontal + 1) / 2) && pairTakes(vertical / 2, horizontal / 2)) {
+        image = passPair(std::move(image), (vertical + 1) / 2, (horizontal + 1) / 2, edgeMode);
+        return passPair(std::move(image), vertical / 2, horizontal / 2, edgeMode);
+    }
     const PassForm form = formFor(vertical + horizontal > computeRangeSum);
     image = pass(std::move(image), (vertical + 1) / 2, edgeMode, true, form);
     image = pass(std::move(image), (horizontal + 1) / 2, edgeMode, false, form);

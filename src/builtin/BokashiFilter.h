@@ -9,6 +9,7 @@
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/ComputeShader.h"
+#include "media/ConstantBuffer.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -34,7 +35,18 @@ public:
         Media::PixelShader passes[3][2];
         Media::ComputeShader lines[3][2];
         Media::ComputeShader tiledLines[3][2];
+        // A vertical pass and then a horizontal one in one dispatch (passPair) for
+        // horizontal ranges up to pairRanges[variant], loaded on first use.
+        Media::ComputeShader& pair(int mode, int variant);
+        Media::ComputeShader pairs[3][3];
+        // b0 of pairs: width, height, both ranges and both divisors.
+        Media::ConstantBuffer pairConstants { 32 };
     };
+    // The longest horizontal range of each pair shader; a pair takes the first that fits.
+    static constexpr int pairRanges[3] = { 2, 4, 8 };
+    // The longest vertical range of passPair's one dispatch: its sums restart every 64
+    // rows as the tiled pass's runs of that range do.
+    static constexpr int longestPairRangeV = 32;
 
     BokashiFilter();
     std::shared_ptr<EffectBase> createInstance() override;
@@ -57,6 +69,14 @@ public:
     // 1 and 2 grow.
     std::unique_ptr<Media::ResourceBuffer> pass(
         std::unique_ptr<Media::ResourceBuffer> image, int r, int edgeMode, bool vertical, PassForm form);
+
+    // A vertical pass of range rV and then a horizontal one of range rH, in one dispatch
+    // where the ranges allow (both above 0, rV up to longestPairRangeV, rH up to the
+    // last of pairRanges) on an image of the working format, else as two passes through
+    // the tiled running sums. Each vertical result is rounded as the image between two
+    // passes would hold it, so the pair gives the two tiled passes' pixels.
+    std::unique_ptr<Media::ResourceBuffer> passPair(
+        std::unique_ptr<Media::ResourceBuffer> image, int rV, int rH, int edgeMode);
 
     std::shared_ptr<CommonResource> commonResource;
 

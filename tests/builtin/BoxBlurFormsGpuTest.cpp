@@ -1,7 +1,8 @@
 // The three forms of a box pass (the pixel shaders' loops over every tap, the running
 // sum of one thread per line, and the running sums cut into runs) give the same pixels
 // in every edge mode and on both axes, on ranges shorter than a run, as long as one
-// and longer than the image; and blur takes the running sums only above its threshold.
+// and longer than the image; and blur takes the running sums only above its threshold,
+// or two passes at a time in one dispatch where their ranges allow.
 #include "builtin/BokashiFilter.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,19 @@ protected:
         return std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {});
     }
 
+    // Values around and below the smallest normal 16-bit float, some negative, where
+    // rounding the pair's vertical results as the image between two passes does shows.
+    static std::unique_ptr<Media::ResourceBuffer> faint(uint32_t w = 150, uint32_t h = 140)
+    {
+        std::vector<Pixel> pixels;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                pixels.push_back(
+                    { 1e-7f * static_cast<float>((x * 7 + y * 3) % 50), 2e-5f * static_cast<float>((x + y) % 9),
+                        -6e-5f * static_cast<float>(1 + x % 3 + y % 2), x % 2 == 0 ? 1.0f : 0.3f });
+        return std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {});
+    }
+
     static TestSupport::Image read(const Media::ResourceBuffer& image)
     {
         return TestSupport::Image(image.width, image.height, TestSupport::readPixels(image.getTexture()));
@@ -73,6 +87,49 @@ TEST_F(BoxBlurFormsGpuTest, EveryFormGivesThePixelShadersPixels)
             }
 }
 
+// The pair's one dispatch gives exactly the tiled vertical pass followed by the tiled
+// horizontal one (so the pixel shaders' pixels within the table's tolerance),
+// in every edge mode, on tiles cut short at the right and bottom edges, with the
+// horizontal range below each variant's longest and on values too small for a normal
+// 16-bit float; ranges it does not take give the two passes.
+TEST_F(BoxBlurFormsGpuTest, ThePairGivesTheTwoPassesPixels)
+{
+    struct Case {
+        int rV, rH;
+        bool oneDispatch;
+    };
+    const Case cases[] = { { 1, 1, true }, { 2, 2, true }, { 3, 3, true }, { 5, 4, true }, { 8, 8, true },
+        { 32, 5, true }, { 90, 2, false }, { 4, 9, false }, { 0, 3, false }, { 3, 0, false } };
+    const char* modeNames[] = { "grow", "transparent", "clamp" };
+    Effect::BokashiFilter filter;
+    Platform::Gpu::Context& gpu = service().context();
+    for (int mode = 0; mode <= 2; ++mode)
+        for (const Case& c : cases) {
+            const std::string name
+                = std::string("pair-") + modeNames[mode] + "-" + std::to_string(c.rV) + "-" + std::to_string(c.rH);
+            SCOPED_TRACE(name);
+            const uint64_t before = gpu.counters().dispatches;
+            const auto pair = filter.passPair(source(), c.rV, c.rH, mode);
+            const uint64_t dispatches = gpu.counters().dispatches - before;
+            const TestSupport::Image result = read(*pair);
+            const auto byPixels
+                = filter.pass(filter.pass(source(), c.rV, mode, true, Form::pixel), c.rH, mode, false, Form::pixel);
+            ASSERT_EQ(result.width, byPixels->width);
+            ASSERT_EQ(result.height, byPixels->height);
+            EXPECT_TRUE(TestSupport::imageMatches(name, result, read(*byPixels).pixels, tolerance));
+            if (c.oneDispatch) {
+                EXPECT_EQ(dispatches, 1u);
+                const auto twoPasses = filter.pass(
+                    filter.pass(source(), c.rV, mode, true, Form::tiledLines), c.rH, mode, false, Form::tiledLines);
+                EXPECT_TRUE(TestSupport::imageMatches(name + "-exact", result, read(*twoPasses).pixels, 0));
+                const auto faintTwoPasses = filter.pass(
+                    filter.pass(faint(), c.rV, mode, true, Form::tiledLines), c.rH, mode, false, Form::tiledLines);
+                EXPECT_TRUE(TestSupport::imageMatches(name + "-faint",
+                    read(*filter.passPair(faint(), c.rV, c.rH, mode)), read(*faintTwoPasses).pixels, 0));
+            }
+        }
+}
+
 TEST_F(BoxBlurFormsGpuTest, BlurTakesTheRunningSumsAboveItsThreshold)
 {
     struct Case {
@@ -85,9 +142,11 @@ TEST_F(BoxBlurFormsGpuTest, BlurTakesTheRunningSumsAboveItsThreshold)
     const Case cases[] = {
         { "blur-150", 150, 0, false, true }, // vertical + horizontal = 300
         { "blur-8", 8, 0, false, true }, // 16: passes of radius 4
-        { "blur-7", 7, 0, false, false }, // 14
-        { "blur-15-horizontal-only", 15, 1, false, false }, // 15 + 0
+        { "blur-7", 7, 0, false, true }, // 14, but pairs of passes of radius 4 and 3
+        { "blur-1", 1, 0, false, true }, // a pair of passes of radius 1, then none
+        { "blur-15-horizontal-only", 15, 1, false, false }, // 15 + 0: no pair with nothing
         { "blur-16-horizontal-only", 16, 1, false, true }, // 16 + 0
+        { "blur-17-shortened", 17, -0.5f, false, true }, // 17 down, 8 across: pairs of 9 and 4, 8 and 4
         { "once-3", 3, 0, true, false },
         { "once-4", 4, 0, true, true },
     };
@@ -104,6 +163,8 @@ TEST_F(BoxBlurFormsGpuTest, BlurTakesTheRunningSumsAboveItsThreshold)
         int h = c.range, v = c.range;
         if (c.aspect > 0)
             v = static_cast<int>((1 - c.aspect) * static_cast<float>(c.range));
+        else if (c.aspect < 0)
+            h = static_cast<int>((1 + c.aspect) * static_cast<float>(c.range));
         auto expected = source(40, 30);
         const int mode = Effect::BokashiFilter::edgeClamp;
         if (c.once) {
