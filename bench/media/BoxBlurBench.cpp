@@ -102,6 +102,9 @@ void boxBlur(benchmark::State& state)
     // The blur's own time, for the ratio (the benchmark's rate counters are only
     // worked out when it reports).
     std::chrono::steady_clock::duration blurring {};
+    // Once untimed: the first blur compiles the programs it runs.
+    filter.blur(source->clone(), radius, 0, Effect::BokashiFilter::edgeClamp);
+    context.finish();
     for (auto _ : state) {
         state.PauseTiming();
         auto image = source->clone();
