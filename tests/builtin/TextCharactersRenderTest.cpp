@@ -14,7 +14,6 @@
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
 #include "effect/context/VideoContext.h"
-#include "effect/item/FontSelectList.h"
 #include "effect/movement/MovementList.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/Singleton.h"
@@ -61,14 +60,6 @@ protected:
         if (IsSkipped())
             return;
         fonts = std::make_unique<System::Singleton<Media::FontManager>::Hold>("en-US", L"Noto Sans CJK JP");
-        Effect::FontSelectList::setSource(
-            { [] {
-                 std::vector<std::wstring> names;
-                 for (const auto* define : System::Singleton<Media::FontManager>::getInstance().getFontListByName())
-                     names.push_back(define->name);
-                 return names;
-             },
-                [] { return std::wstring(L"Noto Sans CJK JP"); } });
     }
     void TearDown() override
     {

@@ -9,7 +9,6 @@
 #include "builtin/EffectNotice.h"
 #include "edit/EditEvent.h"
 #include "effect/context/VideoContext.h"
-#include "effect/item/FontSelectList.h"
 #include "foundation/Exception.h"
 #include "foundation/StringHelper.h"
 #include "media/FontManager.h"
@@ -28,14 +27,6 @@ protected:
         if (IsSkipped())
             return;
         fonts = std::make_unique<System::Singleton<Media::FontManager>::Hold>("en-US", L"Noto Sans CJK JP");
-        Effect::FontSelectList::setSource(
-            { [] {
-                 std::vector<std::wstring> names;
-                 for (const auto* define : System::Singleton<Media::FontManager>::getInstance().getFontListByName())
-                     names.push_back(define->name);
-                 return names;
-             },
-                [] { return std::wstring(L"Noto Sans CJK JP"); } });
         section.object = &object;
         section.position = object.locate(0);
         section.sceneRate = 30;

@@ -9,7 +9,6 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/context/VideoContext.h"
-#include "effect/item/FontSelectList.h"
 #include "effect/script/ScriptFileParser.h"
 #include "media/FontManager.h"
 #include "media/MediaGpuFixture.h"
@@ -44,14 +43,6 @@ protected:
     void useFonts()
     {
         fonts = std::make_unique<System::Singleton<Media::FontManager>::Hold>("en-US", L"Noto Sans CJK JP");
-        Effect::FontSelectList::setSource(
-            { [] {
-                 std::vector<std::wstring> names;
-                 for (const auto* define : System::Singleton<Media::FontManager>::getInstance().getFontListByName())
-                     names.push_back(define->name);
-                 return names;
-             },
-                [] { return std::wstring(L"Noto Sans CJK JP"); } });
     }
 
     Plugin::ScriptService service;
