@@ -518,30 +518,27 @@ private:
         double counter = 0;
         bool scene = false;
     };
+    // Both navigation controls offer the same operations under their own button enums.
+    template <typename Control> static Bar viewOf(Control& control, bool scene)
+    {
+        using Button = typename Control::Button;
+        Bar view;
+        view.seek = &control.seekBar();
+        view.buttons = Control::buttonCount;
+        view.enabled = [&control](int i) { return control.enabled(static_cast<Button>(i)); };
+        view.pause = control.showsPause();
+        view.click = [&control](int i) { control.click(static_cast<Button>(i)); };
+        view.seekTo = [&control](int frame) { control.seekTo(frame); };
+        view.counter = control.counterValue();
+        view.scene = scene;
+        return view;
+    }
     std::optional<Bar> bar() const
     {
-        Bar view;
-        if (PlayerNavigateControl* main = pane_.navigation()) {
-            view.seek = &main->seekBar();
-            view.buttons = PlayerNavigateControl::buttonCount;
-            view.enabled = [main](int i) { return main->enabled(static_cast<PlayerNavigateControl::Button>(i)); };
-            view.pause = main->showsPause();
-            view.click = [main](int i) { main->click(static_cast<PlayerNavigateControl::Button>(i)); };
-            view.seekTo = [main](int frame) { main->seekTo(frame); };
-            view.counter = main->counterValue();
-            return view;
-        }
-        if (SceneNavigateControl* reduced = pane_.sceneNavigation()) {
-            view.seek = &reduced->seekBar();
-            view.buttons = SceneNavigateControl::buttonCount;
-            view.enabled = [reduced](int i) { return reduced->enabled(static_cast<SceneNavigateControl::Button>(i)); };
-            view.pause = reduced->showsPause();
-            view.click = [reduced](int i) { reduced->click(static_cast<SceneNavigateControl::Button>(i)); };
-            view.seekTo = [reduced](int frame) { reduced->seekTo(frame); };
-            view.counter = reduced->counterValue();
-            view.scene = true;
-            return view;
-        }
+        if (PlayerNavigateControl* main = pane_.navigation())
+            return viewOf(*main, false);
+        if (SceneNavigateControl* reduced = pane_.sceneNavigation())
+            return viewOf(*reduced, true);
         return std::nullopt;
     }
     // The navigation bar's pieces, in the bar's coordinates (the bar starts at y = top).
