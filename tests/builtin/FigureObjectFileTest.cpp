@@ -3,15 +3,13 @@
 // file of another machine's figure folder) is written back by name, not as another figure.
 #include <gtest/gtest.h>
 
+#include "ProjectFileFixture.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "builtin/BuiltinEffects.h"
-#include "catalogue/EffectService.h"
-#include "edit/EffectManager.h"
-#include "edit/EffectOperations.h"
 #include "edit/Object.h"
 #include "edit/Project.h"
 #include "edit/ProjectFile.h"
@@ -19,59 +17,24 @@
 #include "edit/SceneDefaults.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemFigureSelect.h"
-#include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
-#include "foundation/TempDataFolders.h"
-#include "support/TempFolder.h"
 
 namespace {
 
-using TestSupport::readFile;
-
 Effect::EffectItemFigureSelect& figureOf(const Edit::Object& object)
 {
-    auto& items = object.effects[0]->items;
-    const auto found = std::find_if(
-        items.begin(), items.end(), [](const Effect::EffectItem* item) { return item->name == L"図形の種類"; });
-    if (found == items.end())
-        throw std::runtime_error("no figure item");
-    return (*found)->to<Effect::EffectItemFigureSelect>();
+    return BuiltinTest::itemOf(*object.effects[0], L"図形の種類").to<Effect::EffectItemFigureSelect>();
 }
 
-class FigureObjectFileTest : public ::testing::Test {
+class FigureObjectFileTest : public BuiltinTest::ProjectFileFixture {
 protected:
-    void SetUp() override
-    {
-        locations.appData = System::toWide(appData.path());
-        locations.appInstall = System::toWide(install.path());
-        settings.emplace(locations);
-        registry.emplace(
-            [this](const std::wstring& text) { errors.push_back(text); }, Effect::BuiltinEffects::classes());
-        Edit::EffectManager::installOperations();
-        root = project.getOrCreateScene(0, Edit::SceneDefaults {});
-    }
-    void TearDown() override { Edit::EffectOperations::install({}); }
-
-    std::wstring path(const std::string& name) const { return System::toWide(folder.file(name)); }
-    static std::string bytesOf(const std::wstring& file) { return readFile(System::toNarrow(file)); }
     std::shared_ptr<Edit::Scene> load(Edit::Project& into, const std::wstring& file)
     {
         into.getOrCreateScene(0, Edit::SceneDefaults {});
         EXPECT_FALSE(Edit::ProjectFile::loadProjectFile(into, file).partial);
         return into.getSceneList().front();
     }
-
-    TestSupport::TempDataFolders folders;
-    TestSupport::TempFolder appData { "vetrel2-appdata" };
-    TestSupport::TempFolder install { "vetrel2-install" };
-    TestSupport::TempFolder folder;
-    Setting::SettingService::Locations locations;
-    std::optional<System::Singleton<Setting::SettingService>::Hold> settings;
-    std::vector<std::wstring> errors;
-    std::optional<Effect::EffectService> registry;
-    Edit::Project project;
-    std::shared_ptr<Edit::Scene> root;
 };
 
 TEST_F(FigureObjectFileTest, EveryFigureIsWrittenBackAfterSaveAndLoad)

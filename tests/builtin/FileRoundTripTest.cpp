@@ -3,16 +3,14 @@
 // damaged file is read in full, or refused, and never loses objects without a word.
 #include <gtest/gtest.h>
 
+#include "ProjectFileFixture.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "builtin/BuiltinEffects.h"
-#include "catalogue/EffectService.h"
 #include "edit/AliasFile.h"
-#include "edit/EffectManager.h"
-#include "edit/EffectOperations.h"
 #include "edit/Group.h"
 #include "edit/Object.h"
 #include "edit/ObjectList.h"
@@ -22,25 +20,13 @@
 #include "edit/SceneDefaults.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
-#include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
-#include "foundation/TempDataFolders.h"
 #include "support/LogCapture.h"
-#include "support/TempFolder.h"
 
 namespace {
 
-using TestSupport::readFile;
-
-Effect::EffectItem& itemOf(Effect::EffectBase& effect, const wchar_t* name)
-{
-    const auto found = std::find_if(
-        effect.items.begin(), effect.items.end(), [&](const Effect::EffectItem* item) { return item->name == name; });
-    if (found == effect.items.end())
-        throw std::runtime_error("no item " + System::toNarrow(name));
-    return **found;
-}
+using BuiltinTest::itemOf;
 
 size_t objectCount(const Edit::Project& project)
 {
@@ -57,22 +43,8 @@ void setNumber(Effect::EffectBase& effect, const wchar_t* name, double value, in
     itemOf(effect, name).to<Effect::EffectItemNumber>().setValue(value, point);
 }
 
-class FileRoundTripTest : public ::testing::Test {
+class FileRoundTripTest : public BuiltinTest::ProjectFileFixture {
 protected:
-    void SetUp() override
-    {
-        locations.appData = System::toWide(appData.path());
-        locations.appInstall = System::toWide(install.path());
-        settings.emplace(locations);
-        registry.emplace(
-            [this](const std::wstring& text) { errors.push_back(text); }, Effect::BuiltinEffects::classes());
-        Edit::EffectManager::installOperations();
-        root = project.getOrCreateScene(0, Edit::SceneDefaults {});
-    }
-    void TearDown() override { Edit::EffectOperations::install({}); }
-
-    std::wstring path(const std::string& name) const { return System::toWide(folder.file(name)); }
-    static std::string bytesOf(const std::wstring& file) { return readFile(System::toNarrow(file)); }
     static std::unique_ptr<System::IniFile> read(const std::wstring& file)
     {
         auto ini = std::make_unique<System::IniFile>();
@@ -112,16 +84,6 @@ protected:
         ASSERT_EQ(sound->effects.size(), 2u);
     }
 
-    TestSupport::TempDataFolders folders;
-    TestSupport::TempFolder appData { "vetrel2-appdata" };
-    TestSupport::TempFolder install { "vetrel2-install" };
-    TestSupport::TempFolder folder;
-    Setting::SettingService::Locations locations;
-    std::optional<System::Singleton<Setting::SettingService>::Hold> settings;
-    std::vector<std::wstring> errors;
-    std::optional<Effect::EffectService> registry;
-    Edit::Project project;
-    std::shared_ptr<Edit::Scene> root;
     std::shared_ptr<Edit::Object> image;
     std::shared_ptr<Edit::Object> sound;
 };

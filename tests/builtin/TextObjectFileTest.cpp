@@ -3,15 +3,13 @@
 // written back by name, so the project keeps it for a machine that has it.
 #include <gtest/gtest.h>
 
+#include "ProjectFileFixture.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "builtin/BuiltinEffects.h"
-#include "catalogue/EffectService.h"
-#include "edit/EffectManager.h"
-#include "edit/EffectOperations.h"
 #include "edit/Object.h"
 #include "edit/Project.h"
 #include "edit/ProjectFile.h"
@@ -19,60 +17,29 @@
 #include "edit/SceneDefaults.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemFontSelect.h"
-#include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
-#include "foundation/TempDataFolders.h"
 #include "media/FontManager.h"
-#include "support/TempFolder.h"
 
 namespace {
 
-using TestSupport::readFile;
-
-Effect::EffectItem& itemOf(Effect::EffectBase& effect, const wchar_t* name)
-{
-    const auto found = std::find_if(
-        effect.items.begin(), effect.items.end(), [&](const Effect::EffectItem* item) { return item->name == name; });
-    if (found == effect.items.end())
-        throw std::runtime_error("no item " + System::toNarrow(name));
-    return **found;
-}
+using BuiltinTest::itemOf;
 
 Effect::EffectItemFontSelect& fontOf(const Edit::Object& object)
 {
     return itemOf(*object.effects[0], L"フォント").to<Effect::EffectItemFontSelect>();
 }
 
-class TextObjectFileTest : public ::testing::Test {
+class TextObjectFileTest : public BuiltinTest::ProjectFileFixture {
 protected:
+    // The fonts before the registry, whose text prototype lists them.
     void SetUp() override
     {
-        locations.appData = System::toWide(appData.path());
-        locations.appInstall = System::toWide(install.path());
-        settings.emplace(locations);
         fonts.emplace("en-US", L"Noto Sans CJK JP");
-        registry.emplace(
-            [this](const std::wstring& text) { errors.push_back(text); }, Effect::BuiltinEffects::classes());
-        Edit::EffectManager::installOperations();
-        root = project.getOrCreateScene(0, Edit::SceneDefaults {});
+        ProjectFileFixture::SetUp();
     }
-    void TearDown() override { Edit::EffectOperations::install({}); }
 
-    std::wstring path(const std::string& name) const { return System::toWide(folder.file(name)); }
-    static std::string bytesOf(const std::wstring& file) { return readFile(System::toNarrow(file)); }
-
-    TestSupport::TempDataFolders folders;
-    TestSupport::TempFolder appData { "vetrel2-appdata" };
-    TestSupport::TempFolder install { "vetrel2-install" };
-    TestSupport::TempFolder folder;
-    Setting::SettingService::Locations locations;
-    std::optional<System::Singleton<Setting::SettingService>::Hold> settings;
     std::optional<System::Singleton<Media::FontManager>::Hold> fonts;
-    std::vector<std::wstring> errors;
-    std::optional<Effect::EffectService> registry;
-    Edit::Project project;
-    std::shared_ptr<Edit::Scene> root;
 };
 
 TEST_F(TextObjectFileTest, EveryFontIsWrittenBackAfterSaveAndLoad)
