@@ -3,6 +3,8 @@
 // back, and outlives every rebuild of the pane that hosts it.
 #include <gtest/gtest.h>
 
+#include "RunLoopUntilIdle.h"
+
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -26,21 +28,7 @@ namespace {
 using Window::WidgetPane;
 using Window::WindowClient;
 
-void runLoopUntilIdle(Window::WindowService& service)
-{
-    bool expired = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&expired] {
-        expired = true;
-        Platform::Gui::MainLoop::quit();
-    });
-    watchdog.start(20000);
-    // Posted after what is queued now, so it runs once that work is done.
-    Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); });
-    service.processMessage();
-    EXPECT_FALSE(expired);
-}
+using WindowTest::runLoopUntilIdle;
 
 class WidgetPanes : public testing::Test {
 protected:

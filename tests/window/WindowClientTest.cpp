@@ -3,6 +3,8 @@
 // dragged with the mouse.
 #include <gtest/gtest.h>
 
+#include "RunLoopUntilIdle.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QMenu>
@@ -84,21 +86,7 @@ private:
     const char* section_;
 };
 
-void runLoopUntilIdle(Window::WindowService& service)
-{
-    bool expired = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&expired] {
-        expired = true;
-        Platform::Gui::MainLoop::quit();
-    });
-    watchdog.start(20000);
-    // Posted after what is queued now, so it runs once that work is done.
-    Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); });
-    service.processMessage();
-    EXPECT_FALSE(expired);
-}
+using WindowTest::runLoopUntilIdle;
 
 class Panes : public testing::Test {
 protected:
