@@ -27,49 +27,36 @@ ObjectPrograms::ObjectPrograms()
             ("ObjectTextureBlend" + std::to_string(i + 1)).c_str(), place);
     loadShader(source_, Shader::shaderSetCode(), "ObjectTextureSource", place);
     loadShader(multiply_, Shader::shaderSetCode(), "ObjectTextureMultiply", place);
+    using F = Platform::Gpu::BlendFactor;
+    using Op = Platform::Gpu::BlendOp;
+    // The colour of add (d + o), subtract (d - o), multiply (d × o, o being
+    // s × a + (1 - s.a × a)) and screen (d (1 - o) + o) from the program's output o.
+    struct Colour {
+        F source, target;
+        Op op;
+    };
+    const Colour colours[fixedBlends] = { { F::One, F::One, Op::Add }, { F::One, F::One, Op::ReverseSubtract },
+        { F::Zero, F::SrcColor, Op::Add }, { F::One, F::InvSrcColor, Op::Add } };
+    for (int i = 0; i < fixedBlends; ++i) {
+        Platform::Gpu::BlendDesc desc;
+        desc.enable = true;
+        desc.srcColor = colours[i].source;
+        desc.destColor = colours[i].target;
+        desc.opColor = colours[i].op;
+        // Alpha ends as o.a + d.a (1 - o.a) in every mode, as the mode's formula followed
+        // by the over blend gives.
+        desc.srcAlpha = F::One;
+        desc.destAlpha = F::InvSrcAlpha;
+        desc.opAlpha = Op::Add;
+        fixedStates_[static_cast<size_t>(i)] = Platform::Gpu::BlendState::create(desc);
+    }
 }
 
 std::optional<ObjectPrograms::FixedBlend> ObjectPrograms::fixedBlend(int blend)
 {
     if (blend < 1 || blend > fixedBlends)
         return std::nullopt;
-    auto& state = fixedStates_[static_cast<size_t>(blend - 1)];
-    if (!state) {
-        using F = Platform::Gpu::BlendFactor;
-        using Op = Platform::Gpu::BlendOp;
-        // The program's output is the source term o; alpha ends as o.a + d.a (1 - o.a) in
-        // every mode, as the mode's formula followed by the over blend gives.
-        Platform::Gpu::BlendDesc desc;
-        desc.enable = true;
-        desc.srcAlpha = F::One;
-        desc.destAlpha = F::InvSrcAlpha;
-        desc.opAlpha = Op::Add;
-        desc.writeMask = 0xF;
-        switch (blend) {
-        case 1: // d + o
-            desc.srcColor = F::One;
-            desc.destColor = F::One;
-            desc.opColor = Op::Add;
-            break;
-        case 2: // d - o
-            desc.srcColor = F::One;
-            desc.destColor = F::One;
-            desc.opColor = Op::ReverseSubtract;
-            break;
-        case 3: // d × o, o being s × a + (1 - s.a × a)
-            desc.srcColor = F::Zero;
-            desc.destColor = F::SrcColor;
-            desc.opColor = Op::Add;
-            break;
-        default: // d (1 - o) + o
-            desc.srcColor = F::One;
-            desc.destColor = F::InvSrcColor;
-            desc.opColor = Op::Add;
-            break;
-        }
-        state = Platform::Gpu::BlendState::create(desc);
-    }
-    return FixedBlend { blend == 3 ? &multiply_ : &source_, state.get() };
+    return FixedBlend { blend == 3 ? &multiply_ : &source_, fixedStates_[static_cast<size_t>(blend - 1)].get() };
 }
 
 PixelShader* ObjectPrograms::oneSample(int blend)
