@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "foundation/Exception.h"
 #include "media/Direct3DService.h"
 #include "media/GpuFormat.h"
+#include "media/HalfFloatBytes.h"
 #include "media/ImageBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "media/ResourceConvert.h"
@@ -202,6 +204,11 @@ std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(PixelFormat imageFo
     if (imageFormat == PixelFormat::yuy2 || imageFormat == PixelFormat::rgba16Snorm)
         return ResourceConvert().convert(*this, imageFormat);
 
+    // A frame stored as half floats and wanted opaque is read as it is stored and converted
+    // on the CPU: the conversion pass would read the whole frame on the rasteriser's
+    // threads, a pixel at a time from memory, while the next frame waits to be drawn.
+    if (imageFormat == PixelFormat::bgrx8Unorm && format == PixelFormat::rgba16Float && sampleCount <= 1 && texture)
+        return readOpaqueBgrx();
     Media::PixelShader Shader::ShaderSet::*shader = &Shader::ShaderSet::copy;
     if (imageFormat == PixelFormat::rgba8Unorm || imageFormat == PixelFormat::bgra8Unorm)
         shader = straightAlpha ? &Shader::ShaderSet::unpremultiply : &Shader::ShaderSet::clampToAlpha;
@@ -211,6 +218,29 @@ std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(PixelFormat imageFo
     temporary.createTexture2DForOverwrite(width, height); // the pass below writes every pixel
     drawWith(shader, temporary.getTexture(), texture, "Media::RenderBuffer::copyToImageBuffer");
     return temporary.readToImageBuffer();
+}
+
+std::shared_ptr<ImageBuffer> RenderBuffer::readOpaqueBgrx()
+{
+    if (format != PixelFormat::rgba16Float || !texture)
+        throw System::Exception("Media::RenderBuffer::readOpaqueBgrx", "invalid pixel format.");
+    auto image = std::make_shared<ImageBuffer>();
+    image->format = PixelFormat::bgrx8Unorm;
+    image->resize(width, height);
+    // 16 rows of an HD frame are 240 KiB of halves: the band stays in the core's cache
+    // between its read and its conversion.
+    constexpr uint32_t bandRows = 16;
+    std::vector<uint16_t> band(size_t { width } * 4 * std::min(bandRows, height));
+    gpuCall("Media::RenderBuffer::readOpaqueBgrx", [&] {
+        Context& context = Context::current();
+        for (uint32_t y = 0; y < height; y += bandRows) {
+            const uint32_t rows = std::min(bandRows, height - y);
+            context.readRows(texture, y, rows, band.data());
+            for (uint32_t r = 0; r < rows; ++r)
+                HalfFloatBytes::toOpaqueBgrx(band.data() + size_t { r } * width * 4, image->row(y + r), width);
+        }
+    });
+    return image;
 }
 
 std::unique_ptr<RenderBuffer> RenderBuffer::shareImage() const

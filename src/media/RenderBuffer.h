@@ -91,6 +91,9 @@ public:
     // otherwise premultiplied with every component clamped to alpha; B8G8R8X8 opaque;
     // any other format copied as it is.
     std::shared_ptr<ImageBuffer> copyToImageBuffer(PixelFormat imageFormat, bool straightAlpha);
+    // B8G8R8X8 opaque from the working format, converted on the CPU a band of rows at a time
+    // (the same bytes as the conversion pass; see copyToImageBuffer).
+    std::shared_ptr<ImageBuffer> readOpaqueBgrx();
     // A buffer showing this one's image: the same texture, held, without work buffers.
     // For converting and reading the image on another thread while this one goes on:
     // that thread's context waits for the writes fenced so far, and the texture goes

@@ -10,9 +10,11 @@
 
 #include "GpuMediaTest.h"
 #include "foundation/Exception.h"
+#include "foundation/Singleton.h"
 #include "media/Direct3DService.h"
 #include "media/ImageBuffer.h"
 #include "media/RenderBuffer.h"
+#include "media/ShaderSet.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Texture.h"
 
@@ -286,6 +288,51 @@ TEST_F(ResourceConvertGpu, CopyToImageBufferStraightOrClampedAlpha)
             EXPECT_NEAR(out->row(0)[i], c.bytes[i], 1) << c.name << " byte " << i;
         }
     }
+}
+
+// The CPU conversion of a frame into opaque bytes, against the conversion pass: every
+// half bit pattern (negative, subnormal, above 1, infinite, NaN) once in each colour
+// channel, so the rounding and the limits match the GPU's own store byte for byte.
+TEST_F(ResourceConvertGpu, OpaqueBytesOnTheCpuEqualTheConversionPass)
+{
+    constexpr uint32_t side = 256;
+    ImageBuffer halves;
+    halves.format = PixelFormat::rgba16Float;
+    halves.resize(side, side);
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x) {
+            auto* pixel = reinterpret_cast<uint16_t*>(halves.row(y)) + size_t { x } * 4;
+            const auto i = static_cast<uint16_t>(y * side + x);
+            pixel[0] = i;
+            pixel[1] = static_cast<uint16_t>(i + 0x5555);
+            pixel[2] = static_cast<uint16_t>(i + 0xaaaa);
+            pixel[3] = 0x3c00; // 1
+        }
+    ResourceBuffer staged;
+    staged.uploadImageBuffer(halves);
+    RenderBuffer frame;
+    frame.createTexture2D(side, side);
+    Platform::Gpu::Context::current().copyTexture(frame.getTexture(), staged.getTexture());
+
+    RenderBuffer passed(PixelFormat::bgrx8Unorm);
+    passed.createTexture2D(side, side);
+    System::Singleton<Shader::ShaderSet>::getInstance().opaqueCopy.drawTextures(
+        passed.getTexture(), { frame.getTexture() }, nullptr);
+    const auto expected = passed.readToImageBuffer();
+    const auto actual = frame.copyToImageBuffer(PixelFormat::bgrx8Unorm, false);
+    ASSERT_EQ(actual->format, PixelFormat::bgrx8Unorm);
+    ASSERT_EQ(actual->width, side);
+    ASSERT_EQ(actual->height, side);
+    int mismatches = 0;
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t i = 0; i < side * 4; ++i)
+            if (actual->row(y)[i] != expected->row(y)[i] && ++mismatches <= 8) {
+                const auto* pixel = reinterpret_cast<const uint16_t*>(halves.row(y)) + (i / 4) * 4;
+                const uint16_t half = i % 4 == 3 ? pixel[3] : pixel[2 - i % 4];
+                ADD_FAILURE() << "half 0x" << std::hex << half << std::dec << ": " << int(actual->row(y)[i])
+                              << " instead of " << int(expected->row(y)[i]);
+            }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST_F(ResourceConvertGpu, OpaqueResourceCopyOfARenderBuffer)

@@ -612,6 +612,22 @@ void Context::read(const std::shared_ptr<Texture>& texture, void* destination, s
         swapRedAndBlue(static_cast<uint8_t*>(destination), texture->width(), texture->height(), pitch);
 }
 
+void Context::readRows(const std::shared_ptr<Texture>& texture, uint32_t firstRow, uint32_t rows, void* destination)
+{
+    readbacks.fetch_add(1, std::memory_order_relaxed);
+    const FormatInfo& info = formatInfo(texture->format());
+    if (texture->format() == Format::YUY2 || (info.pixelFormat == GL_BGRA && info.pixelType == GL_UNSIGNED_BYTE))
+        throw GpuError("glGetTextureSubImage", GL_INVALID_OPERATION, "only formats read as stored are read by rows");
+    if (rows == 0 || firstRow > texture->height() || rows > texture->height() - firstRow)
+        throw GpuError("glGetTextureSubImage", GL_INVALID_VALUE, "the rows are outside the texture");
+    texture->waitForWrites(*this);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const size_t size = size_t { texture->width() } * info.bytesPerPixel * rows;
+    glGetTextureSubImage(texture->id(), 0, 0, static_cast<GLint>(firstRow), 0, static_cast<GLsizei>(texture->width()),
+        static_cast<GLsizei>(rows), 1, info.pixelFormat, info.pixelType, static_cast<GLsizei>(size), destination);
+    checkGl("glGetTextureSubImage");
+}
+
 void Context::runFormatPass(const std::shared_ptr<Shader>& pixelShader, Texture& destination, const Texture& source)
 {
     if (!fullScreen_)

@@ -92,6 +92,10 @@ public:
     // Reads the texture in its own client format into rows rowPitch bytes apart
     // (0 = tightly packed). Waits for the GPU.
     void read(const std::shared_ptr<Texture>& texture, void* destination, size_t rowPitch = 0);
+    // Rows firstRow .. firstRow + rows - 1 of it the same way, into tightly packed rows: a
+    // caller converting a large image on the CPU reads it a band at a time, so that each
+    // band is still in the cache when it is converted.
+    void readRows(const std::shared_ptr<Texture>& texture, uint32_t firstRow, uint32_t rows, void* destination);
     // Converts to 8-bit RGBA on the GPU, then reads tightly packed rows.
     void readRgba8(const std::shared_ptr<Texture>& texture, void* destination);
 

@@ -2,9 +2,11 @@
 #include "platform/gpu/GpuFixture.h"
 
 #include "platform/gpu/BlendState.h"
+#include "platform/gpu/GpuError.h"
 #include "platform/gpu/Sampler.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace Platform::Gpu;
@@ -211,6 +213,33 @@ TEST_F(GpuContextTest, ReadbackThroughRgba8ConvertsOnTheGpu)
         EXPECT_NEAR(rgba[i * 4 + 2], 153, 1);
         EXPECT_EQ(rgba[i * 4 + 3], 255);
     }
+}
+
+// A band of rows reads exactly those rows of the whole read; rows outside the texture and
+// formats the driver would convert are refused before anything is written.
+TEST_F(GpuContextTest, ReadRowsReturnsABandOfTheWholeRead)
+{
+    constexpr uint32_t width = 3, height = 5;
+    std::vector<uint16_t> uploaded(size_t { width } * height * 4);
+    for (size_t i = 0; i < uploaded.size(); ++i)
+        uploaded[i] = uint16_t(0x3000 + i * 7); // halves of different values
+    auto texture = Texture::create({ width, height, Format::RGBA16F, false, false }, uploaded.data());
+    const size_t rowValues = size_t { width } * 4;
+    for (const auto& [first, rows] : std::vector<std::pair<uint32_t, uint32_t>> { { 0, 5 }, { 1, 3 }, { 4, 1 } }) {
+        std::vector<uint16_t> band(rowValues * rows);
+        Context::current().readRows(texture, first, rows, band.data());
+        EXPECT_EQ(band,
+            std::vector<uint16_t>(uploaded.begin() + first * rowValues, uploaded.begin() + (first + rows) * rowValues))
+            << "rows " << first << " + " << rows;
+    }
+    std::vector<uint16_t> untouched(rowValues * 2, 0xa5a5);
+    for (const auto& [first, rows] : std::vector<std::pair<uint32_t, uint32_t>> { { 4, 2 }, { 6, 1 }, { 0, 0 } })
+        EXPECT_THROW(Context::current().readRows(texture, first, rows, untouched.data()), GpuError)
+            << "rows " << first << " + " << rows;
+    EXPECT_THROW(Context::current().readRows(
+                     Texture::create({ width, height, Format::BGRA8, false, false }, nullptr), 0, 1, untouched.data()),
+        GpuError);
+    EXPECT_EQ(untouched, std::vector<uint16_t>(rowValues * 2, 0xa5a5));
 }
 
 // Reads return the client layout byte for byte, in odd widths and into padded rows whose
