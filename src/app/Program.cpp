@@ -385,6 +385,14 @@ void addSteps(LifeCycle& steps, State& s)
             Window::ShortcutTable* shortcuts = s.shortcuts.get();
             hooks.shortcutKey = [shortcuts](int key) { return shortcuts->runKey(key); };
             hooks.confirmClose = [] {
+                // Closing during an export asks the export's abort question first; the
+                // window stays while the user lets it run.
+                auto* output = System::Singleton<Plugin::OutputService>::findInstance();
+                if (output && output->isRunning()) {
+                    output->confirmAbort();
+                    if (output->isRunning() && !output->current()->abort)
+                        return false;
+                }
                 auto* edit = System::Singleton<Edit::EditService>::findInstance();
                 return !edit || edit->confirmSaveProject();
             };
@@ -638,6 +646,9 @@ void addSteps(LifeCycle& steps, State& s)
             });
         },
         [&s] {
+            // An export still running reads its frames from the workers below.
+            if (s.output)
+                (*s.output)->abortAndWait();
             s.frames->target.reset();
             Dialog::setPlaybackStopper({});
             (*s.edit)->playbackStopper = nullptr;

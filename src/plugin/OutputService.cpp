@@ -210,4 +210,12 @@ void OutputService::confirmAbort()
         current_->abort = 1;
 }
 
+void OutputService::abortAndWait()
+{
+    if (!current_)
+        return;
+    current_->abort = 1;
+    outputFileEnd(); // waits for the worker first
+}
+
 } // namespace Plugin

@@ -71,6 +71,9 @@ public:
     void outputFileEnd();
     // Asks whether to abort the running export; OK sets its abort flag.
     void confirmAbort();
+    // Aborts the running export without asking and waits for its worker, then ends it as
+    // an aborted one (main thread): the program's end, before the frames' source goes.
+    void abortAndWait();
     bool isRunning() const { return current_ != nullptr; }
     const std::shared_ptr<OutputFile>& current() const { return current_; }
     // Redraws the footer's progress line (the progress timer's tick).

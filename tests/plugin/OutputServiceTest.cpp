@@ -209,6 +209,35 @@ TEST(OutputService, AbortEndsWithAShorterFileAndNoNotice)
     EXPECT_LT(avi.streamChunks("00db").size(), 200u);
 }
 
+// The program ending during an export: no question, the worker has ended when the call
+// returns (the frames' source may go next), and the file is a valid shorter one.
+TEST(OutputService, AbortAndWaitEndsTheExportBeforeReturning)
+{
+    ServiceRun run(200);
+    std::promise<void> fifth;
+    std::atomic<bool> framesAfterReturn { false };
+    std::atomic<bool> returned { false };
+    run.frames->onFrame = [&](int32_t frame) {
+        if (returned)
+            framesAfterReturn = true;
+        if (frame == 5)
+            fifth.set_value();
+    };
+    run.service->outputFile(0);
+    fifth.get_future().wait();
+    run.service->abortAndWait();
+    returned = true;
+    EXPECT_FALSE(run.service->isRunning());
+    EXPECT_FALSE(run.has("ask abort"));
+    EXPECT_FALSE(run.has("tray"));
+    EXPECT_TRUE(run.has("unlock"));
+    run.service.reset();
+    EXPECT_FALSE(framesAfterReturn);
+    AviTestReader avi(TestSupport::readFile(run.path));
+    ASSERT_TRUE(avi.ok());
+    EXPECT_LT(avi.streamChunks("00db").size(), 200u);
+}
+
 TEST(OutputService, FailedSaveIsReportedAndTheMenusComeBack)
 {
     ServiceRun run(150);
