@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -28,9 +29,12 @@
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
+#include "platform/gui/FileDialog.h"
 #include "platform/gui/InputRecord.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/Surface.h"
+#include "plugin/OutputService.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
 #include "ui/timeline/EditComponent.h"
@@ -315,4 +319,50 @@ TEST_F(ProgramStartup, AnEffectsInformationTooltipIsShownAtTheCursorAndGoesWithT
     // After the program a notice shows nothing and reaches no released window.
     Effect::EffectNotice::showToolTip(L"information");
     EXPECT_FALSE(Window::ToolTips::isShown());
+}
+
+TEST_F(ProgramStartup, ClosingDuringAnExportAsksToAbortItAndTheEndWaitsForTheExport)
+{
+    const std::string project = home.file("figure.vtp2");
+    std::filesystem::copy_file(VETREL2_FIXTURES "/app/figure.vtp2", project);
+    const std::string exported = home.file("export.avi");
+    Platform::Gui::FileDialog::setAnswerer([&](const Platform::Gui::FileDialog::Request&) {
+        return std::optional<std::wstring>(System::toWide(exported));
+    });
+    // The abort question is answered no, then yes.
+    std::vector<MessageBox::Result> answers { MessageBox::Result::cancel, MessageBox::Result::ok };
+    MessageBox::setAnswerer(
+        [&](const std::wstring&, const std::wstring& text, MessageBox::Buttons, MessageBox::Result defaultButton) {
+            boxes.push_back(System::toNarrow(text));
+            if (answers.empty())
+                return defaultButton;
+            const MessageBox::Result answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+    bool keptRunning = false;
+    bool closedWhileRunning = false;
+    App::Program::Options options;
+    options.arguments = { System::toWide(project) };
+    options.onLoopStart = [&] {
+        auto& output = System::Singleton<Plugin::OutputService>::getInstance();
+        output.outputFile(0); // the AVI writer
+        ASSERT_TRUE(output.isRunning());
+        auto& window = System::Singleton<Window::WindowService>::getInstance().mainWindow();
+        window.close();
+        keptRunning = output.isRunning() && !output.current()->abort;
+        window.close();
+        closedWhileRunning = output.isRunning();
+    };
+    run("", options);
+    Platform::Gui::FileDialog::setAnswerer({});
+    EXPECT_TRUE(keptRunning);
+    EXPECT_TRUE(closedWhileRunning);
+    EXPECT_EQ(boxes, std::vector<std::string>(2, "ファイル出力を中断しますか？"));
+    // The program ended in order once the export had: the file is a whole AVI.
+    EXPECT_EQ(released.size(), App::Program::stepNames().size());
+    const std::string avi = readText(exported);
+    ASSERT_GE(avi.size(), 12u);
+    EXPECT_EQ(avi.substr(0, 4), "RIFF");
+    EXPECT_EQ(avi.substr(8, 4), "AVI ");
 }
