@@ -39,8 +39,6 @@ const std::array<uint8_t, 65536>& byteTable()
 
 } // namespace
 
-uint8_t HalfFloatBytes::toByte(uint16_t half) { return byteTable()[half]; }
-
 void HalfFloatBytes::toOpaqueBgrx(const uint16_t* source, uint8_t* destination, size_t count)
 {
     const auto& table = byteTable();

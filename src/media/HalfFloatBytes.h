@@ -10,7 +10,6 @@ namespace Media {
 
 class HalfFloatBytes {
 public:
-    static uint8_t toByte(uint16_t half);
     // count pixels of R, G, B, A halves as B, G, R, 255 bytes: the working format's
     // colour made opaque, as an export without alpha stores it.
     static void toOpaqueBgrx(const uint16_t* source, uint8_t* destination, size_t count);
