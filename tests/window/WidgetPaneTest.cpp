@@ -3,7 +3,7 @@
 // back, and outlives every rebuild of the pane that hosts it.
 #include <gtest/gtest.h>
 
-#include "RunLoopUntilIdle.h"
+#include "RunLoop.h"
 
 #include <QPointer>
 #include <QTest>

@@ -3,7 +3,7 @@
 // dragged with the mouse.
 #include <gtest/gtest.h>
 
-#include "RunLoopUntilIdle.h"
+#include "RunLoop.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -2,10 +2,11 @@
 // exceptions thrown by input handlers, the close request and the saved placement.
 #include <gtest/gtest.h>
 
+#include "RunLoop.h"
+
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -30,20 +31,7 @@ namespace {
 
 auto* const environment = testing::AddGlobalTestEnvironment(new TestSupport::DesktopApplicationEnvironment);
 
-// Runs the loop with a watchdog that fails the test when the loop does not end.
-void runLoop(Window::WindowService& service)
-{
-    bool expired = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&expired] {
-        expired = true;
-        Platform::Gui::MainLoop::quit();
-    });
-    watchdog.start(20000);
-    service.processMessage();
-    EXPECT_FALSE(expired) << "the loop was still running after the time-out";
-}
+using WindowTest::runLoop;
 
 class MainWindow : public testing::Test {
 protected:

@@ -1,5 +1,5 @@
-// Runs the window service's main loop until the work queued so far is done; fails the
-// test when that takes over 20 s.
+// The window service's main loop run by a test, with a watchdog that fails the test when
+// the loop is still running after 20 s.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +12,8 @@
 
 namespace WindowTest {
 
-inline void runLoopUntilIdle(Window::WindowService& service)
+// Until something quits it.
+inline void runLoop(Window::WindowService& service)
 {
     bool expired = false;
     QTimer watchdog;
@@ -22,10 +23,16 @@ inline void runLoopUntilIdle(Window::WindowService& service)
         Platform::Gui::MainLoop::quit();
     });
     watchdog.start(20000);
+    service.processMessage();
+    EXPECT_FALSE(expired) << "the loop was still running after the time-out";
+}
+
+// Until the work queued so far is done.
+inline void runLoopUntilIdle(Window::WindowService& service)
+{
     // Posted after what is queued now, so it runs once that work is done.
     Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); });
-    service.processMessage();
-    EXPECT_FALSE(expired);
+    runLoop(service);
 }
 
 } // namespace WindowTest
