@@ -68,12 +68,12 @@ public:
     void SetUp() override
     {
         Fixture::SetUp();
-        if (!registry->createEffect(L"フィルタオブジェクト")) {
-            ASSERT_TRUE(registry->registerEffect<FilterObjectStandIn>());
-            registry->findEffect(L"フィルタオブジェクト")->listExcluded = 1;
+        if (!effects->registry->createEffect(L"フィルタオブジェクト")) {
+            ASSERT_TRUE(effects->registry->registerEffect<FilterObjectStandIn>());
+            effects->registry->findEffect(L"フィルタオブジェクト")->listExcluded = 1;
         }
         menu = std::make_unique<Component::ObjectMenu>(*service, *view, *area);
-        menu->addEffectMenuItems = Menu::MenuBuilder::addObjectMenuHook({ *registry, *service, nullptr });
+        menu->addEffectMenuItems = Menu::MenuBuilder::addObjectMenuHook({ *effects->registry, *service, nullptr });
     }
     void TearDown() override
     {
@@ -130,7 +130,7 @@ TEST_F(AddMenus, ChoosingFromTheTimelineCreatesTheObjectAsOneUndoStep)
         for (const std::wstring& name : c.firstEffects)
             EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << System::toNarrow(name);
         expectOneUndoStep(before);
-        EXPECT_TRUE(errors.empty());
+        EXPECT_TRUE(effects->errors.empty());
     }
 }
 
@@ -159,9 +159,9 @@ TEST_F(AddMenus, TheTimelineMenusOfferTheirListKinds)
 TEST_F(AddMenus, TheSettingPaneFilterMenuAddsAFilterAsOneUndoStep)
 {
     const auto figure = add(0, 0, 59);
-    const auto filter = registry->findEffect(L"ぼかし");
+    const auto filter = effects->registry->findEffect(L"ぼかし");
     filter->hide = 0;
-    const auto hook = Menu::MenuBuilder::filterMenuHook({ *registry, *service, nullptr });
+    const auto hook = Menu::MenuBuilder::filterMenuHook({ *effects->registry, *service, nullptr });
     Window::PopupMenu popup;
     hook(popup, figure, nullptr);
     const MenuItem* item = findLabel(popup.node(), filter->getDisplayName());
@@ -188,15 +188,15 @@ TEST_F(AddMenus, TheSettingPaneFilterMenuAddsAFilterAsOneUndoStep)
 
 TEST_F(AddMenus, HiddenDefinesLeaveEveryMenu)
 {
-    registry->findEffect(L"図形")->hide = 1;
+    effects->registry->findEffect(L"図形")->hide = 1;
     auto popup = menu->build(x(10), y(0), 0);
     EXPECT_EQ(findLabel(*subMenu(popup->node(), L"メディアオブジェクトを追加"), L"図形"), nullptr);
 
-    const auto listed = registry->getMovementList();
+    const auto listed = effects->registry->getMovementList();
     ASSERT_GE(listed.size(), 2u);
     listed[1]->hide = 1;
     const auto figure = add(0, 0, 59);
-    const auto movements = Menu::MenuBuilder::movementListHook(*registry)(*figure->numberItems().front());
+    const auto movements = Menu::MenuBuilder::movementListHook(*effects->registry)(*figure->numberItems().front());
     EXPECT_EQ(listed.size() - 1, movements.size());
     EXPECT_EQ(movements.end(), std::find(movements.begin(), movements.end(), listed[1]->movement.get()));
     EXPECT_EQ(listed[0]->movement.get(), movements.front());

@@ -176,7 +176,7 @@ TEST_F(EditCommandRenderStressTest, CommandsWhileTheRenderWorkersRenderTheScene)
         requestFrame(0);
         for (int layer = 0; layer < 4; ++layer)
             edit.createObject(L"図形", layer, 0, {});
-        ASSERT_TRUE(errors.empty());
+        ASSERT_TRUE(effects->errors.empty());
     }
     ASSERT_TRUE(deliveries_.waitForAll()) << deliveries_.count() << " frames arrived";
     // The scene holds the same four figures again: the same picture.

@@ -82,7 +82,7 @@ TEST_F(EditCommandStressTest, CommandsWhileReadersWalkTheScene)
         edit.deleteObject();
         for (int layer = 0; layer < 4; ++layer)
             edit.createObject(L"図形", layer, 0, {});
-        ASSERT_TRUE(errors.empty());
+        ASSERT_TRUE(effects->errors.empty());
     }
     stop = true;
     for (auto& reader : readers)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "builtin/BuiltinEffects.h"
+#include "builtin/RegistrySetting.h"
 #include "catalogue/EffectService.h"
 #include "catalogue/MovieLoad.h"
 #include "edit/CommandDialogs.h"
@@ -143,22 +144,14 @@ class Fixture : public ::testing::Test {
 public:
     void SetUp() override
     {
-        locations.appData = System::toWide(appData.path());
-        locations.appInstall = System::toWide(install.path());
-        settings.emplace(locations);
         auto classes = Effect::BuiltinEffects::classes();
         classes[L"動画ファイル"] = [] { return std::make_shared<TwoTrackMovie>(); };
         classes[L"映像再生"] = [] { return std::make_shared<Effect::MovieOutput>(); };
         classes[Effect::groupControlName] = [] { return std::make_shared<GroupControl>(); };
-        registry.emplace([this](const std::wstring& text) { errors.push_back(text); }, std::move(classes));
-        Edit::EffectManager::installOperations();
+        effects.emplace(std::move(classes));
         reset();
     }
-    void TearDown() override
-    {
-        service.reset();
-        Edit::EffectOperations::install({});
-    }
+    void TearDown() override { service.reset(); }
 
     // A fresh service with an empty root scene and an empty clipboard.
     void reset()
@@ -244,7 +237,7 @@ public:
             const std::string before = serialise(row.viewMoves);
             auto edit = command();
             row.run(*this, edit);
-            ASSERT_TRUE(errors.empty()) << System::toNarrow(errors.front());
+            ASSERT_TRUE(effects->errors.empty()) << System::toNarrow(effects->errors.front());
             row.check(*this);
             const std::string after = serialise(row.viewMoves);
             ASSERT_NE(after, before);
@@ -300,13 +293,8 @@ public:
     std::shared_ptr<Edit::Object> b;
     std::shared_ptr<Edit::Object> c;
     TestSupport::TempDataFolders folders;
-    TestSupport::TempFolder appData { "vetrel2-appdata" };
-    TestSupport::TempFolder install { "vetrel2-install" };
     TestSupport::TempFolder folder;
-    Setting::SettingService::Locations locations;
-    std::optional<System::Singleton<Setting::SettingService>::Hold> settings;
-    std::vector<std::wstring> errors;
-    std::optional<Effect::EffectService> registry;
+    std::optional<BuiltinTest::RegistrySetting> effects;
     std::unique_ptr<Undo::UndoService> undo;
     std::unique_ptr<Edit::EditService> service;
     Dialogs dialogs;

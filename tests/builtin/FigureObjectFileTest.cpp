@@ -56,7 +56,7 @@ TEST_F(FigureObjectFileTest, EveryFigureIsWrittenBackAfterSaveAndLoad)
             figureOf(*object).fromString(cases[i].figure);
     }
     root->updateLayer();
-    ASSERT_TRUE(errors.empty()) << System::toNarrow(errors.front());
+    ASSERT_TRUE(effects->errors.empty()) << System::toNarrow(effects->errors.front());
 
     const std::wstring first = path("first.vtp2");
     Edit::ProjectFile::saveProjectFile(project, first);

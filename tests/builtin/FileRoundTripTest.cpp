@@ -79,7 +79,7 @@ protected:
         second->createObject(L"図形", 0, 0, 9)->clipping = 1;
         for (const auto& scene : project.getSceneList())
             scene->updateLayer();
-        ASSERT_TRUE(errors.empty()) << System::toNarrow(errors.front());
+        ASSERT_TRUE(effects->errors.empty()) << System::toNarrow(effects->errors.front());
         ASSERT_EQ(image->effects.size(), 3u);
         ASSERT_EQ(sound->effects.size(), 2u);
     }

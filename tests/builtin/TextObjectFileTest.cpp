@@ -61,7 +61,7 @@ TEST_F(TextObjectFileTest, EveryFontIsWrittenBackAfterSaveAndLoad)
             fontOf(*object).fromString(cases[i].family);
     }
     root->updateLayer();
-    ASSERT_TRUE(errors.empty()) << System::toNarrow(errors.front());
+    ASSERT_TRUE(effects->errors.empty()) << System::toNarrow(effects->errors.front());
 
     const std::wstring first = path("first.vtp2");
     Edit::ProjectFile::saveProjectFile(project, first);

@@ -73,7 +73,7 @@ TEST_F(CheckRow, ThePressOnTheBoxOrTheLabelTogglesOnceAsOneStep)
 
 TEST_F(CheckRow, ButtonsShareTheRowByTheirFractions)
 {
-    ASSERT_TRUE(registry->registerEffect<TwoToggles>());
+    ASSERT_TRUE(effects->registry->registerEffect<TwoToggles>());
     auto object = focusFigure({ L"テスト切替" });
     auto& pane = this->pane();
     auto& left = row<EffectItemCheckButtonControl>(1, L"左");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "builtin/BuiltinEffects.h"
+#include "builtin/RegistrySetting.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
@@ -44,12 +45,7 @@ class Fixture : public ::testing::Test {
 public:
     void SetUp() override
     {
-        locations.appData = System::toWide(appData.path());
-        locations.appInstall = System::toWide(install.path());
-        settings.emplace(locations);
-        registry.emplace(
-            [this](const std::wstring& text) { errors.push_back(text); }, Effect::BuiltinEffects::classes());
-        Edit::EffectManager::installOperations();
+        effects.emplace();
         style.loadFile(System::toWide(std::string(VETREL2_DATA) + "/style.conf"));
         brushes = std::make_unique<Window::StyleBrushList>(style);
         undo = std::make_unique<Undo::UndoService>(nullptr);
@@ -70,7 +66,6 @@ public:
         area.reset();
         view.reset();
         service.reset();
-        Edit::EffectOperations::install({});
     }
 
     // The pane sized for an object area of width x rows.
@@ -160,13 +155,8 @@ public:
     }
 
     TestSupport::TempDataFolders folders;
-    TestSupport::TempFolder appData { "vetrel2-appdata" };
-    TestSupport::TempFolder install { "vetrel2-install" };
     TestSupport::TempFolder folder;
-    Setting::SettingService::Locations locations;
-    std::optional<System::Singleton<Setting::SettingService>::Hold> settings;
-    std::vector<std::wstring> errors;
-    std::optional<Effect::EffectService> registry;
+    std::optional<BuiltinTest::RegistrySetting> effects;
     System::IniFile style;
     std::unique_ptr<Window::StyleBrushList> brushes;
     Event::EventService events;

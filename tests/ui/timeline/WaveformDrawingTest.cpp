@@ -246,7 +246,7 @@ TEST_F(Waveforms, MovieObjectShowsItsSoundOnlyWhenItsOutputPlaysIt)
         section.updateLayer = true;
         heard = scene().createObject(L"動画ファイル", 0, 0, 10);
         seen = scene().createObject(L"動画ファイル", 1, 0, 10);
-        seen->effects.at(1) = registry->createEffect(L"標準描画");
+        seen->effects.at(1) = effects->registry->createEffect(L"標準描画");
         Edit::EffectManager::resizeItemValues(*seen->effects[1], seen->sectionCount());
         for (auto* object : { heard.get(), seen.get() }) {
             Edit::EditCommand::sendEditEvent(section, *object, Effect::EffectEvent::fileGiven, nullptr, 0, movie);
