@@ -204,8 +204,12 @@ await_preview blank
 press_until "$main" "Undo:" ctrl+z
 await_preview shown
 press_until "$main" "duplicate object" Tab ctrl+d
-# The automatic backup runs once a minute.
+# The automatic backup runs once a minute. Its log line comes before the file is written,
+# so the kill waits for the backup in place: killed while it is being written, the run
+# leaves only a temporary file, and nothing is offered.
 await "auto backup :" 150
+timeout 60 bash -c "until compgen -G '$two/data/vetrel2/Backup/AutoBackup_*.vtp2' >/dev/null; do sleep 0.1; done" \
+  || fail "the automatic backup was not written"
 kill -KILL "$pid"; wait "$pid" 2>/dev/null
 start "$two"
 await_window "Vetrel Lumeda2"
