@@ -785,8 +785,10 @@ void addSteps(LifeCycle& steps, State& s)
         "unfinished run check",
         [&s] {
             Edit::EditService& edit = **s.edit;
-            s.session = std::make_unique<SessionMarker>(System::FileName::expanded(L"%AppData%/running.mark"),
-                System::FileName::expanded(L"%Backup%"), edit.recoverFile());
+            s.session = std::make_unique<SessionMarker>(
+                System::FileName::expanded(L"%AppData%"), System::FileName::expanded(L"%Backup%"), edit.recoverFile(),
+                [&edit](pid_t pid) { return edit.recoverCopyFile(pid); },
+                [](const std::string& name) { return static_cast<pid_t>(Edit::EditService::recoverCopyOwner(name)); });
             s.session->begin();
         },
         [&s] {

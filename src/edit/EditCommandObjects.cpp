@@ -190,9 +190,19 @@ void EditCommand::separateAudioObject()
     auto& scene = *section.scene;
     auto& undo = section.undoService();
     const int n = std::max(movie->effects[0]->getAudioTrackInfo(1), 1);
+    // The copies added here stand unsorted in their slots until the section's tidy pass,
+    // where the sorted look-ups cannot see them: the overlap test walks the whole slot, and
+    // each copy takes a layer below the one before.
+    const auto taken = [&scene, &movie](int32_t layer) {
+        if (layer >= scene.layerCount())
+            return false;
+        const auto& objects = scene.getLayerSlot(layer).objects;
+        return std::any_of(objects.begin(), objects.end(),
+            [&movie](const auto& o) { return o->start <= movie->end && o->end >= movie->start; });
+    };
     int32_t j = movie->layer;
-    for (int i = 0; i < n; ++i) {
-        while (scene.getLayerSlot(j).findObjectNearRange(movie->start, movie->end))
+    for (int i = 0; i < n; ++i, ++j) {
+        while (taken(j))
             ++j;
         auto copy = scene.addObject(j, movie->start, movie->end);
         copy->clipping = movie->clipping;

@@ -4,7 +4,9 @@
 #include "edit/EditServiceDetail.h"
 
 #include <exception>
+#include <unistd.h>
 
+#include "edit/ProjectFile.h"
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
@@ -26,6 +28,16 @@ EditService::EditService(Event::EventService* events, Undo::UndoService* undo, S
 EditService::EditService(Event::EventService* events, Undo::UndoService* undo, System::IniFile* store, Folders folders)
     : projectHistory(folders.appData + L"/history.ini")
     , backupHistory(folders.backup)
+    , recoverCopy(recoverCopyPath(folders.appData, ::getpid()),
+          RecoverCopy::Source {
+              [] { return UpdateSection::editCounter(); },
+              [this] { return undo_ && undo_->modified != 0; },
+              [] { return exceptionFlag.load() != 0; },
+              [this] {
+                  notifyProjectSaving();
+                  return ProjectFile::projectText(project);
+              },
+          })
     , events_(events)
     , undo_(undo)
     , folders_(std::move(folders))

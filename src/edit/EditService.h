@@ -22,6 +22,7 @@
 #include "edit/ObjectList.h"
 #include "edit/Project.h"
 #include "edit/ProjectHistory.h"
+#include "edit/RecoverCopy.h"
 #include "edit/SectionHost.h"
 #include "foundation/Config.h"
 
@@ -157,6 +158,11 @@ public:
     std::function<void()> playbackStopper;
 
     std::wstring recoverFile() const;
+    // The copy of the changed project that the run of process pid keeps while it runs; a
+    // start that finds the copy of a run that was killed offers it as the recover file.
+    std::wstring recoverCopyFile(int pid) const;
+    // The process whose recover copy a file name in the settings folder is; 0 for others.
+    static int recoverCopyOwner(const std::string& fileName);
     std::wstring resumeFile() const;
     std::wstring restartFile() const;
 
@@ -198,6 +204,8 @@ public:
     CommandHooks commandHooks;
     ProjectHistory projectHistory;
     BackupHistory backupHistory;
+    // Follows the edits of this run within seconds; started by applicationBegin.
+    RecoverCopy recoverCopy;
 
 private:
     void postError(const wchar_t* text);
@@ -208,6 +216,7 @@ private:
     // user cancelled. named: whether the dialog asks for a scene name.
     bool askSceneSettings(const wchar_t* title, bool named, SceneSettings& values);
     bool writeProjectQuietly(const std::wstring& path);
+    void notifyProjectSaving();
     // Temporary files that killed saves left in the folders this service writes to.
     void removeStaleTemporaryFilesAtStart();
     // Moves a start-up file that could not be loaded into the backup folder, named with

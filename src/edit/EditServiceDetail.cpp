@@ -77,6 +77,12 @@ void removeStaleTemporaryFiles(const std::string& folder, const char* function)
         System::Log::info(function, "removed %d temporary file(s) of ended processes in %s", removed, folder.c_str());
 }
 
+std::wstring recoverCopyPath(const std::wstring& appData, int pid)
+{
+    return expanded(
+        appData + L"/" + System::toWide(std::string(recoverCopyPrefix) + std::to_string(pid) + recoverCopySuffix));
+}
+
 bool isFile(const System::FilePath& path) { return System::File::exists(path) && !System::File::isDirectory(path); }
 
 void applySceneFormat(Scene& scene, const SceneSettings& values)

@@ -31,6 +31,11 @@ std::string folderOf(const std::wstring& path);
 // What saves killed part-way left in a folder.
 void removeStaleTemporaryFiles(const std::string& folder, const char* function);
 bool isFile(const System::FilePath& path);
+// The recover copy of the run of process pid in the settings folder appData: the prefix,
+// the process number, the suffix.
+inline constexpr char recoverCopyPrefix[] = "recover-";
+inline constexpr char recoverCopySuffix[] = ".vtp2";
+std::wstring recoverCopyPath(const std::wstring& appData, int pid);
 // Gives the scene the size, rates and background chosen in a scene dialog (not its name).
 void applySceneFormat(Scene& scene, const SceneSettings& values);
 

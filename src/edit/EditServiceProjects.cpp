@@ -52,8 +52,6 @@ bool EditService::loadProject(const std::wstring& path, bool askToSave, bool rel
         return false;
     clearProject();
     System::Log::info("Edit::EditService::loadProject", L"load project file : %ls", file.c_str());
-    // A save of this project that was killed may have left its temporary file beside it.
-    removeStaleTemporaryFiles(folderOf(file), "Edit::EditService::loadProject");
     setStatusText(L"Loading...");
     UpdateSection section(*this);
     bool loaded = true;
@@ -119,13 +117,7 @@ bool EditService::saveProject(const std::wstring& path, bool asBackup)
 // The save listeners, then the file; a failure leaves any old file as it was.
 bool EditService::writeProjectQuietly(const std::wstring& path)
 {
-    if (events_) {
-        try {
-            events_->projectSaving.notify();
-        } catch (const std::exception& e) {
-            System::Log::warn("Edit::EditService::saveProject", "project save listener failed : %s", e.what());
-        }
-    }
+    notifyProjectSaving();
     if (!inRecoveryChild_)
         removeStaleTemporaryFiles(folderOf(expanded(path)), "Edit::EditService::saveProject");
     try {
@@ -134,6 +126,18 @@ bool EditService::writeProjectQuietly(const std::wstring& path)
     } catch (const std::exception& e) {
         System::Log::error("Edit::EditService::saveProject", "%s", e.what());
         return false;
+    }
+}
+
+// The listeners put their data into the project before any copy of it is written.
+void EditService::notifyProjectSaving()
+{
+    if (!events_)
+        return;
+    try {
+        events_->projectSaving.notify();
+    } catch (const std::exception& e) {
+        System::Log::warn("Edit::EditService::saveProject", "project save listener failed : %s", e.what());
     }
 }
 

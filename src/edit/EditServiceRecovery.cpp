@@ -7,6 +7,7 @@
 #include <exception>
 #include <sys/stat.h>
 
+#include "edit/UndoService.h"
 #include "foundation/File.h"
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
@@ -20,6 +21,26 @@ using namespace ServiceDetail;
 std::wstring EditService::recoverFile() const { return expanded(folders_.appData + L"/recover.vtp2"); }
 std::wstring EditService::resumeFile() const { return expanded(folders_.appData + L"/resume.vtp2"); }
 std::wstring EditService::restartFile() const { return expanded(folders_.appData + L"/restart.vtp2"); }
+std::wstring EditService::recoverCopyFile(int pid) const { return recoverCopyPath(folders_.appData, pid); }
+
+int EditService::recoverCopyOwner(const std::string& fileName)
+{
+    const std::string_view prefix = recoverCopyPrefix;
+    const std::string_view suffix = recoverCopySuffix;
+    const std::string_view name = fileName;
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        return 0;
+    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 || digits[0] == '0')
+        return 0; // never written with a leading zero; nine digits hold every process number
+    int pid = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
 
 std::map<int, std::wstring> EditService::parseCommandLine(const std::vector<std::wstring>& arguments)
 {
@@ -104,9 +125,13 @@ void EditService::applicationBegin()
             options[optionRecovered] = L"";
             // The file may be the only copy of the work: one that cannot be read goes to the
             // backup folder rather than away, and is not offered again at every start.
-            if (loadProject(recover, false, false, false))
+            if (loadProject(recover, false, false, false)) {
                 System::File::deleteFile(recover);
-            else
+                // The work is in no file of the user's yet: it counts as changed, so that
+                // the exit asks to save it and a kill before that finds its recover copy.
+                if (undo_)
+                    undo_->modified = 1;
+            } else
                 keepUnreadableFile(recover, L"recover");
         }
     }
@@ -129,13 +154,23 @@ void EditService::applicationBegin()
         clearProject();
     }
     applyHistorySettings();
+    try {
+        recoverCopy.start();
+    } catch (const std::exception& e) {
+        System::Log::warn("Edit::EditService::applicationBegin", "recover copy not started : %s", e.what());
+    }
 }
 
 void EditService::applicationEnd()
 {
     backupHistory.stopAutoBackupTimer();
-    if (editResume == 1 && exceptionFlag.load() == 0)
+    recoverCopy.stop();
+    if (exceptionFlag.load() != 0)
+        return; // the copy stays for the next start, beside the recover file
+    if (editResume == 1)
         saveProject(resumeFile(), true);
+    // The user was asked to save; what was not saved was given up.
+    recoverCopy.discard();
 }
 
 void EditService::applicationRecovery()

@@ -12,6 +12,7 @@
 #include "edit/Object.h"
 #include "edit/ObjectList.h"
 #include "edit/Scene.h"
+#include "edit/SectionFile.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
@@ -29,6 +30,13 @@ const SceneLayer& emptySlot()
 }
 
 constexpr int32_t reachAll = 1000000;
+
+// The last frame an object may grow to: before the next object of its layer, and no
+// later than a project file can hold, so that what is saved also opens again.
+int64_t lastFreeFrame(const SceneLayer& slot, const Object& object)
+{
+    return std::min<int64_t>(static_cast<int64_t>(slot.nextObjectStart(object)) - 1, SectionFile::frameLimit);
+}
 } // namespace
 
 void LayerObjectManager::checkLayerIndex(int32_t layer, const char* place)
@@ -236,7 +244,7 @@ int LayerObjectManager::changeObjectLength(Object& object, int32_t length, bool 
     if (!object.middlePoints.empty())
         return static_cast<int>(object.middlePoints.size());
     const int32_t d = length >= 2 ? length - 1 : 0;
-    if (object.start + d == object.end)
+    if (static_cast<int64_t>(object.start) + d == object.end)
         return 0;
     const auto& s = getLayerSlot(object.layer);
     if (d < object.end - object.start) {
@@ -250,9 +258,8 @@ int LayerObjectManager::changeObjectLength(Object& object, int32_t length, bool 
         const int32_t previous = s.previousObjectEnd(object);
         object.start = std::max(object.end - d, previous == INT32_MIN ? 0 : previous + 1);
     } else {
-        const int32_t next = s.nextObjectStart(object);
         const int64_t wanted = static_cast<int64_t>(object.start) + d;
-        object.end = static_cast<int32_t>(std::min<int64_t>(wanted, static_cast<int64_t>(next) - 1));
+        object.end = static_cast<int32_t>(std::min<int64_t>(wanted, lastFreeFrame(s, object)));
     }
     return 0;
 }
@@ -261,8 +268,7 @@ bool LayerObjectManager::stretchObjectLength(Object& object, int32_t length)
 {
     if (length < 1)
         return false;
-    const auto& s = getLayerSlot(object.layer);
-    const int64_t limit = static_cast<int64_t>(s.nextObjectStart(object)) - 1;
+    const int64_t limit = lastFreeFrame(getLayerSlot(object.layer), object);
     const int64_t e = std::min<int64_t>(static_cast<int64_t>(object.start) + length - 1, limit);
     if (e == object.end)
         return false;
@@ -292,8 +298,7 @@ bool LayerObjectManager::changeSectionLength(Object& object, int32_t section, in
         return false;
     const int32_t b = object.sectionStart(section);
     const int32_t c = section < n ? object.start + object.middlePoints[static_cast<size_t>(section)] : object.end;
-    const auto& s = getLayerSlot(object.layer);
-    const int64_t limit = static_cast<int64_t>(s.nextObjectStart(object)) - 1;
+    const int64_t limit = lastFreeFrame(getLayerSlot(object.layer), object);
     const int64_t e = std::min<int64_t>(static_cast<int64_t>(object.end) + (length - (c - b)), limit);
     const int64_t shift = e - object.end;
     if (shift == 0)

@@ -172,6 +172,19 @@ void ProjectFile::readIniFile(System::IniFile& ini, const System::FilePath& path
 void ProjectFile::saveProjectFile(const Project& project, const System::FilePath& path)
 {
     Save file(path);
+    writeProject(project, file);
+}
+
+std::string ProjectFile::projectText(const Project& project)
+{
+    std::string text;
+    Save file(text);
+    writeProject(project, file);
+    return text;
+}
+
+void ProjectFile::writeProject(const Project& project, System::IniFile::Save& file)
+{
     file.writeSection("project");
     file.writeValue("version", SectionFile::formatInt(version));
     file.writeValue("file", std::wstring_view(project.path));
@@ -207,6 +220,13 @@ ProjectFile::LoadResult ProjectFile::loadProjectFile(Project& project, const Sys
 {
     System::IniFile ini;
     readIniFile(ini, path, false, "Edit::Project::loadProjectFile");
+    // A file of which the reader would take nothing (empty, random bytes, some other
+    // text) is no project: opened as an empty one, the next save would overwrite it.
+    const bool holdsProject = !ini.getSection("project").empty() || !ini.getIndexedSection("scene", 0).empty()
+        || !ini.getIndexedSection("layer", 0).empty() || !ini.getSection("0").empty()
+        || !ini.getIndexedSection("plugin", 0).empty();
+    if (!holdsProject)
+        throw System::Exception("Edit::Project::loadProjectFile", "not a project file.", L"%ls", path.wide().c_str());
     return loadProjectIni(project, ini);
 }
 

@@ -27,6 +27,8 @@ public:
     // Writes the whole project. The file is written beside the target and then put in its
     // place, so a failed write leaves the old file as it was; the failure is thrown.
     static void saveProjectFile(const Project& project, const System::FilePath& path);
+    // The same bytes in memory, to be written by another thread.
+    static std::string projectText(const Project& project);
     // Reads a file into a cleared project that has its root scene. Errors outside an object
     // section are thrown; an object that fails is dropped and the result says so.
     struct LoadResult {
@@ -49,6 +51,9 @@ public:
     using AskRelink = std::function<bool()>;
     static void updateEffectItemFilePath(
         Project& project, const std::wstring& newPath, const std::wstring& oldPath, const AskRelink& askRelink);
+
+private:
+    static void writeProject(const Project& project, System::IniFile::Save& file);
 };
 
 } // namespace Edit

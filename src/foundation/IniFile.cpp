@@ -432,8 +432,16 @@ IniFile::Save::Save(const FilePath& path)
     buffer_.reserve(saveBufferSize);
 }
 
+IniFile::Save::Save(std::string& text)
+    : memory_(&text)
+    , uncaught_(std::uncaught_exceptions())
+{
+}
+
 IniFile::Save::~Save()
 {
+    if (memory_)
+        return;
     // A writer being left by an exception has not finished its text: the file's own
     // destructor then throws the new text away and keeps the old file.
     if (!file_.isOpen() || std::uncaught_exceptions() > uncaught_)
@@ -473,12 +481,19 @@ void IniFile::Save::flush()
 {
     if (buffer_.empty())
         return;
-    file_.write(buffer_.data(), buffer_.size());
+    if (memory_)
+        memory_->append(buffer_);
+    else
+        file_.write(buffer_.data(), buffer_.size());
     buffer_.clear();
 }
 
 void IniFile::Save::close()
 {
+    if (memory_) {
+        flush();
+        return;
+    }
     if (!file_.isOpen())
         return;
     flush();

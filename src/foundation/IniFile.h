@@ -79,6 +79,8 @@ public:
     public:
         // path is taken as it is: its variables were expanded where it was received.
         explicit Save(const FilePath& path);
+        // The same text into memory, appended to text (a copy written elsewhere later).
+        explicit Save(std::string& text);
         // Without close(), a file being abandoned by an exception is thrown away;
         // otherwise it is put in place and a failure is only logged.
         ~Save();
@@ -97,6 +99,7 @@ public:
 
         File file_;
         std::string buffer_;
+        std::string* memory_ = nullptr;
         int uncaught_ = 0;
     };
 

@@ -146,6 +146,15 @@ TEST_F(EditCommandUndoTest, ObjectCommands)
                 EXPECT_EQ(t.at(3, 0)->effects.at(1)->name, std::wstring(L"音声再生"));
                 EXPECT_EQ(EditCommandTest::TwoTrackMovie::tracks(), (std::vector<int> { 0, 1 }));
             } },
+        { "separate the audio past a free layer that a later object already uses",
+            [](auto& t) {
+                t.a = t.add(0, 0, 49, L"動画ファイル");
+                t.add(1, 40, 60);
+                t.add(2, 60, 70);
+                t.scene().focusObject = t.a;
+            },
+            [](auto&, EditCommand& e) { e.separateAudioObject(); },
+            [](auto& t) { EXPECT_EQ(t.layout(), "0:0-49 1:40-60 2:0-49 2:60-70 3:0-49"); } },
         { "nudge the focus object",
             [](auto& t) {
                 t.three();
@@ -283,6 +292,25 @@ TEST_F(EditCommandUndoTest, CreationSectionGroupAndLayerCommands)
             [](auto& t) {
                 EXPECT_EQ(t.dialogs.initialFrames, (std::vector<int32_t> { 19 }));
                 EXPECT_EQ(t.a->end, 15);
+            } },
+        { "change the object length to the dialog's largest stays inside the frames a file can hold",
+            [](auto& t) {
+                t.three();
+                t.select({ t.b });
+                t.dialogs.frames = Edit::CommandDialogs::frameLengthMax;
+            },
+            [](auto&, EditCommand& e) { e.changeObjectLength(); },
+            [](auto& t) { EXPECT_EQ(t.b->end, Edit::SectionFile::frameLimit); } },
+        { "change a section length to the dialog's largest stays inside the frames a file can hold",
+            [](auto& t) {
+                t.three();
+                t.b->insertSection(50, nullptr);
+                t.dialogs.frames = Edit::CommandDialogs::frameLengthMax;
+            },
+            [](auto& t, EditCommand& e) { e.changeSectionLength(t.b, 0); },
+            [](auto& t) {
+                EXPECT_EQ(t.b->end, Edit::SectionFile::frameLimit);
+                EXPECT_EQ(t.b->middlePoints, (std::vector<int32_t> { Edit::SectionFile::frameLimit - 40 - 9 }));
             } },
         { "rename an object",
             [](auto& t) {

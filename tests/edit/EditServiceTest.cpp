@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -120,20 +121,40 @@ protected:
 
 TEST_F(EditServiceTest, FailedLoadLeavesNoPathSoALaterSaveCannotOverwriteTheFile)
 {
-    const std::string unreadable
-        = folder.write("broken.vtp2", "[project]\r\nfile=/somewhere/else.vtp2\r\n[scene.0]\r\nvideo.width=10\r\n");
-    EXPECT_FALSE(service->loadProject(wide(unreadable), false, true, false));
-    EXPECT_TRUE(hasError(L"プロジェクトの読み込みに失敗しました"));
-    EXPECT_TRUE(service->project.path.empty());
-    EXPECT_TRUE(service->projectHistory.entries.empty());
-    ASSERT_TRUE(service->currentScene());
-    EXPECT_EQ(service->currentScene()->id, 0);
+    std::string noise(4096, '\0');
+    std::mt19937 random(34);
+    for (char& byte : noise)
+        byte = static_cast<char>(random());
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        { "unreadable scene", "[project]\r\nfile=/somewhere/else.vtp2\r\n[scene.0]\r\nvideo.width=10\r\n" },
+        // Files the reader would take nothing from are no projects at all.
+        { "empty file", "" },
+        { "random bytes", noise },
+        { "other text", "just some notes\nabout = the film\n[todo]\nitem=cut\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeService();
+        ui.errors.clear();
+        ui.offeredPaths.clear();
+        const std::string unreadable = folder.write("broken.vtp2", c.content);
+        EXPECT_FALSE(service->loadProject(wide(unreadable), false, true, false));
+        EXPECT_TRUE(hasError(L"プロジェクトの読み込みに失敗しました"));
+        EXPECT_TRUE(service->project.path.empty());
+        EXPECT_TRUE(service->projectHistory.entries.empty());
+        ASSERT_TRUE(service->currentScene());
+        EXPECT_EQ(service->currentScene()->id, 0);
 
-    // Save asks for a name instead of writing over the unreadable file.
-    ui.savePath.reset();
-    EXPECT_FALSE(service->saveCurrentProject());
-    EXPECT_EQ(ui.offeredPaths.size(), 1u);
-    EXPECT_EQ(readFile(unreadable), "[project]\r\nfile=/somewhere/else.vtp2\r\n[scene.0]\r\nvideo.width=10\r\n");
+        // Save asks for a name instead of writing over the unreadable file.
+        ui.savePath.reset();
+        EXPECT_FALSE(service->saveCurrentProject());
+        EXPECT_EQ(ui.offeredPaths.size(), 1u);
+        EXPECT_EQ(readFile(unreadable), c.content);
+    }
 }
 
 TEST_F(EditServiceTest, LoadedProjectTakesItsPathAndHistoryEntry)
@@ -640,15 +661,14 @@ TEST_F(EditServiceStartTest, TemporaryFilesOfEndedProcessesAreRemovedAtStartAndB
     const std::string project = projectWithObjectOn(folder.file("projects/p.vtp2"), 2);
     service->projectHistory.addFile(wide(project));
     const std::vector<std::string> stale = {
-        folder.write("appdata/resume.vtp2.tmp-" + dead + "-0", "half"),
+        folder.write("appdata/resume.vtp2.vetrel2-tmp-" + dead + "-0", "half"),
         folder.write("backup/.vetrel2-tmp-" + dead + "-3", "half"),
-        folder.write("projects/p.vtp2.tmp-" + dead + "-12", "half"),
+        folder.write("projects/p.vtp2.vetrel2-tmp-" + dead + "-12", "half"),
     };
     const std::vector<std::string> others = {
-        folder.write("appdata/resume.vtp2.tmp-" + live + "-0", "being written by another program"),
-        folder.write("appdata/resume.vtp2.tmp-" + self + "-0", "being written by this program"),
-        folder.write("projects/notes.tmp-" + dead, "not a name of ours"),
-        folder.write("projects/q.tmp-" + dead + "-1x", "not a name of ours"),
+        folder.write("appdata/resume.vtp2.vetrel2-tmp-" + live + "-0", "being written by another program"),
+        folder.write("appdata/resume.vtp2.vetrel2-tmp-" + self + "-0", "being written by this program"),
+        folder.write("projects/q.vetrel2-tmp-" + dead + "-1x", "not a name of ours"),
     };
     makeService();
     service->applicationBegin();
@@ -659,10 +679,41 @@ TEST_F(EditServiceStartTest, TemporaryFilesOfEndedProcessesAreRemovedAtStartAndB
 
     // Before a save, in the folder saved to.
     fs::create_directories(folder.file("other"));
-    const std::string leftOver = folder.write("other/q.vtp2.tmp-" + dead + "-2", "half");
+    const std::string leftOver = folder.write("other/q.vtp2.vetrel2-tmp-" + dead + "-2", "half");
     ASSERT_TRUE(service->saveProject(wide(folder.file("other/q.vtp2")), false));
     EXPECT_FALSE(fs::exists(leftOver));
     EXPECT_TRUE(fs::exists(folder.file("other/q.vtp2")));
+}
+
+// Files of the user's that merely look temporary (their writer's number would be a process
+// that has ended) stay through opening a project beside them, saving it and the next start.
+TEST_F(EditServiceStartTest, UserFilesThatLookTemporarySurviveOpenSaveAndStart)
+{
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+
+    fs::create_directories(folder.file("projects"));
+    const std::string project = projectWithObjectOn(folder.file("projects/p.vtp2"), 2);
+    const std::vector<std::string> userFiles = {
+        folder.write("projects/notes.tmp-2024-01", "notes"),
+        folder.write("projects/clip.tmp-" + dead + "-1", "clip"),
+        folder.write("projects/p.vtp2.tmp-" + dead + "-3", "an older program's name form"),
+        folder.write("projects/draft.tmp-" + dead, "draft"),
+        folder.write("appdata/settings.tmp-" + dead + "-0", "mine"),
+        folder.write("backup/list.tmp-" + dead + "-7", "mine"),
+    };
+    ASSERT_TRUE(service->loadProject(wide(project), false, true, false));
+    ASSERT_TRUE(service->saveProject(wide(project), false));
+    makeService();
+    service->projectHistory.addFile(wide(project));
+    service->applicationBegin();
+    ASSERT_TRUE(service->saveProject(wide(project), false));
+    for (const auto& file : userFiles)
+        EXPECT_TRUE(fs::exists(file)) << file;
 }
 
 class EditServiceBackupTest : public EditServiceTest { };
@@ -850,6 +901,115 @@ TEST_F(EditServiceTest, SaveThenUndoAsksToSaveOnClose)
         EXPECT_FALSE(service->confirmSaveProject()) << "cancelling keeps the project open";
         EXPECT_EQ(ui.questions.size(), 1u);
     }
+}
+
+// The copy that a start after a kill offers back: it follows the edits within seconds,
+// also while the user never pauses, and goes as soon as the project's own file holds the
+// work or the run ends well.
+class EditServiceRecoverCopyTest : public EditServiceStartTest {
+protected:
+    // The objects of the copy's root scene; -1 when there is no copy.
+    int objectsInCopy()
+    {
+        const std::string path = System::toNarrow(service->recoverCopy.path());
+        if (!fs::exists(path))
+            return -1;
+        Edit::Project copy;
+        Edit::ProjectFile::loadProjectFile(copy, wide(path));
+        const auto scene = copy.getSceneList().at(0);
+        int count = 0;
+        for (int i = 0; i < scene->layerCount(); ++i)
+            count += static_cast<int>(scene->getLayerSlot(i).objects.size());
+        return count;
+    }
+    // An edit as the commands make it: a new object, and the project counts as changed.
+    void edit()
+    {
+        addObject(edits++, 0, 9);
+        undo.modified = 1;
+    }
+    // The copy's look at the project, ms after the test began, and its write done.
+    void at(int ms)
+    {
+        service->recoverCopy.tick(start + std::chrono::milliseconds(ms));
+        service->recoverCopy.flush();
+    }
+
+    int edits = 0;
+    const Edit::RecoverCopy::Clock::time_point start = Edit::RecoverCopy::Clock::now();
+};
+
+TEST_F(EditServiceRecoverCopyTest, FollowsTheEditsWithinSecondsAndGoesWhenTheProjectIsSaved)
+{
+    EXPECT_EQ(service->recoverCopy.path(), service->recoverCopyFile(::getpid()));
+    EXPECT_EQ(fs::path(System::toNarrow(service->recoverCopy.path())).parent_path(), fs::path(appData));
+    at(0);
+    EXPECT_EQ(objectsInCopy(), -1) << "nothing changed";
+    edit();
+    at(100);
+    at(1500);
+    EXPECT_EQ(objectsInCopy(), -1) << "written while the user is still at work";
+    at(2200);
+    EXPECT_EQ(objectsInCopy(), 1) << "quiet for two seconds";
+    at(4000);
+    EXPECT_EQ(objectsInCopy(), 1);
+
+    // An edit every 300 ms, without a pause: the copy is at most three seconds behind.
+    int ms = 4300;
+    for (; ms < 7300; ms += 300) {
+        edit();
+        at(ms);
+        EXPECT_EQ(objectsInCopy(), 1) << ms;
+    }
+    edit();
+    at(ms);
+    EXPECT_EQ(objectsInCopy(), edits);
+
+    // Saved: the project's own file holds the work.
+    ASSERT_TRUE(service->saveProject(wide(folder.file("p.vtp2")), false));
+    at(ms += 500);
+    EXPECT_EQ(objectsInCopy(), -1);
+    // A cursor move or another section that changes nothing writes no copy either.
+    {
+        Edit::UpdateSection section(*service);
+    }
+    at(ms += 5000);
+    EXPECT_EQ(objectsInCopy(), -1);
+
+    // A run that ends well leaves no copy.
+    edit();
+    at(ms += 100);
+    at(ms += 3000);
+    EXPECT_EQ(objectsInCopy(), edits);
+    service->applicationEnd();
+    EXPECT_EQ(objectsInCopy(), -1);
+}
+
+TEST_F(EditServiceRecoverCopyTest, AfterACrashNothingMoreIsWrittenAndTheCopyStays)
+{
+    edit();
+    at(0);
+    at(2500);
+    ASSERT_EQ(objectsInCopy(), 1);
+    Edit::EditService::exceptionFlag = 1;
+    edit();
+    at(6000);
+    EXPECT_EQ(objectsInCopy(), 1);
+    service->applicationEnd();
+    EXPECT_EQ(objectsInCopy(), 1) << "the next start offers it";
+}
+
+TEST_F(EditServiceRecoverCopyTest, RecoveredWorkCountsAsChangedAndIsCopiedAgain)
+{
+    projectWithObjectOn(appData + "/recover.vtp2", 3);
+    ui.ok = true;
+    service->applicationBegin();
+    ASSERT_EQ(layerOfFirstObject(), 3);
+    EXPECT_EQ(undo.modified, 1) << "the recovered work is in no file of the user's";
+    at(0);
+    at(2500);
+    EXPECT_EQ(objectsInCopy(), 1);
+    service->applicationEnd();
 }
 
 } // namespace

@@ -206,7 +206,7 @@ std::string object(const std::string& n, const std::string& keys) { return "[" +
 std::vector<MalformedCase> malformedCases()
 {
     return {
-        { "empty file", "", nullptr, false, 0 },
+        { "empty file", "", "not a project file.", false, 0 }, // opened as an empty project, a save would overwrite it
         { "truncated mid line", goodScene + "[0]\r\nlayer=0\r\nfra", nullptr, true, 0 },
         { "truncated header", goodScene.substr(0, 40), "ini file parameter undefined.", false, 0 },
         { "scene without id", "[scene.0]\r\nvideo.width=10\r\n", "ini file parameter undefined.", false, 0 },

@@ -6,8 +6,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "edit/EditService.h"
 #include "edit/EditTestSupport.h"
@@ -22,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isTemporary(const std::string& name) { return name.find(".tmp-") != std::string::npos; }
+bool isTemporary(const std::string& name) { return name.find(".vetrel2-tmp-") != std::string::npos; }
 
 int temporaryFilesIn(const std::string& folder)
 {
@@ -127,6 +130,62 @@ TEST(InterruptedSaveTest, KillsDuringRepeatedSavesLeaveAWholeFileAndTheNextStart
     nextStart.applicationBegin();
     for (const auto& path : { appData, backup, projects })
         EXPECT_EQ(temporaryFilesIn(path), 0) << path;
+}
+
+// Killed at any moment while a person edits (in bursts and pauses), the run's recover
+// copy holds every edit made more than five seconds before the kill.
+TEST(InterruptedSaveTest, AKillAtAnyMomentLosesAtMostTheLastSecondsOfEdits)
+{
+    EditTest::installOperations();
+    TestSupport::TempFolder folder;
+    const std::string appData = folder.file("appdata");
+    const std::string backup = folder.file("backup");
+    for (const auto& path : { appData, backup })
+        fs::create_directories(path);
+    using Clock = std::chrono::steady_clock;
+    const auto msOf = [](Clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    };
+    std::mt19937 random(34);
+    std::uniform_int_distribution<int> lifetime(300, 8000);
+    long long worstLoss = 0;
+    for (int kill = 0; kill < 5; ++kill) {
+        const int lived = lifetime(random);
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(lived) + " ms");
+        const std::string journal = folder.file("journal" + std::to_string(kill));
+        TestSupport::ChildProcess editor(
+            VETREL2_RECOVERY_HOST, { "edit-loop", appData, backup, journal, std::to_string(kill) });
+        ASSERT_TRUE(editor.started());
+        std::this_thread::sleep_for(std::chrono::milliseconds(lived));
+        const long long killedAt = msOf(Clock::now());
+        editor.kill();
+
+        // Every edit older than five seconds at the kill must be in the copy.
+        std::ifstream lines(journal);
+        int made = 0;
+        int mustHold = 0;
+        long long moment = 0;
+        std::vector<long long> moments;
+        for (int n; lines >> n >> moment;) {
+            made = n;
+            moments.push_back(moment);
+            if (moment <= killedAt - 5000)
+                mustHold = n;
+        }
+        ASSERT_GT(made, 0) << "the editor made no edit";
+        const std::string copy = appData + "/recover-" + std::to_string(editor.pid()) + ".vtp2";
+        size_t held = 0;
+        if (fs::exists(copy)) {
+            Edit::Project loaded;
+            ASSERT_NO_THROW(Edit::ProjectFile::loadProjectFile(loaded, System::toWide(copy)));
+            held = objectsIn(*loaded.getSceneList()[0]);
+            fs::remove(copy);
+        }
+        EXPECT_GE(held, static_cast<size_t>(mustHold)) << made << " edits made";
+        if (held < moments.size())
+            worstLoss = std::max(worstLoss, killedAt - moments[held]);
+    }
+    RecordProperty("oldestLostEditMs", static_cast<int>(worstLoss));
 }
 
 } // namespace

@@ -10,24 +10,29 @@ namespace Platform::Os {
 
 namespace {
 
-constexpr char longMark[] = ".tmp-";
-constexpr char shortPrefix[] = ".vetrel2-tmp-";
+// The program's own mark, in both forms: no file a user names plausibly carries it, so
+// the clean-up never takes a user's file for one of ours.
+constexpr char mark[] = ".vetrel2-tmp-";
 
-// Reads "<pid>-<n>" to the end of text; 0 when it is anything else.
+// Reads "<pid>-<n>" to the end of text, both decimal without leading zeros as they are
+// written; 0 when it is anything else.
 pid_t parseSuffix(const char* text)
 {
-    long pid = 0;
+    const auto number = [](const char*& p, long& value) {
+        if (*p < '0' || *p > '9' || (*p == '0' && p[1] >= '0' && p[1] <= '9'))
+            return false;
+        for (value = 0; *p >= '0' && *p <= '9'; ++p) {
+            value = value * 10 + (*p - '0');
+            if (value > 0x7FFFFFFF)
+                return false;
+        }
+        return true;
+    };
     const char* p = text;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        pid = pid * 10 + (*p - '0');
-        if (pid > 0x7FFFFFFF)
-            return 0;
-    }
-    if (p == text || *p != '-' || p[1] == '\0')
+    long pid = 0;
+    long count = 0;
+    if (!number(p, pid) || pid == 0 || *p != '-' || !number(++p, count) || *p != '\0')
         return 0;
-    for (++p; *p; ++p)
-        if (*p < '0' || *p > '9')
-            return 0;
     return static_cast<pid_t>(pid);
 }
 
@@ -39,21 +44,19 @@ std::string temporaryFileName(const std::string& target, bool shortName, pid_t p
 {
     const std::string suffix = std::to_string(pid) + "-" + std::to_string(number);
     if (!shortName)
-        return target + longMark + suffix;
+        return target + mark + suffix;
     const auto slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "" : target.substr(0, slash);
-    return folder + "/" + shortPrefix + suffix;
+    return folder + "/" + mark + suffix;
 }
 
 pid_t temporaryFileWriter(const std::string& fileName)
 {
-    if (fileName.rfind(shortPrefix, 0) == 0)
-        return parseSuffix(fileName.c_str() + sizeof(shortPrefix) - 1);
-    // The last mark: a target name may hold ".tmp-" itself.
-    const auto mark = fileName.rfind(longMark);
-    if (mark == std::string::npos || mark == 0)
+    // The last mark: a target name may hold the mark itself.
+    const auto at = fileName.rfind(mark);
+    if (at == std::string::npos)
         return 0;
-    return parseSuffix(fileName.c_str() + mark + sizeof(longMark) - 1);
+    return parseSuffix(fileName.c_str() + at + sizeof(mark) - 1);
 }
 
 int removeStaleTemporaryFiles(const std::string& folder)

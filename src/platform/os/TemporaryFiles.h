@@ -7,8 +7,9 @@
 
 namespace Platform::Os {
 
-// "<target>.tmp-<pid>-<n>" beside the target, or "<folder>/.vetrel2-tmp-<pid>-<n>" when
-// the target's name leaves no room for a suffix.
+// "<target>.vetrel2-tmp-<pid>-<n>" beside the target, or "<folder>/.vetrel2-tmp-<pid>-<n>"
+// when the target's name leaves no room for a suffix. Only names of this form, with the
+// program's own mark, are ever removed as left-overs: a user's "notes.tmp-2024-01" is not.
 std::string temporaryFileName(const std::string& target, bool shortName, pid_t pid, unsigned number);
 
 // The process that wrote a file of that name, or 0 when the name is not one of ours.

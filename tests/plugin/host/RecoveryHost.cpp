@@ -6,14 +6,23 @@
 //   recovery_host save-loop <app data> <backup> <project>
 //     adds an object and saves the project, again and again, until it is killed; the
 //     scene is named after the number of objects it holds.
+//   recovery_host edit-loop <app data> <backup> <journal> <seed>
+//     edits as a person does (an object at a time, in bursts and pauses), keeping the
+//     recover copy as the program does, until it is killed; each edit's number and moment
+//     (steady clock, ms) go to the journal once it is made.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <random>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "edit/EditService.h"
 #include "edit/EditTestSupport.h"
+#include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "foundation/EventService.h"
 #include "foundation/StringHelper.h"
@@ -85,6 +94,50 @@ int saveLoop(char** argv)
     }
 }
 
+int editLoop(char** argv)
+{
+    using Clock = Edit::RecoverCopy::Clock;
+    Undo::UndoService undo;
+    Edit::EditService service(
+        nullptr, &undo, nullptr, Edit::EditService::Folders { System::toWide(argv[2]), System::toWide(argv[3]) });
+    const int journal = ::open(argv[4], O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+    if (journal < 0)
+        return 2;
+    std::mt19937 random(static_cast<unsigned>(std::atoi(argv[5])));
+    // Pauses between edits: mostly short, now and then long enough for a quiet copy.
+    std::uniform_int_distribution<int> pause(0, 99);
+    auto nextEdit = Clock::now();
+    auto nextTick = nextEdit;
+    for (int edits = 0;;) {
+        const auto now = Clock::now();
+        if (now >= nextEdit) {
+            {
+                Edit::UpdateSection section(service);
+                section.updateLayer = true;
+                section.beginUndoStep();
+                auto object = service.currentScene()->createObject(
+                    EditTest::inputName, edits % 100, (edits / 100) * 20, (edits / 100) * 20 + 9);
+                section.undoService().addObjectUndoCreate(object);
+            }
+            if (!undo.modified)
+                return 3; // the edit did not count as a change: nothing would be copied
+            ++edits;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
+            const std::string line = std::to_string(edits) + " " + std::to_string(ms.count()) + "\n";
+            if (::write(journal, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+                return 2;
+            const int p = pause(random);
+            nextEdit = Clock::now() + std::chrono::milliseconds(p < 80 ? 50 + p * 5 : 2000 + p * 20);
+        }
+        // The program's timer looks at the project every tick.
+        if (Clock::now() >= nextTick) {
+            service.recoverCopy.tick(Clock::now());
+            nextTick += std::chrono::milliseconds(Edit::RecoverCopy::tickMilliseconds);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,6 +147,8 @@ int main(int argc, char** argv)
         return fault(argv, argc);
     if (argc == 5 && std::strcmp(argv[1], "save-loop") == 0)
         return saveLoop(argv);
-    std::fputs("usage: recovery_host fault|save-loop ...\n", stderr);
+    if (argc == 6 && std::strcmp(argv[1], "edit-loop") == 0)
+        return editLoop(argv);
+    std::fputs("usage: recovery_host fault|save-loop|edit-loop ...\n", stderr);
     return 2;
 }
