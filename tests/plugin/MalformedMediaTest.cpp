@@ -345,6 +345,23 @@ TEST(MalformedMedia, StreamsNumberedTenAndAboveFindTheirChunksInEitherForm)
 {
     TestSupport::TempFolder folder;
     Plugin::AviFileReader reader;
+    {
+        // As ffmpeg writes it: the picture is stream 10 ("10dc"), the sound stream 11 ("11wb").
+        SCOPED_TRACE("streams.avi");
+        const auto file = reader.open(System::toWide(std::string(VETREL2_FIXTURES) + "/media/streams.avi"), 0);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->flags & Plugin::InputFile::flagVideo);
+        ASSERT_TRUE(file->flags & Plugin::InputFile::flagAudio);
+        EXPECT_EQ(file->frameCount, 12);
+        EXPECT_EQ(file->readVideo(7)->row(8)[0], 16 * 7);
+        const auto sound = file->readAudio(0);
+        ASSERT_TRUE(sound);
+        ASSERT_GE(sound->samples(), 300);
+        int wrong = 0;
+        for (int i = 0; i < 300; ++i)
+            wrong += std::abs(sound->left()[i] - float(i % 200 - 100) / 128.0f) > 1e-6f;
+        EXPECT_EQ(wrong, 0);
+    }
     struct Case {
         const char* name;
         int before, after;
