@@ -521,7 +521,9 @@ void addSteps(LifeCycle& steps, State& s)
         "cache service",
         [&s] {
             s.caches = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(
-                std::make_shared<Plugin::InputServiceAccess>(*s.input), Setting::SettingService::getMainStore());
+                std::make_shared<Plugin::InputServiceAccess>(
+                    *s.input, [](const std::wstring& text) { Dialog::postError(text); }),
+                Setting::SettingService::getMainStore());
             Effect::MediaFileAccess::install(**s.caches);
             Plugin::InputService* input = s.input.get();
             (*s.caches)->modelCache.setModelReader(Effect::ModelFileInput::modelReader(
@@ -639,11 +641,13 @@ void addSteps(LifeCycle& steps, State& s)
             edit.playbackStopper = [moviePlayer] { moviePlayer->stop(false); };
             Dialog::setPlaybackStopper([moviePlayer] { moviePlayer->stop(false); });
             Render::RenderVideoWorker* worker = s.videoWorker.get();
-            s.frames->target = std::make_shared<Plugin::RenderFrameSource>(*worker, [] {
+            const auto currentScene = [] {
                 auto* service = System::Singleton<Edit::EditService>::findInstance();
                 auto scene = service ? service->currentScene() : nullptr;
                 return scene ? scene->id : 0;
-            });
+            };
+            s.frames->target = std::make_shared<Plugin::RenderFrameSource>(
+                *worker, currentScene, Plugin::RenderFrameSource::sceneAudio(*mixer, currentScene));
         },
         [&s] {
             // An export still running reads its frames from the workers below.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "builtin/EffectNotice.h"
+#include "edit/EditEvent.h"
 #include "effect/context/VideoContext.h"
 #include "effect/core/EffectEvent.h"
 #include "foundation/Log.h"
@@ -71,9 +72,14 @@ bool FigureInput::isSupportedFile(const std::wstring& path) { return Media::SvgD
 bool FigureInput::onEvent(EffectEvent& event)
 {
     switch (event.code) {
-    case EffectEvent::fileGiven:
-        // The name itself arrives through the item's setFilePath.
-        return figure.figureIndex < 0;
+    case EffectEvent::fileGiven: {
+        // A dropped figure file replaces the chosen figure.
+        const auto* given = dynamic_cast<Edit::EditEvent*>(&event);
+        if (!given || given->fileName.empty())
+            return false;
+        figure.setFilePath(given->fileName);
+        return true;
+    }
     case EffectEvent::itemChanged:
         if (figure.figureIndex < 0 && !Media::SvgDocument::canLoadFile(figure.path)) {
             figure.path.clear();

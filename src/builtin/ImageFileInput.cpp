@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "builtin/EffectNotice.h"
+#include "edit/EditEvent.h"
 #include "effect/context/RenderContext.h"
 #include "effect/core/EffectEvent.h"
 #include "effect/item/ItemControlFactory.h"
@@ -177,10 +178,14 @@ bool ImageFileInput::onEvent(EffectEvent& event)
         file.path.clear();
         EffectNotice::postError(L"このファイルには対応していません");
         return false;
-    case EffectEvent::fileGiven:
-        // The name itself comes through assignFile.
-        sequence_.scanned = false;
+    case EffectEvent::fileGiven: {
+        // Dropped on the timeline or the preview, or a scene made for the file.
+        const auto* given = dynamic_cast<Edit::EditEvent*>(&event);
+        if (!given || given->fileName.empty())
+            return false;
+        assignFile(given->fileName);
         return true;
+    }
     case EffectEvent::commandButton:
         if (file.path.empty())
             return false;

@@ -1,12 +1,14 @@
 #include "foundation/File.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 
 #include "foundation/Exception.h"
 #include "foundation/FileName.h"
 #include "foundation/StringHelper.h"
 #include "platform/os/DirectoryListing.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/KnownFolders.h"
 
@@ -146,6 +148,34 @@ void File::close()
         return;
     if (!handle_.close())
         throw Exception::fromLastError("Platform::Os::FileHandle::commit", "System::File::close");
+}
+
+FilePath File::keepPartial()
+{
+    const std::wstring target = toWide(handle_.path());
+    const size_t slash = target.find_last_of(L'/');
+    const size_t nameStart = slash == std::wstring::npos ? 0 : slash + 1;
+    const size_t dot = target.find_last_of(L'.');
+    // A name's leading dot does not start an extension.
+    const size_t extension = dot == std::wstring::npos || dot <= nameStart ? target.size() : dot;
+    for (int n = 0; n < 100; ++n) {
+        std::wstring name = target;
+        if (n > 0)
+            name = target.substr(0, extension) + L".partial" + (n > 1 ? L"-" + std::to_wstring(n) : L"")
+                + target.substr(extension);
+        const FilePath path(name);
+        if (handle_.commitAs(path.os()))
+            return path;
+        if (Platform::Os::lastError() != EEXIST)
+            break;
+    }
+    throw Exception::fromLastError("Platform::Os::FileHandle::commitAs", "System::File::keepPartial");
+}
+
+void File::truncate(int64_t size)
+{
+    if (!handle_.truncate(size))
+        throw Exception::fromLastError("Platform::Os::FileHandle::truncate", "System::File::truncate");
 }
 
 void File::readBlock(void* buffer, size_t n)

@@ -60,6 +60,10 @@ public:
     // Closes the file; a mode-1 file then replaces its target (all or nothing), and a
     // failure to do so throws. A mode-4 file is removed.
     void close();
+    // Closes a whole-file write (mode 1) that ended early, without replacing any file: it
+    // takes the target's name when nothing is there, else the first free name of
+    // "name.partial.ext", "name.partial-2.ext" … beside it. Returns the name taken.
+    FilePath keepPartial();
     bool isOpen() const { return handle_.isOpen(); }
 
     // Exactly n bytes; fewer before the end of the file is a short-read error.
@@ -71,6 +75,8 @@ public:
     // Moves the position; returns the new position from the beginning.
     int64_t seek(int64_t offset, int origin = seekBegin);
     int64_t size() const;
+    // Cuts the file to size bytes; the position stays where it was.
+    void truncate(int64_t size);
 
     // Creates the folder and every missing parent; an existing folder is fine.
     static void createDirectory(const std::wstring& path);

@@ -12,34 +12,24 @@ void AviChunkFile::open(const std::wstring& path)
 {
     file_.open(System::FilePath(path), System::File::modeWrite);
     position_ = 0;
-    furthest_ = 0;
 }
 
 void AviChunkFile::commit() { file_.close(); }
+
+std::wstring AviChunkFile::keepPartial() { return file_.keepPartial().wide(); }
 
 void AviChunkFile::write(const void* data, size_t n)
 {
     if (position_ + int64_t(n) > capacity_) {
         size_t fits = size_t(std::max<int64_t>(capacity_ - position_, 0));
         file_.write(data, fits);
-        furthest_ = std::max(furthest_, position_ + int64_t(fits));
         position_ += int64_t(fits);
         throw System::Exception::fromError("System::File::write", System::ErrorCode::shortWrite);
     }
-    try {
-        file_.write(data, n);
-    } catch (...) {
-        // Part of the bytes may have reached the disk: the file now ends where they end.
-        try {
-            position_ = file_.seek(0, System::File::seekCurrent);
-            furthest_ = std::max({ furthest_, position_, file_.size() });
-        } catch (...) {
-            // The write's own error is the one to report.
-        }
-        throw;
-    }
+    // A write that fails part-way leaves the position unknown: callers cut the file back
+    // to a position of their own (truncate) before they write again.
+    file_.write(data, n);
     position_ += int64_t(n);
-    furthest_ = std::max(furthest_, position_);
 }
 
 int64_t AviChunkFile::beginList(uint32_t code, uint32_t type)
@@ -90,10 +80,11 @@ void AviChunkFile::rewrite(int64_t at, const void* data, size_t n)
     file_.seek(position_);
 }
 
-void AviChunkFile::moveTo(int64_t at)
+void AviChunkFile::truncate(int64_t at)
 {
-    position_ = std::min(at, furthest_);
-    file_.seek(position_);
+    file_.truncate(at);
+    file_.seek(at);
+    position_ = at;
 }
 
 } // namespace Plugin

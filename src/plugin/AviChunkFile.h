@@ -15,9 +15,10 @@ public:
     void open(const std::wstring& path);
     // Puts the written file in place of the target.
     void commit();
+    // Keeps a file that ended early without replacing any: under the target's name when
+    // none is there, else beside it under a partial name. Returns the name it took.
+    std::wstring keepPartial();
     int64_t position() const { return position_; }
-    // The furthest byte ever written to, counting the part of a write cut short.
-    int64_t furthest() const { return furthest_; }
 
     // Writes code, a size of 0 and type; returns the position of type (the contents).
     int64_t beginList(uint32_t code, uint32_t type);
@@ -34,8 +35,9 @@ public:
     void writeU32(uint32_t value) { write(&value, 4); }
     // Rewrites bytes at an earlier position and returns to the write position.
     void rewrite(int64_t at, const void* data, size_t n);
-    // Moves the write position back (never beyond the furthest byte).
-    void moveTo(int64_t at);
+    // Cuts the file at at, which becomes the write position: what a write cut short or a
+    // dropped frame left there is gone, and its room on the disk free again.
+    void truncate(int64_t at);
 
     // Lets a test stand for a full disk: writes past capacity bytes fail as the disk does.
     void limitCapacity(int64_t capacity) { capacity_ = capacity; }
@@ -43,7 +45,6 @@ public:
 private:
     System::File file_;
     int64_t position_ = 0;
-    int64_t furthest_ = 0;
     int64_t capacity_ = INT64_MAX;
 };
 

@@ -52,7 +52,8 @@ bool AviFileInput::setUpVideo()
     if (raw) {
         outputHeader_ = {};
         outputHeader_.width = width;
-        outputHeader_.height = int32_t(rows);
+        // A negative height marks RGB rows stored top-down; the copy into the image follows it.
+        outputHeader_.height = code == 0 && height < 0 ? -int32_t(rows) : int32_t(rows);
         outputHeader_.bitCount = source.bitCount;
         outputHeader_.compression = code;
         const uint64_t bytes = uint64_t(BitmapHeader::rowBytes(uint32_t(width), source.bitCount)) * rows;

@@ -63,12 +63,51 @@ uint16_t AviFileParse::streamPrefix(uint32_t n)
     return uint16_t(uint8_t(digits[n >> 4]) | uint8_t(digits[n & 15]) << 8);
 }
 
-bool AviFileParse::isChunk(uint32_t code, uint16_t prefix, const char (&suffix)[3]) const
+uint16_t AviFileParse::decimalStreamPrefix(uint32_t n)
 {
-    if (prefix == 0)
+    if (n < 10 || n > 99)
+        return 0;
+    return uint16_t(uint8_t('0' + n / 10) | uint8_t('0' + n % 10) << 8);
+}
+
+std::array<uint16_t, 2> AviFileParse::streamPrefixes(uint32_t n, uint32_t count)
+{
+    // Whether another stream of the file answers to prefix in either form.
+    const auto taken = [n, count](uint16_t prefix) {
+        for (uint32_t m = 0; m < count; ++m)
+            if (m != n && (streamPrefix(m) == prefix || decimalStreamPrefix(m) == prefix))
+                return true;
         return false;
-    const uint32_t wanted = uint32_t(prefix) | uint32_t(uint8_t(suffix[0])) << 16 | uint32_t(uint8_t(suffix[1])) << 24;
-    return fold(code) == fold(wanted);
+    };
+    std::array<uint16_t, 2> prefixes {};
+    size_t used = 0;
+    for (const uint16_t form : { streamPrefix(n), decimalStreamPrefix(n) })
+        if (form != 0 && !taken(form))
+            prefixes[used++] = form;
+    if (used == 0)
+        prefixes[0] = streamPrefix(n);
+    return prefixes;
+}
+
+bool AviFileParse::hasPrefix(uint32_t code, const std::array<uint16_t, 2>& prefixes)
+{
+    const uint32_t prefix = fold(code & 0xFFFF);
+    for (const uint16_t wanted : prefixes)
+        if (wanted != 0 && prefix == fold(wanted))
+            return true;
+    return false;
+}
+
+bool AviFileParse::isChunk(uint32_t code, const std::array<uint16_t, 2>& prefixes, const char (&suffix)[3]) const
+{
+    const uint32_t tail = uint32_t(uint8_t(suffix[0])) | uint32_t(uint8_t(suffix[1])) << 8;
+    return hasPrefix(code, prefixes) && fold(code >> 16) == fold(tail);
+}
+
+void AviFileParse::skip(uint32_t code)
+{
+    if (skipped_++ == 0)
+        firstSkipped_ = code;
 }
 
 // Every indexed chunk has an 8-byte header of its own in the file, so an index that
@@ -116,8 +155,14 @@ void AviFileParse::open(const std::wstring& path)
     openDml_ = riff.findChunk(RiffFile::fourCC("odml"), scratch, hdrl);
     hdrl.cursor = hdrl.start;
     RiffFile::Range strl;
-    for (uint32_t n = 0; riff.findChunk(RiffFile::fourCC("strl"), strl, hdrl); ++n)
+    for (uint32_t n = 0; riff.findChunk(RiffFile::fourCC("strl"), strl, hdrl); ++n) {
         readStreamHeader(strl, n);
+        streamCount_ = n + 1;
+    }
+    if (videoStream_ >= 0)
+        videoPrefixes_ = streamPrefixes(uint32_t(videoStream_), streamCount_);
+    if (audioStream_ >= 0)
+        audioPrefixes_ = streamPrefixes(uint32_t(audioStream_), streamCount_);
 
     if (!superOffsets_.empty()) {
         for (const uint64_t offset : superOffsets_)
@@ -135,6 +180,14 @@ void AviFileParse::open(const std::wstring& path)
             scanMovi(movi);
     }
 
+    if (skipped_ > 0) {
+        // Other streams (or a writer's numbering this reader does not know) are not an
+        // error, but a file that opens without its pictures must say why.
+        const char code[5] = { char(firstSkipped_ & 0xFF), char(firstSkipped_ >> 8 & 0xFF),
+            char(firstSkipped_ >> 16 & 0xFF), char(firstSkipped_ >> 24 & 0xFF), 0 };
+        System::Log::info(parsePlace, "skipped %u chunks of streams not read (the first: \"%s\").", skipped_,
+            std::all_of(code, code + 4, [](char c) { return c >= 0x20 && c < 0x7F; }) ? code : "?");
+    }
     if ((input_.flags & InputFile::flagVideo) && input_.videoIndex_.size() < size_t(input_.frameCount)) {
         System::Log::info(parsePlace, "invalid video frame num info.");
         input_.frameCount = int32_t(input_.videoIndex_.size());
@@ -163,7 +216,7 @@ void AviFileParse::readStreamHeader(RiffFile::Range& list, uint32_t n)
     const bool haveFormat = riff_->findChunk(RiffFile::fourCC("strf"), strf, list);
 
     if (sameCode(type, RiffFile::fourCC("vids"))) {
-        videoPrefix_ = streamPrefix(n);
+        videoStream_ = n;
         if (!haveFormat)
             return;
         if (strf.size >= 65536) {
@@ -186,7 +239,7 @@ void AviFileParse::readStreamHeader(RiffFile::Range& list, uint32_t n)
         input_.codecCode_ = handler == 0 && bitmap.compression != 0 ? bitmap.compression : handler;
         input_.flags |= InputFile::flagVideo;
     } else if (sameCode(type, RiffFile::fourCC("auds"))) {
-        audioPrefix_ = streamPrefix(n);
+        audioStream_ = n;
         if (!haveFormat)
             return;
         if (strf.size >= 65536) {
@@ -253,11 +306,12 @@ void AviFileParse::readStandardIndex(uint64_t offset)
         throw System::Exception(parsePlace, "invalid index chunk size.", L"offset = %llu, size = %u",
             static_cast<unsigned long long>(offset), chunkSize);
     checkCount(inUse, 8, chunkSize - 24, "ix##");
-    const uint16_t prefix = uint16_t(chunkId & 0xFFFF);
-    const bool video = videoPrefix_ && fold(prefix) == fold(videoPrefix_);
-    const bool audio = audioPrefix_ && fold(prefix) == fold(audioPrefix_);
-    if (!video && !audio)
+    const bool video = hasPrefix(chunkId, videoPrefixes_);
+    const bool audio = !video && hasPrefix(chunkId, audioPrefixes_);
+    if (!video && !audio) {
+        skip(chunkId);
         return;
+    }
     std::vector<uint8_t> entries(size_t(inUse) * 8);
     riff_->readAt(offset + 32, entries.data(), entries.size());
     for (uint32_t i = 0; i < inUse; ++i) {
@@ -287,12 +341,15 @@ void AviFileParse::readIdx1(const RiffFile::Range& idx1, const RiffFile::Range& 
         const uint32_t entryFlags = read32(entry + 4);
         const uint64_t offset = read32(entry + 8);
         const uint32_t size = read32(entry + 12);
-        const uint16_t prefix = uint16_t(code & 0xFFFF);
         const uint64_t dataOffset = relative ? uint64_t(movi.start) + 4 + offset : offset + 8;
-        if (videoPrefix_ && fold(prefix) == fold(videoPrefix_) && !sameCode(code, RiffFile::fourCC("LIST")))
+        if (sameCode(code, RiffFile::fourCC("LIST")))
+            continue;
+        if (hasPrefix(code, videoPrefixes_))
             addVideo(dataOffset, size, (entryFlags & 0x10) == 0);
-        else if (audioPrefix_ && fold(prefix) == fold(audioPrefix_))
+        else if (hasPrefix(code, audioPrefixes_))
             addAudio(dataOffset, size);
+        else
+            skip(code);
     }
 }
 
@@ -304,12 +361,14 @@ void AviFileParse::scanMovi(const RiffFile::Range& movi)
         riff_->readAt(pos, header, sizeof(header));
         const uint32_t code = read32(header);
         const uint32_t size = read32(header + 4);
-        if (isChunk(code, videoPrefix_, "db"))
+        if (isChunk(code, videoPrefixes_, "db"))
             addVideo(pos + 8, size, false);
-        else if (isChunk(code, videoPrefix_, "dc"))
+        else if (isChunk(code, videoPrefixes_, "dc"))
             addVideo(pos + 8, size, true);
-        else if (isChunk(code, audioPrefix_, "wb"))
+        else if (isChunk(code, audioPrefixes_, "wb"))
             addAudio(pos + 8, size);
+        else if (!sameCode(code, RiffFile::fourCC("LIST")) && !sameCode(code, RiffFile::fourCC("JUNK")))
+            skip(code);
         pos += 8 + uint64_t(size);
         pos += pos & 1;
     }

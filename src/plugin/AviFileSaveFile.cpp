@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "foundation/Exception.h"
+#include "foundation/Log.h"
+#include "foundation/StringHelper.h"
 #include "media/BitmapHeader.h"
 #include "render/ScratchBufferSet.h"
 
@@ -74,8 +76,8 @@ AviFileSaveFile::AviFileSaveFile(std::wstring path, const SceneFormat& scene, st
 
 bool AviFileSaveFile::save()
 {
-    // A local file: an exception leaving save discards the unfinished write, so a
-    // previous file of that name stays as it was.
+    // A local file: an exception leaving save before the file is kept discards the
+    // unfinished write, so a previous file of that name stays as it was.
     AviChunkFile file;
     file.limitCapacity(capacity_);
     file_ = &file;
@@ -91,32 +93,114 @@ bool AviFileSaveFile::save()
         setVideoBufferSize(framesInFlight_);
     writeHeader();
     const int32_t count = frameCount();
-    std::exception_ptr writeError;
+    std::exception_ptr error;
+    bool complete = false; // the file ends with a finished part
+    std::vector<FrameMark> marks; // the frames of the current part
     for (int32_t i = 0; i < count && !abort; ++i) {
         setProgress(i, count);
-        const int64_t frameStart = file.position();
-        const size_t entries = partIndex_.size();
-        const uint32_t frames = videoFrames_;
-        const uint64_t samples = audioSamples_;
+        const FrameMark mark { file.position(), partIndex_.size(), videoFrames_, audioSamples_ };
         try {
             writeFrame(firstFrame() + i);
         } catch (const System::Exception&) {
-            // The disk is full (or failing): keep the frames before this one as a whole file.
-            writeError = std::current_exception();
-            partIndex_.resize(entries);
-            videoFrames_ = frames;
-            audioSamples_ = samples;
-            file.moveTo(frameStart);
+            // The disk is full (or failing): the frames before this one are what is kept.
+            error = std::current_exception();
+            rollBack(mark);
             break;
         }
-        if (file.position() - partBegin_ >= partLimit_)
+        marks.push_back(mark);
+        if (file.position() - partBegin_ < partLimit_)
+            continue;
+        openDml_ = true;
+        try {
+            finishPartOrRestore();
+        } catch (const System::Exception&) {
+            error = std::current_exception();
+            break;
+        }
+        marks.clear();
+        try {
             changeRiffChunk();
+        } catch (const System::Exception&) {
+            // The part before is whole: the file ends with it.
+            error = std::current_exception();
+            file.truncate(partBegin_);
+            complete = true;
+            break;
+        }
     }
-    finishPart();
-    file.commit();
-    if (writeError)
-        std::rethrow_exception(writeError);
-    return true;
+    if (!error) {
+        try {
+            finishPartOrRestore();
+            complete = true;
+        } catch (const System::Exception&) {
+            error = std::current_exception();
+        }
+        if (complete) {
+            file.commit();
+            return true;
+        }
+    }
+    if (!complete && !finishEarly(marks))
+        std::rethrow_exception(error);
+    const std::wstring kept = file.keepPartial();
+    try {
+        std::rethrow_exception(error);
+    } catch (const System::Exception& e) {
+        System::Log::info(
+            "Plugin::AviFileSaveFile::save", L"kept the %u frames written as %ls", videoFrames_, kept.c_str());
+        throw System::Exception("Plugin::AviFileSaveFile::save",
+            "the export stopped early. the frames written until then were kept in a shorter file.", L"%ls\n\n%ls",
+            kept.c_str(), System::toWide(e.what()).c_str());
+    }
+}
+
+void AviFileSaveFile::finishPartOrRestore()
+{
+    const auto super = super_;
+    const int64_t end = file_->position();
+    try {
+        finishPart();
+    } catch (const System::Exception&) {
+        super_ = super;
+        file_->truncate(end);
+        throw;
+    }
+}
+
+void AviFileSaveFile::rollBack(const FrameMark& mark)
+{
+    file_->truncate(mark.position);
+    partIndex_.resize(mark.entries);
+    videoFrames_ = mark.frames;
+    audioSamples_ = mark.samples;
+}
+
+bool AviFileSaveFile::finishEarly(std::vector<FrameMark>& marks)
+{
+    for (;;) {
+        try {
+            finishPartOrRestore();
+            return true;
+        } catch (const System::Exception&) {
+            // The index does not fit: the last frame makes room for it.
+        }
+        if (!marks.empty()) {
+            rollBack(marks.back());
+            marks.pop_back();
+            continue;
+        }
+        if (partsFinished_ == 0)
+            return false;
+        // Nothing of this part fits: the file ends with the parts before it, whose
+        // headers and super index entries are put back as they were when it was finished.
+        file_->truncate(partBegin_);
+        videoFrames_ = framesBeforePart_;
+        audioSamples_ = samplesBeforePart_;
+        for (int stream = 0; stream < 2; ++stream)
+            file_->rewrite(superPos_[stream], super_[stream].data(), super_[stream].size());
+        patchHeaders();
+        return true;
+    }
 }
 
 void AviFileSaveFile::writeHeader()
@@ -238,8 +322,6 @@ void AviFileSaveFile::writeFrame(int32_t frame)
 
 void AviFileSaveFile::changeRiffChunk()
 {
-    openDml_ = true;
-    finishPart();
     ++partsFinished_;
     partBegin_ = file_->position();
     framesBeforePart_ = videoFrames_;
@@ -280,7 +362,6 @@ void AviFileSaveFile::finishPart()
         file.write(entries.data(), entries.size() * 4);
         file.end(idx1);
     }
-    coverTail();
     file.end(riffPos_);
     patchHeaders();
 }
@@ -337,22 +418,6 @@ void AviFileSaveFile::patchHeaders()
     put<uint32_t>(strh_[1], 36, maxAudioChunk_);
     for (int stream = 0; stream < 2; ++stream)
         file.rewrite(strhPos_[stream], strh_[stream].data(), strh_[stream].size());
-}
-
-void AviFileSaveFile::coverTail()
-{
-    AviChunkFile& file = *file_;
-    const int64_t tail = file.furthest() - file.position();
-    if (tail <= 0)
-        return;
-    // A write cut short left bytes past the last whole frame: a JUNK chunk keeps them
-    // inside the RIFF form so readers pass over them.
-    if (tail >= 8) {
-        const int64_t junk = file.beginChunk(fcc("JUNK"));
-        file.moveTo(junk + ((tail - 8) & ~int64_t(1)));
-        file.end(junk);
-        file.moveTo(file.furthest());
-    }
 }
 
 } // namespace Plugin

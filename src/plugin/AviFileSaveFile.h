@@ -35,9 +35,11 @@ public:
         Caches& caches, const std::wstring& videoType, const std::wstring& audioType);
 
     // Writes the whole file; a cancelled export still ends with a complete file of the
-    // frames written. When the disk fills up, the file is finished at the last complete
-    // frame and put in place, and the write error is thrown. Any other failure leaves a
-    // previous file of that name untouched.
+    // frames written. An export that fails part-way (a full disk, the part limit) never
+    // replaces an earlier file: the frames written until then are kept as a complete,
+    // shorter file (dropping frames from the end while its index does not fit), under the
+    // target's name when none was there, else beside it under a partial name, and the
+    // error thrown names that file. Nothing is kept when no frame fits.
     bool save() override;
 
     // Tests shrink the part limit to reach OpenDML with small files, and stand for a full disk.
@@ -56,15 +58,29 @@ private:
     };
     using SuperIndex = std::array<uint8_t, 1624>;
 
+    // Where a frame began: what cutting the file back to it restores.
+    struct FrameMark {
+        int64_t position;
+        size_t entries;
+        uint32_t frames;
+        uint64_t samples;
+    };
+
     void writeHeader();
     void writeAlignment();
     void writeFrame(int32_t frame);
+    // Counts the finished part and begins the next one.
     void changeRiffChunk();
     void finishPart();
+    // finishPart, or on failure the file and the indexes as they were before it.
+    void finishPartOrRestore();
+    // Cuts the file back to the frame's start and forgets the frame and those after it.
+    void rollBack(const FrameMark& mark);
+    // Finishes a file whose export stopped: drops frames of the current part from the end
+    // until its index fits; false when nothing can be kept.
+    bool finishEarly(std::vector<FrameMark>& marks);
     void writeStandardIndex(uint16_t stream, SuperIndex& super, int64_t superPos, uint32_t duration, uint32_t count);
     void patchHeaders();
-    // Covers what a cut-short write left past the write position with a JUNK chunk.
-    void coverTail();
 
     VideoType video_;
     AudioType audio_;

@@ -2,6 +2,7 @@
 #include "plugin/InputService.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/Exception.h"
 #include "foundation/File.h"
@@ -20,6 +21,8 @@ namespace Plugin {
 namespace {
 
 constexpr const char* openPlace = "Plugin::InputService::openFile";
+// No reader made anything of the file: it is damaged, missing or not what its name says.
+constexpr const char* cannotOpen = "can not open file.";
 
 // The label, " (", the patterns, ")", a NUL, the patterns again.
 std::wstring makeFilter(const wchar_t* label, const std::vector<std::wstring>& extensions)
@@ -173,7 +176,7 @@ std::shared_ptr<InputFile> InputService::openFile(const std::wstring& path, int 
             throw System::Exception(openPlace, "file is no audio.");
         return file;
     }
-    throw System::Exception(openPlace, "can not open file.");
+    throw System::Exception(openPlace, cannotOpen);
 }
 
 std::shared_ptr<InputFile> InputService::getInputFile(const std::wstring& path, int kind)
@@ -196,8 +199,18 @@ std::shared_ptr<InputFile> InputService::getInputFile(const std::wstring& path, 
         // Opening may take long (a decoder starting up): other look-ups go on meanwhile.
         try {
             file = openFile(path, kind);
-        } catch (const std::exception&) {
-            return nullptr; // the text is in the log
+        } catch (const std::exception& e) {
+            // The text is in the log; a file no reader could read is remembered for the
+            // one message its user gets (a file of the other kind is no fault of the file).
+            if (std::strncmp(e.what(), cannotOpen, std::strlen(cannotOpen)) == 0) {
+                std::lock_guard lock(cacheMutex_);
+                unreadable_[path] = e.what();
+            }
+            return nullptr;
+        }
+        {
+            std::lock_guard lock(cacheMutex_);
+            unreadable_.erase(path);
         }
         // Still images are opened anew for every request; files with frames to step
         // through or audio keep their decoders open.
@@ -213,6 +226,13 @@ std::shared_ptr<InputFile> InputService::getInputFile(const std::wstring& path, 
         }
     }
     return (file->flags & wanted) ? file : nullptr;
+}
+
+std::string InputService::unreadableReason(const std::wstring& path) const
+{
+    std::lock_guard lock(cacheMutex_);
+    const auto found = unreadable_.find(path);
+    return found == unreadable_.end() ? std::string() : found->second;
 }
 
 std::shared_ptr<InputFile> InputService::openMediaFile(const std::wstring& path)

@@ -57,6 +57,10 @@ public:
     std::shared_ptr<InputFile> openFile(const std::wstring& path, int kind);
     // The same through the file cache; empty instead of an exception.
     std::shared_ptr<InputFile> getInputFile(const std::wstring& path, int kind);
+    // Why the last opening of path failed when no reader could read the file at all (a
+    // damaged or missing file, not one of the other kind); empty when it opened since or
+    // never failed so.
+    std::string unreadableReason(const std::wstring& path) const;
     // Video first, then audio.
     std::shared_ptr<InputFile> openMediaFile(const std::wstring& path);
     void clearFileCache();
@@ -103,6 +107,7 @@ private:
     std::list<CacheEntry> lru_; // most recent first
     std::unordered_map<std::wstring, std::list<CacheEntry>::iterator> cacheIndex_;
     size_t cacheLimit_ = 20;
+    std::unordered_map<std::wstring, std::string> unreadable_; // path -> the failure's text
 };
 
 } // namespace Plugin

@@ -1,6 +1,7 @@
 // Adapter from the input service's files to the caches' view of them.
 #include "plugin/InputServiceAccess.h"
 
+#include "foundation/StringHelper.h"
 #include "media/AudioBlockBuffer.h"
 #include "media/ImageBuffer.h"
 #include "plugin/InputService.h"
@@ -32,18 +33,27 @@ Cache::InputAccess::Info describe(const InputFile& file)
 
 class AccessFile : public Cache::InputAccess::File {
 public:
-    explicit AccessFile(std::shared_ptr<InputFile> file)
+    using Failed = std::function<void(const std::string& reason)>;
+
+    AccessFile(std::shared_ptr<InputFile> file, Failed failed)
         : File(describe(*file))
         , file_(std::move(file))
+        , failed_(std::move(failed))
     {
     }
 
     std::shared_ptr<Media::ImageBuffer> readVideo(int32_t frame) override
     {
         try {
-            return file_->readVideo(frame);
-        } catch (const std::exception&) {
-            return nullptr; // logged when it was raised
+            // The file opened as a video, so every frame has a picture: none is a failure
+            // (a reader that finds the picture damaged only past its header says so this way).
+            auto image = file_->readVideo(frame);
+            if (!image)
+                failed_("the picture could not be read.");
+            return image;
+        } catch (const std::exception& e) {
+            failed_(e.what()); // logged when it was raised
+            return nullptr;
         }
     }
 
@@ -51,7 +61,8 @@ public:
     {
         try {
             return file_->readAudio(block);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            failed_(e.what());
             return nullptr;
         }
     }
@@ -67,21 +78,45 @@ public:
 
 private:
     std::shared_ptr<InputFile> file_;
+    Failed failed_;
 };
 
 } // namespace
 
-InputServiceAccess::InputServiceAccess(InputService& service)
+InputServiceAccess::InputServiceAccess(InputService& service, Tell tell)
     : service_(service)
 {
+    told_->tell = std::move(tell);
+}
+
+std::wstring InputServiceAccess::unreadableText(const std::wstring& path, const std::string& reason)
+{
+    // The failure's first line says what went wrong; its notes and place are in the log.
+    const std::string summary = reason.substr(0, reason.find('\n'));
+    return L"ファイルの読み込みに失敗しました\n" + path + L"\n\n" + System::toWide(summary);
+}
+
+void InputServiceAccess::tellOnce(Told& told, const std::wstring& path, const std::string& reason)
+{
+    {
+        std::lock_guard lock(told.mutex);
+        if (!told.paths.insert(path).second)
+            return;
+    }
+    if (told.tell)
+        told.tell(unreadableText(path, reason));
 }
 
 std::shared_ptr<Cache::InputAccess::File> InputServiceAccess::getInputFile(const std::wstring& path, int kind)
 {
     auto file = service_.getInputFile(path, kind);
-    if (!file)
+    if (!file) {
+        if (const std::string reason = service_.unreadableReason(path); !reason.empty())
+            tellOnce(*told_, path, reason);
         return nullptr;
-    return std::make_shared<AccessFile>(std::move(file));
+    }
+    return std::make_shared<AccessFile>(
+        std::move(file), [path, told = told_](const std::string& reason) { tellOnce(*told, path, reason); });
 }
 
 void InputServiceAccess::clearFileCache() { service_.clearFileCache(); }

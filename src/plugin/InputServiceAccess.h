@@ -2,8 +2,11 @@
 // lower layer: opened files with their description, frames and audio blocks.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_set>
 
 #include "render/InputAccess.h"
 
@@ -13,16 +16,35 @@ class InputService;
 
 class InputServiceAccess : public Cache::InputAccess {
 public:
-    // service must outlive this object and every file it hands out.
-    explicit InputServiceAccess(InputService& service);
+    // Tells the user of a media file that cannot be read (the text names the file and why);
+    // called from whichever thread met the failure.
+    using Tell = std::function<void(const std::wstring& text)>;
+
+    // service must outlive this object and every file it hands out. Without tell,
+    // unreadable files are only logged.
+    explicit InputServiceAccess(InputService& service, Tell tell = {});
 
     // The service's cached open; a read that fails gives an empty result (its error is
-    // already in the log).
+    // already in the log). A file that no reader can read, or whose frames or sound fail
+    // to read, is told of once in the program's run, however many frames ask for it.
     std::shared_ptr<File> getInputFile(const std::wstring& path, int kind) override;
     void clearFileCache() override;
 
+    // The text the user is told for path and the failure's own text.
+    static std::wstring unreadableText(const std::wstring& path, const std::string& reason);
+
 private:
+    // Shared with the files handed out, which report the read failures.
+    struct Told {
+        Tell tell;
+        std::mutex mutex;
+        std::unordered_set<std::wstring> paths;
+    };
+    // Tells of path unless it was told already.
+    static void tellOnce(Told& told, const std::wstring& path, const std::string& reason);
+
     InputService& service_;
+    std::shared_ptr<Told> told_ = std::make_shared<Told>();
 };
 
 } // namespace Plugin

@@ -3,8 +3,10 @@
 
 #include <mutex>
 
+#include "media/AudioBuffer.h"
 #include "media/ImageBuffer.h"
 #include "media/RawAudioBuffer.h"
+#include "render/RenderAudioWorker.h"
 #include "render/RenderVideoWorker.h"
 
 namespace Plugin {
@@ -79,6 +81,27 @@ void RenderFrameSource::requestVideoFrame(int32_t frame, Media::PixelFormat form
 std::shared_ptr<Media::RawAudioBuffer> RenderFrameSource::renderAudioFrame(int32_t frame, uint32_t formatTag)
 {
     return audio_ ? audio_(frame, formatTag) : nullptr;
+}
+
+RenderFrameSource::AudioSource RenderFrameSource::sceneAudio(
+    Render::RenderAudioWorker& audio, std::function<int32_t()> sceneId)
+{
+    return [&audio, sceneId = std::move(sceneId)](int32_t frame, uint32_t formatTag) {
+        auto block = std::make_shared<std::shared_ptr<Media::RawAudioBuffer>>();
+        audio.requestRenderingAudio(
+            Render::RenderTaskType::other, sceneId(), frame, [block, formatTag](int, Media::AudioBuffer& samples) {
+                auto raw = std::make_shared<Media::RawAudioBuffer>();
+                raw->formatTag = formatTag == 1 ? 1 : 3;
+                raw->bitsPerSample = formatTag == 1 ? 16 : 32;
+                raw->channels = 2;
+                samples.convertTo(*raw);
+                *block = std::move(raw);
+            });
+        // The walk mixes on the object worker and waits for it before it calls back, so
+        // once the walking thread has run the request the block is here or failed.
+        audio.walkingThread().flush();
+        return *block;
+    };
 }
 
 } // namespace Plugin

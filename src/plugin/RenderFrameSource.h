@@ -11,17 +11,21 @@
 #include "plugin/OutputFrameSource.h"
 
 namespace Render {
+class RenderAudioWorker;
 class RenderVideoWorker;
-}
+} // namespace Render
 
 namespace Plugin {
 
 class RenderFrameSource : public OutputFrameSource {
 public:
-    // The audio of one frame; empty until an audio render worker exists to give it.
+    // The audio of one frame; without one the export has no sound.
     using AudioSource = std::function<std::shared_ptr<Media::RawAudioBuffer>(int32_t frame, uint32_t formatTag)>;
 
     RenderFrameSource(Render::RenderVideoWorker& video, std::function<int32_t()> sceneId, AudioSource audio = {});
+    // The scene's mixed sound of each frame from the audio render worker, as a file-output
+    // request (never cancelled by the preview), converted to the writer's format.
+    static AudioSource sceneAudio(Render::RenderAudioWorker& audio, std::function<int32_t()> sceneId);
 
     std::shared_ptr<Media::ImageBuffer> renderVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha) override;
     bool rendersConcurrently() const override { return true; }

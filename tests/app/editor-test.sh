@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a virtual display, driven like a person drives it:
-#  1. it opens a fixture project, plays a second, saves it under a new name, exports an
-#     AVI through the File menu and quits; the saved project loads back equal to the
-#     fixture and the AVI decodes;
+#  1. it opens a fixture project (given a sound object here), plays a second, saves it
+#     under a new name, exports an AVI through the File menu and quits; the saved project
+#     loads back equal to the fixture, the AVI decodes and carries the scene's sound;
 #     the preview pane shows the frame;
 #  2. a drag on the timeline moves the figure out of the preview and undo brings it back;
 #     killed with SIGKILL after an edit, it offers the work back at the next start.
@@ -16,11 +16,26 @@ for tool in xvfb-run Xvfb xdotool import ffprobe ffmpeg; do
   fi
 done
 rm -rf "$work" && mkdir -p "$work"
+# The first run's project: the fixture's figure and, on the next layer, a tone for the
+# whole scene, so that the export has sound to carry.
+ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=2" -ac 2 -c:a pcm_s16le "$work/tone.wav" \
+  || { echo "FAIL: ffmpeg made no tone"; exit 1; }
+cp "$fixture" "$work/sound.vtp2"
+cat >> "$work/sound.vtp2" <<SOUND
+[1]
+layer=1
+frame=0,59
+[1.0]
+effect.name=音声ファイル
+ファイル=$work/tone.wav
+[1.1]
+effect.name=音声再生
+SOUND
 
 cat > "$work/inner.sh" <<'INNER'
 #!/usr/bin/env bash
 set -uo pipefail
-program=$1 fixture=$2 work=$3
+program=$1 fixture=$2 work=$3 sound=$4
 fail() { echo "FAIL: $*"; import -window root "$work/failure.png" 2>/dev/null; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null; exit 1; }
 # Waits for a text in the run's log; fails after the time-out.
 await() { timeout "${2:-60}" bash -c "until grep -qF -- '$1' '$log'; do sleep 0.1; done" || fail "no log line '$1'"; }
@@ -162,7 +177,7 @@ quit() {
 # Run 1: open, play, save as, export, quit.
 one="$work/one"; mkdir -p "$one/config/vetrel2" "$one/data" "$one/runtime"; chmod 700 "$one/runtime"
 printf '[Logger]\nDebuggerLogLevel=1\n' > "$one/config/vetrel2/vetrel2.ini"
-cp "$fixture" "$one/fixture.vtp2"
+cp "$sound" "$one/fixture.vtp2"
 start "$one" "$one/fixture.vtp2"
 await_window "fixture.vtp2"
 await "load project"
@@ -225,19 +240,25 @@ await "save project file : $two/recovered.vtp2"
 quit
 INNER
 chmod +x "$work/inner.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/inner.sh" "$program" "$fixture" "$work"
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/inner.sh" "$program" "$fixture" "$work" "$work/sound.vtp2"
 status=$?
 for f in "$work"/one/out*.txt "$work"/two/out*.txt; do [ -f "$f" ] && { echo "== $f"; tail -n 60 "$f"; }; done
 [ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
 
 # The saved project is the fixture's project.
-"$checker" "$fixture" "$work/one/saved.vtp2" || { echo "FAIL: the saved project differs from the fixture"; exit 1; }
+"$checker" "$work/sound.vtp2" "$work/one/saved.vtp2" || { echo "FAIL: the saved project differs from the fixture"; exit 1; }
 # The export decodes: a video stream whose every frame ffmpeg can read.
 streams=$(ffprobe -v error -show_entries stream=codec_type -of csv=p=0 "$work/one/export.avi")
 [[ "$streams" == *video* ]] || { echo "FAIL: no video stream in the export ($streams)"; exit 1; }
 frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$work/one/export.avi")
 [ "${frames:-0}" -eq 60 ] || { echo "FAIL: the export has ${frames:-0} frames, not 60"; exit 1; }
 ffmpeg -v error -i "$work/one/export.avi" -f null - || { echo "FAIL: the export does not decode"; exit 1; }
+# The export carries the scene's sound: a stereo packet for every frame, and not silence.
+audio=$(ffprobe -v error -count_packets -select_streams a:0 -show_entries stream=channels,nb_read_packets -of csv=p=0 "$work/one/export.avi")
+[ "$audio" = "2,60" ] || { echo "FAIL: the export's sound stream is '$audio', not 2 channels in 60 packets"; exit 1; }
+loudest=$(ffmpeg -v info -i "$work/one/export.avi" -map 0:a -af volumedetect -f null - 2>&1 | sed -n 's/.*max_volume: \(-\?[0-9.]*\) dB.*/\1/p')
+[ -n "$loudest" ] && awk -v v="$loudest" 'BEGIN { exit !(v > -30) }' \
+  || { echo "FAIL: the export's sound is silent (loudest ${loudest:-none} dB)"; exit 1; }
 # The recovered project holds the duplicate made before the kill.
 summary=$("$checker" "$work/two/recovered.vtp2" "$work/two/recovered.vtp2") || { echo "FAIL: $summary"; exit 1; }
 echo "$summary"

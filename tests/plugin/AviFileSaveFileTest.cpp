@@ -6,12 +6,17 @@
 #include <functional>
 #include <set>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "AviTestReader.h"
 #include "foundation/Exception.h"
+#include "foundation/StringHelper.h"
 #include "plugin/AviFileSaveFile.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
@@ -436,16 +441,67 @@ TEST(AviFileSaveFile, FailedExportLeavesTheOldFileUntouched)
     run.folder.write("out.avi", "old file");
     auto save = run.make();
     save->setPartLimit(1);
+    const std::string partial = run.folder.file("out.partial.avi");
     try {
         save->save();
         FAIL() << "a 101st part must fail";
     } catch (const System::Exception& e) {
         EXPECT_NE(std::string(e.what()).find("exceeded super index entry max."), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find(partial), std::string::npos) << e.what();
     }
     EXPECT_EQ(TestSupport::readFile(run.path), "old file");
+    // The 100 finished parts are a complete file of their own beside it.
+    AviTestReader avi(TestSupport::readFile(partial));
+    ASSERT_TRUE(avi.ok());
+    EXPECT_EQ(avi.parts().size(), size_t(AviFileSaveFile::maxParts));
+    const auto frames = int32_t(avi.streamChunks("00db").size());
+    EXPECT_GE(frames, AviFileSaveFile::maxParts - 1);
+    expectContent(avi, *run.scene, frames);
+    expectOpenDmlIndexes(avi, *run.scene, frames);
     auto files = System::File::findFiles(std::wstring(run.folder.path().begin(), run.folder.path().end()) + L"/*.avi");
-    EXPECT_EQ(files.size(), 1u) << "no temporary file stays behind";
+    EXPECT_EQ(files.size(), 2u) << "no temporary file stays behind";
 }
+
+namespace {
+
+// Runs an export that must fail part-way and checks what it leaves: an earlier file of
+// the target's name untouched, and the frames written before the failure kept as a
+// complete file (at the target's name when there was none there, else beside it) that
+// the error names and other programs decode.
+void expectShorterFileKept(Export& run, AviFileSaveFile& save, bool oldFile, size_t minFrames, size_t maxFrames)
+{
+    const std::string kept = oldFile ? run.folder.file("out.partial.avi") : run.path;
+    try {
+        save.save();
+        ADD_FAILURE() << "a full disk must be reported";
+    } catch (const System::Exception& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("System::File::write"), std::string::npos) << text;
+        EXPECT_NE(text.find(kept + "\n"), std::string::npos) << text;
+    }
+    if (oldFile) {
+        EXPECT_EQ(TestSupport::readFile(run.path), "old file");
+    }
+    AviTestReader avi(TestSupport::readFile(kept));
+    ASSERT_TRUE(avi.ok());
+    size_t frames = avi.streamChunks("00db").size();
+    EXPECT_GE(frames, minFrames);
+    EXPECT_LE(frames, maxFrames);
+    expectContent(avi, *run.scene, int32_t(frames));
+    EXPECT_EQ(avi.streamChunks("01wb").size(), frames);
+    if (avi.parts().size() == 1) {
+        const AviChunk* hdrl = avi.parts()[0].find(fourCC("LIST"), fourCC("hdrl"));
+        EXPECT_EQ(avi.at<uint32_t>(hdrl->find(fourCC("avih"))->offset + 8 + 16), uint32_t(frames));
+        EXPECT_EQ(avi.parts()[0].find(fourCC("idx1"))->size, 16 * 2 * frames);
+    } else {
+        expectOpenDmlIndexes(avi, *run.scene, int32_t(frames));
+    }
+    auto files = System::File::findFiles(System::toWide(run.folder.path()) + L"/*.avi");
+    EXPECT_EQ(files.size(), oldFile ? 2u : 1u) << "no temporary file stays behind";
+    expectOthersDecode(kept, int32_t(frames), run.folder);
+}
+
+} // namespace
 
 TEST(AviFileSaveFile, FullDiskKeepsAValidFileUpToTheLastWholeFrame)
 {
@@ -453,14 +509,18 @@ TEST(AviFileSaveFile, FullDiskKeepsAValidFileUpToTheLastWholeFrame)
         const char* name;
         int64_t partLimit;
         bool systemLimit; // the operating system refuses the write, not the test's stand-in
+        bool oldFile; // an earlier export of the same name
     };
     // Room for the header and a little over six frames (each 6912 + 5880 bytes and headers).
     constexpr int64_t room = 4096 + 6 * (6912 + 5880 + 16) + 7000;
-    for (Case c : { Case { "plain", AviFileSaveFile::defaultPartLimit, false }, Case { "OpenDML", 40000, false },
-             Case { "file size limit", AviFileSaveFile::defaultPartLimit, true } }) {
+    for (Case c : { Case { "plain", AviFileSaveFile::defaultPartLimit, false, false },
+             Case { "plain over an earlier file", AviFileSaveFile::defaultPartLimit, false, true },
+             Case { "OpenDML", 40000, false, false }, Case { "OpenDML over an earlier file", 40000, false, true },
+             Case { "file size limit", AviFileSaveFile::defaultPartLimit, true, true } }) {
         SCOPED_TRACE(c.name);
         Export run(20, 64, 36);
-        run.folder.write("out.avi", "old file");
+        if (c.oldFile)
+            run.folder.write("out.avi", "old file");
         auto save = run.make();
         save->setPartLimit(c.partLimit);
         rlimit before {};
@@ -474,28 +534,62 @@ TEST(AviFileSaveFile, FullDiskKeepsAValidFileUpToTheLastWholeFrame)
         } else {
             save->limitCapacity(room);
         }
-        try {
-            save->save();
-            ADD_FAILURE() << "a full disk must be reported";
-        } catch (const System::Exception& e) {
-            EXPECT_NE(std::string(e.what()).find("System::File::write"), std::string::npos) << e.what();
-        }
+        expectShorterFileKept(run, *save, c.oldFile, 4, 6);
         if (c.systemLimit)
             ::setrlimit(RLIMIT_FSIZE, &before);
-        AviTestReader avi = run.read();
-        ASSERT_TRUE(avi.ok());
-        size_t frames = avi.streamChunks("00db").size();
-        EXPECT_GE(frames, 4u);
-        EXPECT_LE(frames, 6u);
-        expectContent(avi, *run.scene, int32_t(frames));
-        EXPECT_EQ(avi.streamChunks("01wb").size(), frames);
-        if (c.partLimit == AviFileSaveFile::defaultPartLimit) {
-            const AviChunk* hdrl = avi.parts()[0].find(fourCC("LIST"), fourCC("hdrl"));
-            EXPECT_EQ(avi.at<uint32_t>(hdrl->find(fourCC("avih"))->offset + 8 + 16), uint32_t(frames));
-        } else {
-            expectOpenDmlIndexes(avi, *run.scene, int32_t(frames));
+    }
+}
+
+// A file system that really runs out of room: a small tmpfs mounted for the test. The
+// frame cut short and, where the index does not fit in what it frees, the frames before
+// it make room for the index.
+TEST(AviFileSaveFile, OutOfSpaceOnTheDiskKeepsAValidFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    struct Case {
+        const char* name;
+        int32_t width, height;
+        bool oldFile;
+    };
+    // Small pictures: the sound makes most of each frame and the index grows fastest.
+    for (Case c : { Case { "new file", 64, 36, false }, Case { "over an earlier file", 64, 36, true },
+             Case { "small pictures", 8, 4, false }, Case { "small pictures over an earlier file", 8, 4, true } }) {
+        SCOPED_TRACE(c.name);
+        Export run(40, c.width, c.height);
+        const std::string disk = run.folder.file("disk");
+        ASSERT_EQ(::mkdir(disk.c_str(), 0700), 0);
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=96k") != 0)
+            GTEST_SKIP() << "this machine does not let root mount a tmpfs: " << std::strerror(errno);
+        struct Unmount {
+            std::string path;
+            ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+        } unmount { disk };
+        run.path = disk + "/out.avi";
+        if (c.oldFile)
+            run.folder.write("disk/out.avi", "old file");
+        auto save = run.make();
+        const std::string kept = c.oldFile ? disk + "/out.partial.avi" : run.path;
+        try {
+            save->save();
+            ADD_FAILURE() << "the full disk must be reported";
+        } catch (const System::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(kept + "\n"), std::string::npos) << e.what();
         }
-        expectOthersDecode(run.path, int32_t(frames), run.folder);
+        if (c.oldFile) {
+            EXPECT_EQ(TestSupport::readFile(run.path), "old file");
+        }
+        AviTestReader avi(TestSupport::readFile(kept));
+        ASSERT_TRUE(avi.ok());
+        const size_t frames = avi.streamChunks("00db").size();
+        EXPECT_GE(frames, 3u);
+        EXPECT_LT(frames, 40u);
+        expectContent(avi, *run.scene, int32_t(frames));
+        const AviChunk* hdrl = avi.parts()[0].find(fourCC("LIST"), fourCC("hdrl"));
+        EXPECT_EQ(avi.at<uint32_t>(hdrl->find(fourCC("avih"))->offset + 8 + 16), uint32_t(frames));
+        auto files = System::File::findFiles(System::toWide(disk) + L"/*.avi");
+        EXPECT_EQ(files.size(), c.oldFile ? 2u : 1u) << "no temporary file stays behind";
+        expectOthersDecode(kept, int32_t(frames), run.folder);
     }
 }
 

@@ -274,3 +274,124 @@ TEST(MalformedMedia, MoreThanTwoChannelsOpenAndGiveEmptyBlocks)
     EXPECT_EQ(block->channels(), 2);
     EXPECT_TRUE(log.contains("WARN", "can not convert audio data. format=1 bit=16 channel=6"));
 }
+
+namespace {
+
+// rgb24.avi with its first frame's first stored row white and its bitmap header's height
+// given the sign: negative (as ffmpeg writes it) stores rows top-down, positive bottom-up.
+std::string withMarkedFirstRow(int32_t heightSign)
+{
+    std::string s = fixtureBytes("rgb24.avi");
+    const size_t strf = find(s, "strf");
+    const int32_t height = int32_t(get32(s, strf + 16));
+    put32(s, strf + 16, uint32_t(heightSign * std::abs(height)));
+    const size_t firstChunk = find(s, "movi") + 4;
+    EXPECT_EQ(s.compare(firstChunk, 2, "00"), 0);
+    s.replace(firstChunk + 8, 32 * 3, std::string(32 * 3, char(0xF0)));
+    return s;
+}
+
+// rgb24.avi with `before` streams of another kind ahead of its video stream and `after`
+// behind it, and the video's chunks renamed to prefix (its index entries and movi chunks).
+std::string withVideoStreamNumbered(int before, int after, const char* prefix)
+{
+    std::string s = withoutOpenDml(fixtureBytes("rgb24.avi"));
+    std::string other(8 + 4 + 8 + 56, '\0');
+    other.replace(0, 4, "LIST");
+    put32(other, 4, uint32_t(other.size() - 8));
+    other.replace(8, 4, "strl");
+    other.replace(12, 4, "strh");
+    put32(other, 16, 56);
+    other.replace(20, 4, "txts");
+    const size_t strl = find(s, "strl") - 8;
+    const size_t strlEnd = strl + 8 + get32(s, strl + 4);
+    std::string inserted;
+    for (int i = 0; i < after; ++i)
+        inserted += other;
+    s.insert(strlEnd, inserted);
+    std::string ahead;
+    for (int i = 0; i < before; ++i)
+        ahead += other;
+    s.insert(strl, ahead);
+    const uint32_t grown = uint32_t(inserted.size() + ahead.size());
+    const size_t hdrl = find(s, "hdrl") - 8;
+    put32(s, hdrl + 4, get32(s, hdrl + 4) + grown);
+    put32(s, 4, get32(s, 4) + grown);
+    for (size_t at = s.find("00dc", find(s, "movi")); at != std::string::npos; at = s.find("00dc", at + 4))
+        s.replace(at, 2, prefix);
+    return s;
+}
+
+} // namespace
+
+TEST(MalformedMedia, RgbRowsReadTheRightWayUpWhicheverWayTheyAreStored)
+{
+    TestSupport::TempFolder folder;
+    Plugin::AviFileReader reader;
+    for (const int32_t sign : { -1, 1 }) {
+        SCOPED_TRACE(sign < 0 ? "top-down" : "bottom-up");
+        const auto file = reader.open(System::toWide(folder.write("rows.avi", withMarkedFirstRow(sign))), 0);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->height, 16);
+        const auto image = file->readVideo(0);
+        ASSERT_TRUE(image);
+        const uint32_t markedRow = sign < 0 ? 0 : 15;
+        for (uint32_t y = 0; y < 16; ++y)
+            EXPECT_EQ(image->row(y)[0], y == markedRow ? 0xF0 : 0) << "row " << y;
+    }
+}
+
+TEST(MalformedMedia, StreamsNumberedTenAndAboveFindTheirChunksInEitherForm)
+{
+    TestSupport::TempFolder folder;
+    Plugin::AviFileReader reader;
+    {
+        // As ffmpeg writes it: the picture is stream 10 ("10dc"), the sound stream 11 ("11wb").
+        SCOPED_TRACE("streams.avi");
+        const auto file = reader.open(System::toWide(std::string(VETREL2_FIXTURES) + "/media/streams.avi"), 0);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->flags & Plugin::InputFile::flagVideo);
+        ASSERT_TRUE(file->flags & Plugin::InputFile::flagAudio);
+        EXPECT_EQ(file->frameCount, 12);
+        EXPECT_EQ(file->readVideo(7)->row(8)[0], 16 * 7);
+        const auto sound = file->readAudio(0);
+        ASSERT_TRUE(sound);
+        ASSERT_GE(sound->samples(), 300);
+        int wrong = 0;
+        for (int i = 0; i < 300; ++i)
+            wrong += std::abs(sound->left()[i] - float(i % 200 - 100) / 128.0f) > 1e-6f;
+        EXPECT_EQ(wrong, 0);
+    }
+    struct Case {
+        const char* name;
+        int before, after;
+        const char* prefix;
+        bool read; // false: the decimal form would be another stream's, so nothing is taken
+    };
+    const Case cases[] = {
+        { "decimal", 10, 0, "10", true },
+        { "hexadecimal", 10, 0, "0a", true },
+        { "decimal 42", 42, 3, "42", true },
+        { "hexadecimal 42", 42, 3, "2a", true },
+        // Stream 16 of this file is "10" in hexadecimal: "10" cannot be told to be stream 10's.
+        { "decimal but confusable", 10, 6, "10", false },
+    };
+    for (const Case& c : cases) {
+        for (const bool indexed : { true, false }) {
+            SCOPED_TRACE(std::string(c.name) + (indexed ? ", idx1" : ", movi scan"));
+            std::string bytes = withVideoStreamNumbered(c.before, c.after, c.prefix);
+            if (!indexed)
+                bytes.replace(find(bytes, "idx1"), 4, "JUNK");
+            TestSupport::LogCapture log;
+            const auto file = reader.open(System::toWide(folder.write("streams.avi", bytes)), 0);
+            if (!c.read) {
+                EXPECT_FALSE(file);
+                EXPECT_TRUE(log.contains("INFO", "skipped 12 chunks of streams not read (the first: \"10dc\")"));
+                continue;
+            }
+            ASSERT_TRUE(file);
+            EXPECT_EQ(file->frameCount, 12);
+            EXPECT_EQ(file->readVideo(7)->row(8)[0], 16 * 7); // every pixel of frame N is grey 16 N
+        }
+    }
+}

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "AviTestReader.h"
 #include "builtin/AudioFileInput.h"
 #include "builtin/MovieFileInput.h"
 #include "edit/EditService.h"
@@ -22,11 +25,15 @@
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "plugin/AviFileSaveFile.h"
 #include "plugin/InputService.h"
 #include "plugin/InputServiceAccess.h"
+#include "plugin/RenderFrameSource.h"
 #include "render/CacheService.h"
 #include "render/RenderAudioWorker.h"
 #include "render/RenderHarness.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -144,6 +151,74 @@ TEST_F(MovieObjectRenderTest, TheYuvRangeOfTheItemConvertsThePicture)
             TestSupport::uniform(Rgba { c.grey, c.grey, c.grey, 1.0f }), RenderTest::RenderHarness::frameTolerance));
         start += 100;
     }
+}
+
+// A scene with a movie and a sound exported as the program exports it: the frames from
+// the video render worker and the mixed sound of every frame from the audio render worker.
+// Other programs find a sound packet per frame, and the samples are the file's.
+TEST_F(MovieObjectRenderTest, ExportCarriesTheSceneSound)
+{
+    auto& h = movieHarness();
+    h.change([](Edit::Scene& scene) {
+        scene.audioRate = 1000; // the fixture's own: 100 samples a frame
+        const auto add
+            = [&](int layer, std::shared_ptr<Effect::EffectBase> input, std::shared_ptr<Effect::EffectBase> output) {
+                  auto object = scene.addObject(layer, 0, lastFrame);
+                  for (auto& effect : { input, output }) {
+                      Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+                      object->effects.push_back(effect);
+                  }
+              };
+        auto movie = std::make_shared<Effect::MovieFileInput>();
+        movie->assignFile(fixture("rgb24.avi"));
+        add(0, movie, std::make_shared<Effect::VideoOutput>());
+        auto sound = std::make_shared<Effect::AudioFileInput>();
+        sound->assignFile(fixture("pcm16.wav"));
+        add(1, sound, std::make_shared<Effect::MovieOutput>());
+    });
+    Render::RenderAudioWorker mixer(h.edit(), [] {});
+    const auto sceneId = [] { return 0; };
+    auto source = std::make_shared<Plugin::RenderFrameSource>(
+        h.worker(), sceneId, Plugin::RenderFrameSource::sceneAudio(mixer, sceneId));
+    Plugin::OutputFile::SceneFormat format;
+    format.width = 32;
+    format.height = 16;
+    format.videoRate = 10;
+    format.audioRate = 1000;
+    format.lastFrame = lastFrame;
+    Plugin::OutputFile::Caches caches;
+    TestSupport::TempFolder folder("vetrel2-sound-export");
+    const std::string path = folder.file("scene.avi");
+    Plugin::AviFileSaveFile file(System::toWide(path), format, source, caches, L"RGB24bit", L"PCM16bit");
+    ASSERT_TRUE(file.save());
+
+    TestSupport::AviTestReader avi(TestSupport::readFile(path));
+    ASSERT_TRUE(avi.ok());
+    std::string samples;
+    for (const auto* chunk : avi.streamChunks("01wb"))
+        samples += avi.data(*chunk);
+    ASSERT_EQ(samples.size(), size_t(lastFrame + 1) * 100 * 4);
+    int wrong = 0;
+    for (size_t n = 0; n < samples.size() / 4; ++n) {
+        int16_t left = 0, right = 0;
+        std::memcpy(&left, samples.data() + n * 4, 2);
+        std::memcpy(&right, samples.data() + n * 4 + 2, 2);
+        const int expected = int(n % 200) - 100; // (n mod 200 - 100) / 128, and its negation on the right
+        wrong += left != expected * 256 || right != -expected * 256;
+    }
+    EXPECT_EQ(wrong, 0);
+
+    if (::access("/usr/bin/ffprobe", X_OK) != 0)
+        GTEST_SKIP() << "ffprobe not installed (scripts/setup-deps installs it)";
+    const std::string out = folder.file("probe.txt");
+    TestSupport::ChildProcess probe("/usr/bin/ffprobe",
+        { "-v", "error", "-count_packets", "-select_streams", "a:0", "-show_entries",
+            "stream=nb_read_packets,channels,sample_rate", "-of", "csv=p=0", path },
+        out);
+    const auto status = probe.waitFor(std::chrono::seconds(60));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(TestSupport::readFile(out), "1000,2,12\n");
 }
 
 // The sound of a movie or audio object, rendered by the audio render worker, is the

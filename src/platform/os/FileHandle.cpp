@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -211,6 +212,32 @@ bool FileHandle::commit()
     reset();
     return ok;
 }
+
+bool FileHandle::commitAs(const std::string& path)
+{
+    if (fd_ < 0 || mode_ != OpenMode::write) {
+        errno = EBADF;
+        return false;
+    }
+    if (fsync(fd_) != 0)
+        return false;
+    // Never replaces: a file that appeared under that name meanwhile is kept.
+    if (::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        // A file system without the flag: a second link fails the same way on an existing name.
+        if (::link(tempPath_.c_str(), path.c_str()) != 0)
+            return false;
+        ::unlink(tempPath_.c_str());
+    }
+    // The data is on disk (fsync above): a failing close changes nothing of it.
+    ::close(fd_);
+    syncFolder(path);
+    reset();
+    return true;
+}
+
+bool FileHandle::truncate(int64_t size) { return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
 
 int64_t FileHandle::read(void* buffer, size_t n)
 {

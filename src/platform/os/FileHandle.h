@@ -40,6 +40,14 @@ public:
     // so the target is either the old or the whole new file. Closes the handle.
     bool commit();
 
+    // Write mode only: flushes the data to disk and renames it to path, which must not
+    // exist (EEXIST otherwise), then closes the handle. On failure the file stays open and
+    // uncommitted, so another name can be tried.
+    bool commitAs(const std::string& path);
+
+    // Cuts the file to size bytes (or extends it with zeros); the position stays.
+    bool truncate(int64_t size);
+
     bool isOpen() const { return fd_ >= 0; }
     OpenMode mode() const { return mode_; }
     // The name the file was opened under (the target name for write mode).
