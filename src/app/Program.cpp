@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include "app/ExitWatchdog.h"
 #include "app/FileInputRules.h"
 #include "app/FileMenu.h"
 #include "app/MediaFileRules.h"
@@ -61,6 +62,7 @@
 #include "plugin/InputServiceAccess.h"
 #include "plugin/ModuleService.h"
 #include "plugin/OutputService.h"
+#include "plugin/PackageLeftovers.h"
 #include "plugin/RenderFrameSource.h"
 #include "plugin/ScriptModuleBridge.h"
 #include "plugin/ScriptModuleService.h"
@@ -323,6 +325,14 @@ void addSteps(LifeCycle& steps, State& s)
                 Platform::Gui::MainLoop::quit();
             };
             s.modules = std::make_unique<System::Singleton<Plugin::ModuleService>::Hold>(std::move(hooks));
+            // What an installation killed half-way left: its copy of the package and its
+            // staging folders.
+            std::wstring plugins = L"%Plugin%";
+            std::wstring scripts = L"%Script%";
+            System::FileName::expandVariable(plugins);
+            System::FileName::expandVariable(scripts);
+            Plugin::PackageLeftovers::removeStale(
+                Plugin::PackageLeftovers::temporaryFolder(), { System::toNarrow(plugins), System::toNarrow(scripts) });
         },
         [&s] { s.modules.reset(); });
     steps.add(
@@ -426,10 +436,8 @@ void addSteps(LifeCycle& steps, State& s)
     steps.add(
         "input service",
         [&s] {
+            // Its plug-in folder is read once the trust question can be shown.
             Plugin::InputService::Hooks hooks;
-            hooks.isTrusted = [&s](const std::wstring& name) {
-                return moduleTrusted(s, name, L"", Plugin::ModuleService::typePlugin);
-            };
             hooks.showError = [](const std::string& text) { Dialog::showError(text); };
             s.input = std::make_unique<Plugin::InputService>(Setting::SettingService::getMainStore(), hooks);
         },
@@ -471,11 +479,9 @@ void addSteps(LifeCycle& steps, State& s)
                 auto* edit = System::Singleton<Edit::EditService>::findInstance();
                 return edit ? edit->outputCompleteSoundFile.get() : std::wstring();
             };
-            shell.isTrusted = [&s](const std::wstring& name) {
-                return moduleTrusted(s, name, L"", Plugin::ModuleService::typePlugin);
-            };
+            // Its plug-in folder is read once the trust question can be shown.
             s.output = std::make_unique<System::Singleton<Plugin::OutputService>::Hold>(
-                std::move(shell), &Setting::SettingService::getMainStore(), L"%Plugin%");
+                std::move(shell), &Setting::SettingService::getMainStore());
         },
         [&s] { s.output.reset(); });
     steps.add(
@@ -494,6 +500,14 @@ void addSteps(LifeCycle& steps, State& s)
             s.moduleDialogs->target.reset();
             s.dialogs.reset();
         });
+    // The plug-in folders are read only now: a plug-in the user has not trusted yet is
+    // asked about, and its question needs the dialogs.
+    steps.add("input and output plug-ins", [&s] {
+        auto trusted
+            = [&s](const std::wstring& name) { return moduleTrusted(s, name, L"", Plugin::ModuleService::typePlugin); };
+        s.input->registerPluginFolder(L"%Plugin%", trusted);
+        (*s.output)->registerPluginFolder(L"%Plugin%", trusted);
+    });
     steps.add(
         "script service",
         [&s] {
@@ -888,6 +902,16 @@ int Program::run(int& argc, char** argv, Options options)
     }
     if (state.options.runLoop)
         runMainLoop(state);
+    // The user has answered the save question: from here on, a worker stuck in a
+    // plug-in's code must not keep the process alive. Ending that way, the run still
+    // counts as ended (the next start offers no recovery).
+    std::optional<SessionMarker> marker;
+    if (state.session)
+        marker = *state.session;
+    const ExitWatchdog watchdog(ExitWatchdog::defaultLimit, [marker]() mutable {
+        if (marker)
+            marker->end();
+    });
     try {
         shutDown(state);
     } catch (const std::exception& e) {

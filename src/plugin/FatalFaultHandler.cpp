@@ -10,6 +10,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "platform/os/SignalStack.h"
 #include "plugin/FatalFaultHandlerHeap.h"
 #include "plugin/FatalFaultHandlerLine.h"
+#include "plugin/ThreadSignalStacks.h"
 
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
@@ -46,6 +48,17 @@ namespace Plugin {
 namespace {
 
 thread_local FatalFaultHandler::Scope* innermost = nullptr;
+
+// The outermost guarded calls running on any thread, newest first.
+std::mutex runningCallsMutex;
+FatalFaultHandler::Scope* runningCalls = nullptr;
+
+long long steadyMilliseconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
 
 // A thread that ends while inside a guarded call did not return from it: the plug-in
 // called exit(), which runs the ending thread's thread-local destructors before anything
@@ -319,6 +332,8 @@ void FatalFaultHandler::install()
 {
     std::call_once(installed, [] {
         Platform::Os::SignalStack::installForProcess();
+        // Threads started from now on, a plug-in's own among them, get stacks too.
+        ThreadSignalStacks::enable();
         struct sigaction action { };
         action.sa_sigaction = onFatalSignal;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -345,9 +360,39 @@ FatalFaultHandler::Scope::Scope(const char* label_, const char* place_, const wc
     , outer_(innermost)
 {
     exitWatch.armed = true; // registers the thread's watch before the plug-in runs
+    if (!outer_) {
+        startedMs_ = steadyMilliseconds();
+        const std::lock_guard lock(runningCallsMutex);
+        next_ = runningCalls;
+        if (runningCalls)
+            runningCalls->previous_ = this;
+        runningCalls = this;
+    }
     innermost = this;
 }
 
-FatalFaultHandler::Scope::~Scope() { innermost = outer_; }
+FatalFaultHandler::Scope::~Scope()
+{
+    innermost = outer_;
+    if (!outer_) {
+        const std::lock_guard lock(runningCallsMutex);
+        if (previous_)
+            previous_->next_ = next_;
+        else
+            runningCalls = next_;
+        if (next_)
+            next_->previous_ = previous_;
+    }
+}
+
+long long FatalFaultHandler::oldestCallMilliseconds()
+{
+    const long long now = steadyMilliseconds();
+    long long oldest = 0;
+    const std::lock_guard lock(runningCallsMutex);
+    for (const Scope* call = runningCalls; call; call = call->next_)
+        oldest = std::max(oldest, now - call->startedMs_);
+    return oldest;
+}
 
 } // namespace Plugin

@@ -15,7 +15,8 @@ public:
 
     // Installs the handler for the fatal signals and gives the calling thread (the main
     // thread) an alternate stack for the rest of the process (once per process; later
-    // calls do nothing). Threads the program starts get their own stacks as they start.
+    // calls do nothing). Every thread started afterwards, by the program or by a plug-in,
+    // gets its own stack as it starts (ThreadSignalStacks).
     static void install();
 
     // What runs once in the copy, before the program ends. Null: nothing runs.
@@ -41,10 +42,18 @@ public:
     private:
         friend class FatalFaultHandler;
         Scope* outer_;
+        // Outermost calls only: when it began, and its place in the list of running calls.
+        long long startedMs_ = 0;
+        Scope* previous_ = nullptr;
+        Scope* next_ = nullptr;
     };
 
     // The innermost guarded call of the calling thread, or null.
     static const Scope* currentScope();
+
+    // How long the oldest guarded call still running (on any thread) has been running,
+    // in milliseconds; 0 when none runs. Plug-in code that never returns shows here.
+    static long long oldestCallMilliseconds();
 };
 
 } // namespace Plugin

@@ -64,8 +64,13 @@ InputService::InputService(System::IniFile& store, Hooks hooks, const std::wstri
     registerPlugin([] { return std::make_shared<AviFileReader>(); });
     registerPlugin([] { return std::make_shared<WaveFileReader>(); });
 
-    if (!hooks_.isTrusted)
-        return;
+    if (hooks_.isTrusted)
+        registerPluginFolder(pluginFolder, hooks_.isTrusted);
+}
+
+void InputService::registerPluginFolder(
+    const std::wstring& pluginFolder, const std::function<bool(const std::wstring&)>& isTrusted)
+{
     std::wstring folder = pluginFolder;
     System::FileName::expandVariable(folder);
     for (const auto& found : System::File::findFiles(folder + L"/*.vti2", folder)) {
@@ -73,7 +78,7 @@ InputService::InputService(System::IniFile& store, Hooks hooks, const std::wstri
         const std::wstring name = slash == std::wstring::npos ? found.path : found.path.substr(slash + 1);
         bool trusted = false;
         try {
-            trusted = hooks_.isTrusted(name);
+            trusted = isTrusted(name);
         } catch (const std::exception&) {
             // Logged where it was raised; an unanswered question loads nothing.
         }

@@ -35,9 +35,14 @@ public:
         std::function<void(const std::string& text)> showError;
     };
 
-    // Loads the "Input" section of store, registers the built-in readers and the
-    // trusted "*.vti2" plug-ins of pluginFolder (a path variable is expanded).
+    // Loads the "Input" section of store, registers the built-in readers and, with an
+    // isTrusted hook, the trusted "*.vti2" plug-ins of pluginFolder.
     InputService(System::IniFile& store, Hooks hooks, const std::wstring& pluginFolder = L"%Plugin%");
+    // Registers the "*.vti2" plug-ins of a folder (a path variable is expanded) that
+    // isTrusted lets through. The program calls it once its dialogs exist, so that a new
+    // plug-in can be asked about.
+    void registerPluginFolder(
+        const std::wstring& pluginFolder, const std::function<bool(const std::wstring& fileName)>& isTrusted);
     // Empties the file cache before the readers go: their files must not outlive them.
     ~InputService();
     InputService(const InputService&) = delete;

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <zip.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -15,6 +14,7 @@
 #include "platform/os/FileHandle.h"
 #include "platform/os/FileSystem.h"
 #include "plugin/ModulePackageStaging.h"
+#include "plugin/PackageLeftovers.h"
 
 namespace Plugin {
 namespace {
@@ -148,11 +148,12 @@ ModuleService::Package::Package(const std::wstring& source, const PackageLimits&
                 static_cast<unsigned long long>(limits_.maxTotalSize)));
 
         // A folder only this user can enter, with a name no one can guess beforehand.
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vt2pak_XXXXXX";
+        std::string pattern = PackageLeftovers::temporaryFolder() + "/vt2pak_XXXXXX";
         if (!Platform::Os::createPrivateFolder(pattern))
             throw System::Exception::fromLastError("mkdtemp", packagePlace);
         folder_ = pattern;
+        // Should this run be killed, the next start knows the folder and its copy as ours.
+        PackageLeftovers::mark(folder_);
         copy_ = folder_ + "/package.zip";
         if (!Platform::Os::copyFile(sourcePath, copy_, true))
             throw System::Exception::fromLastError("copyFile", packagePlace);
@@ -201,8 +202,10 @@ ModuleService::Package::~Package()
 {
     if (!copy_.empty())
         Platform::Os::deleteFile(copy_);
-    if (!folder_.empty())
+    if (!folder_.empty()) {
+        Platform::Os::deleteFile(folder_ + "/" + PackageLeftovers::markerName);
         Platform::Os::deleteFolder(folder_);
+    }
 }
 
 void ModuleService::Package::refuse(const System::Exception& error)

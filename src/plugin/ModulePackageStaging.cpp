@@ -9,6 +9,7 @@
 #include "platform/os/DirectoryListing.h"
 #include "platform/os/ErrorText.h"
 #include "platform/os/FileSystem.h"
+#include "plugin/PackageLeftovers.h"
 
 namespace Plugin {
 namespace {
@@ -41,7 +42,7 @@ ModulePackageStaging::~ModulePackageStaging()
             continue;
         }
         // Only our own files are in there: staged entries not moved, the replaced files
-        // of a committed install, and a writer's unfinished temporary file.
+        // of a committed install, a writer's unfinished temporary file and the marker.
         std::vector<Platform::Os::DirectoryEntry> files;
         if (Platform::Os::listDirectory(root.staging, "*", files))
             for (const auto& file : files)
@@ -84,6 +85,8 @@ std::string ModulePackageStaging::add(const std::string& root, const std::string
             errno = code;
             failCall("mkdtemp", root);
         }
+        // Should this run be killed, the next start knows the folder as ours.
+        PackageLeftovers::mark(added.staging);
         roots_.push_back(std::move(added));
     }
     items_.push_back({ index, relative, roots_[index].staging + "/" + std::to_string(items_.size()) });
@@ -158,6 +161,9 @@ void ModulePackageStaging::commit()
             const PathKind kind = Platform::Os::pathKind(move.target);
             if (kind == PathKind::file) {
                 const std::string backup = root.staging + "/old-" + std::to_string(i);
+                // Where it came from: should this run be killed before the move is undone
+                // or done, the next start puts it back.
+                Platform::Os::replaceFile(backup + ".from", move.target.data(), move.target.size());
                 if (!Platform::Os::movePath(move.target, backup))
                     failCall("rename", move.target);
                 move.backup = backup;

@@ -41,8 +41,13 @@ OutputService::OutputService(Shell shell, System::IniFile* store, const std::wst
     registerPlugin(std::make_shared<JpgFileSave>());
     registerPlugin(std::make_shared<SequentialFileSave>());
 
-    if (!shell_.isTrusted || pluginFolder.empty())
-        return;
+    if (shell_.isTrusted && !pluginFolder.empty())
+        registerPluginFolder(pluginFolder, shell_.isTrusted);
+}
+
+void OutputService::registerPluginFolder(
+    const std::wstring& pluginFolder, const std::function<bool(const std::wstring&)>& isTrusted)
+{
     std::wstring folder = pluginFolder;
     System::FileName::expandVariable(folder);
     for (const auto& found : System::File::findFiles(folder + L"/*.vto2", folder)) {
@@ -50,7 +55,7 @@ OutputService::OutputService(Shell shell, System::IniFile* store, const std::wst
         const std::wstring name = slash == std::wstring::npos ? found.path : found.path.substr(slash + 1);
         bool trusted = false;
         try {
-            trusted = shell_.isTrusted(name);
+            trusted = isTrusted(name);
         } catch (const std::exception&) {
             // Logged where it was raised; an unanswered question loads nothing.
         }

@@ -52,6 +52,11 @@ public:
     // (variables allowed). store is the main settings store the writers' settings are
     // loaded from and saved to (may be null).
     OutputService(Shell shell, System::IniFile* store, const std::wstring& pluginFolder = {});
+    // Registers the *.vto2 libraries of a folder (variables allowed) that isTrusted lets
+    // through. The program calls it once its dialogs exist, so that a new plug-in can be
+    // asked about.
+    void registerPluginFolder(
+        const std::wstring& pluginFolder, const std::function<bool(const std::wstring& fileName)>& isTrusted);
     ~OutputService();
     OutputService(const OutputService&) = delete;
     OutputService& operator=(const OutputService&) = delete;

@@ -23,10 +23,13 @@ struct Reg {
 };
 
 constexpr int globalsIndex = -10002;
+// The upvalues of a C closure, from 1.
+constexpr int upvalueIndex(int n) { return globalsIndex - n; }
 constexpr int typeNil = 0;
 constexpr int typeBoolean = 1;
 constexpr int typeNumber = 3;
 constexpr int typeString = 4;
+constexpr int typeFunction = 6;
 constexpr int typeTable = 5;
 constexpr int maskCount = 1 << 3;
 constexpr int multipleResults = -1;

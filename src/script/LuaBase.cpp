@@ -8,6 +8,7 @@
 #include "script/LuaInstance.h"
 #include "script/RunBudget.h"
 #include "script/ScriptFunctions.h"
+#include "script/ScriptSandbox.h"
 #include "script/ScriptService.h"
 
 namespace Plugin {
@@ -52,6 +53,7 @@ lua_State* LuaBase::createLuaState()
     if (!L)
         throw System::Exception(place, "luaL_newstate() failed.");
     luaL_openlibs(L);
+    ScriptSandbox::seal(*this, L, false);
     registerFunctions(L);
     pool_.push_back(L);
     ++depth_;
@@ -81,6 +83,7 @@ lua_State* LuaBase::createLuaStateRestricted()
         lua_pushstring(L, name);
         lua_call(L, 1, 0);
     }
+    ScriptSandbox::seal(*this, L, true);
     registerFunctions(L);
     return L;
 }
@@ -102,7 +105,7 @@ double LuaBase::executeScript(const std::string& chunk)
     std::lock_guard lock(ScriptService::scriptLock());
     lua_State* L = getImmediateLuaState();
     lua_settop(L, 0);
-    if (luaL_loadstring(L, chunk.c_str()) != 0) {
+    if (ScriptSandbox::isBinaryChunk(chunk.data(), chunk.size()) || luaL_loadstring(L, chunk.c_str()) != 0) {
         lua_settop(L, 0);
         throw System::Exception("Plugin::LuaBase::executeScript", "loadstring failed");
     }

@@ -16,6 +16,7 @@
 #include "script/LuaBase.h"
 #include "script/ScriptErrorText.h"
 #include "script/ScriptPrefix.h"
+#include "script/ScriptSandbox.h"
 #include "script/ScriptService.h"
 
 namespace Plugin {
@@ -242,6 +243,10 @@ void LuaInstance::fail(const std::string& chunk, const char* place)
 
 void LuaInstance::call(const std::string& chunk, int results, const char* place)
 {
+    if (ScriptSandbox::isBinaryChunk(chunk.data(), chunk.size())) {
+        engine_.lua_pushstring(L_, ScriptSandbox::refusedText);
+        fail(chunk, place);
+    }
     if (engine_.luaL_loadstring(L_, chunk.c_str()) != 0)
         fail(chunk, place);
     RunBudget::install(engine_, L_);

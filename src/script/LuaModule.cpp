@@ -106,6 +106,8 @@ void LuaModule::bindEntryPoints()
     bind(handle_, luaopen_table, "luaopen_table");
     bind(handle_, lua_pushcclosure, "lua_pushcclosure");
     bind(handle_, lua_call, "lua_call");
+    bind(handle_, lua_pushvalue, "lua_pushvalue");
+    bind(handle_, lua_pushlstring, "lua_pushlstring");
     void* setMode = dlsym(handle_, "luaJIT_setmode");
     std::memcpy(&luaJIT_setmode, &setMode, sizeof setMode);
 }

@@ -67,6 +67,10 @@ public:
     int (*luaopen_table)(lua_State*) = nullptr;
     void (*lua_pushcclosure)(lua_State*, Lua::CFunction, int) = nullptr;
     void (*lua_call)(lua_State*, int, int) = nullptr;
+    // Beyond the entry points the object functions use: the sandbox hands a script's
+    // own arguments on to the engine's loaders (ScriptSandbox).
+    void (*lua_pushvalue)(lua_State*, int) = nullptr;
+    void (*lua_pushlstring)(lua_State*, const char*, size_t) = nullptr;
     // Only the JIT engine has it (null otherwise): compiled traces never call the count
     // hook that interrupts endless scripts, so the engine runs interpreted.
     int (*luaJIT_setmode)(lua_State*, int, int) = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -35,6 +36,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Surface.h"
 #include "plugin/OutputService.h"
+#include "render/CacheService.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
 #include "ui/timeline/EditComponent.h"
@@ -42,6 +44,12 @@
 #include "ui/timeline/TimelineView.h"
 #include "window/ToolTips.h"
 #include "window/WindowService.h"
+
+// After the program's headers: Qt's keyword macros (emit) would clash with their names.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -74,6 +82,8 @@ protected:
             if (name == failAt)
                 throw std::runtime_error("injected failure at " + name);
             started.push_back(name);
+            if (onStep)
+                onStep(name);
         };
         options.releaseWatch = [&](const std::string& name) { released.push_back(name); };
         int argc = 1;
@@ -86,6 +96,8 @@ protected:
     std::vector<std::string> started;
     std::vector<std::string> released;
     std::vector<std::string> boxes;
+    // Runs as each start-up step begins.
+    std::function<void(const std::string&)> onStep;
 };
 
 App::Program::Options withoutLoop()
@@ -365,4 +377,41 @@ TEST_F(ProgramStartup, ClosingDuringAnExportAsksToAbortItAndTheEndWaitsForTheExp
     ASSERT_GE(avi.size(), 12u);
     EXPECT_EQ(avi.substr(0, 4), "RIFF");
     EXPECT_EQ(avi.substr(8, 4), "AVI ");
+}
+
+TEST_F(ProgramStartup, ANewInputPluginIsAskedAboutOnceTheDialogsExistAndThenUsed)
+{
+    std::wstring pluginFolder = L"%Plugin%";
+    System::FileName::expandVariable(pluginFolder);
+    std::filesystem::create_directories(System::toNarrow(pluginFolder));
+    std::filesystem::copy_file(VETREL2_TEST_INPUT_PLUGIN, System::toNarrow(pluginFolder) + "/test_input_ok.vti2");
+    const std::string movie = home.file("clip.vtt");
+    std::ofstream(movie) << "frames";
+    // The trust question is answered "use" as soon as it shows.
+    std::vector<std::string> asked;
+    onStep = [&](const std::string&) {
+        if (!QCoreApplication::instance() || !asked.empty())
+            return;
+        QTimer::singleShot(0, [&asked] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !asked.empty())
+                return;
+            asked.push_back(modal->windowTitle().toStdString());
+            for (auto* button : modal->findChildren<QPushButton*>())
+                if (button->text() == QString::fromStdWString(L"このプラグイン・スクリプトを信頼して使用する"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+    };
+    bool opened = false;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        opened = System::Singleton<Cache::CacheService>::getInstance().sources.getInputFile(System::toWide(movie), 1)
+            != nullptr;
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_EQ(asked, std::vector<std::string> { "スクリプト・プラグインの追加" });
+    EXPECT_TRUE(opened) << "the trusted plug-in reads its files";
+    EXPECT_NE(
+        readText(home.file("config/vetrel2/module.ini")).find("[test_input_ok.vti2]\r\ntrust=1"), std::string::npos);
 }

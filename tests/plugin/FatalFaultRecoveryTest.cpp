@@ -157,6 +157,26 @@ TEST_F(FatalFaultRecoveryTest, EveryFaultOnEveryThreadSavesTheWorkAndTheNextStar
     }
 }
 
+// A thread the plug-in starts itself gets an alternate stack too, so its stack overflow
+// still reaches the handler and the work is saved (it ran outside any plug-in call).
+TEST_F(FatalFaultRecoveryTest, AStackOverflowOnAPluginsOwnThreadSavesTheWork)
+{
+    const auto status = runHost("ownthread", "main");
+    ASSERT_TRUE(status) << "the program did not end in time";
+    const std::string text = TestSupport::readFile(errors);
+    EXPECT_TRUE(WIFSIGNALED(*status)) << text;
+    const auto first = text.find("fatal fault: SIGSEGV at 0x");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.substr(first, text.find('\n', first) - first).find(" in test_input_crash.vti2"), std::string::npos)
+        << text;
+    const auto backups = exceptionBackups();
+    ASSERT_EQ(backups.size(), 1u) << text;
+    EXPECT_EQ(TestSupport::readFile(appData + "/recover.vtp2"), TestSupport::readFile(backups[0]));
+    AcceptingUi ui;
+    EXPECT_EQ(layerAfterTheNextStart(ui), 3) << "the recover file holds the object";
+    EXPECT_EQ(ui.questions, std::vector<std::wstring> { recoveryQuestion });
+}
+
 TEST_F(FatalFaultRecoveryTest, RecoveryThatHangsIsEndedAfterTheLimitAndLeavesTheDiskAsItWas)
 {
     const std::string resume = folder.write("appdata/resume.vtp2", "the last good state");

@@ -3,7 +3,9 @@
 // their folders.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -18,7 +20,9 @@
 #include "foundation/FileName.h"
 #include "foundation/StringHelper.h"
 #include "plugin/ModulePackage.h"
+#include "plugin/ModulePackageStaging.h"
 #include "plugin/ModuleService.h"
+#include "plugin/PackageLeftovers.h"
 #include "support/TempFolder.h"
 
 using Plugin::ModuleService;
@@ -490,4 +494,61 @@ TEST(ModulePackage, EntryPathRules)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ModuleService::Package::isValidEntryPath(c.path), c.valid) << System::toNarrow(c.path);
+}
+
+// An installation killed half-way leaves its private copy of the package and its staging
+// folders; the next start's clean-up removes those and only those, and puts back a file
+// the installation had moved aside.
+TEST_F(ModuleServiceTest, WhatAKilledInstallationLeftIsRemovedAtTheNextStart)
+{
+    const std::string pluginDir = expanded(L"%Plugin%");
+    const std::string scriptDir = expanded(L"%Script%");
+    fs::create_directories(pluginDir);
+    fs::create_directories(scriptDir);
+    std::ofstream(pluginDir + "/reader.vti2") << "old";
+    std::ofstream(scriptDir + "/kept.anm2") << "kept";
+    const std::string package = drop.file("big.vt2pak");
+    writeZip(package, { { "Plugin/reader.vti2", "new" }, { "Script/fx.anm2", "script" } });
+    // Killed while it installs: the copy made, the entries staged, and the first file it
+    // replaces moved aside, as the move into place does.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ModuleService::Package opened(System::toWide(package));
+        Plugin::ModulePackageStaging staging("killed");
+        const std::string staged = staging.add(pluginDir, "reader.vti2");
+        std::ofstream(staged) << "new";
+        std::ofstream(staging.add(scriptDir, "fx.anm2")) << "script";
+        const std::string aside = fs::path(staged).parent_path().string() + "/old-0";
+        std::ofstream(aside + ".from") << pluginDir + "/reader.vti2";
+        fs::rename(pluginDir + "/reader.vti2", aside);
+        ::kill(::getpid(), SIGKILL);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(fs::exists(pluginDir + "/reader.vti2"));
+    ASSERT_EQ(filesBelow(temp.path()).size(), 2u) << "the copy and its marker";
+
+    // Look-alikes that this program did not make, or that a running one still uses.
+    const std::string userTemp = temp.file("vt2pak_notes");
+    fs::create_directories(userTemp);
+    std::ofstream(userTemp + "/package.zip") << "the user's";
+    const std::string userHidden = pluginDir + "/.vt2pak-mine01";
+    fs::create_directories(userHidden);
+    std::ofstream(userHidden + "/0") << "the user's";
+    const std::string running = scriptDir + "/.vt2pak-live01";
+    fs::create_directories(running);
+    std::ofstream(running + "/0") << "being installed";
+    ASSERT_TRUE(Plugin::PackageLeftovers::mark(running));
+
+    EXPECT_EQ(Plugin::PackageLeftovers::removeStale(temp.path(), { pluginDir, scriptDir }), 3);
+    EXPECT_EQ(filesBelow(temp.path()), std::vector<std::string> { "vt2pak_notes/package.zip" });
+    EXPECT_EQ(filesBelow(pluginDir), (std::vector<std::string> { ".vt2pak-mine01/0", "reader.vti2" }));
+    EXPECT_EQ(TestSupport::readFile(pluginDir + "/reader.vti2"), "old") << "the moved file is back";
+    EXPECT_EQ(filesBelow(scriptDir),
+        (std::vector<std::string> { std::string(".vt2pak-live01/0"),
+            std::string(".vt2pak-live01/") + Plugin::PackageLeftovers::markerName, "kept.anm2" }));
+    // Nothing more the next time.
+    EXPECT_EQ(Plugin::PackageLeftovers::removeStale(temp.path(), { pluginDir, scriptDir }), 0);
 }

@@ -1,12 +1,14 @@
 /* An input plug-in for the tests, built in variants:
  *   TEST_INPUT_OK        logger, initialisation, video and audio of any existing *.vtt file
  *   TEST_INPUT_CRASH     only the table, for *.vtc files; reading a frame faults as the file's
- *                        name says: overflow (of the stack), heap (corruption), abort, exit;
+ *                        name says: overflow (of the stack), ownthread (overflow of a thread
+ *                        the plug-in starts), heap (corruption), abort, exit;
  *                        any other name writes through a null pointer
  *   TEST_INPUT_REFUSE    InitializePlugin returns false
  *   TEST_INPUT_NO_TABLE  GetInputPluginTable is missing
  * Frames are 5 x 3, 24-bit, bottom-up: pixel (x, y) from the top is (B frame, G x, R y).
  * Audio is 16-bit stereo at 8000 Hz; each sample holds its own index (low 16 bits). */
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -88,11 +90,22 @@ static void corrupt_heap(void)
     free(second);
 }
 
+static void* overflow_own_thread(void* frame)
+{
+    overflow_stack((int)(intptr_t)frame);
+    return NULL;
+}
+
 static void fault_as_named(const char* fault, int32_t frame)
 {
     if (strcmp(fault, "overflow") == 0)
         overflow_stack(frame);
-    else if (strcmp(fault, "heap") == 0)
+    else if (strcmp(fault, "ownthread") == 0) {
+        /* A thread the plug-in starts itself, outside any call of the host. */
+        pthread_t thread;
+        if (pthread_create(&thread, NULL, overflow_own_thread, (void*)(intptr_t)frame) == 0)
+            pthread_join(thread, NULL);
+    } else if (strcmp(fault, "heap") == 0)
         corrupt_heap();
     else if (strcmp(fault, "abort") == 0)
         abort();

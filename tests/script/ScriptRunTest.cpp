@@ -2,6 +2,7 @@
 // errors reported with their source lines, endless scripts interrupted, nesting limited.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -230,6 +231,69 @@ TEST_P(ScriptRun, RestrictedRunsHaveNoPackageIoOrOs)
     EXPECT_EQ(frame.context.drawRecord.x, 1);
     runEffect(inlineScript("obj.ox = (io ~= nil and os ~= nil) and 1 or 0"));
     EXPECT_EQ(frame.context.drawRecord.x, 1);
+}
+
+// Text from a project file must not reach files or precompiled bytecode: the engines run
+// bytecode unchecked, so a crafted chunk reads and writes the program's memory.
+TEST_P(ScriptRun, NoStateLoadsBytecodeAndTheRestrictedOneNoFiles)
+{
+    const std::string dumped = testing::TempDir() + "vetrel2-dumped-" + GetParam() + ".lua";
+    std::remove(dumped.c_str());
+    const std::string text = testing::TempDir() + "vetrel2-text-" + GetParam() + ".lua";
+    std::ofstream(text) << "#!/shebang line\nreturn 7\n";
+    const std::string bytecodeFile
+        = "local f = io.open('" + dumped + "', 'wb') f:write(string.dump(function() return 1 end)) f:close() ";
+    const std::string withShebang = "local g = io.open('" + dumped
+        + "', 'wb') g:write('#!x\\n' .. string.dump(function() return 1 end)) g:close() ";
+    // Each check sets ok when the state refuses what it must and keeps what it may.
+    const std::string cases[][2] = {
+        { "ok = dofile == nil and loadfile == nil", "restricted" },
+        { "local f, e = loadstring(string.dump(function() return 1 end)) ok = f == nil and e == 'binary chunks are "
+          "refused'",
+            "restricted" },
+        { "local d, n = string.dump(function() return 1 end), 0 "
+          "local f, e = load(function() n = n + 1 return n == 1 and d:sub(1, 3) or n == 2 and d:sub(4) or nil end) "
+          "ok = f == nil and e == 'binary chunks are refused'",
+            "restricted" },
+        { "ok = loadstring('return 2')() == 2 and select(2, loadstring('return +')) ~= nil", "restricted" },
+        { "local parts = { 'return ', '3' } local i = 0 "
+          "ok = load(function() i = i + 1 return parts[i] end)() == 3 and select(2, load(function() error('no') end)) "
+          "~= nil",
+            "restricted" },
+        { "ok = loadstring(string.dump(function() return 1 end)) == nil", "" },
+        { bytecodeFile + "ok = loadfile('" + dumped + "') == nil and not pcall(dofile, '" + dumped + "')", "" },
+        { withShebang + "ok = loadfile('" + dumped + "') == nil", "" },
+        { "ok = loadfile('" + text + "')() == 7 and dofile('" + text + "') == 7", "" },
+        { "ok = debug.sethook == nil and debug.getupvalue == nil and debug.getregistry == nil "
+          "and debug.setmetatable == nil and type(debug.traceback) == 'function' and require('debug') == debug",
+            "" },
+    };
+    for (const auto& [check, restricted] : cases) {
+        auto script = inlineScript(check + " obj.ox = ok and 1 or 0");
+        frame.context.drawRecord.x = -1;
+        effectRun(script, !restricted.empty())->executeEffect(script->text);
+        EXPECT_EQ(frame.context.drawRecord.x, 1) << check;
+    }
+    // A precompiled chunk handed over as the script text itself.
+    auto script = inlineScript("\x1bLua\x51 obj.ox = 5");
+    EXPECT_THROW(effectRun(script, true)->executeEffect(script->text), System::Exception);
+    EXPECT_THROW(runMovement(script), System::Exception);
+    std::remove(dumped.c_str());
+    std::remove(text.c_str());
+}
+
+// The run budget's hook stays in place whatever a script does.
+TEST_P(ScriptRun, ScriptsCannotRemoveTheRunBudget)
+{
+    Plugin::RunBudget::setLimit(std::chrono::milliseconds(200));
+    EXPECT_THROW(
+        runMovement(inlineScript("pcall(function() debug.sethook() end) while true do end")), System::Exception);
+    EXPECT_THROW(runMovement(inlineScript("local co = coroutine.wrap(function() while true do end end) co()")),
+        System::Exception);
+    // Compiled loops would never reach the hook.
+    EXPECT_THROW(runMovement(inlineScript("pcall(function() jit.on() end) local i = 0 while true do i = i + 1 end")),
+        System::Exception);
+    Plugin::RunBudget::setLimit(std::chrono::milliseconds(5000));
 }
 
 TEST_P(ScriptRun, ProgramErrorsInFunctionsBecomeScriptErrors)

@@ -805,7 +805,14 @@ void Surface::measureText(const std::wstring& text, const std::wstring& family, 
 void Surface::setMenuBar(MenuNode& bar, std::function<void()> aboutToShow, std::function<void(int id)> triggered)
 {
     SurfaceWidget& widget = *impl_->widget;
-    delete widget.menuBar;
+    if (widget.menuBar) {
+        // The bar is built anew from one of its own items (the language dialog applies a
+        // language): that item's menu is still on the stack and writes to itself once the
+        // command returns, so the old bar goes only when control is back in the loop.
+        widget.menuBar->hide();
+        widget.menuBar->setParent(nullptr);
+        widget.menuBar->deleteLater();
+    }
     widget.menuBar = new QMenuBar(&widget);
     for (MenuItem& top : bar.items) {
         if (!top.subMenu)

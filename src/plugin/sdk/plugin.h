@@ -42,4 +42,12 @@ typedef void* PLUGIN_MODULE;
 typedef bool (*PLUGIN_INITIALIZE_FUNC)(uint32_t version);
 typedef void (*PLUGIN_UNINITIALIZE_FUNC)(void);
 
+/* Threads a plug-in starts itself must not overflow their stacks. The host catches a
+ * fault inside its calls into the plug-in, saves the user's work and ends; a thread of
+ * the plug-in's own runs outside those calls. Threads started with pthread_create get an
+ * alternate signal stack from the host, so that an overflow there still lets the work be
+ * saved before the program ends; a thread made any other way (clone, a stack switch of
+ * its own) does not, and its overflow ends the program at once, with nothing saved since
+ * the last automatic backup. */
+
 #endif

@@ -1,20 +1,30 @@
 // The language dialog on the real translation service and a language file in the
 // language folder: the current choice shown, "Default" storing an empty language and
-// the texts rebuilt at once, Cancel changing nothing.
+// the texts rebuilt at once, Cancel changing nothing; and the dialog run again and again
+// from the menu bar that applying a language builds anew.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
 #include "foundation/FileName.h"
+#include "foundation/IniFile.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TempDataFolders.h"
 #include "foundation/TranslateService.h"
+#include "platform/gui/Surface.h"
 #include "support/DialogRunner.h"
 #include "ui/dialogs/LanguageDialog.h"
+#include "window/ShortcutTable.h"
+#include "window/WindowService.h"
 
 namespace {
 
@@ -75,6 +85,73 @@ TEST_F(LanguageDialogTest, DefaultStoresAnEmptyLanguageAndRebuildsTheTexts)
     ASSERT_TRUE(dialog.build());
     EXPECT_EQ(translate->language(), L"English");
     EXPECT_TRUE(Translate::TranslateService::isActive());
+}
+
+// As the program wires it: the item of the settings menu runs the dialog, and applying
+// the language rebuilds the menus and the bar while that item's menu is still on the
+// stack. Each round opens the drop-down and confirms; a language file added between
+// rounds shows up in the next one.
+TEST_F(LanguageDialogTest, RunsAgainAndAgainFromTheMenuBarItRebuilds)
+{
+    System::Singleton<Translate::TranslateService>::Hold translate;
+    System::IniFile windowStore;
+    System::IniFile style;
+    System::IniFile keyCodes;
+    style.loadFile(System::toWide(VETREL2_DATA "/style.conf"));
+    Window::WindowService windows(windowStore, style);
+    Window::ShortcutTable shortcuts(
+        System::toWide(folders.root().file("keyboard.ini")), keyCodes.getSection("KeyCode"));
+    translate->setReloadHandler([&] { windows.changeLanguage(shortcuts); });
+    int runs = 0;
+    windows.menus().addBuilder([&] {
+        windows.menus().insertItem(Window::WindowMenuManager::settings, L"言語の設定", [&] {
+            ++runs;
+            Dialog::DialogHost host;
+            host.service = &windows;
+            Dialog::LanguageDialog(L"言語の設定", *translate).build(host);
+        });
+    });
+    windows.changeLanguage(shortcuts); // builds the menus and shows the bar
+    auto& window = *static_cast<QWidget*>(windows.mainWindow().nativeHandle());
+
+    std::wstring languages = L"%Language%";
+    System::FileName::expandVariable(languages);
+    QStringList shown;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 2)
+            std::filesystem::copy_file(
+                std::string(VETREL2_FIXTURES) + "/language/English.vtl2", System::toNarrow(languages) + "/Added.vtl2");
+        // Back in the loop, where the replaced bar goes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* bar = window.findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QMenu* menu = bar->actions()[Window::WindowMenuManager::settings]->menu();
+        menu->popup(QPoint(0, 0));
+        ASSERT_FALSE(menu->actions().isEmpty());
+        QAction* item = menu->actions().front();
+        const int chosen = round % 2 == 0 ? 0 : 1;
+        whenOpen([&](QWidget& open) {
+            auto* combo = open.findChild<QComboBox*>();
+            combo->showPopup();
+            shown.clear();
+            for (int i = 0; i < combo->count(); ++i)
+                shown << combo->itemText(i);
+            choose(combo, chosen == 0 ? 0 : combo->findText(QStringLiteral("English")));
+            combo->hidePopup();
+            pressOk(open);
+        });
+        const QPointer<QMenuBar> ranFrom(bar);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        // Qt goes on using the bar and its menu after the command returns: the bar the
+        // command replaced may go only once control is back in the loop.
+        EXPECT_FALSE(ranFrom.isNull()) << "the menu bar was deleted under its own item";
+        EXPECT_NE(window.findChild<QMenuBar*>(), bar) << "a new bar took its place";
+        EXPECT_EQ(runs, round + 1);
+        EXPECT_EQ(translate->language(), chosen == 0 ? L"" : L"English");
+        EXPECT_EQ(shown.size(), round < 2 ? 2 : 3);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

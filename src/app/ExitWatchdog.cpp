@@ -1,0 +1,48 @@
+// The watch over the program's end.
+#include "app/ExitWatchdog.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "foundation/Log.h"
+#include "plugin/FatalFaultHandler.h"
+
+namespace App {
+
+ExitWatchdog::ExitWatchdog(std::chrono::milliseconds limit, std::function<void()> lastWords)
+    : limit_(limit)
+    , lastWords_(std::move(lastWords))
+    , thread_([this] { watch(); })
+{
+}
+
+ExitWatchdog::~ExitWatchdog()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void ExitWatchdog::watch()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; }))
+            return;
+        const long long running = Plugin::FatalFaultHandler::oldestCallMilliseconds();
+        if (running < limit_.count())
+            continue;
+        System::Log::error("App::ExitWatchdog::watch",
+            "a plug-in call has not returned for %lld ms: the program ends without waiting for it", running);
+        std::fprintf(stderr, "vetrel2 stopped without waiting for a plug-in call (%lld ms)\n", running);
+        if (lastWords_)
+            lastWords_();
+        ::_exit(0);
+    }
+}
+
+} // namespace App

@@ -1,0 +1,39 @@
+// App::ExitWatchdog: the end of the program must not wait for ever on a thread stuck in a
+// plug-in's code. A plug-in that never returns keeps its render worker from stopping, and
+// the join of that worker would never end: the window is gone, the process stays. From
+// the end of the main loop (after the user's save) until the release is done, the watch
+// looks at the guarded calls into plug-ins; when one has run longer than the limit, the
+// last words run (they may take no lock another thread holds) and the process ends at
+// once.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace App {
+
+class ExitWatchdog {
+public:
+    static constexpr std::chrono::milliseconds defaultLimit { 10000 };
+
+    ExitWatchdog(std::chrono::milliseconds limit, std::function<void()> lastWords);
+    // The release ended: the watch stops.
+    ~ExitWatchdog();
+    ExitWatchdog(const ExitWatchdog&) = delete;
+    ExitWatchdog& operator=(const ExitWatchdog&) = delete;
+
+private:
+    void watch();
+
+    std::chrono::milliseconds limit_;
+    std::function<void()> lastWords_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+} // namespace App

@@ -1,0 +1,65 @@
+// The program's end with a worker stuck in a plug-in call that never returns: the join
+// of that worker would wait for ever, so the watch ends the process once the call has
+// run past the limit, after its last words. A call that returns in time ends nothing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/ExitWatchdog.h"
+#include "plugin/CallPlugin.h"
+#include "plugin/FatalFaultHandler.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A worker inside a guarded plug-in call for the given time (or for ever).
+std::thread pluginWorker(std::atomic<bool>& inside, std::chrono::milliseconds length, bool forever)
+{
+    return std::thread([&inside, length, forever] {
+        Plugin::callPlugin<void>(
+            [&] {
+                inside = true;
+                const auto end = std::chrono::steady_clock::now() + length;
+                while (forever || std::chrono::steady_clock::now() < end)
+                    std::this_thread::sleep_for(5ms);
+            },
+            "table.func_read_video", "Plugin::ExternalInputPlugin::ExternalInputFile::readVideo", L"endless");
+    });
+}
+
+TEST(ExitWatchdogDeathTest, AWorkerStuckInAPluginCallDoesNotKeepTheProcessAlive)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> inside { false };
+            std::thread worker = pluginWorker(inside, 0ms, true);
+            while (!inside)
+                std::this_thread::sleep_for(1ms);
+            const App::ExitWatchdog watchdog(300ms, [] { std::fprintf(stderr, "last words\n"); });
+            worker.join(); // as the shut-down joins its workers
+        },
+        testing::ExitedWithCode(0), "last words");
+}
+
+TEST(ExitWatchdog, CallsThatReturnInTimeEndNothing)
+{
+    std::atomic<bool> inside { false };
+    std::thread worker = pluginWorker(inside, 100ms, false);
+    while (!inside)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_GT(Plugin::FatalFaultHandler::oldestCallMilliseconds(), 0);
+    bool spoke = false;
+    {
+        const App::ExitWatchdog watchdog(2000ms, [&spoke] { spoke = true; });
+        worker.join();
+    }
+    EXPECT_FALSE(spoke);
+    EXPECT_EQ(Plugin::FatalFaultHandler::oldestCallMilliseconds(), 0) << "the finished call is off the list";
+}
+
+} // namespace
