@@ -15,6 +15,7 @@
 #include "render/RenderSection.h"
 #include "script/LuaBase.h"
 #include "script/ScriptErrorText.h"
+#include "script/ScriptNumberLocale.h"
 #include "script/ScriptPrefix.h"
 #include "script/ScriptService.h"
 
@@ -253,6 +254,7 @@ void LuaInstance::call(const std::string& chunk, int results, const char* place)
 
 void LuaInstance::executeEffect(const std::string& text)
 {
+    const ScriptNumberLocale numbers;
     engine_.lua_settop(L_, 0);
     setPackagePaths();
     const std::string prefix = setScriptVariables();
@@ -266,6 +268,7 @@ void LuaInstance::executeEffect(const std::string& text)
 
 double LuaInstance::executeMovement(const std::string& text)
 {
+    const ScriptNumberLocale numbers;
     engine_.lua_settop(L_, 0);
     setPackagePaths();
     call(text, 1, "Plugin::LuaInstance::executeMovement");
