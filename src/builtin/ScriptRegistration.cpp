@@ -44,13 +44,11 @@ std::shared_ptr<ScriptEffect> registerOfKind(
     return service.registerEffect<ScriptInput>(name);
 }
 
-// The label a new define takes from its folder, unless the user's settings have one.
-void setFolderLabel(
-    Menu::MenuDefineBase& define, const ScriptRegistration::Options& options, const std::wstring& folder)
+// Whether registration may set a new define's label: not once the user's settings hold
+// its section, since the label there is the user's (or one an earlier run saved).
+bool mayLabel(const Menu::MenuDefineBase& define, const ScriptRegistration::Options& options)
 {
-    if (folder.empty() || (options.hasSavedSection && options.hasSavedSection(define.sectionName)))
-        return;
-    define.label = folder;
+    return !options.hasSavedSection || !options.hasSavedSection(define.sectionName);
 }
 
 } // namespace
@@ -110,10 +108,13 @@ void ScriptRegistration::registerScriptEffect(EffectService& service, const Opti
         EffectDefine* define = service.findEffect(name);
         if (!define)
             throw System::Exception("Effect::EffectService::registerScriptEffect", "not found script effect.");
-        setFolderLabel(*define, options, folder);
+        const bool labelled = mayLabel(*define, options);
+        if (labelled && !folder.empty())
+            define->label = folder;
         std::wstring label = define->label.get();
-        prototype->mergeDefine(std::move(block), directoryOf(path), &label, engineKey, options.effectEngines);
-        if (label != define->label.get())
+        prototype->mergeDefine(
+            std::move(block), directoryOf(path), labelled ? &label : nullptr, engineKey, options.effectEngines);
+        if (labelled && label != define->label.get())
             define->label = label;
     }
 }
@@ -140,7 +141,10 @@ void ScriptRegistration::registerScriptMovement(EffectService& service, const Op
         if (!service.addMovement(movement))
             continue;
         MovementDefine* define = service.findMovement(movement->scriptName());
-        setFolderLabel(*define, options, folder);
+        if (!mayLabel(*define, options))
+            continue;
+        if (!folder.empty())
+            define->label = folder;
         if (!label.empty())
             define->label = label;
     }

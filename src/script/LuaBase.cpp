@@ -8,6 +8,7 @@
 #include "script/LuaInstance.h"
 #include "script/RunBudget.h"
 #include "script/ScriptFunctions.h"
+#include "script/ScriptNumberLocale.h"
 #include "script/ScriptSandbox.h"
 #include "script/ScriptService.h"
 
@@ -103,6 +104,7 @@ lua_State* LuaBase::getImmediateLuaState()
 double LuaBase::executeScript(const std::string& chunk)
 {
     std::lock_guard lock(ScriptService::scriptLock());
+    const ScriptNumberLocale numbers;
     lua_State* L = getImmediateLuaState();
     lua_settop(L, 0);
     if (ScriptSandbox::isBinaryChunk(chunk.data(), chunk.size()) || luaL_loadstring(L, chunk.c_str()) != 0) {

@@ -15,6 +15,7 @@
 #include "render/RenderSection.h"
 #include "script/LuaBase.h"
 #include "script/ScriptErrorText.h"
+#include "script/ScriptNumberLocale.h"
 #include "script/ScriptPrefix.h"
 #include "script/ScriptSandbox.h"
 #include "script/ScriptService.h"
@@ -258,6 +259,7 @@ void LuaInstance::call(const std::string& chunk, int results, const char* place)
 
 void LuaInstance::executeEffect(const std::string& text)
 {
+    const ScriptNumberLocale numbers;
     engine_.lua_settop(L_, 0);
     setPackagePaths();
     const std::string prefix = setScriptVariables();
@@ -271,6 +273,7 @@ void LuaInstance::executeEffect(const std::string& text)
 
 double LuaInstance::executeMovement(const std::string& text)
 {
+    const ScriptNumberLocale numbers;
     engine_.lua_settop(L_, 0);
     setPackagePaths();
     call(text, 1, "Plugin::LuaInstance::executeMovement");

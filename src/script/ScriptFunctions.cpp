@@ -375,7 +375,9 @@ std::pair<int32_t, int32_t> randomKey(LuaModule& lua, lua_State* L, int first)
     if (run.effectItem())
         base ^= Effect::RandomMove::itemHash(*run.effectItem());
     const int32_t seed = ScriptRandom::seed(static_cast<int32_t>(base), hasSeed, seedArgument);
-    return { seed, hasFrame ? frameArgument : context.frame };
+    // A part drawn late (one character of a text shown one by one) draws the numbers of its
+    // own time, as obj.frame shows it.
+    return { seed, hasFrame ? frameArgument : context.frame - context.frameOffset };
 }
 
 int rand(LuaModule& lua, lua_State* L)

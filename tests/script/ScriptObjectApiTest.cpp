@@ -125,6 +125,16 @@ TEST_P(ScriptPointTime, APartsDelayComesOffItsTime)
     auto run = service.findScriptPlugin(GetParam())->createEffectInstance(nullptr, context, inlineScript(text), false);
     run->executeEffect(text);
     EXPECT_EQ(run->message, L"9 0.3 55");
+
+    // Its random numbers are those of its own frame too.
+    const std::string random = "mes(tostring(obj.rand(0, 1000000) == obj.rand(0, 1000000, 0, 9)) .. ' '"
+                               " .. tostring(obj.rand1() == obj.rand1(0, 9)) .. ' '"
+                               " .. tostring(obj.rand1() == obj.rand1(0, 15)))";
+    run.reset();
+    auto randomRun
+        = service.findScriptPlugin(GetParam())->createEffectInstance(nullptr, context, inlineScript(random), false);
+    randomRun->executeEffect(random);
+    EXPECT_EQ(randomRun->message, L"true true false");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScriptPointTime, testing::Values("lua", "luaJIT"));

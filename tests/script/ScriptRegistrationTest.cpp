@@ -96,6 +96,27 @@ TEST_F(ScriptRegistrationTest, RegistersTrustedScriptsOfTheFolderAndOneBelow)
     EXPECT_TRUE(errors.empty());
 }
 
+// A label the user saved for a script is theirs: neither its folder nor its "--label"
+// line replaces it, while a script without a saved section still takes both.
+TEST_F(ScriptRegistrationTest, ASavedLabelStaysTheUsers)
+{
+    scripts.write("Tools/Swing.tra2", "--label:Moves\nreturn 0\n");
+    scripts.write("Tools/Sway.tra2", "--label:Moves\nreturn 0\n");
+    scripts.write("Tools/Fresh.obj2", "obj.ox = 5\n");
+    Setting::SettingService::getMainStore().loadMemory(
+        "[Effect.Nested]\nlabel=Own\n[Effect.Fresh]\nlabel=Kept\n[Movement.Swing]\nlabel=Mine too\n");
+    options.hasSavedSection = [](const std::string& section) {
+        return Setting::SettingService::getMainStore().sections().count(section) != 0;
+    };
+    Effect::EffectService service;
+    Effect::ScriptRegistration::registerScripts(service, options);
+    EXPECT_EQ(service.findEffect(L"Nested")->label.get(), L"Own");
+    EXPECT_EQ(service.findEffect(L"Fresh")->label.get(), L"Kept");
+    EXPECT_EQ(service.findMovement(L"Swing")->label.get(), L"Mine too");
+    EXPECT_EQ(service.findMovement(L"Sway")->label.get(), L"Moves");
+    EXPECT_EQ(service.findEffect(L"Plain")->label.get(), L"カスタムオブジェクト");
+}
+
 TEST_F(ScriptRegistrationTest, ClockCountsFromTheSettingsService)
 {
     Effect::VideoContext context;

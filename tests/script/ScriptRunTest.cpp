@@ -2,6 +2,7 @@
 // errors reported with their source lines, endless scripts interrupted, nesting limited.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -363,6 +364,35 @@ TEST_P(ScriptRun, ArithmeticFunctions)
     };
     for (const Case& c : cases)
         EXPECT_NEAR(runMovement(inlineScript(std::string("return ") + c.expression)), c.value, 1e-5) << c.expression;
+}
+
+// A user locale with a decimal comma changes nothing a script writes or reads.
+TEST_P(ScriptRun, NumbersIgnoreTheProcessLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    auto script = inlineScript("mes(tostring(1.5) .. ' ' .. string.format('%.2f', obj.track0) .. ' ' .. "
+                               "tonumber('2.75') .. ' ' .. 0.5 .. ' ' .. tostring(tonumber('0,5')))");
+    std::wstring message;
+    double value = 0;
+    try {
+        auto run = effectRun(script);
+        run->setScriptParameters({ { "track0", Kind::number, 12.5, false, "" } });
+        run->executeEffect(script->text);
+        message = run->message;
+        value = engine->executeScript("return '1.25' + 0.5");
+    } catch (...) {
+        std::setlocale(LC_ALL, previous.c_str());
+        throw;
+    }
+    char after[16];
+    std::snprintf(after, sizeof after, "%.1f", 1.5);
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(message, L"1.5 12.50 2.75 0.5 nil");
+    EXPECT_EQ(value, 1.75);
+    // The run leaves the thread's locale as it found it.
+    EXPECT_STREQ(after, "1,5");
 }
 
 TEST_P(ScriptRun, RandomNumbersDependOnLayerAndSeed)

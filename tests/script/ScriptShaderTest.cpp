@@ -26,13 +26,34 @@ TEST(ScriptShaderBlocks, NamesAndSources)
         = Effect::ScriptShaderBlocks::parse("--[[pixelshader@ glow :float4 glow()]]\n"
                                             "x --[[pixelshader@ignored: not at a line start]]\n"
                                             "--[[computeshader@run:\n[numthreads(1,1,1)]void run(){}\n]]\n"
-                                            "--[[pixelshader@empty:]]\n--[[pixelshader:a]]");
+                                            "--[[pixelshader:a]]");
     ASSERT_EQ(blocks.size(), 3u);
     EXPECT_EQ(blocks[0].name, "glow");
     EXPECT_EQ(blocks[0].source, "float4 glow()");
     EXPECT_TRUE(blocks[1].compute);
     EXPECT_EQ(blocks[1].name, "run");
     EXPECT_EQ(blocks[2].name, "pixelshader");
+}
+
+// An empty block or one never closed ends the scan: no block after it is compiled, and
+// the text after an unclosed one is never taken for shader source.
+TEST(ScriptShaderBlocks, EmptyOrUnclosedBlockEndsTheScan)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        { "--[[pixelshader@a:x]]\n--[[pixelshader@empty:]]\n--[[pixelshader@b:y]]", { "a" } },
+        { "--[[computeshader:]]\n--[[pixelshader@b:y]]", {} },
+        { "--[[pixelshader@a:x]]\n--[[computeshader@open:\nvoid open(){}\nobj.draw()\n", { "a" } },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        for (const auto& block : Effect::ScriptShaderBlocks::parse(c.text))
+            names.push_back(block.name);
+        EXPECT_EQ(names, c.names) << c.text;
+    }
 }
 
 class ScriptShaderRun : public MediaTest::MediaGpuFixture, public testing::WithParamInterface<const char*> {

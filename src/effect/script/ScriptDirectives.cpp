@@ -6,6 +6,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "effect/item/EffectItemData.h"
 #include "foundation/StringHelper.h"
 
 namespace Effect {
@@ -273,8 +274,9 @@ public:
         } else if (word == "--data") {
             auto [key, at] = name(line, word, reader);
             const int64_t size = toInteger(reader.field(','));
-            if (size > 1024)
-                throw DirectiveError("data block too large (at most 1024 bytes)");
+            // The same text the data item gives when it refuses the size.
+            if (size > static_cast<int64_t>(EffectItemData::maxSize))
+                throw DirectiveError("invalid data size");
             if (size >= 1) {
                 ScriptDeclaration d;
                 d.type = 19;

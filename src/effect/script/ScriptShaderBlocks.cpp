@@ -31,13 +31,14 @@ std::vector<ScriptShaderBlocks::Block> ScriptShaderBlocks::parse(std::string_vie
             --nameEnd;
         if (cursor < text.size() && text[cursor] == ':')
             ++cursor;
+        // An empty block, or one never closed, ends the list: what follows it is not read
+        // as shader source.
         const size_t close = text.find("]]", cursor);
-        const size_t sourceEnd = close == std::string_view::npos ? text.size() : close;
-        Block block { std::string(text.substr(nameBegin, nameEnd - nameBegin)), compute,
-            std::string(text.substr(cursor, sourceEnd - cursor)) };
-        if (!block.source.empty())
-            blocks.push_back(std::move(block));
-        at = close == std::string_view::npos ? text.size() : close + 2;
+        if (close == std::string_view::npos || close == cursor)
+            break;
+        blocks.push_back({ std::string(text.substr(nameBegin, nameEnd - nameBegin)), compute,
+            std::string(text.substr(cursor, close - cursor)) });
+        at = close + 2;
     }
     return blocks;
 }

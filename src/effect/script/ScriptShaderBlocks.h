@@ -15,7 +15,7 @@ public:
         bool compute = false;
         std::string source;
     };
-    // Blocks with an empty source are left out.
+    // In text order, up to the first block whose source is empty or has no closing "]]".
     static std::vector<Block> parse(std::string_view text);
 };
 
