@@ -53,22 +53,29 @@ bool VideoDecompressor::begin(uint32_t compression, uint16_t bitCount)
     return true;
 }
 
-bool VideoDecompressor::decode(const void* frameData, uint32_t frameSize, bool notKeyFrame)
+bool VideoDecompressor::send(const void* frameData, uint32_t frameSize, bool notKeyFrame, int64_t number)
 {
-    if (!begun_)
-        return false;
-    outputBuffer.allocMemory(outputFormat.sizeImage);
-    return decoder_.decode(static_cast<const uint8_t*>(frameData), frameSize, !notKeyFrame,
-        static_cast<uint8_t*>(outputBuffer.data()), outputBuffer.size());
+    return begun_ && decoder_.send(static_cast<const uint8_t*>(frameData), frameSize, !notKeyFrame, number);
 }
 
-bool VideoDecompressor::decodeInto(
-    const void* frameData, uint32_t frameSize, bool notKeyFrame, void* out, size_t outSize)
+VideoDecompressor::Received VideoDecompressor::receive(int64_t& number)
 {
     if (!begun_)
-        return false;
-    return decoder_.decode(
-        static_cast<const uint8_t*>(frameData), frameSize, !notKeyFrame, static_cast<uint8_t*>(out), outSize);
+        return Received::failed;
+    outputBuffer.allocMemory(outputFormat.sizeImage);
+    return decoder_.receive(static_cast<uint8_t*>(outputBuffer.data()), outputBuffer.size(), number);
+}
+
+VideoDecompressor::Received VideoDecompressor::receiveInto(void* out, size_t outSize, int64_t& number)
+{
+    if (!begun_)
+        return Received::failed;
+    return decoder_.receive(static_cast<uint8_t*>(out), outSize, number);
+}
+
+VideoDecompressor::Received VideoDecompressor::skip(int64_t& number)
+{
+    return begun_ ? decoder_.receive(nullptr, 0, number) : Received::failed;
 }
 
 void VideoDecompressor::end()

@@ -18,12 +18,21 @@ public:
     // Chooses the output form: "YUY2" at 16 bits, or plain RGB (compression 0) at 32
     // or 24 bits. False when the decoder cannot give it.
     bool begin(uint32_t compression, uint16_t bitCount);
-    // Decodes one frame into outputBuffer. False when no picture came out: the buffer
-    // then holds no frame of this stream, and error() says why.
-    bool decode(const void* frameData, uint32_t frameSize, bool notKeyFrame);
+    using Received = Platform::Codec::VideoDecoder::Received;
+    // The decoder's send/receive steps (see Platform::Codec::VideoDecoder): packets go in
+    // in stream order, pictures come out in display order, not one for one.
+    void restart() { decoder_.restart(); }
+    // number comes back with the packet's picture (Received's number).
+    bool send(const void* frameData, uint32_t frameSize, bool notKeyFrame, int64_t number);
+    bool sendEnd() { return decoder_.sendEnd(); }
+    // The next picture into outputBuffer; failed when no picture could be had, the
+    // buffer then holds no frame of this stream, and error() says why.
+    Received receive(int64_t& number);
     // The same straight into out (outputFormat's rows, as the format stores them), which
     // saves a copy of the picture; outputBuffer keeps what it held.
-    bool decodeInto(const void* frameData, uint32_t frameSize, bool notKeyFrame, void* out, size_t outSize);
+    Received receiveInto(void* out, size_t outSize, int64_t& number);
+    // The next picture dropped unconverted: one decoded on the way to a later one.
+    Received skip(int64_t& number);
     void end();
     bool isOpen() const { return decoder_.isOpen(); }
     const std::string& error() const { return decoder_.error(); }

@@ -127,57 +127,134 @@ std::shared_ptr<Media::ImageBuffer> AviFileInput::readVideo(int32_t frame)
     std::lock_guard lock(videoMutex_);
     const int32_t last = int32_t(std::min<size_t>(videoIndex_.size(), size_t(frameCount))) - 1;
     const int32_t target = std::clamp(frame, 0, last);
-    // Start at the nearest key frame before target, or go on from the frame decoded last
-    // when no key frame lies between. A frame of no bytes repeats the one before it, so
-    // it cannot be a starting point either. Uncompressed frames never depend on the
-    // shared scratch buffer's earlier contents.
-    // A frame of no bytes after a picture that is not in the decompressor's buffer is
-    // decoded again from its key frame.
-    const bool repeatsMissing = outputElsewhere_ && videoIndex_[size_t(target)].size == 0;
-    const int32_t next = decompress_ && lastFrame_ >= 0 && !repeatsMissing ? lastFrame_ + 1 : -1;
-    int32_t first = target;
-    while (first > 0 && (videoIndex_[size_t(first)].delta || videoIndex_[size_t(first)].size == 0) && first != next)
-        --first;
-    bool havePicture = first == next; // the decoder still holds the frame before first
-    lastFrame_ = -256; // stays so unless every frame below decodes
-    Media::BitmapHeader rawHeader = outputHeader_;
     auto image = Media::ImageBuffer::create(pixelFormat, uint32_t(width), uint32_t(height));
-    // A packed 4:2:2 picture whose rows the image stores alike is decoded straight into it.
-    const bool direct = decompress_ && pixelFormat == PixelFormat::yuy2
-        && image->pitch == Media::BitmapHeader::rowBytes(uint32_t(width), 16);
-    bool decodedIntoImage = false;
-    for (int32_t f = first; f <= target; ++f) {
-        const auto& entry = videoIndex_[size_t(f)];
-        if (entry.size == 0)
-            continue;
-        // An uncompressed frame shorter than a full picture shows black for the rest.
-        rawHeader.sizeImage = decompress_ ? entry.size : std::max(outputHeader_.sizeImage, entry.size);
-        scratch.prepare(rawHeader);
-        if (!decompress_ && entry.size < outputHeader_.sizeImage)
-            std::memset(scratch.bytes() + entry.size, 0, outputHeader_.sizeImage - entry.size);
-        videoFile_.seek(int64_t(entry.offset));
-        videoFile_.readBlock(scratch.bytes(), entry.size);
-        if (decompress_) {
-            decodedIntoImage = direct && f == target;
-            const bool decoded = decodedIntoImage ? video_.decodeInto(scratch.bytes(), entry.size, entry.delta != 0,
-                                     image->pixels.data(), image->pixels.size())
-                                                  : video_.decode(scratch.bytes(), entry.size, entry.delta != 0);
-            if (!decoded)
-                throw System::Exception("Plugin::AviFileInput::readVideo", "video decode failed.", L"frame %d: %s", f,
-                    video_.error().c_str());
-            outputElsewhere_ = decodedIntoImage;
-        }
-        havePicture = true;
-    }
-    if (!havePicture) {
+    // A frame of no bytes repeats the picture before it: the frame shown is the last one
+    // at or before target that has bytes.
+    int32_t shown = target;
+    while (shown >= 0 && videoIndex_[size_t(shown)].size == 0)
+        --shown;
+    if (shown < 0) {
         // Nothing but empty frames back to the start: the stream shows no picture yet.
         std::memset(image->pixels.data(), 0, image->pixels.size());
         return image;
     }
-    lastFrame_ = target;
-    if (!decodedIntoImage)
-        image->convertFrom(outputHeader_, decompress_ ? video_.outputBuffer.data() : scratch.bytes());
+    if (!decompress_) {
+        // An uncompressed frame never depends on another one, nor on the shared scratch
+        // buffer's earlier contents; one shorter than a full picture shows black for the
+        // rest.
+        const auto& entry = videoIndex_[size_t(shown)];
+        Media::BitmapHeader rawHeader = outputHeader_;
+        rawHeader.sizeImage = std::max(outputHeader_.sizeImage, entry.size);
+        scratch.prepare(rawHeader);
+        if (entry.size < outputHeader_.sizeImage)
+            std::memset(scratch.bytes() + entry.size, 0, outputHeader_.sizeImage - entry.size);
+        videoFile_.seek(int64_t(entry.offset));
+        videoFile_.readBlock(scratch.bytes(), entry.size);
+        image->convertFrom(outputHeader_, scratch.bytes());
+        return image;
+    }
+    decodePicture(shown, *image, scratch);
     return image;
+}
+
+bool AviFileInput::startsPictures(int32_t f) const
+{
+    const auto& entry = videoIndex_[size_t(f)];
+    return entry.delta == 0 && entry.size > 0;
+}
+
+int32_t AviFileInput::nextPicture(int32_t f) const
+{
+    const int32_t count = int32_t(std::min<size_t>(videoIndex_.size(), size_t(frameCount)));
+    do
+        ++f;
+    while (f < count && videoIndex_[size_t(f)].size == 0);
+    return f;
+}
+
+void AviFileInput::decodePicture(int32_t shown, Media::ImageBuffer& image, FrameScratch& scratch)
+{
+    // The picture decoded last is still in the decompressor's buffer.
+    if (shown == lastFrame_ && !outputElsewhere_) {
+        image.convertFrom(outputHeader_, video_.outputBuffer.data());
+        return;
+    }
+    // Packets go into the decoder in stream order and pictures come out in display order,
+    // a picture for every frame with bytes, but only once the decoder has the packets it
+    // predicts from: with B-frames, some packets after the picture's own. So the decoder
+    // goes on from the picture it gave last when no key frame lies between that and the
+    // one wanted, and otherwise starts again at the key frame before it, counting the
+    // pictures out from there.
+    bool goOn = lastFrame_ >= 0 && lastFrame_ < shown;
+    for (int32_t f = lastFrame_ + 1; goOn && f <= shown; ++f)
+        goOn = !startsPictures(f);
+    int32_t given = lastFrame_; // the frame whose picture came out last
+    lastFrame_ = -256; // stays so unless the picture wanted comes out
+    int32_t key = -1; // the key frame the decoder started again at, until its first picture is out
+    const auto startAt = [&](int32_t from) {
+        key = from;
+        while (key > 0 && !startsPictures(key))
+            --key;
+        video_.restart();
+        nextPacket_ = key;
+        given = key - 1;
+    };
+    if (!goOn)
+        startAt(shown);
+    // A packed 4:2:2 picture whose rows the image stores alike is decoded straight into it.
+    const bool direct = pixelFormat == PixelFormat::yuy2 && image.pitch == BitmapHeader::rowBytes(uint32_t(width), 16);
+    const int32_t count = int32_t(std::min<size_t>(videoIndex_.size(), size_t(frameCount)));
+    const auto fail = [&](int32_t f, const char* why) {
+        throw System::Exception("Plugin::AviFileInput::readVideo", "video decode failed.", L"frame %d: %s", f, why);
+    };
+    while (given != shown) {
+        const int32_t next = nextPicture(given);
+        using Received = Media::VideoDecompressor::Received;
+        int64_t number = -1;
+        const Received received = next != shown ? video_.skip(number)
+            : direct                            ? video_.receiveInto(image.pixels.data(), image.pixels.size(), number)
+                                                : video_.receive(number);
+        if (key > 0 && received != Received::needMore && number != key) {
+            // A picture shown before the key frame came out ahead of it: the stream's
+            // groups of pictures are open, their first pictures predict from the group
+            // before. Start one key frame earlier, where those pictures decode whole.
+            startAt(key - 1);
+            continue;
+        }
+        switch (received) {
+        case Received::picture:
+            given = next;
+            key = -1;
+            break;
+        case Received::needMore:
+            if (nextPacket_ >= count) {
+                if (!video_.sendEnd())
+                    fail(nextPacket_, video_.error().c_str());
+                break;
+            }
+            if (const auto& entry = videoIndex_[size_t(nextPacket_)]; entry.size > 0) {
+                BitmapHeader packetHeader = outputHeader_;
+                packetHeader.sizeImage = entry.size;
+                scratch.prepare(packetHeader);
+                videoFile_.seek(int64_t(entry.offset));
+                videoFile_.readBlock(scratch.bytes(), entry.size);
+                if (!video_.send(scratch.bytes(), entry.size, entry.delta != 0, nextPacket_))
+                    fail(nextPacket_, video_.error().c_str());
+            }
+            ++nextPacket_;
+            break;
+        case Received::ended:
+            fail(next, "the stream ended before this picture");
+            break;
+        case Received::failed:
+            fail(next, video_.error().c_str());
+            break;
+        }
+    }
+    lastFrame_ = shown;
+    outputElsewhere_ = direct;
+    if (!direct)
+        image.convertFrom(outputHeader_, video_.outputBuffer.data());
 }
 
 void AviFileInput::readAudioConverted(int32_t second, uint8_t* out, uint32_t need)

@@ -14,6 +14,8 @@
 
 namespace Plugin {
 
+class FrameScratch;
+
 class AviFileInput : public InputFile {
 public:
     struct VideoEntry {
@@ -44,6 +46,12 @@ private:
     friend class AviFileParse;
     bool setUpVideo();
     bool setUpAudio();
+    // The frames whose bytes start a run of pictures (key frames with bytes), and the
+    // next frame after f that has bytes.
+    bool startsPictures(int32_t f) const;
+    int32_t nextPicture(int32_t f) const;
+    // The picture of frame shown (a frame with bytes) into image, through the decoder.
+    void decodePicture(int32_t shown, Media::ImageBuffer& image, FrameScratch& scratch);
     void readAudioConverted(int32_t second, uint8_t* out, uint32_t need);
 
     System::File videoFile_;
@@ -57,7 +65,8 @@ private:
     bool decompress_ = false;
     Media::AudioDecompressor audio_;
     bool convertAudio_ = false;
-    int32_t lastFrame_ = -256;
+    int32_t lastFrame_ = -256; // the frame whose picture the decoder gave last
+    int32_t nextPacket_ = 0; // the frame whose packet the decoder takes next
     // The last picture went straight into the image handed out, so the decompressor's
     // buffer does not hold it.
     bool outputElsewhere_ = false;

@@ -75,6 +75,9 @@ TEST_F(MediaReaders, EveryFrameInEveryOrder)
         { "rgb24.avi", PixelFormat::bgrx8Unorm, 0 }, { "rgb32.avi", PixelFormat::bgra8Unorm, 0 },
         { "yuy2.avi", PixelFormat::yuy2, 0 }, { "mjpeg.avi", PixelFormat::yuy2, 3 },
         { "mpeg4.avi", PixelFormat::yuy2, 3 }, // key frames at 0, 5 and 10
+        // B-frames: packets in decoding order, pictures out later and in display order.
+        { "h264.avi", PixelFormat::yuy2, 3 }, // closed groups, key frames at 0, 5 and 10
+        { "mpeg4-bframes.avi", PixelFormat::yuy2, 3 }, // closed groups, key frames at 0, 4 and 8
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -104,17 +107,21 @@ TEST_F(MediaReaders, EveryFrameInEveryOrder)
 // picture that was decoded straight into the image handed out.
 TEST_F(MediaReaders, EmptyFramesRepeatThePictureBeforeThem)
 {
-    const auto file = service.openFile(fixture("gaps.avi"), InputService::kindVideo);
-    ASSERT_TRUE(file);
-    ASSERT_EQ(file->frameCount, 10);
-    const std::vector<std::vector<int>> orders = { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, { 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 },
-        { 3, 4, 0, 2, 6, 8, 7, 1, 9, 5, 5, 3 } };
-    for (const auto& order : orders)
-        for (const int frame : order) {
-            const auto image = file->readVideo(frame);
-            ASSERT_TRUE(image);
-            EXPECT_EQ(frameShown(*image, 3), frame / 3 * 3) << "frame " << frame;
-        }
+    // gaps.avi's pictures come out one for one; h264-gaps.avi's decoder holds one back.
+    for (const char* name : { "gaps.avi", "h264-gaps.avi" }) {
+        SCOPED_TRACE(name);
+        const auto file = service.openFile(fixture(name), InputService::kindVideo);
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->frameCount, 10);
+        const std::vector<std::vector<int>> orders = { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 },
+            { 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 }, { 3, 4, 0, 2, 6, 8, 7, 1, 9, 5, 5, 3 } };
+        for (const auto& order : orders)
+            for (const int frame : order) {
+                const auto image = file->readVideo(frame);
+                ASSERT_TRUE(image);
+                EXPECT_EQ(frameShown(*image, 3), frame / 3 * 3) << "frame " << frame;
+            }
+    }
 }
 
 TEST_F(MediaReaders, EverySampleOfEveryFormat)

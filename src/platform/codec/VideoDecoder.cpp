@@ -105,7 +105,7 @@ struct VideoDecoder::State {
     SwsContext* scale = nullptr;
     AVPixelFormat outFormat = AV_PIX_FMT_NONE;
     int outBytes = 0; // per pixel
-    bool intraOnly = false;
+    bool ended = false; // the end was sent: a restart comes before the next packet
     std::vector<uint8_t> padded; // frame data followed by the padding the decoders read ahead into
 
     ~State()
@@ -150,10 +150,11 @@ bool VideoDecoder::open(uint32_t fourCC, int width, int height, int bitCount, co
     context->height = height < 0 ? -height : height;
     context->codec_tag = fourCC;
     context->bits_per_coded_sample = bitCount;
-    // One thread and low delay: one frame in gives that frame out, which frame-exact
-    // random access relies on.
+    // One thread: a seek restarts the decoder at a key frame, and frame threads would
+    // add their own delay of pictures to every such restart. No low-delay flag: it makes
+    // decoders of streams with B-frames hand pictures out in stream order instead of
+    // display order.
     context->thread_count = 1;
-    context->flags |= AV_CODEC_FLAG_LOW_DELAY;
     if (extraSize > 0 && extraSize < (1u << 20)) {
         context->extradata = static_cast<uint8_t*>(av_mallocz(extraSize + AV_INPUT_BUFFER_PADDING_SIZE));
         if (!context->extradata) {
@@ -167,8 +168,6 @@ bool VideoDecoder::open(uint32_t fourCC, int width, int height, int bitCount, co
         error_ = avText("avcodec_open2", result);
         return false;
     }
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(AVCodecID(id));
-    state->intraOnly = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
     state_ = std::move(state);
     error_.clear();
     return true;
@@ -195,41 +194,99 @@ bool VideoDecoder::setOutput(Output output)
     return sws_isSupportedOutput(state_->outFormat) > 0;
 }
 
-bool VideoDecoder::decode(const uint8_t* data, size_t size, bool keyFrame, uint8_t* out, size_t outSize)
+void VideoDecoder::restart()
+{
+    if (!state_)
+        return;
+    avcodec_flush_buffers(state_->context);
+    state_->ended = false;
+}
+
+bool VideoDecoder::send(const uint8_t* data, size_t size, bool keyFrame, int64_t number)
 {
     if (!state_ || state_->outFormat == AV_PIX_FMT_NONE) {
         error_ = "decoder not open";
         return false;
     }
     State& s = *state_;
-    if (keyFrame && !s.intraOnly)
-        avcodec_flush_buffers(s.context); // a restart at a key frame must not mix in older pictures
+    if (s.ended) {
+        error_ = "packet sent after the end of the stream";
+        return false;
+    }
+    if (size == 0 || size > size_t(INT32_MAX) - AV_INPUT_BUFFER_PADDING_SIZE) {
+        error_ = "invalid packet size";
+        return false;
+    }
     s.padded.assign(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-    if (size > 0)
-        std::memcpy(s.padded.data(), data, size);
+    std::memcpy(s.padded.data(), data, size);
     av_packet_unref(s.packet);
     s.packet->data = s.padded.data();
     s.packet->size = int(size);
+    s.packet->pts = number;
+    s.packet->dts = AV_NOPTS_VALUE;
     if (keyFrame)
         s.packet->flags |= AV_PKT_FLAG_KEY;
     if (const int result = avcodec_send_packet(s.context, s.packet); result < 0) {
         error_ = avText("avcodec_send_packet", result);
         return false;
     }
-    if (const int result = avcodec_receive_frame(s.context, s.frame); result < 0) {
-        error_ = avText("avcodec_receive_frame", result);
+    return true;
+}
+
+bool VideoDecoder::sendEnd()
+{
+    if (!state_) {
+        error_ = "decoder not open";
         return false;
     }
-    const int width = s.context->width;
-    const int height = s.context->height;
-    if (s.frame->width != width || s.frame->height != height || s.frame->decode_error_flags) {
+    if (state_->ended)
+        return true;
+    if (const int result = avcodec_send_packet(state_->context, nullptr); result < 0) {
+        error_ = avText("avcodec_send_packet", result);
+        return false;
+    }
+    state_->ended = true;
+    return true;
+}
+
+VideoDecoder::Received VideoDecoder::receive(uint8_t* out, size_t outSize, int64_t& number)
+{
+    if (!state_ || state_->outFormat == AV_PIX_FMT_NONE) {
+        error_ = "decoder not open";
+        return Received::failed;
+    }
+    State& s = *state_;
+    const int result = avcodec_receive_frame(s.context, s.frame);
+    if (result == AVERROR(EAGAIN))
+        return Received::needMore;
+    if (result == AVERROR_EOF)
+        return Received::ended;
+    if (result < 0) {
+        error_ = avText("avcodec_receive_frame", result);
+        return Received::failed;
+    }
+    number = s.frame->pts;
+    if (s.frame->width != s.context->width || s.frame->height != s.context->height || s.frame->decode_error_flags) {
         av_frame_unref(s.frame);
         error_ = "damaged frame";
-        return false;
+        return Received::failed;
     }
+    if (!out) {
+        av_frame_unref(s.frame);
+        return Received::picture;
+    }
+    const bool converted = convert(out, outSize);
+    av_frame_unref(s.frame);
+    return converted ? Received::picture : Received::failed;
+}
+
+bool VideoDecoder::convert(uint8_t* out, size_t outSize)
+{
+    State& s = *state_;
+    const int width = s.context->width;
+    const int height = s.context->height;
     const size_t rowBytes = (size_t(width) * size_t(s.outBytes) + 3) & ~size_t(3);
     if (outSize < rowBytes * size_t(height)) {
-        av_frame_unref(s.frame);
         error_ = "output buffer too small";
         return false;
     }
@@ -265,14 +322,12 @@ bool VideoDecoder::decode(const uint8_t* data, size_t size, bool keyFrame, uint8
                 s.frame->data[1] + ptrdiff_t(c) * s.frame->linesize[1],
                 s.frame->data[2] + ptrdiff_t(c) * s.frame->linesize[2], out + rowBytes * size_t(y), width / 2);
         }
-        av_frame_unref(s.frame);
         error_.clear();
         return true;
     }
     s.scale = sws_getCachedContext(
         s.scale, width, height, source, width, height, s.outFormat, SWS_POINT, nullptr, nullptr, nullptr);
     if (!s.scale) {
-        av_frame_unref(s.frame);
         error_ = "sws_getCachedContext failed";
         return false;
     }
@@ -292,7 +347,6 @@ bool VideoDecoder::decode(const uint8_t* data, size_t size, bool keyFrame, uint8
     sws_scale(s.scale, s.frame->data, s.frame->linesize, 0, height, planes, strides);
     if (yuy2 && fullRange)
         narrowRange(out, rowBytes * size_t(height));
-    av_frame_unref(s.frame);
     error_.clear();
     return true;
 }
