@@ -17,6 +17,7 @@
 #include "app/MessageDialogs.h"
 #include "app/PresetMenuFiller.h"
 #include "app/SessionMarker.h"
+#include "app/SettingPaneHooks.h"
 #include "app/ShellMouseInput.h"
 #include "app/ShellUi.h"
 #include "app/StatusComponent.h"
@@ -724,6 +725,7 @@ void addSteps(LifeCycle& steps, State& s)
                 **s.edit, &s.dialogs->commandDialogs(), *s.presets, s.dialogs->presetDialogs());
             services.filterMenu = Menu::MenuBuilder::filterMenuHook({ **s.effects, **s.edit, services.dialogs });
             services.movementList = Menu::MenuBuilder::movementListHook(**s.effects);
+            Dialog::SettingPaneHooks::install(services, s.input.get());
             s.settingPane = std::make_unique<Component::SettingPane>(std::move(services));
         },
         [&s] {

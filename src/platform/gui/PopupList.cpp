@@ -2,10 +2,14 @@
 // and every event handler runs through MainLoop::deliver.
 #include "platform/gui/PopupList.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -121,6 +125,14 @@ void PopupList::open(int x, int y, int width, int height, int current)
 
 void PopupList::close() { list()->hide(); }
 bool PopupList::isOpen() { return list()->isVisible(); }
+
+int PopupList::screenBottom()
+{
+    int bottom = 0;
+    for (QScreen* screen : QGuiApplication::screens())
+        bottom = std::max(bottom, screen->virtualGeometry().bottom() + 1);
+    return bottom > 0 ? bottom : 1 << 20;
+}
 
 void PopupList::rowRect(int row, int& x, int& y, int& w, int& h)
 {

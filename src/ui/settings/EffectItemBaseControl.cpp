@@ -1,6 +1,9 @@
 // Place, background and actions shared by every item row.
 #include "ui/settings/EffectItemBaseControl.h"
 
+#include <algorithm>
+
+#include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "effect/core/EffectEvent.h"
 #include "foundation/Exception.h"
@@ -119,6 +122,42 @@ void EffectItemBaseControl::repaint()
         paintValue(painter);
     });
     paintControls();
+}
+
+} // namespace Component
+
+namespace Component {
+
+void EffectItemBaseControl::paintText(
+    Window::Painter& painter, const std::wstring& text, int x, int w, bool centre, int brush, bool small)
+{
+    auto& service = *settingComponent.windowService;
+    Window::TextFormat format = service.controlFormat();
+    if (small)
+        format.pixelSize = std::max(format.pixelSize * 4 / 5, 1);
+    const Window::MouseRect area = valueArea();
+    const int width = w > 0 ? w : std::max(area.w - x + w, 0);
+    int tw = 0;
+    int th = 0;
+    painter.measureText(text, format, tw, th);
+    const int left = area.x + x + (centre ? std::max((width - tw) / 2, 0) : 0);
+    const uint32_t colour = service.brushes().get(brush < 0 ? Window::StyleBrushList::Text : brush).argb();
+    painter.drawText(left, area.y + (area.h - th) / 2, std::min(tw, std::max(area.x + x + width - left, 0)), th, text,
+        colour, format);
+}
+
+int EffectItemBaseControl::fieldBrush() const
+{
+    const Effect::EffectBase* shown = effect.get() == block.outputEffect.get() ? block.effect.get() : effect.get();
+    return shown == settingComponent.focusedEffect ? Window::StyleBrushList::GroupingSelect
+                                                   : Window::StyleBrushList::Grouping;
+}
+
+void EffectItemBaseControl::setChangeFlags(Edit::UpdateSection& section) const
+{
+    section.updateTimeSetting = true;
+    section.notifyObject = true;
+    section.object = settingComponent.target;
 }
 
 } // namespace Component

@@ -14,6 +14,10 @@ class EffectBase;
 class EffectItem;
 }
 
+namespace Edit {
+class UpdateSection;
+}
+
 namespace Window {
 class Painter;
 }
@@ -68,9 +72,21 @@ public:
     std::function<void()> clickAction;
     std::function<void()> hoverAction;
 
-protected:
     // The value area: the row less its margins, in window coordinates.
     Window::MouseRect valueArea() const;
+
+protected:
+    // Draws text in the value area from x over w pixels (both from its left edge; w of 0
+    // or less reaches its far edge less -w), vertically centred; centred horizontally
+    // when centre is set. brush: a style colour id; small: the 80 % text size.
+    void paintText(Window::Painter& painter, const std::wstring& text, int x, int w, bool centre = false,
+        int brush = -1, bool small = false);
+    // The colour of a text field that matches the row: "GroupingSelect" while the row's
+    // effect is the pane's focused one, else "Grouping".
+    int fieldBrush() const;
+    // Opens an update section's part that every value change of a row sets: the refresh
+    // of the time-control pane, the object-changed event and the target as changed object.
+    void setChangeFlags(Edit::UpdateSection& section) const;
     void paintBackground(Window::Painter& painter, bool always);
     int valueMarginLeft;
 };

@@ -14,6 +14,7 @@
 #include "effect/item/EffectItem.h"
 #include "foundation/EventService.h"
 #include "ui/settings/EffectItemBaseControl.h"
+#include "ui/settings/EffectItemGroupLabelControl.h"
 #include "ui/settings/EffectItemValueControl.h"
 #include "ui/settings/EffectSettingHeader.h"
 #include "ui/settings/SettingComponent.h"
@@ -97,8 +98,7 @@ void EffectSetting::addRow(Effect::EffectItem& item, const std::shared_ptr<Effec
             groupFolded_ = false;
             return;
         }
-        // The label row itself (its own control is a later part): the name, read only.
-        rows.push_back(std::make_shared<EffectItemValueControl>(*this, owner, item));
+        rows.push_back(std::make_shared<EffectItemGroupLabelControl>(*this, owner, &item));
         groupFolded_ = item.hidden != 0;
         return;
     }
@@ -125,6 +125,28 @@ void EffectSetting::toggleFold()
     effect->displayHide = effect->displayHide ? 0 : 1;
     buildRows();
     settingComponent.relayout();
+}
+
+void EffectSetting::joinEditFocusGroup(Control::EditFocusGroup& field)
+{
+    if (!editFocusGroup_)
+        editFocusGroup_ = std::make_shared<Control::EditFocusGroup::Members>();
+    editFocusGroup_->push_back(&field);
+    field.joinGroup(editFocusGroup_);
+}
+
+void EffectSetting::toggleGroupFold(Effect::EffectItem& label)
+{
+    label.hidden = label.hidden ? 0 : 1;
+    // The rows go only after the press on the label row has returned: the block is found
+    // again by its effect, since the pane may have rebuilt its blocks meanwhile.
+    const EffectBase* shown = effect.get();
+    settingComponent.runLater([&pane = settingComponent, shown] {
+        if (EffectSetting* block = pane.findBlock(shown)) {
+            block->buildRows();
+            pane.relayout();
+        }
+    });
 }
 
 void EffectSetting::updateValues()
@@ -292,7 +314,7 @@ EffectItemBaseControl* EffectSetting::fileRow() const
 bool EffectSetting::procDropOver(int, int, Window::DropRecord& drop)
 {
     EffectItemBaseControl* row = fileRow();
-    // A row that shows its value read only cannot take a file yet.
+    // A row that shows its value read only cannot take a file.
     if (!row || dynamic_cast<EffectItemValueControl*>(row) || drop.files.empty())
         return false;
     return effect->isSupportedFile(drop.files.front());

@@ -9,6 +9,7 @@
 
 #include "effect/item/ItemControlFactory.h"
 #include "window/WindowControl.h"
+#include "window/control/EditFocusGroup.h"
 
 namespace Effect {
 class EffectBase;
@@ -43,6 +44,11 @@ public:
     void toggleFold();
     // Refreshes the header's switches and every row's value.
     void updateValues();
+    // Puts a row's text field into the block's Tab order, after the fields already in it.
+    void joinEditFocusGroup(Control::EditFocusGroup& field);
+    // Flips the folded flag of a group's label item and, once the press that asked for it
+    // has returned, rebuilds the rows (the label's own row among them) and restacks the pane.
+    void toggleGroupFold(Effect::EffectItem& label);
 
     // The editing operations of the block (its keys and its menu).
     void cutEffect();
@@ -89,6 +95,7 @@ private:
     void endPress();
     int pressY_ = 0; // where the press was, from the block's top
     bool groupFolded_ = false;
+    std::shared_ptr<Control::EditFocusGroup::Members> editFocusGroup_;
 };
 
 } // namespace Component

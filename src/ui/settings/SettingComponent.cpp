@@ -166,6 +166,15 @@ void SettingComponent::resetSetting()
     });
 }
 
+void SettingComponent::runLater(std::function<void()> work)
+{
+    std::weak_ptr<bool> alive = alive_;
+    Platform::Gui::MainLoop::post([alive, work = std::move(work)] {
+        if (auto flag = alive.lock(); flag && *flag)
+            work();
+    });
+}
+
 void SettingComponent::rebuildNow()
 {
     rebuildPending_ = false;

@@ -28,6 +28,7 @@ class EventService;
 
 namespace Effect {
 class EffectBase;
+class EffectItemColor;
 class EffectItemNumber;
 class MovementBase;
 }
@@ -174,7 +175,29 @@ public:
     // The input and output effect lists of an input's block, given the target.
     MenuFiller inputMenu;
     MenuFiller outputMenu;
+    // The open-file dialog: path holds the start name and takes the chosen file; filter is
+    // a filter define (display text and patterns, each ended by a NUL). Empty: the rows
+    // offer no file choice.
+    std::function<bool(std::wstring& path, const std::wstring& filter)> openFile;
+    // The input service's filters of readable files, of image files and of video files.
+    enum class FileKind { readable, image, video };
+    std::function<std::wstring(FileKind kind)> fileFilter;
+    // The preset colours as menu entries; choosing one gives its red, green and blue
+    // (0..1). Empty: the colour row's name opens no menu.
+    std::function<void(Window::BaseMenu& menu, std::function<void(float r, float g, float b)> chosen)> presetColorMenu;
+    // The installed fonts as menu entries, current marked; choosing one gives its family
+    // name (empty for a define without one). Empty: the font row's name opens no menu.
+    std::function<void(
+        Window::BaseMenu& menu, const std::wstring& current, std::function<void(const std::wstring& family)> chosen)>
+        fontMenu;
+    // Opens the colour pane on a colour item of the target (and of the other selected
+    // objects). Empty until that pane exists: the colour row offers no pane icon.
+    std::function<void(const std::shared_ptr<Edit::Object>& object, Effect::EffectItemColor& item)> showColorPane;
     Recreate recreate;
+
+    // Runs work from the loop, after the handler that asks for it has returned, unless the
+    // pane is gone by then: for rows that rebuild the rows they belong to.
+    void runLater(std::function<void()> work);
 
     Window::LayoutVector topArea;
     Window::LayoutVector blockArea;

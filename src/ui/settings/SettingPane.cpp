@@ -7,9 +7,23 @@
 #include "foundation/StringHelper.h"
 #include "script/FieldCalculator.h"
 #include "script/ScriptService.h"
+#include "ui/settings/EffectItemButtonControl.h"
 #include "ui/settings/EffectItemCheckButtonControl.h"
 #include "ui/settings/EffectItemCheckControl.h"
+#include "ui/settings/EffectItemColorControl.h"
+#include "ui/settings/EffectItemComboFileControl.h"
+#include "ui/settings/EffectItemFileControl.h"
+#include "ui/settings/EffectItemFontSelectControl.h"
+#include "ui/settings/EffectItemIntegerControl.h"
+#include "ui/settings/EffectItemLayerRangeControl.h"
+#include "ui/settings/EffectItemMaskSelectControl.h"
+#include "ui/settings/EffectItemMediaFileControl.h"
 #include "ui/settings/EffectItemNumberControl.h"
+#include "ui/settings/EffectItemSceneControl.h"
+#include "ui/settings/EffectItemSelectButtonControl.h"
+#include "ui/settings/EffectItemSelectControl.h"
+#include "ui/settings/EffectItemStringControl.h"
+#include "ui/settings/EffectItemTextControl.h"
 #include "ui/settings/EffectItemValueControl.h"
 #include "ui/settings/EffectSetting.h"
 #include "window/ShortcutTable.h"
@@ -36,10 +50,37 @@ std::shared_ptr<Effect::ItemControl> makeRow(Effect::ItemControlKind kind, Effec
         return std::make_shared<EffectItemCheckControl>(*block, effect, item);
     case Kind::CheckButton:
         return std::make_shared<EffectItemCheckButtonControl>(*block, effect, item);
-    default:
-        break;
+    case Kind::Color:
+        return std::make_shared<EffectItemColorControl>(*block, effect, item);
+    case Kind::ComboFile:
+        return std::make_shared<EffectItemComboFileControl>(*block, effect, item);
+    case Kind::FontSelect:
+        return std::make_shared<EffectItemFontSelectControl>(*block, effect, item);
+    case Kind::MaskSelect:
+        return std::make_shared<EffectItemMaskSelectControl>(*block, effect, item);
+    case Kind::Scene:
+        return std::make_shared<EffectItemSceneControl>(*block, effect, item);
+    case Kind::Select:
+        return std::make_shared<EffectItemSelectControl>(*block, effect, item);
+    case Kind::SelectButton:
+        return std::make_shared<EffectItemSelectButtonControl>(*block, effect, item);
+    case Kind::Text:
+        return std::make_shared<EffectItemTextControl>(*block, effect, item);
+    case Kind::String:
+        return std::make_shared<EffectItemStringControl>(*block, effect, item);
+    case Kind::File:
+        return std::make_shared<EffectItemFileControl>(*block, effect, item);
+    case Kind::Integer:
+        return std::make_shared<EffectItemIntegerControl>(*block, effect, item);
+    case Kind::LayerRange:
+        return std::make_shared<EffectItemLayerRangeControl>(*block, effect, item);
+    case Kind::MediaFile:
+        return std::make_shared<EffectItemMediaFileControl>(*block, effect, item);
+    case Kind::Button:
+        return std::make_shared<EffectItemButtonControl>(*block, effect, item);
     }
-    // The rows of the other kinds come with their own parts; until then the value shows.
+    // A layer-object item asks for a number row without holding value points: its value
+    // shows, read only.
     return std::make_shared<EffectItemValueControl>(*block, effect, item);
 }
 } // namespace
@@ -109,6 +150,11 @@ void SettingPane::create()
     pane.showTimeControl = services_.showTimeControl;
     pane.timeControlChosen = services_.timeControlChosen;
     pane.sliderSettingDialog = services_.sliderSettingDialog;
+    pane.openFile = services_.openFile;
+    pane.fileFilter = services_.fileFilter;
+    pane.presetColorMenu = services_.presetColorMenu;
+    pane.fontMenu = services_.fontMenu;
+    pane.showColorPane = services_.showColorPane;
     if (Window::ShortcutTable* shortcuts = services_.shortcuts) {
         pane.findKeyCommand = [shortcuts](int key) { return shortcuts->findKeyCommand(key); };
     } else {

@@ -44,6 +44,13 @@ public:
         SettingComponent::MenuFiller switchMenu;
         SettingComponent::MenuFiller inputMenu;
         SettingComponent::MenuFiller outputMenu;
+        // The file dialog, file filters, preset colour and font menus and the colour pane
+        // of the rows (SettingComponent tells what each does; empty: not offered).
+        std::function<bool(std::wstring& path, const std::wstring& filter)> openFile;
+        std::function<std::wstring(SettingComponent::FileKind kind)> fileFilter;
+        decltype(SettingComponent::presetColorMenu) presetColorMenu;
+        decltype(SettingComponent::fontMenu) fontMenu;
+        decltype(SettingComponent::showColorPane) showColorPane;
         // The time-control pane for a number item; empty: the icon does nothing.
         std::function<void(const std::shared_ptr<Edit::Object>&, Effect::EffectItemNumber&)> showTimeControl;
         // Told when a number row is given a time-control movement.

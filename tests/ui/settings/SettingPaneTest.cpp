@@ -4,6 +4,8 @@
 // redo take back and forth with the project compared byte for byte.
 #include "ui/settings/SettingPaneFixture.h"
 
+#include "ui/settings/EffectItemGroupLabelControl.h"
+
 #include "platform/gui/Application.h"
 #include "support/DesktopApplication.h"
 #include "ui/settings/EffectItemCheckControl.h"
@@ -52,7 +54,9 @@ TEST_F(SettingPane, FocusedObjectShowsOneBlockPerEffectWithTheOutputInTheInputsB
     EXPECT_EQ(block(0).header->title, L"図形 [標準描画]");
     EXPECT_EQ(block(1).header->title, L"ぼかし");
     // The input's block lists the output's items first.
-    EXPECT_EQ(block(0).rows.front()->getEffectItem(), object->effects[1]->items.front());
+    auto* heading = dynamic_cast<Component::EffectItemGroupLabelControl*>(block(0).rows.front().get());
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->labelItem, object->effects[1]->items.front());
     EXPECT_NO_THROW(row<EffectItemNumberControl>(1, L"範囲"));
     EXPECT_NO_THROW(row<Component::EffectItemCheckControl>(2, L"上下反転"));
     // Blocks stack under each other below the header strip.

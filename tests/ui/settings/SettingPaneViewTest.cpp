@@ -11,6 +11,7 @@
 #include "effect/movement/MovementList.h"
 #include "foundation/FileName.h"
 #include "foundation/TranslateService.h"
+#include "ui/settings/EffectItemGroupLabelControl.h"
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/SettingGeometry.h"
 #include "ui/settings/SettingHeader.h"
@@ -133,7 +134,7 @@ TEST_F(SettingPaneView, SubGroupLabelsComeAndGoWithTheirOption)
         int count = 0;
         for (const auto& block : pane().blocks)
             for (const auto& row : block->rows)
-                if (auto* item = row->getEffectItem(); item && item->type == Effect::EffectItem::typeGroupLabel)
+                if (dynamic_cast<const Component::EffectItemGroupLabelControl*>(row.get()))
                     ++count;
         return count;
     };

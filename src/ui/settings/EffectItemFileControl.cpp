@@ -1,0 +1,85 @@
+// The file row: dialog, drop, clear.
+#include "ui/settings/EffectItemFileControl.h"
+
+#include "edit/EditService.h"
+#include "edit/UndoService.h"
+#include "edit/UpdateSection.h"
+#include "foundation/FileName.h"
+#include "ui/settings/EffectSetting.h"
+#include "ui/settings/SettingSources.h"
+#include "ui/settings/SettingText.h"
+#include "window/control/TextButtonControl.h"
+#include "window/control/TextClearButtonControl.h"
+
+namespace Component {
+
+EffectItemFileControl::EffectItemFileControl(
+    EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
+    : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
+{
+    label = std::make_unique<Control::TextButtonControl>(*this, marginWidth, 0, headerWidth, -2, 1);
+    label->text = SettingText::effect(item->name);
+    label->enabled = bool(settingComponent.openFile);
+    label->onClick = [this](Control::ButtonControl&) { chooseFile(); };
+    pathText = std::make_unique<Control::TextClearButtonControl>(
+        *this, marginWidth + headerWidth + marginWidth, 0, -marginWidth, -2);
+    pathText->canClear = [this] { return !item->path.empty(); };
+    pathText->onClear = [this] { updateFile(L""); };
+    pathText->onHover = [this] { procHover(); };
+    pathText->backgroundBrush = [this] { return fieldBrush(); };
+    updateValue();
+}
+
+EffectItemFileControl::~EffectItemFileControl()
+{
+    pathText.reset();
+    label.reset();
+}
+
+std::wstring EffectItemFileControl::caption(const Effect::EffectItemFile& file)
+{
+    if (!file.path.empty())
+        return SettingSources::fileNamePart(file.path);
+    return SettingText::effect(L"未選択");
+}
+
+void EffectItemFileControl::updateValue() { pathText->text = caption(*item); }
+
+void EffectItemFileControl::procMove()
+{
+    label->updateLayout();
+    pathText->updateLayout();
+}
+
+void EffectItemFileControl::paintControls()
+{
+    label->procPaint();
+    pathText->procPaint();
+}
+
+void EffectItemFileControl::chooseFile()
+{
+    if (!settingComponent.openFile)
+        return;
+    std::wstring path = item->path;
+    const std::wstring filter = SettingSources::filterDefine(item->fileFilter);
+    if (settingComponent.openFile(path, filter))
+        updateFile(path);
+}
+
+void EffectItemFileControl::updateFile(const std::wstring& path)
+{
+    {
+        Edit::UpdateSection section(settingComponent.edit);
+        setChangeFlags(section);
+        section.beginUndoStep();
+        section.undoService().addEffectUndoUpdate(effect);
+        item->path = path;
+        System::FileName::expandVariable(item->path);
+        ItemValueCommit::notifyItemChange(section, settingComponent.target, effect, *item);
+        updateValue();
+    }
+    repaint();
+}
+
+} // namespace Component

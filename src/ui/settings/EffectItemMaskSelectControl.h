@@ -1,0 +1,55 @@
+// The row of a mask source: a figure of the figure list, an image file or another scene.
+// The name opens the file and scene menu; the list button lists the figures. The
+// "シーンの長さを合わせる" check of the effect shows only while a scene is the source.
+#pragma once
+
+#include <memory>
+
+#include "effect/item/EffectItemMaskSelect.h"
+#include "ui/settings/EffectItemControl.h"
+#include "ui/settings/EffectItemSelectBase.h"
+
+namespace Window {
+class BaseMenu;
+}
+
+namespace Control {
+class TextButtonControl;
+class TextButtonWheelControl;
+}
+
+namespace Component {
+
+class EffectItemMaskSelectControl : public EffectItemControl<Effect::EffectItemMaskSelect>,
+                                    public EffectItemSelectBase {
+public:
+    EffectItemMaskSelectControl(
+        EffectSetting& block, const std::shared_ptr<Effect::EffectBase>& effect, Effect::EffectItem& item);
+    ~EffectItemMaskSelectControl() override;
+
+    void select(int key) override;
+    const std::map<int32_t, const wchar_t*>& choices() const override;
+    int currentKey() const override { return item->figureIndex; }
+    void updateFile(const std::wstring& path) override;
+    void updateValue() override;
+    void procMove() override;
+    void paintControls() override;
+    // "ファイルから選択" and the sub-menu of the other scenes.
+    void fillSourceMenu(Window::BaseMenu& menu);
+    void chooseFile();
+    // A scene as the source, for the focused object only.
+    void chooseScene(int32_t scene);
+
+    // The caption: the file's name, the figure's name or the scene's name.
+    static std::wstring getDisplayName(Edit::EditService& edit, const Effect::EffectItemMaskSelect& item);
+
+    std::unique_ptr<Control::TextButtonControl> label;
+    std::unique_ptr<Control::TextButtonWheelControl> button;
+
+private:
+    // Shows the companion check exactly while a scene is the source; its row comes or
+    // goes when the section ends, after this row's handler has returned.
+    void applyCompanion(Edit::UpdateSection& section);
+};
+
+} // namespace Component

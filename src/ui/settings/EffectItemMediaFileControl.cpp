@@ -1,0 +1,122 @@
+// The media source row.
+#include "ui/settings/EffectItemMediaFileControl.h"
+
+#include "edit/EditService.h"
+#include "edit/UndoService.h"
+#include "edit/UpdateSection.h"
+#include "foundation/FileName.h"
+#include "ui/settings/EffectSetting.h"
+#include "ui/settings/SettingSources.h"
+#include "ui/settings/SettingText.h"
+#include "window/PopupMenu.h"
+#include "window/control/TextButtonControl.h"
+#include "window/control/TextClearButtonControl.h"
+
+namespace Component {
+
+using Effect::EffectItemMediaFile;
+
+EffectItemMediaFileControl::EffectItemMediaFileControl(
+    EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
+    : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
+{
+    label = std::make_unique<Control::TextButtonControl>(*this, marginWidth, 0, headerWidth, -2, 1);
+    label->text = SettingText::effect(item->name);
+    label->toolTip = SettingText::message(L"ファイル・シーンから選択");
+    label->onClick = [this](Control::ButtonControl&) {
+        Window::PopupMenu menu;
+        fillSourceMenu(menu);
+        menu.show();
+    };
+    pathText = std::make_unique<Control::TextClearButtonControl>(
+        *this, marginWidth + headerWidth + marginWidth, 0, -marginWidth, -2);
+    pathText->canClear = [this] { return !item->path.empty() || item->sceneIndex >= 0; };
+    pathText->onClear = [this] { updateFile(L""); };
+    pathText->onHover = [this] { procHover(); };
+    pathText->backgroundBrush = [this] { return fieldBrush(); };
+    updateValue();
+}
+
+EffectItemMediaFileControl::~EffectItemMediaFileControl()
+{
+    pathText.reset();
+    label.reset();
+}
+
+std::wstring EffectItemMediaFileControl::caption(Edit::EditService& edit, const EffectItemMediaFile& media)
+{
+    if (!media.path.empty())
+        return SettingSources::fileNamePart(media.path);
+    if (media.sceneIndex >= 0)
+        return SettingSources::sceneName(edit, media.sceneIndex);
+    return SettingText::effect(L"未選択");
+}
+
+void EffectItemMediaFileControl::updateValue() { pathText->text = caption(settingComponent.edit, *item); }
+
+void EffectItemMediaFileControl::procMove()
+{
+    label->updateLayout();
+    pathText->updateLayout();
+}
+
+void EffectItemMediaFileControl::paintControls()
+{
+    label->procPaint();
+    pathText->procPaint();
+}
+
+void EffectItemMediaFileControl::fillSourceMenu(Window::BaseMenu& menu)
+{
+    auto& pane = settingComponent;
+    const bool files = pane.openFile && pane.fileFilter;
+    menu.insertItem(
+        SettingText::menu(L"画像ファイルから選択"), [this] { chooseFile(SettingComponent::FileKind::image); });
+    menu.insertItem(
+        SettingText::menu(L"動画ファイルから選択"), [this] { chooseFile(SettingComponent::FileKind::video); });
+    menu.enableByPosition(0, files);
+    menu.enableByPosition(1, files);
+    menu.insertSeparator();
+    SettingSources::addSceneMenu(pane.edit, menu, item->sceneIndex, [this](int32_t id) { chooseScene(id); });
+}
+
+void EffectItemMediaFileControl::chooseFile(SettingComponent::FileKind kind)
+{
+    auto& pane = settingComponent;
+    if (!pane.openFile || !pane.fileFilter)
+        return;
+    std::wstring path = item->path;
+    if (pane.openFile(path, pane.fileFilter(kind)))
+        updateFile(path);
+}
+
+void EffectItemMediaFileControl::change(const std::function<void()>& set)
+{
+    {
+        Edit::UpdateSection section(settingComponent.edit);
+        setChangeFlags(section);
+        section.beginUndoStep();
+        section.undoService().addEffectUndoUpdate(effect);
+        set();
+        ItemValueCommit::notifyItemChange(section, settingComponent.target, effect, *item);
+        updateValue();
+    }
+    repaint();
+}
+
+void EffectItemMediaFileControl::updateFile(const std::wstring& path)
+{
+    change([this, &path] {
+        item->path = path;
+        System::FileName::expandVariable(item->path);
+        item->sceneIndex = -1;
+        item->frameCount = 0;
+    });
+}
+
+void EffectItemMediaFileControl::chooseScene(int32_t scene)
+{
+    change([this, scene] { item->setScene(scene); });
+}
+
+} // namespace Component

@@ -1,0 +1,41 @@
+// What the source rows (mask, media file, scene) and the file rows show and offer: the
+// file-name part of a path, the scenes another object may take, and scene names.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Edit {
+class EditService;
+}
+
+namespace Window {
+class BaseMenu;
+}
+
+namespace Component {
+
+class SettingSources {
+public:
+    struct SceneChoice {
+        int32_t id;
+        std::wstring name;
+    };
+    // The text after the last backslash (or slash), the whole path when there is none.
+    static std::wstring fileNamePart(const std::wstring& path);
+    // A filter define (display texts and patterns, each ended by a NUL, the list ended
+    // by an empty text) as one string with its inner NULs; empty for null.
+    static std::wstring filterDefine(const wchar_t* filter);
+    // The project's scenes in display order, without the root scene and the current one.
+    static std::vector<SceneChoice> otherScenes(Edit::EditService& edit);
+    // A scene's stored name; empty for an unknown scene.
+    static std::wstring sceneName(const Edit::EditService& edit, int32_t id);
+    // Adds the sub-menu "シーン" of the other scenes, the one with id current marked; it is
+    // greyed when there are none. choose runs with the chosen scene's id.
+    static void addSceneMenu(Edit::EditService& edit, Window::BaseMenu& menu, int32_t current,
+        const std::function<void(int32_t id)>& choose);
+};
+
+} // namespace Component

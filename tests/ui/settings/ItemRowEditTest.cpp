@@ -1,0 +1,546 @@
+// Each kind of item row edited once on the real setting pane over the real registry, by
+// the keyboard or the mouse as a user does: one undo step per edit, and undo and redo
+// give back the project byte for byte. Kinds the built-in effects lack come from a small
+// filter registered for the test.
+#include "ui/settings/SettingPaneFixture.h"
+
+#include "edit/EditService.h"
+#include "edit/Project.h"
+#include "edit/Scene.h"
+#include "effect/context/SceneLookup.h"
+#include "effect/item/EffectItemButton.h"
+#include "effect/item/EffectItemCheck.h"
+#include "effect/item/EffectItemColor.h"
+#include "effect/item/EffectItemComboFile.h"
+#include "effect/item/EffectItemFile.h"
+#include "effect/item/EffectItemFontSelect.h"
+#include "effect/item/EffectItemGroupLabel.h"
+#include "effect/item/EffectItemInteger.h"
+#include "effect/item/EffectItemLayerRange.h"
+#include "effect/item/EffectItemMaskSelect.h"
+#include "effect/item/EffectItemMediaFile.h"
+#include "effect/item/EffectItemScene.h"
+#include "effect/item/EffectItemSelect.h"
+#include "effect/item/EffectItemSelectButton.h"
+#include "effect/item/EffectItemString.h"
+#include "effect/item/EffectItemText.h"
+#include "effect/item/FontSelectList.h"
+#include "foundation/StringHelper.h"
+#include "ui/settings/EffectItemButtonControl.h"
+#include "ui/settings/EffectItemColorControl.h"
+#include "ui/settings/EffectItemComboFileControl.h"
+#include "ui/settings/EffectItemFileControl.h"
+#include "ui/settings/EffectItemFontSelectControl.h"
+#include "ui/settings/EffectItemGroupLabelControl.h"
+#include "ui/settings/EffectItemIntegerControl.h"
+#include "ui/settings/EffectItemLayerRangeControl.h"
+#include "ui/settings/EffectItemMaskSelectControl.h"
+#include "ui/settings/EffectItemMediaFileControl.h"
+#include "ui/settings/EffectItemSceneControl.h"
+#include "ui/settings/EffectItemSelectButtonControl.h"
+#include "ui/settings/EffectItemSelectControl.h"
+#include "ui/settings/EffectItemStringControl.h"
+#include "ui/settings/EffectItemTextControl.h"
+#include "window/ListBox.h"
+#include "window/PopupMenu.h"
+#include "window/control/BitmapButtonControl.h"
+#include "window/control/ButtonInputControl.h"
+#include "window/control/EditControl.h"
+#include "window/control/SliderInputControl.h"
+#include "window/control/TextButtonControl.h"
+#include "window/control/TextButtonWheelControl.h"
+#include "window/control/TextClearButtonControl.h"
+
+namespace {
+
+using namespace Component;
+
+std::shared_ptr<Effect::EffectItemSelect::SharedList> shapes()
+{
+    static auto list = [] {
+        auto made = std::make_shared<Effect::EffectItemSelect::SharedList>();
+        made->insert(1, L"円");
+        made->insert(2, L"四角形");
+        made->insert(3, L"三角形");
+        return made;
+    }();
+    return list;
+}
+
+int buttonPresses = 0;
+
+// The kinds no built-in effect has: a string, a layer range, a mask source with its
+// scene-length check, a media source and a push button, under two group headings.
+class OtherRows : public Effect::EffectBase {
+public:
+    OtherRows()
+        : EffectBase(L"テスト項目", typeFilter, mediaVideo, mediaVideo, L"テスト")
+    {
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<OtherRows>(); }
+
+    Effect::EffectItemGroupLabel first { items, L"文字" };
+    Effect::EffectItemString name { items, L"名前", L"abc" };
+    Effect::EffectItemGroupLabel second { items, L"素材" };
+    Effect::EffectItemCheck fit { items, L"シーンの長さを合わせる", false, false };
+    Effect::EffectItemMaskSelect mask { items, L"マスクの種類", shapes().get(), nullptr, &fit };
+    Effect::EffectItemMediaFile media { items, L"画像", L"Image\0*.png\0" };
+    Effect::EffectItemButton push { items, L"実行", [] { ++buttonPresses; }, 0.0f, 0.5f };
+    Effect::EffectItemFile list { items, L"一覧", L"Text (*.txt)\0*.txt\0" };
+};
+
+// A control object's first effect with the layer range of the layers below it.
+class RangeControl : public Effect::EffectBase {
+public:
+    RangeControl()
+        : EffectBase(L"テスト制御", typeControl, mediaVideo, L"テスト")
+    {
+    }
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<RangeControl>(); }
+    Effect::EffectItemLayerRange& getLayerRange() override { return range; }
+
+    Effect::EffectItemLayerRange range { items, L"対象レイヤー数", 0, 0, 100 };
+};
+
+class ItemRowEdit : public SettingPaneTest::PaneFixture {
+protected:
+    void SetUp() override
+    {
+        PaneFixture::SetUp();
+        ASSERT_TRUE(effects->registry->registerEffect<OtherRows>());
+        ASSERT_TRUE(effects->registry->registerEffect<RangeControl>());
+        // Scenes are looked up in the project being edited, as the program does.
+        Effect::SceneLookup::set({ {}, [this](int number) -> std::optional<std::wstring> {
+                                      auto scene = service->findScene(number);
+                                      return scene ? std::optional<std::wstring>(scene->name) : std::nullopt;
+                                  } });
+        pane().openFile = [this](std::wstring& path, const std::wstring& filter) {
+            lastFilter = filter;
+            if (chosenFile.empty())
+                return false;
+            path = chosenFile;
+            return true;
+        };
+        pane().fileFilter = [](SettingComponent::FileKind kind) {
+            return kind == SettingComponent::FileKind::video ? std::wstring(L"Video\0*.mp4\0", 12)
+                                                             : std::wstring(L"Image\0*.png\0", 12);
+        };
+    }
+    void TearDown() override
+    {
+        Effect::SceneLookup::set({});
+        Window::ListBox::hide();
+        PaneFixture::TearDown();
+    }
+    // Runs one edit; it must make exactly one undo step that undo and redo take back and
+    // give again byte for byte.
+    void oneStep(const std::function<void()>& edit)
+    {
+        const std::string before = serialise(true);
+        const size_t stepsBefore = steps();
+        edit();
+        runPosted();
+        const std::string after = serialise(true);
+        ASSERT_NE(after, before);
+        ASSERT_EQ(steps(), stepsBefore + 1);
+        undo->undo(*service);
+        runPosted();
+        expectSame(serialise(true), before, "after undo");
+        undo->redo(*service);
+        runPosted();
+        expectSame(serialise(true), after, "after redo");
+    }
+    template <class Row> Row& find(const wchar_t* itemName)
+    {
+        for (size_t b = 0; b < pane().blocks.size(); ++b)
+            for (const auto& each : block(b).rows)
+                if (auto* item = each->getEffectItem(); item && item->name == itemName)
+                    if (auto* typed = dynamic_cast<Row*>(each.get()))
+                        return *typed;
+        throw std::runtime_error("no such row");
+    }
+    // Scrolls the pane so that a row stands at the top of the blocks' area.
+    void reveal(const EffectItemBaseControl& row)
+    {
+        pane().scrollTo(pane().scrollPosition + row.fullRect.y - pane().viewport.y);
+    }
+    void clickOn(const Window::MouseRect& r)
+    {
+        const auto [x, y] = centre(r);
+        click(x, y);
+    }
+    void wheel(const Window::MouseRect& r, int delta)
+    {
+        Platform::Gui::InputRecord record;
+        record.kind = Platform::Gui::InputRecord::Kind::wheel;
+        std::tie(record.x, record.y) = centre(r);
+        record.delta = delta;
+        move(record.x, record.y);
+        send(record);
+    }
+    // Opens a row's list with a click and takes the next row with one wheel notch
+    // towards the user, as the list does.
+    void pickNextInList(Control::TextButtonWheelControl& button)
+    {
+        // No text field keeps the focus (and with it the wheel).
+        Window::WindowMouseService::instance().killFocus(nullptr);
+        clickOn(button.visibleRect);
+        ASSERT_TRUE(Window::ListBox::isShown());
+        ASSERT_EQ(Window::ListBox::owner(), &button);
+        wheel(button.visibleRect, -120);
+        Window::ListBox::hide();
+    }
+    static Platform::Gui::MenuItem* entry(Platform::Gui::MenuNode& node, const std::wstring& label)
+    {
+        for (auto& item : node.items) {
+            if (item.label == label)
+                return &item;
+            if (item.subMenu)
+                if (auto* found = entry(*item.subMenu, label))
+                    return found;
+        }
+        return nullptr;
+    }
+    void choose(Window::PopupMenu& menu, const std::wstring& label)
+    {
+        auto* item = entry(menu.node(), label);
+        ASSERT_TRUE(item) << "no entry";
+        ASSERT_TRUE(menu.runCommand(item->id));
+    }
+    template <class T> T& item(const std::shared_ptr<Edit::Object>& object, const wchar_t* name)
+    {
+        for (const auto& effect : object->effects)
+            for (auto* each : effect->items)
+                if (each->name == name)
+                    return each->to<T>();
+        throw std::runtime_error("no such item");
+    }
+
+    std::wstring chosenFile;
+    std::wstring lastFilter;
+};
+
+TEST_F(ItemRowEdit, TypingAHexColourIsOneStepAndLeavingTheFieldShowsItInLowerCase)
+{
+    auto object = focusFigure({});
+    oneStep([&] {
+        auto& row = find<EffectItemColorControl>(L"色");
+        clickOn(row.input->button->visibleRect);
+        ASSERT_TRUE(row.input->edit->visible);
+        type(L"FF8000");
+        key(13);
+    });
+    const auto& colour = item<Effect::EffectItemColor>(object, L"色");
+    EXPECT_EQ((std::array<int, 3> { colour.red, colour.green, colour.blue }), (std::array<int, 3> { 255, 128, 0 }));
+    auto& row = find<EffectItemColorControl>(L"色");
+    EXPECT_EQ(row.input->valueText, L"ff8000");
+    EXPECT_EQ(row.valueText, L"255,128,0");
+
+    // A text that is not a colour changes nothing and makes no step.
+    const size_t before = steps();
+    clickOn(row.input->button->visibleRect);
+    type(L"zz0000");
+    key(13);
+    runPosted();
+    EXPECT_EQ(colour.red, 255);
+    EXPECT_EQ(steps(), before);
+}
+
+TEST_F(ItemRowEdit, ATypedColourReachesEverySelectedObjectInOneStep)
+{
+    auto first = focusFigure({});
+    auto second = add(1, 0, 99);
+    select({ first, second });
+    service->setFocusObject(first);
+    oneStep([&] {
+        auto& row = find<EffectItemColorControl>(L"色");
+        clickOn(row.input->button->visibleRect);
+        type(L"00ff00");
+        key(13);
+    });
+    EXPECT_EQ(item<Effect::EffectItemColor>(second, L"色").green, 255);
+    EXPECT_EQ(item<Effect::EffectItemColor>(second, L"色").red, 0);
+}
+
+TEST_F(ItemRowEdit, APickThatRecordsNothingKeepsTheRedoStepsAndTheChangedMark)
+{
+    auto object = focusFigure({});
+    {
+        auto& row = find<EffectItemColorControl>(L"色");
+        clickOn(row.input->button->visibleRect);
+        type(L"102030");
+        key(13);
+        runPosted();
+    }
+    undo->undo(*service);
+    runPosted();
+    ASSERT_TRUE(undo->canRedo());
+    undo->modified = 0;
+    auto& row = find<EffectItemColorControl>(L"色");
+    clickOn(row.pickButton->visibleRect);
+    EXPECT_TRUE(row.picking);
+    EXPECT_EQ(row.valueText, L"マウスクリックで色を取得");
+    // The pick is cancelled (another control took it over, or Esc).
+    row.procColorPick(nullptr);
+    runPosted();
+    EXPECT_FALSE(row.picking);
+    EXPECT_TRUE(undo->canRedo());
+    EXPECT_EQ(undo->modified, 0);
+    // A picked colour is one step.
+    undo->redo(*service);
+    runPosted();
+    oneStep([&] {
+        const Window::PickedColor picked { 1, 2, 3 };
+        find<EffectItemColorControl>(L"色").procColorPick(&picked);
+    });
+    EXPECT_EQ(item<Effect::EffectItemColor>(object, L"色").blue, 3);
+}
+
+TEST_F(ItemRowEdit, TheFigureListTakesTheNextFigureAndTheFileDialogAFile)
+{
+    auto object = focusFigure({});
+    auto& figure = item<Effect::EffectItemComboFile>(object, L"図形の種類");
+    const int first = figure.figureIndex;
+    oneStep([&] { pickNextInList(*find<EffectItemComboFileControl>(L"図形の種類").button); });
+    EXPECT_EQ(figure.figureIndex, std::next(figure.list->choices.find(first))->first);
+    EXPECT_EQ(find<EffectItemComboFileControl>(L"図形の種類").button->text,
+        std::wstring(figure.list->choices.at(figure.figureIndex)));
+
+    chosenFile = System::toWide(VETREL2_FIXTURES "/svg/mono.svg");
+    oneStep([&] { clickOn(find<EffectItemComboFileControl>(L"図形の種類").label->visibleRect); });
+    EXPECT_EQ(figure.figureIndex, -1);
+    EXPECT_EQ(find<EffectItemComboFileControl>(L"図形の種類").button->text, L"mono.svg");
+}
+
+TEST_F(ItemRowEdit, TheOutputsBlendModeListAndATextObjectsRows)
+{
+    auto text = add(0, 0, 99, L"テキスト");
+    service->setFocusObject(text);
+    auto& blend = item<Effect::EffectItemSelect>(text, L"合成モード");
+    oneStep([&] { pickNextInList(*find<EffectItemSelectControl>(L"合成モード").button); });
+    EXPECT_EQ(blend.value, std::next(blend.list->choices.begin())->first);
+
+    // The decoration button's menu.
+    auto& decoration = item<Effect::EffectItemSelectButton>(text, L"文字装飾");
+    const std::wstring third = std::next(decoration.list->choices.begin(), 2)->second;
+    oneStep([&] {
+        Window::PopupMenu menu;
+        find<EffectItemSelectButtonControl>(L"文字装飾").fillChoiceMenu(menu);
+        choose(menu, third);
+    });
+    EXPECT_EQ(find<EffectItemSelectButtonControl>(L"文字装飾").button->text, third);
+
+    // One typed character is one step; the field follows an undo of the same length.
+    auto& content = item<Effect::EffectItemText>(text, L"テキスト");
+    oneStep([&] {
+        auto& row = find<EffectItemTextControl>(L"テキスト");
+        reveal(row);
+        clickOn(row.edit->visibleRect);
+        ASSERT_EQ(Window::WindowMouseService::instance().focusMouse(), row.edit.get());
+        type(L"A");
+        EXPECT_EQ(row.edit->text, L"A");
+    });
+    EXPECT_EQ(content.text, L"A");
+    oneStep([&] {
+        auto& row = find<EffectItemTextControl>(L"テキスト");
+        clickOn(row.edit->visibleRect);
+        type(L"\b");
+    });
+    undo->undo(*service);
+    runPosted();
+    EXPECT_EQ(find<EffectItemTextControl>(L"テキスト").edit->text, L"A");
+    // An edit elsewhere of the same length (the text pane's) shows as well.
+    {
+        Edit::UpdateSection section(*service);
+        section.updateSetting = true;
+        content.text = L"B";
+    }
+    runPosted();
+    EXPECT_EQ(find<EffectItemTextControl>(L"テキスト").edit->text, L"B");
+}
+
+TEST_F(ItemRowEdit, TheFontListTakesAnotherFamily)
+{
+    auto text = add(0, 0, 99, L"テキスト");
+    service->setFocusObject(text);
+    auto& font = item<Effect::EffectItemFontSelect>(text, L"フォント");
+    if (font.list->choices.size() < 2)
+        GTEST_SKIP() << "fewer than two font families installed";
+    oneStep([&] {
+        auto& row = find<EffectItemFontSelectControl>(L"フォント");
+        if (font.value == font.list->choices.rbegin()->first)
+            wheel(row.button->visibleRect, 120); // stays: the list is not open
+        pickNextInList(*row.button);
+    });
+    // The font menu names a family; an unknown one takes the default family.
+    pane().fontMenu = [](Window::BaseMenu& menu, const std::wstring&, std::function<void(const std::wstring&)> chosen) {
+        menu.insertItem(L"first", [chosen] { chosen(L""); });
+    };
+    auto& row = find<EffectItemFontSelectControl>(L"フォント");
+    Window::PopupMenu menu;
+    row.fillFontMenu(menu);
+    choose(menu, L"first");
+    EXPECT_EQ(font.value, Effect::FontSelectList::defaultIndex());
+}
+
+TEST_F(ItemRowEdit, AFileComesFromTheDialogAndTheClearButtonTakesItAway)
+{
+    auto object = focusFigure({ L"テスト項目" });
+    auto& file = item<Effect::EffectItemFile>(object, L"一覧");
+    chosenFile = L"/tmp/names.txt";
+    oneStep([&] {
+        auto& row = find<EffectItemFileControl>(L"一覧");
+        reveal(row);
+        clickOn(row.label->visibleRect);
+    });
+    EXPECT_EQ(file.path, chosenFile);
+    EXPECT_EQ(lastFilter, std::wstring(L"Text (*.txt)\0*.txt", 19)) << "the item's own filter";
+    EXPECT_EQ(find<EffectItemFileControl>(L"一覧").pathText->text, L"names.txt");
+    oneStep([&] {
+        auto& row = find<EffectItemFileControl>(L"一覧");
+        reveal(row);
+        const Window::MouseRect r = row.pathText->visibleRect;
+        move(r.x + 4, r.y + r.h / 2);
+        move(r.x + r.w - 3, r.y + r.h / 2);
+        press(r.x + r.w - 3, r.y + r.h / 2);
+        release(r.x + r.w - 3, r.y + r.h / 2);
+    });
+    EXPECT_TRUE(file.path.empty());
+    EXPECT_EQ(find<EffectItemFileControl>(L"一覧").pathText->text, L"未選択");
+}
+
+TEST_F(ItemRowEdit, AnIntegerTypedAsAnExpressionIsOneStep)
+{
+    auto wave = add(0, 0, 99, L"音声波形表示");
+    service->setFocusObject(wave);
+    oneStep([&] {
+        reveal(find<EffectItemIntegerControl>(L"横解像度"));
+        auto& slider = *find<EffectItemIntegerControl>(L"横解像度").slider;
+        clickOn(slider.button->visibleRect);
+        ASSERT_TRUE(slider.edit->visible);
+        type(L"2*(3+4)");
+        key(13);
+    });
+    EXPECT_EQ(item<Effect::EffectItemInteger>(wave, L"横解像度").value, 14);
+}
+
+TEST_F(ItemRowEdit, TheScenesRowChoosesAnotherSceneFromItsMenu)
+{
+    auto scene = service->project.getOrCreateScene(3);
+    scene->name = L"背景";
+    auto object = add(0, 0, 99, L"シーン");
+    service->setFocusObject(object);
+    oneStep([&] {
+        Window::PopupMenu menu;
+        ASSERT_TRUE(find<EffectItemSceneControl>(L"シーン").fillSceneMenu(menu));
+        choose(menu, L"背景");
+    });
+    EXPECT_EQ(item<Effect::EffectItemScene>(object, L"シーン").value, 3);
+    EXPECT_EQ(find<EffectItemSceneControl>(L"シーン").sceneText, L"背景");
+    scene->name.clear();
+    find<EffectItemSceneControl>(L"シーン").updateValue();
+    EXPECT_EQ(find<EffectItemSceneControl>(L"シーン").sceneText, L"Scene3");
+}
+
+TEST_F(ItemRowEdit, TheRowsOfTheTestFilterEachMakeOneStep)
+{
+    auto object = focusFigure({ L"テスト項目" });
+    oneStep([&] {
+        auto& row = find<EffectItemStringControl>(L"名前");
+        reveal(row);
+        clickOn(row.edit->visibleRect);
+        type(L"d");
+    });
+    EXPECT_EQ(item<Effect::EffectItemString>(object, L"名前").text.size(), 4u);
+
+    auto& mask = item<Effect::EffectItemMaskSelect>(object, L"マスクの種類");
+    oneStep([&] {
+        auto& row = find<EffectItemMaskSelectControl>(L"マスクの種類");
+        reveal(row);
+        clickOn(row.button->visibleRect);
+        ASSERT_TRUE(Window::ListBox::isShown());
+        Window::ListBox::moveSelection(1);
+        Window::ListBox::hide();
+    });
+    EXPECT_EQ(mask.figureIndex, 2);
+    EXPECT_EQ(find<EffectItemMaskSelectControl>(L"マスクの種類").button->text, L"四角形");
+
+    chosenFile = L"/tmp/pattern.png";
+    oneStep([&] {
+        Window::PopupMenu menu;
+        find<EffectItemMediaFileControl>(L"画像").fillSourceMenu(menu);
+        choose(menu, L"画像ファイルから選択");
+    });
+    EXPECT_EQ(item<Effect::EffectItemMediaFile>(object, L"画像").path, chosenFile);
+    EXPECT_EQ(find<EffectItemMediaFileControl>(L"画像").pathText->text, L"pattern.png");
+
+    // The push button runs the effect's action and records nothing.
+    const size_t before = steps();
+    buttonPresses = 0;
+    reveal(find<EffectItemButtonControl>(L"実行"));
+    clickOn(find<EffectItemButtonControl>(L"実行").button->visibleRect);
+    EXPECT_EQ(buttonPresses, 1);
+    EXPECT_EQ(steps(), before);
+}
+
+TEST_F(ItemRowEdit, ALayerRangeTypedIsOneStepOfTheFocusedObject)
+{
+    auto control = add(0, 0, 99, L"テスト制御");
+    service->setFocusObject(control);
+    oneStep([&] {
+        reveal(find<EffectItemLayerRangeControl>(L"対象レイヤー数"));
+        auto& slider = *find<EffectItemLayerRangeControl>(L"対象レイヤー数").slider;
+        EXPECT_EQ(slider.zeroText, L"---");
+        clickOn(slider.button->visibleRect);
+        type(L"3");
+        key(13);
+    });
+    EXPECT_EQ(item<Effect::EffectItemLayerRange>(control, L"対象レイヤー数").value, 3);
+}
+
+TEST_F(ItemRowEdit, AMaskSceneShowsTheSceneLengthCheckOnceTheEditHasEnded)
+{
+    service->project.getOrCreateScene(2)->name = L"マスク";
+    auto object = focusFigure({ L"テスト項目" });
+    auto hasFitRow = [this] {
+        for (const auto& block : pane().blocks)
+            for (const auto& row : block->rows)
+                if (auto* item = row->getEffectItem(); item && item->name == L"シーンの長さを合わせる")
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(hasFitRow());
+    oneStep([&] {
+        Window::PopupMenu menu;
+        find<EffectItemMaskSelectControl>(L"マスクの種類").fillSourceMenu(menu);
+        choose(menu, L"マスク");
+        EXPECT_FALSE(hasFitRow()) << "the rows are rebuilt only after the handler";
+    });
+    EXPECT_TRUE(hasFitRow()) << "shown again after the redo";
+    EXPECT_EQ(find<EffectItemMaskSelectControl>(L"マスクの種類").button->text, L"マスク");
+    undo->undo(*service);
+    runPosted();
+    EXPECT_EQ(item<Effect::EffectItemMaskSelect>(object, L"マスクの種類").sceneIndex, -1);
+    EXPECT_FALSE(hasFitRow()) << "gone again after the undo";
+}
+
+TEST_F(ItemRowEdit, FoldingAGroupHidesItsRowsAfterThePressWithoutAStep)
+{
+    focusFigure({ L"テスト項目" });
+    auto rowsOf = [this] { return pane().blocks.back()->rows.size(); };
+    const size_t open = rowsOf();
+    const size_t before = steps();
+    auto& label = dynamic_cast<EffectItemGroupLabelControl&>(*pane().blocks.back()->rows.front());
+    reveal(label);
+    clickOn(label.visibleRect);
+    EXPECT_EQ(rowsOf(), open) << "the pressed row is still there while its handler runs";
+    runPosted();
+    EXPECT_EQ(rowsOf(), open - 1);
+    EXPECT_EQ(steps(), before);
+    reveal(*pane().blocks.back()->rows.front());
+    clickOn(pane().blocks.back()->rows.front()->visibleRect);
+    runPosted();
+    EXPECT_EQ(rowsOf(), open);
+}
+
+} // namespace
