@@ -1,8 +1,8 @@
 // The box blur of the effect list on a 1920 × 1080 frame at radius 4 and 16, next to
 // ffmpeg's boxblur at the same radius on the same frame, with the ratio of the rates.
 // Ours blurs the working format (16-bit floats) with two box passes per axis, the
-// edges repeated; ffmpeg blurs 8-bit planes with one box pass per axis
-// (boxblur=r:1 on every plane). ffmpeg reads the frame as raw planes from a file looped
+// edges repeated; ffmpeg blurs 8-bit planes with the same kernel, two box passes of the
+// same radius per axis (boxblur=r:2 on every plane). ffmpeg reads the frame as raw planes from a file looped
 // in memory, and its rate is taken from two runs of different lengths so start-up does
 // not count.
 #include <benchmark/benchmark.h>
@@ -82,8 +82,8 @@ Bench::FrameFigures ffmpegBoxBlur(int radius)
             "-1", "-f", "rawvideo", "-pix_fmt", "gbrap", "-s",
             std::to_string(frameWidth) + "x" + std::to_string(frameHeight), "-framerate", "30", "-i", input.string(),
             "-vf",
-            "boxblur=luma_radius=" + r + ":luma_power=1:chroma_radius=" + r + ":chroma_power=1:alpha_radius=" + r
-                + ":alpha_power=1",
+            "boxblur=luma_radius=" + r + ":luma_power=2:chroma_radius=" + r + ":chroma_power=2:alpha_radius=" + r
+                + ":alpha_power=2",
             "-frames:v", std::to_string(frames), "-f", "null", "-" };
     };
     return measured[radius] = Bench::measurePeer(command, 10, 130);

@@ -26,13 +26,15 @@ std::vector<std::string> ffmpegOverlayCommand(const std::filesystem::path& folde
     std::string below = "[0:v]";
     for (size_t i = 0; i < fiveLayers.size(); ++i) {
         const SceneLayer& layer = fiveLayers[i];
-        command.insert(
-            command.end(), { "-loop", "1", "-framerate", "30", "-i", writeLayerImage(folder, layer).string() });
+        // Each picture is decoded once and its frame repeated, as ours reads it once into
+        // its cache; the scale, rotation and blend are done again every frame, as ours does.
+        command.insert(command.end(), { "-i", writeLayerImage(folder, layer).string() });
         const std::string input = "[" + std::to_string(i + 1) + ":v]";
         const std::string picture = "[p" + std::to_string(i) + "]";
-        std::string chain = input + "format=rgba";
+        std::string chain = input + "format=rgba,loop=loop=-1:size=1,setpts=N/30/TB";
+        // Bilinear, the filter our samplers scale with.
         if (layer.zoom != 100)
-            chain += ",scale=iw*" + number(layer.zoom / 100) + ":ih*" + number(layer.zoom / 100);
+            chain += ",scale=iw*" + number(layer.zoom / 100) + ":ih*" + number(layer.zoom / 100) + ":flags=bilinear";
         if (layer.rotation != 0) {
             const std::string angle = number(layer.rotation) + "*PI/180";
             chain += ",rotate=" + angle + ":ow=rotw(" + angle + "):oh=roth(" + angle + "):c=none";

@@ -25,9 +25,11 @@ void printRow(const char* name, const Bench::FrameFigures& figures, const Bench:
     }
     std::printf("%-26s %8.1f fps %8.1f ms CPU/frame %9.0f faults/frame %8.0f MB peak", name, figures.fps,
         figures.cpuMsPerFrame, figures.faultsPerFrame, figures.peakMegabytes);
+    // Every ratio one way: ours over the peer's, above 1 when ours is ahead (more frames a
+    // second, less CPU a frame).
     if (&figures != &ours && ours.valid)
-        std::printf(
-            "   ours/this: %.2fx fps, %.2fx CPU", ours.fps / figures.fps, ours.cpuMsPerFrame / figures.cpuMsPerFrame);
+        std::printf("   ours/this: %.2fx fps, %.2fx CPU economy", ours.fps / figures.fps,
+            figures.cpuMsPerFrame / ours.cpuMsPerFrame);
     std::printf("\n");
 }
 
@@ -56,12 +58,12 @@ void comparePeers()
     const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
     if (ffmpeg.valid) {
         // On two cores the goal is only to be ahead of ffmpeg.
-        const double goal = cores <= 2 ? 1.0 : 1.5;
+        const double goal = cores <= 2 ? 1.0 : 3.0;
         std::printf("goal fps >= %.1fx ffmpeg's on %d cores: %.2fx, %s\n", goal, cores, ours.fps / ffmpeg.fps,
             verdict(ours.fps >= goal * ffmpeg.fps));
     }
     if (melt.valid) {
-        std::printf("goal fps >= 1.2x melt's: %.2fx, %s\n", ours.fps / melt.fps, verdict(ours.fps >= 1.2 * melt.fps));
+        std::printf("goal fps >= 1.5x melt's: %.2fx, %s\n", ours.fps / melt.fps, verdict(ours.fps >= 1.5 * melt.fps));
         std::printf("goal CPU per frame <= melt's: %s\n", verdict(ours.cpuMsPerFrame <= melt.cpuMsPerFrame));
     }
     const double budgets = Cache::ImageCache::defaultSize + Cache::VramCache::defaultSize

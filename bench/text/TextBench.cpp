@@ -94,6 +94,7 @@ int main()
     }
     const double peer = std::max(0.001, (withText - without) / frames);
     std::printf("ffmpeg drawtext: %.3f ms per frame (same size and title; frame generation subtracted)\n", peer);
-    std::printf("ratio vetrel2 / ffmpeg: %.2f\n", ours / peer);
+    // Speed over speed, as every benchmark prints it: above 1, ours is faster.
+    std::printf("ratio vetrel2 / ffmpeg (speed): %.2f\n", peer / ours);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/Exception.h"
+#include "media/DrawPass.h"
 #include "media/ResourceBuffer.h"
 #include "media/ShaderSet.h"
 
@@ -31,13 +32,14 @@ std::unique_ptr<Media::ResourceBuffer> BasicExpand::filterVideo(
         = std::make_unique<Media::ResourceBuffer>(static_cast<uint32_t>(l + static_cast<int32_t>(image->width) + r),
             static_cast<uint32_t>(t + static_cast<int32_t>(image->height) + b));
     Shader::ShaderSet& set = *image->shaderSet;
-    Media::ConstantBuffer& constants = set.imageConstants;
-    std::memset(constants.contents(), 0, constants.data.size());
     const int32_t offset[2] = { -l, -t };
-    std::memcpy(constants.contents(), offset, sizeof offset);
-    constants.upload(0);
-    Media::PixelShader& shader = fill.value ? set.copyOffsetClamp : set.copyOffset;
-    shader.drawResourceWithConstant(*expanded, *image, constants, nullptr);
+    Media::runDrawPass({
+        .place = "Effect::BasicExpand::filterVideo",
+        .target = expanded->getTexture(),
+        .textures = { { 0, image->getTexture() } },
+        .constantValues = { { 0, Media::constantBytes(offset) } },
+        .pixelShader = fill.value ? &set.copyOffsetClamp : &set.copyOffset,
+    });
     return expanded;
 }
 

@@ -60,8 +60,7 @@ std::unique_ptr<Media::ResourceBuffer> BlurDirectionFilter::filterVideo(
     } constants { { (static_cast<float>(image->width) - static_cast<float>(w)) / 2,
                       (static_cast<float>(image->height) - static_cast<float>(h)) / 2 },
         { dx / static_cast<float>(n), dy / static_cast<float>(n) }, 1, n, { 0, 0 } };
-    std::memcpy(commonResource->constants.contents(), &constants, sizeof constants);
-    return FilterPass::drawWith(place, commonResource->blur, *image, w, h, &commonResource->constants, {});
+    return FilterPass::drawWith(place, commonResource->blur, *image, w, h, Media::constantBytes(constants), {});
 }
 
 } // namespace Effect

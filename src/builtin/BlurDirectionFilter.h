@@ -6,7 +6,6 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
-#include "media/ConstantBuffer.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -16,7 +15,6 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader blur; // t0; b0: offset, step, stepRatio, sampleNum
-        Media::ConstantBuffer constants { 32 };
     };
 
     BlurDirectionFilter();

@@ -85,8 +85,7 @@ std::unique_ptr<Media::ResourceBuffer> BlurFilter::radialBlur(
             drawingCentre[1] -= static_cast<float>(extentBottom + extentTop - ih) / 2;
         }
     }
-    std::memcpy(commonResource->constants.contents(), &constants, sizeof constants);
-    return FilterPass::drawWith(place, commonResource->blur, source, outW, outH, &commonResource->constants, {});
+    return FilterPass::drawWith(place, commonResource->blur, source, outW, outH, Media::constantBytes(constants), {});
 }
 
 std::unique_ptr<Media::ResourceBuffer> BlurFilter::filterVideo(

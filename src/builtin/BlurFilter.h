@@ -7,7 +7,6 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
-#include "media/ConstantBuffer.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -20,7 +19,6 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader blur; // t0; b0: sampleNum, sampleStep, center, offset
-        Media::ConstantBuffer constants { 32 };
     };
 
     BlurFilter();

@@ -103,16 +103,12 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::pass(
         return FilterPass::draw(
             place, commonResource->passes[edgeMode][axis], *image, w, h, &constants, sizeof constants);
 
-    if (!image->shaderSet)
-        throw System::Exception(place, "shader resources not available.");
-    Media::ConstantBuffer& block = image->shaderSet->imageConstants;
-    std::memcpy(block.contents(), &constants, sizeof constants);
     auto result = Media::ResourceBuffer::createForOverwrite(w, h, image->format);
     Media::ComputePass compute {
         .place = place,
         .storage = { { 0, result->getTexture() } },
         .textures = { { 0, image->getTexture() } },
-        .constants = { { 0, &block } },
+        .constantValues = { { 0, Media::constantBytes(constants) } },
     };
     if (form == PassForm::wholeLines) {
         compute.shader = &commonResource->lines[edgeMode][axis];
@@ -154,8 +150,6 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::passPair(
         int32_t unused[2];
     } constants { static_cast<int32_t>(w), static_cast<int32_t>(h), rV, rH, 1.0f / static_cast<float>(2 * rV + 1),
         1.0f / static_cast<float>(2 * rH + 1), { 0, 0 } };
-    Media::ConstantBuffer& block = commonResource->pairConstants;
-    std::memcpy(block.contents(), &constants, sizeof constants);
     auto result = Media::ResourceBuffer::createForOverwrite(w, h, image->format);
     // As BoxBlurPair.hlsli cuts the work: 32 columns by 64 rows a thread, 8 threads a
     // group side by side.
@@ -165,7 +159,7 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::passPair(
         .shader = &commonResource->pair(edgeMode, static_cast<int>(index)),
         .storage = { { 0, result->getTexture() } },
         .textures = { { 0, image->getTexture() } },
-        .constants = { { 0, &block } },
+        .constantValues = { { 0, Media::constantBytes(constants) } },
         .groupsX = divideUp(w, 32 * 8),
         .groupsY = divideUp(h, 64),
     });

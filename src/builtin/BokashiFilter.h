@@ -9,7 +9,6 @@
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/ComputeShader.h"
-#include "media/ConstantBuffer.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -38,9 +37,8 @@ public:
         // A vertical pass and then a horizontal one in one dispatch (passPair) for
         // horizontal ranges up to pairRanges[variant], loaded on first use.
         Media::ComputeShader& pair(int mode, int variant);
+        // b0 of pairs, carried by each dispatch: width, height, both ranges and both divisors.
         Media::ComputeShader pairs[3][3];
-        // b0 of pairs: width, height, both ranges and both divisors.
-        Media::ConstantBuffer pairConstants { 32 };
     };
     // The longest horizontal range of each pair shader; a pair takes the first that fits.
     static constexpr int pairRanges[3] = { 2, 4, 8 };

@@ -99,10 +99,9 @@ std::unique_ptr<Media::ResourceBuffer> BokehFilter::filterVideo(
             constants.sampleNum = e;
             constants.offset[0] = (fw - static_cast<float>(e) - static_cast<float>(ow)) / 2;
             constants.offset[1] = (fh + static_cast<float>(e) - static_cast<float>(oh)) / 2;
-            std::memcpy(commonResource->constants.contents(), &constants, sizeof constants);
             const auto mask = figureMask(section, static_cast<uint32_t>(e));
             blurred = FilterPass::drawWith(place, keep ? commonResource->keep : commonResource->grow, *copy, ow, oh,
-                &commonResource->constants, { mask->getTexture() });
+                Media::constantBytes(constants), { mask->getTexture() });
         } else {
             const int t = e / reducedKernel + 1;
             const int n = (t + e) / t;
@@ -120,11 +119,11 @@ std::unique_ptr<Media::ResourceBuffer> BokehFilter::filterVideo(
             constants.step[1] = static_cast<float>(t) / fh;
             constants.offset[0] = constants.ratio[0] * u - constants.step[0] * static_cast<float>(n - 1) / 2;
             constants.offset[1] = constants.step[1] * static_cast<float>(n + 1) / 2 + constants.ratio[1] * v;
-            std::memcpy(commonResource->constants.contents(), &constants, sizeof constants);
             const auto mask = figureMask(section, static_cast<uint32_t>(n));
             auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
-            blurred = FilterPass::drawWith(place, commonResource->reduced, *reduced, ow, oh, &commonResource->constants,
-                { mask->getTexture() }, samplers.get(keep ? linearClamp : linearTransparentBorder));
+            blurred = FilterPass::drawWith(place, commonResource->reduced, *reduced, ow, oh,
+                Media::constantBytes(constants), { mask->getTexture() },
+                samplers.get(keep ? linearClamp : linearTransparentBorder));
         }
         copy = std::move(blurred);
     }

@@ -10,7 +10,6 @@
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemFigureSelect.h"
 #include "effect/item/EffectItemNumber.h"
-#include "media/ConstantBuffer.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -25,7 +24,6 @@ public:
         Media::PixelShader grow; // t0, t1 mask; b0: offset, step, ratio, sampleNum
         Media::PixelShader keep;
         Media::PixelShader reduced; // also s0
-        Media::ConstantBuffer constants { 32 };
     };
 
     BokehFilter();

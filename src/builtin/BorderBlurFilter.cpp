@@ -64,7 +64,7 @@ std::unique_ptr<Media::ResourceBuffer> BorderBlurFilter::filterVideo(
         = FilterPass::draw(place, commonResource->alphaVertical, *image, w, h, &constants, sizeof constants);
     const auto box
         = FilterPass::draw(place, commonResource->alphaHorizontal, *columns, w, h, &constants, sizeof constants);
-    return FilterPass::drawWith(place, commonResource->combine, *image, w, h, nullptr, { box->getTexture() });
+    return FilterPass::drawWith(place, commonResource->combine, *image, w, h, {}, { box->getTexture() });
 }
 
 } // namespace Effect

@@ -191,12 +191,11 @@ std::unique_ptr<Media::ResourceBuffer> WaveformInput::inputVideo(RenderContext& 
     Media::ResourceBuffer row(uint32_t(values.size()), 1, Media::PixelFormat::r32Float);
     row.createTexture2D(values.data(), uint32_t(values.size() * sizeof(float)));
     auto picture = Media::ResourceBuffer::createForOverwrite(uint32_t(w), uint32_t(h), Media::PixelFormat::rgba16Float);
-    std::memcpy(commonResource->constants.contents(), &constants, sizeof constants);
     Media::runDrawPass({
         .place = place,
         .target = picture->getTexture(),
         .textures = { { 0, row.getTexture() } },
-        .constants = { { 0, &commonResource->constants } },
+        .constantValues = { { 0, Media::constantBytes(constants) } },
         .pixelShader = shader,
     });
     return picture;

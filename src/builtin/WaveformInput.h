@@ -10,7 +10,6 @@
 
 #include "builtin/MediaFileInput.h"
 #include "catalogue/WaveImageInput.h"
-#include "media/ConstantBuffer.h"
 #include "media/PixelShader.h"
 #include "render/RenderAudioWorker.h"
 
@@ -23,13 +22,12 @@ namespace Effect {
 
 class WaveformInput : public WaveImageInput, public MediaFileInput {
 public:
-    // The three shaders and their constant block, made once and shared by every instance.
+    // The three shaders, made once and shared by every instance.
     struct CommonResource {
         CommonResource();
         Media::PixelShader line;
         Media::PixelShader bars;
         Media::PixelShader mirroredBars;
-        Media::ConstantBuffer constants { 48 };
     };
 
     // One entry of the preset menu: the grid it sets.

@@ -9,7 +9,6 @@
 #include "builtin/BuiltinShaders.h"
 #include "builtin/FilterPass.h"
 #include "catalogue/EffectService.h"
-#include "media/ConstantBuffer.h"
 #include "media/PixelShader.h"
 #include "media/ResourceBuffer.h"
 
@@ -102,9 +101,8 @@ std::unique_ptr<Media::ResourceBuffer> WipeMaskHooks::clipSector(
     constants.limit
         = static_cast<float>((std::max(90 - std::abs(r - 180), 0.0) / 45 + std::sin(r / 2 * radian) * 0.5 + 1) * range);
     constants.wide = r >= 180 ? 1.0f : 0.0f;
-    Media::ConstantBuffer buffer(sizeof constants);
-    std::memcpy(buffer.contents(), &constants, sizeof constants);
-    return FilterPass::drawWith(place, shaders().sector, *mask, mask->width, mask->height, &buffer, {});
+    return FilterPass::drawWith(
+        place, shaders().sector, *mask, mask->width, mask->height, Media::constantBytes(constants), {});
 }
 
 std::unique_ptr<Media::ResourceBuffer> WipeMaskHooks::clipWipe(std::unique_ptr<Media::ResourceBuffer> mask,

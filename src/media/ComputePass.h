@@ -34,6 +34,9 @@ struct ComputePass {
     std::vector<Slot<TexturePtr>> storage {};
     // Textures the shader reads; a null texture clears its slot.
     std::vector<Slot<TexturePtr>> textures {};
+    // Constants carried by value: copied into the running context's own constant memory
+    // and bound. The form for every constant that changes from pass to pass.
+    std::vector<Slot<ConstantBytes>> constantValues {};
     // Constant blocks whose CPU copies the caller filled: uploaded, then bound.
     std::vector<Slot<ConstantBuffer*>> constants {};
     // Constant buffers whose contents are on the GPU already: bound as they are.

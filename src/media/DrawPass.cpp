@@ -74,6 +74,8 @@ void runDrawPassUnchecked(const DrawPass& pass)
 {
     Direct3DService& direct3D = Direct3DService::get();
     Platform::Gpu::Context& gpu = direct3D.context();
+    for (const auto& [slot, bytes] : pass.constantValues)
+        gpu.setConstants(slot, bytes.data(), bytes.size());
     for (const auto& [slot, block] : pass.constants)
         block->upload(slot);
     for (const auto& [slot, block] : pass.boundConstants)

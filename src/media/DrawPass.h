@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "media/ConstantBytes.h"
+
 namespace Platform::Gpu {
 class BlendState;
 class RasterizerState;
@@ -43,6 +45,9 @@ struct DrawPass {
     std::vector<Slot<TexturePtr>> storage {};
     // Textures the shaders read; a null texture clears its slot.
     std::vector<Slot<TexturePtr>> textures {};
+    // Constants carried by value: copied into the running context's own constant memory
+    // and bound. The form for every constant that changes from pass to pass.
+    std::vector<Slot<ConstantBytes>> constantValues {};
     // Constant blocks whose CPU copies the caller filled: uploaded, then bound.
     std::vector<Slot<ConstantBuffer*>> constants {};
     // Constant buffers whose contents are on the GPU already: bound as they are.

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "media/ComputeShader.h"
-#include "media/ConstantBuffer.h"
 #include "media/ObjectPrograms.h"
 #include "media/PixelShader.h"
 #include "media/ShaderTable.h"
@@ -54,7 +53,6 @@ public:
     Media::VertexShader fullScreenProgramUv; // POSITION, TEXCOORD
     Media::VertexBufferCommon fullScreenQuad; // 4 × 12 bytes, triangle strip
     Media::VertexBufferCommon fullScreenQuadUv; // 4 × 28 bytes, triangle strip
-    Media::ConstantBuffer imageConstants { 16 }; // b0 of the image shaders with 16 bytes of constants
     // 3-D objects: b0 = object constants (160 bytes) for every object program.
     Media::PixelShader objectTexture; // s0, t0 texture0, t1 frameBuffer
     Media::PixelShader objectTextureDepth; // plus u1 depth, u2 transparent, u3 transparent depth
@@ -79,8 +77,6 @@ public:
     Media::VertexShader normalProgram; // POSITION, NORMAL passed through
     Media::VertexBuffer quadVertices { 4, 28, Platform::Gpu::Topology::TriangleStrip };
     Media::VertexBuffer quadNormalVertices { 4, 40, Platform::Gpu::Topology::TriangleStrip };
-    Media::ConstantBuffer objectConstants { 160 };
-    Media::ConstantBuffer lightProjection { 64 };
     Media::ComputeShader putPixel; // u0 dst; b0: color, pos, blend
     Media::ComputeShader movePixel; // u0 dst; b0: dstPos, srcPos, blend
     Media::ComputeShader copyPixel; // u0 dst, u1 src; b0: dstPos, srcPos, blend

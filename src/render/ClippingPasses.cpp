@@ -42,12 +42,11 @@ void ClippingPasses::composite(const TexturePtr& frame, const TexturePtr& snapsh
 
 void ClippingPasses::overlay(const TexturePtr& frame, const TexturePtr& mask, const std::array<float, 4>& colour)
 {
-    std::memcpy(overlayColour_.contents(), colour.data(), sizeof(float) * 4);
     Media::runDrawPass({
         .place = "Render::ClippingPasses::overlay",
         .target = frame,
         .textures = { { 0, mask } },
-        .constants = { { 0, &overlayColour_ } },
+        .constantValues = { { 0, Media::constantBytes(colour) } },
         .blend = blendStateList->get(blendOver),
         .pixelShader = &overlayShader_,
     });

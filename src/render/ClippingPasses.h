@@ -6,7 +6,6 @@
 #include <array>
 #include <memory>
 
-#include "media/ConstantBuffer.h"
 #include "media/PixelShader.h"
 #include "media/ShaderStateResource.h"
 
@@ -28,7 +27,6 @@ public:
 private:
     Media::PixelShader compositeShader_;
     Media::PixelShader overlayShader_;
-    Media::ConstantBuffer overlayColour_ { 16 };
 };
 
 } // namespace Render

@@ -29,7 +29,6 @@
 #include "media/BlendStateList.h"
 #include "media/ColorConversion.h"
 #include "media/ComputePass.h"
-#include "media/ConstantBuffer.h"
 #include "media/DrawPass.h"
 #include "media/ResourceBuffer.h"
 #include "media/SamplerStateList.h"
@@ -126,7 +125,7 @@ std::vector<Media::ResourceBuffer*> shaderBuffers(LuaModule& lua, lua_State* L, 
 }
 
 // The constants of a shader call (argument 4): a table of numbers, padded to whole float4s.
-std::unique_ptr<Media::ConstantBuffer> shaderConstants(LuaModule& lua, lua_State* L)
+Media::ConstantBytes shaderConstants(LuaModule& lua, lua_State* L)
 {
     std::vector<float> constants;
     if (lua.lua_gettop(L) >= 4 && lua.lua_type(L, 4) == Lua::typeTable) {
@@ -141,11 +140,7 @@ std::unique_ptr<Media::ConstantBuffer> shaderConstants(LuaModule& lua, lua_State
         }
         constants.resize((constants.size() + 3) / 4 * 4, 0.0f);
     }
-    if (constants.empty())
-        return nullptr;
-    auto buffer = std::make_unique<Media::ConstantBuffer>(static_cast<uint32_t>(constants.size() * 4));
-    std::memcpy(buffer->contents(), constants.data(), constants.size() * 4);
-    return buffer;
+    return Media::constantBytes(constants.data(), constants.size() * sizeof(float));
 }
 
 // The texture a shader reads a source through: its own, or a private copy when the call
@@ -197,7 +192,7 @@ int pixelshader(LuaModule& lua, lua_State* L)
     if (targets.size() != 1)
         throw ScriptFunctions::ScriptError("invalid shader output parameter");
     const std::vector<Media::ResourceBuffer*> sources = shaderBuffers(lua, L, 3, run);
-    const std::unique_ptr<Media::ConstantBuffer> constants = shaderConstants(lua, L);
+    Media::ConstantBytes constants = shaderConstants(lua, L);
     const Platform::Gpu::BlendState* blend = count >= 5 ? shaderBlend(lua.luaL_checklstring(L, 5, nullptr)) : nullptr;
 
     Media::DrawPass pass;
@@ -209,8 +204,8 @@ int pixelshader(LuaModule& lua, lua_State* L)
     std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
     for (size_t i = 0; i < sources.size(); ++i)
         pass.textures.push_back({ static_cast<int>(i), sourceTexture(sources[i], targets, copies) });
-    if (constants)
-        pass.constants.push_back({ 0, constants.get() });
+    if (!constants.empty())
+        pass.constantValues.push_back({ 0, std::move(constants) });
     pass.pixelShader = shader;
     Media::runDrawPass(pass);
     return 0;
@@ -231,7 +226,7 @@ int computeshader(LuaModule& lua, lua_State* L)
     if (targets.empty())
         throw ScriptFunctions::ScriptError("invalid shader output parameter");
     const std::vector<Media::ResourceBuffer*> sources = shaderBuffers(lua, L, 3, run);
-    const std::unique_ptr<Media::ConstantBuffer> constants = shaderConstants(lua, L);
+    Media::ConstantBytes constants = shaderConstants(lua, L);
     const auto groups = [&](int index) -> uint32_t {
         if (count < index)
             return 1;
@@ -251,8 +246,8 @@ int computeshader(LuaModule& lua, lua_State* L)
     std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
     for (size_t i = 0; i < sources.size(); ++i)
         pass.textures.push_back({ static_cast<int>(i), sourceTexture(sources[i], targets, copies) });
-    if (constants)
-        pass.constants.push_back({ 0, constants.get() });
+    if (!constants.empty())
+        pass.constantValues.push_back({ 0, std::move(constants) });
     pass.shader = shader;
     Media::runComputePass(pass);
     return 0;

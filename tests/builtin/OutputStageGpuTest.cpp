@@ -465,18 +465,18 @@ TEST_F(OutputStageGpuTest, ModesFrom20AreNormalForTheObjectDrawAndReplaceInThePo
         std::vector<Pixel>(256, expected), tolerance));
 }
 
-TEST_F(OutputStageGpuTest, InstancesShareTheClassResourceAndDrawTheirOwnItems)
+// The object constants travel with each draw: instances of one class, drawn one after the
+// other, each draw with their own items.
+TEST_F(OutputStageGpuTest, InstancesDrawTheirOwnItems)
 {
     Effect::VideoOutput prototype;
     prototype.createCommonResource();
-    ASSERT_TRUE(prototype.commonResource);
     const float xs[2] = { -8, 8 };
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         auto instance = std::dynamic_pointer_cast<Effect::BasicOutput>(prototype.createInstance());
         ASSERT_TRUE(instance);
         instance->shareResource(prototype);
-        EXPECT_EQ(instance->commonResource, prototype.commonResource);
         instance->x.setValue(xs[i], 0);
         makeTarget(32, 32, none);
         context.drawRecord = Effect::DrawRecord {};

@@ -1,6 +1,8 @@
 // The shader set's image shaders, each against its result computed on the CPU.
 #include "media/MediaGpuFixture.h"
 
+#include "media/ConstantBuffer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -157,7 +159,7 @@ TEST_F(ImageShaderTest, EachShaderMatchesItsFormula)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& constants = s.imageConstants;
+        ConstantBuffer constants(16);
         std::memset(constants.contents(), 0, 16);
         std::memcpy(constants.contents(), c.constants.data(), c.constants.size() * 4);
         constants.upload(0);
@@ -216,7 +218,7 @@ TEST_F(ImageShaderTest, SampledShadersFollowTheTextureCoordinate)
         "sampled_copy", copy, [&](uint32_t x, uint32_t) { return pixels[x / 2]; }, 2e-3f));
 
     // limitMin 0.1, limitMax 0.9, scale 1: alpha = smoothstep of the darkness.
-    auto& constants = set().imageConstants;
+    ConstantBuffer constants(16);
     const float key[4] = { 0.1f, 0.9f, 1, 1 };
     std::memcpy(constants.contents(), key, 16);
     constants.upload(0);

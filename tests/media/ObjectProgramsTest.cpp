@@ -7,7 +7,6 @@
 #include <cstring>
 #include <optional>
 
-#include "media/ConstantBuffer.h"
 #include "media/DrawPass.h"
 #include "media/ObjectPrograms.h"
 #include "media/VertexListTypes.h"
@@ -83,9 +82,8 @@ protected:
     {
         auto target = image(frame->width(), frame->height(), { 0, 0, 0, 0 });
         service().context().copyTexture(target, frame);
-        Media::ConstantBuffer& constants = set().objectConstants;
-        uint8_t* data = constants.contents();
-        std::memset(data, 0, constants.data.size());
+        Media::ConstantBytes constants(160, 0);
+        uint8_t* data = constants.data();
         float transposed[16];
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
@@ -97,7 +95,7 @@ protected:
         Media::runDrawPass({
             .target = target,
             .textures = { { 0, picture }, { 1, blend != 0 && !fixed ? frame : nullptr } },
-            .constants = { { 0, &constants } },
+            .constantValues = { { 0, std::move(constants) } },
             .blend = fixed ? fixed->state : blendList().get(0),
             .rasterizer = rasterizerList().get(0),
             .sampler = samplerList().get(0),

@@ -1,12 +1,14 @@
 // The shared shader set against values computed on the CPU.
 #include "media/MediaGpuFixture.h"
 
+#include "media/ConstantBuffer.h"
 #include "media/RenderBuffer.h"
 #include "media/VertexListTypes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 using namespace Media;
 using TestSupport::Rgba;
@@ -23,6 +25,14 @@ protected:
         std::memcpy(buffer.contents(), &values, sizeof values);
         buffer.upload(0);
     }
+    // A 16-byte block of the test's own for the image shaders.
+    ConstantBuffer& imageBlock()
+    {
+        if (!imageBlock_)
+            imageBlock_ = std::make_unique<ConstantBuffer>(16);
+        return *imageBlock_;
+    }
+    std::unique_ptr<ConstantBuffer> imageBlock_;
 };
 
 struct YCbCr {
@@ -112,8 +122,8 @@ TEST_F(ShaderSetTest, BlendCompositeFollowsEveryMode)
     for (int mode : modes) {
         SCOPED_TRACE(mode);
         auto target = image(4, 4, {});
-        setConstants(set().imageConstants, CompositeConstants { mode, 0.5f, { 0, 0 } });
-        set().blendComposite.drawTextures(target, { source, frame }, &set().imageConstants);
+        setConstants(imageBlock(), CompositeConstants { mode, 0.5f, { 0, 0 } });
+        set().blendComposite.drawTextures(target, { source, frame }, &imageBlock());
         EXPECT_TRUE(TestSupport::imageMatches("composite_" + std::to_string(mode), target,
             TestSupport::uniform(blendReference(mode, s, d, 0.5f)), 3e-3f));
     }
@@ -127,8 +137,8 @@ TEST_F(ShaderSetTest, NearlyTransparentSourceLeavesTheTargetInEveryMode)
     for (int mode : { 0, 1, 5, 8, 12, 20, 23 }) {
         SCOPED_TRACE(mode);
         auto target = image(2, 2, marker);
-        setConstants(set().imageConstants, CompositeConstants { mode, 1, { 0, 0 } });
-        set().blendCompositeOffset.drawTextures(target, { source, frame }, &set().imageConstants, blendList().get(0));
+        setConstants(imageBlock(), CompositeConstants { mode, 1, { 0, 0 } });
+        set().blendCompositeOffset.drawTextures(target, { source, frame }, &imageBlock(), blendList().get(0));
         EXPECT_TRUE(TestSupport::imageMatches(
             "transparent_" + std::to_string(mode), target, TestSupport::uniform(marker), 1e-3f));
     }
@@ -194,9 +204,9 @@ TEST_F(ShaderSetTest, ResizeToHalfAveragesTwoByTwo)
     auto source = Platform::Gpu::Texture::create({ 4, 4, Platform::Gpu::Format::RGBA16F, false, false }, pixels.data());
     auto target = image(2, 2, {});
     const float ratio[4] = { 2, 2, 0, 0 };
-    setConstants(set().imageConstants, ratio);
+    setConstants(imageBlock(), ratio);
     service().bindPixelSampler0(samplerList().get(1));
-    set().resize.drawTextures(target, { source }, &set().imageConstants);
+    set().resize.drawTextures(target, { source }, &imageBlock());
     EXPECT_TRUE(TestSupport::imageMatches(
         "resize_half", target,
         [&](uint32_t x, uint32_t y) {
@@ -216,8 +226,8 @@ TEST_F(ShaderSetTest, DepthOfFieldRadiusOfAnEmptyPixelIs65)
     auto colour = image(2, 2, {});
     auto radius = Platform::Gpu::Texture::create({ 2, 2, Platform::Gpu::Format::R32F, true, true });
     const float constants[4] = { 10, 1, 0, 0 };
-    setConstants(set().imageConstants, constants);
-    set().depthOfFieldRadius.drawTextures(radius, { empty, empty, colour }, &set().imageConstants);
+    setConstants(imageBlock(), constants);
+    set().depthOfFieldRadius.drawTextures(radius, { empty, empty, colour }, &imageBlock());
     EXPECT_TRUE(TestSupport::imageMatches("dof_radius", radius, TestSupport::uniform({ 65, 0, 0, 0 }), 1e-4f));
 }
 
@@ -227,7 +237,7 @@ TEST_F(ShaderSetTest, ColouredObjectReachesTheBlendModePremultiplied)
     const Rgba d { 0.2f, 0.4f, 0.6f, 1 };
     auto frame = image(4, 4, d);
     auto target = image(4, 4, {});
-    auto& constants = set().objectConstants;
+    ConstantBuffer constants(160);
     std::memset(constants.contents(), 0, constants.data.size());
     float* m = reinterpret_cast<float*>(constants.contents());
     m[0] = m[5] = m[10] = m[15] = 1;
@@ -268,7 +278,7 @@ TEST_F(ShaderSetTest, DepthObjectsKeepOpaqueAndTranslucentLayers)
     const float zero[4] = { 0, 0, 0, 0 };
     service().context().clear(views[0], zero);
     service().context().clear(views[2], zero);
-    auto& constants = set().objectConstants;
+    ConstantBuffer constants(160);
     std::memset(constants.contents(), 0, constants.data.size());
     float* m = reinterpret_cast<float*>(constants.contents());
     m[0] = m[5] = m[10] = m[15] = 1;
@@ -413,9 +423,10 @@ TEST_F(ShaderSetTest, CameraPassesOverTheWorkBuffers)
     const float one[4] = { 1, 1, 1, 1 };
     context.clear(shadow, one);
     float identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
-    std::memcpy(set().lightProjection.contents(), identity, 64);
-    set().lightProjection.upload(1);
-    auto& objects = set().objectConstants;
+    ConstantBuffer lightProjection(64);
+    std::memcpy(lightProjection.contents(), identity, 64);
+    lightProjection.upload(1);
+    ConstantBuffer objects(160);
     std::memset(objects.contents(), 0, objects.data.size());
     float* m = reinterpret_cast<float*>(objects.contents());
     m[0] = m[5] = m[10] = m[15] = 1;

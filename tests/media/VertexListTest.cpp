@@ -20,12 +20,10 @@ protected:
     // Identity projection, alpha 1, blend mode 0.
     void setIdentityObject()
     {
-        auto& constants = set().objectConstants;
-        std::memset(constants.contents(), 0, constants.data.size());
-        float* m = reinterpret_cast<float*>(constants.contents());
+        float m[40] = {};
         m[0] = m[5] = m[10] = m[15] = 1;
         m[16] = 1; // alpha
-        constants.upload(0);
+        service().context().setConstants(0, m, sizeof m);
     }
 };
 

@@ -58,18 +58,6 @@ void BasicOutput::outputVideo(RenderContext& section, Media::RenderBuffer& targe
         draw(context, target, &image);
 }
 
-void BasicOutput::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void BasicOutput::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<BasicOutput&>(prototype).commonResource;
-}
-
-Media::ConstantBuffer& BasicOutput::objectConstants()
-{
-    return commonResource ? commonResource->objectConstants : OutputShaderEffect::objectConstants();
-}
-
 VideoOutput::VideoOutput()
     : BasicOutput(L"標準描画", mediaVideo)
 {

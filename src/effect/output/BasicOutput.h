@@ -11,27 +11,17 @@
 #include "effect/item/EffectItemNumberGroup.h"
 #include "effect/item/EffectItemSelect.h"
 #include "effect/output/OutputShaderEffect.h"
-#include "media/ConstantBuffer.h"
 
 namespace Effect {
 
 class BasicOutput : public MoveEffect, public OutputShaderEffect {
 public:
-    // The object constants of the class, made once for its prototype and shared by its instances.
-    struct CommonResource {
-        Media::ConstantBuffer objectConstants { 160 };
-    };
-
     // mediaKind is stored as both the media byte and the kind byte.
     BasicOutput(const wchar_t* name, uint8_t mediaKind);
 
     DrawRecord getOutputView(RenderContext& section) override;
     // The pixel-exact copy when the context allows it, else the full object draw.
     void outputVideo(RenderContext& section, Media::RenderBuffer& target, Media::ResourceBuffer& image) override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
-
-    std::shared_ptr<CommonResource> commonResource;
 
     EffectItemGroupLabel label { items, L"描画" };
     EffectItemNumber x { items, L"X", 0, -100000, 100000, 0.01 };
@@ -48,9 +38,6 @@ public:
     EffectItemNumber aspect { items, L"縦横比", 0, -100, 100, 0.001 };
     EffectItemNumber transparency { items, L"透明度", 0, 0, 100, 0.01 };
     EffectItemSelect blendMode { items, L"合成モード", 0, blendModeList() };
-
-protected:
-    Media::ConstantBuffer& objectConstants() override;
 };
 
 // "標準描画": the output of video objects.

@@ -12,7 +12,6 @@
 #include "foundation/EffectOptionTables.h"
 #include "foundation/Exception.h"
 #include "media/BlendStateList.h"
-#include "media/ConstantBuffer.h"
 #include "media/DrawPass.h"
 #include "media/ObjectPrograms.h"
 #include "media/RasterizerStateList.h"
@@ -38,13 +37,13 @@ constexpr size_t maxLights = 8;
 using TexturePtr = Media::DrawPass::TexturePtr;
 using ListProgram = Media::DrawPass::ListProgram;
 
-// The object block: projection at 0, alpha at 64, blend at 68, normalWorld at 80, shine at 144.
-// Its pass uploads it.
-void writeObjectConstants(Media::ConstantBuffer& block, const Matrix4& projection, float alpha, int32_t blend,
-    const Matrix4* normalWorld, float shine)
+// The object block of 160 bytes: projection at 0, alpha at 64, blend at 68, normalWorld at
+// 80, shine at 144. Its pass carries it.
+Media::ConstantBytes objectConstants(
+    const Matrix4& projection, float alpha, int32_t blend, const Matrix4* normalWorld, float shine)
 {
-    uint8_t* data = block.contents();
-    std::memset(data, 0, block.data.size());
+    Media::ConstantBytes block(160, 0);
+    uint8_t* data = block.data();
     const Matrix4 transposed = projection.transposed();
     std::memcpy(data, transposed.m, 64);
     std::memcpy(data + 64, &alpha, 4);
@@ -53,6 +52,7 @@ void writeObjectConstants(Media::ConstantBuffer& block, const Matrix4& projectio
         std::memcpy(data + 80, normalWorld->m, 64);
         std::memcpy(data + 144, &shine, 4);
     }
+    return block;
 }
 
 Media::VertexList& frameQuad(const Media::ResourceBuffer& image)
@@ -102,8 +102,6 @@ std::shared_ptr<EffectItemSelect::SharedList> OutputShaderEffect::blendModeList(
     return list;
 }
 
-Media::ConstantBuffer& OutputShaderEffect::objectConstants() { return shaderSet->objectConstants; }
-
 void OutputShaderEffect::requireResources() const
 {
     if (!shaderSet || !samplerStateList || !blendStateList || !rasterizerStateList)
@@ -144,8 +142,6 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
     const int32_t blend = (view.blend >= 0 && view.blend <= 19) ? view.blend : 0;
     const Matrix4 normalWorld = objectMatrix.inverse();
 
-    writeObjectConstants(
-        objectConstants(), projection, view.alpha, blend, lit ? &normalWorld : nullptr, context.drawRecord.shine);
     // The clip positions of a flat image quad's corners (top-left, top-right, bottom-right,
     // bottom-left); none for other geometry or under a camera.
     std::optional<std::array<std::array<float, 4>, 4>> quad;
@@ -178,7 +174,8 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
         .place = "Effect::OutputShaderEffect::draw",
         .target = target.getTexture(),
         .textures = { { 0, textureOf(image) }, { 1, textureOf(targetCopy.get()) } },
-        .constants = { { 0, &objectConstants() } },
+        .constantValues = { { 0,
+            objectConstants(projection, view.alpha, blend, lit ? &normalWorld : nullptr, context.drawRecord.shine) } },
         .blend = fixedBlend ? fixedBlend->state : blendStateList->get(blendOver),
         .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
         .sampler
@@ -210,9 +207,7 @@ void OutputShaderEffect::drawShadowMap(const Media::RenderBuffer::LightSource& l
     Media::VertexList& list)
 {
     requireResources();
-    Media::ConstantBuffer& block = shaderSet->lightProjection;
     const Matrix4 m = (objectMatrix * context.getObjectMatrixForOutput(view, light)).transposed();
-    std::memcpy(block.contents(), m.m, 64);
     // Only a colour target rasterizes, so a draw that writes the shadow map alone gets
     // an unused mask-format target of its size.
     if (!shadowTarget_ || shadowTarget_->width != shadowMap.width || shadowTarget_->height != shadowMap.height) {
@@ -225,7 +220,7 @@ void OutputShaderEffect::drawShadowMap(const Media::RenderBuffer::LightSource& l
         .target = shadowTarget_->getTexture(),
         .storage = { { 0, shadowMap.getTexture() } },
         .textures = { { 0, textureOf(image) } },
-        .constants = { { 1, &block } },
+        .constantValues = { { 1, Media::constantBytes(m.m, 64) } },
         .blend = blendStateList->get(blendOff),
         .rasterizer = rasterizerStateList->get(0),
         .sampler
@@ -244,7 +239,6 @@ void OutputShaderEffect::drawPolygon(
         return;
     const Matrix4 projection = view.objectMatrix()
         * Matrix4::screen(view.x, view.y, static_cast<float>(target.width), static_cast<float>(target.height));
-    writeObjectConstants(objectConstants(), projection, view.alpha, view.blend, nullptr, 0);
     std::unique_ptr<Media::ResourceBuffer> targetCopy;
     if (view.blend != 0)
         targetCopy = target.clone();
@@ -252,7 +246,7 @@ void OutputShaderEffect::drawPolygon(
         .place = "Effect::OutputShaderEffect::drawPolygon",
         .target = target.getTexture(),
         .textures = { { 0, textureOf(image) }, { 1, textureOf(targetCopy.get()) } },
-        .constants = { { 0, &objectConstants() } },
+        .constantValues = { { 0, objectConstants(projection, view.alpha, view.blend, nullptr, 0) } },
         // Modes from 20 on compute the whole result: it replaces the target.
         .blend = blendStateList->get(view.blend >= 20 ? blendOff : blendOver),
         .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
@@ -266,12 +260,11 @@ void OutputShaderEffect::drawToBuffer(
 {
     requireResources();
     const DrawRecord view = context.getOutputView();
-    writeObjectConstants(objectConstants(), getViewMatrix(context, view), 1, 0, nullptr, 0);
     Media::runDrawPass({
         .place = "Effect::OutputShaderEffect::drawToBuffer",
         .target = target.getTexture(),
         .textures = { { 0, image.getTexture() } },
-        .constants = { { 0, &objectConstants() } },
+        .constantValues = { { 0, objectConstants(getViewMatrix(context, view), 1, 0, nullptr, 0) } },
         .blend = blendStateList->get(blendOver),
         .rasterizer = rasterizerStateList->get(0),
         .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
@@ -285,12 +278,11 @@ void OutputShaderEffect::drawView(
     requireResources();
     const Matrix4 projection = view.objectMatrix()
         * Matrix4::screen(view.x, view.y, static_cast<float>(target.width), static_cast<float>(target.height));
-    writeObjectConstants(objectConstants(), projection, view.alpha, 0, nullptr, 0);
     Media::runDrawPass({
         .place = "Effect::OutputShaderEffect::drawView",
         .target = target.getTexture(),
         .textures = { { 0, image.getTexture() } },
-        .constants = { { 0, &objectConstants() } },
+        .constantValues = { { 0, objectConstants(projection, view.alpha, 0, nullptr, 0) } },
         .blend = blendStateList->get(keep ? blendOver : blendOff),
         .rasterizer = rasterizerStateList->get(0),
         .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
@@ -311,14 +303,12 @@ void OutputShaderEffect::drawDirect(VideoContext& context, Media::RenderBuffer& 
     const int32_t dx = offset(image.width, target.width, placed.cx, placed.x);
     const int32_t dy = offset(image.height, target.height, placed.cy, placed.y);
     const DrawRecord view = context.getOutputView();
-    Media::ConstantBuffer& constants = shaderSet->imageConstants;
-    uint8_t* data = constants.contents();
-    std::memset(data, 0, constants.data.size());
+    Media::ConstantBytes constants(16, 0);
+    uint8_t* data = constants.data();
     Media::DrawPass pass {
         .place = "Effect::OutputShaderEffect::drawDirect",
         .target = target.getTexture(),
         .textures = { { 0, image.getTexture() } },
-        .constants = { { 0, &constants } },
         .blend = blendStateList->get(blendOver),
         .pixelShader = &shaderSet->multiplyAlphaOffset,
     };
@@ -326,6 +316,7 @@ void OutputShaderEffect::drawDirect(VideoContext& context, Media::RenderBuffer& 
         std::memcpy(data, &view.alpha, 4);
         std::memcpy(data + 4, &dx, 4);
         std::memcpy(data + 8, &dy, 4);
+        pass.constantValues = { { 0, std::move(constants) } };
         Media::runDrawPass(pass);
         return;
     }
@@ -336,6 +327,7 @@ void OutputShaderEffect::drawDirect(VideoContext& context, Media::RenderBuffer& 
     std::memcpy(data + 4, &view.alpha, 4);
     std::memcpy(data + 8, &dx, 4);
     std::memcpy(data + 12, &dy, 4);
+    pass.constantValues = { { 0, std::move(constants) } };
     pass.textures.push_back({ 1, frameCopy->getTexture() });
     pass.pixelShader = &shaderSet->blendCompositeOffset;
     Media::runDrawPass(pass);
@@ -362,8 +354,8 @@ void OutputShaderEffect::drawLightingPass(
         = Matrix4::scaling(2.0f / static_cast<float>(target.width), -2.0f / static_cast<float>(target.height), 1)
         * Matrix4::translation(-1, 1, 0);
     const Matrix4 q = toClip * viewProjection.inverse();
-    Media::ConstantBuffer block(912);
-    uint8_t* data = block.contents();
+    Media::ConstantBytes block(912, 0);
+    uint8_t* data = block.data();
     const size_t lightNum = std::min(maxLights, target.lights.size());
     float ambient[3] = { 0, 0, 0 };
     float alphaProduct = 1;
@@ -389,7 +381,7 @@ void OutputShaderEffect::drawLightingPass(
 
     Media::DrawPass pass {
         .place = "Effect::OutputShaderEffect::drawLightingPass",
-        .constants = { { 0, &block } },
+        .constantValues = { { 0, std::move(block) } },
         .blend = blendStateList->get(blendMultiplyColour),
         .rasterizer = rasterizerStateList->get(0),
         .sampler = samplerStateList->get(samplerBorderWhite),
@@ -436,17 +428,13 @@ void OutputShaderEffect::drawCameraPass(
     const Float4 clip = viewProjection.transform({ targetPoint.x, targetPoint.y, targetPoint.z, 1 });
     const float focusDepth = clip.z != 0 ? 51.2f * clip.w / clip.z : 0;
     Media::ResourceBuffer radius(target.width, target.height, Media::PixelFormat::r32Float);
-    Media::ConstantBuffer& constants = shaderSet->imageConstants;
-    std::memset(constants.contents(), 0, constants.data.size());
-    const float level = amount * 8;
-    std::memcpy(constants.contents(), &focusDepth, 4);
-    std::memcpy(constants.contents() + 4, &level, 4);
+    const float constants[4] = { focusDepth, amount * 8, 0, 0 };
     Media::runDrawPass({
         .place = "Effect::OutputShaderEffect::drawCameraPass",
         .target = radius.getTexture(),
         .textures = { { 0, target.getDepthBuffer().getTexture() },
             { 1, target.getTransparentDepthBuffer().getTexture() }, { 2, target.getTransparentBuffer().getTexture() } },
-        .constants = { { 0, &constants } },
+        .constantValues = { { 0, Media::constantBytes(constants) } },
         .blend = blendStateList->get(blendOff),
         .pixelShader = &shaderSet->depthOfFieldRadius,
     });

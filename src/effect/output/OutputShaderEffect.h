@@ -12,7 +12,6 @@
 #include "media/ShaderStateResource.h"
 
 namespace Media {
-class ConstantBuffer;
 class ResourceBuffer;
 class VertexList;
 } // namespace Media
@@ -58,8 +57,6 @@ public:
     static std::shared_ptr<EffectItemSelect::SharedList> blendModeList();
 
 protected:
-    // The 160-byte object constants the draws fill; the shader set's unless the class has its own.
-    virtual Media::ConstantBuffer& objectConstants();
     // The shader set and state lists, or a clear error when the media services are missing.
     void requireResources() const;
 

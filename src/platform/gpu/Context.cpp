@@ -25,6 +25,9 @@ namespace Platform::Gpu {
 
 namespace {
 
+// Room for the constants of many passes before the ring starts again at its beginning.
+constexpr size_t constantRingSize = size_t(1) << 20;
+
 std::atomic<uint64_t> nextContextSerial { 1 };
 
 thread_local std::unique_ptr<Context> threadContext;
@@ -152,6 +155,11 @@ Context::Context(std::shared_ptr<Device> device)
     glCreateProgramPipelines(1, &pipeline_);
     glCreateProgramPipelines(1, &computePipeline_);
     glBindProgramPipeline(pipeline_);
+    GLint alignment = 256;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    ringStep_ = std::max<size_t>(256, size_t(alignment));
+    glCreateBuffers(1, &constantRing_);
+    glNamedBufferStorage(constantRing_, GLsizeiptr(constantRingSize), nullptr, GL_DYNAMIC_STORAGE_BIT);
     checkGl("Context");
 }
 
@@ -181,6 +189,7 @@ Context::~Context()
     glDeleteVertexArrays(1, &vertexArray_);
     glDeleteProgramPipelines(1, &pipeline_);
     glDeleteProgramPipelines(1, &computePipeline_);
+    glDeleteBuffers(1, &constantRing_);
     glFinish();
     device_->destroyContext(eglContext_);
 }
@@ -270,7 +279,29 @@ void Context::setConstantBuffer(int slot, const std::shared_ptr<Buffer>& buffer)
     if (slot < 0 || slot >= maxConstantSlots)
         throw GpuError("setConstantBuffer", GL_INVALID_VALUE, "constant buffer slot out of range");
     constants_[slot] = buffer;
+    ringRanges_[slot] = {};
     glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(slot), buffer ? buffer->id() : 0);
+}
+
+void Context::setConstants(int slot, const void* data, size_t size)
+{
+    if (slot < 0 || slot >= maxConstantSlots)
+        throw GpuError("setConstants", GL_INVALID_VALUE, "constant buffer slot out of range");
+    // Whole steps, so a block the shader declares larger than the bytes given reads zeros.
+    const size_t padded = std::max<size_t>(1, (size + ringStep_ - 1) / ringStep_) * ringStep_;
+    if (padded > constantRingSize)
+        throw GpuError("setConstants", GL_INVALID_VALUE, "constants larger than the constant ring");
+    if (ringNext_ + padded > constantRingSize)
+        ringNext_ = 0;
+    ringPadded_.assign(padded, 0);
+    if (size > 0)
+        std::memcpy(ringPadded_.data(), data, size);
+    glNamedBufferSubData(constantRing_, GLintptr(ringNext_), GLsizeiptr(padded), ringPadded_.data());
+    checkGl("glNamedBufferSubData");
+    constants_[slot].reset();
+    ringRanges_[slot] = { ringNext_, padded };
+    glBindBufferRange(GL_UNIFORM_BUFFER, GLuint(slot), constantRing_, GLintptr(ringNext_), GLsizeiptr(padded));
+    ringNext_ += padded;
 }
 
 void Context::setStorageImage(int slot, const std::shared_ptr<Texture>& texture)
@@ -326,6 +357,9 @@ void Context::applyBuffers()
         if (constants_[slot]) {
             constants_[slot]->waitForWrites(*this);
             glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(slot), constants_[slot]->id());
+        } else if (ringRanges_[slot].size > 0) {
+            glBindBufferRange(GL_UNIFORM_BUFFER, GLuint(slot), constantRing_, GLintptr(ringRanges_[slot].offset),
+                GLsizeiptr(ringRanges_[slot].size));
         }
     }
     // The vertex buffer is attached again at every draw.

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Platform::Gpu {
 
@@ -75,6 +76,11 @@ public:
     void setTexture(int slot, const std::shared_ptr<Texture>& texture);
     void setSampler(int slot, const std::shared_ptr<Sampler>& sampler);
     void setConstantBuffer(int slot, const std::shared_ptr<Buffer>& buffer);
+    // Copies size bytes of constants into this context's own ring of constant memory and
+    // binds them to slot, zero-padded to the ring's step. No other context sees them, so
+    // passes on several threads never share a constant block; the ring is reused from its
+    // start when full (GL orders the new writes after the draws that read the old ones).
+    void setConstants(int slot, const void* data, size_t size);
     void setStorageImage(int slot, const std::shared_ptr<Texture>& texture);
     // Clears every slot that holds a texture (textures and storage images).
     void clearTextureSlots();
@@ -152,6 +158,15 @@ private:
     std::array<std::shared_ptr<Texture>, maxTextureSlots> textures_;
     std::array<std::shared_ptr<Sampler>, maxSamplerSlots> samplers_;
     std::array<std::shared_ptr<Buffer>, maxConstantSlots> constants_;
+    // The ring behind setConstants, and the part of it each slot is bound to (size 0:
+    // the slot holds a buffer of constants_ or nothing).
+    struct RingRange {
+        size_t offset = 0, size = 0;
+    };
+    uint32_t constantRing_ = 0;
+    size_t ringNext_ = 0, ringStep_ = 256;
+    std::array<RingRange, maxConstantSlots> ringRanges_ {};
+    std::vector<uint8_t> ringPadded_;
     std::array<std::shared_ptr<Texture>, maxImageSlots> images_;
 
     BindCounters counters_;

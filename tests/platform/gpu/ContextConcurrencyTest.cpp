@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 using namespace Platform::Gpu;
 
@@ -65,7 +66,8 @@ TEST_F(GpuConcurrencyTest, DrawOnOneThreadReadOnAnother)
 // while it is still tearing its context down. Each draw must use its own thread's
 // constants, seen afterwards on the main thread and, in the first pass, on the drawing
 // thread itself; in the second pass nothing waits for a draw before the next thread
-// overwrites the constants.
+// overwrites the constants. The same with the constants given by value, which go into
+// each thread's own context and are shared with no other.
 TEST_F(GpuConcurrencyTest, ConstantBufferWrittenByEachNewThread)
 {
     auto vs = compile(R"(
@@ -97,7 +99,9 @@ float4 main(float4 pos : SV_Position) : SV_Target { return colour; })",
             return x >= first && x < first + 8 ? colourOf(round) : TestSupport::Rgba {};
         };
     };
-    for (const bool readOnThread : { true, false }) {
+    for (const auto& [byValue, readOnThread] : { std::pair { false, true }, std::pair { false, false },
+             std::pair { true, true }, std::pair { true, false } }) {
+        SCOPED_TRACE(byValue ? "by value" : "shared buffer");
         std::array<std::thread, rounds> threads;
         std::array<std::shared_ptr<Texture>, rounds> targets;
         std::array<std::string, rounds> failures;
@@ -107,8 +111,12 @@ float4 main(float4 pos : SV_Position) : SV_Target { return colour; })",
                 const TestSupport::Rgba c = colourOf(round);
                 const float left = firstColumn(round) * 2.0f / width - 1;
                 const Constants constants { { left, left + 16.0f / width, 0, 0 }, { c.r, c.g, c.b, c.a } };
-                shared->update(&constants, sizeof constants);
-                context.setConstantBuffer(0, shared);
+                if (byValue) {
+                    context.setConstants(0, &constants, sizeof constants);
+                } else {
+                    shared->update(&constants, sizeof constants);
+                    context.setConstantBuffer(0, shared);
+                }
                 targets[round] = Texture::create({ width, height, Format::RGBA16F, true, false });
                 const float clear[4] = { 0, 0, 0, 0 };
                 context.clear(targets[round], clear);

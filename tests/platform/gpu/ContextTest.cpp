@@ -31,6 +31,45 @@ float4 main(float4 pos : SV_Position) : SV_Target { return color; })",
     EXPECT_TRUE(TestSupport::imageMatches("cbuffer_fill", out, TestSupport::uniform({ 0.25f, 0.5f, 0.75f, 1 }), 1e-3f));
 }
 
+// Constants given by value live in the context's own ring: each draw reads the bytes it
+// was given, also once later draws have set others and the ring has started again at its
+// beginning, and a block longer than the bytes given reads zeros for the rest.
+TEST_F(GpuContextTest, ConstantsByValueBelongToTheirDraw)
+{
+    auto ps = compile(R"(
+cbuffer Constants : register(b0) { float4 color; float4 extra; };
+float4 main(float4 pos : SV_Position) : SV_Target { return color + extra; })",
+        ShaderStage::Pixel);
+    auto& context = Context::current();
+    context.setBlendState(nullptr);
+    const float full[8] = { 0.5f, 0.5f, 0.5f, 0.5f, 0.25f, 0.25f, 0.25f, 0.25f };
+    auto first = target(4, 2);
+    context.setConstants(0, full, sizeof full);
+    drawFullScreen(first, ps);
+    // Enough draws for the ring to start again at its beginning more than once.
+    auto scratch = target(1, 1);
+    for (int i = 0; i < 9000; ++i) {
+        const float value[8] = { float(i % 4) / 4, 0, 0, 1, 0, 0, 0, 0 };
+        context.setConstants(0, value, sizeof value);
+        drawFullScreen(scratch, ps);
+    }
+    const float shortBlock[4] = { 0.25f, 0.5f, 0.75f, 1.0f };
+    auto second = target(4, 2);
+    context.setConstants(0, shortBlock, sizeof shortBlock);
+    drawFullScreen(second, ps);
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "constants_first", first, TestSupport::uniform({ 0.75f, 0.75f, 0.75f, 0.75f }), 1e-3f));
+    EXPECT_TRUE(TestSupport::imageMatches("constants_last", scratch, TestSupport::uniform({ 0.75f, 0, 0, 1 }), 1e-3f));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("constants_short", second, TestSupport::uniform({ 0.25f, 0.5f, 0.75f, 1 }), 1e-3f));
+    // A buffer set on the slot afterwards replaces the ring's part.
+    context.setConstantBuffer(0, Buffer::create(BufferKind::Uniform, sizeof full, full));
+    auto third = target(4, 2);
+    drawFullScreen(third, ps);
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "constants_buffer", third, TestSupport::uniform({ 0.75f, 0.75f, 0.75f, 0.75f }), 1e-3f));
+}
+
 TEST_F(GpuContextTest, PixelPositionsStartAtTheTopLeft)
 {
     auto ps = compile(R"(
