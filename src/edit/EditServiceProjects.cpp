@@ -52,6 +52,9 @@ bool EditService::loadProject(const std::wstring& path, bool askToSave, bool rel
         return false;
     clearProject();
     System::Log::info("Edit::EditService::loadProject", L"load project file : %ls", file.c_str());
+    // A save of this project that was killed may have left its temporary file beside it
+    // (only files with the program's own mark are taken for one).
+    removeStaleTemporaryFiles(folderOf(file), "Edit::EditService::loadProject");
     setStatusText(L"Loading...");
     UpdateSection section(*this);
     bool loaded = true;

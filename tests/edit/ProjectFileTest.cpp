@@ -255,7 +255,7 @@ std::vector<MalformedCase> malformedCases()
         { "zoom and grid zero are clamped",
             goodScene + "display.zoom=0\r\ndisplay.grid.width=0\r\ndisplay.tempo.beat=0\r\n", nullptr, false, 0 },
         { "camera of three numbers", goodScene + "display.camera=1,2,3\r\n", nullptr, false, 0 },
-        { "binary garbage", std::string("\x00\xff\xfe[scene.0\x01\r\n=\r\n[", 12), nullptr, false, 0 },
+        { "binary garbage", std::string("\x00\xff\xfe[scene.0\x01\r\n=\r\n[", 12), "not a project file.", false, 0 },
     };
 }
 
