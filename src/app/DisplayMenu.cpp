@@ -100,21 +100,25 @@ void DisplayMenu::build()
     auto timeline = context_.timeline;
     Edit::EditService* edit = context_.edit;
     auto hasTimeline = [timeline] { return timeline && timeline(); };
-    auto zoomStep = [timeline, edit](int n) {
+    auto zoomTo = [timeline, edit](int32_t (*next)(int32_t zoom)) {
         Component::EditComponent* pane = timeline ? timeline() : nullptr;
         if (!pane)
             return;
         // The cursor frame keeps its place on screen.
         auto scene = edit ? edit->currentScene() : nullptr;
         const int cursor = scene ? scene->cursorFrame : 0;
-        pane->view().setFrameZoom(Edit::FrameZoom::step(pane->view().zoom(), n), cursor, false);
+        pane->view().setFrameZoom(next(pane->view().zoom()), cursor, false);
     };
     auto heightStep = [timeline](int n) {
         if (Component::EditComponent* pane = timeline ? timeline() : nullptr)
             pane->view().stepLayerHeight(n);
     };
-    setEnable(insertCommand(layerZoom, L"ズームイン(レイヤー)", 0xDE, [zoomStep] { zoomStep(1); }), hasTimeline);
-    setEnable(insertCommand(layerZoom, L"ズームアウト(レイヤー)", 0xDC, [zoomStep] { zoomStep(-1); }), hasTimeline);
+    // Zooming out from between two table entries lands on the entry just below the zoom,
+    // where a step down of the gauge or the wheel goes one entry further.
+    auto zoomIn = [](int32_t zoom) { return Edit::FrameZoom::step(zoom, 1); };
+    auto zoomOut = [](int32_t zoom) { return Edit::FrameZoomTable::entryBelow(zoom); };
+    setEnable(insertCommand(layerZoom, L"ズームイン(レイヤー)", 0xDE, [=] { zoomTo(zoomIn); }), hasTimeline);
+    setEnable(insertCommand(layerZoom, L"ズームアウト(レイヤー)", 0xDC, [=] { zoomTo(zoomOut); }), hasTimeline);
     insertSeparator(layerZoom);
     setEnable(
         insertCommand(layerZoom, L"レイヤーの縦幅を大きく", 0x40DE, [heightStep] { heightStep(1); }), hasTimeline);

@@ -26,11 +26,7 @@ struct FrameZoom {
         return std::clamp(zoom, FrameZoomTable::entries.front(), FrameZoomTable::entries.back());
     }
     // Index of the first step not below the zoom (the table's size when none is).
-    static int indexOf(int32_t zoom)
-    {
-        const auto& table = FrameZoomTable::entries;
-        return static_cast<int>(std::lower_bound(table.begin(), table.end(), zoom) - table.begin());
-    }
+    static int indexOf(int32_t zoom) { return FrameZoomTable::indexOf(zoom); }
     static int32_t step(int32_t zoom, int n) { return FrameZoomTable::step(zoom, n); }
 };
 

@@ -295,6 +295,44 @@ TEST_F(ProgramStartup, AnImageDroppedOnTheTimelineBecomesAnImageObject)
     EXPECT_TRUE(boxes.empty());
 }
 
+// The display menu's layer zoom on the real timeline: in goes one table entry up, out to
+// the entry just below the zoom, so that from between two entries it lands on the lower.
+TEST_F(ProgramStartup, TheDisplayMenusLayerZoomStepsAlongTheZoomTable)
+{
+    std::vector<int> zooms;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        auto* timeline
+            = dynamic_cast<Component::EditComponent*>(windows.findClient(Component::EditComponent::paneTitle));
+        ASSERT_NE(timeline, nullptr);
+        auto& menus = windows.menus();
+        menus.refresh();
+        const Window::MenuNode* layerZoom = nullptr;
+        for (const auto& item : menus.subMenu(Window::WindowMenuManager::view).items)
+            if (item.subMenu && item.label == L"レイヤー編集の拡大表示")
+                layerZoom = item.subMenu.get();
+        ASSERT_NE(layerZoom, nullptr);
+        // A label is followed by a tab when the item shows its key.
+        auto choose = [&](int32_t from, const std::wstring& label) {
+            timeline->view().setFrameZoom(from, 0, false);
+            for (const auto& item : layerZoom->items)
+                if (item.label.substr(0, item.label.find(L'\t')) == label)
+                    menus.runCommand(item.id);
+            zooms.push_back(timeline->view().zoom());
+        };
+        choose(60, L"ズームアウト(レイヤー)");
+        choose(50, L"ズームアウト(レイヤー)");
+        choose(20, L"ズームアウト(レイヤー)");
+        choose(60, L"ズームイン(レイヤー)");
+        choose(100000, L"ズームイン(レイヤー)");
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_EQ(zooms, (std::vector<int> { 50, 40, 20, 75, 100000 }));
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ProgramStartup, TheSettingsItemsWhoseDialogsExistAreOfferedAndTheRestGreyed)
 {
     std::vector<std::pair<std::wstring, bool>> items;

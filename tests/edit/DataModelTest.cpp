@@ -118,6 +118,32 @@ TEST(ObjectSections, InsertIntoAOneFrameSectionMovesToTheNextLongerOne)
     EXPECT_FALSE(single.insertSection(0, nullptr));
 }
 
+// A point inserted without values of its own repeats the start of the section it splits.
+TEST(ObjectSections, InsertedPointCopiesTheStartOfItsSection)
+{
+    struct Case {
+        int frame;
+        std::vector<int32_t> values;
+    };
+    const Case cases[] = {
+        { 2, { 0, 0, 10, 20, 30 } },
+        { 5, { 0, 10, 10, 20, 30 } },
+        { 12, { 0, 10, 20, 20, 30 } },
+    };
+    EditTest::installOperations();
+    for (const Case& c : cases) {
+        auto o = std::make_shared<Object>();
+        o->start = 0;
+        o->end = 20;
+        o->middlePoints = { 4, 8 }; // sections 0-3, 4-7, 8-20
+        auto effect = std::make_shared<EditTest::TestInput>();
+        effect->x.values = { 0, 10, 20, 30 };
+        o->effects.push_back(effect);
+        ASSERT_TRUE(o->insertSection(c.frame, nullptr)) << c.frame;
+        EXPECT_EQ(effect->x.values, c.values) << "split at frame " << c.frame;
+    }
+}
+
 TEST(ObjectSections, RemoveSectionDropsItsValuePoint)
 {
     auto o = std::make_shared<Object>();

@@ -503,16 +503,16 @@ void EffectItemNumber::insertPointValue(int index, const PointOverrides* overrid
         return;
     const int count = static_cast<int>(values.size());
     clampValueIndex(0);
-    int32_t value = defaultValue;
     int position = std::min(index + 1, count - 1);
-    if (overrides) {
-        if (const auto found = overrides->find(this); found != overrides->end()) {
-            value = roundValue(scale * found->second.first);
-            if (found->second.second != -1)
-                position = std::min(found->second.second + 1, count - 1);
-        }
-    }
-    values.insert(values.begin() + std::max(position, 0), value);
+    const auto found = overrides ? overrides->find(this) : PointOverrides::const_iterator();
+    const bool given = overrides && found != overrides->end();
+    if (given && found->second.second != -1)
+        position = std::min(found->second.second + 1, count - 1);
+    position = std::max(position, 0);
+    // Without a value of its own the new point repeats the point it follows: the start
+    // of the section it splits.
+    const int32_t value = given ? roundValue(scale * found->second.first) : values[std::max(position - 1, 0)];
+    values.insert(values.begin() + position, value);
 }
 
 void EffectItemNumber::setPointValue(int index, const PointOverrides* overrides)

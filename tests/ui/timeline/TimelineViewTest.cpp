@@ -24,11 +24,19 @@ TEST(FrameZoomSteps, StepsAlongTheTableFromTheEntryBelow)
         int n;
         int expected;
     } cases[] = { { 120, 1, 150 }, { 120, -1, 75 }, { 100000, 1, 100000 }, { 20, -1, 20 }, { 10000, 2, 20000 },
-        { 100, 0, 100 } };
+        { 100, 0, 100 },
+        // Outside the table: below it counts as just below its first entry, above it as
+        // its end.
+        { 10, 1, 20 }, { 10, 2, 30 }, { 200000, -1, 100000 }, { 200000, -2, 75000 }, { 200000, 1, 100000 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zoom);
         EXPECT_EQ(Edit::FrameZoom::step(c.zoom, c.n), c.expected);
     }
+    // The display menu's zoom out: the entry just below the first one not under the zoom.
+    const std::pair<int32_t, int32_t> below[]
+        = { { 120, 100 }, { 100, 75 }, { 20, 20 }, { 10, 20 }, { 100001, 100000 } };
+    for (const auto& [zoom, expected] : below)
+        EXPECT_EQ(Edit::FrameZoomTable::entryBelow(zoom), expected) << zoom;
     EXPECT_EQ(Edit::FrameZoom::indexOf(20), 0);
     EXPECT_EQ(Edit::FrameZoom::indexOf(100001), 27);
 }
