@@ -149,12 +149,10 @@ TEST_F(MenuLists, AliasFilesOfTheFolderAreRegisteredAndARefreshKeepsTheirPlaces)
     registry.refreshAliases(L"new one", L"Mine", folder);
     ASSERT_EQ(registry.aliases().size(), 3u);
     for (const auto& alias : registry.aliases()) {
-        if (alias->aliasName == L"new one")
-            EXPECT_EQ(alias->label.get(), L"Mine");
-        else
-            EXPECT_EQ(alias->label.get(), L"");
-        if (alias->aliasName == L"red box")
+        EXPECT_EQ(alias->label.get(), alias->aliasName == L"new one" ? L"Mine" : L"");
+        if (alias->aliasName == L"red box") {
             EXPECT_EQ(alias->order.get(), firstOrder) << "a known alias keeps its place";
+        }
     }
     EXPECT_TRUE(has(names(registry.getEffectList(200, 0, 0)), L"new one"));
 }
