@@ -9,6 +9,7 @@
 #include "edit/SceneLayer.h"
 #include "edit/UndoService.h"
 #include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemRef.h"
 #include "foundation/EventService.h"
 #include "foundation/Singleton.h"
 #include "ui/timeline/EditComponent.h"
@@ -143,11 +144,6 @@ void EditMenu::build()
         Item item = insertCommand(node, label, key, std::move(action));
         if (enabled)
             setEnable(item, std::move(enabled));
-    };
-    // Items whose work is done by a pane or a dialog that is not part of the program yet.
-    auto unavailable = [&](Window::MenuNode& node, const wchar_t* label, int key) {
-        add(
-            node, label, key, [] {}, [] { return false; });
     };
 
     Window::MenuNode& move = insertSubMenu(root, L"移動");
@@ -351,8 +347,12 @@ void EditMenu::build()
     add(
         media, L"メディアを右回転", 0x6A, [commands] { commands->rotateFocusObject(1); }, hasFocus);
     insertSeparator(media);
-    // The text pane that edits the text is not part of the main window yet.
-    unavailable(media, L"テキストを編集", 0x4045);
+    add(
+        media, L"テキストを編集", 0x4045, [commands] { commands->editObjectText(); },
+        [this] {
+            const auto list = targets();
+            return list.size() == 1 && Effect::EffectItemRef::findTextItem(list.front()).item != nullptr;
+        });
     // No plug-in registers edit-menu entries yet, so there is no "プラグイン" sub-menu.
     insertSeparator(root);
     add(

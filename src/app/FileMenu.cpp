@@ -62,9 +62,7 @@ void FileMenu::build()
 {
     Window::MenuNode& root = menu();
     Edit::EditService* edit = context_.edit;
-    // The scene dialog that asks for the new project's settings is built with the dialog
-    // framework, which is not part of the program yet.
-    setEnable(insertCommand(root, L"プロジェクトを新規作成", 0x404E, [this] { newProject(); }), [] { return false; });
+    insertCommand(root, L"プロジェクトを新規作成", 0x404E, [this] { newProject(); });
     insertCommand(root, L"プロジェクトを開く", 0x404F, [this] { openProject(); });
     insertCommand(root, L"プロジェクトを閉じる", 0, [edit] {
         if (edit->confirmSaveProject())

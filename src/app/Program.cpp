@@ -34,8 +34,11 @@
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/EffectOperations.h"
+#include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
+#include "effect/define/EffectDefine.h"
+#include "effect/item/EffectItemRef.h"
 #include "effect/preset/EffectPresetManager.h"
 #include "foundation/EventService.h"
 #include "foundation/FileName.h"
@@ -74,10 +77,13 @@
 #include "render/RenderVideoWorker.h"
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptService.h"
+#include "ui/dialogs/LogSettingDialog.h"
 #include "ui/dialogs/ShellDialogs.h"
 #include "ui/dialogs/ShellModuleDialogs.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
+#include "ui/settings/EffectTextSettingComponent.h"
+#include "ui/settings/LogComponent.h"
 #include "ui/settings/SettingPane.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerHeaderControl.h"
@@ -197,6 +203,8 @@ struct State {
     std::unique_ptr<Window::WidgetPane> previewPane;
     std::unique_ptr<Window::WidgetPane> scenePreviewPane;
     std::unique_ptr<Component::LayerSettingComponent> layerSetting;
+    std::unique_ptr<Component::EffectTextSettingComponent> textSetting;
+    std::unique_ptr<Component::LogComponent> logPane;
     std::unique_ptr<Window::WidgetPane> sceneListPane;
     std::unique_ptr<Component::ObjectListComponent> objectList;
     std::unique_ptr<Menu::MenuSet> menus;
@@ -257,6 +265,45 @@ void buildLayerSetting(State& s)
     s.layerSetting->recreate = [&s] {
         buildLayerSetting(s);
         s.layerSetting->refreshTarget(true);
+        return true;
+    };
+}
+
+// The text pane, built again (docked or floating) when its placement kind changes.
+void buildTextSetting(State& s)
+{
+    s.textSetting.reset();
+    s.textSetting = std::make_unique<Component::EffectTextSettingComponent>(
+        **s.windows, **s.edit, &**s.events, settingsOf(s).styleConf, Setting::SettingService::getMainStore());
+    Component::EffectTextSettingComponent& pane = *s.textSetting;
+    if (Window::ShortcutTable* shortcuts = s.shortcuts.get())
+        pane.findKeyCommand = [shortcuts](int key) { return shortcuts->findKeyCommand(key); };
+    Media::FontManager* fonts = &**s.fonts;
+    pane.fontMenu = [fonts](Window::BaseMenu& menu, const std::wstring& current,
+                        std::function<void(const std::wstring&)> chosen) {
+        Menu::MenuBuilder::buildFontMenu(
+            menu, fonts->getSortedFontList(), [chosen](const Media::FontDefine* font) { chosen(font->name); }, current);
+    };
+    pane.recreate = [&s] {
+        buildTextSetting(s);
+        s.textSetting->setVisible(true);
+        return true;
+    };
+}
+
+void buildLogPane(State& s)
+{
+    s.logPane.reset();
+    s.logPane = std::make_unique<Component::LogComponent>(**s.windows, **s.logger, &**s.edit, settingsOf(s).styleConf);
+    s.logPane->showLogSettings = [&s] {
+        Dialog::DialogHost host;
+        host.service = &**s.windows;
+        host.owner = static_cast<QWidget*>((*s.windows)->mainWindow().nativeHandle());
+        Dialog::LogSettingDialog(**s.logger).build(host);
+    };
+    s.logPane->recreate = [&s] {
+        buildLogPane(s);
+        s.logPane->setVisible(true);
         return true;
     };
 }
@@ -493,6 +540,13 @@ void addSteps(LifeCycle& steps, State& s)
             services.host.owner = static_cast<QWidget*>((*s.windows)->mainWindow().nativeHandle());
             services.showError = [](const std::wstring& text) { Dialog::showError(text); };
             services.askOkCancel = [](const std::wstring& text) { return Dialog::showConfirm(text, false); };
+            services.aliasLabels = [&s] {
+                std::vector<std::wstring> labels;
+                if (s.effects)
+                    for (const wchar_t* label : (*s.effects)->getLabelList())
+                        labels.emplace_back(label);
+                return labels;
+            };
             s.dialogs = std::make_unique<Dialog::ShellDialogs>(std::move(services));
             s.dialogs->installOutputDialogs(**s.output);
             s.moduleDialogs->target = s.dialogs->moduleDialogs();
@@ -570,6 +624,11 @@ void addSteps(LifeCycle& steps, State& s)
                 return Setting::SettingService::getMainStore().sections().count(section) != 0;
             };
             Effect::ScriptRegistration::registerScripts(**s.effects, options);
+            (*s.effects)->registerAlias(L"object", Effect::AliasDefine::kindObject);
+            (*s.effects)->registerAlias(L"effect", Effect::AliasDefine::kindEffect);
+            // The colour, text and time panes find an object's items through these.
+            Effect::EffectItemRef::setChainAccess([](const Edit::Object& object) { return object.effects; });
+            Effect::EffectItemRef::setTextObjectName(Effect::EffectDefine::find(L"テキスト").prototype->name);
             Effect::EffectService* registry = &**s.effects;
             Plugin::ScriptEffectLookup::install(
                 [registry](const std::wstring& name) { return registry->createEffect(name); });
@@ -578,6 +637,8 @@ void addSteps(LifeCycle& steps, State& s)
         },
         [&s] {
             s.wipeMasks.reset();
+            Effect::EffectItemRef::setTextObjectName(nullptr);
+            Effect::EffectItemRef::setChainAccess({});
             Edit::EffectOperations::install({});
             Plugin::ScriptEffectLookup::install({});
             s.effects.reset();
@@ -608,8 +669,21 @@ void addSteps(LifeCycle& steps, State& s)
                 Window::WindowMouseService::instance(), &Platform::Gui::Surface::heldModifiers);
             edit.setMouseInput(s.mouse.get());
             s.commands = std::make_unique<Edit::EditCommand>(edit, &s.dialogs->commandDialogs());
+            // A saved alias is offered in the menus at once.
+            Effect::EffectService* registry = &**s.effects;
+            edit.commandHooks.refreshAliases = [registry](const std::wstring& name, const std::wstring& label) {
+                registry->refreshAliases(name, label);
+            };
+            edit.commandHooks.focusTextPane = [&s] {
+                if (!s.textSetting)
+                    return;
+                (*s.windows)->showWindowClient(*s.textSetting);
+                s.textSetting->editor().setFocus(true);
+            };
         },
         [&s] {
+            (*s.edit)->commandHooks.focusTextPane = nullptr;
+            (*s.edit)->commandHooks.refreshAliases = nullptr;
             s.commands.reset();
             (*s.edit)->commandHooks.openMediaFile = nullptr;
             (*s.edit)->commandHooks.inputEffectNameForFile = nullptr;
@@ -754,6 +828,10 @@ void addSteps(LifeCycle& steps, State& s)
         });
     steps.add(
         "layer setting pane", [&s] { buildLayerSetting(s); }, [&s] { s.layerSetting.reset(); });
+    steps.add(
+        "text setting pane", [&s] { buildTextSetting(s); }, [&s] { s.textSetting.reset(); });
+    steps.add(
+        "log pane", [&s] { buildLogPane(s); }, [&s] { s.logPane.reset(); });
     steps.add(
         "scene list pane",
         [&s] {

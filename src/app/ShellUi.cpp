@@ -3,6 +3,7 @@
 #include "app/MessageDialogs.h"
 #include "foundation/Singleton.h"
 #include "platform/gui/Surface.h"
+#include "ui/dialogs/SceneDialog.h"
 #include "window/ToolTips.h"
 #include "window/WindowFooter.h"
 #include "window/WindowService.h"
@@ -20,6 +21,16 @@ const std::vector<Dialog::FileFilter>& sceneFilters()
 const std::vector<Dialog::FileFilter>& filtersOf(Edit::EditServiceUi::FileKind kind)
 {
     return kind == Edit::EditServiceUi::FileKind::project ? Dialog::projectFilters() : sceneFilters();
+}
+
+Dialog::DialogHost dialogHost()
+{
+    Dialog::DialogHost host;
+    if (auto* windows = System::Singleton<Window::WindowService>::findInstance()) {
+        host.service = windows;
+        host.owner = static_cast<QWidget*>(windows->mainWindow().nativeHandle());
+    }
+    return host;
 }
 
 } // namespace
@@ -54,10 +65,23 @@ std::optional<std::wstring> ShellUi::chooseOpenFile(FileKind kind)
     return chosen;
 }
 
-// The text, scene, frame-length, movement and alias dialogs are built with the dialog
-// framework, which is not part of the program yet: until then they answer Cancel.
-std::optional<std::wstring> ShellUi::inputText(const std::wstring&, const std::wstring&) { return std::nullopt; }
-bool ShellUi::editScene(const std::wstring&, Edit::SceneSettings&) { return false; }
+std::optional<std::wstring> ShellUi::inputText(const std::wstring& title, const std::wstring& text)
+{
+    Dialog::DialogTemplate dialog(title);
+    Dialog::DialogItemText* item = dialog.addText(text, false);
+    const Dialog::DialogHost host = dialogHost();
+    if (!dialog.create(0, host.owner, host.service))
+        return std::nullopt;
+    return item->text;
+}
+
+bool ShellUi::editScene(const std::wstring& title, Edit::SceneSettings& values)
+{
+    return Dialog::SceneDialog(title, values).build(dialogHost());
+}
+
+// The frame-length, movement and alias dialogs of the edit commands are the shell
+// dialogs' own (Dialog::ShellCommandDialogs); these seams are not asked through here.
 std::optional<int32_t> ShellUi::askFrameLength(const std::wstring&, const Edit::Scene&, int32_t)
 {
     return std::nullopt;

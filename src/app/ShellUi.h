@@ -1,5 +1,5 @@
 // The edit model's questions and dialogs answered by the program's message boxes and
-// file dialogs. Dialogs whose windows are not part of the program yet answer Cancel.
+// file dialogs, the scene dialog and the text input dialog.
 #pragma once
 
 #include "edit/CommandDialogs.h"

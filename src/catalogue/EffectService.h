@@ -102,6 +102,17 @@ public:
 
     // Takes an alias define into the menus, after those already added.
     void addAlias(std::unique_ptr<AliasDefine> alias);
+    // One alias define per file "*.<extension>" of the alias folder (folder: that folder,
+    // already expanded; empty: %Alias%), in the order the folder lists them.
+    void registerAlias(const std::wstring& extension, uint8_t kind, const std::wstring& folder = {});
+    // Forgets every alias define (their menu settings are kept in the settings store).
+    void deleteAliasDefines();
+    // The label of the first alias define of that name; nothing when there is none.
+    void setAliasLabel(const std::wstring& name, const std::wstring& label);
+    // The alias list again from the folder, as after an alias was saved: the aliases keep
+    // their places and the saved one gets its label.
+    void refreshAliases(const std::wstring& savedName, const std::wstring& label, const std::wstring& folder = {});
+    const std::vector<std::unique_ptr<AliasDefine>>& aliases() const { return aliases_; }
 
     // The menu list kinds of getEffectList besides a plain effect type (1 to 4, 100, 101).
     static constexpr uint8_t listAll = 0;

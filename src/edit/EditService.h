@@ -67,6 +67,7 @@ public:
     Undo::UndoService* undoService() override { return undo_; }
     void stopPlayback() override;
     SettingPaneRefresh* settingPanes() override { return settingPanes_; }
+    SettingPaneRefresh* textPane() override { return textPane_; }
 
     // The dialogs and message boxes; none installed: questions are answered with Cancel and
     // errors only logged.
@@ -75,6 +76,7 @@ public:
     // The mouse service; without one the click operations only select.
     void setMouseInput(MouseInput* mouse) { mouse_ = mouse; }
     void setSettingPanes(SettingPaneRefresh* panes) { settingPanes_ = panes; }
+    void setTextPane(SettingPaneRefresh* pane) { textPane_ = pane; }
     // The listener lists edits are announced on; null when nothing listens.
     Event::EventService* events() const { return events_; }
 
@@ -234,6 +236,7 @@ private:
     EditServiceUi* ui_ = nullptr;
     MouseInput* mouse_ = nullptr;
     SettingPaneRefresh* settingPanes_ = nullptr;
+    SettingPaneRefresh* textPane_ = nullptr;
     Folders folders_;
     std::unique_ptr<System::Config::Binding> binding_;
     std::shared_ptr<Scene> currentScene_;

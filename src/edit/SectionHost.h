@@ -28,6 +28,8 @@ public:
     virtual void stopPlayback() = 0;
     // The setting panes refreshed when a section closes; null while there are none.
     virtual SettingPaneRefresh* settingPanes() = 0;
+    // The text pane, told when a section's text flag is set; null while there is none.
+    virtual SettingPaneRefresh* textPane() { return nullptr; }
 };
 
 } // namespace Edit

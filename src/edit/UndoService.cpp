@@ -128,6 +128,49 @@ void UndoService::redo(Edit::SectionHost& host)
         item->redo(section);
 }
 
+bool UndoService::undoText(Edit::SectionHost& host, const Effect::EffectItem& item)
+{
+    auto* steps = history();
+    if (!steps || steps->undone >= steps->steps.size())
+        return false;
+    auto& step = steps->steps[steps->undone];
+    if (!isOnlyEffectItemUpdate(step, item))
+        return false;
+    ++steps->undone;
+    modified = 1;
+    System::Log::info("Undo::UndoService::undoText", "UndoText: %d", static_cast<int>(step.size()));
+    Edit::UpdateSection section(host);
+    section.notifyObject = true;
+    for (auto it = step.rbegin(); it != step.rend(); ++it)
+        (*it)->undo(section);
+    // The text pane shows the text again; the other panes keep their controls.
+    section.resetSetting = false;
+    section.updateTimeSetting = false;
+    section.updateTextSetting = true;
+    return true;
+}
+
+bool UndoService::redoText(Edit::SectionHost& host, const Effect::EffectItem& item)
+{
+    auto* steps = history();
+    if (!steps || steps->undone == 0)
+        return false;
+    auto& step = steps->steps[steps->undone - 1];
+    if (!isOnlyEffectItemUpdate(step, item))
+        return false;
+    --steps->undone;
+    modified = 1;
+    System::Log::info("Undo::UndoService::redoText", "Redo: %d", static_cast<int>(step.size()));
+    Edit::UpdateSection section(host);
+    section.notifyObject = true;
+    for (auto& entry : step)
+        entry->redo(section);
+    section.resetSetting = false;
+    section.updateTimeSetting = false;
+    section.updateTextSetting = true;
+    return true;
+}
+
 void UndoService::addObjectUndoUpdate(const std::shared_ptr<Edit::Object>& object)
 {
     add(record<Edit::ObjectUndoUpdate>(object));

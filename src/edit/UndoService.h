@@ -50,6 +50,10 @@ public:
     void undo(Edit::SectionHost& host);
     void redo(Edit::SectionHost& host);
     bool canUndo() const;
+    // Undo and redo for the text pane: only a step that changed nothing but item (one
+    // effect record), in a section that leaves the setting pane as it is.
+    bool undoText(Edit::SectionHost& host, const Effect::EffectItem& item);
+    bool redoText(Edit::SectionHost& host, const Effect::EffectItem& item);
     bool canRedo() const;
 
     // Recorders: each takes its target's before state now and adds the item to the step.

@@ -95,6 +95,8 @@ void UpdateSection::close() noexcept
 
 void UpdateSection::refreshPanes() noexcept
 {
+    if (auto* textPane = updateTextSetting ? host.textPane() : nullptr)
+        guarded("refreshing the text pane", [textPane] { textPane->updateTextSetting(); });
     auto* panes = host.settingPanes();
     if (!panes)
         return;

@@ -127,6 +127,36 @@ TEST_F(MenuLists, AnAliasOfUnreadMediaFitsOnlyTheUnfilteredList)
         EXPECT_FALSE(has(names(registry.getEffectList(201, media, 0)), L"lost")) << int(media);
 }
 
+TEST_F(MenuLists, AliasFilesOfTheFolderAreRegisteredAndARefreshKeepsTheirPlaces)
+{
+    TestSupport::TempFolder aliases { "vetrel2-aliases" };
+    const std::string figure = "[Object]\r\n[Object.0]\r\neffect.name=図形\r\n";
+    const std::string blur = "[Effect.0]\r\neffect.name=ぼかし\r\n";
+    std::ofstream(aliases.file("red box.object")) << figure;
+    std::ofstream(aliases.file("soft.effect")) << blur;
+    std::ofstream(aliases.file("other.objects")) << figure; // not an alias extension
+    const std::wstring folder = System::toWide(aliases.path());
+    registry.registerAlias(L"object", Effect::AliasDefine::kindObject, folder);
+    registry.registerAlias(L"effect", Effect::AliasDefine::kindEffect, folder);
+    ASSERT_EQ(registry.aliases().size(), 2u);
+    EXPECT_TRUE(has(names(registry.getEffectList(200, 0, 0)), L"red box")) << "offered as a media object";
+    EXPECT_TRUE(has(names(registry.getEffectList(201, 0, 0)), L"soft")) << "offered as a filter";
+    EXPECT_FALSE(has(names(registry.getEffectList(201, 0, 0)), L"red box"));
+    const int firstOrder = registry.aliases()[0]->order;
+
+    // A newly saved alias is offered at once, with the label chosen for it.
+    std::ofstream(aliases.file("new one.object")) << figure;
+    registry.refreshAliases(L"new one", L"Mine", folder);
+    ASSERT_EQ(registry.aliases().size(), 3u);
+    for (const auto& alias : registry.aliases()) {
+        EXPECT_EQ(alias->label.get(), alias->aliasName == L"new one" ? L"Mine" : L"");
+        if (alias->aliasName == L"red box") {
+            EXPECT_EQ(alias->order.get(), firstOrder) << "a known alias keeps its place";
+        }
+    }
+    EXPECT_TRUE(has(names(registry.getEffectList(200, 0, 0)), L"new one"));
+}
+
 TEST_F(MenuLists, LabelsComeOnceInMenuOrder)
 {
     auto* blur = registry.findEffect(L"ぼかし");
