@@ -10,6 +10,12 @@
 
 namespace Component {
 
+EffectItemSelectBase::~EffectItemSelectBase()
+{
+    if (listButton && Window::ListBox::isShown() && Window::ListBox::owner() == listButton)
+        Window::ListBox::hide();
+}
+
 std::wstring EffectItemSelectBase::getEntryName(const std::map<int32_t, const wchar_t*>& list, int key)
 {
     const auto found = list.find(key);

@@ -19,7 +19,8 @@ namespace Component {
 
 class EffectItemSelectBase {
 public:
-    virtual ~EffectItemSelectBase() = default;
+    // A list still open for this row closes: its choices would reach a row that is gone.
+    virtual ~EffectItemSelectBase();
     // Commits key as the item's choice, as one undoable edit.
     virtual void select(int key) = 0;
 
