@@ -38,6 +38,7 @@ for name in "${lookalikes[@]}"; do echo "the user's own $name" > "$projects/$nam
 start "$one" "$projects/fixture.vtp2"
 await_window "fixture.vtp2"
 await "load project"
+await_preview shown
 press_until "$main" "save project file : $projects/fixture.vtp2" ctrl+s
 quit
 for name in "${lookalikes[@]}"; do
