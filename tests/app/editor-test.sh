@@ -192,9 +192,8 @@ await "save project file : $one/saved.vtp2"
 await_no_dialog
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 # File > ファイル出力 > the first writer (AVI).
-# Greyed items are passed over: "プロジェクトを新規作成" is greyed, so ファイル出力 is the
-# seventh item the keys reach.
-choose_in_file_menu export_dialog_shown Down Down Down Down Down Down Down Right Return
+# ファイル出力 is the eighth item the keys reach, after 新規作成.
+choose_in_file_menu export_dialog_shown Down Down Down Down Down Down Down Down Right Return
 type_path "$dialog" "$one/export.avi"
 await "export file complete" 120
 await_no_dialog
