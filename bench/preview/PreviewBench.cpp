@@ -35,6 +35,7 @@
 #include "render/RenderVideoWorker.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
+#include "ui/preview/PreviewWidget.h"
 
 namespace {
 
@@ -144,7 +145,9 @@ int main(int argc, char** argv)
             std::printf("preview edit-to-frame latency: median %.1f ms, min %.1f ms, max %.1f ms (%zu edits)\n",
                 latencies[latencies.size() / 2], latencies.front(), latencies.back(), latencies.size());
 
-        // Playback at fit zoom: frames the pane shows per second of play.
+        // Playback at fit zoom: frames the player hands the pane per second of play, and
+        // of those the distinct pictures the pane painted.
+        const int paintedBefore = panes.previewView().paintedPictures();
         int shown = 0;
         int first = -1, last = -1;
         events->frameReady.add(&shown, [&](int pane, int) {
@@ -164,11 +167,12 @@ int main(int argc, char** argv)
         end.start(playSeconds * 1000);
         Platform::Gui::MainLoop::run();
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        const int painted = panes.previewView().paintedPictures() - paintedBefore;
         player.stop(false);
         events->frameReady.remove(&shown);
-        std::printf("preview playback at fit zoom (1920x1080, 5 layers, 30 fps scene): %.1f frames shown per second "
-                    "(%d frames in %.1f s, scene frames %d to %d)\n",
-            shown / seconds, shown, seconds, first, last);
+        std::printf("preview playback at fit zoom (1920x1080, 5 layers, 30 fps scene): %.1f frames presented per "
+                    "second (%d frames in %.1f s, scene frames %d to %d), %.1f distinct pictures painted per second\n",
+            shown / seconds, shown, seconds, first, last, painted / seconds);
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -425,6 +425,11 @@ void addSteps(LifeCycle& steps, State& s)
                 if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
                     windows->menus().runCommand(id);
             };
+            // Each menu entry shows the key the table holds for it, in the shortcut column.
+            hooks.setItemKeyText = [](int id, const std::wstring& keyText) {
+                if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
+                    windows->menus().setItemKeyText(id, keyText);
+            };
             s.shortcuts = std::make_unique<Window::ShortcutTable>(System::FileName::expanded(L"%AppData%/keyboard.ini"),
                 settingsOf(s).system.systemConf.getSection("KeyCode"), hooks);
         },

@@ -44,6 +44,12 @@ StatusComponent::StatusComponent(
     if (!events)
         return;
     events->currentFrame.add(this, [this](int) { refreshFrame(); });
+    // While the preview plays, the times follow the frame it shows; the cursor stays
+    // where playback began until it stops.
+    events->frameReady.add(this, [this](int pane, int frame) {
+        if (pane == previewPane)
+            showPlayFrame(frame);
+    });
     events->sceneSettings.add(this, [this](int) { refreshScene(); });
     events->objectChanged.add(this, [this](const std::shared_ptr<Edit::Object>&) { refreshFrame(); });
     // A project opened, created or cleared changes the scene and the file name.
@@ -84,12 +90,25 @@ void StatusComponent::refreshFrame()
     updateFooter();
 }
 
-void StatusComponent::updateTimes()
+void StatusComponent::showPlayFrame(int frame)
+{
+    auto scene = edit_.currentScene();
+    if (!scene || !scene->playing)
+        return;
+    if (frame == lastFrame_ && scene->lastFrame == lastFinalFrame_)
+        return;
+    updateTimes(frame);
+    updateFooter();
+}
+
+void StatusComponent::updateTimes() { updateTimes(-1); }
+
+void StatusComponent::updateTimes(int frame)
 {
     auto scene = edit_.currentScene();
     if (!scene)
         return;
-    lastFrame_ = scene->cursorFrame;
+    lastFrame_ = frame >= 0 ? frame : scene->cursorFrame;
     lastFinalFrame_ = scene->lastFrame;
     const double secondsPerFrame = scene->videoRate > 0 ? double(scene->videoScale) / scene->videoRate : 0.0;
     currentTime_ = limited(System::formatTimeCode(lastFrame_ * secondsPerFrame));

@@ -38,7 +38,13 @@ public:
     const std::wstring& title() const { return title_; }
 
 private:
+    // The preview pane as the frame-ready listeners name it.
+    static constexpr int previewPane = 1;
+
+    void showPlayFrame(int frame);
     void updateTimes();
+    // The times at frame, or at the scene's cursor when frame is negative.
+    void updateTimes(int frame);
     void updateFooter();
 
     Edit::EditService& edit_;

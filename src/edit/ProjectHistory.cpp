@@ -5,6 +5,7 @@
 
 #include "edit/ProjectFile.h"
 #include "edit/SectionFile.h"
+#include "foundation/File.h"
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
 
@@ -18,6 +19,9 @@ ProjectHistory::ProjectHistory(std::wstring file)
 void ProjectHistory::load()
 {
     entries.clear();
+    // The list is written at the first save: until then there is none, and that is no fault.
+    if (!System::File::exists(System::FileName::expanded(file_)))
+        return;
     try {
         System::IniFile ini;
         ProjectFile::readIniFile(ini, System::FileName::expanded(file_), false, "Edit::ProjectHistory::load");

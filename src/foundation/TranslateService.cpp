@@ -1,6 +1,7 @@
 // Translate::TranslateService.
 #include "foundation/TranslateService.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iterator>
 
@@ -9,6 +10,7 @@
 #include "foundation/FileName.h"
 #include "foundation/IniFile.h"
 #include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "platform/gui/UserLanguage.h"
 #include "platform/os/FileSystem.h"
@@ -18,6 +20,19 @@ namespace {
 bool active = false; // main thread only
 
 const char* const sectionNames[TranslateService::tableCount] = { "Effect", "Message", "Menu", "Dialog", "Name" };
+
+// The language files that come with the program; a file of the same name in %Language%
+// takes their place.
+const wchar_t* const shippedFolder = L"%AppInstall%/Language";
+
+// The titles of the *.vtl2 files in folder, in the directory's order.
+std::vector<std::wstring> languageTitles(const std::wstring& folder)
+{
+    std::vector<std::wstring> titles;
+    for (const auto& file : System::File::findFiles(folder + L"/*.vtl2"))
+        titles.push_back(System::FileName::getFileTitle(file.path));
+    return titles;
+}
 
 // The two characters '\' 'n' stand for a line break in language files.
 std::wstring withLineBreaks(std::wstring text)
@@ -40,10 +55,12 @@ void TranslateService::load()
 {
     if (language_ == L"*") {
         language_ = std::wstring();
+        // Only a file the user put into %Language% is taken unasked: the shipped ones
+        // wait to be chosen in the language settings.
         if (Platform::Gui::userInterfaceLanguage() != "ja") {
-            auto languages = listLanguages();
-            if (languages.size() >= 2)
-                language_ = languages[1];
+            auto languages = languageTitles(L"%Language%");
+            if (!languages.empty())
+                language_ = languages.front();
         }
     }
     if (language_.get().empty()) {
@@ -53,6 +70,12 @@ void TranslateService::load()
     try {
         std::wstring path = L"%Language%/" + language_.get() + L".vtl2";
         System::FileName::expandVariable(path);
+        if (!System::File::exists(path)) {
+            std::wstring shipped = std::wstring(shippedFolder) + L"/" + language_.get() + L".vtl2";
+            System::FileName::expandVariable(shipped);
+            if (System::File::exists(shipped))
+                path = shipped;
+        }
         System::IniFile store; // a missing file is an empty store
         store.loadFile(path);
         for (int table = 0; table < tableCount; ++table) {
@@ -88,11 +111,22 @@ std::wstring TranslateService::translate(const std::wstring& text) const
     return active ? find(Menu, text.c_str()) : text;
 }
 
+std::wstring TranslateService::translateShown(const std::wstring& text)
+{
+    if (!active)
+        return text;
+    const auto* service = System::Singleton<TranslateService>::findInstance();
+    return service ? service->translate(text) : text;
+}
+
 std::vector<std::wstring> TranslateService::listLanguages() const
 {
     std::vector<std::wstring> languages { L"Default" };
-    for (const auto& file : System::File::findFiles(L"%Language%/*.vtl2"))
-        languages.push_back(System::FileName::getFileTitle(file.path));
+    for (std::wstring& title : languageTitles(L"%Language%"))
+        languages.push_back(std::move(title));
+    for (std::wstring& title : languageTitles(shippedFolder))
+        if (std::find(languages.begin(), languages.end(), title) == languages.end())
+            languages.push_back(std::move(title));
     return languages;
 }
 

@@ -27,13 +27,18 @@ public:
     static bool isActive();
 
     // Chooses and loads the language file: Language "*" picks the first file of
-    // %Language% unless the desktop speaks Japanese, "" means none.
+    // %Language% unless the desktop speaks Japanese, "" means none. A language
+    // %Language% does not hold is read from the shipped files.
     void load();
     // The translation of text in table; text itself when the table has none; null for null.
     const wchar_t* find(Table table, const wchar_t* text) const;
     // The Menu table's translation while a language file is active, else text.
     std::wstring translate(const std::wstring& text) const;
-    // "Default", then the title of every *.vtl2 file of %Language%, by name.
+    // The same through the service when one exists (panes and popup menus that are
+    // built without a reference to it).
+    static std::wstring translateShown(const std::wstring& text);
+    // "Default", then the title of every *.vtl2 file of %Language%, then those of the
+    // language files shipped with the program that %Language% does not hold.
     std::vector<std::wstring> listLanguages() const;
     // Copies a language file chosen by the user into %Language% (replacing an older
     // copy), makes it the language and reloads; a failed copy throws and changes nothing.

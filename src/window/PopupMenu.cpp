@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "foundation/TranslateService.h"
 #include "platform/gui/ContextMenu.h"
 #include "window/WindowMouseService.h"
 
@@ -55,7 +56,7 @@ namespace {
 Platform::Gui::MenuNode& appendSubMenu(Platform::Gui::MenuNode& parent, const std::wstring& text)
 {
     Platform::Gui::MenuItem item;
-    item.label = text;
+    item.label = Translate::TranslateService::translateShown(text);
     item.subMenu = std::make_unique<Platform::Gui::MenuNode>();
     item.subMenu->title = text;
     parent.items.push_back(std::move(item));
@@ -76,7 +77,8 @@ BaseMenu::Item BaseMenu::insertItem(const std::wstring& text, std::function<void
 {
     Platform::Gui::MenuItem item;
     item.id = registerCommand(std::move(callback));
-    item.label = text;
+    // Pane menus are built when they open, so they show the language chosen last.
+    item.label = Translate::TranslateService::translateShown(text);
     node_.items.push_back(std::move(item));
     return { &node_, node_.items.back().id };
 }

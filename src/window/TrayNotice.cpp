@@ -6,9 +6,12 @@
 #include "foundation/Log.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/TrayIcon.h"
+#include "window/ToolTips.h"
 
 namespace Window {
 namespace {
+
+constexpr unsigned noticeMilliseconds = 5000;
 
 struct State {
     bool shown = false;
@@ -28,11 +31,15 @@ void TrayNotice::showFileOutputComplete()
     const wchar_t* message = L"ファイル出力が完了しました";
     remove();
     if (!Platform::Gui::TrayIcon::show(L"Vetrel Lumeda2", message)) {
+        // Without a notification area the notice shows where the user looks, for as
+        // long as the balloon would.
         System::Log::info("Window::TrayNotice::showFileOutputComplete", L"%ls", message);
+        ToolTips::showAtCursor(message, noticeMilliseconds);
         return;
     }
     state().shown = true;
-    state().timer = Platform::Gui::MainLoop::setThreadTimer(0, 5000, [](uintptr_t) { TrayNotice::remove(); });
+    state().timer
+        = Platform::Gui::MainLoop::setThreadTimer(0, noticeMilliseconds, [](uintptr_t) { TrayNotice::remove(); });
 }
 
 void TrayNotice::remove()

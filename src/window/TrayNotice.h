@@ -1,5 +1,6 @@
 // The notice that a file export has finished: a balloon in the notification area for
-// five seconds, or a log line where the desktop has no notification area.
+// five seconds, or where the desktop has no notification area a tooltip at the mouse for
+// as long, with a log line.
 #pragma once
 
 namespace Window {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/TranslateService.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
 #include "window/PopupMenu.h"
@@ -13,6 +14,8 @@
 #include "window/WindowService.h"
 
 namespace Window {
+
+std::wstring WindowClient::getWindowTitle() const { return Translate::TranslateService::translateShown(title); }
 
 WindowClient::WindowClient(
     WindowService& service, const wchar_t* title_, const char* section, Placement placement, int kind_)

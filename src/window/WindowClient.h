@@ -46,7 +46,8 @@ public:
 
     virtual void procPaint() { }
     virtual void procMove() { }
-    virtual std::wstring getWindowTitle() const { return title; }
+    // The title as shown, in the chosen language.
+    virtual std::wstring getWindowTitle() const;
     virtual std::wstring getTabTitle() const { return getWindowTitle(); }
     virtual void setVisible(bool visible);
     // Destroys this pane and builds it anew from its settings. Each pane provides it.

@@ -215,7 +215,8 @@ void WindowMenuManager::setItemKeyText(int id, const std::wstring& keyName)
 std::wstring WindowMenuManager::getShortcutName(const Item& item)
 {
     MenuItem* found = item.menu ? item.menu->findItem(item.id) : nullptr;
-    std::wstring label = found ? found->label : std::wstring();
+    // The name stays the same whether or not the entry shows its key already.
+    std::wstring label = found ? found->label.substr(0, found->label.find(L'\t')) : std::wstring();
     return (translate_ ? translate_(item.title) : item.title) + L":" + label;
 }
 

@@ -43,10 +43,12 @@
 #include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/TimelineView.h"
 #include "window/ToolTips.h"
+#include "window/WindowClient.h"
 #include "window/WindowService.h"
 
 // After the program's headers: Qt's keyword macros (emit) would clash with their names.
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -220,7 +222,7 @@ TEST_F(ProgramStartup, ALanguageSwitchBuildsTheMenusAgainInTheNewLanguage)
             std::vector<std::wstring> shown;
             for (int position : { Window::WindowMenuManager::file, Window::WindowMenuManager::edit })
                 for (const auto& item : menus.subMenu(position).items)
-                    shown.push_back(item.label);
+                    shown.push_back(item.label.substr(0, item.label.find(L'\t')));
             return shown;
         };
         before = labels();
@@ -238,6 +240,100 @@ TEST_F(ProgramStartup, ALanguageSwitchBuildsTheMenusAgainInTheNewLanguage)
     EXPECT_TRUE(has(after, L"Undo"));
     EXPECT_EQ(after.size(), before.size());
     EXPECT_TRUE(boxes.size() <= 1u); // the switch may tell that the file was set
+}
+
+TEST_F(ProgramStartup, TheShippedEnglishTranslatesMenusPanesAndDialogsAtOnce)
+{
+    std::vector<std::wstring> languages;
+    std::vector<std::wstring> file;
+    std::wstring paneTitle;
+    QString dialogTitle;
+    QStringList dialogTexts;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& translate = System::Singleton<Translate::TranslateService>::getInstance();
+        languages = translate.listLanguages();
+        // What the language dialog does on OK with English chosen.
+        translate.applyLanguage(L"English");
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        auto& menus = windows.menus();
+        for (const auto& item : menus.subMenu(Window::WindowMenuManager::file).items)
+            file.push_back(item.label);
+        if (Window::WindowClient* pane = windows.findClient(L"レイヤー編集"))
+            paneTitle = pane->getWindowTitle();
+        // A dialog opened from the rebuilt menu shows its texts in English.
+        for (const auto& item : menus.subMenu(Window::WindowMenuManager::settings).items)
+            if (item.label == L"Cache size settings") {
+                QTimer::singleShot(0, [&] {
+                    QWidget* open = QApplication::activeModalWidget();
+                    if (!open)
+                        return;
+                    dialogTitle = open->windowTitle();
+                    for (const QLabel* label : open->findChildren<QLabel*>())
+                        dialogTexts << label->text();
+                    open->close();
+                });
+                menus.runCommand(item.id);
+            }
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_NE(std::find(languages.begin(), languages.end(), L"English"), languages.end());
+    auto has = [](const std::vector<std::wstring>& labels, const wchar_t* label) {
+        return std::find(labels.begin(), labels.end(), label) != labels.end();
+    };
+    EXPECT_TRUE(has(file, L"Open project\tCtrl+O"));
+    EXPECT_TRUE(has(file, L"Save project as\tCtrl+Shift+S"));
+    EXPECT_EQ(paneTitle, L"Layer editing");
+    EXPECT_EQ(dialogTitle, QStringLiteral("Cache size settings"));
+    EXPECT_TRUE(dialogTexts.contains(QStringLiteral("Image cache size [MB]"))) << dialogTexts.join('|').toStdString();
+    // No built-in text of these is left in Japanese.
+    for (const std::wstring& label : file)
+        for (wchar_t c : label)
+            EXPECT_LT(c, 0x3000) << System::toNarrow(label);
+}
+
+TEST_F(ProgramStartup, AFreshStartLogsNoErrorForTheOptionalFilesNotMadeYet)
+{
+    // Empty settings and data folders, as at the very first start; the log file takes
+    // errors only.
+    App::Program::Options options;
+    options.onLoopStart = [] { Platform::Gui::MainLoop::quit(); };
+    run("", options);
+    EXPECT_TRUE(boxes.empty());
+    std::string errors;
+    const std::filesystem::path logs = home.file("data/vetrel2/Log");
+    ASSERT_TRUE(std::filesystem::is_directory(logs));
+    for (const auto& entry : std::filesystem::directory_iterator(logs))
+        errors += readText(entry.path().string());
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(ProgramStartup, EachMenuEntryShowsTheKeyTheShortcutTableHoldsForIt)
+{
+    std::vector<std::wstring> file;
+    std::vector<std::wstring> edit;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& menus = System::Singleton<Window::WindowService>::getInstance().menus();
+        for (const auto& item : menus.subMenu(Window::WindowMenuManager::file).items)
+            file.push_back(item.label);
+        for (const auto& item : menus.subMenu(Window::WindowMenuManager::edit).items)
+            edit.push_back(item.label);
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    auto has = [](const std::vector<std::wstring>& labels, const wchar_t* label) {
+        return std::find(labels.begin(), labels.end(), label) != labels.end();
+    };
+    // The text after the tab is what the menu shows in its shortcut column.
+    EXPECT_TRUE(has(file, L"プロジェクトを開く\tCtrl+O"));
+    EXPECT_TRUE(has(edit, L"元に戻す\tCtrl+Z"));
+    for (const auto* labels : { &file, &edit })
+        for (const std::wstring& label : *labels) {
+            const size_t tab = label.find(L'\t');
+            EXPECT_TRUE(tab == std::wstring::npos || tab + 1 < label.size()) << System::toNarrow(label);
+        }
 }
 
 TEST_F(ProgramStartup, ErrorsPostedByAWorkerThreadAreShownByTheMainThread)

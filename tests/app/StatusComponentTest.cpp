@@ -101,4 +101,28 @@ TEST(StatusComponent, TheTitleFollowsTheProjectFileAndTheFrameFollowsTheCursor)
     EXPECT_EQ(run.left, L"42");
 }
 
+TEST(StatusComponent, TheTimesFollowThePreviewWhileItPlays)
+{
+    StatusRun run(30, 1, 299);
+    auto status = run.make(L"{CurrentFrame}/{TotalFrame}", L"");
+    auto scene = run.edit.currentScene();
+    run.edit.setCurrentFrame(10);
+    EXPECT_EQ(run.left, L"11/300");
+
+    // Still frames of the preview come while nothing plays: the cursor stays what is shown.
+    run.events->frameReady.notify(1, 40);
+    EXPECT_EQ(run.left, L"11/300");
+
+    scene->playing = 1;
+    run.events->frameReady.notify(1, 90);
+    EXPECT_EQ(run.left, L"91/300");
+    run.events->frameReady.notify(2, 120); // the scene preview's playback is not the cursor's
+    EXPECT_EQ(run.left, L"91/300");
+
+    // Stopped where playback reached: the cursor moves there and the times stay with it.
+    scene->playing = 0;
+    run.edit.setCurrentFrame(95);
+    EXPECT_EQ(run.left, L"96/300");
+}
+
 } // namespace

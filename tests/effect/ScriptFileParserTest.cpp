@@ -1,6 +1,8 @@
 // Script files: one script named after the file, or one per '@' line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "effect/script/ScriptFileParser.h"
 #include "foundation/StringHelper.h"
 #include "support/LogCapture.h"
@@ -60,10 +62,19 @@ TEST(ScriptFileParser, OldFilesAreDecodedFromTheLegacyCodePage)
         { { L"\u3042@Old", "-- \xe3\x81\x82\n" } });
 }
 
-TEST(ScriptFileParser, UnreadableFileIsLoggedAndGivesNothing)
+TEST(ScriptFileParser, AMissingFileGivesNothingQuietlyAnUnreadableOneIsLogged)
 {
+    {
+        // The built-in collections are optional: not made yet is no fault.
+        TestSupport::LogCapture log;
+        EXPECT_TRUE(ScriptFileParser::loadScriptFile(L"/nonexistent/none.obj2", false, false).empty());
+        for (const auto& line : log.lines())
+            EXPECT_TRUE(line.type != "WARN" && line.type != "ERROR") << line.text;
+    }
+    TestSupport::TempFolder folder;
+    std::filesystem::create_directory(folder.file("folder.obj2"));
     TestSupport::LogCapture log;
-    EXPECT_TRUE(ScriptFileParser::loadScriptFile(L"/nonexistent/none.obj2", false, false).empty());
+    EXPECT_TRUE(ScriptFileParser::loadScriptFile(System::toWide(folder.file("folder.obj2")), false, false).empty());
     EXPECT_TRUE(log.contains("WARN", "script file load faild."));
 }
 

@@ -34,6 +34,10 @@ protected:
         if (saved)
             savedLanguage_ = saved;
         desktopLanguage("en_US");
+        // The shipped language files come from a folder of the test's own.
+        setenv("VETREL2_APP_INSTALL", folders.root().file("install").c_str(), 1);
+        System::FileName::resetVariableList();
+        std::filesystem::create_directories(shippedFolder());
     }
     ~TranslateServiceTest() override
     {
@@ -45,6 +49,7 @@ protected:
 
     static void desktopLanguage(const char* locale) { setenv("LANGUAGE", locale, 1); }
 
+    std::string shippedFolder() const { return folders.root().file("install") + "/Language"; }
     static std::string languageFolder()
     {
         std::wstring folder = L"%Language%";
@@ -173,6 +178,32 @@ TEST_F(TranslateServiceTest, ListStartsWithDefaultAndFollowsTheNames)
     storeLanguage("");
     TranslateService service;
     EXPECT_EQ(service.listLanguages(), (std::vector<std::wstring> { L"Default", L"Deutsch", L"english" }));
+}
+
+TEST_F(TranslateServiceTest, ShippedLanguagesAreOfferedAfterTheUsersOwnAndLoadedWhenChosen)
+{
+    const std::string fixture = TestSupport::readFile(std::string(VETREL2_FIXTURES) + "/language/English.vtl2");
+    std::ofstream(shippedFolder() + "/English.vtl2", std::ios::binary) << fixture;
+    std::ofstream(shippedFolder() + "/Deutsch.vtl2", std::ios::binary) << "[Menu]\n"
+                                                                       << System::toNarrow(fileMenu) << "=Datei\n";
+    // The user's own Deutsch stands in for the shipped one of the same name.
+    writeLanguage("Deutsch.vtl2", "[Menu]\n" + System::toNarrow(fileMenu) + "=Datei (eigene)\n");
+    storeLanguage("*");
+    {
+        // Unasked, only a file the user put there is taken.
+        TranslateService service;
+        EXPECT_EQ(service.listLanguages(), (std::vector<std::wstring> { L"Default", L"Deutsch", L"English" }));
+        EXPECT_EQ(service.language(), L"Deutsch");
+        EXPECT_EQ(service.translate(fileMenu), L"Datei (eigene)");
+        service.applyLanguage(L"English");
+        EXPECT_TRUE(TranslateService::isActive());
+        EXPECT_EQ(service.translate(fileMenu), L"File");
+    }
+    std::remove((languageFolder() + "/Deutsch.vtl2").c_str());
+    storeLanguage("*");
+    TranslateService service;
+    EXPECT_EQ(service.language(), L"");
+    EXPECT_EQ(service.listLanguages(), (std::vector<std::wstring> { L"Default", L"Deutsch", L"English" }));
 }
 
 TEST_F(TranslateServiceTest, RegisteringCopiesReloadsAndConfirmsInTheNewLanguage)

@@ -1,15 +1,20 @@
 // The export notice on a desktop without a notification area (the offscreen platform):
-// it becomes a log line instead and nothing stays to be removed.
+// it shows as a tooltip that goes by itself, with a log line, and no balloon stays to be
+// removed.
 #include <gtest/gtest.h>
 
 #include "support/LogCapture.h"
+#include "window/ToolTips.h"
 #include "window/TrayNotice.h"
 
-TEST(TrayNotice, WithoutANotificationAreaTheNoticeIsALogLine)
+TEST(TrayNotice, WithoutANotificationAreaTheNoticeIsATooltipThatGoesByItself)
 {
     TestSupport::LogCapture log;
     Window::TrayNotice::showFileOutputComplete();
     EXPECT_TRUE(log.contains("INFO", "ファイル出力が完了しました"));
     EXPECT_FALSE(Window::TrayNotice::isShown());
+    EXPECT_TRUE(Window::ToolTips::isShown());
+    EXPECT_EQ(Window::ToolTips::timeout(), 5000);
     Window::TrayNotice::remove();
+    Window::ToolTips::hide();
 }

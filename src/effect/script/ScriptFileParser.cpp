@@ -53,6 +53,9 @@ std::vector<ScriptFileParser::Block> ScriptFileParser::loadScriptFile(
 {
     const std::wstring expanded = System::FileName::expanded(path);
     const std::wstring base = splitAlways ? std::wstring() : baseName(expanded);
+    // The built-in script collections are optional: a file not made yet holds no scripts.
+    if (!System::File::exists(expanded))
+        return {};
     try {
         System::File file;
         file.open(expanded, System::File::modeRead);

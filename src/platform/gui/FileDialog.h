@@ -28,8 +28,16 @@ public:
         bool confirmOverwrite = false;
     };
 
-    // The chosen path, or nothing when cancelled.
+    // The chosen path, or nothing when cancelled. A dialog given no folder starts in the
+    // folder of the last file chosen, or else in the user's videos (or home) folder.
     static std::optional<std::wstring> exec(const Request& request);
+
+    // Where a dialog asked for initialPath starts: initialPath itself when it names a
+    // folder, else the file name in the folder described above.
+    static std::wstring startPath(const std::wstring& initialPath);
+    // The filter as the dialog lists it: the description with the patterns once, in
+    // brackets at its end, separated by blanks.
+    static std::wstring shownFilter(const Filter& filter);
 
     // Where no person can answer (tests without a display): asked instead of showing.
     using Answerer = std::function<std::optional<std::wstring>(const Request& request)>;

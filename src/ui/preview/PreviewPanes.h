@@ -38,6 +38,7 @@ public:
     QWidget* previewWidget() const;
     QWidget* scenePreviewWidget() const;
     QWidget* sceneListWidget() const;
+    const PreviewWidget& previewView() const { return *previewWidget_; }
 
 private:
     std::unique_ptr<PreviewEditComponent> preview_;

@@ -219,6 +219,8 @@ public:
     }
 
     int converted = 0;
+    int painted = 0; // converted pictures that reached the screen
+    int paintedConversion = -1;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -237,6 +239,10 @@ protected:
         view.setPictureSize(picture_.width(), picture_.height());
         const Preview::FrameRect frame = view.getFrameRect();
         if (!picture_.isNull()) {
+            if (paintedConversion != converted) {
+                paintedConversion = converted;
+                ++painted;
+            }
             painter.save();
             painter.setClipRect(0, 0, view.videoWidth(), view.videoHeight());
             painter.setRenderHint(QPainter::SmoothPixmapTransform, view.zoom < 100);
@@ -803,5 +809,7 @@ PreviewWidget::~PreviewWidget()
 QWidget* PreviewWidget::widget() const { return view_; }
 
 int PreviewWidget::convertedPictures() const { return view_->converted; }
+
+int PreviewWidget::paintedPictures() const { return view_->painted; }
 
 } // namespace Component

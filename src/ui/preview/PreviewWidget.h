@@ -21,6 +21,9 @@ public:
     QWidget* widget() const;
     // Pictures converted for the screen so far: one per new frame, never one per paint.
     int convertedPictures() const;
+    // Converted pictures painted on the screen so far: a picture replaced before the
+    // next paint never shows.
+    int paintedPictures() const;
 
 private:
     class View;

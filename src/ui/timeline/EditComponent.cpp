@@ -153,10 +153,16 @@ void EditComponent::registerListeners()
         this, [this](const std::shared_ptr<Edit::Object>& object) { objects_->area().setFocusMirror(object); });
     events->selectionChanged.add(this, [this] { objects_->procPaint(); });
     events->layerChanged.add(this, [this] { header_->procPaint(); });
-    // The preview's playback: the view follows the played frame page by page.
-    events->frameReady.add(this, [this](int type, int frame) {
-        if (type == playbackTaskType)
+    // The preview's playback: the player cursor follows the frame shown and the view
+    // pages along with it. The preview's still frames come the same way while nothing
+    // plays.
+    events->frameReady.add(this, [this](int pane, int frame) {
+        if (pane == previewPane && view_->scene().playing)
             view_->followPlaybackFrame(frame);
+    });
+    events->playbackChanged.add(this, [this](int type, bool playing) {
+        if (type == playbackTaskType && !playing)
+            view_->endPlayback();
     });
 }
 

@@ -39,7 +39,9 @@ class TimelineFillControl;
 class EditComponent : public Window::WindowClient {
 public:
     static constexpr const wchar_t* paneTitle = L"レイヤー編集";
-    // The render task type of the preview pane's playback.
+    // The preview pane as the frame-ready listeners name it, and the render task type
+    // of its playback.
+    static constexpr int previewPane = 1;
     static constexpr int playbackTaskType = 3;
 
     // style: the style store ("Layout", "Color", "Font"); store: the main settings store

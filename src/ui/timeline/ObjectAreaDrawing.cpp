@@ -425,16 +425,20 @@ void ObjectArea::drawOverlays(Window::Canvas& canvas, int layer, int width)
         canvas.drawRectOutline(k + 0.5f, 6.5f, m - 0.5f, float(bottom) - 0.5f,
             TimelineBrush::first(brushes, "BorderSelect"), 2, Window::Canvas::Dash::dots);
     }
-    const int64_t c = scene.cursorFrame;
-    if (c >= v0 && c <= v1) {
+    auto drawCursor = [&](int64_t c, const char* line, const char* band) {
+        if (c < v0 || c > v1)
+            return;
         const float k = float(view_.xOfFrame(c));
         const float j = float(view_.xOfFrame(c + 1));
         if (j - k > 1 && view_.displayFrameCursorWide)
-            canvas.fillRect(int(k), 1, int(j - k), bottom - 1, TimelineBrush::first(brushes, "FrameCursorWide"));
+            canvas.fillRect(int(k), 1, int(j - k), bottom - 1, TimelineBrush::first(brushes, band));
         else
             canvas.drawLine(
-                k, 1, k, float(bottom), TimelineBrush::first(brushes, "FrameCursor"), 1, Window::Canvas::Dash::solid);
-    }
+                k, 1, k, float(bottom), TimelineBrush::first(brushes, line), 1, Window::Canvas::Dash::solid);
+    };
+    drawCursor(scene.cursorFrame, "FrameCursor", "FrameCursorWide");
+    if (view_.playFrame() >= 0)
+        drawCursor(view_.playFrame(), "PlayerCursor", "PlayerCursor");
 }
 
 } // namespace Component

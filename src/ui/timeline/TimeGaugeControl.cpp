@@ -73,6 +73,12 @@ void TimeGaugeControl::paint(Window::Canvas& canvas, int width, int height) cons
             canvas.drawLine(float(x) + 0.5f, float(isLabel ? mid : quarter), float(x) + 0.5f, float(height), border, 1,
                 Window::Canvas::Dash::solid);
     }
+    if (view_.playFrame() >= 0) {
+        const int64_t x = view_.xOfFrame(view_.playFrame());
+        if (x >= 0 && x < width)
+            canvas.drawLine(float(x) + 0.5f, 0, float(x) + 0.5f, float(height),
+                TimelineBrush::first(brushes_, "PlayerCursor"), 1, Window::Canvas::Dash::solid);
+    }
     const int64_t left = view_.xOfFrame(scene.cursorFrame);
     const int64_t right = view_.xOfFrame(int64_t(scene.cursorFrame) + 1);
     if (right < 0 || left >= width)

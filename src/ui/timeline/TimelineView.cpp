@@ -373,13 +373,27 @@ void TimelineView::refreshScene()
 
 void TimelineView::followPlaybackFrame(int frame)
 {
+    if (frame == playFrame_)
+        return;
+    playFrame_ = frame;
+    Refresh r;
+    r.cursor = true; // the ruler and the object area draw the player cursor
     if (frame < firstFrame() || frame > firstFrame() + visibleFrames) {
         updateFrameView(frame, false);
-        Refresh r;
         r.frames = true;
         r.objects = true;
-        emit(r);
     }
+    emit(r);
+}
+
+void TimelineView::endPlayback()
+{
+    if (playFrame_ < 0)
+        return;
+    playFrame_ = -1;
+    Refresh r;
+    r.cursor = true;
+    emit(r);
 }
 
 void TimelineView::emit(const Refresh& refresh) const

@@ -92,7 +92,12 @@ public:
     void refreshObjects();
     void refreshObjectsAt(int layer);
     void refreshScene();
+    // The preview's playback showed frame: the view pages to it and the player cursor
+    // moves there; endPlayback takes the player cursor away.
     void followPlaybackFrame(int frame);
+    void endPlayback();
+    // The frame playback shows, drawn as the player cursor; -1 while nothing plays.
+    int playFrame() const { return playFrame_; }
 
     // Writes view state of the scene under the edit lock that render threads read it
     // under. Runs directly when this thread already holds the lock (a listener called
@@ -145,6 +150,7 @@ private:
     void loadLayerHeightMenu(const System::IniFile& style);
     void emit(const Refresh& refresh) const;
     int modifiers() const { return heldModifiers ? heldModifiers() : 0; }
+    int playFrame_ = -1;
     // Gives the scene slots for every row the view can show, without an edit of the project.
     void ensureLayerSlots();
 

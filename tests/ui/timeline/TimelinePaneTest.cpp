@@ -99,6 +99,36 @@ TEST_F(Pane, ShowsTheOpenedScene)
         "6:101-250");
 }
 
+TEST_F(Pane, ThePlayerCursorFollowsThePreviewsPlaybackAndPagesTheView)
+{
+    auto& scene = paneView().scene();
+    const int cursor = scene.cursorFrame;
+    // A still frame of the preview while nothing plays moves nothing.
+    events.frameReady.notify(Component::EditComponent::previewPane, 120);
+    EXPECT_EQ(paneView().playFrame(), -1);
+
+    scene.playing = 1;
+    const int first = paneView().firstFrame();
+    events.frameReady.notify(Component::EditComponent::previewPane, first + 5);
+    EXPECT_EQ(paneView().playFrame(), first + 5);
+    EXPECT_EQ(paneView().firstFrame(), first);
+    // The scene preview's frames are not the timeline's.
+    events.frameReady.notify(2, first + 9);
+    EXPECT_EQ(paneView().playFrame(), first + 5);
+    // Past the visible frames the view turns a page to the frame shown.
+    const int beyond = first + paneView().visibleFrames + 10;
+    events.frameReady.notify(Component::EditComponent::previewPane, beyond);
+    EXPECT_EQ(paneView().playFrame(), beyond);
+    EXPECT_GT(paneView().firstFrame(), first);
+    EXPECT_LE(paneView().firstFrame(), beyond);
+    EXPECT_GE(paneView().firstFrame() + paneView().visibleFrames, beyond);
+    EXPECT_EQ(scene.cursorFrame, cursor);
+
+    scene.playing = 0;
+    events.playbackChanged.notify(Component::EditComponent::playbackTaskType, false);
+    EXPECT_EQ(paneView().playFrame(), -1);
+}
+
 TEST_F(Pane, ScrollBarStripMovesToTheTop)
 {
     const auto below = timeline->objectArea().fullRect;
