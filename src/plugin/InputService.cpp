@@ -21,8 +21,11 @@ namespace Plugin {
 namespace {
 
 constexpr const char* openPlace = "Plugin::InputService::openFile";
-// No reader made anything of the file: it is damaged, missing or not what its name says.
-constexpr const char* cannotOpen = "can not open file.";
+// Failures of opening that say nothing about the file's own state.
+constexpr const char* notSupported = "not supported file.";
+constexpr const char* noVideo = "file is no video.";
+constexpr const char* noAudio = "file is no audio.";
+constexpr const char* badTrack = "invalid track index.";
 
 // The label, " (", the patterns, ")", a NUL, the patterns again.
 std::wstring makeFilter(const wchar_t* label, const std::vector<std::wstring>& extensions)
@@ -161,7 +164,7 @@ std::shared_ptr<InputFile> InputService::openFile(const std::wstring& path, int 
     if (!path.empty() && path[0] == L':') {
         track = path.size() > 1 ? uint32_t(path[1]) - 48u : uint32_t(-48);
         if (track > 50)
-            throw System::Exception(openPlace, "invalid track index.");
+            throw System::Exception(openPlace, badTrack);
         name = path.substr(2);
     }
     System::Log::info(openPlace, L"open media file [%ls]:%d", name.c_str(), int(track));
@@ -169,19 +172,19 @@ std::shared_ptr<InputFile> InputService::openFile(const std::wstring& path, int 
     const std::wstring extension = System::FileName::getExtension(name);
     const auto* list = findReaders(extension, kind == kindVideo ? kindVideo : kindAudio);
     if (!list)
-        throw System::Exception(openPlace, "not supported file.");
+        throw System::Exception(openPlace, notSupported);
     for (const auto& reader : *list) {
         std::shared_ptr<InputFile> file = reader->open(name, track);
         if (!file)
             continue;
         file->reader = reader.get();
         if (kind == kindVideo && !(file->flags & InputFile::flagVideo))
-            throw System::Exception(openPlace, "file is no video.");
+            throw System::Exception(openPlace, noVideo);
         if (kind != kindVideo && !(file->flags & InputFile::flagAudio))
-            throw System::Exception(openPlace, "file is no audio.");
+            throw System::Exception(openPlace, noAudio);
         return file;
     }
-    throw System::Exception(openPlace, cannotOpen);
+    throw System::Exception(openPlace, "can not open file.");
 }
 
 std::shared_ptr<InputFile> InputService::getInputFile(const std::wstring& path, int kind)
@@ -205,9 +208,11 @@ std::shared_ptr<InputFile> InputService::getInputFile(const std::wstring& path, 
         try {
             file = openFile(path, kind);
         } catch (const std::exception& e) {
-            // The text is in the log; a file no reader could read is remembered for the
-            // one message its user gets (a file of the other kind is no fault of the file).
-            if (std::strncmp(e.what(), cannotOpen, std::strlen(cannotOpen)) == 0) {
+            // The text is in the log; a file no reader could read (refused, or failing in
+            // its reader) is remembered for the one message its user gets. A file of the
+            // other kind, or of a kind no reader takes, is no fault of the file.
+            const auto is = [&e](const char* text) { return std::strncmp(e.what(), text, std::strlen(text)) == 0; };
+            if (!is(notSupported) && !is(noVideo) && !is(noAudio) && !is(badTrack)) {
                 std::lock_guard lock(cacheMutex_);
                 unreadable_[path] = e.what();
             }

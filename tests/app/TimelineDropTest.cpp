@@ -3,6 +3,7 @@
 // built-in effects, checked in the project file the drop leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/FileInputRules.h"
@@ -27,14 +28,17 @@ public:
     void TearDown() override
     {
         menu.reset();
-        service->commandHooks = {};
+        service->commandHooks.openMediaFile = nullptr;
+        service->commandHooks.inputEffectNameForFile = nullptr;
         Fixture::TearDown();
     }
 
     // The lines of the object on layer's first effect section, as the project file holds them.
     std::string inputSectionOf(int layer)
     {
-        const std::string text = serialise();
+        std::string text = serialise();
+        // The file's lines end in CR LF.
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
         // The object dropped on this layer is the only one there.
         const std::string marker = "\nlayer=" + std::to_string(layer) + "\nframe=";
         const size_t object = text.find(marker);

@@ -252,9 +252,11 @@ streams=$(ffprobe -v error -show_entries stream=codec_type -of csv=p=0 "$work/on
 frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$work/one/export.avi")
 [ "${frames:-0}" -eq 60 ] || { echo "FAIL: the export has ${frames:-0} frames, not 60"; exit 1; }
 ffmpeg -v error -i "$work/one/export.avi" -f null - || { echo "FAIL: the export does not decode"; exit 1; }
-# The export carries the scene's sound: a stereo packet for every frame, and not silence.
+# The export carries the scene's sound: stereo, at least a packet for every frame (ffmpeg
+# reads a frame's sound chunk in pieces), and not silence.
 audio=$(ffprobe -v error -count_packets -select_streams a:0 -show_entries stream=channels,nb_read_packets -of csv=p=0 "$work/one/export.avi")
-[ "$audio" = "2,60" ] || { echo "FAIL: the export's sound stream is '$audio', not 2 channels in 60 packets"; exit 1; }
+[ "${audio%%,*}" = 2 ] && [ "${audio##*,}" -ge 60 ] 2>/dev/null \
+  || { echo "FAIL: the export's sound stream is '$audio', not 2 channels in at least 60 packets"; exit 1; }
 loudest=$(ffmpeg -v info -i "$work/one/export.avi" -map 0:a -af volumedetect -f null - 2>&1 | sed -n 's/.*max_volume: \(-\?[0-9.]*\) dB.*/\1/p')
 [ -n "$loudest" ] && awk -v v="$loudest" 'BEGIN { exit !(v > -30) }' \
   || { echo "FAIL: the export's sound is silent (loudest ${loudest:-none} dB)"; exit 1; }

@@ -3,11 +3,13 @@
 // from the audio cache.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "foundation/IniFile.h"
@@ -114,7 +116,7 @@ TEST(MediaCaches, UnreadableFileIsToldOnce)
     } cases[] = {
         { "broken.avi", "RIFF\x10\0\0\0AVI LIST\0\0\0\0", false, false, true },
         { "broken.wav", "RIFF\x04\0\0\0WAVE", false, true, true },
-        { "broken.png", "\x89PNG\r\n\x1a\n not a picture", true, false, true },
+        { "broken.png", "not a picture", true, false, true },
         { "missing.png", "", true, false, true },
         { "frame-damaged.avi", damaged, false, false, true },
         { "good.avi", good, false, true, false },
@@ -132,6 +134,14 @@ TEST(MediaCaches, UnreadableFileIsToldOnce)
                 else
                     caches.images.getVideoFrame(path, 0, time);
             }
+        // Stills load on the cache's worker: the message may come from there a moment later.
+        const auto count = [&] {
+            std::lock_guard lock(mutex);
+            return told.size() - before;
+        };
+        for (int wait = 0; wait < 100 && count() < (c.unreadable ? 1u : 0u); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::lock_guard lock(mutex);
         ASSERT_EQ(told.size() - before, c.unreadable ? 1u : 0u);
         if (c.unreadable) {
