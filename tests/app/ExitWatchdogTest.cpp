@@ -52,6 +52,9 @@ TEST(ExitWatchdog, CallsThatReturnInTimeEndNothing)
     std::thread worker = pluginWorker(inside, 100ms, false);
     while (!inside)
         std::this_thread::sleep_for(1ms);
+    // The call is listed from its start; its age counts in whole milliseconds, so it may
+    // still read 0 right after the call began.
+    std::this_thread::sleep_for(5ms);
     EXPECT_GT(Plugin::FatalFaultHandler::oldestCallMilliseconds(), 0);
     bool spoke = false;
     {
