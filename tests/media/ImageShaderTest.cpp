@@ -161,7 +161,8 @@ TEST_F(ImageShaderTest, EachShaderMatchesItsFormula)
         SCOPED_TRACE(c.name);
         ConstantBuffer constants(16);
         std::memset(constants.contents(), 0, 16);
-        std::memcpy(constants.contents(), c.constants.data(), c.constants.size() * 4);
+        if (!c.constants.empty())
+            std::memcpy(constants.contents(), c.constants.data(), c.constants.size() * 4);
         constants.upload(0);
         auto target = image(c.width, c.height, {});
         c.shader->drawTextures(target, { source }, &constants);
