@@ -9,6 +9,7 @@
 #include "edit/EditService.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "edit/SectionFile.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
@@ -106,7 +107,8 @@ int32_t EditCommand::defaultEnd(const Scene& scene, int32_t start)
 {
     // The zoom divides: never by less than 1, whatever a file or a pane left in it.
     const int32_t zoom = std::max(scene.zoom.value, 1);
-    return static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(start) + 800000 / zoom, INT32_MAX));
+    return static_cast<int32_t>(
+        std::min<int64_t>(static_cast<int64_t>(start) + 800000 / zoom, SectionFile::frameLimit));
 }
 
 } // namespace Edit

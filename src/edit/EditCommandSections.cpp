@@ -10,6 +10,7 @@
 #include "edit/Layer.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "edit/SectionFile.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
@@ -47,9 +48,13 @@ void EditCommand::createObject(const std::wstring& name, int32_t layer, int32_t 
 {
     System::Log::info("Edit::EditCommand::createObject", L"create object [%ls] layer=%d frame=%d", name.c_str(),
         static_cast<int>(layer), static_cast<int>(frame));
+    if (frame < 0 || frame > SectionFile::frameLimit) {
+        System::Log::warn("Edit::EditCommand::createObject", "frame out of range. frame=%d (0 to %d)",
+            static_cast<int>(frame), static_cast<int>(SectionFile::frameLimit));
+        return;
+    }
     UpdateSection section(service_);
     section.updateLayer = section.updateTimeSetting = section.notifyObject = true;
-    section.beginUndoStep();
     auto& scene = *section.scene;
     const auto& slot = scene.expandLayer(layer);
     int64_t start = frame;
@@ -64,8 +69,16 @@ void EditCommand::createObject(const std::wstring& name, int32_t layer, int32_t 
         end += static_cast<int64_t>(other.end) - start + 1;
         start = static_cast<int64_t>(other.end) + 1;
     }
-    const auto clamp = [](int64_t value) { return static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX)); };
-    auto object = scene.createObject(name, layer, clamp(start), clamp(end));
+    // Objects on this layer may fill it up to the last frame a project file holds: then
+    // there is no room, and an object made past it would not open again once saved.
+    if (start > SectionFile::frameLimit) {
+        System::Log::warn("Edit::EditCommand::createObject", "no free frame on the layer. layer=%d frame=%d",
+            static_cast<int>(layer), static_cast<int>(frame));
+        return;
+    }
+    end = std::min<int64_t>(end, SectionFile::frameLimit);
+    section.beginUndoStep();
+    auto object = scene.createObject(name, layer, static_cast<int32_t>(start), static_cast<int32_t>(end));
     if (callback)
         callback(object.get(), section);
     section.undoService().addObjectUndoCreate(object);

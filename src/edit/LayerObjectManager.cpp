@@ -18,6 +18,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemLayerRange.h"
 #include "foundation/Exception.h"
+#include "foundation/Log.h"
 
 namespace Edit {
 
@@ -321,6 +322,18 @@ std::shared_ptr<Object> LayerObjectManager::insertObjectList(
         const int64_t layer = static_cast<int64_t>(item->layer) + dl;
         checkLayerIndex(static_cast<int32_t>(std::clamp<int64_t>(layer, -1, layerLimit)),
             "Edit::LayerObjectManager::insertObjectList");
+    }
+    // Likewise every frame: a copy past the last frame a project file holds would be saved
+    // and then dropped when the file is opened again.
+    for (const auto& item : list.objects) {
+        const int64_t start = static_cast<int64_t>(item->start) + df;
+        const int64_t end = static_cast<int64_t>(item->end) + df;
+        if (start < 0 || end > SectionFile::frameLimit) {
+            System::Log::warn("Edit::LayerObjectManager::insertObjectList",
+                "no room for the objects. frame=%lld-%lld (0 to %d)", static_cast<long long>(start),
+                static_cast<long long>(end), static_cast<int>(SectionFile::frameLimit));
+            return nullptr;
+        }
     }
     section.beginUndoStep();
     auto& undo = section.undoService();

@@ -191,6 +191,26 @@ TEST_F(EditCommandUndoTest, CreationSectionGroupAndLayerCommands)
         { "create at zoom 100000", [](auto& t) { t.scene().zoom.set(100000); },
             [](auto&, EditCommand& e) { e.createObject(L"図形", 0, 0, {}); },
             [](auto& t) { EXPECT_EQ(t.layout(), "0:0-8"); }, true },
+        { "create near the last frame a file holds ends there", [](auto&) {},
+            [](auto&, EditCommand& e) { e.createObject(L"図形", 0, Edit::SectionFile::frameLimit - 5, {}); },
+            [](auto& t) {
+                const auto o = t.at(0, Edit::SectionFile::frameLimit - 5);
+                ASSERT_TRUE(o);
+                EXPECT_EQ(o->end, Edit::SectionFile::frameLimit);
+            },
+            true },
+        { "paste right up to the last frame a file holds",
+            [](auto& t) {
+                t.select({ t.add(0, 0, 9) });
+                t.command().copyObject();
+                t.service->clearSelection(false);
+            },
+            [](auto&, EditCommand& e) { e.pasteObject(1, Edit::SectionFile::frameLimit - 9); },
+            [](auto& t) {
+                const auto o = t.at(1, Edit::SectionFile::frameLimit - 9);
+                ASSERT_TRUE(o);
+                EXPECT_EQ(o->end, Edit::SectionFile::frameLimit);
+            } },
         { "create inside an object, shortened before the next one",
             [](auto& t) {
                 t.add(0, 20, 40);
@@ -463,6 +483,48 @@ TEST_F(EditCommandUndoTest, FrameRangeCommands)
                 EXPECT_EQ(o->end - o->start, 99);
             } },
     });
+}
+
+// A command that would put an object past the last frame a project file holds makes
+// nothing and leaves no undo step: saved, such an object would be dropped on reopening.
+TEST_F(EditCommandUndoTest, NoCommandPutsAnObjectPastTheLastFrameAFileHolds)
+{
+    constexpr int32_t limit = Edit::SectionFile::frameLimit;
+    const struct {
+        const char* name;
+        std::function<void(Fixture&)> setup;
+        std::function<void(Fixture&, EditCommand&)> run;
+    } rows[] = {
+        { "create past the last frame", [](auto&) {},
+            [](auto&, EditCommand& e) { e.createObject(L"図形", 0, limit + 1, {}); } },
+        { "create where the layer is full up to the last frame", [](auto& t) { t.add(0, limit - 9, limit); },
+            [](auto&, EditCommand& e) { e.createObject(L"図形", 0, limit - 5, {}); } },
+        { "paste that would end past the last frame",
+            [](auto& t) {
+                t.select({ t.add(0, 0, 9) });
+                t.command().copyObject();
+                t.service->clearSelection(false);
+            },
+            [](auto&, EditCommand& e) { e.pasteObject(1, limit - 5); } },
+        { "paste moved behind an object that ends at the last frame",
+            [](auto& t) {
+                t.select({ t.add(0, 0, 9) });
+                t.command().copyObject();
+                t.service->clearSelection(false);
+                t.add(1, limit - 20, limit);
+            },
+            [](auto&, EditCommand& e) { e.pasteObject(1, limit - 25); } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        reset();
+        row.setup(*this);
+        const std::string before = serialise();
+        auto edit = command();
+        row.run(*this, edit);
+        EXPECT_EQ(serialise(), before);
+        EXPECT_FALSE(undo->canUndo());
+    }
 }
 
 // Commands without a target, a clipboard or a confirmed dialog change nothing and leave

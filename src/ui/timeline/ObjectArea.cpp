@@ -15,6 +15,7 @@
 #include "edit/Layer.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "edit/SectionFile.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
@@ -422,8 +423,14 @@ void ObjectArea::applyMoveDelta(int dl, int df)
         return;
     if (df < 0)
         df = std::min(0, std::max(df, -(extent_.earliestStart + frameOffset)));
+    // Nothing moves past the last frame a project file holds: saved, it would not open again.
+    const int64_t room = Edit::SectionFile::frameLimit - (int64_t(extent_.latestEnd) + frameOffset);
+    if (df > room)
+        df = static_cast<int>(std::max<int64_t>(room, 0));
     const int requested = df;
     while (!resolveMoveCollision(dl, df, requested)) { }
+    if (df > room)
+        dl = df = 0;
     if (dl == 0 && df == 0) {
         view_.setFrameRangeView(view_.firstLayer(), view_.firstFrame());
         return;

@@ -12,6 +12,7 @@
 #include "edit/Layer.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "edit/SectionFile.h"
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "foundation/EventService.h"
@@ -112,10 +113,10 @@ int ObjectArea::limitEndMove(const Edit::Object& object, int d) const
 {
     const auto& slot = view_.scene().getLayerSlot(object.layer);
     if (d > 0) {
-        const int32_t next = slot.nextObjectStart(object);
-        if (next == INT32_MAX)
-            return d;
-        return static_cast<int>(std::min<int64_t>(d, int64_t(next) - object.end - 1));
+        // No further than the last frame a project file holds, or the saved object would
+        // not open again.
+        const int32_t next = std::min(slot.nextObjectStart(object), Edit::SectionFile::frameLimit + 1);
+        return static_cast<int>(std::max<int64_t>(std::min<int64_t>(d, int64_t(next) - object.end - 1), 0));
     }
     const int low = object.middlePoints.empty() ? object.start - object.end
                                                 : object.start + object.middlePoints.back() - object.end + 1;
@@ -278,8 +279,8 @@ int ObjectArea::moveLayerObjectSectionFrame(const Edit::Object& object, bool shi
     if (shift) {
         const auto& slot = view_.scene().getLayerSlot(object.layer);
         if (side_) {
-            const int32_t next = slot.nextObjectStart(object);
-            hi = next == INT32_MAX ? 2000000000 : int64_t(next) - object.end - 1;
+            const int32_t next = std::min(slot.nextObjectStart(object), Edit::SectionFile::frameLimit + 1);
+            hi = std::max<int64_t>(int64_t(next) - object.end - 1, 0);
         } else {
             const int32_t previous = slot.previousObjectEnd(object);
             lo = previous == INT32_MIN ? -int64_t(object.start) : int64_t(previous) - object.start + 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TimelineFixture.h"
+#include "edit/SectionFile.h"
 
 namespace {
 
@@ -228,6 +229,37 @@ TEST_F(Fixture, ArrowKeysNudgeOneFrameWithoutSnapping)
     area->captureLost();
     EXPECT_EQ(layout(), "0:101-200 0:300-399");
     expectOneUndoStep(before, serialise());
+}
+
+// Moves and trims stop at the last frame a project file holds: past it the saved object
+// would be dropped when the file is opened again.
+TEST_F(Fixture, DragsStopAtTheLastFrameAFileHolds)
+{
+    constexpr int limit = Edit::SectionFile::frameLimit;
+    const struct {
+        const char* name;
+        int pressOffset; // from the object's start; the end edge trims
+        const char* expected;
+    } rows[] = {
+        { "move", 50, "0:1073741724-1073741823" },
+        { "trim the end", 100, "0:1073741722-1073741823" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        const int start = limit - 101;
+        add(0, start, limit - 2);
+        view->updateFrameView(start - 200, true);
+        const std::string before = serialise();
+        area->mouseMove(x(start + row.pressOffset), y(0));
+        area->leftPress(x(start + row.pressOffset), y(0));
+        for (int i = 0; i < 5; ++i)
+            area->dragKey(0x27);
+        area->captureLost();
+        EXPECT_EQ(layout(), row.expected);
+        expectOneUndoStep(before, serialise());
+    }
 }
 
 TEST_F(Fixture, PressOnEmptySpaceMovesTheCursor)
