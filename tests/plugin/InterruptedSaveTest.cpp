@@ -156,6 +156,11 @@ TEST(InterruptedSaveTest, AKillAtAnyMomentLosesAtMostTheLastSecondsOfEdits)
         TestSupport::ChildProcess editor(
             VETREL2_RECOVERY_HOST, { "edit-loop", appData, backup, journal, std::to_string(kill) });
         ASSERT_TRUE(editor.started());
+        // The moment counts from the first edit: a slow start (a loaded machine, a
+        // sanitizer build) must not leave the child killed before it edited at all.
+        const auto startLimit = Clock::now() + std::chrono::seconds(60);
+        while (!(fs::exists(journal) && fs::file_size(journal) > 0) && Clock::now() < startLimit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(lived));
         const long long killedAt = msOf(Clock::now());
         editor.kill();
