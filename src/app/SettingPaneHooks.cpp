@@ -8,7 +8,10 @@
 #include "effect/palette/PaletteManager.h"
 #include "foundation/Singleton.h"
 #include "media/FontManager.h"
+#include "platform/gui/Surface.h"
 #include "plugin/InputService.h"
+#include "ui/dialogs/SliderSettingDialog.h"
+#include "window/WindowService.h"
 
 namespace Dialog {
 
@@ -61,6 +64,10 @@ void SettingPaneHooks::install(Component::SettingPane::Services& services, const
         Menu::MenuBuilder::buildFontMenu(
             menu, fonts->getSortedFontList(),
             [chosen](const Media::FontDefine* font) { chosen(font ? font->name : std::wstring()); }, current);
+    };
+    services.sliderSettingDialog = [windows = &services.window](int& mode, int& ratio) {
+        Dialog::DialogHost host { windows, static_cast<QWidget*>(windows->mainWindow().nativeHandle()) };
+        return SliderSettingDialog(mode, ratio).ask(mode, ratio, host);
     };
     // The palettes are read the first time the menu opens, not at start-up.
     auto palettes = std::make_shared<std::unique_ptr<Effect::PaletteManager>>();

@@ -45,6 +45,7 @@
 #include "ui/dialogs/MenuDefineDialog.h"
 #include "ui/dialogs/OutputFileSettingDialog.h"
 #include "ui/dialogs/ShortcutKeyDialog.h"
+#include "ui/dialogs/SliderSettingDialog.h"
 #include "window/ShortcutTable.h"
 
 namespace {
@@ -134,6 +135,10 @@ int main(int argc, char** argv)
             .build();
     };
     dialogs["cache-size"] = [&] { Dialog::CacheSizeDialog({ caches, &input, &bufferTime }, 16384).build(); };
+    dialogs["slider"] = [] {
+        int mode = 1, ratio = 100;
+        Dialog::SliderSettingDialog(mode, ratio).ask(mode, ratio);
+    };
     dialogs["grid"] = [&] { Dialog::GridDialog(edit, { gridWidth, gridHeight, gridX, gridY }).build(); };
     dialogs["avi"] = [] {
         std::wstring video = L"RGB24bit", audio = L"PCM16bit";
