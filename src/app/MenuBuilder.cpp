@@ -6,11 +6,14 @@
 #include "edit/EditCommand.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
+#include "effect/core/EffectBase.h"
 #include "effect/define/AliasDefine.h"
 #include "effect/define/EffectDefine.h"
 #include "effect/define/MenuDefineBase.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/palette/PresetColorDefine.h"
+#include "foundation/Exception.h"
+#include "foundation/Log.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
@@ -198,6 +201,74 @@ void MenuBuilder::buildFilterMenu(Window::BaseMenu& menu, const EditTarget& targ
         position);
 }
 
+namespace {
+
+// The switch loop: candidates already in menu order, those hidden or of another label
+// left out, each a flat radio item ticked when it is the effect's own define.
+void buildSwitchEntries(Window::BaseMenu& menu, const MenuBuilder::EditTarget& target,
+    const std::vector<Effect::EffectMenuDefine*>& candidates, const std::shared_ptr<Edit::Object>& object,
+    const std::shared_ptr<Effect::EffectBase>& effect, bool replace)
+{
+    // An effect no longer registered (a plug-in removed since the project was opened)
+    // has no family to switch within: the menu stays empty.
+    Effect::EffectDefine* own = nullptr;
+    try {
+        own = target.registry.findEffect(effect->name);
+    } catch (const System::Exception& e) {
+        System::Log::warn("Menu::MenuBuilder::buildSwitchEntries", L"%ls", System::toWide(e.what()).c_str());
+        return;
+    }
+    const std::wstring label = own->label.get();
+    Edit::EditService* edit = &target.edit;
+    Edit::CommandDialogs* dialogs = target.dialogs;
+    const std::shared_ptr<Effect::EffectBase> position = replace ? effect : nullptr;
+    for (Effect::EffectMenuDefine* define : candidates) {
+        if (define->hide != 0 || define->label.get() != label)
+            continue;
+        std::function<void()> action;
+        if (auto* alias = dynamic_cast<Effect::AliasDefine*>(define))
+            action = [edit, dialogs, alias, object, position, replace] {
+                Edit::EditCommand(*edit, dialogs).loadEffectAlias(object, alias->getFilePath(), position, replace);
+            };
+        else
+            action = [edit, dialogs, name = define->getName(), object, position, replace] {
+                Edit::EditCommand(*edit, dialogs).setEffect(object, name, position, replace);
+            };
+        menu.insertItem(define->getDisplayName(), action).setRadioCheck().setChecked(define->isDefineOf(*effect));
+    }
+}
+
+} // namespace
+
+void MenuBuilder::buildFilterSwitchMenu(Window::BaseMenu& menu, const EditTarget& target,
+    const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<Effect::EffectBase>& effect)
+{
+    const auto& effects = object->effects;
+    const bool filterObject = !effects.empty() && effects[0]->name == std::wstring(filterObjectName);
+    const auto candidates = target.registry.getEffectList(
+        filterObject ? Effect::EffectService::listFilterObjectFilters : Effect::EffectService::listFilters,
+        effect->mediaType, 0);
+    buildSwitchEntries(menu, target, candidates, object, effect, true);
+}
+
+void MenuBuilder::buildInputSwitchMenu(Window::BaseMenu& menu, const EditTarget& target,
+    const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<Effect::EffectBase>& effect)
+{
+    const auto candidates = target.registry.getEffectList(Effect::EffectBase::typeInput, effect->mediaType, 0);
+    buildSwitchEntries(menu, target, candidates, object, effect, false);
+}
+
+void MenuBuilder::buildControlSwitchMenu(Window::BaseMenu& menu, const EditTarget& target,
+    const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<Effect::EffectBase>& effect)
+{
+    // The media rule admits nothing for media 5, so the controls are matched on it here.
+    std::vector<Effect::EffectMenuDefine*> candidates;
+    for (Effect::EffectMenuDefine* define : target.registry.getEffectList(Effect::EffectBase::typeControl, 0, 0))
+        if (define->getMediaType() == effect->mediaType)
+            candidates.push_back(define);
+    buildSwitchEntries(menu, target, candidates, object, effect, true);
+}
+
 std::vector<const Effect::MovementBase*> MenuBuilder::movementsFor(
     Effect::EffectService& registry, const Effect::EffectItemNumber& item)
 {
@@ -229,6 +300,37 @@ MenuBuilder::EffectMenuFiller MenuBuilder::filterMenuHook(const EditTarget& targ
                const std::shared_ptr<Effect::EffectBase>& position) {
         if (object)
             buildFilterMenu(menu, target, object, position);
+    };
+}
+
+MenuBuilder::EffectMenuFiller MenuBuilder::switchMenuHook(const EditTarget& target)
+{
+    return [target](Window::BaseMenu& menu, const std::shared_ptr<Edit::Object>& object,
+               const std::shared_ptr<Effect::EffectBase>& effect) {
+        if (!object || !effect)
+            return;
+        switch (effect->type) {
+        case Effect::EffectBase::typeFilter:
+            buildFilterSwitchMenu(menu, target, object, effect);
+            break;
+        case Effect::EffectBase::typeInput:
+            buildInputSwitchMenu(menu, target, object, effect);
+            break;
+        case Effect::EffectBase::typeControl:
+            buildControlSwitchMenu(menu, target, object, effect);
+            break;
+        default:
+            break;
+        }
+    };
+}
+
+MenuBuilder::EffectMenuFiller MenuBuilder::inputOutputMenuHook(const EditTarget& target, uint8_t kind)
+{
+    return [target, kind](Window::BaseMenu& menu, const std::shared_ptr<Edit::Object>& object,
+               const std::shared_ptr<Effect::EffectBase>&) {
+        if (object && !object->effects.empty())
+            buildEffectMenu(menu, target, object, kind, object->effects[0]->mediaType, nullptr);
     };
 }
 

@@ -88,6 +88,17 @@ public:
     // every filter fitting the media of its first effect.
     static void buildFilterMenu(Window::BaseMenu& menu, const EditTarget& target,
         const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<Effect::EffectBase>& position);
+    // The switch menus of an effect block's header: the effects of the block's kind that
+    // share the effect's label, listed flat with the effect's own define ticked. Choosing
+    // a filter or a control replaces the effect; choosing an input sets the object's input.
+    static void buildFilterSwitchMenu(Window::BaseMenu& menu, const EditTarget& target,
+        const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<Effect::EffectBase>& effect);
+    static void buildInputSwitchMenu(Window::BaseMenu& menu, const EditTarget& target,
+        const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<Effect::EffectBase>& effect);
+    // The alternatives of a control effect (the scene changes): the controls of the same
+    // media and label, the effect replaced by the chosen one.
+    static void buildControlSwitchMenu(Window::BaseMenu& menu, const EditTarget& target,
+        const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<Effect::EffectBase>& effect);
     // The movements a number item offers, its own extras included, by menu order and
     // without the hidden ones.
     static std::vector<const Effect::MovementBase*> movementsFor(
@@ -101,6 +112,11 @@ public:
     using MovementLister = std::function<std::vector<const Effect::MovementBase*>(const Effect::EffectItemNumber&)>;
     static ObjectMenuFiller addObjectMenuHook(const EditTarget& target);
     static EffectMenuFiller filterMenuHook(const EditTarget& target);
+    // The switch menu for the effect given as the position: by the effect's kind.
+    static EffectMenuFiller switchMenuHook(const EditTarget& target);
+    // The input (kind 1) or output (kind 2) list of an input's block, for the media of the
+    // object's first effect, the current one marked.
+    static EffectMenuFiller inputOutputMenuHook(const EditTarget& target, uint8_t kind);
     static MovementLister movementListHook(Effect::EffectService& registry);
 
     // Whether a define of media type defineMedia fits a requested media (0 all, 5 none).

@@ -37,6 +37,7 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
+#include "effect/core/EffectBase.h"
 #include "effect/define/EffectDefine.h"
 #include "effect/item/EffectItemRef.h"
 #include "effect/preset/EffectPresetManager.h"
@@ -802,7 +803,11 @@ void addSteps(LifeCycle& steps, State& s)
             s.presets = std::make_unique<Effect::EffectPresetManager>();
             services.presetMenu = PresetMenuFiller::make(
                 **s.edit, &s.dialogs->commandDialogs(), *s.presets, s.dialogs->presetDialogs());
-            services.filterMenu = Menu::MenuBuilder::filterMenuHook({ **s.effects, **s.edit, services.dialogs });
+            const Menu::MenuBuilder::EditTarget menuTarget { **s.effects, **s.edit, services.dialogs };
+            services.filterMenu = Menu::MenuBuilder::filterMenuHook(menuTarget);
+            services.switchMenu = Menu::MenuBuilder::switchMenuHook(menuTarget);
+            services.inputMenu = Menu::MenuBuilder::inputOutputMenuHook(menuTarget, Effect::EffectBase::typeInput);
+            services.outputMenu = Menu::MenuBuilder::inputOutputMenuHook(menuTarget, Effect::EffectBase::typeOutput);
             services.movementList = Menu::MenuBuilder::movementListHook(**s.effects);
             Dialog::SettingPaneHooks::install(services, s.input.get());
             s.settingPane = std::make_unique<Component::SettingPane>(std::move(services));

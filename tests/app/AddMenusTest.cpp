@@ -10,6 +10,7 @@
 
 #include "../ui/timeline/TimelineFixture.h"
 #include "app/MenuBuilder.h"
+#include "edit/EffectManager.h"
 #include "effect/core/EffectBase.h"
 #include "effect/define/EffectDefine.h"
 #include "effect/item/EffectItemNumber.h"
@@ -184,6 +185,65 @@ TEST_F(AddMenus, TheSettingPaneFilterMenuAddsAFilterAsOneUndoStep)
     hook(filterObjectPopup, holder, nullptr);
     EXPECT_NE(findLabel(filterObjectPopup.node(), L"ぼかし"), nullptr);
     EXPECT_EQ(findLabel(filterObjectPopup.node(), L"境界ぼかし"), nullptr);
+}
+
+// The header's switch button: the effects that share the block's label, flat, the
+// block's own ticked; choosing one is one undo step.
+TEST_F(AddMenus, TheSwitchMenusOfferTheEffectsOfTheSameLabel)
+{
+    auto& registry = *effects->registry;
+    for (const wchar_t* name : { L"ぼかし", L"方向ブラー" })
+        registry.findEffect(name)->label = std::wstring(L"family");
+    registry.findEffect(L"境界ぼかし")->label = std::wstring(L"other");
+    for (const wchar_t* name : { L"図形", L"テキスト" })
+        registry.findEffect(name)->label = std::wstring(L"shapes");
+    registry.findEffect(L"画像ファイル")->label = std::wstring(L"pictures");
+    for (const wchar_t* name : { L"ぼかし", L"方向ブラー", L"図形", L"テキスト" })
+        registry.findEffect(name)->hide = 0;
+    const auto hook = Menu::MenuBuilder::switchMenuHook({ registry, *service, nullptr });
+
+    struct Case {
+        const char* name;
+        size_t block; // the effect whose switch button is pressed
+        std::vector<std::wstring> listed;
+        const wchar_t* ticked;
+        const wchar_t* chosen;
+        std::vector<std::wstring> after;
+    };
+    const Case cases[] = {
+        { "a filter switches to another filter in its place", 2, { L"ぼかし", L"方向ブラー" }, L"ぼかし", L"方向ブラー",
+            { L"図形", L"標準描画", L"方向ブラー", L"境界ぼかし" } },
+        { "an input switches the object's input", 0, { L"テキスト", L"図形" }, L"図形", L"テキスト",
+            { L"テキスト", L"標準描画", L"ぼかし", L"境界ぼかし" } },
+    };
+    int layer = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto figure = add(layer, 0, 59);
+        {
+            Edit::UpdateSection section(*service);
+            for (const wchar_t* filter : { L"ぼかし", L"境界ぼかし" })
+                Edit::EffectManager(*figure).setEffectByName(filter, nullptr);
+        }
+        Window::PopupMenu popup;
+        hook(popup, figure, figure->effects.at(c.block));
+        std::vector<std::wstring> listed;
+        const MenuItem* chosen = nullptr;
+        for (const MenuItem& item : popup.node().items) {
+            ASSERT_FALSE(item.subMenu) << "the switch menus have no folders";
+            listed.push_back(item.label);
+            EXPECT_EQ(item.checked, item.label == c.ticked) << System::toNarrow(item.label);
+            if (item.label == c.chosen)
+                chosen = &item;
+        }
+        EXPECT_EQ(listed, c.listed);
+        ASSERT_NE(chosen, nullptr);
+        const std::string before = serialise();
+        ASSERT_TRUE(popup.runCommand(chosen->id));
+        EXPECT_EQ(effectNames(*figure), c.after);
+        expectOneUndoStep(before);
+        ++layer;
+    }
 }
 
 TEST_F(AddMenus, HiddenDefinesLeaveEveryMenu)
