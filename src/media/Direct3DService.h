@@ -111,6 +111,8 @@ public:
     void bindBlendState(const Platform::Gpu::BlendState* state, const float* blendFactor = nullptr);
     void bindRasterizerState(const Platform::Gpu::RasterizerState* state);
     void bindPixelSampler0(const std::shared_ptr<Platform::Gpu::Sampler>& sampler);
+    // Tells one service (and its device) from a later one made at the same address.
+    uint64_t serial() const { return serial_; }
 
 private:
     void start(const System::IniFile& systemConf, System::IniFile* mainStore);

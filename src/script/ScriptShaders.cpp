@@ -2,13 +2,17 @@
 #include "script/ScriptShaders.h"
 
 #include <map>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "effect/script/ScriptResource.h"
 #include "effect/script/ScriptShaderBlocks.h"
 #include "foundation/Log.h"
+#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "media/ComputeShader.h"
+#include "media/Direct3DService.h"
 #include "media/PixelShader.h"
 
 namespace Plugin {
@@ -21,11 +25,23 @@ struct ShaderMap {
     std::map<std::string, std::shared_ptr<Media::ComputeShader>> compute;
 };
 
-// By script text: a refreshed script compiles again.
-std::unordered_map<std::string, ShaderMap>& cache()
+// By script text: a refreshed script compiles again. The render workers look shaders up
+// side by side, so the table has a lock; an entry never changes once made, and a shader
+// handed out stays where it is.
+struct Cache {
+    std::mutex lock;
+    // The GPU service the shaders were compiled on; its programs mean nothing to a later one.
+    uint64_t service = 0;
+    std::unordered_map<std::string, ShaderMap> shaders;
+    // Shaders of a service that has gone: their programs were names of its device, which
+    // a later device may have given to programs of its own, so they are kept, never deleted.
+    std::vector<std::unordered_map<std::string, ShaderMap>> stale;
+};
+
+Cache& cache()
 {
-    static std::unordered_map<std::string, ShaderMap> shaders;
-    return shaders;
+    static Cache* const shaders = new Cache;
+    return *shaders;
 }
 
 ShaderMap compile(const Effect::ScriptResource& script)
@@ -57,9 +73,19 @@ ShaderMap compile(const Effect::ScriptResource& script)
 
 const ShaderMap& shadersOf(const Effect::ScriptResource& script)
 {
-    auto found = cache().find(script.text);
-    if (found == cache().end())
-        found = cache().emplace(script.text, compile(script)).first;
+    auto& table = cache();
+    const auto* service = System::Singleton<Media::Direct3DService>::findInstance();
+    const uint64_t serial = service ? service->serial() : 0;
+    std::lock_guard<std::mutex> hold(table.lock);
+    if (table.service != serial) {
+        if (!table.shaders.empty())
+            table.stale.push_back(std::move(table.shaders));
+        table.shaders.clear();
+        table.service = serial;
+    }
+    auto found = table.shaders.find(script.text);
+    if (found == table.shaders.end())
+        found = table.shaders.emplace(script.text, compile(script)).first;
     return found->second;
 }
 
