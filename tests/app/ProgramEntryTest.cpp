@@ -22,6 +22,14 @@ extern char** environ;
 
 namespace {
 
+// How long the program may take to reach a line of its log: a sanitizer build starts
+// several times slower, the more so on a machine busy with other builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int startLimitMs = 180000;
+#else
+constexpr int startLimitMs = 30000;
+#endif
+
 // The program with its output on a pipe; the log goes to stderr as well.
 class RunningProgram {
 public:
@@ -62,7 +70,7 @@ public:
     }
 
     // Reads output until text shows up or the output ends; false after the time-out.
-    bool waitFor(const std::string& text, int timeoutMs = 30000)
+    bool waitFor(const std::string& text, int timeoutMs = startLimitMs)
     {
         while (output_.find(text) == std::string::npos) {
             pollfd fd { out_, POLLIN, 0 };
@@ -168,6 +176,11 @@ TEST(ProgramEntry, LogsEveryStartUpStepAndReleasesThemInReverse)
 
 TEST(ProgramEntry, AFatalFaultLeavesTheWorkInTheRecoverFile)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The handler's copy of the process has only the faulting thread; the sanitizer's
+    // allocator, unlike the C library's, may stay locked by a thread the copy lacks.
+    GTEST_SKIP() << "the address sanitizer's allocator is not usable in the fault handler's copy of the process";
+#endif
     TestSupport::TempFolder home("vetrel2-entry");
     const std::string project = home.path() + "/figure.vtp2";
     std::filesystem::copy_file(VETREL2_FIXTURES "/app/figure.vtp2", project);

@@ -808,9 +808,10 @@ void Surface::setMenuBar(MenuNode& bar, std::function<void()> aboutToShow, std::
     if (widget.menuBar) {
         // The bar is built anew from one of its own items (the language dialog applies a
         // language): that item's menu is still on the stack and writes to itself once the
-        // command returns, so the old bar goes only when control is back in the loop.
+        // command returns, so the old bar goes only when control is back in the loop. It
+        // stays a child of the window meanwhile, so a window closed before the loop runs
+        // again takes it along.
         widget.menuBar->hide();
-        widget.menuBar->setParent(nullptr);
         widget.menuBar->deleteLater();
     }
     widget.menuBar = new QMenuBar(&widget);

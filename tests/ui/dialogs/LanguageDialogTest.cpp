@@ -146,7 +146,13 @@ TEST_F(LanguageDialogTest, RunsAgainAndAgainFromTheMenuBarItRebuilds)
         // Qt goes on using the bar and its menu after the command returns: the bar the
         // command replaced may go only once control is back in the loop.
         EXPECT_FALSE(ranFrom.isNull()) << "the menu bar was deleted under its own item";
-        EXPECT_NE(window.findChild<QMenuBar*>(), bar) << "a new bar took its place";
+        EXPECT_TRUE(bar->isHidden()) << "the replaced bar waits hidden for the loop";
+        QMenuBar* shownBar = nullptr;
+        for (auto* each : window.findChildren<QMenuBar*>())
+            if (!each->isHidden())
+                shownBar = each;
+        EXPECT_NE(shownBar, nullptr);
+        EXPECT_NE(shownBar, bar) << "a new bar took its place";
         EXPECT_EQ(runs, round + 1);
         EXPECT_EQ(translate->language(), chosen == 0 ? L"" : L"English");
         EXPECT_EQ(shown.size(), round < 2 ? 2 : 3);
