@@ -20,13 +20,18 @@
 #include "builtin/BorderBlurFilter.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
+#include "builtin/FilterObject.h"
+#include "builtin/GroupAudioControl.h"
+#include "builtin/GroupControl.h"
 #include "builtin/ImageFileInput.h"
 #include "builtin/ModelFileInput.h"
 #include "builtin/MovieFileInput.h"
 #include "builtin/ScriptEdit.h"
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
+#include "builtin/TimeControl.h"
 #include "builtin/WaveformInput.h"
+#include "effect/core/ControlEffectNames.h"
 #include "effect/output/BasicOutput.h"
 #include "effect/output/MovieOutput.h"
 
@@ -53,6 +58,10 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"音声再生", maker<AudioOutput>() },
         { L"映像再生", maker<MovieOutput>() },
         { L"基本出力", maker<SimpleOutput>() },
+        { groupControlName, maker<GroupControl>() },
+        { audioGroupControlName, maker<GroupAudioControl>() },
+        { timeControlName, maker<TimeControl>() },
+        { L"フィルタオブジェクト", maker<FilterObject>() },
         { L"ぼかし", maker<BokashiFilter>() },
         { L"レンズブラー", maker<BokehFilter>() },
         { L"放射ブラー", maker<BlurFilter>() },
