@@ -18,6 +18,7 @@
 #include "builtin/BokashiFilter.h"
 #include "builtin/BokehFilter.h"
 #include "builtin/BorderBlurFilter.h"
+#include "builtin/BufferInputs.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/FilterObject.h"
@@ -26,6 +27,7 @@
 #include "builtin/ImageFileInput.h"
 #include "builtin/ModelFileInput.h"
 #include "builtin/MovieFileInput.h"
+#include "builtin/SceneInput.h"
 #include "builtin/ScriptEdit.h"
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
@@ -54,6 +56,10 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"モデルファイル", maker<ModelFileInput>() },
         { L"音声波形表示", maker<WaveformInput>() },
         { L"テキスト", maker<TextObjectInput>() },
+        { L"シーン", maker<SceneInput>() },
+        { L"フレームバッファ", maker<FrameBufferInput>() },
+        { L"オーディオバッファ", maker<AudioBufferInput>() },
+        { L"直前オブジェクト", maker<BeforeObjectInput>() },
         { L"標準描画", maker<VideoOutput>() },
         { L"音声再生", maker<AudioOutput>() },
         { L"映像再生", maker<MovieOutput>() },
