@@ -27,6 +27,7 @@
 #include "builtin/ImageFileInput.h"
 #include "builtin/ModelFileInput.h"
 #include "builtin/MovieFileInput.h"
+#include "builtin/SceneChange.h"
 #include "builtin/SceneInput.h"
 #include "builtin/ScriptEdit.h"
 #include "builtin/SimpleOutput.h"
@@ -74,6 +75,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"方向ブラー", maker<BlurDirectionFilter>() },
         { L"境界ぼかし", maker<BorderBlurFilter>() },
         { L"拡張色設定", maker<ExpandedColorFilter>() },
+        { L"シーンチェンジ", maker<SceneChange>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
         { L"透明度", maker<BasicAlpha>() },
