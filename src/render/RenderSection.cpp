@@ -411,6 +411,10 @@ void RenderSection::renderObject(std::unique_ptr<Media::ResourceBuffer>& kept)
     EffectBase* top = topEffect(*currentObject);
     if (!top)
         return;
+    // The group's view is filled by now (its control ran earlier on this worker).
+    insideGroup = drawRecord.group ? 1 : 0;
+    if (const GroupView* group = groupViews ? groupViews->find(drawRecord.group.get()) : nullptr)
+        group3D = group->flat ? 0 : 1;
     handOver = &kept;
     auto picture = top->inputVideo(*this);
     handOver = nullptr;
