@@ -18,15 +18,23 @@
 #include "builtin/BokashiFilter.h"
 #include "builtin/BokehFilter.h"
 #include "builtin/BorderBlurFilter.h"
+#include "builtin/BufferInputs.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
+#include "builtin/FilterObject.h"
+#include "builtin/GroupAudioControl.h"
+#include "builtin/GroupControl.h"
 #include "builtin/ImageFileInput.h"
 #include "builtin/ModelFileInput.h"
 #include "builtin/MovieFileInput.h"
+#include "builtin/SceneChange.h"
+#include "builtin/SceneInput.h"
 #include "builtin/ScriptEdit.h"
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
+#include "builtin/TimeControl.h"
 #include "builtin/WaveformInput.h"
+#include "effect/core/ControlEffectNames.h"
 #include "effect/output/BasicOutput.h"
 #include "effect/output/MovieOutput.h"
 
@@ -49,16 +57,25 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"モデルファイル", maker<ModelFileInput>() },
         { L"音声波形表示", maker<WaveformInput>() },
         { L"テキスト", maker<TextObjectInput>() },
+        { L"シーン", maker<SceneInput>() },
+        { L"フレームバッファ", maker<FrameBufferInput>() },
+        { L"オーディオバッファ", maker<AudioBufferInput>() },
+        { L"直前オブジェクト", maker<BeforeObjectInput>() },
         { L"標準描画", maker<VideoOutput>() },
         { L"音声再生", maker<AudioOutput>() },
         { L"映像再生", maker<MovieOutput>() },
         { L"基本出力", maker<SimpleOutput>() },
+        { groupControlName, maker<GroupControl>() },
+        { audioGroupControlName, maker<GroupAudioControl>() },
+        { timeControlName, maker<TimeControl>() },
+        { L"フィルタオブジェクト", maker<FilterObject>() },
         { L"ぼかし", maker<BokashiFilter>() },
         { L"レンズブラー", maker<BokehFilter>() },
         { L"放射ブラー", maker<BlurFilter>() },
         { L"方向ブラー", maker<BlurDirectionFilter>() },
         { L"境界ぼかし", maker<BorderBlurFilter>() },
         { L"拡張色設定", maker<ExpandedColorFilter>() },
+        { L"シーンチェンジ", maker<SceneChange>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
         { L"透明度", maker<BasicAlpha>() },

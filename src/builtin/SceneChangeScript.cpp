@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "builtin/SceneChange.h"
 #include "foundation/Log.h"
 #include "media/ResourceBuffer.h"
 #include "render/RenderSection.h"
@@ -29,6 +30,8 @@ SceneChangeScript::SceneChangeScript(std::shared_ptr<CommonResource> resource)
     effectClass = classSceneChange;
     filterObjectCapable = 1;
 }
+
+void SceneChangeScript::preInputVideo(RenderContext& section) { SceneChange::orderBeforeImage(section); }
 
 void SceneChangeScript::controlVideo(RenderContext& context)
 {

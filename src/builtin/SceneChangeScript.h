@@ -11,6 +11,8 @@ class SceneChangeScript : public ScriptEffectDropFile {
 public:
     explicit SceneChangeScript(const std::wstring& name);
     explicit SceneChangeScript(std::shared_ptr<CommonResource> resource);
+    // Walking thread: orders the before image, as the built-in scene change does.
+    void preInputVideo(RenderContext& section) override;
     void controlVideo(RenderContext& section) override;
     // A control has no output of its own: the view is the record as it stands.
     DrawRecord getOutputView(RenderContext& section) override;

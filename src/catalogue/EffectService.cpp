@@ -98,7 +98,11 @@ bool EffectService::addEffect(const std::shared_ptr<EffectBase>& prototype, cons
 void EffectService::registerBuiltin(const wchar_t* name, std::shared_ptr<EffectBase> (*define)())
 {
     const auto maker = builtinClasses_.find(name);
-    if (maker == builtinClasses_.end() && !define) {
+    // Given the drawing classes (the program), a definition without its class would be
+    // offered in the menus and fail when drawn, so it is left out like one not built yet.
+    // Without them (the catalogue on its own) the definitions stand for themselves.
+    const bool drawable = maker != builtinClasses_.end() || (define && builtinClasses_.empty());
+    if (!drawable) {
         // An effect not built yet keeps its place, so that the effects after it have the
         // same menu orders now as when it lands.
         ++registrationCounter_;

@@ -59,8 +59,8 @@ public:
     }
 
     // Registers the built-in effect of that name: the class handed in for it, else the
-    // catalogue's definition (may be null). While neither exists nothing is registered,
-    // but the effect's order is taken all the same.
+    // catalogue's definition (may be null) when no classes were handed in at all. While
+    // neither applies nothing is registered, but the effect's order is taken all the same.
     void registerBuiltin(const wchar_t* name, std::shared_ptr<EffectBase> (*define)());
 
     // Registers a movement under its name; empty when that failed.

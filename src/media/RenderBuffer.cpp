@@ -133,6 +133,16 @@ void RenderBuffer::copyTo(ResourceBuffer& destination) const
         [&] { Context::current().copyRegion(destination.getTexture(), 0, 0, texture, 0, 0, w, h); });
 }
 
+void RenderBuffer::copyFrom(const ResourceBuffer& source)
+{
+    if (!texture || !source.getTexture())
+        return;
+    const uint32_t w = std::min(width, source.width);
+    const uint32_t h = std::min(height, source.height);
+    gpuCall("Media::RenderBuffer::copyFrom",
+        [&] { Context::current().copyRegion(texture, 0, 0, source.getTexture(), 0, 0, w, h); });
+}
+
 void RenderBuffer::clear(const std::array<float, 4>& colour)
 {
     gpuCall("Media::RenderBuffer::clear", [&] { Context::current().clear(texture, colour.data()); });

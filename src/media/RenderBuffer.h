@@ -68,6 +68,8 @@ public:
         int32_t left, int32_t top, int32_t right, int32_t bottom);
     // Copies the top-left part that both hold into destination, texels as they are.
     void copyTo(ResourceBuffer& destination) const;
+    // Copies the top-left part that both hold from source, texels as they are.
+    void copyFrom(const ResourceBuffer& source);
     // Sets every pixel to the premultiplied colour; needs a texture.
     void clear(const std::array<float, 4>& colour);
 

@@ -26,6 +26,7 @@ struct Volume;
 namespace Render {
 
 class PreInputBuffer;
+class RenderAudioWorker;
 
 // Where a frame's samples lie: from the current object's first sample and in the scene.
 struct AudioSampleRecord {
@@ -74,6 +75,8 @@ public:
     int32_t requestedFrame;
     AudioSampleRecord sample;
     std::shared_ptr<PreInputBuffer> preInputResult;
+    // The worker whose walk made the section: inputs that render nested scenes ask it.
+    RenderAudioWorker* worker = nullptr;
 
 private:
     // Calls visit on every effect of the chain in order with the section pointed at its

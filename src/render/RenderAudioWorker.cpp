@@ -119,9 +119,12 @@ void RenderAudioWorker::runRequest(RenderTaskType type, int32_t sceneId, int32_t
     callback(frame, samples);
 }
 
+std::shared_ptr<Edit::Scene> RenderAudioWorker::findScene(int32_t id) const { return edit_.findScene(id); }
+
 void RenderAudioWorker::renderSceneAudio(Edit::Scene& scene, int32_t frame, Media::AudioBuffer& target)
 {
     AudioSection section(scene, frame, &target);
+    section.worker = this;
     const int32_t count = section.sample.count;
     postObjectTask([&target, count] {
         target.resize(std::max(count, 0), 2);

@@ -13,6 +13,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/output/BasicOutput.h"
 #include "media/ResourceBuffer.h"
+#include "render/GroupView.h"
 #include "render/RenderWorkerBase.h"
 #include "render/ViewControl.h"
 
@@ -66,6 +67,8 @@ RenderSection::RenderSection(RenderWorkerBase& worker, Edit::Scene& scene, int f
     , resourceCache(resourceCache)
     , requestedFrame(frame)
     , groupParents(std::make_shared<std::unordered_map<const Edit::Object*, int32_t>>())
+    , worker(&worker)
+    , groupViews(std::make_shared<GroupViews>())
 {
     this->frame = frame;
     time = frame;
@@ -125,6 +128,16 @@ ViewControl* RenderSection::viewControlOf(const std::shared_ptr<Edit::Object>& o
         return nullptr;
     EffectBase* top = topEffect(*object);
     return top ? dynamic_cast<ViewControl*>(top) : nullptr;
+}
+
+ViewControl* RenderSection::viewOf(const std::shared_ptr<Edit::Object>& object) const
+{
+    if (!object)
+        return nullptr;
+    if (groupViews)
+        if (GroupView* view = groupViews->find(object.get()))
+            return view;
+    return viewControlOf(object);
 }
 
 void RenderSection::setCurrentObject(const std::shared_ptr<Edit::Object>& newObject)
@@ -398,7 +411,13 @@ void RenderSection::renderObject(std::unique_ptr<Media::ResourceBuffer>& kept)
     EffectBase* top = topEffect(*currentObject);
     if (!top)
         return;
+    // The group's view is filled by now (its control ran earlier on this worker).
+    insideGroup = drawRecord.group ? 1 : 0;
+    if (const GroupView* group = groupViews ? groupViews->find(drawRecord.group.get()) : nullptr)
+        group3D = group->flat ? 0 : 1;
+    handOver = &kept;
     auto picture = top->inputVideo(*this);
+    handOver = nullptr;
     if (!picture)
         return;
     if (picture->sharesTexture() && mayWriteInput())
@@ -418,16 +437,16 @@ void RenderSection::renderObject(std::unique_ptr<Media::ResourceBuffer>& kept)
 Effect::Matrix4 RenderSection::getObjectMatrix(const Effect::DrawRecord& view) const
 {
     Effect::Matrix4 m = view.objectMatrix();
-    if (const ViewControl* group = viewControlOf(view.group))
+    if (const ViewControl* group = viewOf(view.group))
         m = m * group->worldMatrix();
     return m;
 }
 
 Effect::Matrix4 RenderSection::getObjectMatrixWithCamera(const Effect::DrawRecord& view) const
 {
-    if (const ViewControl* camera = viewControlOf(view.camera))
+    if (const ViewControl* camera = viewOf(view.camera))
         return camera->viewMatrix();
-    if (const ViewControl* group = viewControlOf(view.group)) {
+    if (const ViewControl* group = viewOf(view.group)) {
         Effect::Matrix4 m = group->viewMatrix();
         if (view.layerMatrix)
             m = m * *view.layerMatrix;
@@ -438,8 +457,8 @@ Effect::Matrix4 RenderSection::getObjectMatrixWithCamera(const Effect::DrawRecor
 
 Effect::Matrix4 RenderSection::getObjectMatrixWithParents(const Effect::DrawRecord& view) const
 {
-    const ViewControl* camera = viewControlOf(view.camera);
-    const ViewControl* group = viewControlOf(view.group);
+    const ViewControl* camera = viewOf(view.camera);
+    const ViewControl* group = viewOf(view.group);
     if (camera)
         return group ? group->worldMatrix() * camera->viewMatrix() : camera->viewMatrix();
     if (group)
@@ -450,7 +469,7 @@ Effect::Matrix4 RenderSection::getObjectMatrixWithParents(const Effect::DrawReco
 Effect::Matrix4 RenderSection::getObjectMatrixForOutput(
     const Effect::DrawRecord& view, const Media::RenderBuffer::LightSource& light) const
 {
-    const ViewControl* camera = viewControlOf(view.camera);
+    const ViewControl* camera = viewOf(view.camera);
     if (!camera)
         return VideoContext::getObjectMatrixForOutput(view, light);
     const Effect::Float4 p = camera->referencePoint();
@@ -470,27 +489,27 @@ Effect::Matrix4 RenderSection::getObjectMatrixForOutput(
 
 bool RenderSection::getCameraEye(Effect::Float4& eye) const
 {
-    const ViewControl* camera = viewControlOf(drawRecord.camera);
+    const ViewControl* camera = viewOf(drawRecord.camera);
     return camera && camera->eye(eye);
 }
 
 bool RenderSection::getGroupOrigin(Effect::Float4& origin, Effect::Matrix4& matrix) const
 {
-    const ViewControl* group = viewControlOf(drawRecord.group);
+    const ViewControl* group = viewOf(drawRecord.group);
     if (!group || !group->origin(origin))
         return false;
     matrix = group->worldMatrix();
-    if (const ViewControl* parent = viewControlOf(parentGroup))
+    if (const ViewControl* parent = viewOf(parentGroup))
         matrix = matrix * parent->worldMatrix().inverse();
     return true;
 }
 
 void RenderSection::setCameraFocusPosition(const Effect::Float4& position)
 {
-    ViewControl* camera = viewControlOf(drawRecord.camera);
+    ViewControl* camera = viewOf(drawRecord.camera);
     if (!camera)
         return;
-    const ViewControl* group = viewControlOf(drawRecord.group);
+    const ViewControl* group = viewOf(drawRecord.group);
     camera->setFocusPosition(group ? group->worldMatrix().transform(position) : position);
 }
 

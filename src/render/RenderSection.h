@@ -25,6 +25,7 @@ class ResourceBuffer;
 
 namespace Render {
 
+class GroupViews;
 class PreInputBuffer;
 class RenderWorkerBase;
 class ResourceCache;
@@ -128,6 +129,19 @@ public:
     std::shared_ptr<std::unordered_map<const Edit::Object*, int32_t>> groupParents;
     // The group control enclosing drawRecord.group, if any (set by the walk with the group).
     std::shared_ptr<Edit::Object> parentGroup;
+    // The worker whose walk made the section: effects that order nested renders ask it.
+    RenderWorkerBase* worker = nullptr;
+    // The matrices each group control of this pass computed at this frame, by object;
+    // shared by the copies, written and read only on the object worker in posting order.
+    // Kept with the pass, not on the effect, so that frames rendered side by side never
+    // see each other's groups.
+    std::shared_ptr<GroupViews> groupViews;
+    // The worker's slot of the last object's picture while an input step runs (the
+    // previous-object input takes it); null outside that step.
+    std::unique_ptr<Media::ResourceBuffer>* handOver = nullptr;
+    // The view matrices of a control object: those its group computed in this pass (once
+    // filled), else those its top effect provides.
+    ViewControl* viewOf(const std::shared_ptr<Edit::Object>& object) const;
 
 private:
     // Points the section at a chain element for the length of a call.

@@ -187,6 +187,8 @@ void RenderVideoWorker::renderSceneImage(Edit::Scene& scene, int32_t frame, Imag
             Media::RenderBuffer& buffer) { callback(buffer.getTexture() ? buffer.readToImageBuffer() : nullptr); });
 }
 
+std::shared_ptr<Edit::Scene> RenderVideoWorker::findScene(int32_t id) const { return edit_.findScene(id); }
+
 std::shared_ptr<PreInputBuffer> RenderVideoWorker::renderNestedScene(
     Edit::Scene& scene, int32_t frame, double time, int32_t layerLimit)
 {

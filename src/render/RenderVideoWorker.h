@@ -95,6 +95,9 @@ public:
     void renderNestedSceneAt(
         Edit::Scene& scene, double time, int32_t layerLimit, Anchor::AnchorSink* anchors, BufferCallback callback);
 
+    // A scene of the project the worker renders (nested scenes of scene objects).
+    std::shared_ptr<Edit::Scene> findScene(int32_t id) const;
+
     // Advanced by the movie player with its clock.
     void setPlayFrame(int32_t frame) { playFrame_ = frame; }
     int32_t playFrame() const { return playFrame_.load(); }

@@ -14,6 +14,7 @@
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "render/ClippingPasses.h"
+#include "render/GroupView.h"
 #include "render/RenderVideoWorker.h"
 
 namespace Render {
@@ -121,6 +122,8 @@ void VideoSceneWalk::renderScene(Edit::Scene& scene, int32_t frame, Media::Rende
             if (RenderSection::isNamed(top, groupControlName)) {
                 const auto& outer = section.drawRecord.group;
                 (*section.groupParents)[object.get()] = outer ? outer->layer : -1;
+                // Made here, filled by the control's drawing step.
+                section.groupViews->make(object.get());
                 controlObject(section, object);
                 section.parentGroup = section.drawRecord.group;
                 section.drawRecord.group = object;

@@ -60,18 +60,6 @@ public:
     }
 };
 
-// A group control with its layer range, as the control library will define it.
-class GroupControl : public Effect::EffectBase {
-public:
-    GroupControl()
-        : EffectBase(Effect::groupControlName, typeControl, mediaVideo)
-    {
-    }
-    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<GroupControl>(); }
-    Effect::EffectItemLayerRange& getLayerRange() override { return range; }
-    Effect::EffectItemLayerRange range { items, L"対象レイヤー数", 0, 0, 1000 };
-};
-
 class Dialogs : public Edit::CommandDialogs {
 public:
     std::optional<int32_t> askFrameLength(const std::wstring& title, const Edit::Scene&, int32_t initial) override
@@ -147,7 +135,6 @@ public:
         auto classes = Effect::BuiltinEffects::classes();
         classes[L"動画ファイル"] = [] { return std::make_shared<TwoTrackMovie>(); };
         classes[L"映像再生"] = [] { return std::make_shared<Effect::MovieOutput>(); };
-        classes[Effect::groupControlName] = [] { return std::make_shared<GroupControl>(); };
         effects.emplace(std::move(classes));
         reset();
     }

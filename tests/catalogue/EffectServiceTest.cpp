@@ -373,11 +373,14 @@ TEST_F(EffectServiceTest, ClassesHandedInTakeTheirPlaceInTheBuiltInOrder)
     EXPECT_NE(errors[0].find(L"built-in class has another name."), std::wstring::npos);
 
     // A class that fails takes no order: the effects after it move up by one, while an
-    // effect not built yet keeps its place.
-    EXPECT_EQ(registry->findEffect(L"図形")->order, 13);
-    EXPECT_EQ(registry->findEffect(L"直前オブジェクト")->order, 17);
+    // effect not built yet keeps its place. Given drawing classes, a definition without
+    // one is not offered (it would fail when drawn), yet it keeps its place too.
+    for (const wchar_t* undrawn : { L"図形", L"シーン", L"フレームバッファ", L"直前オブジェクト", L"音声波形表示" }) {
+        SCOPED_TRACE(System::toNarrow(undrawn));
+        EXPECT_FALSE(registry->createEffect(undrawn));
+    }
     EXPECT_EQ(registry->findEffect(L"標準描画")->order, 18);
-    EXPECT_EQ(registry->findEffect(L"音声波形表示")->order, 28);
+    EXPECT_EQ(registry->registrationCount(), 93);
 }
 
 } // namespace
