@@ -18,6 +18,11 @@ uint32_t ShellMouseInput::keyHoldKey() const { return uint32_t(mouse_.keyHoldKey
 
 void ShellMouseInput::setKeyHoldTarget(void* control, uint32_t key)
 {
+    // Only a registered receiver can be told when the key is let go: the preview's anchors
+    // select objects too but are no receiver of this service, and a hold on them would
+    // call into an object of another kind when the key comes up.
+    if (!mouse_.isReceiver(control))
+        return;
     mouse_.setKeyHold(static_cast<Window::WindowMouse*>(control), int(key));
 }
 

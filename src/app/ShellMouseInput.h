@@ -24,7 +24,8 @@ public:
     bool isDragging() const override;
     bool hasCapture() const override;
     uint32_t keyHoldKey() const override;
-    // control is the toolkit's mouse receiver (Window::WindowMouse) of the pane.
+    // control is the toolkit's mouse receiver (Window::WindowMouse) of the pane; any
+    // other control (the preview's anchors) holds nothing.
     void setKeyHoldTarget(void* control, uint32_t key) override;
 
 private:

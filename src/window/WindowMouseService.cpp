@@ -65,6 +65,12 @@ void WindowMouseService::reset()
 
 void WindowMouseService::addMouse(WindowMouse* receiver) { receivers_.push_back(receiver); }
 
+bool WindowMouseService::isReceiver(const void* address) const
+{
+    return std::any_of(receivers_.begin(), receivers_.end(),
+        [address](const WindowMouse* receiver) { return static_cast<const void*>(receiver) == address; });
+}
+
 void WindowMouseService::removeMouse(WindowMouse* receiver)
 {
     auto found = std::find(receivers_.begin(), receivers_.end(), receiver);

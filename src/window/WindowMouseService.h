@@ -127,6 +127,8 @@ public:
 
     void addMouse(WindowMouse* receiver);
     void removeMouse(WindowMouse* receiver);
+    // Whether this address is a receiver that is registered now (compared, never followed).
+    bool isReceiver(const void* address) const;
 
     void setCurrentCursor(const MouseCursor& cursor) { currentCursor_ = &cursor; }
     void setDefaultCursor(const MouseCursor& cursor) { defaultCursor_ = &cursor; }

@@ -58,4 +58,19 @@ TEST_F(ShellMouseInputTest, ACtrlHoldLastsUntilCtrlIsLetGoAndEndsOnce)
     EXPECT_EQ(pane.releases, 1);
 }
 
+// The preview's anchors select objects with Ctrl too, but are no receiver of the mouse
+// service: letting Ctrl go (after Ctrl+Z, say) must not call into them as if they were.
+TEST_F(ShellMouseInputTest, AControlThatIsNoReceiverHoldsNothing)
+{
+    struct Anchors {
+        int state = 7;
+    } anchors;
+    modifiers = 0x4000;
+    input.setKeyHoldTarget(&anchors, Edit::MouseInput::keyControl);
+    EXPECT_EQ(input.keyHoldKey(), 0u);
+    modifiers = 0;
+    service.checkKeyHold();
+    EXPECT_EQ(anchors.state, 7);
+}
+
 } // namespace
