@@ -1,12 +1,15 @@
 // Export speed: 300 frames of a 1920 × 1080, 30 fps scene (a colour background, one
 // blurred and scaled image and a title) written as uncompressed AVI by our export, and the
 // same composition written as raw-video AVI by ffmpeg in the same run. Prints both rates
-// and their ratio. With a folder argument both files are kept there for a look.
+// and their ratio. Ours renders on as many render workers as the cores ask for; the same
+// export of the first 120 frames on 1, 2, 4 and 8 workers shows where more stop helping.
+// With a folder argument both files are kept there for a look.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -36,6 +39,7 @@
 #include "plugin/RenderFrameSource.h"
 #include "render/CacheService.h"
 #include "render/RenderVideoWorker.h"
+#include "render/RenderWorkerPool.h"
 #include "support/StillImageFile.h"
 
 namespace {
@@ -165,18 +169,33 @@ int main(int argc, char** argv)
     Plugin::OutputFile::SceneFormat format;
     format.width = frameWidth;
     format.height = frameHeight;
-    format.lastFrame = frameCount - 1;
-    auto source = std::make_shared<Plugin::RenderFrameSource>(worker, [] { return 0; });
     Plugin::OutputFile::Caches exportCaches;
     const std::string ours = (folder / "ours.avi").string();
-    const double ourCpuStart = cpuSeconds(RUSAGE_SELF);
-    const auto ourStart = std::chrono::steady_clock::now();
-    {
-        Plugin::AviFileSaveFile file(System::toWide(ours), format, source, exportCaches, L"RGB24bit", L"PCM16bit");
-        file.save();
+    // The export of frames 0 … last on count workers: seconds and processor seconds.
+    auto exportOn = [&](int count, int last) {
+        Render::RenderWorkerPool pool(worker, worker.settings(), count);
+        auto source = std::make_shared<Plugin::RenderFrameSource>(pool, [] { return 0; });
+        format.lastFrame = last;
+        const double cpuStart = cpuSeconds(RUSAGE_SELF);
+        const auto start = std::chrono::steady_clock::now();
+        {
+            Plugin::AviFileSaveFile file(System::toWide(ours), format, source, exportCaches, L"RGB24bit", L"PCM16bit");
+            file.save();
+        }
+        return std::pair { seconds(std::chrono::steady_clock::now() - start), cpuSeconds(RUSAGE_SELF) - cpuStart };
+    };
+
+    constexpr int sweepFrames = 120;
+    std::printf("export of %d frames by number of render workers (%u cores):\n", sweepFrames,
+        std::thread::hardware_concurrency());
+    for (const int count : { 1, 2, 4, 8 }) {
+        const auto [s, cpu] = exportOn(count, sweepFrames - 1);
+        std::printf("  %d worker%s: %.1f fps, %.1f ms of processor time per frame\n", count, count == 1 ? " " : "s",
+            sweepFrames / s, 1000 * cpu / sweepFrames);
     }
-    const double ourSeconds = seconds(std::chrono::steady_clock::now() - ourStart);
-    const double ourCpu = cpuSeconds(RUSAGE_SELF) - ourCpuStart;
+
+    const int workers = Render::RenderWorkerPool::workersForCores(std::thread::hardware_concurrency());
+    const auto [ourSeconds, ourCpu] = exportOn(workers, frameCount - 1);
 
     const std::string theirs = (folder / "ffmpeg.avi").string();
     const std::string command
@@ -195,8 +214,8 @@ int main(int argc, char** argv)
                 "\"%s\" in white DejaVu Sans %d px centred %d px above the middle (ours: a text object; ffmpeg: "
                 "drawtext)\n",
         blurRange, boxRadius, titleText, titleSize, titleAbove);
-    std::printf("  ours   (uncompressed AVI, 24-bit): %.2f s, %.1f fps, %.1f s of processor time\n", ourSeconds,
-        frameCount / ourSeconds, ourCpu);
+    std::printf("  ours   (uncompressed AVI, 24-bit, %d render workers): %.2f s, %.1f fps, %.1f s of processor time\n",
+        workers, ourSeconds, frameCount / ourSeconds, ourCpu);
     if (status != 0) {
         std::printf("  ffmpeg did not run (exit %d); is it installed? (scripts/setup-deps)\n", status);
     } else {

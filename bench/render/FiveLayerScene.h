@@ -44,8 +44,9 @@ constexpr std::array<SceneLayer, 5> fiveLayers { {
     { "scaled", 960, 540, 40, 80, 160, 200, 0, 0, 0, 0, 0 },
     { "rotated", 800, 600, 200, 60, 60, 100, 30, 0, -300, 0, 0 },
     { "translucent", 900, 500, 60, 200, 60, 100, 0, 50, 300, 0, 0 },
-    { "added", 700, 700, 90, 90, 30, 100, 0, 0, 0, 100, 1 },
-    { "multiplied", 1200, 400, 220, 200, 120, 100, 0, 0, 0, -200, 3 },
+    // Normal blending throughout: the peers' overlay and composite blend that way only.
+    { "square", 700, 700, 90, 90, 30, 100, 0, 0, 0, 100, 0 },
+    { "banner", 1200, 400, 220, 200, 120, 100, 0, 0, 0, -200, 0 },
 } };
 
 // The layer's picture as a PNG file in folder (written when missing); its path.

@@ -67,11 +67,16 @@ std::vector<std::string> meltCommand(const std::filesystem::path& folder, int fr
         const double h = layer.height * layer.zoom / 100;
         const double left = frameWidth / 2.0 + layer.x - w / 2;
         const double top = frameHeight / 2.0 + layer.y - h / 2;
-        command.insert(command.end(),
-            { "-transition", "affine", "a_track=0", "b_track=" + std::to_string(i + 1),
-                "rect=" + number(left) + " " + number(top) + " " + number(w) + " " + number(h) + " "
-                    + number(1 - layer.transparency / 100),
-                "fix_rotate_x=" + number(layer.rotation) });
+        const std::string rect = number(left) + " " + number(top) + " " + number(w) + " " + number(h) + " "
+            + number(1 - layer.transparency / 100);
+        const std::string tracks[2] = { "a_track=0", "b_track=" + std::to_string(i + 1) };
+        if (layer.rotation != 0)
+            command.insert(command.end(),
+                { "-transition", "affine", tracks[0], tracks[1], "rect=" + rect,
+                    "fix_rotate_x=" + number(layer.rotation) });
+        else
+            command.insert(
+                command.end(), { "-transition", "composite", tracks[0], tracks[1], "geometry=" + rect, "distort=1" });
     }
     command.insert(command.end(), { "-consumer", "null", "real_time=-8", "terminate_on_pause=1" });
     return command;

@@ -11,7 +11,9 @@ namespace Bench {
 // ffmpeg's overlay filter graph over a black frame, RGBA throughout, raw video to a null
 // output: each picture decoded once, scaled bilinearly and rotated every frame.
 std::vector<std::string> ffmpegOverlayCommand(const std::filesystem::path& folder, int frames);
-// melt's affine transitions over a black frame, 8 frame threads, to its null consumer.
+// melt over a black frame, 8 frame threads, to its null consumer: a plain composite
+// (placed, scaled and blended over what is below, as ours draws them) for each picture,
+// and the affine transition only for the one picture that is rotated, as ours rotates it.
 std::vector<std::string> meltCommand(const std::filesystem::path& folder, int frames);
 
 } // namespace Bench

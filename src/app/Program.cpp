@@ -76,6 +76,7 @@
 #include "render/RenderAudioWorker.h"
 #include "render/RenderVideoPlayback.h"
 #include "render/RenderVideoWorker.h"
+#include "render/RenderWorkerPool.h"
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptService.h"
 #include "ui/dialogs/LogSettingDialog.h"
@@ -119,6 +120,7 @@ public:
         return target ? target->renderVideoFrame(frame, format, alpha) : nullptr;
     }
     bool rendersConcurrently() const override { return target && target->rendersConcurrently(); }
+    int32_t framesAtOnce() const override { return target ? target->framesAtOnce() : 1; }
     void requestVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha, FrameDone done) override
     {
         if (target)
@@ -192,6 +194,8 @@ struct State {
     HoldPtr<Edit::EditService> edit;
     std::unique_ptr<Edit::EditCommand> commands;
     std::unique_ptr<Render::RenderVideoWorker> videoWorker;
+    // The export's and the player's frames, side by side on the video worker and more.
+    std::unique_ptr<Render::RenderWorkerPool> renderPool;
     std::unique_ptr<Render::RenderVideoPlayback> playback;
     std::unique_ptr<Render::RenderAudioWorker> audioWorker;
     std::unique_ptr<Render::MoviePlayerService> player;
@@ -715,9 +719,11 @@ void addSteps(LifeCycle& steps, State& s)
             s.anchors = Component::PreviewPanes::createAnchorList(edit);
             video.anchorList = s.anchors;
             s.videoWorker = std::make_unique<Render::RenderVideoWorker>(edit, std::move(video));
+            s.renderPool = std::make_unique<Render::RenderWorkerPool>(*s.videoWorker, s.videoWorker->settings(),
+                Render::RenderWorkerPool::readWorkerCount(settingsOf(s).system.systemConf));
             s.audioWorker = std::make_unique<Render::RenderAudioWorker>(
                 edit, [caches] { caches->audioCache.clearSceneEntries(); });
-            s.playback = std::make_unique<Render::RenderVideoPlayback>(*s.videoWorker);
+            s.playback = std::make_unique<Render::RenderVideoPlayback>(*s.renderPool);
             Render::RenderAudioWorker* mixer = s.audioWorker.get();
             Effect::WaveformInput::setSceneAudio(
                 [mixer](Edit::Scene& scene, int32_t frame) { return mixer->requestSceneAudioBuffer(scene, frame); });
@@ -735,14 +741,13 @@ void addSteps(LifeCycle& steps, State& s)
             Render::MoviePlayerService* moviePlayer = s.player.get();
             edit.playbackStopper = [moviePlayer] { moviePlayer->stop(false); };
             Dialog::setPlaybackStopper([moviePlayer] { moviePlayer->stop(false); });
-            Render::RenderVideoWorker* worker = s.videoWorker.get();
             const auto currentScene = [] {
                 auto* service = System::Singleton<Edit::EditService>::findInstance();
                 auto scene = service ? service->currentScene() : nullptr;
                 return scene ? scene->id : 0;
             };
             s.frames->target = std::make_shared<Plugin::RenderFrameSource>(
-                *worker, currentScene, Plugin::RenderFrameSource::sceneAudio(*mixer, currentScene));
+                *s.renderPool, currentScene, Plugin::RenderFrameSource::sceneAudio(*mixer, currentScene));
         },
         [&s] {
             // An export still running reads its frames from the workers below.
@@ -755,6 +760,7 @@ void addSteps(LifeCycle& steps, State& s)
             s.player.reset();
             s.playback.reset();
             s.audioWorker.reset();
+            s.renderPool.reset();
             s.videoWorker.reset();
             s.anchors.reset();
         });

@@ -48,7 +48,10 @@ std::shared_ptr<EffectBase> ImageFileInput::createInstance() { return std::make_
 
 void ImageFileInput::assignFile(const std::wstring& path)
 {
-    sequence_.scanned = false;
+    {
+        std::lock_guard lock(sequenceMutex_);
+        sequence_.scanned = false;
+    }
     file.setFilePath(path);
 }
 
@@ -100,6 +103,7 @@ std::wstring ImageFileInput::getImageName(const RenderContext& section)
 {
     if (!sequence.value)
         return file.path;
+    std::lock_guard lock(sequenceMutex_);
     if (!sequence_.scanned)
         scanSequence();
     if (sequence_.digits.empty())
@@ -168,7 +172,9 @@ bool ImageFileInput::onEvent(EffectEvent& event)
 {
     switch (event.code) {
     case EffectEvent::itemChanged:
+        sequenceMutex_.lock();
         sequence_.scanned = false;
+        sequenceMutex_.unlock();
         if (event.item == &sequence)
             return true;
         if (file.path.empty())

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -56,6 +57,9 @@ private:
 
     void scanSequence();
 
+    // Render workers drawing frames side by side ask for the name at once; the first
+    // one scans the sequence.
+    std::mutex sequenceMutex_;
     Sequence sequence_;
 };
 

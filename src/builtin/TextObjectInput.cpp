@@ -112,6 +112,8 @@ std::wstring TextObjectInput::expandScript(RenderContext* section, const std::ws
     }
 }
 
+bool TextObjectInput::dependsOnRenderOrder() const { return text.text.find(L"<?") != std::wstring::npos; }
+
 std::wstring TextObjectInput::expandText(RenderContext* section)
 {
     static const std::wregex block(L"<\\?([^\\x00]*?)\\?>");

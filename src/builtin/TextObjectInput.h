@@ -31,6 +31,8 @@ public:
     bool onEvent(EffectEvent& event) override;
     bool isSupportedFile(const std::wstring& path) override;
     void updateItemState() override;
+    // A script block's globals live on from one frame's run to the next.
+    bool dependsOnRenderOrder() const override;
 
     // The text with every "<?…?>" block replaced by what it prints.
     std::wstring expandText(RenderContext* section);

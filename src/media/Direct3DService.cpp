@@ -199,10 +199,29 @@ void Direct3DService::drawVertexBuffer(const VertexBufferCommon& vertices)
 
 void Direct3DService::drawTriangle(const void* vertices)
 {
-    VertexBufferCommon triangle;
-    triangle.create(vertices, 3, 28);
-    triangle.topology = Platform::Gpu::Topology::TriangleStrip;
-    drawVertexBuffer(triangle);
+    drawVertices(vertices, 3, 28, Platform::Gpu::Topology::TriangleStrip);
+}
+
+void Direct3DService::drawVertices(
+    const void* vertices, uint32_t count, uint32_t stride, Platform::Gpu::Topology topology)
+{
+    if (count == 0)
+        return;
+    auto& gpu = context();
+    gpu.setTopology(topology);
+    const size_t size = size_t { count } * stride;
+    if (size <= Platform::Gpu::Context::vertexRingCapacity()) {
+        gpu.setVertices(vertices, size, stride);
+    } else {
+        // Larger than the ring: a buffer of its own, as private to this draw.
+        VertexBufferCommon own;
+        own.create(vertices, count, stride);
+        gpu.setVertexBuffer(own.buffer, stride, 0);
+        gpu.draw(count, 0);
+        gpu.setVertexBuffer(nullptr, 0);
+        return;
+    }
+    gpu.draw(count, 0);
 }
 
 void Direct3DService::bindBlendState(const Platform::Gpu::BlendState* state, const float* blendFactor)

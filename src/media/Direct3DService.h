@@ -21,6 +21,7 @@ class Texture;
 class BlendState;
 class RasterizerState;
 class Sampler;
+enum class Topology;
 } // namespace Platform::Gpu
 
 namespace Media {
@@ -103,8 +104,12 @@ public:
     void bindComputeUnorderedAccess(uint32_t slot, const std::shared_ptr<Platform::Gpu::Texture>& buffer);
     // Draws the whole buffer from vertex 0 with its topology; programs and states must be bound.
     void drawVertexBuffer(const VertexBufferCommon& vertices);
-    // Draws three 28-byte vertices as a triangle strip through a temporary buffer.
+    // Draws three 28-byte vertices as a triangle strip.
     void drawTriangle(const void* vertices);
+    // Draws count vertices stride bytes apart, carried by value: the running context
+    // copies them into its own vertex memory, which no other thread's draw touches.
+    // Programs and states must be bound.
+    void drawVertices(const void* vertices, uint32_t count, uint32_t stride, Platform::Gpu::Topology topology);
 
     // Cache-rule binds of states: the context call is made only when the object
     // differs from the slot; a blend factor always sets the blend state again.

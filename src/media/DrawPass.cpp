@@ -32,7 +32,7 @@ void bindListProgram(VertexList& list, DrawPass::ListProgram program)
     }
 }
 
-bool isFullScreen(const DrawPass& pass) { return !pass.list && !pass.vertices && !pass.filledVertices; }
+bool isFullScreen(const DrawPass& pass) { return !pass.list && !pass.vertices && pass.vertexValues.empty(); }
 
 void drawGeometry(Direct3DService& direct3D, const DrawPass& pass)
 {
@@ -55,9 +55,10 @@ void drawGeometry(Direct3DService& direct3D, const DrawPass& pass)
         pass.vertexProgram->bind();
     if (pass.pixelShader)
         pass.pixelShader->bind();
-    if (pass.filledVertices) {
-        pass.filledVertices->upload();
-        direct3D.drawVertexBuffer(*pass.filledVertices);
+    if (!pass.vertexValues.empty() && pass.vertexStride > 0) {
+        direct3D.drawVertices(pass.vertexValues.data(),
+            static_cast<uint32_t>(pass.vertexValues.size() / pass.vertexStride), pass.vertexStride,
+            Platform::Gpu::Topology::TriangleStrip);
     } else if (pass.vertices) {
         direct3D.drawVertexBuffer(*pass.vertices);
     }

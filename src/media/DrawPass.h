@@ -20,7 +20,6 @@ namespace Media {
 class ConstantBuffer;
 class ConstantBufferCommon;
 class PixelShader;
-class VertexBuffer;
 class VertexBufferCommon;
 class VertexList;
 class VertexShader;
@@ -60,15 +59,17 @@ struct DrawPass {
     std::shared_ptr<Platform::Gpu::Sampler> sampler {}; // s0
 
     // The geometry: a vertex list through its program pair of listProgram, or
-    // vertices drawn whole through vertexProgram and pixelShader. filledVertices
-    // is a vertex buffer whose CPU copy the pass uploads before it draws it.
+    // vertices drawn whole through vertexProgram and pixelShader. vertexValues are
+    // vertices carried by value, vertexStride bytes apart, drawn as a triangle strip
+    // from the running context's own vertex memory.
     // A pixel shader alone covers the target through the full-screen draw its
     // signature chose, which binds rasterizer state 0 and blend (none: blending off).
     // With a vertex list, a pixel shader replaces the pixel program of the list's pair.
     VertexList* list = nullptr;
     ListProgram listProgram = ListProgram::plain;
     const VertexBufferCommon* vertices = nullptr;
-    VertexBuffer* filledVertices = nullptr;
+    std::vector<uint8_t> vertexValues {};
+    uint32_t vertexStride = 0;
     const VertexShader* vertexProgram = nullptr;
     PixelShader* pixelShader = nullptr;
 };

@@ -75,8 +75,6 @@ public:
     Media::VertexShader colorLitProgram; // POSITION, NORMAL, COLOR
     Media::VertexShader colorShadowProgram; // POSITION, COLOR; b1 light projection
     Media::VertexShader normalProgram; // POSITION, NORMAL passed through
-    Media::VertexBuffer quadVertices { 4, 28, Platform::Gpu::Topology::TriangleStrip };
-    Media::VertexBuffer quadNormalVertices { 4, 40, Platform::Gpu::Topology::TriangleStrip };
     Media::ComputeShader putPixel; // u0 dst; b0: color, pos, blend
     Media::ComputeShader movePixel; // u0 dst; b0: dstPos, srcPos, blend
     Media::ComputeShader copyPixel; // u0 dst, u1 src; b0: dstPos, srcPos, blend

@@ -16,21 +16,4 @@ void VertexBufferCommon::create(const void* data, uint32_t count, uint32_t verte
     });
 }
 
-VertexBuffer::VertexBuffer(uint32_t count, uint32_t vertexStride, Platform::Gpu::Topology vertexTopology)
-    : data(size_t { count } * vertexStride)
-{
-    vertexCount = count;
-    stride = vertexStride;
-    topology = vertexTopology;
-}
-
-void VertexBuffer::upload()
-{
-    if (!buffer) {
-        create(data.data(), vertexCount, stride);
-        return;
-    }
-    buffer->update(data.data(), data.size());
-}
-
 } // namespace Media

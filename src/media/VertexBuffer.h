@@ -52,15 +52,4 @@ public:
     Platform::Gpu::Topology topology = Platform::Gpu::Topology::TriangleStrip;
 };
 
-// A vertex buffer with its CPU copy; the GPU buffer is made by the first upload.
-class VertexBuffer : public VertexBufferCommon {
-public:
-    VertexBuffer(uint32_t count, uint32_t vertexStride, Platform::Gpu::Topology topology);
-
-    void* vertices() { return data.data(); }
-    void upload();
-
-    std::vector<uint8_t> data;
-};
-
 } // namespace Media

@@ -85,32 +85,19 @@ const float* position(const void* v) { return static_cast<const float*>(v); }
 
 Shader::ShaderSet& shaderSet() { return System::Singleton<Shader::ShaderSet>::getInstance(); }
 
-void drawShared(VertexBuffer& shared, const void* four)
-{
-    std::memcpy(shared.vertices(), four, shared.data.size());
-    shared.upload();
-    Direct3DService::get().drawVertexBuffer(shared);
-}
-
 void drawTemporaryList(const void* data, uint32_t count, uint32_t stride)
 {
-    if (count == 0)
-        return;
-    VertexBufferCommon temporary;
-    temporary.create(data, count, stride);
-    temporary.topology = Platform::Gpu::Topology::TriangleList;
-    Direct3DService::get().drawVertexBuffer(temporary);
+    Direct3DService::get().drawVertices(data, count, stride, Platform::Gpu::Topology::TriangleList);
 }
 
 // quads holds whole quads in the A, B, C, D order of their outline; a list of
-// exactly four vertices reuses the shared strip, any other one a temporary list.
-template <typename V> void drawQuads(const std::vector<V>& quads, bool withNormals, bool exactlyFour)
+// exactly four vertices draws as a strip, any other one as a triangle list.
+template <typename V> void drawQuads(const std::vector<V>& quads, bool exactlyFour)
 {
     const size_t count = quads.size() / 4;
-    auto& set = shaderSet();
     if (exactlyFour) {
         const V strip[4] = { quads[0], quads[1], quads[3], quads[2] };
-        drawShared(withNormals ? set.quadNormalVertices : set.quadVertices, strip);
+        Direct3DService::get().drawVertices(strip, 4, sizeof(V), Platform::Gpu::Topology::TriangleStrip);
         return;
     }
     std::vector<V> list;
@@ -211,7 +198,7 @@ template <typename T> void VertexListQuadTemplate<T>::draw()
     quads.reserve(vertices.size() / 4 * 4);
     for (size_t i = 0; i < vertices.size() / 4 * 4; ++i)
         quads.push_back(flat(vertices[i]));
-    drawQuads(quads, false, vertices.size() == 4);
+    drawQuads(quads, vertices.size() == 4);
 }
 
 template <typename T> void VertexListQuadTemplate<T>::drawWithNormals()
@@ -219,7 +206,7 @@ template <typename T> void VertexListQuadTemplate<T>::drawWithNormals()
     const auto& vertices = this->vertices;
     const size_t whole = vertices.size() / 4 * 4;
     if constexpr (Traits<T>::hasNormal) {
-        drawQuads(std::vector<T>(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(whole)), true,
+        drawQuads(std::vector<T>(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(whole)),
             vertices.size() == 4);
     } else {
         // Each quad gets one normal; a quad whose halves face apart is split along
@@ -234,7 +221,7 @@ template <typename T> void VertexListQuadTemplate<T>::drawWithNormals()
             for (int i : n.otherDiagonal ? ac : bd)
                 quads.push_back(withNormal(v[i], n.normal));
         }
-        drawQuads(quads, true, vertices.size() == 4);
+        drawQuads(quads, vertices.size() == 4);
     }
 }
 

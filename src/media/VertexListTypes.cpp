@@ -7,7 +7,8 @@ std::shared_ptr<VertexList> VertexListQuadPosUv::createEmpty() const { return st
 
 VertexListQuadPosUv& VertexListQuadPosUv::getFrameQuad(float width, float height)
 {
-    static VertexListQuadPosUvCommon frameQuad;
+    // One per thread: render workers draw pictures of different sizes side by side.
+    static thread_local VertexListQuadPosUvCommon frameQuad;
     const float w = width / 2, h = height / 2;
     frameQuad.vertices
         = { { -w, -h, 0, 0, 0, 1, 0 }, { w, -h, 0, 1, 0, 1, 0 }, { w, h, 0, 1, 1, 1, 0 }, { -w, h, 0, 0, 1, 1, 0 } };

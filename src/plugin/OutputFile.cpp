@@ -135,7 +135,9 @@ void OutputFile::getAudioRange(Media::RawAudioBuffer& buffer, int64_t start, uin
 
 void OutputFile::setVideoBufferSize(int32_t n)
 {
-    videoLookAhead_ = std::max(n, 1);
+    // A source with several render workers gets two frames per worker in flight.
+    const int32_t workers = source_->framesAtOnce();
+    videoLookAhead_ = std::max({ n, 1, workers > 1 ? 2 * workers : 1 });
     caches_.video.setSize(videoLookAhead_);
 }
 

@@ -29,6 +29,9 @@ public:
     // own, so that an export keeps several frames in flight: the next ones render while
     // earlier ones are read back and written.
     virtual bool rendersConcurrently() const { return false; }
+    // How many frames the source renders side by side; an export keeps at least twice as
+    // many in flight, so that every render worker has the next frame waiting.
+    virtual int32_t framesAtOnce() const { return 1; }
     // Starts the frame and calls done exactly once with what renderVideoFrame would give,
     // on any thread. The default renders it on the calling thread.
     virtual void requestVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha, FrameDone done)

@@ -8,16 +8,32 @@
 #include "media/RawAudioBuffer.h"
 #include "render/RenderAudioWorker.h"
 #include "render/RenderVideoWorker.h"
+#include "render/RenderWorkerPool.h"
 
 namespace Plugin {
 
 RenderFrameSource::RenderFrameSource(
-    Render::RenderVideoWorker& video, std::function<int32_t()> sceneId, AudioSource audio)
-    : video_(video)
+    Render::RenderWorkerPool& pool, std::function<int32_t()> sceneId, AudioSource audio)
+    : pool_(pool)
+    , video_(pool.worker(0))
     , sceneId_(std::move(sceneId))
     , audio_(std::move(audio))
 {
 }
+
+RenderFrameSource::RenderFrameSource(
+    Render::RenderVideoWorker& video, std::function<int32_t()> sceneId, AudioSource audio)
+    : own_(std::make_unique<Render::RenderWorkerPool>(video))
+    , pool_(*own_)
+    , video_(video)
+    , sceneId_(std::move(sceneId))
+    , audio_(std::move(audio))
+{
+}
+
+RenderFrameSource::~RenderFrameSource() = default;
+
+int32_t RenderFrameSource::framesAtOnce() const { return pool_.workerCount(); }
 
 std::shared_ptr<Media::ImageBuffer> RenderFrameSource::renderVideoFrame(
     int32_t frame, Media::PixelFormat format, bool alpha)
@@ -70,11 +86,13 @@ private:
 void RenderFrameSource::requestVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha, FrameDone done)
 {
     auto pending = std::make_shared<PendingFrame>(std::move(done));
-    video_.requestRenderingFrame(Render::RenderTaskType::other, sceneId_(), frame,
-        [reader = reader_, pending, format, alpha](int, Media::RenderBuffer& buffer, Anchor::AnchorSink*) {
+    pool_.requestFrame(Render::RenderTaskType::other, sceneId_(), frame,
+        [reader = reader_, pending, format, alpha](int32_t, Media::RenderBuffer& buffer) {
             std::shared_ptr<Media::RenderBuffer> image = buffer.shareImage();
-            reader->post(
-                0, [pending, image, format, alpha] { pending->finish(image->copyToImageBuffer(format, alpha)); });
+            return [reader, pending, image, format, alpha] {
+                reader->post(
+                    0, [pending, image, format, alpha] { pending->finish(image->copyToImageBuffer(format, alpha)); });
+            };
         });
 }
 

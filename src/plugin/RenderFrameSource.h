@@ -1,7 +1,7 @@
-// Plugin::RenderFrameSource: an export's frames from the video render worker, each
+// Plugin::RenderFrameSource: an export's frames from the video render workers, each
 // rendered as a file-output request and converted to the writer's pixel format. Requested
-// frames are converted and read back on a thread of its own, so the render worker draws
-// the next frame while the last one is read.
+// frames render side by side on the workers of a pool and are converted and read back on
+// a thread of its own, so the workers draw the next frames while the last one is read.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,7 @@
 namespace Render {
 class RenderAudioWorker;
 class RenderVideoWorker;
+class RenderWorkerPool;
 } // namespace Render
 
 namespace Plugin {
@@ -22,19 +23,26 @@ public:
     // The audio of one frame; without one the export has no sound.
     using AudioSource = std::function<std::shared_ptr<Media::RawAudioBuffer>(int32_t frame, uint32_t formatTag)>;
 
+    // Requested frames on the workers of the pool; the first one renders the others.
+    RenderFrameSource(Render::RenderWorkerPool& pool, std::function<int32_t()> sceneId, AudioSource audio = {});
+    // Every frame on the one worker.
     RenderFrameSource(Render::RenderVideoWorker& video, std::function<int32_t()> sceneId, AudioSource audio = {});
+    ~RenderFrameSource() override;
     // The scene's mixed sound of each frame from the audio render worker, as a file-output
     // request (never cancelled by the preview), converted to the writer's format.
     static AudioSource sceneAudio(Render::RenderAudioWorker& audio, std::function<int32_t()> sceneId);
 
     std::shared_ptr<Media::ImageBuffer> renderVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha) override;
     bool rendersConcurrently() const override { return true; }
+    int32_t framesAtOnce() const override;
     // The object worker only hands the drawn frame over: its conversion and read-back
     // run on the reader, in the order of the requests.
     void requestVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha, FrameDone done) override;
     std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t formatTag) override;
 
 private:
+    std::unique_ptr<Render::RenderWorkerPool> own_;
+    Render::RenderWorkerPool& pool_;
     Render::RenderVideoWorker& video_;
     std::function<int32_t()> sceneId_;
     AudioSource audio_;

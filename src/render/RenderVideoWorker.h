@@ -105,6 +105,8 @@ public:
     // A drawing task on the object worker (posting blocks while 8 tasks wait).
     void postObjectTask(Worker::WorkerThread::Task task);
     Worker::WorkerThread& walkingThread() { return walking_; }
+    Edit::EditService& edit() { return edit_; }
+    const Settings& settings() const { return settings_; }
     Worker::WorkerThread& objectWorker() { return objectWorker_; }
 
     // Object worker only: the last object picture drawn, and the clipping passes.

@@ -369,13 +369,12 @@ TEST_F(ShaderSetTest, LightingOfADirectionalLight)
     set().lighting.bind();
     // The frame quad as a strip, each corner carrying the direction towards the viewer.
     const float corners[4][2] = { { -1, 1 }, { 1, 1 }, { -1, -1 }, { 1, -1 } };
-    auto* vertices = static_cast<float*>(set().quadNormalVertices.vertices());
+    float vertices[4][10];
     for (int i = 0; i < 4; ++i) {
         const float vertex[10] = { corners[i][0], corners[i][1], 0, v[0], v[1], v[2], 0, 0, 0, 0 };
-        std::memcpy(vertices + i * 10, vertex, sizeof vertex);
+        std::memcpy(vertices[i], vertex, sizeof vertex);
     }
-    set().quadNormalVertices.upload();
-    service().drawVertexBuffer(set().quadNormalVertices);
+    service().drawVertices(vertices, 4, 40, Platform::Gpu::Topology::TriangleStrip);
     service().context().clearTextureSlots();
     service().context().setRenderTargets(nullptr, 0);
     EXPECT_TRUE(TestSupport::imageMatches(

@@ -7,7 +7,13 @@
 #include "media/VertexListTypes.h"
 #include "media/VertexShader.h"
 
+#include <array>
+#include <barrier>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using namespace Media;
 using Platform::Gpu::Topology;
@@ -81,6 +87,64 @@ TEST_F(VertexListTest, ColouredQuadReachesThePixelsPremultiplied)
             return x < 4 ? Rgba { 0.5f, 0.25f, 0, 0.5f } : Rgba {};
         },
         2e-3f));
+}
+
+// Two render threads, each with its own context, draw quads of their own at the same
+// time: one column of their target per quad, in a colour of their own. A quad's
+// vertices must reach only its own draw, whether the list is one quad (a strip) or
+// two (a triangle list).
+TEST_F(VertexListTest, QuadsDrawnOnTwoThreadsAtOnceKeepTheirOwnVertices)
+{
+    constexpr uint32_t width = 32, height = 4;
+    auto colourOf = [](int thread, uint32_t column) {
+        const float f = static_cast<float>(column) / width;
+        return thread == 0 ? Rgba { f, 0, 1, 1 } : Rgba { 1, f, 0.25f, 1 };
+    };
+    auto quadOf = [&](int thread, uint32_t column, std::vector<XYZ_COL>& out) {
+        const float left = -1 + 2.0f * static_cast<float>(column) / width;
+        const float right = left + 2.0f / width;
+        const Rgba c = colourOf(thread, column);
+        for (const auto& [x, y] : { std::pair { left, 1.f }, { right, 1.f }, { right, -1.f }, { left, -1.f } })
+            out.push_back(colourVertex(x, y, c));
+    };
+    for (const uint32_t quadsPerDraw : { 1u, 2u }) {
+        SCOPED_TRACE(quadsPerDraw);
+        std::array<std::shared_ptr<Platform::Gpu::Texture>, 2> targets;
+        std::array<std::string, 2> failures;
+        std::barrier start(2);
+        auto run = [&](int thread) {
+            try {
+                targets[thread] = image(width, height, {});
+                start.arrive_and_wait();
+                for (int pass = 0; pass < 8; ++pass) {
+                    for (uint32_t column = 0; column < width; column += quadsPerDraw) {
+                        VertexListQuadPosColor list;
+                        for (uint32_t q = 0; q < quadsPerDraw; ++q)
+                            quadOf(thread, column + q, list.vertices);
+                        setIdentityObject();
+                        service().bindRenderTarget(targets[thread]);
+                        service().bindRasterizerState(rasterizerList().get(0));
+                        service().bindBlendState(blendList().get(4));
+                        list.bindProgram();
+                        list.draw();
+                        service().context().setRenderTargets(nullptr, 0);
+                    }
+                }
+                service().context().finish();
+            } catch (const std::exception& e) {
+                failures[thread] = e.what();
+            }
+        };
+        std::thread first(run, 0), second(run, 1);
+        first.join();
+        second.join();
+        for (int thread = 0; thread < 2; ++thread) {
+            SCOPED_TRACE(thread);
+            ASSERT_EQ(failures[thread], "");
+            EXPECT_TRUE(TestSupport::imageMatches(
+                "threaded_quads", targets[thread], [&](uint32_t x, uint32_t) { return colourOf(thread, x); }, 2e-3f));
+        }
+    }
 }
 
 TEST_F(VertexListTest, TwistedQuadTakesTheOtherDiagonal)

@@ -1,4 +1,5 @@
-// A scene exported to AVI through the real video render workers reads back frame-exact.
+// A scene exported to AVI through the real video render workers reads back frame-exact,
+// the same byte for byte on one worker and on several.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "plugin/AviFileSaveFile.h"
 #include "plugin/RenderFrameSource.h"
 #include "render/RenderHarness.h"
+#include "render/RenderWorkerPool.h"
 #include "support/GuiApplication.h"
 
 namespace {
@@ -117,6 +119,9 @@ TEST_F(RenderExportTest, FramesInFlightWriteTheSameFileAsOneFrameAtATime)
     format.lastFrame = frames - 1;
     auto source = std::make_shared<Plugin::RenderFrameSource>(h.worker(), [] { return 0; });
     auto oneByOne = std::make_shared<OneByOneSource>(source);
+    // Frames side by side on four render workers, each with its own GL context.
+    Render::RenderWorkerPool pool(h.worker(), h.worker().settings(), 4);
+    auto onFourWorkers = std::make_shared<Plugin::RenderFrameSource>(pool, [] { return 0; });
     Plugin::OutputFile::Caches caches;
     TestSupport::TempFolder folder("vetrel2-render-export");
     struct Case {
@@ -129,7 +134,7 @@ TEST_F(RenderExportTest, FramesInFlightWriteTheSameFileAsOneFrameAtATime)
         int32_t inFlight;
     };
     const Way ways[] = { { oneByOne, 1 }, { source, 1 }, { source, Plugin::AviFileSaveFile::defaultFramesInFlight },
-        { source, 12 } };
+        { source, 12 }, { onFourWorkers, 1 }, { onFourWorkers, 12 } };
     for (const Case& c : { Case { L"RGB24bit", -1, -1 }, Case { L"RGBA32bit", -1, -1 }, Case { L"YUY2", 2, 9 } }) {
         format.rangeStart = c.rangeStart;
         format.rangeEnd = c.rangeEnd;

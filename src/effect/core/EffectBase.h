@@ -83,6 +83,11 @@ public:
     // True when the effect changed something that must be redrawn or saved.
     virtual bool onEvent(EffectEvent& event);
     virtual bool isSupportedFile(const std::wstring& path);
+    // True when what the effect draws for a frame depends on the frames drawn before it
+    // (state carried from one frame to the next): a scene using such an effect renders
+    // its frames one after the other on one render worker. False for an effect whose
+    // pixels depend only on the frame, which may render on any worker in any order.
+    virtual bool dependsOnRenderOrder() const { return false; }
     virtual void initDefaultSettings(EffectDefine& define);
     virtual void updateItemState();
     virtual void attachSetting(ItemControlParent& block);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 #include "effect/context/VideoContext.h"
@@ -210,14 +211,21 @@ void OutputShaderEffect::drawShadowMap(const Media::RenderBuffer::LightSource& l
     const Matrix4 m = (objectMatrix * context.getObjectMatrixForOutput(view, light)).transposed();
     // Only a colour target rasterizes, so a draw that writes the shadow map alone gets
     // an unused mask-format target of its size.
-    if (!shadowTarget_ || shadowTarget_->width != shadowMap.width || shadowTarget_->height != shadowMap.height) {
-        auto made = std::make_shared<Media::RenderBuffer>(Media::PixelFormat::a8Unorm);
-        made->createTexture2D(shadowMap.width, shadowMap.height);
-        shadowTarget_ = std::move(made);
+    std::shared_ptr<Media::RenderBuffer> unused;
+    {
+        // Render workers drawing frames side by side may both come here first.
+        static std::mutex shadowTargetMutex;
+        std::lock_guard lock(shadowTargetMutex);
+        if (!shadowTarget_ || shadowTarget_->width != shadowMap.width || shadowTarget_->height != shadowMap.height) {
+            auto made = std::make_shared<Media::RenderBuffer>(Media::PixelFormat::a8Unorm);
+            made->createTexture2D(shadowMap.width, shadowMap.height);
+            shadowTarget_ = std::move(made);
+        }
+        unused = shadowTarget_;
     }
     Media::runDrawPass({
         .place = "Effect::OutputShaderEffect::drawShadowMap",
-        .target = shadowTarget_->getTexture(),
+        .target = unused->getTexture(),
         .storage = { { 0, shadowMap.getTexture() } },
         .textures = { { 0, textureOf(image) } },
         .constantValues = { { 1, Media::constantBytes(m.m, 64) } },
@@ -346,9 +354,11 @@ void OutputShaderEffect::drawLightingPass(
     static_assert(sizeof(Vertex) == 40);
     const Float4 normals[4] = { corners[0], corners[1], corners[3], corners[2] };
     const float positions[4][2] = { { -1, 1 }, { 1, 1 }, { -1, -1 }, { 1, -1 } };
-    auto* vertices = static_cast<Vertex*>(shaderSet->quadNormalVertices.vertices());
-    for (int i = 0; i < 4; ++i)
-        vertices[i] = { positions[i][0], positions[i][1], 0, normals[i].x, normals[i].y, normals[i].z, {} };
+    std::vector<uint8_t> quad(4 * sizeof(Vertex));
+    for (int i = 0; i < 4; ++i) {
+        const Vertex vertex { positions[i][0], positions[i][1], 0, normals[i].x, normals[i].y, normals[i].z, {} };
+        std::memcpy(quad.data() + i * sizeof(Vertex), &vertex, sizeof(Vertex));
+    }
 
     const Matrix4 toClip
         = Matrix4::scaling(2.0f / static_cast<float>(target.width), -2.0f / static_cast<float>(target.height), 1)
@@ -385,7 +395,8 @@ void OutputShaderEffect::drawLightingPass(
         .blend = blendStateList->get(blendMultiplyColour),
         .rasterizer = rasterizerStateList->get(0),
         .sampler = samplerStateList->get(samplerBorderWhite),
-        .filledVertices = &shaderSet->quadNormalVertices,
+        .vertexValues = std::move(quad),
+        .vertexStride = sizeof(Vertex),
         .vertexProgram = &shaderSet->normalProgram,
         .pixelShader = &shaderSet->lighting,
     };

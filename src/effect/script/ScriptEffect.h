@@ -61,6 +61,8 @@ public:
     void setTableValues(const std::string& key, const std::vector<float>& values);
     // Dragging a script's point moves the track values or the table entries it stands for.
     bool anchorEvent(Anchor::AnchorEvent& event) override;
+    // A script's globals live on from one frame's run to the next.
+    bool dependsOnRenderOrder() const override { return true; }
 
 protected:
     // Runs the script on the image; a failing run is logged at place and gives no image.

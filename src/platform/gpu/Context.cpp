@@ -27,6 +27,10 @@ namespace {
 
 // Room for the constants of many passes before the ring starts again at its beginning.
 constexpr size_t constantRingSize = size_t(1) << 20;
+// Room for the vertices of many small draws (a quad is 160 bytes at most).
+constexpr size_t vertexRingSize = size_t(1) << 20;
+// Each draw's vertices start on a boundary that suits every vertex stride.
+constexpr size_t vertexRingStep = 64;
 
 std::atomic<uint64_t> nextContextSerial { 1 };
 
@@ -160,6 +164,8 @@ Context::Context(std::shared_ptr<Device> device)
     ringStep_ = std::max<size_t>(256, size_t(alignment));
     glCreateBuffers(1, &constantRing_);
     glNamedBufferStorage(constantRing_, GLsizeiptr(constantRingSize), nullptr, GL_DYNAMIC_STORAGE_BIT);
+    glCreateBuffers(1, &vertexRing_);
+    glNamedBufferStorage(vertexRing_, GLsizeiptr(vertexRingSize), nullptr, GL_DYNAMIC_STORAGE_BIT);
     checkGl("Context");
 }
 
@@ -190,6 +196,7 @@ Context::~Context()
     glDeleteProgramPipelines(1, &pipeline_);
     glDeleteProgramPipelines(1, &computePipeline_);
     glDeleteBuffers(1, &constantRing_);
+    glDeleteBuffers(1, &vertexRing_);
     glFinish();
     device_->destroyContext(eglContext_);
 }
@@ -256,8 +263,29 @@ void Context::setInputLayout(const std::shared_ptr<InputLayout>& layout)
 void Context::setVertexBuffer(const std::shared_ptr<Buffer>& buffer, uint32_t stride, uint32_t offset)
 {
     vertexBuffer_ = buffer;
+    vertexFromRing_ = false;
     vertexStride_ = stride;
     vertexOffset_ = offset;
+}
+
+size_t Context::vertexRingCapacity() { return vertexRingSize; }
+
+void Context::setVertices(const void* data, size_t size, uint32_t stride)
+{
+    if (size > vertexRingSize)
+        throw GpuError("setVertices", GL_INVALID_VALUE, "vertices larger than the vertex ring");
+    const size_t padded = (size + vertexRingStep - 1) / vertexRingStep * vertexRingStep;
+    if (vertexRingNext_ + padded > vertexRingSize)
+        vertexRingNext_ = 0;
+    if (size > 0) {
+        glNamedBufferSubData(vertexRing_, GLintptr(vertexRingNext_), GLsizeiptr(size), data);
+        checkGl("glNamedBufferSubData");
+    }
+    vertexBuffer_.reset();
+    vertexFromRing_ = true;
+    vertexStride_ = stride;
+    vertexOffset_ = static_cast<uint32_t>(vertexRingNext_);
+    vertexRingNext_ += padded;
 }
 
 void Context::setTexture(int slot, const std::shared_ptr<Texture>& texture)
@@ -489,8 +517,8 @@ void Context::prepareDraw()
         }
         appliedLayout_ = layoutSerial;
     }
-    glVertexArrayVertexBuffer(
-        vertexArray_, 0, vertexBuffer_ ? vertexBuffer_->id() : 0, vertexOffset_, static_cast<GLsizei>(vertexStride_));
+    const GLuint vertexBuffer = vertexFromRing_ ? vertexRing_ : vertexBuffer_ ? vertexBuffer_->id() : 0;
+    glVertexArrayVertexBuffer(vertexArray_, 0, vertexBuffer, vertexOffset_, static_cast<GLsizei>(vertexStride_));
     glBindVertexArray(vertexArray_);
 
     applyTextures(*pixelShader_);

@@ -71,6 +71,12 @@ public:
     void setComputeShader(const std::shared_ptr<Shader>& shader);
     void setInputLayout(const std::shared_ptr<InputLayout>& layout);
     void setVertexBuffer(const std::shared_ptr<Buffer>& buffer, uint32_t stride, uint32_t offset = 0);
+    // Copies size bytes of vertices into this context's own ring of vertex memory and
+    // binds them as the vertex buffer, the way setConstants does for constants: geometry
+    // made for one draw is never written where another thread's draw reads it.
+    void setVertices(const void* data, size_t size, uint32_t stride);
+    // The most bytes setVertices takes at once.
+    static size_t vertexRingCapacity();
     void setTopology(Topology topology) { topology_ = topology; }
 
     void setTexture(int slot, const std::shared_ptr<Texture>& texture);
@@ -152,6 +158,10 @@ private:
     std::shared_ptr<InputLayout> inputLayout_;
     uint64_t appliedLayout_ = 0;
     std::shared_ptr<Buffer> vertexBuffer_;
+    // The ring behind setVertices; vertexFromRing_ when the bound vertices are in it.
+    uint32_t vertexRing_ = 0;
+    size_t vertexRingNext_ = 0;
+    bool vertexFromRing_ = false;
     uint32_t vertexStride_ = 0, vertexOffset_ = 0;
     Topology topology_ = Topology::TriangleStrip;
 

@@ -114,6 +114,12 @@ public:
     SceneNavigateControl* sceneNavigation() { return sceneNavigation_.get(); }
     // The picture on screen, taken once per new frame (the view converts it).
     Media::LockedImage& frameImage() { return *shownImage_; }
+    // The player's picture while one is shown, null while the still is: a picture the
+    // player handed over is never written again, so the view may show its pixels as they are.
+    std::shared_ptr<const Media::LockedImage> playerPicture() const
+    {
+        return shownImage_ != stillImage_ ? shownImage_ : nullptr;
+    }
     // The frame on screen, -1 before the first.
     int shownFrame() const { return shownFrame_; }
     // Seconds of the shown scene at the shown frame (the time counter's value).

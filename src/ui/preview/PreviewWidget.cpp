@@ -220,6 +220,7 @@ public:
 
     int converted = 0;
     int painted = 0; // converted pictures that reached the screen
+    const void* shownPixels() const { return picture_.constBits(); }
     int paintedConversion = -1;
 
 protected:
@@ -434,9 +435,25 @@ private:
             anchors.procLButtonDown(static_cast<float>(p.x()), static_cast<float>(p.y()),
                 event->modifiers() & Qt::ControlModifier, doubleClick);
     }
-    // The new picture, copied once under its mutex (premultiplied RGBA as rendered).
+    // The new picture (premultiplied RGBA as rendered). The player's picture is shown as it
+    // is, held for as long as the screen's image uses its pixels; the still, which the next
+    // render rewrites, is copied once under its mutex.
     void takePicture()
     {
+        if (auto played = pane_.playerPicture()) {
+            const auto& buffer = played->image;
+            if (buffer.width == 0 || buffer.height == 0) {
+                picture_ = QImage();
+                return;
+            }
+            auto* holder = new std::shared_ptr<const Media::LockedImage>(std::move(played));
+            picture_ = QImage(
+                buffer.pixels.data(), static_cast<int>(buffer.width), static_cast<int>(buffer.height),
+                static_cast<qsizetype>(buffer.pitch), QImage::Format_RGBA8888_Premultiplied,
+                [](void* held) { delete static_cast<std::shared_ptr<const Media::LockedImage>*>(held); }, holder);
+            ++converted;
+            return;
+        }
         Media::LockedImage& image = pane_.frameImage();
         std::lock_guard lock(image.mutex);
         const auto& buffer = image.image;
@@ -809,6 +826,8 @@ PreviewWidget::~PreviewWidget()
 QWidget* PreviewWidget::widget() const { return view_; }
 
 int PreviewWidget::convertedPictures() const { return view_->converted; }
+
+const void* PreviewWidget::shownPixels() const { return view_->shownPixels(); }
 
 int PreviewWidget::paintedPictures() const { return view_->painted; }
 

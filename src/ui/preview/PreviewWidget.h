@@ -24,6 +24,8 @@ public:
     // Converted pictures painted on the screen so far: a picture replaced before the
     // next paint never shows.
     int paintedPictures() const;
+    // The first byte of the picture on screen: the player's own pixels while playing.
+    const void* shownPixels() const;
 
 private:
     class View;

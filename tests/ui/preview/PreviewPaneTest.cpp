@@ -371,10 +371,17 @@ TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
     });
     int framesAfterStop = 0;
     bool anchorsWhilePlaying = false;
+    // The window shows the player's own picture, its pixels not copied.
+    int playerPictures = 0, picturesShownAsTheyAre = 0;
     project->events->frameReady.add(&frames, [&](int, int) {
         // Playback frames only: the still shown where the pause left the cursor comes after.
         if (!player.presentedFrame())
             return;
+        ++playerPictures;
+        const auto shown = pane.playerPicture();
+        if (shown && shown == player.presentedFrame()->picture && shown->image.pixels.size() > 0
+            && window.shownPixels() == shown->image.pixels.data())
+            ++picturesShownAsTheyAre;
         if (stopped)
             ++framesAfterStop;
         frames.push_back(pane.shownFrame());
@@ -399,6 +406,8 @@ TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
     EXPECT_EQ(framesAfterStop, 0);
     EXPECT_EQ(meterAtStop, -60) << "the meter falls back when playback ends";
     EXPECT_FALSE(anchorsWhilePlaying) << "no anchors during playback";
+    EXPECT_GT(playerPictures, 0);
+    EXPECT_EQ(picturesShownAsTheyAre, playerPictures);
 }
 
 } // namespace

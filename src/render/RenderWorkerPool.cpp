@@ -1,0 +1,115 @@
+// Render::RenderWorkerPool.
+#include "render/RenderWorkerPool.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "edit/EditService.h"
+#include "edit/Object.h"
+#include "edit/ReadSection.h"
+#include "edit/Scene.h"
+#include "edit/SceneLayer.h"
+#include "effect/core/EffectBase.h"
+#include "foundation/IniFile.h"
+
+namespace Render {
+
+RenderWorkerPool::RenderWorkerPool(RenderVideoWorker& first, RenderVideoWorker::Settings extra, int count)
+{
+    workers_.push_back(&first);
+    extra.store = nullptr;
+    extra.anchorList = nullptr;
+    for (int i = 1; i < std::clamp(count, 1, maxWorkers); ++i) {
+        own_.push_back(std::make_unique<RenderVideoWorker>(first.edit(), extra));
+        workers_.push_back(own_.back().get());
+    }
+}
+
+RenderWorkerPool::RenderWorkerPool(RenderVideoWorker& first)
+    : RenderWorkerPool(first, {}, 1)
+{
+}
+
+RenderWorkerPool::~RenderWorkerPool()
+{
+    // The first worker outlives the pool: what it still holds of the pool's requests
+    // must be gone before the hand-over is.
+    flush();
+}
+
+int RenderWorkerPool::workersForCores(unsigned cores) { return std::clamp(static_cast<int>(cores / 2), 1, 4); }
+
+int RenderWorkerPool::readWorkerCount(const System::IniFile& systemConf)
+{
+    int count = 0;
+    try {
+        count = systemConf.getSection("Config").find("VideoRenderWorkers").toInt(0);
+    } catch (const std::exception&) {
+        count = 0;
+    }
+    if (count <= 0)
+        return workersForCores(std::thread::hardware_concurrency());
+    return std::min(count, maxWorkers);
+}
+
+bool RenderWorkerPool::projectRendersInOrder(Edit::EditService& edit)
+{
+    Edit::ReadSection read(edit);
+    for (const auto& [id, scene] : edit.project.scenes) {
+        if (!scene)
+            continue;
+        for (int32_t layer = 0; layer < scene->layerCount(); ++layer)
+            for (const auto& object : scene->getLayerSlot(layer).objects)
+                for (const auto& effect : object->effects)
+                    if (effect && !effect->disable && effect->dependsOnRenderOrder())
+                        return true;
+    }
+    return false;
+}
+
+void RenderWorkerPool::requestFrame(RenderTaskType type, int32_t sceneId, int32_t frame, Prepare prepare)
+{
+    const bool inOrder = workers_.size() > 1 && projectRendersInOrder(workers_.front()->edit());
+    std::lock_guard lock(requestMutex_);
+    RenderVideoWorker* worker = workers_.front();
+    if (!inOrder) {
+        worker = workers_[next_ % workers_.size()];
+        ++next_;
+    }
+    // The ticket lives as long as the request: dropped, cancelled or failed, it lets the
+    // frames after it through.
+    worker->requestRenderingFrame(type, sceneId, frame,
+        [ticket = handOver_.take(), prepare = std::move(prepare)](
+            int at, Media::RenderBuffer& buffer, Anchor::AnchorSink*) { ticket->finish(prepare(at, buffer)); });
+}
+
+size_t RenderWorkerPool::queuedTasks() const
+{
+    size_t queued = 0;
+    for (RenderVideoWorker* worker : workers_)
+        queued += worker->walkingThread().queueLength();
+    return queued;
+}
+
+void RenderWorkerPool::setPlayFrame(int32_t frame)
+{
+    for (RenderVideoWorker* worker : workers_)
+        worker->setPlayFrame(frame);
+}
+
+void RenderWorkerPool::cancel(RenderTaskType type)
+{
+    for (RenderVideoWorker* worker : workers_)
+        worker->walkingThread().cancel(static_cast<int>(type));
+    flush();
+}
+
+void RenderWorkerPool::flush()
+{
+    for (RenderVideoWorker* worker : workers_) {
+        worker->walkingThread().flush();
+        worker->objectWorker().flush();
+    }
+}
+
+} // namespace Render

@@ -1,0 +1,78 @@
+// Render::RenderWorkerPool: the video render workers of the export and the player's
+// look-ahead. Frames N, N+1, … go to the workers in turn, each walking and drawing on
+// threads (and so GL contexts) of its own, and are handed over strictly in the order they
+// were asked for. A project using an effect whose pixels depend on the frames drawn
+// before (EffectBase::dependsOnRenderOrder) renders on the first worker alone, in order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "render/OrderedHandOver.h"
+#include "render/RenderTaskType.h"
+#include "render/RenderVideoWorker.h"
+
+namespace Edit {
+class EditService;
+}
+namespace System {
+class IniFile;
+}
+
+namespace Render {
+
+class RenderWorkerPool {
+public:
+    // Runs on the object worker that drew the frame, while buffer is valid; what it
+    // returns is run in request order (possibly on another worker's thread).
+    using Prepare = std::function<OrderedHandOver::HandOver(int32_t frame, Media::RenderBuffer& buffer)>;
+
+    // first also renders the panes' stills; count - 1 more workers are made with extra
+    // (their settings store and anchor list are left out: those belong to the first).
+    RenderWorkerPool(RenderVideoWorker& first, RenderVideoWorker::Settings extra, int count);
+    // A pool of first alone.
+    explicit RenderWorkerPool(RenderVideoWorker& first);
+    ~RenderWorkerPool();
+    RenderWorkerPool(const RenderWorkerPool&) = delete;
+    RenderWorkerPool& operator=(const RenderWorkerPool&) = delete;
+
+    // VideoRenderWorkers of section Config: 1 to maxWorkers, 0 (or missing, or
+    // malformed) follows the cores.
+    static int readWorkerCount(const System::IniFile& systemConf);
+    // The count that follows the cores: llvmpipe draws each frame with threads of its
+    // own, so half the cores keep them busy without starving it.
+    static int workersForCores(unsigned cores);
+    static constexpr int maxWorkers = 16;
+
+    // Queues the frame on the next worker (the first alone for a project that must render
+    // in order). Playback frames the player has passed are dropped without a hand-over.
+    void requestFrame(RenderTaskType type, int32_t sceneId, int32_t frame, Prepare prepare);
+    // Requests waiting in the walking queues of every worker.
+    size_t queuedTasks() const;
+    void setPlayFrame(int32_t frame);
+    // Cancels the queued requests of the type and waits for the running ones.
+    void cancel(RenderTaskType type);
+    // Waits until every request made so far has been handed over or dropped.
+    void flush();
+
+    int workerCount() const { return static_cast<int>(workers_.size()); }
+    RenderVideoWorker& worker(int index) { return *workers_.at(static_cast<size_t>(index)); }
+    // True when an effect anywhere in the project (other scenes may be drawn inside the
+    // scene) depends on render order. Takes the edit lock shared.
+    static bool projectRendersInOrder(Edit::EditService& edit);
+
+private:
+    std::vector<std::unique_ptr<RenderVideoWorker>> own_;
+    std::vector<RenderVideoWorker*> workers_;
+    // Held while a request takes its ticket and joins its worker's queue, so the workers'
+    // queues keep the order of the tickets.
+    std::mutex requestMutex_;
+    OrderedHandOver handOver_;
+    size_t next_ = 0;
+};
+
+} // namespace Render
