@@ -59,8 +59,8 @@ ChromaKeyFilter::Constants ChromaKeyFilter::constantsFor(
 std::unique_ptr<Media::ResourceBuffer> ChromaKeyFilter::makeDifferenceMap(
     Media::PixelShader& difference, const Media::ResourceBuffer& source, const Constants& constants)
 {
-    return FilterPass::drawWith(place, difference, source, source.width, source.height,
-        Media::constantBytes(constants), {});
+    return FilterPass::drawWith(
+        place, difference, source, source.width, source.height, Media::constantBytes(constants), {});
 }
 
 std::unique_ptr<Media::ResourceBuffer> ChromaKeyFilter::filterVideo(

@@ -32,9 +32,8 @@ void ColorFilter::shareResource(EffectBase& prototype)
     commonResource = dynamic_cast<ColorFilter&>(prototype).commonResource;
 }
 
-ColorFilter::Constants ColorFilter::constantsFor(
-    double brightnessPercent, double contrastPercent, double hueDegrees, double luminancePercent,
-    double saturationPercent, bool clamp)
+ColorFilter::Constants ColorFilter::constantsFor(double brightnessPercent, double contrastPercent, double hueDegrees,
+    double luminancePercent, double saturationPercent, bool clamp)
 {
     const auto k = static_cast<float>(contrastPercent / 100);
     Constants c {};
@@ -57,8 +56,8 @@ std::unique_ptr<Media::ResourceBuffer> ColorFilter::filterVideo(
         createCommonResource();
     const Constants constants = constantsFor(brightness.getValue(section), contrast.getValue(section),
         hue.getValue(section), luminance.getValue(section), saturation.getValue(section), saturate.value != 0);
-    return FilterPass::drawWith(place, commonResource->correct, *image, image->width, image->height,
-        Media::constantBytes(constants), {});
+    return FilterPass::drawWith(
+        place, commonResource->correct, *image, image->width, image->height, Media::constantBytes(constants), {});
 }
 
 } // namespace Effect

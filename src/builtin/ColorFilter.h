@@ -24,8 +24,8 @@ public:
         int32_t processSaturate, processYUV;
         float pad;
     };
-    static Constants constantsFor(double brightness, double contrast, double hueDegrees, double luminance,
-        double saturation, bool saturate);
+    static Constants constantsFor(
+        double brightness, double contrast, double hueDegrees, double luminance, double saturation, bool saturate);
 
     ColorFilter();
     std::shared_ptr<EffectBase> createInstance() override;

@@ -63,8 +63,8 @@ std::unique_ptr<Media::ResourceBuffer> ColorKeyFilter::filterVideo(
         createCommonResource();
     const auto colour = key.getColor();
     const int n = std::max(0, static_cast<int>(std::lround(edge.getValue(section))));
-    const Constants constants = constantsFor({ colour[0], colour[1], colour[2] },
-        luminanceRange.getValue(section), differenceRange.getValue(section), n);
+    const Constants constants = constantsFor(
+        { colour[0], colour[1], colour[2] }, luminanceRange.getValue(section), differenceRange.getValue(section), n);
     const uint32_t w = image->width, h = image->height;
     if (n < 1)
         return FilterPass::drawWith(place, commonResource->plain, *image, w, h, Media::constantBytes(constants), {});

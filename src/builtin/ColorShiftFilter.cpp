@@ -86,8 +86,8 @@ std::unique_ptr<Media::ResourceBuffer> ColorShiftFilter::filterVideo(
     minus[pair][0] = -ex;
     minus[pair][1] = -ey;
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
-    return FilterPass::drawWith(place, commonResource->shift, *image, w + 2 * static_cast<uint32_t>(mx), h + 2 * static_cast<uint32_t>(my),
-        Media::constantBytes(c), {}, samplers.get(linearTransparentBorder));
+    return FilterPass::drawWith(place, commonResource->shift, *image, w + 2 * static_cast<uint32_t>(mx),
+        h + 2 * static_cast<uint32_t>(my), Media::constantBytes(c), {}, samplers.get(linearTransparentBorder));
 }
 
 } // namespace Effect

@@ -70,8 +70,8 @@ std::unique_ptr<Media::ResourceBuffer> GradationFilter::filterVideo(
     c.range = static_cast<float>(width.getValue(section)) + (c.type == 0 ? 1.0f : 0.0f);
     c.alpha = static_cast<float>(strength.getValue(section) * 0.01);
     c.blend = blend.value;
-    return FilterPass::drawWith(place, commonResource->gradient, *image, image->width, image->height,
-        Media::constantBytes(c), {});
+    return FilterPass::drawWith(
+        place, commonResource->gradient, *image, image->width, image->height, Media::constantBytes(c), {});
 }
 
 } // namespace Effect

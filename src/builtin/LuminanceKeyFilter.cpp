@@ -45,7 +45,8 @@ std::unique_ptr<Media::ResourceBuffer> LuminanceKeyFilter::filterVideo(
         float offset, range;
     } constants { mode.value, static_cast<float>(reference.getValue(section) / 4096),
         static_cast<float>(range.getValue(section) / 4096) };
-    return FilterPass::draw(place, commonResource->key, *image, image->width, image->height, &constants, sizeof constants);
+    return FilterPass::draw(
+        place, commonResource->key, *image, image->width, image->height, &constants, sizeof constants);
 }
 
 } // namespace Effect

@@ -47,8 +47,8 @@ std::unique_ptr<Media::ResourceBuffer> MonochromeFilter::filterVideo(
     k.yuv[0] = 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
     k.yuv[1] = -0.169f * c[0] - 0.331f * c[1] + 0.5f * c[2];
     k.yuv[2] = 0.5f * c[0] - 0.419f * c[1] - 0.081f * c[2];
-    return FilterPass::drawWith(place, commonResource->monochrome, *image, image->width, image->height,
-        Media::constantBytes(k), {});
+    return FilterPass::drawWith(
+        place, commonResource->monochrome, *image, image->width, image->height, Media::constantBytes(k), {});
 }
 
 } // namespace Effect

@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QColor>
+#include <QImage>
 
 #include "builtin/ChromaKeyFilter.h"
 #include "builtin/ColorChangeFilter.h"
@@ -40,10 +44,7 @@ Rgb toYuv(const Rgb& c)
         0.5f * c[0] - 0.419f * c[1] - 0.081f * c[2] };
 }
 
-Rgb toRgb(const Rgb& y)
-{
-    return { y[0] + 1.402f * y[2], y[0] - 0.344f * y[1] - 0.714f * y[2], y[0] + 1.772f * y[1] };
-}
+Rgb toRgb(const Rgb& y) { return { y[0] + 1.402f * y[2], y[0] - 0.344f * y[1] - 0.714f * y[2], y[0] + 1.772f * y[1] }; }
 
 Rgb straight(const Pixel& p) { return { p.r / p.a, p.g / p.a, p.b / p.a }; }
 
@@ -89,11 +90,23 @@ float half(float v) { return TestSupport::halfToFloat(TestSupport::floatToHalf(v
 Cpu pattern()
 {
     const std::vector<std::pair<Rgb, float>> colours = {
-        { { 0.1f, 0.8f, 0.15f }, 1 }, { { 0.2f, 0.75f, 0.2f }, 1 }, { { 0.3f, 0.6f, 0.25f }, 0.5f },
-        { { 0.05f, 0.9f, 0.4f }, 1 }, { { 0, 0, 0 }, 0 }, { { 0, 0, 0 }, 1 }, { { 1, 1, 1 }, 1 },
-        { { 1, 0, 0 }, 1 }, { { 0, 0, 1 }, 1 }, { { 0.25f, 0.25f, 0.25f }, 1 }, { { 0.5f, 0.5f, 0.5f }, 0.25f },
-        { { 0.9f, 0.6f, 0.3f }, 1 }, { { 0.7f, 0.2f, 0.6f }, 0.75f }, { { 0.12f, 0.7f, 0.1f }, 1 },
-        { { 0.6f, 0.9f, 0.1f }, 1 }, { { 0.15f, 0.82f, 0.12f }, 0.6f }, { { 0.4f, 0.4f, 0.9f }, 1 },
+        { { 0.1f, 0.8f, 0.15f }, 1 },
+        { { 0.2f, 0.75f, 0.2f }, 1 },
+        { { 0.3f, 0.6f, 0.25f }, 0.5f },
+        { { 0.05f, 0.9f, 0.4f }, 1 },
+        { { 0, 0, 0 }, 0 },
+        { { 0, 0, 0 }, 1 },
+        { { 1, 1, 1 }, 1 },
+        { { 1, 0, 0 }, 1 },
+        { { 0, 0, 1 }, 1 },
+        { { 0.25f, 0.25f, 0.25f }, 1 },
+        { { 0.5f, 0.5f, 0.5f }, 0.25f },
+        { { 0.9f, 0.6f, 0.3f }, 1 },
+        { { 0.7f, 0.2f, 0.6f }, 0.75f },
+        { { 0.12f, 0.7f, 0.1f }, 1 },
+        { { 0.6f, 0.9f, 0.1f }, 1 },
+        { { 0.15f, 0.82f, 0.12f }, 0.6f },
+        { { 0.4f, 0.4f, 0.9f }, 1 },
         { { 0.8f, 0.1f, 0.1f }, 0.9f },
     };
     Cpu c { 9, 6, {} };
@@ -129,8 +142,8 @@ protected:
         return TestSupport::Image(image.width, image.height, TestSupport::readPixels(image.getTexture()));
     }
     // Runs the filter on the pattern and checks size and pixels.
-    void expectFilter(const char* name, Effect::EffectBase& filter, const Cpu& in, const Cpu& expected,
-        float within = tolerance)
+    void expectFilter(
+        const char* name, Effect::EffectBase& filter, const Cpu& in, const Cpu& expected, float within = tolerance)
     {
         const auto result = filter.filterVideo(context, upload(in));
         ASSERT_TRUE(result);
@@ -279,8 +292,8 @@ Cpu colorShift(const Cpu& in, float width, float degrees, float strength, int ki
             Pixel shifted;
             if (kind < 3) {
                 const auto colourOf = [](float value, float alpha) { return alpha >= 0.01f ? value / alpha : 0; };
-                shifted = { colourOf(s[0].r, s[0].a) * a, colourOf(s[1].g, s[1].a) * a,
-                    colourOf(s[2].b, s[2].a) * a, a };
+                shifted
+                    = { colourOf(s[0].r, s[0].a) * a, colourOf(s[1].g, s[1].a) * a, colourOf(s[2].b, s[2].a) * a, a };
             } else {
                 shifted = { s[0].r, s[1].g, s[2].b, a };
             }
@@ -430,8 +443,8 @@ TEST_F(ColorFiltersGpuTest, ChromaKeyRemovesTheKeyByHueAndSaturation)
     EXPECT_FLOAT_EQ(Effect::ChromaKeyFilter::constantsFor(bytes(128, 128, 128), 16, 96, 0, false, false).keyS, 0.001f);
 }
 
-Cpu colorChange(const Cpu& in, const Effect::ChromaKeyFilter::Constants& key,
-    const Effect::ColorChangeFilter::Constants& k)
+Cpu colorChange(
+    const Cpu& in, const Effect::ChromaKeyFilter::Constants& key, const Effect::ColorChangeFilter::Constants& k)
 {
     const Cpu map = differenceMap(in, key);
     return in.map([&](const Pixel& c, uint32_t x, uint32_t y) {
@@ -447,8 +460,8 @@ Cpu colorChange(const Cpu& in, const Effect::ChromaKeyFilter::Constants& key,
             v = std::clamp((d.b - k.beforeV) / spill + k.beforeV, -0.5f, 0.5f);
         }
         const float yk = luminance * k.afterY / std::max(luminance, k.beforeY);
-        return premultiplied(toRgb({ yk + keep * (luminance - yk), k.afterU + keep * (u - k.afterU),
-                                 k.afterV + keep * (v - k.afterV) }),
+        return premultiplied(
+            toRgb({ yk + keep * (luminance - yk), k.afterU + keep * (u - k.afterU), k.afterV + keep * (v - k.afterV) }),
             c.a);
     });
 }
@@ -588,17 +601,28 @@ float blendChannel(int mode, int c, const Pixel& s, const Pixel& d)
 {
     const float dm = d[c] * s.a;
     switch (mode) {
-    case 1: return dm + s[c];
-    case 2: return dm - s[c];
-    case 3: return d[c] * s[c];
-    case 4: return d[c] * (s.a - s[c]) + s[c];
-    case 5: return d[c] < 0.5f ? 2 * d[c] * s[c] : 2 * (d[c] * (s.a - s[c]) + s[c]) - s.a;
-    case 6: return std::max(s[c], dm);
-    case 7: return std::min(s[c], dm);
-    case 10: return std::clamp(dm + s[c] - s.a, 0.0f, s.a);
-    case 11: return std::clamp(dm + 2 * s[c] - s.a, 0.0f, s.a);
-    case 12: return std::fabs(dm - s[c]);
-    default: return s[c];
+    case 1:
+        return dm + s[c];
+    case 2:
+        return dm - s[c];
+    case 3:
+        return d[c] * s[c];
+    case 4:
+        return d[c] * (s.a - s[c]) + s[c];
+    case 5:
+        return d[c] < 0.5f ? 2 * d[c] * s[c] : 2 * (d[c] * (s.a - s[c]) + s[c]) - s.a;
+    case 6:
+        return std::max(s[c], dm);
+    case 7:
+        return std::min(s[c], dm);
+    case 10:
+        return std::clamp(dm + s[c] - s.a, 0.0f, s.a);
+    case 11:
+        return std::clamp(dm + 2 * s[c] - s.a, 0.0f, s.a);
+    case 12:
+        return std::fabs(dm - s[c]);
+    default:
+        return s[c];
     }
 }
 
@@ -634,10 +658,18 @@ Cpu gradation(const Cpu& in, const Gradient& g)
         const float along = px * dx + py * dy, across = -px * dy + py * dx;
         float f;
         switch (g.shape) {
-        case 0: f = 1 - smooth(ratio(along + range / 2, range)); break;
-        case 1: f = smooth(ratio(std::hypot(px, py), range)); break;
-        case 2: f = 1 - smooth(ratio(range - (std::fabs(along) + std::fabs(across)), range)); break;
-        default: f = 1 - smooth(ratio(range - std::fabs(along), range)); break;
+        case 0:
+            f = 1 - smooth(ratio(along + range / 2, range));
+            break;
+        case 1:
+            f = smooth(ratio(std::hypot(px, py), range));
+            break;
+        case 2:
+            f = 1 - smooth(ratio(range - (std::fabs(along) + std::fabs(across)), range));
+            break;
+        default:
+            f = 1 - smooth(ratio(range - std::fabs(along), range));
+            break;
         }
         Pixel layer;
         for (int i = 0; i < 4; ++i)
@@ -757,13 +789,20 @@ float luminanceKeep(int mode, float y, float offset, float range)
 {
     const float d = y - offset;
     switch (mode) {
-    case 0: return ratio(d, range) + 1;
-    case 1: return ratio(-d, range) + 1;
-    case 2: return ratio(-std::fabs(d), range) + 1;
-    case 3: return ratio(-std::fabs(d), range) + 1 >= 0 ? 1 : 0;
-    case 4: return ratio(std::fabs(d), range);
-    case 5: return ratio(std::fabs(d), range) >= 1 ? 1 : 0;
-    default: return 0;
+    case 0:
+        return ratio(d, range) + 1;
+    case 1:
+        return ratio(-d, range) + 1;
+    case 2:
+        return ratio(-std::fabs(d), range) + 1;
+    case 3:
+        return ratio(-std::fabs(d), range) + 1 >= 0 ? 1 : 0;
+    case 4:
+        return ratio(std::fabs(d), range);
+    case 5:
+        return ratio(std::fabs(d), range) >= 1 ? 1 : 0;
+    default:
+        return 0;
     }
 }
 
@@ -775,8 +814,8 @@ TEST_F(ColorFiltersGpuTest, LuminanceKeyFadesPixelsByTheirBrightness)
     };
     // The default, a wide and a narrow range, references below and above the scale, and
     // a range of 0, where each slope becomes a step at the reference.
-    const Case settings[] = { { 2048, 512 }, { 1000, 4096 }, { 3000, 1 }, { -4096, 512 }, { 8192, 4096 },
-        { 2048, 0 }, { 0, 0 } };
+    const Case settings[]
+        = { { 2048, 512 }, { 1000, 4096 }, { 3000, 1 }, { -4096, 512 }, { 8192, 4096 }, { 2048, 0 }, { 0, 0 } };
     for (int mode = 0; mode <= 5; ++mode)
         for (const Case& c : settings) {
             const std::string name = "lumakey-mode-" + std::to_string(mode) + "-at-" + std::to_string(int(c.reference))
@@ -812,6 +851,162 @@ TEST_F(ColorFiltersGpuTest, LuminanceKeyRangeZeroOnThePixelItselfIsDefined)
         const float k = expected[mode];
         expectFilter("lumakey-zero-on-the-step", filter, black,
             Cpu { 2, 1, { Pixel { 0, 0, 0, k }, Pixel { 0, 0, 0, 0.5f * k } } }, 1e-4f);
+    }
+}
+
+// --- Every filter at two settings ---
+
+// A green screen with a lit subject, a white band and a half-transparent corner.
+Cpu sample(uint32_t w, uint32_t h)
+{
+    Cpu c { w, h, {} };
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const float fx = (float(x) + 0.5f) / float(w), fy = (float(y) + 0.5f) / float(h);
+            const float dx = (fx - 0.5f) * 2, dy = (fy - 0.5f) * 2;
+            Rgb rgb { 40 / 255.0f, 200 / 255.0f, 45 / 255.0f };
+            if (dx * dx / 0.25f + dy * dy / 0.5f < 1)
+                rgb = { 0.9f - 0.6f * fx, 0.75f - 0.6f * fy, 0.6f + 0.2f * fx };
+            if (fy > 0.85f)
+                rgb = { fx, fx, fx };
+            const float a = (fx < 0.2f && fy < 0.3f) ? 0.5f : 1.0f;
+            c.p.push_back(premultiplied(rgb, a));
+        }
+    return c;
+}
+
+// Each filter changes the picture, differently at its two settings, and never writes a
+// NaN or an infinity. With VETREL2_CONTACT_SHEET set to a PNG path, the pictures are
+// also laid out there over a checkerboard, one filter a row in the table's order: the
+// source, then the two settings.
+TEST_F(ColorFiltersGpuTest, EveryFilterChangesThePictureAtEitherSetting)
+{
+    constexpr uint32_t w = 192, h = 108;
+    const Cpu in = sample(w, h);
+    using Make = std::function<std::shared_ptr<Effect::EffectBase>(int setting)>;
+    const auto colour = [](Effect::EffectItemColor& item, uint8_t r, uint8_t g, uint8_t b) {
+        item.red = r;
+        item.green = g;
+        item.blue = b;
+        item.unspecified = 0;
+    };
+    const std::vector<std::pair<std::string, Make>> rows = {
+        { "色調補正",
+            [](int s) {
+                auto f = std::make_shared<Effect::ColorFilter>();
+                f->brightness.setValue(s ? 70 : 120, 0);
+                f->contrast.setValue(s ? 160 : 100, 0);
+                f->hue.setValue(s ? 120 : 0, 0);
+                f->saturation.setValue(s ? 200 : 40, 0);
+                return f;
+            } },
+        { "色ずれ",
+            [](int s) {
+                auto f = std::make_shared<Effect::ColorShiftFilter>();
+                f->width.setValue(s ? 10 : 4, 0);
+                f->angle.setValue(s ? 45 : 90, 0);
+                f->kind.value = s ? 4 : 0;
+                return f;
+            } },
+        { "グラデーション",
+            [&](int s) {
+                auto f = std::make_shared<Effect::GradationFilter>();
+                colour(f->startColor, 255, 60, 0);
+                colour(f->endColor, 0, 80, 255);
+                f->width.setValue(s ? 60 : 150, 0);
+                f->angle.setValue(s ? 0 : 90, 0);
+                f->shape.value = s ? 1 : 0;
+                f->blend.value = s ? 3 : 0;
+                f->strength.setValue(s ? 100 : 60, 0);
+                return f;
+            } },
+        { "単色化",
+            [&](int s) {
+                auto f = std::make_shared<Effect::MonochromeFilter>();
+                if (s)
+                    colour(f->color, 200, 150, 90);
+                f->strength.setValue(s ? 80 : 100, 0);
+                f->keepLuminance.value = s ? 0 : 1;
+                return f;
+            } },
+        { "特定色域変換",
+            [&](int s) {
+                auto f = std::make_shared<Effect::ColorChangeFilter>();
+                colour(f->before, 40, 200, 45);
+                colour(f->after, s ? 230 : 30, s ? 40 : 60, s ? 60 : 220);
+                f->edge.setValue(s ? 3 : 0, 0);
+                return f;
+            } },
+        { "クロマキー",
+            [&](int s) {
+                auto f = std::make_shared<Effect::ChromaKeyFilter>();
+                colour(f->key, 40, 200, 45);
+                f->edge.setValue(s ? 4 : 0, 0);
+                f->colorCorrection.value = s;
+                return f;
+            } },
+        { "ルミナンスキー",
+            [](int s) {
+                auto f = std::make_shared<Effect::LuminanceKeyFilter>();
+                f->mode.value = s ? 4 : 0;
+                f->reference.setValue(s ? 2500 : 1800, 0);
+                f->range.setValue(s ? 300 : 600, 0);
+                return f;
+            } },
+        { "カラーキー",
+            [&](int s) {
+                auto f = std::make_shared<Effect::ColorKeyFilter>();
+                colour(f->key, 40, 200, 45);
+                f->edge.setValue(s ? 6 : 0, 0);
+                return f;
+            } },
+    };
+    constexpr int cell = 220, label = 10;
+    QImage sheet(label + 3 * cell, int(rows.size()) * 130 + 10, QImage::Format_RGB32);
+    sheet.fill(QColor(48, 48, 48));
+    const auto place = [&](const TestSupport::Image& image, int column, int row) {
+        const int left = label + column * cell + (cell - int(image.width)) / 2;
+        const int top = 10 + row * 130 + (120 - int(image.height)) / 2;
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x < image.width; ++x) {
+                const Pixel p = image.at(x, y);
+                const float checker = ((x / 8 + y / 8) % 2) ? 0.8f : 0.55f;
+                const auto channel
+                    = [&](float c) { return int(std::clamp(c + checker * (1 - p.a), 0.0f, 1.0f) * 255 + 0.5f); };
+                sheet.setPixel(left + int(x), top + int(y), qRgb(channel(p.r), channel(p.g), channel(p.b)));
+            }
+    };
+    int row = 0;
+    for (const auto& [name, make] : rows) {
+        SCOPED_TRACE(name);
+        place(TestSupport::Image(w, h, in.p), 0, row);
+        TestSupport::Image results[2];
+        for (int setting = 0; setting < 2; ++setting) {
+            results[setting] = read(*make(setting)->filterVideo(context, upload(in)));
+            place(results[setting], setting + 1, row);
+            bool finite = true;
+            for (const Pixel& p : results[setting].pixels)
+                for (int c = 0; c < 4; ++c)
+                    finite = finite && std::isfinite(p[c]);
+            EXPECT_TRUE(finite) << "setting " << setting;
+        }
+        const auto differs = [](const TestSupport::Image& a, const TestSupport::Image& b) {
+            if (a.width != b.width || a.height != b.height)
+                return true;
+            for (size_t i = 0; i < a.pixels.size(); ++i)
+                for (int c = 0; c < 4; ++c)
+                    if (std::fabs(a.pixels[i][c] - b.pixels[i][c]) > 0.02f)
+                        return true;
+            return false;
+        };
+        const TestSupport::Image source(w, h, in.p);
+        EXPECT_TRUE(differs(results[0], source));
+        EXPECT_TRUE(differs(results[1], source));
+        EXPECT_TRUE(differs(results[0], results[1]));
+        ++row;
+    }
+    if (const char* path = std::getenv("VETREL2_CONTACT_SHEET")) {
+        EXPECT_TRUE(sheet.save(path, "png")) << path;
     }
 }
 
