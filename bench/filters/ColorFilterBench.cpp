@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -52,6 +54,17 @@ struct Case {
     const char* peerFormat;
     const char* peerFilter;
 };
+
+// A 16-bit float of a value in 0..1 (truncated; values below 2^-14 become 0).
+uint16_t toHalf(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int exponent = static_cast<int>((bits >> 23) & 0xff) - 127 + 15;
+    if (value <= 0 || exponent <= 0)
+        return 0;
+    return static_cast<uint16_t>((exponent << 10) | ((bits & 0x7fffff) >> 13));
+}
 
 // A green screen with a lit subject: colours for the keys to take out and to keep.
 QImage picture()
@@ -161,11 +174,18 @@ void filterFrame(benchmark::State& state, const Case& c)
         return;
     }
     static Bench::GpuServices gpu;
-    const QImage rgba = picture().convertToFormat(QImage::Format_RGBA8888);
-    Media::ResourceBuffer decoded;
-    decoded.copyFromRGBA(Media::PixelFormat::rgba8Unorm, rgba.constBits(), width, height);
-    const auto working = decoded.clone();
-    const Media::ResourceBuffer& source = *working;
+    const QImage rgba = picture();
+    // The picture in the working format, every channel a 16-bit float.
+    std::vector<uint16_t> halves;
+    halves.reserve(size_t { width } * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = rgba.pixel(x, y);
+            for (int channel : { qRed(pixel), qGreen(pixel), qBlue(pixel), qAlpha(pixel) })
+                halves.push_back(toHalf(static_cast<float>(channel) / 255));
+        }
+    Media::ResourceBuffer source(width, height);
+    source.createTexture2D(halves.data(), width * 8);
     const auto filter = c.make();
     filter->createCommonResource();
     Effect::ObjectFrames frames;
@@ -203,7 +223,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) { filterFrame(state, c); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->MinTime(1.0);
+            ->Iterations(30);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
