@@ -19,13 +19,21 @@
 #include "builtin/BokehFilter.h"
 #include "builtin/BorderBlurFilter.h"
 #include "builtin/BufferInputs.h"
+#include "builtin/ChromaKeyFilter.h"
+#include "builtin/ColorChangeFilter.h"
+#include "builtin/ColorFilter.h"
+#include "builtin/ColorKeyFilter.h"
+#include "builtin/ColorShiftFilter.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/FilterObject.h"
+#include "builtin/GradationFilter.h"
 #include "builtin/GroupAudioControl.h"
 #include "builtin/GroupControl.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/LuminanceKeyFilter.h"
 #include "builtin/ModelFileInput.h"
+#include "builtin/MonochromeFilter.h"
 #include "builtin/MovieFileInput.h"
 #include "builtin/SceneChange.h"
 #include "builtin/SceneInput.h"
@@ -74,8 +82,16 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"放射ブラー", maker<BlurFilter>() },
         { L"方向ブラー", maker<BlurDirectionFilter>() },
         { L"境界ぼかし", maker<BorderBlurFilter>() },
+        { L"色調補正", maker<ColorFilter>() },
+        { L"グラデーション", maker<GradationFilter>() },
+        { L"単色化", maker<MonochromeFilter>() },
+        { L"特定色域変換", maker<ColorChangeFilter>() },
         { L"拡張色設定", maker<ExpandedColorFilter>() },
         { L"シーンチェンジ", maker<SceneChange>() },
+        { L"色ずれ", maker<ColorShiftFilter>() },
+        { L"クロマキー", maker<ChromaKeyFilter>() },
+        { L"ルミナンスキー", maker<LuminanceKeyFilter>() },
+        { L"カラーキー", maker<ColorKeyFilter>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
         { L"透明度", maker<BasicAlpha>() },

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <typeinfo>
+#include <utility>
 
 #include "builtin/AudioOutput.h"
 #include "builtin/BasicInvert.h"
@@ -15,8 +16,16 @@
 #include "builtin/BokashiFilter.h"
 #include "builtin/BokehFilter.h"
 #include "builtin/BorderBlurFilter.h"
+#include "builtin/ChromaKeyFilter.h"
+#include "builtin/ColorChangeFilter.h"
+#include "builtin/ColorFilter.h"
+#include "builtin/ColorKeyFilter.h"
+#include "builtin/ColorShiftFilter.h"
 #include "builtin/ExpandedColorFilter.h"
+#include "builtin/GradationFilter.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/LuminanceKeyFilter.h"
+#include "builtin/MonochromeFilter.h"
 #include "builtin/SimpleOutput.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/SettingService.h"
@@ -56,7 +65,15 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         { L"放射ブラー", 41, typeid(Effect::BlurFilter) },
         { L"方向ブラー", 42, typeid(Effect::BlurDirectionFilter) },
         { L"境界ぼかし", 44, typeid(Effect::BorderBlurFilter) },
+        { L"色調補正", 30, typeid(Effect::ColorFilter) },
+        { L"グラデーション", 31, typeid(Effect::GradationFilter) },
+        { L"単色化", 32, typeid(Effect::MonochromeFilter) },
+        { L"特定色域変換", 33, typeid(Effect::ColorChangeFilter) },
         { L"拡張色設定", 34, typeid(Effect::ExpandedColorFilter) },
+        { L"色ずれ", 50, typeid(Effect::ColorShiftFilter) },
+        { L"クロマキー", 55, typeid(Effect::ChromaKeyFilter) },
+        { L"ルミナンスキー", 56, typeid(Effect::LuminanceKeyFilter) },
+        { L"カラーキー", 57, typeid(Effect::ColorKeyFilter) },
         { L"座標", 83, typeid(Effect::BasicMove) },
         { L"領域拡張", 87, typeid(void) },
         { L"ローテーション", 88, typeid(Effect::BasicRotate) },
@@ -71,11 +88,15 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
             EXPECT_EQ(typeid(prototype), c.type);
         }
     }
-    // Every blur but the border blur is offered inside filter objects too.
-    for (const wchar_t* name : { L"ぼかし", L"レンズブラー", L"放射ブラー", L"方向ブラー", L"境界ぼかし" }) {
+    // Every blur but the border blur is offered inside filter objects too, and every
+    // colour filter but the three keys.
+    const std::pair<const wchar_t*, int> frameFilters[]
+        = { { L"ぼかし", 1 }, { L"レンズブラー", 1 }, { L"放射ブラー", 1 }, { L"方向ブラー", 1 }, { L"境界ぼかし", 0 },
+              { L"色調補正", 1 }, { L"グラデーション", 1 }, { L"単色化", 1 }, { L"特定色域変換", 1 }, { L"色ずれ", 1 },
+              { L"クロマキー", 0 }, { L"ルミナンスキー", 0 }, { L"カラーキー", 0 } };
+    for (const auto& [name, capable] : frameFilters) {
         SCOPED_TRACE(System::toNarrow(name));
-        EXPECT_EQ(
-            registry.findEffect(name)->prototype->filterObjectCapable, std::wstring(name) == L"境界ぼかし" ? 0 : 1);
+        EXPECT_EQ(registry.findEffect(name)->prototype->filterObjectCapable, capable);
     }
     EXPECT_EQ(registry.registrationCount(), 94);
     EXPECT_TRUE(errors.empty());

@@ -1,0 +1,32 @@
+// The colour range conversion: pixels near the before colour (the chroma key's
+// difference map) take the after colour's chroma and a luminance scaled towards it.
+#include "ColorMath.hlsli"
+#include "KeyErosion.hlsli"
+Texture2D source : register(t0);
+Texture2D differenceMap : register(t1);
+cbuffer Constants : register(b0)
+{
+    float afterY;
+    float afterU;
+    float afterV;
+    float beforeY; // at least 0.001
+    float beforeU;
+    float beforeV;
+    int range;
+    float divie;
+    float correct;
+};
+
+float4 convertPixel(float4 c, float4 d, float keep)
+{
+    const float y = luma(c.rgb / c.a);
+    float2 uv = d.yz;
+    const float k = d.x * correct;
+    if (k > 0 && k < 1) {
+        const float2 before = float2(beforeU, beforeV);
+        uv = clamp((uv - before) / k + before, -0.5, 0.5);
+    }
+    const float2 after = float2(afterU, afterV);
+    const float yk = y * afterY / max(y, beforeY);
+    return float4(yccToRgb(float3(yk + keep * (y - yk), after + keep * (uv - after))) * c.a, c.a);
+}

@@ -1,0 +1,40 @@
+// "色ずれ": two of the three colour channels shifted in opposite directions along an
+// angle, like a misregistered print.
+#pragma once
+
+#include <memory>
+
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/item/EffectItemSelect.h"
+#include "media/PixelShader.h"
+
+namespace Effect {
+
+class ColorShiftFilter : public EffectBase {
+public:
+    struct CommonResource {
+        CommonResource();
+        // t0, s0 linear with a transparent border; b0: inverseSize, offset, offsetR, offsetG,
+        // offsetB, alpha, mode
+        Media::PixelShader shift;
+    };
+
+    ColorShiftFilter();
+    std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
+    // A new image grown on each side by the shift (unless the section keeps the size);
+    // the growth is symmetric, so the drawing centre stays.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    std::shared_ptr<CommonResource> commonResource;
+
+    EffectItemNumber width { items, L"ずれ幅", 5, 0, 2000, 0.1 };
+    EffectItemNumber angle { items, L"角度", 90, -3600, 3600, 0.01 };
+    EffectItemNumber strength { items, L"強さ", 100, 0, 100, 1 };
+    EffectItemSelect kind;
+};
+
+} // namespace Effect

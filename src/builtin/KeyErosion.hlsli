@@ -1,0 +1,15 @@
+// The edge erosion of the keys: a pixel's keep value worn away by the keyed pixels in
+// the (2 range + 1)^2 square around it (outside the image counts as keyed).
+float erodedKeep(Texture2D map, int2 p, float keep, int range, float divie)
+{
+    uint w, h;
+    map.GetDimensions(w, h);
+    float sum = 0;
+    for (int y = -range; y <= range; ++y)
+        for (int x = -range; x <= range; ++x) {
+            const int2 t = p + int2(x, y);
+            if (all(t >= 0) && all(t < int2(w, h)))
+                sum += map.Load(int3(t, 0)).w;
+        }
+    return max(0, (sum * keep * divie - 1) * range + 1);
+}

@@ -1,0 +1,35 @@
+// "ルミナンスキー": makes pixels transparent by their brightness.
+#pragma once
+
+#include <memory>
+
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/item/EffectItemSelect.h"
+#include "media/PixelShader.h"
+
+namespace Effect {
+
+class LuminanceKeyFilter : public EffectBase {
+public:
+    struct CommonResource {
+        CommonResource();
+        Media::PixelShader key; // t0; b0 (image block): type, offset, range
+    };
+
+    LuminanceKeyFilter();
+    std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
+    // Always a new image of the source's size.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    std::shared_ptr<CommonResource> commonResource;
+
+    EffectItemNumber reference { items, L"基準輝度", 2048, -4096, 8192, 1 };
+    EffectItemNumber range { items, L"輝度範囲", 512, 0, 4096, 1 };
+    EffectItemSelect mode;
+};
+
+} // namespace Effect

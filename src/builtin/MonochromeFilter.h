@@ -1,0 +1,43 @@
+// "単色化": pulls every pixel towards one colour in Y, Cb, Cr, keeping its brightness
+// if asked.
+#pragma once
+
+#include <memory>
+
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemCheck.h"
+#include "effect/item/EffectItemColor.h"
+#include "effect/item/EffectItemNumber.h"
+#include "media/PixelShader.h"
+
+namespace Effect {
+
+class MonochromeFilter : public EffectBase {
+public:
+    struct CommonResource {
+        CommonResource();
+        Media::PixelShader monochrome; // t0; b0: level (float4), yuv (float3)
+    };
+
+    struct Constants {
+        float level[4];
+        float yuv[3];
+        float pad;
+    };
+
+    MonochromeFilter();
+    std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
+    // Always a new image of the source's size.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    std::shared_ptr<CommonResource> commonResource;
+
+    EffectItemNumber strength { items, L"強さ", 100, 0, 100, 0.1 };
+    EffectItemColor color { items, L"色", 255, 255, 255 };
+    EffectItemCheck keepLuminance { items, L"輝度を保持する", true };
+};
+
+} // namespace Effect
