@@ -13,14 +13,24 @@
 #include "builtin/BasicMove.h"
 #include "builtin/BasicRotate.h"
 #include "builtin/BasicScale.h"
+#include "builtin/BevelFilter.h"
+#include "builtin/BloomFilter.h"
 #include "builtin/BlurDirectionFilter.h"
 #include "builtin/BlurFilter.h"
 #include "builtin/BokashiFilter.h"
 #include "builtin/BokehFilter.h"
 #include "builtin/BorderBlurFilter.h"
+#include "builtin/BorderFilter.h"
+#include "builtin/DiffusionFilter.h"
+#include "builtin/DropShadowFilter.h"
+#include "builtin/EdgeFilter.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
+#include "builtin/FlashFilter.h"
+#include "builtin/FrameLineFilter.h"
+#include "builtin/GlowFilter.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/LightFilter.h"
 #include "builtin/ModelFileInput.h"
 #include "builtin/MovieFileInput.h"
 #include "builtin/ScriptEdit.h"
@@ -58,6 +68,16 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"放射ブラー", maker<BlurFilter>() },
         { L"方向ブラー", maker<BlurDirectionFilter>() },
         { L"境界ぼかし", maker<BorderBlurFilter>() },
+        { L"グロー", maker<GlowFilter>() },
+        { L"発光", maker<BloomFilter>() },
+        { L"閃光", maker<FlashFilter>() },
+        { L"拡散光", maker<DiffusionFilter>() },
+        { L"ライト", maker<LightFilter>() },
+        { L"縁取り", maker<BorderFilter>() },
+        { L"枠線", maker<FrameLineFilter>() },
+        { L"ドロップシャドウ", maker<DropShadowFilter>() },
+        { L"凸エッジ", maker<BevelFilter>() },
+        { L"エッジ抽出", maker<EdgeFilter>() },
         { L"拡張色設定", maker<ExpandedColorFilter>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
