@@ -5,18 +5,29 @@
 
 #include <optional>
 #include <typeinfo>
+#include <utility>
 
 #include "builtin/AudioOutput.h"
 #include "builtin/BasicInvert.h"
 #include "builtin/BasicMove.h"
 #include "builtin/BasicRotate.h"
+#include "builtin/BevelFilter.h"
+#include "builtin/BloomFilter.h"
 #include "builtin/BlurDirectionFilter.h"
 #include "builtin/BlurFilter.h"
 #include "builtin/BokashiFilter.h"
 #include "builtin/BokehFilter.h"
 #include "builtin/BorderBlurFilter.h"
+#include "builtin/BorderFilter.h"
+#include "builtin/DiffusionFilter.h"
+#include "builtin/DropShadowFilter.h"
+#include "builtin/EdgeFilter.h"
 #include "builtin/ExpandedColorFilter.h"
+#include "builtin/FlashFilter.h"
+#include "builtin/FrameLineFilter.h"
+#include "builtin/GlowFilter.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/LightFilter.h"
 #include "builtin/SimpleOutput.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/SettingService.h"
@@ -56,6 +67,16 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         { L"放射ブラー", 41, typeid(Effect::BlurFilter) },
         { L"方向ブラー", 42, typeid(Effect::BlurDirectionFilter) },
         { L"境界ぼかし", 44, typeid(Effect::BorderBlurFilter) },
+        { L"グロー", 45, typeid(Effect::GlowFilter) },
+        { L"発光", 46, typeid(Effect::BloomFilter) },
+        { L"閃光", 47, typeid(Effect::FlashFilter) },
+        { L"拡散光", 48, typeid(Effect::DiffusionFilter) },
+        { L"ライト", 49, typeid(Effect::LightFilter) },
+        { L"縁取り", 51, typeid(Effect::BorderFilter) },
+        { L"枠線", 52, typeid(Effect::FrameLineFilter) },
+        { L"ドロップシャドウ", 53, typeid(Effect::DropShadowFilter) },
+        { L"凸エッジ", 54, typeid(Effect::BevelFilter) },
+        { L"エッジ抽出", 58, typeid(Effect::EdgeFilter) },
         { L"拡張色設定", 34, typeid(Effect::ExpandedColorFilter) },
         { L"座標", 83, typeid(Effect::BasicMove) },
         { L"領域拡張", 87, typeid(void) },
@@ -71,11 +92,14 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
             EXPECT_EQ(typeid(prototype), c.type);
         }
     }
-    // Every blur but the border blur is offered inside filter objects too.
-    for (const wchar_t* name : { L"ぼかし", L"レンズブラー", L"放射ブラー", L"方向ブラー", L"境界ぼかし" }) {
+    // Which filters are offered inside filter objects too.
+    const std::pair<const wchar_t*, int> frameFilters[]
+        = { { L"ぼかし", 1 }, { L"レンズブラー", 1 }, { L"放射ブラー", 1 }, { L"方向ブラー", 1 }, { L"境界ぼかし", 0 },
+              { L"グロー", 1 }, { L"発光", 1 }, { L"閃光", 1 }, { L"拡散光", 1 }, { L"ライト", 0 }, { L"縁取り", 0 },
+              { L"枠線", 0 }, { L"ドロップシャドウ", 0 }, { L"凸エッジ", 0 }, { L"エッジ抽出", 1 } };
+    for (const auto& [name, capable] : frameFilters) {
         SCOPED_TRACE(System::toNarrow(name));
-        EXPECT_EQ(
-            registry.findEffect(name)->prototype->filterObjectCapable, std::wstring(name) == L"境界ぼかし" ? 0 : 1);
+        EXPECT_EQ(registry.findEffect(name)->prototype->filterObjectCapable, capable);
     }
     EXPECT_EQ(registry.registrationCount(), 94);
     EXPECT_TRUE(errors.empty());

@@ -346,14 +346,16 @@ Cpu light(Cpu in, float strength, int r, float ratio, bool back, Pixel colour)
     const float window = float(2 * r + 1);
     if (inner > 0) {
         const Cpu lit = lightBox(in, in.w, in.h, true, -r, r, true, back, colour, 1 / window);
-        const Cpu box = lightBox(lit, in.w, in.h, false, -r, r, false, false, colour, (back ? inner : inner / 2) / window);
+        const Cpu box
+            = lightBox(lit, in.w, in.h, false, -r, r, false, false, colour, (back ? inner : inner / 2) / window);
         for (size_t i = 0; i < in.p.size(); ++i)
             in.p[i] = blend(Blend::lightOnOpaque, box.p[i], in.p[i]);
     }
     if (outer > 0) {
-        const Cpu columns = lightBox(in, in.w, in.h + 2 * uint32_t(r), true, -2 * r, 0, true, false, colour, 1 / window);
-        Cpu glow = lightBox(
-            columns, in.w + 2 * uint32_t(r), in.h + 2 * uint32_t(r), false, -2 * r, 0, false, false, colour, outer / window);
+        const Cpu columns
+            = lightBox(in, in.w, in.h + 2 * uint32_t(r), true, -2 * r, 0, true, false, colour, 1 / window);
+        Cpu glow = lightBox(columns, in.w + 2 * uint32_t(r), in.h + 2 * uint32_t(r), false, -2 * r, 0, false, false,
+            colour, outer / window);
         place(glow, in, r, r, Blend::over);
         return glow;
     }
@@ -382,8 +384,8 @@ void streak(Cpu& glow, const Cpu& light, double length, double stretch, double d
                 sum = plus(sum, scaled(at(qx + float(i) * sx, qy + float(i) * sy), k));
                 weights += k;
                 if (i > 0) {
-                    sum = plus(sum,
-                        scaled(at(qx - float(i) * sx * float(stretch), qy - float(i) * sy * float(stretch)), k));
+                    sum = plus(
+                        sum, scaled(at(qx - float(i) * sx * float(stretch), qy - float(i) * sy * float(stretch)), k));
                     weights += k;
                 }
             }
@@ -494,8 +496,8 @@ protected:
     }
 
     // The filter's image of the input checked against the expected one, sizes first.
-    static void check(const std::string& name, Effect::EffectBase& filter, Effect::VideoContext& section,
-        const Cpu& in, const Cpu& expected, float within = tolerance)
+    static void check(const std::string& name, Effect::EffectBase& filter, Effect::VideoContext& section, const Cpu& in,
+        const Cpu& expected, float within = tolerance)
     {
         const auto result = filter.filterVideo(section, upload(in));
         ASSERT_TRUE(result);
@@ -637,8 +639,8 @@ TEST_F(LightDecorationGpuTest, BorderAboveSize40SumsTheReducedImage)
         filter.size.setValue(c.size, 0);
         filter.softness.setValue(c.softness, 0);
         filter.color.fromString("ff8000");
-        check(c.name, filter, context, in,
-            borderReduced(in, int(c.size), int(c.softness), { 1, 128 / 255.0f, 0, 1 }), 1.5e-2f);
+        check(c.name, filter, context, in, borderReduced(in, int(c.size), int(c.softness), { 1, 128 / 255.0f, 0, 1 }),
+            1.5e-2f);
     }
 }
 
@@ -683,8 +685,7 @@ TEST_F(LightDecorationGpuTest, DropShadowSitsBehindTheShiftedObject)
         filter.color.fromString(c.colour);
         context.drawRecord.cx = 1;
         context.drawRecord.cy = 2;
-        check(c.name, filter, context, in,
-            dropShadow(in, c.x, c.y, float(c.density) * 0.01f, c.spread, c.pixel));
+        check(c.name, filter, context, in, dropShadow(in, c.x, c.y, float(c.density) * 0.01f, c.spread, c.pixel));
         // The object stays where it was on screen.
         EXPECT_FLOAT_EQ(context.drawRecord.cx, 1 - float(c.x) / 2);
         EXPECT_FLOAT_EQ(context.drawRecord.cy, 2 - float(c.y) / 2);
@@ -841,8 +842,8 @@ TEST_F(LightDecorationGpuTest, DiffusionLaysALightenedBlurOver)
         const char* name;
         double strength, spread;
     };
-    const Case cases[] = { { "diffusion-default", 50, 12 }, { "diffusion-strong-short", 100, 3 },
-        { "diffusion-strength-0", 0, 4 } };
+    const Case cases[]
+        = { { "diffusion-default", 50, 12 }, { "diffusion-strong-short", 100, 3 }, { "diffusion-strength-0", 0, 4 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Effect::DiffusionFilter filter;
