@@ -29,6 +29,7 @@
 #include "builtin/FlashFilter.h"
 #include "builtin/FrameLineFilter.h"
 #include "builtin/GlowFilter.h"
+#include "builtin/ImageComposite.h"
 #include "builtin/ImageFileInput.h"
 #include "builtin/LightFilter.h"
 #include "builtin/ModelFileInput.h"
@@ -78,6 +79,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"ドロップシャドウ", maker<DropShadowFilter>() },
         { L"凸エッジ", maker<BevelFilter>() },
         { L"エッジ抽出", maker<EdgeFilter>() },
+        { L"画像合成", maker<ImageComposite>() },
         { L"拡張色設定", maker<ExpandedColorFilter>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },

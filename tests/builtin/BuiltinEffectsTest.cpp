@@ -26,6 +26,7 @@
 #include "builtin/FlashFilter.h"
 #include "builtin/FrameLineFilter.h"
 #include "builtin/GlowFilter.h"
+#include "builtin/ImageComposite.h"
 #include "builtin/ImageFileInput.h"
 #include "builtin/LightFilter.h"
 #include "builtin/SimpleOutput.h"
@@ -77,6 +78,7 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         { L"ドロップシャドウ", 53, typeid(Effect::DropShadowFilter) },
         { L"凸エッジ", 54, typeid(Effect::BevelFilter) },
         { L"エッジ抽出", 58, typeid(Effect::EdgeFilter) },
+        { L"画像合成", 64, typeid(Effect::ImageComposite) },
         { L"拡張色設定", 34, typeid(Effect::ExpandedColorFilter) },
         { L"座標", 83, typeid(Effect::BasicMove) },
         { L"領域拡張", 87, typeid(void) },
@@ -93,10 +95,10 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         }
     }
     // Which filters are offered inside filter objects too.
-    const std::pair<const wchar_t*, int> frameFilters[]
-        = { { L"ぼかし", 1 }, { L"レンズブラー", 1 }, { L"放射ブラー", 1 }, { L"方向ブラー", 1 }, { L"境界ぼかし", 0 },
-              { L"グロー", 1 }, { L"発光", 1 }, { L"閃光", 1 }, { L"拡散光", 1 }, { L"ライト", 0 }, { L"縁取り", 0 },
-              { L"枠線", 0 }, { L"ドロップシャドウ", 0 }, { L"凸エッジ", 0 }, { L"エッジ抽出", 1 } };
+    const std::pair<const wchar_t*, int> frameFilters[] = { { L"ぼかし", 1 }, { L"レンズブラー", 1 },
+        { L"放射ブラー", 1 }, { L"方向ブラー", 1 }, { L"境界ぼかし", 0 }, { L"グロー", 1 }, { L"発光", 1 },
+        { L"閃光", 1 }, { L"拡散光", 1 }, { L"ライト", 0 }, { L"縁取り", 0 }, { L"枠線", 0 },
+        { L"ドロップシャドウ", 0 }, { L"凸エッジ", 0 }, { L"エッジ抽出", 1 }, { L"画像合成", 1 } };
     for (const auto& [name, capable] : frameFilters) {
         SCOPED_TRACE(System::toNarrow(name));
         EXPECT_EQ(registry.findEffect(name)->prototype->filterObjectCapable, capable);

@@ -46,9 +46,12 @@ TEST_F(LightDecorationFileTest, ASceneWithEveryFilterIsWrittenBackByteForByte)
         { L"ドロップシャドウ", L"影色", "202040" },
         { L"凸エッジ", L"角度", "-30.5" },
         { L"エッジ抽出", L"透明度エッジを抽出", "1" },
+        { L"画像合成", L"合成モード", "輝度をアルファ値として乗算" },
+        { L"画像合成", L"画像", "/media/logo.png" },
+        { L"画像合成", L"ループ画像", "0" },
     };
     for (const wchar_t* name : { L"グロー", L"発光", L"閃光", L"拡散光", L"ライト", L"縁取り", L"枠線",
-             L"ドロップシャドウ", L"凸エッジ", L"エッジ抽出" }) {
+             L"ドロップシャドウ", L"凸エッジ", L"画像合成", L"エッジ抽出" }) {
         SCOPED_TRACE(System::toNarrow(name));
         const int position = Edit::EffectManager(*text).setEffectByName(name);
         ASSERT_GE(position, 0);
@@ -66,7 +69,8 @@ TEST_F(LightDecorationFileTest, ASceneWithEveryFilterIsWrittenBackByteForByte)
     Edit::ProjectFile::saveProjectFile(project, first);
     const std::string bytes = bytesOf(first);
     for (const char* expected : { "形状=ライン", "光色=ffcc00", "合成モード=後方に合成",
-             "パターン画像=/media/pattern.png", "影を別オブジェクトで描画=0", "透明度エッジを抽出=1" })
+             "パターン画像=/media/pattern.png", "影を別オブジェクトで描画=0", "透明度エッジを抽出=1",
+             "合成モード=輝度をアルファ値として乗算", "画像=/media/logo.png", "ループ画像=0" })
         EXPECT_NE(bytes.find(expected), std::string::npos) << expected;
 
     Edit::Project loaded;

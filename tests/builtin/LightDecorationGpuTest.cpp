@@ -4,6 +4,7 @@
 // the edge cases as rows.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,13 +22,21 @@
 #include "builtin/FlashFilter.h"
 #include "builtin/FrameLineFilter.h"
 #include "builtin/GlowFilter.h"
+#include "builtin/ImageComposite.h"
 #include "builtin/LightFilter.h"
+#include "builtin/MediaFileAccess.h"
 #include "effect/context/VideoContext.h"
 #include "effect/core/EffectEvent.h"
+#include "foundation/IniFile.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
 #include "media/GpuMediaTest.h"
 #include "media/ResourceBuffer.h"
+#include "render/CacheService.h"
 #include "support/GpuPixels.h"
 #include "support/LogCapture.h"
+#include "support/StillImageFile.h"
+#include "support/TempFolder.h"
 
 using TestSupport::Pixel;
 
@@ -208,8 +217,9 @@ Cpu bevel(const Cpu& in, int n, float height, float degrees)
     return out;
 }
 
-// The border's outline summed over every texel (sizes up to 40), then the image over it.
-Cpu border(const Cpu& in, int a, int b, Pixel colour)
+// The border's outline summed over every texel (sizes up to 40), in the colour or the
+// pattern repeated from the corner, then the image over it.
+Cpu border(const Cpu& in, int a, int b, Pixel colour, const Cpu* pattern = nullptr)
 {
     Cpu out = Cpu::blank(in.w + 2 * uint32_t(a), in.h + 2 * uint32_t(a));
     const float spread = float(a) * float(b) / 100 + 1, limit = spread * spread;
@@ -221,7 +231,8 @@ Cpu border(const Cpu& in, int a, int b, Pixel colour)
                     const float w = 1 - std::min((std::hypot(float(dx), float(dy)) - 1) / float(a), 1.0f);
                     sum += in.at(x - a + dx, y - a + dy).a * w;
                 }
-            out.ref(x, y) = scaled(colour, smooth(saturate(sum / limit)));
+            const Pixel fill = pattern ? pattern->at(x % int(pattern->w), y % int(pattern->h)) : colour;
+            out.ref(x, y) = scaled(fill, smooth(saturate(sum / limit)));
         }
     place(out, in, a, a, Blend::over);
     return out;
@@ -909,6 +920,239 @@ TEST_F(LightDecorationGpuTest, FlashPutsTheObjectOverOrUnderTheZoomedLight)
         EXPECT_FLOAT_EQ(context.drawRecord.cx, shift[0]);
         EXPECT_FLOAT_EQ(context.drawRecord.cy, shift[1]);
     }
+}
+
+// Still pictures of the caches: PNG files read as the program reads them.
+class StillFiles : public Cache::InputAccess {
+public:
+    std::shared_ptr<File> getInputFile(const std::wstring& path, int kind) override
+    {
+        if (kind != kindVideo || !path.ends_with(L".png"))
+            return nullptr;
+        return std::make_shared<TestSupport::StillImageFile>(path, TestSupport::StillImageFile::stillInfo());
+    }
+    void clearFileCache() override { }
+};
+
+// A bilinear sample at normalised coordinates; outside, transparent or wrapped.
+Pixel sample(const Cpu& in, float u, float v, bool wrap)
+{
+    const float x = u * float(in.w) - 0.5f, y = v * float(in.h) - 0.5f;
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const float fx = x - float(x0), fy = y - float(y0);
+    const auto at = [&](int tx, int ty) {
+        if (wrap) {
+            tx = ((tx % int(in.w)) + int(in.w)) % int(in.w);
+            ty = ((ty % int(in.h)) + int(in.h)) % int(in.h);
+        }
+        return in.at(tx, ty);
+    };
+    return plus(scaled(plus(scaled(at(x0, y0), 1 - fx), scaled(at(x0 + 1, y0), fx)), 1 - fy),
+        scaled(plus(scaled(at(x0, y0 + 1), 1 - fx), scaled(at(x0 + 1, y0 + 1), fx)), fy));
+}
+
+// The image composite's picture pixel and its blend into the object.
+Cpu composite(const Cpu& in, const Cpu& picture, double m, double x, double y, int mode, bool wrap)
+{
+    const float scale = float(1 / m);
+    const float ox = float(picture.w / 2.0 - (in.w / 2.0 + x) / m), oy = float(picture.h / 2.0 - (in.h / 2.0 + y) / m);
+    Cpu out = in;
+    for (int py = 0; py < int(in.h); ++py)
+        for (int px = 0; px < int(in.w); ++px) {
+            const float u = ((float(px) + 0.5f) * scale + ox) / float(picture.w);
+            const float v = ((float(py) + 0.5f) * scale + oy) / float(picture.h);
+            Pixel c {};
+            if (std::fabs(scale) < 1.05f)
+                c = sample(picture, u, v, wrap);
+            else {
+                const int n = std::min(int(std::trunc(std::fabs(scale) * 0.5f + 1.5f)), 16);
+                const float fx = scale / float(picture.w), fy = scale / float(picture.h);
+                for (int j = 0; j < n; ++j)
+                    for (int i = 0; i < n; ++i)
+                        c = plus(c,
+                            sample(picture, u - fx / 2 + fx / float(n) * (float(i) + 0.5f),
+                                v - fy / 2 + fy / float(n) * (float(j) + 0.5f), wrap));
+                c = scaled(c, 1.0f / float(n * n));
+            }
+            if (mode >= 3) {
+                const float l = luma(c);
+                c = { l, l, l, l };
+            }
+            const Pixel d = in.at(px, py);
+            Pixel r;
+            switch (mode) {
+            case 0:
+                r = blend(Blend::over, c, d);
+                break;
+            case 1:
+                r = plus(scaled(c, 1 - d.a), d);
+                break;
+            case 2:
+                r = blend(Blend::tint, c, d);
+                break;
+            case 3:
+                r = { d.r * c.a, d.g * c.a, d.b * c.a, c.a };
+                break;
+            default:
+                r = blend(Blend::fade, c, d);
+                break;
+            }
+            out.ref(px, py) = r;
+        }
+    return out;
+}
+
+// The pattern repeated from the top-left corner over a w × h image.
+Cpu tiled(const Cpu& pattern, uint32_t w, uint32_t h)
+{
+    Cpu out = Cpu::blank(w, h);
+    for (int y = 0; y < int(h); ++y)
+        for (int x = 0; x < int(w); ++x)
+            out.ref(x, y) = pattern.at(x % int(pattern.w), y % int(pattern.h));
+    return out;
+}
+
+class LightDecorationPictureGpuTest : public LightDecorationGpuTest {
+protected:
+    void SetUp() override
+    {
+        LightDecorationGpuTest::SetUp();
+        if (IsSkipped())
+            return;
+        caches.emplace(std::make_shared<StillFiles>(), settings);
+        Effect::MediaFileAccess::install(System::Singleton<Cache::CacheService>::getInstance());
+        object = { 0, 100, {} };
+        context.object = &object;
+        context.sceneRate = 30;
+        context.sceneScale = 1;
+        // Opaque colours, one per texel: 3 × 2, and a larger 8 × 6 gradient.
+        const std::array<Pixel, 6> colours { Pixel { 1, 0, 0, 1 }, Pixel { 0, 1, 0, 1 }, Pixel { 0, 0, 1, 1 },
+            Pixel { 1, 1, 0, 1 }, Pixel { 0, 1, 1, 1 }, Pixel { 1, 1, 1, 1 } };
+        small = Cpu { 3, 2, { colours.begin(), colours.end() } };
+        smallPath = write(small, "small.png");
+        large = Cpu::blank(8, 6);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                large.ref(x, y) = { float(x * 32) / 255.0f, float(y * 48) / 255.0f, float(255 - x * 16) / 255.0f, 1 };
+        largePath = write(large, "large.png");
+    }
+    void TearDown() override
+    {
+        Effect::MediaFileAccess::remove();
+        caches.reset();
+        LightDecorationGpuTest::TearDown();
+    }
+
+    std::wstring write(const Cpu& image, const std::string& name)
+    {
+        QImage file(int(image.w), int(image.h), QImage::Format_ARGB32);
+        for (int y = 0; y < int(image.h); ++y)
+            for (int x = 0; x < int(image.w); ++x) {
+                const Pixel p = image.at(x, y);
+                file.setPixel(x, y,
+                    qRgba(int(std::lround(p.r * 255)), int(std::lround(p.g * 255)), int(std::lround(p.b * 255)), 255));
+            }
+        const std::string path = folder.file(name);
+        EXPECT_TRUE(file.save(QString::fromStdString(path), "png"));
+        return System::toWide(path);
+    }
+
+    TestSupport::TempFolder folder;
+    System::IniFile settings;
+    std::optional<System::Singleton<Cache::CacheService>::Hold> caches;
+    Effect::ObjectFrames object;
+    Cpu small, large;
+    std::wstring smallPath, largePath;
+};
+
+TEST_F(LightDecorationPictureGpuTest, BorderAndFrameLineRepeatTheirPattern)
+{
+    const Cpu in = pattern(12, 9);
+    {
+        // The pattern, repeated from the corner, takes the place of the colour.
+        Effect::BorderFilter filter;
+        filter.size.setValue(4, 0);
+        filter.patternFile.setFilePath(smallPath);
+        const Cpu expected = border(in, 4, 5, {}, &small);
+        check("border-pattern", filter, context, in, expected, 6e-3f);
+    }
+    {
+        Effect::FrameLineFilter filter;
+        filter.size.setValue(5, 0);
+        filter.roundness.setValue(4, 0);
+        filter.patternFile.setFilePath(smallPath);
+        const Cpu plain = frameLine(in, 5, 0, 0, 4, { 1, 1, 1, 1 });
+        // The band's colour replaced by the pattern texel of each pixel.
+        const Cpu ones = frameLine(Cpu::blank(in.w, in.h), 5, 0, 0, 4, { 1, 1, 1, 1 });
+        const Cpu tiles = tiled(small, plain.w, plain.h);
+        Cpu expected = plain;
+        for (size_t i = 0; i < expected.p.size(); ++i) {
+            // The band's share of the pixel is what the band alone gives in alpha.
+            const float band = ones.p[i].a;
+            expected.p[i] = plus(plus(plain.p[i], scaled(Pixel { 1, 1, 1, 1 }, -band)), scaled(tiles.p[i], band));
+        }
+        check("frame-pattern", filter, context, in, expected, 6e-3f);
+    }
+}
+
+TEST_F(LightDecorationPictureGpuTest, ImageCompositeBlendsThePictureInFiveWays)
+{
+    const Cpu in = pattern(12, 10);
+    struct Case {
+        const char* name;
+        int mode;
+        double scale, x, y;
+        bool wrap;
+    };
+    const Case cases[] = {
+        { "composite-front", 0, 100, 1, -1, false },
+        { "composite-behind", 1, 100, 0, 0, false },
+        { "composite-colour-over", 2, 100, 2, 1, false },
+        { "composite-luma-as-alpha", 3, 100, 0, 0, true },
+        { "composite-luma-multiply", 4, 100, -1, 0, true },
+        { "composite-shrunk-averages", 2, 25, 0, 0, true },
+        { "composite-grown", 0, 250, 0.5, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Effect::ImageComposite filter;
+        filter.composite.value = c.mode;
+        filter.scale.setValue(c.scale, 0);
+        filter.x.setValue(c.x, 0);
+        filter.y.setValue(c.y, 0);
+        filter.loopImage.value = c.wrap;
+        filter.picture.setFilePath(largePath);
+        check(c.name, filter, context, in, composite(in, large, c.scale * 0.01, c.x, c.y, c.mode, c.wrap), 1e-2f);
+    }
+}
+
+TEST_F(LightDecorationPictureGpuTest, AMissingPictureLeavesTheObjectAndSaysSo)
+{
+    TestSupport::LogCapture log;
+    const std::wstring missing = System::toWide(folder.file("gone.png"));
+    Effect::ImageComposite composite;
+    composite.picture.setFilePath(missing);
+    Effect::FrameLineFilter frame;
+    frame.patternFile.setFilePath(missing);
+    Effect::BorderFilter border;
+    border.patternFile.setFilePath(missing);
+    Effect::EffectBase* filters[] = { &composite, &frame, &border };
+    for (Effect::EffectBase* filter : filters) {
+        SCOPED_TRACE(System::toNarrow(filter->name));
+        auto source = upload(pattern(8, 6));
+        const Media::ResourceBuffer* original = source.get();
+        EXPECT_EQ(filter->filterVideo(context, std::move(source)).get(), original);
+    }
+    size_t warnings = 0;
+    for (const auto& line : log.lines())
+        warnings += line.text.find("gone.png") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warnings, 1u) << "once for the path, not once a frame";
+
+    // Scale 0 or no picture at all: the object as it was.
+    Effect::ImageComposite none;
+    auto source = upload(pattern(8, 6));
+    const Media::ResourceBuffer* original = source.get();
+    EXPECT_EQ(none.filterVideo(context, std::move(source)).get(), original);
 }
 
 } // namespace
