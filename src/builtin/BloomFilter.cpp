@@ -49,7 +49,8 @@ std::unique_ptr<Media::ResourceBuffer> BloomFilter::filterVideo(
     const double f = strength.getValue(section) / 100;
     const auto g = static_cast<float>(1.25 * (f <= 1 ? f : f + 2 * (f - 1)));
     const float extract[3] = { static_cast<float>(threshold.getValue(section) / 100), g, g };
-    auto mask = FilterPass::draw(place, set.lumaThreshold, *image, image->width, image->height, extract, sizeof extract);
+    auto mask
+        = FilterPass::draw(place, set.lumaThreshold, *image, image->width, image->height, extract, sizeof extract);
     if (!lightColor.unspecified)
         FilterPass::drawOnto(
             place, set.fillColor, *mask, nullptr, tint, Media::constantBytes(lightColor.getColor(section)));
@@ -58,7 +59,7 @@ std::unique_ptr<Media::ResourceBuffer> BloomFilter::filterVideo(
     const bool keep = keepSize.value || VideoContext::of(section).keepSize;
     auto output = keep ? image->clone()
                        : image->createOffsetCopy(image->width + 2 * static_cast<uint32_t>(o),
-                             image->height + 2 * static_cast<uint32_t>(o), o, o);
+                           image->height + 2 * static_cast<uint32_t>(o), o, o);
     const auto s = static_cast<int32_t>(std::round(spreadSpeed.getValue(section))) + 50;
     const int32_t r1 = o, r2 = s * r1 / 100, r3 = s * r2 / 100, r4 = s * r3 / 100;
     addGlow(*output, mask->clone(), r1, keep);

@@ -82,8 +82,8 @@ std::unique_ptr<Media::ResourceBuffer> BorderFilter::drawOutline(const Media::Re
         c.offset[0] = c.offset[1] = static_cast<float>(-a);
         const float spread = static_cast<float>(a) * static_cast<float>(b) / 100 + 1;
         c.limit = spread * spread;
-        return FilterPass::drawWith(place, patternImage ? commonResource->pattern : commonResource->color, image, w,
-            h, Media::constantBytes(c), more);
+        return FilterPass::drawWith(place, patternImage ? commonResource->pattern : commonResource->color, image, w, h,
+            Media::constantBytes(c), more);
     }
     const int32_t m = a / directLimit + 1;
     const int32_t n = (a + a / directLimit + 1) / m;
@@ -113,7 +113,8 @@ std::unique_ptr<Media::ResourceBuffer> BorderFilter::drawOutline(const Media::Re
         = FilterPass::draw(place, image.shaderSet->boxAverageVertical, image, image.width, rh, reduce, sizeof reduce);
     const auto reduced
         = FilterPass::draw(place, image.shaderSet->boxAverageHorizontal, *columns, rw, rh, reduce, sizeof reduce);
-    return FilterPass::drawWith(place, commonResource->colorReduced, *reduced, w, h, Media::constantBytes(c), {}, sampler);
+    return FilterPass::drawWith(
+        place, commonResource->colorReduced, *reduced, w, h, Media::constantBytes(c), {}, sampler);
 }
 
 std::unique_ptr<Media::ResourceBuffer> BorderFilter::filterVideo(

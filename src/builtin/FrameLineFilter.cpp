@@ -53,9 +53,8 @@ std::unique_ptr<Media::ResourceBuffer> FrameLineFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    const auto rounded = [&](const EffectItemNumber& item) {
-        return static_cast<int32_t>(std::round(item.getValue(section)));
-    };
+    const auto rounded
+        = [&](const EffectItemNumber& item) { return static_cast<int32_t>(std::round(item.getValue(section))); };
     const int32_t s = rounded(size), gx = rounded(x), gy = rounded(y), r = rounded(roundness);
     const int32_t w = static_cast<int32_t>(image->width), h = static_cast<int32_t>(image->height);
     const int32_t ow = w + 2 * (gx + s), oh = h + 2 * (gy + s);

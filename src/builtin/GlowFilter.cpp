@@ -74,7 +74,8 @@ void GlowFilter::addStreak(
         float stepRatio;
         int32_t sampleNum;
     } constants { { static_cast<float>((static_cast<int32_t>(light.width) - static_cast<int32_t>(glow.width)) / 2),
-                      static_cast<float>((static_cast<int32_t>(light.height) - static_cast<int32_t>(glow.height)) / 2) },
+                      static_cast<float>(
+                          (static_cast<int32_t>(light.height) - static_cast<int32_t>(glow.height)) / 2) },
         { static_cast<float>(-std::sin(a) * length / n), static_cast<float>(std::cos(a) * length / n) },
         static_cast<float>(stretch), n };
     FilterPass::drawOnto(place, commonResource->streak, glow, &light, additive, Media::constantBytes(constants));
@@ -97,7 +98,8 @@ std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterVideo(
     if (form == shapeSoft)
         l *= 4;
     const float extract[3] = { static_cast<float>(threshold.getValue(section) * 0.01), l, l };
-    auto light = FilterPass::draw(place, set.lumaThreshold, *image, image->width, image->height, extract, sizeof extract);
+    auto light
+        = FilterPass::draw(place, set.lumaThreshold, *image, image->width, image->height, extract, sizeof extract);
     if (!lightColor.unspecified) {
         const auto c = lightColor.getColor(section);
         FilterPass::drawOnto(place, set.fillColor, *light, nullptr, tint, Media::constantBytes(c));

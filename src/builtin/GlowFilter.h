@@ -52,8 +52,8 @@ public:
 
 private:
     // Adds one streak of the light into the glow.
-    void addStreak(Media::ResourceBuffer& glow, const Media::ResourceBuffer& light, double length, double stretch,
-        double degrees);
+    void addStreak(
+        Media::ResourceBuffer& glow, const Media::ResourceBuffer& light, double length, double stretch, double degrees);
 
     std::shared_ptr<BokashiFilter> blur_;
 };

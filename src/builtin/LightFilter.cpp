@@ -67,8 +67,8 @@ std::unique_ptr<Media::ResourceBuffer> LightFilter::filterVideo(
     const uint32_t w = image->width, ht = image->height;
     if (inner > 0) {
         const auto lit = FilterPass::drawWith(place,
-            backlight.value ? commonResource->backVertical : commonResource->innerVertical, *image, w, ht,
-            constants(1), {});
+            backlight.value ? commonResource->backVertical : commonResource->innerVertical, *image, w, ht, constants(1),
+            {});
         FilterPass::drawOnto(place, commonResource->innerHorizontal, *image, lit.get(), lightOnOpaque,
             constants(backlight.value ? inner : inner / 2));
     }
