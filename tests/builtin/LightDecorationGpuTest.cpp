@@ -922,6 +922,35 @@ TEST_F(LightDecorationGpuTest, FlashPutsTheObjectOverOrUnderTheZoomedLight)
     }
 }
 
+TEST_F(LightDecorationGpuTest, GrowthStopsAtTheLargestSide)
+{
+    // A strip 4 pixels short of the largest side: every filter that grows it past the
+    // limit gives an image cut at the limit, never a failed frame.
+    const uint32_t wide = Media::ResourceBuffer::maxSize - 4;
+    const Cpu strip { wide, 2, std::vector<Pixel>(size_t(wide) * 2, Pixel { 0.9f, 0.9f, 0.9f, 1 }) };
+    Effect::DropShadowFilter shadow;
+    shadow.x.setValue(1000, 0);
+    Effect::BorderFilter border;
+    border.size.setValue(3, 0);
+    Effect::FrameLineFilter frame;
+    frame.size.setValue(10, 0);
+    Effect::GlowFilter glow;
+    glow.spread.setValue(10, 0);
+    Effect::BloomFilter bloom;
+    bloom.spread.setValue(10, 0);
+    Effect::LightFilter light;
+    light.spread.setValue(10, 0);
+    Effect::EffectBase* filters[] = { &shadow, &border, &frame, &glow, &bloom, &light };
+    for (Effect::EffectBase* filter : filters) {
+        SCOPED_TRACE(System::toNarrow(filter->name));
+        std::unique_ptr<Media::ResourceBuffer> result;
+        ASSERT_NO_THROW(result = filter->filterVideo(context, upload(strip)));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->width, Media::ResourceBuffer::maxSize);
+        EXPECT_GT(result->height, 2u);
+    }
+}
+
 // Still pictures of the caches: PNG files read as the program reads them.
 class StillFiles : public Cache::InputAccess {
 public:
