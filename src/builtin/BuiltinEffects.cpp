@@ -13,24 +13,35 @@
 #include "builtin/BasicMove.h"
 #include "builtin/BasicRotate.h"
 #include "builtin/BasicScale.h"
+#include "builtin/BevelFilter.h"
+#include "builtin/BloomFilter.h"
 #include "builtin/BlurDirectionFilter.h"
 #include "builtin/BlurFilter.h"
 #include "builtin/BokashiFilter.h"
 #include "builtin/BokehFilter.h"
 #include "builtin/BorderBlurFilter.h"
+#include "builtin/BorderFilter.h"
 #include "builtin/BufferInputs.h"
 #include "builtin/ChromaKeyFilter.h"
 #include "builtin/ColorChangeFilter.h"
 #include "builtin/ColorFilter.h"
 #include "builtin/ColorKeyFilter.h"
 #include "builtin/ColorShiftFilter.h"
+#include "builtin/DiffusionFilter.h"
+#include "builtin/DropShadowFilter.h"
+#include "builtin/EdgeFilter.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/FilterObject.h"
+#include "builtin/FlashFilter.h"
+#include "builtin/FrameLineFilter.h"
+#include "builtin/GlowFilter.h"
 #include "builtin/GradationFilter.h"
 #include "builtin/GroupAudioControl.h"
 #include "builtin/GroupControl.h"
+#include "builtin/ImageComposite.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/LightFilter.h"
 #include "builtin/LuminanceKeyFilter.h"
 #include "builtin/ModelFileInput.h"
 #include "builtin/MonochromeFilter.h"
@@ -86,6 +97,17 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"グラデーション", maker<GradationFilter>() },
         { L"単色化", maker<MonochromeFilter>() },
         { L"特定色域変換", maker<ColorChangeFilter>() },
+        { L"グロー", maker<GlowFilter>() },
+        { L"発光", maker<BloomFilter>() },
+        { L"閃光", maker<FlashFilter>() },
+        { L"拡散光", maker<DiffusionFilter>() },
+        { L"ライト", maker<LightFilter>() },
+        { L"縁取り", maker<BorderFilter>() },
+        { L"枠線", maker<FrameLineFilter>() },
+        { L"ドロップシャドウ", maker<DropShadowFilter>() },
+        { L"凸エッジ", maker<BevelFilter>() },
+        { L"エッジ抽出", maker<EdgeFilter>() },
+        { L"画像合成", maker<ImageComposite>() },
         { L"拡張色設定", maker<ExpandedColorFilter>() },
         { L"シーンチェンジ", maker<SceneChange>() },
         { L"色ずれ", maker<ColorShiftFilter>() },

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "foundation/Exception.h"
+#include "media/BlendStateList.h"
 #include "media/DrawPass.h"
+#include "media/ShaderSet.h"
 
 namespace Effect {
 namespace {
@@ -53,6 +55,39 @@ std::unique_ptr<Media::ResourceBuffer> FilterPass::drawWith(const char* place, M
         pass.constantValues.push_back({ 0, std::move(constants) });
     Media::runDrawPass(pass);
     return result;
+}
+
+void FilterPass::drawOnto(const char* place, Media::PixelShader& shader, Media::ResourceBuffer& target,
+    const Media::ResourceBuffer* source, int blend, Media::ConstantBytes constants,
+    const std::vector<std::shared_ptr<Platform::Gpu::Texture>>& moreTextures,
+    std::shared_ptr<Platform::Gpu::Sampler> sampler)
+{
+    if (blend != noBlend && !target.blendStateList)
+        throw System::Exception(place, "shader resources not available.");
+    target.ownTexture();
+    Media::DrawPass pass {
+        .place = place,
+        .target = target.getTexture(),
+        .blend = blend == noBlend ? nullptr : target.blendStateList->get(blend),
+        .sampler = std::move(sampler),
+        .pixelShader = &shader,
+    };
+    if (source)
+        pass.textures.push_back({ 0, source->getTexture() });
+    for (size_t i = 0; i < moreTextures.size(); ++i)
+        pass.textures.push_back({ static_cast<int>(i + 1), moreTextures[i] });
+    if (!constants.empty())
+        pass.constantValues.push_back({ 0, std::move(constants) });
+    Media::runDrawPass(pass);
+}
+
+void FilterPass::place(const char* place, Media::ResourceBuffer& target, const Media::ResourceBuffer& source, int32_t x,
+    int32_t y, int blend)
+{
+    if (!source.shaderSet)
+        throw System::Exception(place, "shader resources not available.");
+    const int32_t offset[2] = { -x, -y };
+    drawOnto(place, source.shaderSet->copyOffset, target, &source, blend, Media::constantBytes(offset));
 }
 
 } // namespace Effect

@@ -32,6 +32,17 @@ public:
         const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants,
         const std::vector<std::shared_ptr<Platform::Gpu::Texture>>& moreTextures,
         std::shared_ptr<Platform::Gpu::Sampler> sampler = {});
+    // Draws the shader over all of target with entry `blend` of the blend list, reading
+    // source at t0 (none leaves t0 empty) and the further textures at t1, t2 …
+    static void drawOnto(const char* place, Media::PixelShader& shader, Media::ResourceBuffer& target,
+        const Media::ResourceBuffer* source, int blend, Media::ConstantBytes constants,
+        const std::vector<std::shared_ptr<Platform::Gpu::Texture>>& moreTextures = {},
+        std::shared_ptr<Platform::Gpu::Sampler> sampler = {});
+    // Draws source onto target with its top-left corner at (x, y) and entry `blend` of the
+    // blend list (none: replaces what the target holds there and around it).
+    static void place(const char* place, Media::ResourceBuffer& target, const Media::ResourceBuffer& source, int32_t x,
+        int32_t y, int blend);
+    static constexpr int noBlend = -1;
 };
 
 } // namespace Effect

@@ -11,19 +11,30 @@
 #include "builtin/BasicInvert.h"
 #include "builtin/BasicMove.h"
 #include "builtin/BasicRotate.h"
+#include "builtin/BevelFilter.h"
+#include "builtin/BloomFilter.h"
 #include "builtin/BlurDirectionFilter.h"
 #include "builtin/BlurFilter.h"
 #include "builtin/BokashiFilter.h"
 #include "builtin/BokehFilter.h"
 #include "builtin/BorderBlurFilter.h"
+#include "builtin/BorderFilter.h"
 #include "builtin/ChromaKeyFilter.h"
 #include "builtin/ColorChangeFilter.h"
 #include "builtin/ColorFilter.h"
 #include "builtin/ColorKeyFilter.h"
 #include "builtin/ColorShiftFilter.h"
+#include "builtin/DiffusionFilter.h"
+#include "builtin/DropShadowFilter.h"
+#include "builtin/EdgeFilter.h"
 #include "builtin/ExpandedColorFilter.h"
+#include "builtin/FlashFilter.h"
+#include "builtin/FrameLineFilter.h"
+#include "builtin/GlowFilter.h"
 #include "builtin/GradationFilter.h"
+#include "builtin/ImageComposite.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/LightFilter.h"
 #include "builtin/LuminanceKeyFilter.h"
 #include "builtin/MonochromeFilter.h"
 #include "builtin/SimpleOutput.h"
@@ -69,6 +80,17 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         { L"グラデーション", 31, typeid(Effect::GradationFilter) },
         { L"単色化", 32, typeid(Effect::MonochromeFilter) },
         { L"特定色域変換", 33, typeid(Effect::ColorChangeFilter) },
+        { L"グロー", 45, typeid(Effect::GlowFilter) },
+        { L"発光", 46, typeid(Effect::BloomFilter) },
+        { L"閃光", 47, typeid(Effect::FlashFilter) },
+        { L"拡散光", 48, typeid(Effect::DiffusionFilter) },
+        { L"ライト", 49, typeid(Effect::LightFilter) },
+        { L"縁取り", 51, typeid(Effect::BorderFilter) },
+        { L"枠線", 52, typeid(Effect::FrameLineFilter) },
+        { L"ドロップシャドウ", 53, typeid(Effect::DropShadowFilter) },
+        { L"凸エッジ", 54, typeid(Effect::BevelFilter) },
+        { L"エッジ抽出", 58, typeid(Effect::EdgeFilter) },
+        { L"画像合成", 64, typeid(Effect::ImageComposite) },
         { L"拡張色設定", 34, typeid(Effect::ExpandedColorFilter) },
         { L"色ずれ", 50, typeid(Effect::ColorShiftFilter) },
         { L"クロマキー", 55, typeid(Effect::ChromaKeyFilter) },
@@ -88,12 +110,14 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
             EXPECT_EQ(typeid(prototype), c.type);
         }
     }
-    // Every blur but the border blur is offered inside filter objects too, and every
-    // colour filter but the three keys.
-    const std::pair<const wchar_t*, int> frameFilters[]
-        = { { L"ぼかし", 1 }, { L"レンズブラー", 1 }, { L"放射ブラー", 1 }, { L"方向ブラー", 1 }, { L"境界ぼかし", 0 },
-              { L"色調補正", 1 }, { L"グラデーション", 1 }, { L"単色化", 1 }, { L"特定色域変換", 1 }, { L"色ずれ", 1 },
-              { L"クロマキー", 0 }, { L"ルミナンスキー", 0 }, { L"カラーキー", 0 } };
+    // Which filters are offered inside filter objects too: every blur but the border blur,
+    // every colour filter but the three keys, and the light and decoration filters below.
+    const std::pair<const wchar_t*, int> frameFilters[] = { { L"ぼかし", 1 }, { L"レンズブラー", 1 },
+        { L"放射ブラー", 1 }, { L"方向ブラー", 1 }, { L"境界ぼかし", 0 }, { L"色調補正", 1 }, { L"グラデーション", 1 },
+        { L"単色化", 1 }, { L"特定色域変換", 1 }, { L"色ずれ", 1 }, { L"クロマキー", 0 }, { L"ルミナンスキー", 0 },
+        { L"カラーキー", 0 }, { L"グロー", 1 }, { L"発光", 1 }, { L"閃光", 1 }, { L"拡散光", 1 }, { L"ライト", 0 },
+        { L"縁取り", 0 }, { L"枠線", 0 }, { L"ドロップシャドウ", 0 }, { L"凸エッジ", 0 }, { L"エッジ抽出", 1 },
+        { L"画像合成", 1 } };
     for (const auto& [name, capable] : frameFilters) {
         SCOPED_TRACE(System::toNarrow(name));
         EXPECT_EQ(registry.findEffect(name)->prototype->filterObjectCapable, capable);

@@ -1,0 +1,187 @@
+// The light and decoration filters on a 1920 × 1080 frame, each next to the nearest
+// ffmpeg graph on the same frame, with the ratio of the rates (ours over ffmpeg's).
+// The graphs do no more than the filter: a drop shadow as a coloured silhouette blurred
+// with the same box passes and laid under the frame, the edges as Prewitt gradients of
+// the colour planes, the glow as a threshold, the same blurs and additions, the border
+// as a blurred silhouette under the frame (ours sums a weighted 11 × 11 neighbourhood),
+// the diffused light as a blur and a lighten blend. ffmpeg reads the frame as raw planes
+// from a file looped in memory, and its rate is taken from two runs of different lengths.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GpuBench.h"
+#include "PeerRun.h"
+#include "builtin/BorderFilter.h"
+#include "builtin/DiffusionFilter.h"
+#include "builtin/DropShadowFilter.h"
+#include "builtin/EdgeFilter.h"
+#include "builtin/GlowFilter.h"
+#include "effect/context/VideoContext.h"
+#include "media/ImageBuffer.h"
+#include "media/ResourceBuffer.h"
+#include "platform/gpu/Context.h"
+
+namespace {
+
+constexpr uint32_t frameWidth = 1920;
+constexpr uint32_t frameHeight = 1080;
+
+// A title-like frame: gradients and a pattern inside a rounded opaque area with a soft
+// edge, transparent around it, and bright spots for the light filters.
+uint8_t channel(uint32_t x, uint32_t y, int c)
+{
+    const int dx = std::max(0, std::abs(int(x) - int(frameWidth / 2)) - 700);
+    const int dy = std::max(0, std::abs(int(y) - int(frameHeight / 2)) - 300);
+    const int edge = dx * dx + dy * dy;
+    const uint8_t alpha = edge < 100 * 100 ? 255 : edge < 110 * 110 ? 128 : 0;
+    const bool spot = ((x / 64) + (y / 64)) % 7 == 0;
+    uint32_t v = 0;
+    switch (c) {
+    case 0:
+        v = spot ? 255 : x * 255 / frameWidth;
+        break;
+    case 1:
+        v = spot ? 255 : y * 255 / frameHeight;
+        break;
+    case 2:
+        v = spot ? 255 : ((x / 8) ^ (y / 8)) * 37 % 256;
+        break;
+    default:
+        return alpha;
+    }
+    return uint8_t(v * alpha / 255);
+}
+
+std::unique_ptr<Media::ResourceBuffer> frame()
+{
+    const auto image = Media::ImageBuffer::create(Media::PixelFormat::rgba8Unorm, frameWidth, frameHeight);
+    const uint32_t pitch = Media::ImageBuffer::getDefaultPitchSize(Media::PixelFormat::rgba8Unorm, frameWidth);
+    for (uint32_t y = 0; y < frameHeight; ++y)
+        for (uint32_t x = 0; x < frameWidth; ++x)
+            for (int c = 0; c < 4; ++c)
+                image->pixels.data()[size_t(y) * pitch + x * 4 + c] = channel(x, y, c);
+    return std::make_unique<Media::ResourceBuffer>(*image, Media::ColorInfo { 0, 1 });
+}
+
+// The same frame as ffmpeg's planar G, B, R, A.
+std::filesystem::path writePlanarFrame()
+{
+    const auto path = std::filesystem::temp_directory_path() / "vetrel2-light-frame.gbrap";
+    std::ofstream file(path, std::ios::binary);
+    for (const int c : { 1, 2, 0, 3 }) {
+        std::vector<char> plane;
+        plane.reserve(size_t(frameWidth) * frameHeight);
+        for (uint32_t y = 0; y < frameHeight; ++y)
+            for (uint32_t x = 0; x < frameWidth; ++x)
+                plane.push_back(char(channel(x, y, c)));
+        file.write(plane.data(), std::streamsize(plane.size()));
+    }
+    return path;
+}
+
+std::string boxblur(int radius, int power)
+{
+    const std::string r = std::to_string(radius), p = std::to_string(power);
+    return "boxblur=luma_radius=" + r + ":luma_power=" + p + ":chroma_radius=" + r + ":chroma_power=" + p
+        + ":alpha_radius=" + r + ":alpha_power=" + p;
+}
+
+struct Case {
+    const char* name;
+    std::function<std::shared_ptr<Effect::EffectBase>()> make;
+    std::string graph;
+};
+
+const std::vector<Case>& cases()
+{
+    static const std::vector<Case> list = {
+        // Default drop shadow: the silhouette at 40 %, blurred by 10 (two passes of 5 per axis).
+        { "drop shadow", [] { return std::make_shared<Effect::DropShadowFilter>(); },
+            "split[o][s];[s]colorchannelmixer=rr=0:gg=0:bb=0:aa=0.4," + boxblur(5, 2) + "[b];[b][o]overlay=x=40:y=0" },
+        { "edge extraction", [] { return std::make_shared<Effect::EdgeFilter>(); }, "prewitt=planes=7" },
+        // The soft glow of spread 50: blur 25 (two passes of 13 and 12), then once more by 25.
+        { "glow (soft)",
+            [] {
+                auto glow = std::make_shared<Effect::GlowFilter>();
+                glow->shape.value = Effect::GlowFilter::shapeSoft;
+                return glow;
+            },
+            "split[o][l];[l]lutrgb=r='max(val-204,0)*5':g='max(val-204,0)*5':b='max(val-204,0)*5'," + boxblur(13, 2)
+                + ",split[g1][g2];[g2]" + boxblur(25, 1)
+                + "[g3];[g1][g3]blend=all_mode=addition[g];[o][g]blend="
+                  "all_mode=addition" },
+        { "border", [] { return std::make_shared<Effect::BorderFilter>(); },
+            "split[o][s];[s]colorchannelmixer=rr=0:gg=0:bb=0:ra=1:ga=1:ba=1," + boxblur(5, 1) + "[b];[b][o]overlay" },
+        // Spread 12: two box passes of 6 per axis, then the lighter of blur and frame.
+        { "diffused light", [] { return std::make_shared<Effect::DiffusionFilter>(); },
+            "split[o][b];[b]" + boxblur(6, 2) + "[bb];[o][bb]blend=all_mode=lighten" },
+    };
+    return list;
+}
+
+Bench::FrameFigures ffmpegGraph(size_t index)
+{
+    static std::map<size_t, Bench::FrameFigures> measured;
+    if (auto found = measured.find(index); found != measured.end())
+        return found->second;
+    static const std::filesystem::path input = writePlanarFrame();
+    const auto command = [&](int frames) {
+        return std::vector<std::string> { "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-stream_loop",
+            "-1", "-f", "rawvideo", "-pix_fmt", "gbrap", "-s",
+            std::to_string(frameWidth) + "x" + std::to_string(frameHeight), "-framerate", "30", "-i", input.string(),
+            "-filter_complex", cases()[index].graph, "-frames:v", std::to_string(frames), "-f", "null", "-" };
+    };
+    return measured[index] = Bench::measurePeer(command, 5, 45);
+}
+
+void lightDecoration(benchmark::State& state)
+{
+    if (!Bench::haveGpu(state))
+        return;
+    const auto index = size_t(state.range(0));
+    const Case& c = cases()[index];
+    const auto filter = c.make();
+    filter->createCommonResource();
+    const auto source = frame();
+    Effect::VideoContext section;
+    auto& context = Platform::Gpu::Context::current();
+    std::chrono::steady_clock::duration filtering {};
+    // Once untimed: the first run compiles the programs it draws with.
+    filter->filterVideo(section, source->clone());
+    context.finish();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto image = source->clone();
+        context.finish();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        image = filter->filterVideo(section, std::move(image));
+        context.finish();
+        filtering += std::chrono::steady_clock::now() - start;
+    }
+    Bench::countFrames(state);
+    state.SetLabel(c.name);
+    const Bench::FrameFigures peer = ffmpegGraph(index);
+    if (peer.valid) {
+        const double ours = double(state.iterations()) / std::chrono::duration<double>(filtering).count();
+        state.counters["ffmpeg_fps"] = peer.fps;
+        state.counters["ratio"] = ours / peer.fps;
+        std::printf("%s: vetrel2 %.2f fps, ffmpeg %.2f fps, ratio %.2f\n", c.name, ours, peer.fps, ours / peer.fps);
+    } else {
+        std::fprintf(stderr, "%s: ffmpeg did not run; its figures are left out\n", c.name);
+    }
+}
+BENCHMARK(lightDecoration)->DenseRange(0, 4)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,44 @@
+// "エッジ抽出": the outlines of the image's brightness, alpha or colour, in one colour.
+#pragma once
+
+#include <memory>
+
+#include "catalogue/NotifyingItem.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemCheck.h"
+#include "effect/item/EffectItemColor.h"
+#include "effect/item/EffectItemNumber.h"
+#include "media/PixelShader.h"
+
+namespace Effect {
+
+class EdgeFilter : public EffectBase {
+public:
+    // b0 of all three: color (float4), limit, ratio.
+    struct CommonResource {
+        CommonResource();
+        Media::PixelShader colorEdges;
+        Media::PixelShader lumaEdges;
+        Media::PixelShader alphaEdges;
+    };
+
+    EdgeFilter();
+    std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
+    // Always a new image of the source's size.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    // Keeps the two checks exclusive: turning one on turns the other off.
+    bool onEvent(EffectEvent& event) override;
+
+    std::shared_ptr<CommonResource> commonResource;
+
+    EffectItemNumber strength { items, L"強さ", 100, 0, 1000, 0.1 };
+    EffectItemNumber threshold { items, L"しきい値", 0, -100, 100, 0.01 };
+    EffectItemColor color { items, L"色", 0xff, 0xff, 0xff };
+    Notifying<EffectItemCheck> lumaEdges { items, L"輝度エッジを抽出", true };
+    Notifying<EffectItemCheck> alphaEdges { items, L"透明度エッジを抽出", false };
+};
+
+} // namespace Effect

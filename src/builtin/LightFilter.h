@@ -1,0 +1,44 @@
+// "ライト": a coloured light inside the image's opaque area and a glow around it.
+#pragma once
+
+#include <memory>
+
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemCheck.h"
+#include "effect/item/EffectItemColor.h"
+#include "effect/item/EffectItemNumber.h"
+#include "media/PixelShader.h"
+
+namespace Effect {
+
+class LightFilter : public EffectBase {
+public:
+    // b0 of all five: color (float4), range, divive.
+    struct CommonResource {
+        CommonResource();
+        Media::PixelShader outerHorizontal;
+        Media::PixelShader outerVertical;
+        Media::PixelShader innerHorizontal;
+        Media::PixelShader innerVertical;
+        Media::PixelShader backVertical;
+    };
+
+    LightFilter();
+    std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
+    // The source lit from inside; with an outer glow, a new image grown by the spread on
+    // every side holding the glow and the lit source over it.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    std::shared_ptr<CommonResource> commonResource;
+
+    EffectItemNumber strength { items, L"強さ", 100, 0, 300, 0.1 };
+    EffectItemNumber spread { items, L"拡散", 25, 0, 500, 1 };
+    EffectItemNumber ratio { items, L"比率", 0, -100, 100, 0.1 };
+    EffectItemCheck backlight { items, L"逆光", false };
+    EffectItemColor color { items, L"色", 0xff, 0xff, 0xff };
+};
+
+} // namespace Effect
