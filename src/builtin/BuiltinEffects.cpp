@@ -23,6 +23,7 @@
 #include "builtin/ImageFileInput.h"
 #include "builtin/ModelFileInput.h"
 #include "builtin/MovieFileInput.h"
+#include "builtin/ParticleOutput.h"
 #include "builtin/ScriptEdit.h"
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
@@ -53,6 +54,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"音声再生", maker<AudioOutput>() },
         { L"映像再生", maker<MovieOutput>() },
         { L"基本出力", maker<SimpleOutput>() },
+        { L"パーティクル出力", maker<ParticleOutput>() },
         { L"ぼかし", maker<BokashiFilter>() },
         { L"レンズブラー", maker<BokehFilter>() },
         { L"放射ブラー", maker<BlurFilter>() },

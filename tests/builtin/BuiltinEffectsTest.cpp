@@ -17,6 +17,7 @@
 #include "builtin/BorderBlurFilter.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/ParticleOutput.h"
 #include "builtin/SimpleOutput.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/SettingService.h"
@@ -50,6 +51,7 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         { L"標準描画", 19, typeid(Effect::VideoOutput) },
         { L"音声再生", 20, typeid(Effect::AudioOutput) },
         { L"基本出力", 22, typeid(Effect::SimpleOutput) },
+        { L"パーティクル出力", 23, typeid(Effect::ParticleOutput) },
         { L"音声波形表示", 29, typeid(void) },
         { L"ぼかし", 39, typeid(Effect::BokashiFilter) },
         { L"レンズブラー", 40, typeid(Effect::BokehFilter) },
@@ -71,6 +73,9 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
             EXPECT_EQ(typeid(prototype), c.type);
         }
     }
+    // A new particle object brings a figure to emit.
+    EXPECT_EQ(
+        registry.findEffect(L"パーティクル出力")->prototype->getDefaultInputEffect(), registry.findEffect(L"図形"));
     // Every blur but the border blur is offered inside filter objects too.
     for (const wchar_t* name : { L"ぼかし", L"レンズブラー", L"放射ブラー", L"方向ブラー", L"境界ぼかし" }) {
         SCOPED_TRACE(System::toNarrow(name));

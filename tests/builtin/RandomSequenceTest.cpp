@@ -19,8 +19,7 @@ const Case cases[] = {
     { 1, 0, 0xa022e04dc8e7eb1au, { 0x4bdc844c968f9959u, 0xbb11e70d23600114u, 0x49eaaaca04385e91u },
         { 0.2917950749397278f, 0.40744173526763916f, 0.7277481555938721f } },
     // A particle key: layer 3 shifted by 16, XOR first frame 120.
-    { 7, (3 << 16) ^ 120, 0x04b511ccc6b7f015u,
-        { 0x3d240719dd446b51u, 0xac11c7951a6a4670u, 0x685e97c5f5352da2u },
+    { 7, (3 << 16) ^ 120, 0x04b511ccc6b7f015u, { 0x3d240719dd446b51u, 0xac11c7951a6a4670u, 0x685e97c5f5352da2u },
         { 0.6254942417144775f, 0.4310378432273865f, 0.5501493215560913f } },
     // Negative numbers are sign-extended before the arithmetic.
     { -1, -5, 0x13c6ba58813f7ef6u, { 0x8722b84f5c3516c2u, 0x2da6d952e927a2fbu, 0x15b919fe38530c6bu },
