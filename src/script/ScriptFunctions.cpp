@@ -38,6 +38,7 @@
 #include "script/ScriptAnchor.h"
 #include "script/ScriptAudio.h"
 #include "script/ScriptBuffers.h"
+#include "script/ScriptDrawing.h"
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptExportState.h"
 #include "script/ScriptGuard.h"
@@ -793,6 +794,8 @@ const Lua::Reg objects[] = {
     { "putpixel", guarded<ScriptPixels::putpixel, true> },
     { "copypixel", guarded<ScriptPixels::copypixel, true> },
     { "getpixeldata", guarded<ScriptPixels::getpixeldata> },
+    { "draw", guarded<ScriptDrawing::draw> },
+    { "drawpoly", guarded<ScriptDrawing::drawpoly> },
     { "putpixeldata", guarded<ScriptPixels::putpixeldata> },
     { nullptr, nullptr },
 };

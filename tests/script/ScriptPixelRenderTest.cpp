@@ -145,6 +145,64 @@ const Case cases[] = {
         check(fails("invalid buffer size", obj.putpixeldata, "cache:big", data, 20000, 1)))",
         green },
     { "an unknown array format gives nothing", R"(check(obj.getpixeldata("object", "argb") == nil))", green },
+    // Drawing.
+    { "draw draws the object once, at its alpha", R"(obj.draw(0, 0, 0, 1, 0.5))", { 0.5f, 0, 0, 0.5f } },
+    { "draw at an offset leaves the object's place empty", R"(obj.draw(100))", { 0, 0, 0, 0 } },
+    { "a twelve-number quad textured with the object", R"(
+        obj.drawpoly(-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0, 0, 0, 8, 0, 8, 4, 0, 4, 0.5))",
+        { 0.5f, 0, 0, 0.5f } },
+    { "a coloured quad of vertices", R"(
+        local g = { 0, 1, 0, 1 }
+        obj.drawpoly({ { -2, -2, 0, 0, 1, 0, 1 }, { 2, -2, 0, 0, 1, 0, 1 }, { 2, 2, 0, 0, 1, 0, 1 },
+            { -2, 2, 0, 0, 1, 0, 1 } }))",
+        green },
+    { "two coloured triangles", R"(
+        local v = { { -2, -2, 0, 0, 1, 0, 1 }, { 2, -2, 0, 0, 1, 0, 1 }, { 2, 2, 0, 0, 1, 0, 1 },
+            { -2, -2, 0, 0, 1, 0, 1 }, { 2, 2, 0, 0, 1, 0, 1 }, { -2, 2, 0, 0, 1, 0, 1 } }
+        obj.drawpoly(v, 3))",
+        green },
+    { "a coloured quad given whole, with its alpha", R"(
+        obj.drawpoly({ { -2, -2, 0, 2, -2, 0, 2, 2, 0, -2, 2, 0,
+            0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1 } }, 0.5))",
+        { 0, 0.5f, 0, 0.5f } },
+    { "drawpoly errors", R"lua(
+        local six = {}
+        for i = 1, 6 do six[i] = { 0, 0, 0, 0, 0 } end
+        local mixed = { { 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, { 0, 0, 0, 0 }, { 0, 0, 0, 0, 0 } }
+        local wide = { { 0, 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0, 0 } }
+        check(fails("argument not table", obj.drawpoly, { 1, 2 })
+            and fails("invalid vertex num (6/4)", obj.drawpoly, six)
+            and fails("invalid vertex num (6/5)", obj.drawpoly, six, 5)
+            and fails("invalid number of argument", obj.drawpoly, mixed)
+            and fails("invalid number of argument", obj.drawpoly, wide)
+            and not pcall(obj.drawpoly, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)))lua",
+        green },
+    { "a turned textured cube read back from the frame", R"(
+        local faces = {
+            { { -3, -3, -3 }, { 3, -3, -3 }, { 3, 3, -3 }, { -3, 3, -3 } },
+            { { 3, -3, 3 }, { -3, -3, 3 }, { -3, 3, 3 }, { 3, 3, 3 } },
+            { { -3, -3, 3 }, { -3, -3, -3 }, { -3, 3, -3 }, { -3, 3, 3 } },
+            { { 3, -3, -3 }, { 3, -3, 3 }, { 3, 3, 3 }, { 3, 3, -3 } },
+            { { -3, -3, 3 }, { 3, -3, 3 }, { 3, -3, -3 }, { -3, -3, -3 } },
+            { { -3, 3, -3 }, { 3, 3, -3 }, { 3, 3, 3 }, { -3, 3, 3 } } }
+        local uv = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } }
+        local a = math.rad(30)
+        local vertices = {}
+        for _, face in ipairs(faces) do
+            for i, p in ipairs(face) do
+                local x = p[1] * math.cos(a) + p[3] * math.sin(a)
+                local z = -p[1] * math.sin(a) + p[3] * math.cos(a)
+                vertices[#vertices + 1] = { x, p[2], z, uv[i][1], uv[i][2] }
+            end
+        end
+        obj.drawpoly(vertices)
+        obj.pixeloption("get", "frm")
+        local c, alpha = obj.getpixel(16, 8)
+        local corner, cornerAlpha = obj.getpixel(0, 0)
+        local mark = (c == 0xff0000 and alpha == 1 and cornerAlpha == 0) and 1 or 0
+        obj.drawpoly({ { -1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0,
+            0, mark, 1 - mark, 1, 0, mark, 1 - mark, 1, 0, mark, 1 - mark, 1, 0, mark, 1 - mark, 1 } }))",
+        green },
     // Shaders on named buffers.
     { "a pixel shader draws into the temporary buffer", R"(
 --[[pixelshader@fill:
