@@ -84,6 +84,13 @@ const std::shared_ptr<Platform::Gpu::Texture>& ScriptBuffer::texture() const
     return picture ? picture->getTexture() : frame ? frame->getTexture() : noTexture;
 }
 
+const std::shared_ptr<Platform::Gpu::Texture>& ScriptBuffer::writableTexture() const
+{
+    if (picture)
+        picture->ownTexture();
+    return texture();
+}
+
 const void* ScriptBuffer::identity() const
 {
     return picture ? static_cast<const void*>(picture) : static_cast<const void*>(frame);

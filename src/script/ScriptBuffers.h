@@ -36,6 +36,9 @@ struct ScriptBuffer {
     uint32_t width() const;
     uint32_t height() const;
     const std::shared_ptr<Platform::Gpu::Texture>& texture() const;
+    // The texture to write into: a picture that shares its texture with a cache gets one
+    // of its own first, so that the cached picture stays as it was.
+    const std::shared_ptr<Platform::Gpu::Texture>& writableTexture() const;
     // Whether two names denote the same image.
     const void* identity() const;
 };

@@ -43,6 +43,7 @@
 #include "script/ScriptExportState.h"
 #include "script/ScriptGuard.h"
 #include "script/ScriptModuleLink.h"
+#include "script/ScriptOptions.h"
 #include "script/ScriptPixels.h"
 #include "script/ScriptPoint.h"
 #include "script/ScriptRandom.h"
@@ -190,7 +191,7 @@ int pixelshader(LuaModule& lua, lua_State* L)
     pass.blend = blend;
     if (count >= 6)
         pass.sampler = shaderSampler(lua, L, 6);
-    pass.target = targets[0].texture();
+    pass.target = targets[0].writableTexture();
     std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
     for (size_t i = 0; i < sources.size(); ++i)
         pass.textures.push_back({ static_cast<int>(i), sourceTexture(sources[i], targets, copies) });
@@ -234,7 +235,7 @@ int computeshader(LuaModule& lua, lua_State* L)
     if (count >= 8)
         pass.sampler = shaderSampler(lua, L, 8);
     for (size_t i = 0; i < targets.size(); ++i)
-        pass.storage.push_back({ static_cast<int>(i), targets[i].texture() });
+        pass.storage.push_back({ static_cast<int>(i), targets[i].writableTexture() });
     std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
     for (size_t i = 0; i < sources.size(); ++i)
         pass.textures.push_back({ static_cast<int>(i), sourceTexture(sources[i], targets, copies) });
@@ -776,27 +777,29 @@ const Lua::Reg objects[] = {
     { "rand", guarded<rand> },
     { "rand1", guarded<rand1> },
     { "interpolation", guarded<interpolation> },
-    { "pixelshader", guarded<pixelshader> },
-    { "computeshader", guarded<computeshader> },
-    { "effect", guarded<effect> },
+    { "pixelshader", guarded<pixelshader, true> },
+    { "computeshader", guarded<computeshader, true> },
+    { "effect", guarded<effect, true> },
     { "setanchor", guarded<ScriptAnchor::setAnchor> },
     { "getvalue", guarded<getvalue> },
     { "getinfo", guarded<getinfo> },
     { "getaudio", guarded<ScriptAudio::getAudio> },
     { "data", guarded<data> },
-    { "module", guarded<module> },
-    { "filter", guarded<filter> },
-    { "copybuffer", guarded<ScriptBuffers::copybuffer> },
-    { "clearbuffer", guarded<ScriptBuffers::clearbuffer> },
+    { "module", guarded<module, true> },
+    { "filter", guarded<filter, true> },
+    { "copybuffer", guarded<ScriptBuffers::copybuffer, true> },
+    { "clearbuffer", guarded<ScriptBuffers::clearbuffer, true> },
     { "pixeloption", guarded<ScriptPixels::pixeloption> },
-    // Single-pixel reads and writes leave the queue of writes alone (see ScriptPixels).
-    { "getpixel", guarded<ScriptPixels::getpixel, true> },
-    { "putpixel", guarded<ScriptPixels::putpixel, true> },
-    { "copypixel", guarded<ScriptPixels::copypixel, true> },
-    { "getpixeldata", guarded<ScriptPixels::getpixeldata> },
-    { "draw", guarded<ScriptDrawing::draw> },
-    { "drawpoly", guarded<ScriptDrawing::drawpoly> },
-    { "putpixeldata", guarded<ScriptPixels::putpixeldata> },
+    // Single-pixel reads and writes go through the queue of writes (see ScriptPixels).
+    { "getpixel", guarded<ScriptPixels::getpixel> },
+    { "putpixel", guarded<ScriptPixels::putpixel> },
+    { "copypixel", guarded<ScriptPixels::copypixel> },
+    { "getpixeldata", guarded<ScriptPixels::getpixeldata, true> },
+    { "draw", guarded<ScriptDrawing::draw, true> },
+    { "drawpoly", guarded<ScriptDrawing::drawpoly, true> },
+    { "setoption", guarded<ScriptOptions::setoption> },
+    { "getoption", guarded<ScriptOptions::getoption> },
+    { "putpixeldata", guarded<ScriptPixels::putpixeldata, true> },
     { nullptr, nullptr },
 };
 

@@ -1,8 +1,8 @@
 // Plugin::ScriptGuard: how every C function of the script tables runs. A C++ exception
 // never reaches the engine's frames; it becomes a Lua error with its text once every C++
 // object of the function is gone (the plain engine unwinds with longjmp, which runs no
-// destructors). Single-pixel writes of the run are queued (ScriptPixels); any other
-// function first applies them, so that it sees the pixels the script wrote.
+// destructors). Single-pixel writes of the run are queued (ScriptPixels); a function that
+// reads or writes images first applies them, so that it sees the pixels the script wrote.
 #pragma once
 
 #include <cstdio>
@@ -28,15 +28,15 @@ inline ScriptPluginInstance& instance()
     return *running;
 }
 
-// queued: the function only adds single-pixel writes to the queue (it must not apply it).
-template <Function F, bool queued = false> int guarded(lua_State* L)
+// imageAccess: the function reads or writes images other than through the pixel queue.
+template <Function F, bool imageAccess = false> int guarded(lua_State* L)
 {
     LuaModule* lua = ScriptPluginInstance::currentModule();
     if (!lua)
         return 0;
     char text[System::Exception::maxText + 1];
     try {
-        if (!queued)
+        if (imageAccess)
             if (ScriptPluginInstance* running = ScriptPluginInstance::current())
                 running->applyPixelWrites();
         return F(*lua, L);

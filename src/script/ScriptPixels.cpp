@@ -221,12 +221,12 @@ void ScriptPixels::apply(ScriptPluginInstance& run)
             throw System::Exception("Plugin::LuaInstance::putpixel", "invalid pixel format.");
         image.width = buffer.width();
         image.height = buffer.height();
+        image.texture = buffer.writableTexture();
         std::vector<uint16_t> halves(static_cast<size_t>(image.width) * image.height * 4);
         Media::gpuCall("Plugin::LuaInstance::putpixel",
-            [&] { Platform::Gpu::Context::current().read(buffer.texture(), halves.data()); });
+            [&] { Platform::Gpu::Context::current().read(image.texture, halves.data()); });
         image.pixels.resize(halves.size());
         std::transform(halves.begin(), halves.end(), image.pixels.begin(), halfToFloat);
-        image.texture = buffer.texture();
         return &image;
     };
 
@@ -474,7 +474,7 @@ int ScriptPixels::putpixeldata(LuaModule& lua, lua_State* L)
     if (!set)
         throw System::Exception("Plugin::LuaInstance::putpixeldata", "shader set is not created.");
     Media::gpuCall("Plugin::LuaInstance::putpixeldata",
-        [&] { set->premultiply.drawTextures(target.texture(), { upload.getTexture() }, nullptr); });
+        [&] { set->premultiply.drawTextures(target.writableTexture(), { upload.getTexture() }, nullptr); });
     if (std::strcmp(name, "object") == 0) {
         if (auto* instance = dynamic_cast<LuaInstance*>(&run)) {
             instance->readObjectVariables();

@@ -203,6 +203,19 @@ const Case cases[] = {
         obj.drawpoly({ { -1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0,
             0, mark, 1 - mark, 1, 0, mark, 1 - mark, 1, 0, mark, 1 - mark, 1, 0, mark, 1 - mark, 1 } }))",
         green },
+    // Options.
+    { "a script may declare the object drawn", R"(obj.setoption("draw_state", true))", { 0, 0, 0, 0 } },
+    { "option names and values that are refused", R"(
+        check(fails("invalid blend type", obj.setoption, "blend", "Add")
+            and fails("invalid shader sampler type", obj.setoption, "sampler", "nearest")
+            and pcall(obj.setoption, "foo") and pcall(obj.setoption, "antialias", 1)
+            and pcall(obj.setoption, "blend", 99) and pcall(obj.setoption, "sampler", "")
+            and fails("invalid get option name", obj.getoption, "foo")))",
+        green },
+    { "facts of the object", R"(
+        check(obj.getoption("section_num") == 1 and obj.getoption("multi_object") == false
+            and obj.getoption("camera_mode") == false and obj.getoption("gui") == false))",
+        green },
     // Shaders on named buffers.
     { "a pixel shader draws into the temporary buffer", R"(
 --[[pixelshader@fill:
