@@ -46,6 +46,7 @@
 #include "builtin/ModelFileInput.h"
 #include "builtin/MonochromeFilter.h"
 #include "builtin/MovieFileInput.h"
+#include "builtin/ParticleOutput.h"
 #include "builtin/SceneChange.h"
 #include "builtin/SceneInput.h"
 #include "builtin/ScriptEdit.h"
@@ -88,6 +89,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { audioGroupControlName, maker<GroupAudioControl>() },
         { timeControlName, maker<TimeControl>() },
         { L"フィルタオブジェクト", maker<FilterObject>() },
+        { L"パーティクル出力", maker<ParticleOutput>() },
         { L"ぼかし", maker<BokashiFilter>() },
         { L"レンズブラー", maker<BokehFilter>() },
         { L"放射ブラー", maker<BlurFilter>() },

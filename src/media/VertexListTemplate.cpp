@@ -5,6 +5,7 @@
 #include "media/Direct3DService.h"
 #include "media/ShaderSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -139,7 +140,11 @@ void VertexListTemplate<T>::append(const VertexList& other, const float matrix[1
         for (int i = 0; i < 3; ++i)
             out[i] = r[i] / r[3];
     };
-    vertices.reserve(vertices.size() + source->vertices.size());
+    // Room for both at once; a list built by many appends (particles) grows geometrically
+    // instead of reallocating at every append.
+    const size_t needed = vertices.size() + source->vertices.size();
+    if (needed > vertices.capacity())
+        vertices.reserve(std::max(needed, vertices.capacity() * 2));
     for (const T& v : source->vertices) {
         T out = v;
         float p[3];

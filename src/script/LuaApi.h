@@ -27,10 +27,12 @@ constexpr int globalsIndex = -10002;
 constexpr int upvalueIndex(int n) { return globalsIndex - n; }
 constexpr int typeNil = 0;
 constexpr int typeBoolean = 1;
+constexpr int typeLightUserdata = 2;
 constexpr int typeNumber = 3;
 constexpr int typeString = 4;
 constexpr int typeFunction = 6;
 constexpr int typeTable = 5;
+constexpr int typeUserdata = 7;
 constexpr int maskCount = 1 << 3;
 constexpr int multipleResults = -1;
 

@@ -265,6 +265,7 @@ void LuaInstance::executeEffect(const std::string& text)
     const std::string prefix = setScriptVariables();
     setObjectVariables();
     call(prefix.empty() ? text : prefix + text, 0, "Plugin::LuaInstance::executeEffect");
+    applyPixelWrites();
     getObjectVariables();
     // A script that drew the object itself leaves no image for the output stage.
     if (drawn && resourceBuffer())

@@ -1,7 +1,5 @@
 // The object-script functions that read values and facts of the running script, and the
-// arithmetic helpers. Each runs inside a guard: a C++ exception never reaches the
-// engine's frames; it becomes a Lua error with its text once every C++ object of the
-// function is gone (the plain engine unwinds with longjmp, which runs no destructors).
+// arithmetic helpers, each run inside the guard of ScriptGuard.
 #include "script/ScriptFunctions.h"
 
 #include <algorithm>
@@ -30,16 +28,23 @@
 #include "media/ColorConversion.h"
 #include "media/ComputePass.h"
 #include "media/DrawPass.h"
+#include "media/GpuFormat.h"
 #include "media/ResourceBuffer.h"
 #include "media/SamplerStateList.h"
+#include "platform/gpu/Context.h"
 #include "render/RenderSection.h"
 #include "script/LuaInstance.h"
 #include "script/LuaModule.h"
 #include "script/ScriptAnchor.h"
 #include "script/ScriptAudio.h"
+#include "script/ScriptBuffers.h"
+#include "script/ScriptDrawing.h"
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptExportState.h"
+#include "script/ScriptGuard.h"
 #include "script/ScriptModuleLink.h"
+#include "script/ScriptOptions.h"
+#include "script/ScriptPixels.h"
 #include "script/ScriptPoint.h"
 #include "script/ScriptRandom.h"
 #include "script/ScriptShaders.h"
@@ -48,29 +53,8 @@ namespace Plugin {
 
 namespace {
 
-using Function = int (*)(LuaModule&, lua_State*);
-
-template <Function F> int guarded(lua_State* L)
-{
-    LuaModule* lua = ScriptPluginInstance::currentModule();
-    if (!lua)
-        return 0;
-    char text[System::Exception::maxText + 1];
-    try {
-        return F(*lua, L);
-    } catch (const std::exception& e) {
-        std::snprintf(text, sizeof text, "%s", e.what());
-    }
-    return lua->luaL_error(L, "%s", text);
-}
-
-ScriptPluginInstance& instance()
-{
-    ScriptPluginInstance* running = ScriptPluginInstance::current();
-    if (!running)
-        throw ScriptFunctions::ScriptError("no script is running");
-    return *running;
-}
+using ScriptGuard::guarded;
+using ScriptGuard::instance;
 
 int mes(LuaModule& lua, lua_State* L)
 {
@@ -97,10 +81,13 @@ int data(LuaModule& lua, lua_State* L)
     return 1;
 }
 
-// The images a shader call names: a string, or a table of strings. Only the object's own
-// image exists for scripts so far.
-std::vector<Media::ResourceBuffer*> shaderBuffers(LuaModule& lua, lua_State* L, int index, ScriptPluginInstance& run)
+// The images a shader call names at index: nil (none), a name, or a table of names in
+// table order. A name whose image does not exist is skipped; an unknown name is logged
+// and skipped.
+std::vector<ScriptBuffer> shaderBuffers(LuaModule& lua, lua_State* L, int index, ScriptPluginInstance& run)
 {
+    if (lua.lua_gettop(L) < index)
+        lua.luaL_checklstring(L, index, nullptr); // the argument error of a missing list
     std::vector<std::string> names;
     if (lua.lua_type(L, index) == Lua::typeString) {
         names.emplace_back(lua.luaL_checklstring(L, index, nullptr));
@@ -115,12 +102,10 @@ std::vector<Media::ResourceBuffer*> shaderBuffers(LuaModule& lua, lua_State* L, 
             lua.lua_settop(L, -2);
         }
     }
-    std::vector<Media::ResourceBuffer*> buffers;
-    for (const std::string& name : names) {
-        if (name != "object" || !run.resourceBuffer())
-            throw ScriptFunctions::ScriptError("invalid shader buffer name");
-        buffers.push_back(run.resourceBuffer());
-    }
+    std::vector<ScriptBuffer> buffers;
+    for (const std::string& name : names)
+        if (ScriptBuffer buffer = ScriptBuffers::find(run, name.c_str()); buffer && buffer.texture())
+            buffers.push_back(std::move(buffer));
     return buffers;
 }
 
@@ -145,14 +130,19 @@ Media::ConstantBytes shaderConstants(LuaModule& lua, lua_State* L)
 
 // The texture a shader reads a source through: its own, or a private copy when the call
 // also writes that image.
-Media::DrawPass::TexturePtr sourceTexture(Media::ResourceBuffer* source,
-    const std::vector<Media::ResourceBuffer*>& targets, std::vector<std::unique_ptr<Media::ResourceBuffer>>& copies)
+Media::DrawPass::TexturePtr sourceTexture(const ScriptBuffer& source, const std::vector<ScriptBuffer>& targets,
+    std::vector<std::unique_ptr<Media::ResourceBuffer>>& copies)
 {
-    if (std::find(targets.begin(), targets.end(), source) != targets.end()) {
-        copies.push_back(source->createOffsetCopy(source->width, source->height, 0, 0));
-        return copies.back()->getTexture();
-    }
-    return source->getTexture();
+    const bool written = std::any_of(
+        targets.begin(), targets.end(), [&](const ScriptBuffer& t) { return t.identity() == source.identity(); });
+    if (!written)
+        return source.texture();
+    auto copy = std::make_unique<Media::ResourceBuffer>(source.width(), source.height());
+    copy->createTexture2D();
+    Media::gpuCall("Plugin::LuaInstance::shader",
+        [&] { Platform::Gpu::Context::current().copyTexture(copy->getTexture(), source.texture()); });
+    copies.push_back(std::move(copy));
+    return copies.back()->getTexture();
 }
 
 // The blend state of a pixel shader call's mode name; null draws without blending.
@@ -188,10 +178,11 @@ int pixelshader(LuaModule& lua, lua_State* L)
     Media::PixelShader* shader = ScriptShaders::pixelShader(run.script(), name);
     if (!shader)
         throw ScriptFunctions::ScriptError("invalid shader name");
-    const std::vector<Media::ResourceBuffer*> targets = shaderBuffers(lua, L, 2, run);
+    const std::vector<ScriptBuffer> targets = shaderBuffers(lua, L, 2, run);
     if (targets.size() != 1)
         throw ScriptFunctions::ScriptError("invalid shader output parameter");
-    const std::vector<Media::ResourceBuffer*> sources = shaderBuffers(lua, L, 3, run);
+    run.pixels().dropReadBackOf(targets[0].identity());
+    const std::vector<ScriptBuffer> sources = shaderBuffers(lua, L, 3, run);
     Media::ConstantBytes constants = shaderConstants(lua, L);
     const Platform::Gpu::BlendState* blend = count >= 5 ? shaderBlend(lua.luaL_checklstring(L, 5, nullptr)) : nullptr;
 
@@ -200,7 +191,7 @@ int pixelshader(LuaModule& lua, lua_State* L)
     pass.blend = blend;
     if (count >= 6)
         pass.sampler = shaderSampler(lua, L, 6);
-    pass.target = targets[0]->getTexture();
+    pass.target = targets[0].writableTexture();
     std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
     for (size_t i = 0; i < sources.size(); ++i)
         pass.textures.push_back({ static_cast<int>(i), sourceTexture(sources[i], targets, copies) });
@@ -222,10 +213,12 @@ int computeshader(LuaModule& lua, lua_State* L)
     Media::ComputeShader* shader = ScriptShaders::computeShader(run.script(), name);
     if (!shader)
         throw ScriptFunctions::ScriptError("invalid shader name");
-    const std::vector<Media::ResourceBuffer*> targets = shaderBuffers(lua, L, 2, run);
+    const std::vector<ScriptBuffer> targets = shaderBuffers(lua, L, 2, run);
     if (targets.empty())
         throw ScriptFunctions::ScriptError("invalid shader output parameter");
-    const std::vector<Media::ResourceBuffer*> sources = shaderBuffers(lua, L, 3, run);
+    for (const ScriptBuffer& target : targets)
+        run.pixels().dropReadBackOf(target.identity());
+    const std::vector<ScriptBuffer> sources = shaderBuffers(lua, L, 3, run);
     Media::ConstantBytes constants = shaderConstants(lua, L);
     const auto groups = [&](int index) -> uint32_t {
         if (count < index)
@@ -242,7 +235,7 @@ int computeshader(LuaModule& lua, lua_State* L)
     if (count >= 8)
         pass.sampler = shaderSampler(lua, L, 8);
     for (size_t i = 0; i < targets.size(); ++i)
-        pass.storage.push_back({ static_cast<int>(i), targets[i]->getTexture() });
+        pass.storage.push_back({ static_cast<int>(i), targets[i].writableTexture() });
     std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
     for (size_t i = 0; i < sources.size(); ++i)
         pass.textures.push_back({ static_cast<int>(i), sourceTexture(sources[i], targets, copies) });
@@ -784,16 +777,29 @@ const Lua::Reg objects[] = {
     { "rand", guarded<rand> },
     { "rand1", guarded<rand1> },
     { "interpolation", guarded<interpolation> },
-    { "pixelshader", guarded<pixelshader> },
-    { "computeshader", guarded<computeshader> },
-    { "effect", guarded<effect> },
+    { "pixelshader", guarded<pixelshader, true> },
+    { "computeshader", guarded<computeshader, true> },
+    { "effect", guarded<effect, true> },
     { "setanchor", guarded<ScriptAnchor::setAnchor> },
     { "getvalue", guarded<getvalue> },
     { "getinfo", guarded<getinfo> },
     { "getaudio", guarded<ScriptAudio::getAudio> },
     { "data", guarded<data> },
-    { "module", guarded<module> },
-    { "filter", guarded<filter> },
+    { "module", guarded<module, true> },
+    { "filter", guarded<filter, true> },
+    { "copybuffer", guarded<ScriptBuffers::copybuffer, true> },
+    { "clearbuffer", guarded<ScriptBuffers::clearbuffer, true> },
+    { "pixeloption", guarded<ScriptPixels::pixeloption> },
+    // Single-pixel reads and writes go through the queue of writes (see ScriptPixels).
+    { "getpixel", guarded<ScriptPixels::getpixel> },
+    { "putpixel", guarded<ScriptPixels::putpixel> },
+    { "copypixel", guarded<ScriptPixels::copypixel> },
+    { "getpixeldata", guarded<ScriptPixels::getpixeldata, true> },
+    { "draw", guarded<ScriptDrawing::draw, true> },
+    { "drawpoly", guarded<ScriptDrawing::drawpoly, true> },
+    { "setoption", guarded<ScriptOptions::setoption> },
+    { "getoption", guarded<ScriptOptions::getoption> },
+    { "putpixeldata", guarded<ScriptPixels::putpixeldata, true> },
     { nullptr, nullptr },
 };
 

@@ -4,6 +4,7 @@
 #include "effect/script/ScriptResource.h"
 #include "foundation/Exception.h"
 #include "media/ResourceBuffer.h"
+#include "script/ScriptPixels.h"
 
 namespace Plugin {
 
@@ -97,6 +98,23 @@ void ScriptPluginInstance::setResourceBuffer(std::unique_ptr<Media::ResourceBuff
     image_ = std::move(image);
 }
 
-std::unique_ptr<Media::ResourceBuffer> ScriptPluginInstance::takeResourceBuffer() { return std::move(image_); }
+std::unique_ptr<Media::ResourceBuffer> ScriptPluginInstance::takeResourceBuffer()
+{
+    applyPixelWrites();
+    return std::move(image_);
+}
+
+ScriptPixels& ScriptPluginInstance::pixels()
+{
+    if (!pixels_)
+        pixels_ = std::make_unique<ScriptPixels>();
+    return *pixels_;
+}
+
+void ScriptPluginInstance::applyPixelWrites()
+{
+    if (pixels_)
+        pixels_->apply(*this);
+}
 
 } // namespace Plugin

@@ -17,6 +17,7 @@ class ResourceBuffer;
 namespace Plugin {
 
 class LuaModule;
+class ScriptPixels;
 
 class ScriptPluginInstance {
 public:
@@ -54,6 +55,11 @@ public:
     void setScriptParameters(std::vector<Effect::ScriptParameter> parameters) { parameters_ = std::move(parameters); }
     const std::vector<Effect::ScriptParameter>& scriptParameters() const { return parameters_; }
 
+    // The run's pixel options, read-back copy and queued single-pixel writes.
+    ScriptPixels& pixels();
+    // Applies the queued single-pixel writes (nothing when there are none).
+    void applyPixelWrites();
+
     std::wstring message; // appended to by mes
     float progress = 0; // the transition's progress for a scene-change script
     bool drawn = false; // the script drew the object itself
@@ -74,6 +80,7 @@ private:
     std::shared_ptr<const Effect::ScriptResource> script_;
     std::unique_ptr<Media::ResourceBuffer> image_;
     std::vector<Effect::ScriptParameter> parameters_;
+    std::unique_ptr<ScriptPixels> pixels_;
     bool current_ = false;
     ScriptPluginInstance* previousInstance_ = nullptr;
     LuaModule* previousModule_ = nullptr;

@@ -37,6 +37,7 @@
 #include "builtin/LightFilter.h"
 #include "builtin/LuminanceKeyFilter.h"
 #include "builtin/MonochromeFilter.h"
+#include "builtin/ParticleOutput.h"
 #include "builtin/SimpleOutput.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/SettingService.h"
@@ -70,6 +71,7 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         { L"標準描画", 19, typeid(Effect::VideoOutput) },
         { L"音声再生", 20, typeid(Effect::AudioOutput) },
         { L"基本出力", 22, typeid(Effect::SimpleOutput) },
+        { L"パーティクル出力", 23, typeid(Effect::ParticleOutput) },
         { L"音声波形表示", 29, typeid(void) },
         { L"ぼかし", 39, typeid(Effect::BokashiFilter) },
         { L"レンズブラー", 40, typeid(Effect::BokehFilter) },
@@ -110,6 +112,9 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
             EXPECT_EQ(typeid(prototype), c.type);
         }
     }
+    // A new particle object brings a figure to emit.
+    EXPECT_EQ(
+        registry.findEffect(L"パーティクル出力")->prototype->getDefaultInputEffect(), registry.findEffect(L"図形"));
     // Which filters are offered inside filter objects too: every blur but the border blur,
     // every colour filter but the three keys, and the light and decoration filters below.
     const std::pair<const wchar_t*, int> frameFilters[] = { { L"ぼかし", 1 }, { L"レンズブラー", 1 },

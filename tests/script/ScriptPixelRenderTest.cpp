@@ -1,0 +1,276 @@
+// The buffer and pixel functions of effect scripts, each case a script filter on an 8 × 4
+// red image object rendered by the real render worker into a 32 × 16 frame and judged by
+// the frame's pixel under the object's centre. Checks of results and of the errors the
+// functions raise turn the object green when they hold and blue when they do not.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "builtin/ScriptFilter.h"
+#include "effect/script/ScriptFileParser.h"
+#include "foundation/StringHelper.h"
+#include "render/RenderHarness.h"
+#include "script/ScriptService.h"
+
+namespace {
+
+using TestSupport::Rgba;
+
+// Helpers every case's script starts with.
+const char* const prelude = R"(
+local function check(ok) obj.clearbuffer("object", ok and 0x00ff00 or 0x0000ff) end
+local function fails(text, f, ...)
+    local ok, e = pcall(f, ...)
+    return not ok and string.find(tostring(e), text, 1, true) ~= nil
+end
+)";
+
+struct Case {
+    const char* name;
+    const char* script;
+    Rgba centre; // the frame's pixel under the object's centre
+};
+
+const Rgba green { 0, 1, 0, 1 };
+const Rgba red { 1, 0, 0, 1 };
+
+const Case cases[] = {
+    // copybuffer and clearbuffer.
+    { "copy of the object makes a temporary buffer of its size", R"(
+        local copied = obj.copybuffer("tmp", "obj")
+        local data, w, h = obj.getpixeldata("tempbuffer")
+        check(copied and w == 8 and h == 4))",
+        green },
+    { "frm is no destination", R"(check(fails("invalid buffer type", obj.copybuffer, "frm", "obj")))", green },
+    { "a smaller object does not fit the frame",
+        R"(check(fails("different buffer size", obj.copybuffer, "framebuffer", "obj")))", green },
+    { "the object is no destination of itself",
+        R"(check(fails("invalid buffer type", obj.copybuffer, "object", "obj")))", green },
+    { "a never stored source copies nothing", R"(check(obj.copybuffer("obj", "cache:none") == false and obj.w == 8))",
+        green },
+    { "a copy onto the same name keeps the picture", R"(
+        obj.copybuffer("cache:a", "obj")
+        obj.copybuffer("cache:a", "cache:a")
+        obj.clearbuffer("object")
+        obj.copybuffer("obj", "cache:a"))",
+        red },
+    { "the frame copied into the object takes the frame's size", R"(
+        obj.copybuffer("obj", "frm")
+        check(obj.w == 32 and obj.h == 16))",
+        green },
+    { "clearing without a colour leaves transparency", R"(obj.clearbuffer("object"))", { 0, 0, 0, 0 } },
+    { "clearing a never stored buffer makes none", R"(
+        obj.clearbuffer("cache:x", 0xff)
+        check(obj.getpixeldata("cache:x") == nil))",
+        green },
+    { "short names are not clear targets", R"(check(fails("invalid buffer type. target", obj.clearbuffer, "obj")))",
+        green },
+    // Pixel reads.
+    { "an opaque red pixel in every pixel type", R"(
+        local c, a = obj.getpixel(0, 0)
+        local r, g, b, a2 = obj.getpixel(0, 0, "rgb")
+        local y, cb, cr, a3 = obj.getpixel(0, 0, "yc")
+        local w, h = obj.getpixel()
+        check(c == 0xff0000 and a == 1 and r == 255 and g == 0 and b == 0 and a2 == 255
+            and y == 1225 and cb == -692 and cr == 2048 and a3 == 4096 and w == 8 and h == 4))",
+        green },
+    { "coordinates outside read the nearest edge pixel", R"(
+        obj.putpixel(0, 3, 0x0000ff, 1)
+        obj.pixeloption("get", "obj")
+        check(obj.getpixel(-5, 1000) == 0x0000ff and obj.getpixel(7, 0) == 0xff0000))",
+        green },
+    { "pixel writes do not refresh the read copy until it is dropped", R"(
+        obj.getpixel(0, 0)
+        obj.putpixel(0, 0, 0x00ff00, 1)
+        local before = obj.getpixel(0, 0)
+        obj.pixeloption("get", "obj")
+        check(before == 0xff0000 and obj.getpixel(0, 0) == 0x00ff00))",
+        green },
+    { "unknown pixel options are errors", R"(check(fails("unsupported", obj.pixeloption, "foo")))", green },
+    // Pixel writes.
+    { "a half-transparent white pixel replaces by default", R"(obj.putpixel(4, 2, 0xffffff, 0.5))",
+        { 0.5f, 0.5f, 0.5f, 0.5f } },
+    { "blend 0 draws the pixel over the image", R"(
+        obj.pixeloption("blend", 0)
+        obj.putpixel(4, 2, 0xffffff, 0.5))",
+        { 1, 0.5f, 0.5f, 1 } },
+    { "rgb and yc pixel types", R"(
+        obj.pixeloption("type", "rgb")
+        obj.putpixel(0, 0, 0, 0, 255, 255)
+        obj.pixeloption("type", "yc")
+        obj.putpixel(1, 0, 1225, -692, 2048, 4096)
+        obj.pixeloption("type", "rgb")
+        obj.pixeloption("get", "obj")
+        local r, g, b = obj.getpixel(0, 0)
+        local r2, g2, b2 = obj.getpixel(1, 0)
+        check(b == 255 and r == 0 and r2 == 255 and g2 == 0 and b2 == 0))",
+        green },
+    { "writes outside the image are ignored", R"(
+        obj.putpixel(-1, 0, 0x00ff00, 1)
+        obj.putpixel(8, 2, 0x00ff00, 1)
+        obj.putpixel(4, 2000000000000, 0x00ff00, 1))",
+        red },
+    { "ten thousand pixel writes", R"(
+        for i = 0, 9999 do obj.putpixel(i % 8, math.floor(i / 8) % 4, 0x00ff00, 1) end)",
+        green },
+    { "copypixel sees the writes before it", R"(
+        obj.putpixel(0, 0, 0x00ff00, 1)
+        obj.copypixel(4, 2, 0, 0))",
+        green },
+    { "copypixel from outside copies transparency", R"(obj.copypixel(4, 2, -1, -1))", { 0, 0, 0, 0 } },
+    { "missing pixel coordinates are argument errors", R"(check(not pcall(obj.putpixel, 1)))", green },
+    // Whole arrays.
+    { "an array read back and written again", R"(
+        local data, w, h = obj.getpixeldata("object", "bgra")
+        obj.clearbuffer("object")
+        obj.putpixeldata("object", data, w, h, "bgra"))",
+        red },
+    { "an array in the other order swaps red and blue", R"(
+        local data, w, h = obj.getpixeldata("object", "bgra")
+        obj.putpixeldata("object", data, w, h, "rgba"))",
+        { 0, 0, 1, 1 } },
+    { "an array of a new size resizes the object", R"(
+        local data = obj.getpixeldata("object")
+        obj.putpixeldata("object", data, 4, 4)
+        check(obj.w == 4 and obj.h == 4))",
+        green },
+    { "a block smaller than the array is refused", R"(
+        local data = obj.getpixeldata("object")
+        check(fails("invalid userdata size", obj.putpixeldata, "object", data, 9, 4)
+            and fails("invalid userdata", obj.putpixeldata, "object", "pixels", 1, 1)))",
+        green },
+    { "sizes beyond the texture limit are refused", R"(
+        local data = obj.getpixeldata("object")
+        check(fails("invalid buffer size", obj.putpixeldata, "cache:big", data, 20000, 1)))",
+        green },
+    { "an unknown array format gives nothing", R"(check(obj.getpixeldata("object", "argb") == nil))", green },
+    // Drawing.
+    { "draw draws the object once, at its alpha", R"(obj.draw(0, 0, 0, 1, 0.5))", { 0.5f, 0, 0, 0.5f } },
+    { "draw at an offset leaves the object's place empty", R"(obj.draw(100))", { 0, 0, 0, 0 } },
+    { "a twelve-number quad textured with the object", R"(
+        obj.drawpoly(-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0, 0, 0, 8, 0, 8, 4, 0, 4, 0.5))",
+        { 0.5f, 0, 0, 0.5f } },
+    { "a coloured quad of vertices", R"(
+        local g = { 0, 1, 0, 1 }
+        obj.drawpoly({ { -2, -2, 0, 0, 1, 0, 1 }, { 2, -2, 0, 0, 1, 0, 1 }, { 2, 2, 0, 0, 1, 0, 1 },
+            { -2, 2, 0, 0, 1, 0, 1 } }))",
+        green },
+    { "two coloured triangles", R"(
+        local v = { { -2, -2, 0, 0, 1, 0, 1 }, { 2, -2, 0, 0, 1, 0, 1 }, { 2, 2, 0, 0, 1, 0, 1 },
+            { -2, -2, 0, 0, 1, 0, 1 }, { 2, 2, 0, 0, 1, 0, 1 }, { -2, 2, 0, 0, 1, 0, 1 } }
+        obj.drawpoly(v, 3))",
+        green },
+    { "a coloured quad given whole, with its alpha", R"(
+        obj.drawpoly({ { -2, -2, 0, 2, -2, 0, 2, 2, 0, -2, 2, 0,
+            0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1 } }, 0.5))",
+        { 0, 0.5f, 0, 0.5f } },
+    { "drawpoly errors", R"lua(
+        local six = {}
+        for i = 1, 6 do six[i] = { 0, 0, 0, 0, 0 } end
+        local mixed = { { 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0 }, { 0, 0, 0, 0 }, { 0, 0, 0, 0, 0 } }
+        local wide = { { 0, 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0, 0 } }
+        check(fails("argument not table", obj.drawpoly, { 1, 2 })
+            and fails("invalid vertex num (6/4)", obj.drawpoly, six)
+            and fails("invalid vertex num (6/5)", obj.drawpoly, six, 5)
+            and fails("invalid number of argument", obj.drawpoly, mixed)
+            and fails("invalid number of argument", obj.drawpoly, wide)
+            and not pcall(obj.drawpoly, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)))lua",
+        green },
+    { "a turned textured cube read back from the frame", R"(
+        local faces = {
+            { { -3, -3, -3 }, { 3, -3, -3 }, { 3, 3, -3 }, { -3, 3, -3 } },
+            { { 3, -3, 3 }, { -3, -3, 3 }, { -3, 3, 3 }, { 3, 3, 3 } },
+            { { -3, -3, 3 }, { -3, -3, -3 }, { -3, 3, -3 }, { -3, 3, 3 } },
+            { { 3, -3, -3 }, { 3, -3, 3 }, { 3, 3, 3 }, { 3, 3, -3 } },
+            { { -3, -3, 3 }, { 3, -3, 3 }, { 3, -3, -3 }, { -3, -3, -3 } },
+            { { -3, 3, -3 }, { 3, 3, -3 }, { 3, 3, 3 }, { -3, 3, 3 } } }
+        local uv = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } }
+        local a = math.rad(30)
+        local vertices = {}
+        for _, face in ipairs(faces) do
+            for i, p in ipairs(face) do
+                local x = p[1] * math.cos(a) + p[3] * math.sin(a)
+                local z = -p[1] * math.sin(a) + p[3] * math.cos(a)
+                vertices[#vertices + 1] = { x, p[2], z, uv[i][1], uv[i][2] }
+            end
+        end
+        obj.drawpoly(vertices)
+        obj.pixeloption("get", "frm")
+        local c, alpha = obj.getpixel(16, 8)
+        local corner, cornerAlpha = obj.getpixel(0, 0)
+        local mark = (c == 0xff0000 and alpha == 1 and cornerAlpha == 0) and 1 or 0
+        obj.drawpoly({ { -1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0,
+            0, mark, 1 - mark, 1, 0, mark, 1 - mark, 1, 0, mark, 1 - mark, 1, 0, mark, 1 - mark, 1 } }))",
+        green },
+    // Options.
+    { "a script may declare the object drawn", R"(obj.setoption("draw_state", true))", { 0, 0, 0, 0 } },
+    { "option names and values that are refused", R"(
+        check(fails("invalid blend type", obj.setoption, "blend", "Add")
+            and fails("invalid shader sampler type", obj.setoption, "sampler", "nearest")
+            and pcall(obj.setoption, "foo") and pcall(obj.setoption, "antialias", 1)
+            and pcall(obj.setoption, "blend", 99) and pcall(obj.setoption, "sampler", "")
+            and fails("invalid get option name", obj.getoption, "foo")))",
+        green },
+    { "facts of the object", R"(
+        check(obj.getoption("section_num") == 1 and obj.getoption("multi_object") == false
+            and obj.getoption("camera_mode") == false and obj.getoption("gui") == false))",
+        green },
+    // Shaders on named buffers.
+    { "a pixel shader draws into the temporary buffer", R"(
+--[[pixelshader@fill:
+float4 fill(float4 position : SV_Position) : SV_Target { return float4(0, 1, 0, 1); }
+]]
+        obj.copybuffer("tmp", "obj")
+        obj.pixelshader("fill", "tempbuffer", nil)
+        obj.copybuffer("obj", "tmp"))",
+        green },
+    { "a missing target buffer is no shader output", R"(
+--[[pixelshader@fill:
+float4 fill(float4 position : SV_Position) : SV_Target { return float4(0, 1, 0, 1); }
+]]
+        check(fails("invalid shader output parameter", obj.pixelshader, "fill", "cache:never", nil)))",
+        green },
+};
+
+class ScriptPixelRender : public RenderTest::RenderGpuTest {
+protected:
+    std::shared_ptr<Effect::ScriptFilter> filter(const std::string& text, int index)
+    {
+        const std::string path = folder.file("case" + std::to_string(index) + ".anm2");
+        std::ofstream(path, std::ios::binary) << prelude << text << "\n";
+        auto blocks = Effect::ScriptFileParser::loadScriptFile(System::toWide(path), false, false);
+        auto prototype = std::make_shared<Effect::ScriptFilter>(blocks[0].name);
+        const std::string key = "lua";
+        prototype->mergeDefine(std::move(blocks[0]), System::toWide(folder.path()), nullptr, &key,
+            [&](const std::string* k) { return service.effectEngine(k); });
+        auto instance = std::static_pointer_cast<Effect::ScriptFilter>(prototype->createInstance());
+        instance->shareResource(*prototype);
+        return instance;
+    }
+
+    TestSupport::TempFolder folder { "vetrel2-script-pixels" };
+    Plugin::ScriptService service;
+};
+
+TEST_F(ScriptPixelRender, FunctionsByCase)
+{
+    service.registerEngines();
+    RenderTest::RenderHarness& h = harness(32, 16);
+    const std::wstring image = h.solidImage("red", 8, 4, 255, 0, 0);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case has frames of its own.
+        const int first = index * 10;
+        std::shared_ptr<Edit::Object> object = h.addImage(0, first, first + 9, image);
+        h.addEffect(*object, filter(c.script, index++));
+        const RenderTest::Frame frame = h.render(first);
+        ASSERT_EQ(frame.width, 32u);
+        const Rgba pixel = frame.at(16, 8);
+        for (size_t channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(pixel[channel], c.centre[channel], 0.02f) << "channel " << channel;
+    }
+}
+
+} // namespace
