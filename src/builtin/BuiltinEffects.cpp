@@ -18,6 +18,10 @@
 #include "builtin/BokashiFilter.h"
 #include "builtin/BokehFilter.h"
 #include "builtin/BorderBlurFilter.h"
+#include "builtin/CameraControl.h"
+#include "builtin/CameraLight.h"
+#include "builtin/CameraLightAmbient.h"
+#include "builtin/CameraOption.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
@@ -53,12 +57,16 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"音声再生", maker<AudioOutput>() },
         { L"映像再生", maker<MovieOutput>() },
         { L"基本出力", maker<SimpleOutput>() },
+        { L"カメラ制御", maker<CameraControl>() },
         { L"ぼかし", maker<BokashiFilter>() },
         { L"レンズブラー", maker<BokehFilter>() },
         { L"放射ブラー", maker<BlurFilter>() },
         { L"方向ブラー", maker<BlurDirectionFilter>() },
         { L"境界ぼかし", maker<BorderBlurFilter>() },
         { L"拡張色設定", maker<ExpandedColorFilter>() },
+        { L"並行光源(カメラ制御)", maker<CameraLight>() },
+        { L"環境光(カメラ制御)", maker<CameraLightAmbient>() },
+        { L"カメラ制御オプション", maker<CameraOption>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
         { L"透明度", maker<BasicAlpha>() },

@@ -103,6 +103,7 @@ public:
     void postObjectTask(Worker::WorkerThread::Task task);
     Worker::WorkerThread& walkingThread() { return walking_; }
     Worker::WorkerThread& objectWorker() { return objectWorker_; }
+    Edit::EditService& editService() { return edit_; }
 
     // Object worker only: the last object picture drawn, and the clipping passes.
     std::unique_ptr<Media::ResourceBuffer> keptObjectBuffer;

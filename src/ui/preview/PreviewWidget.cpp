@@ -288,7 +288,8 @@ protected:
         auto& anchors = pane_.anchors();
         if (pressed_) {
             anchors.procDrag(static_cast<int>(std::lround(p.x() - press_.x())),
-                static_cast<int>(std::lround(p.y() - press_.y())), event->modifiers() & Qt::ShiftModifier);
+                static_cast<int>(std::lround(p.y() - press_.y())), event->modifiers() & Qt::ShiftModifier,
+                event->modifiers() & Qt::ControlModifier);
             return;
         }
         const bool overMeter = p.x() >= width() - meterWidth_ && p.y() < height() - barHeight_;
