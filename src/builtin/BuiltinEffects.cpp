@@ -21,6 +21,7 @@
 #include "builtin/CameraControl.h"
 #include "builtin/CameraLight.h"
 #include "builtin/CameraLightAmbient.h"
+#include "builtin/CameraLightBloom.h"
 #include "builtin/CameraOption.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
@@ -66,6 +67,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"拡張色設定", maker<ExpandedColorFilter>() },
         { L"並行光源(カメラ制御)", maker<CameraLight>() },
         { L"環境光(カメラ制御)", maker<CameraLightAmbient>() },
+        { L"ライトブルーム(カメラ制御)", maker<CameraLightBloom>() },
         { L"カメラ制御オプション", maker<CameraOption>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },

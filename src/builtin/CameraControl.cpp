@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "edit/CameraText.h"
 #include "edit/Object.h"
@@ -14,8 +15,13 @@
 #include "effect/anchor/AnchorSink.h"
 #include "effect/context/VideoContext.h"
 #include "effect/core/ControlEffectNames.h"
+#include "media/BlendStateList.h"
+#include "media/ConstantBytes.h"
+#include "media/DrawPass.h"
+#include "media/RasterizerStateList.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
+#include "media/VertexListTypes.h"
 #include "render/RenderSection.h"
 
 namespace Effect {
@@ -65,6 +71,17 @@ Edit::CameraText::Record toRecord(const CameraControl::CameraParam& camera)
 Render::RenderSection* renderSectionOf(RenderContext& section)
 {
     return dynamic_cast<Render::RenderSection*>(&VideoContext::of(section));
+}
+
+// The camera object and the camera filters on the layers right below it. The end of the
+// run comes when the walk has gone past them, so the chain starts from the camera's layer.
+Render::RenderSection cameraChain(const Render::RenderSection& section)
+{
+    Render::RenderSection chain(section);
+    if (chain.currentObject)
+        chain.layerIndex = chain.currentObject->layer;
+    chain.buildEffectChain(EffectBase::mediaCamera);
+    return chain;
 }
 
 bool allSame(const EffectItemNumber& item)
@@ -205,6 +222,108 @@ std::vector<CameraControl::Segment> CameraControl::groundGrid(float step, float 
     return lines;
 }
 
+bool CameraControl::guideLine(std::vector<float>& vertices, const Matrix4& matrix, const Float4& p1, const Float4& p2,
+    const float colour[4], float lineWidth, float width, float height)
+{
+    Float4 a = matrix.transform({ p1.x, p1.y, p1.z, 1 });
+    Float4 b = matrix.transform({ p2.x, p2.y, p2.z, 1 });
+    // Positive in front of the near plane, where clip w exceeds clip z.
+    const float ka = a.z != 0 ? a.w / a.z - 1 : -1;
+    const float kb = b.z != 0 ? b.w / b.z - 1 : -1;
+    if (!(ka > 0) && !(kb > 0))
+        return false;
+    if (!(ka > 0) || !(kb > 0)) {
+        const float t = ka / (ka - kb);
+        const Float4 cut { a.x - (a.x - b.x) * t, a.y - (a.y - b.y) * t, a.z - (a.z - b.z) * t, a.w - (a.w - b.w) * t };
+        (ka > 0 ? b : a) = cut;
+    }
+    if (!(a.w > 0) || !(b.w > 0))
+        return false;
+    a = { a.x / a.w, a.y / a.w, 0, 1 };
+    b = { b.x / b.w, b.y / b.w, 0, 1 };
+    const float dx = (b.x - a.x) * width / 2, dy = (b.y - a.y) * height / 2;
+    const float n = std::sqrt(dx * dx + dy * dy);
+    if (!(n > 0) || !std::isfinite(n))
+        return false;
+    const float ox = lineWidth * -dy / n / (width / 2), oy = lineWidth * dx / n / (height / 2);
+    const float alpha = colour[3];
+    const float rgba[4] = { colour[0] * alpha, colour[1] * alpha, colour[2] * alpha, alpha };
+    const Float4 corners[6] = { { a.x - ox, a.y - oy }, { a.x + ox, a.y + oy }, { b.x - ox, b.y - oy },
+        { b.x - ox, b.y - oy }, { a.x + ox, a.y + oy }, { b.x + ox, b.y + oy } };
+    for (const Float4& c : corners)
+        vertices.insert(vertices.end(), { c.x, c.y, 0, rgba[0], rgba[1], rgba[2], rgba[3] });
+    return true;
+}
+
+void CameraControl::drawGuides(VideoContext& context, const CameraView& view)
+{
+    Render::RenderSection* render = dynamic_cast<Render::RenderSection*>(&context);
+    if (!render || !render->scene || !context.target || !context.target->getTexture())
+        return;
+    Media::RenderBuffer& target = *context.target;
+    const float width = static_cast<float>(target.width), height = static_cast<float>(target.height);
+    std::vector<float> vertices;
+    auto line = [&](const Float4& a, const Float4& b, const std::array<float, 4>& colour, float lineWidth) {
+        guideLine(vertices, view.matrix, a, b, colour.data(), lineWidth, width, height);
+    };
+    if (context.cameraGrid)
+        for (const Segment& segment : groundGrid(render->scene->gridStep, render->scene->gridRange))
+            line(segment.a, segment.b, { 0.4f, 0.4f, 0.4f, 0.8f }, 1.0f);
+    Float4 focus = view.focus;
+    if (context.focusObject)
+        focus = view.target;
+    if (focus.w > 0) {
+        constexpr float far = 1000000;
+        line({ focus.x - far, focus.y, focus.z, 1 }, { focus.x + far, focus.y, focus.z, 1 },
+            { 0.4f, 0.15f, 0.15f, 0.4f }, 1.5f);
+        line({ focus.x, focus.y, focus.z - far, 1 }, { focus.x, focus.y, focus.z + far, 1 },
+            { 0.15f, 0.15f, 0.4f, 0.4f }, 1.5f);
+        line({ focus.x, focus.y - far, focus.z, 1 }, { focus.x, focus.y + far, focus.z, 1 }, { 0.1f, 0.2f, 0.1f, 0.4f },
+            1.5f);
+    }
+    if (view.freeView) {
+        // The control's own camera as a wireframe seen from the scene's camera.
+        CameraParam own;
+        own.eye = view.ownEye;
+        own.target = view.ownTarget;
+        own.roll = view.roll;
+        own.focal = view.focal;
+        const Matrix4 back = makeViewMatrix(own).inverse();
+        const float hw = width / 2, hh = height / 2;
+        Float4 corners[4];
+        const Float4 plane[4] = { { -hw, -hh, own.focal, 1 }, { hw, -hh, own.focal, 1 }, { hw, hh, own.focal, 1 },
+            { -hw, hh, own.focal, 1 } };
+        for (int i = 0; i < 4; ++i)
+            corners[i] = back.transform(plane[i]);
+        const std::array<float, 4> white { 1, 1, 1, 0.8f };
+        line(own.eye, own.target, white, 1.5f);
+        for (int i = 0; i < 4; ++i) {
+            line(corners[i], corners[(i + 1) % 4], white, 1.0f);
+            line(own.eye, corners[i], white, 1.5f);
+        }
+    }
+    if (vertices.empty())
+        return;
+    requireResources();
+    Media::VertexListTrianglePosColor list;
+    list.vertices.resize(vertices.size() / 7);
+    std::memcpy(list.vertices.data(), vertices.data(), vertices.size() * sizeof(float));
+    // The band corners are in clip coordinates already: the identity projection, alpha 1.
+    Media::ConstantBytes constants(160, 0);
+    const Matrix4 identity = Matrix4::identity();
+    const float alpha = 1;
+    std::memcpy(constants.data(), identity.m, 64);
+    std::memcpy(constants.data() + 64, &alpha, 4);
+    Media::runDrawPass({
+        .place = "Effect::CameraControl::drawGuides",
+        .target = target.getTexture(),
+        .constantValues = { { 0, std::move(constants) } },
+        .blend = blendStateList->get(0),
+        .rasterizer = rasterizerStateList->get(0),
+        .list = &list,
+    });
+}
+
 // ---------------------------------------------------------------------------
 // The run
 
@@ -302,9 +421,7 @@ void CameraControl::controlVideo(RenderContext& section)
             target.getNormalBuffer().clear(0, 0, 0, -1);
             target.getNormalTransparentBuffer().clear(0, 0, 0, -1);
         }
-        Render::RenderSection chain(*render);
-        chain.buildEffectChain(mediaCamera);
-        chain.preInputVideo();
+        cameraChain(*render).preInputVideo();
         return;
     }
     // End of the run.
@@ -316,13 +433,13 @@ void CameraControl::controlVideo(RenderContext& section)
         getFrustumCornerDirections(usedParam(*view), width, height, corners);
         drawLightingPass(context, target, corners, view->matrix);
     }
+    if (context.anchorList)
+        drawGuides(context, *view);
     drawTransparentPass(target);
     const float blur = static_cast<float>(depthBlur.getValue(section));
     if (blur > 0)
         drawCameraPass(context, target, blur, view->matrix, view->depthFocus);
-    Render::RenderSection chain(*render);
-    chain.buildEffectChain(mediaCamera);
-    chain.controlChain();
+    cameraChain(*render).controlChain();
 }
 
 // ---------------------------------------------------------------------------

@@ -92,6 +92,13 @@ public:
     static constexpr int maxGridLines = 4001;
     static std::vector<Segment> groundGrid(float step, float range);
 
+    // One guide line through the camera matrix as a screen-space band of width pixels on a
+    // width × height target: two triangles in clip coordinates (w 1), appended to vertices
+    // (x, y, z, premultiplied r, g, b, a each). A line behind the near plane adds nothing;
+    // one that crosses it is cut there. Returns whether it added anything.
+    static bool guideLine(std::vector<float>& vertices, const Matrix4& matrix, const Float4& p1, const Float4& p2,
+        const float colour[4], float lineWidth, float width, float height);
+
     EffectItemNumber x { items, L"X", 0, -100000, 100000, 0.01 };
     EffectItemNumber y { items, L"Y", 0, -100000, 100000, 0.01 };
     EffectItemNumber z { items, L"Z", -1024, -100000, 100000, 0.01 };
@@ -128,6 +135,9 @@ public:
 
 private:
     void dragCamera(Anchor::AnchorEvent& event);
+    // The guides of the main preview at the end of the run: the ground grid, the axes
+    // through the focused target and, in free view, the control's own camera.
+    void drawGuides(VideoContext& context, const CameraView& view);
 };
 
 } // namespace Effect

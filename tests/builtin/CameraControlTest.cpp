@@ -12,6 +12,7 @@
 #include "builtin/CameraControl.h"
 #include "builtin/CameraLight.h"
 #include "builtin/CameraLightAmbient.h"
+#include "builtin/CameraLightBloom.h"
 #include "builtin/CameraOption.h"
 #include "edit/CameraText.h"
 #include "effect/anchor/AnchorEvent.h"
@@ -227,6 +228,46 @@ TEST(CameraControlTest, TheGroundGridRefusesStepsThatNeverEnd)
     }
 }
 
+TEST(CameraControlTest, GuideLinesAreCutAtTheNearPlane)
+{
+    // The default camera on a 200 × 100 target: the near plane lies at z = -1024 + 51.2.
+    const auto m = CameraControl::makeCameraMatrix(CameraControl::CameraParam {}, 200, 100);
+    const float white[4] = { 1, 1, 1, 0.5f };
+    struct Case {
+        const char* name;
+        Float4 a, b;
+        bool drawn;
+        float ax, bx; // clip x of the band's ends (its centre line)
+    };
+    const Case cases[] = {
+        { "in front", { -50, 0, 0, 1 }, { 50, 0, 0, 1 }, true, -0.5f, 0.5f },
+        { "behind the eye", { -50, 0, -2000, 1 }, { 50, 0, -1500, 1 }, false, 0, 0 },
+        // From z 0 (one unit a pixel) back to behind the eye: the far end is cut at the
+        // near plane, 51.2 in front of the eye, where x 40 + (z - 0)·0 stays 40 units but
+        // is 20 times larger on the screen.
+        { "crossing the near plane", { 40, 0, 0, 1 }, { 40, 0, -2048, 1 }, true, 0.4f, 8 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> vertices;
+        EXPECT_EQ(CameraControl::guideLine(vertices, m, c.a, c.b, white, 1.5f, 200, 100), c.drawn);
+        if (!c.drawn) {
+            EXPECT_TRUE(vertices.empty());
+            continue;
+        }
+        ASSERT_EQ(vertices.size(), 6u * 7u);
+        // Vertices 0 and 1 straddle the first end, 2 and 5 the second; colour premultiplied.
+        EXPECT_NEAR((vertices[0] + vertices[7]) / 2, c.ax, 1e-3);
+        EXPECT_NEAR((vertices[14] + vertices[35]) / 2, c.bx, 1e-2);
+        EXPECT_FLOAT_EQ(vertices[3], 0.5f);
+        EXPECT_FLOAT_EQ(vertices[6], 0.5f);
+    }
+    // The band is 1.5 pixels either side of the line: 3 pixels of 100 rows in clip units.
+    std::vector<float> vertices;
+    CameraControl::guideLine(vertices, m, { -50, 0, 0, 1 }, { 50, 0, 0, 1 }, white, 1.5f, 200, 100);
+    EXPECT_NEAR(vertices[8] - vertices[1], 2 * 1.5f / 50, 1e-5);
+}
+
 // Restores the locale a test changed.
 class LocaleGuard {
 public:
@@ -347,6 +388,15 @@ TEST(CameraControlTest, LightRecordsCarryDirectionColourAndShadowRange)
     EXPECT_NEAR(record.col[0], 1.5f, 1e-5);
     EXPECT_EQ(record.col[3], 0);
     EXPECT_EQ(record.pos[2], 0);
+}
+
+TEST(CameraControlTest, TheBloomBlursWiderAtEachStep)
+{
+    using Steps = std::vector<std::vector<int>>;
+    EXPECT_EQ(Effect::CameraLightBloom::blurSteps(16), (Steps { { 1, 1 }, { 2 }, { 4 }, { 8 } }));
+    EXPECT_EQ(Effect::CameraLightBloom::blurSteps(400), (Steps { { 25, 25 }, { 50 }, { 100 }, { 200 } }));
+    EXPECT_EQ(Effect::CameraLightBloom::blurSteps(8), (Steps { { 0, 0 }, { 1 }, { 2 }, { 4 } }));
+    EXPECT_TRUE(Effect::CameraLightBloom::blurSteps(0).empty());
 }
 
 TEST(CameraControlTest, TheShadowRangeShowsOnlyWithShadows)

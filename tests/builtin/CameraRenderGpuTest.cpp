@@ -9,6 +9,7 @@
 #include "builtin/CameraControl.h"
 #include "builtin/CameraLight.h"
 #include "builtin/CameraLightAmbient.h"
+#include "builtin/CameraLightBloom.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
@@ -156,6 +157,45 @@ TEST_F(CameraRenderGpuTest, LightsScaleAKnownSurface)
         EXPECT_NEAR(centre.a, 1, RenderHarness::frameTolerance);
         // Outside the surface the frame stays clear.
         EXPECT_NEAR(frame.at(2, 2).a, 0, RenderHarness::frameTolerance);
+    }
+}
+
+// A surface lit twice as bright as white glows past its edge under a light bloom; without
+// the bloom, or with one of no strength, the frame beside it stays clear.
+TEST_F(CameraRenderGpuTest, ALightBloomMakesOverBrightSurfacesGlow)
+{
+    struct Case {
+        const char* name;
+        bool bloom;
+        float strength, spread;
+        bool glows;
+    };
+    const Case cases[] = {
+        { "no bloom", false, 0, 0, false },
+        { "bloom", true, 100, 64, true },
+        { "bloom of no strength", true, 0, 64, false },
+        { "spread below a half", true, 100, 0.4f, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& h = harness(80, 60);
+        addCamera(h);
+        auto light = addCameraFilter<Effect::CameraLightAmbient>(h, 1);
+        RenderHarness::set(light->brightness, 200);
+        int layer = 2;
+        if (c.bloom) {
+            auto bloom = addCameraFilter<Effect::CameraLightBloom>(h, layer++);
+            RenderHarness::set(bloom->strength, c.strength);
+            RenderHarness::set(bloom->spread, c.spread);
+        }
+        h.addImage(layer, 0, 9, h.solidImage("white", 20, 20, 255, 255, 255));
+        const auto frame = h.render(0);
+        EXPECT_GT(frame.at(40, 30).r, 1.5f); // lit twice as bright
+        const auto beside = frame.at(53, 30); // 3 pixels right of the surface's edge
+        if (c.glows)
+            EXPECT_GT(beside.r, 0.05f);
+        else
+            EXPECT_NEAR(beside.r, 0, RenderHarness::frameTolerance);
     }
 }
 

@@ -330,6 +330,14 @@ std::vector<PreviewMenuEntry> PreviewEditComponent::contextMenu(
                     requestFrame(positionFrame());
             }));
         };
+        if (services_.gridSettings)
+            options.children.push_back(
+                PreviewMenuEntry::command(L"グリッド(XY軸)の設定", false, services_.gridSettings));
+        if (services_.cameraGridSettings)
+            options.children.push_back(
+                PreviewMenuEntry::command(L"グリッド(カメラ制御)の設定", false, services_.cameraGridSettings));
+        if (!options.children.empty())
+            options.children.push_back(PreviewMenuEntry::separator());
         if (services_.player) {
             const bool only = services_.player->levelMeterOnlyPlayback.get() != 0;
             options.children.push_back(PreviewMenuEntry::check(
