@@ -422,6 +422,9 @@ void CameraControl::controlVideo(RenderContext& section)
             target.getNormalTransparentBuffer().clear(0, 0, 0, -1);
         }
         cameraChain(*render).preInputVideo();
+        // The guides go under the objects of the run, which then cover them.
+        if (context.anchorList)
+            drawGuides(context, *view);
         return;
     }
     // End of the run.
@@ -433,8 +436,6 @@ void CameraControl::controlVideo(RenderContext& section)
         getFrustumCornerDirections(usedParam(*view), width, height, corners);
         drawLightingPass(context, target, corners, view->matrix);
     }
-    if (context.anchorList)
-        drawGuides(context, *view);
     drawTransparentPass(target);
     const float blur = static_cast<float>(depthBlur.getValue(section));
     if (blur > 0)

@@ -135,8 +135,9 @@ public:
 
 private:
     void dragCamera(Anchor::AnchorEvent& event);
-    // The guides of the main preview at the end of the run: the ground grid, the axes
-    // through the focused target and, in free view, the control's own camera.
+    // The guides of the main preview, drawn when the run starts so that its objects cover
+    // them: the ground grid, the axes through the target of a focused camera and, in free
+    // view, the control's own camera.
     void drawGuides(VideoContext& context, const CameraView& view);
 };
 

@@ -67,22 +67,28 @@ start "$home" "$work/camera.vtp2"
 await_window "camera.vtp2"
 await "load project"
 await_preview shown
+geometry=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+read -r wx wy <<< "$geometry"
+# The pointer rests outside the preview, where it outlines no object.
+away() { xdotool mousemove $((wx + 1150)) $((wy + 600)); }
+away
 sleep 1 # the still with its anchors
 preview_crop before
 import -window root "$work/camera-before.png"
 # A right-button drag from the preview's centre to the right and down orbits the eye.
-geometry=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-read -r wx wy <<< "$geometry"
 x=$((wx + 300)) y=$((wy + 150))
 xdotool mousemove "$x" "$y" mousedown 3
 for step in 1 2 3 4 5 6 7 8; do xdotool mousemove $((x + step * 15)) $((y + step * 3)); sleep 0.05; done
 xdotool mouseup 3
+away
 await_preview_vs before changed orbited
 import -window root "$work/camera-orbited.png"
 press_until "$main" "Undo:" ctrl+z
 await_preview_vs before same undone
 import -window root "$work/camera-undone.png"
-quit
+# The project was changed and changed back; the run ends here without the save question.
+kill -KILL "$pid"; wait "$pid" 2>/dev/null
+exit 0
 INNER
 chmod +x "$work/inner.sh"
 # The virtual display's number: VETREL2_XVFB_DISPLAY when given, else the first free one.

@@ -62,7 +62,8 @@ public:
     bool procMouseLeave();
     void procLButtonDown(float x, float y, bool ctrl, bool doubleClick);
     void procRButtonDown(float x, float y);
-    // Pointer offset from the press point.
+    // Whether a right-button press holds a camera anchor (the press may become a drag).
+    bool cameraDragging() const { return dragMode_ == 2; }
     // A drag step: the offset from the press; shift locks the axis (and pans the camera),
     // control zooms the camera.
     void procDrag(int dx, int dy, bool shift, bool control = false);
