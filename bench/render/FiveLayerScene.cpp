@@ -26,7 +26,7 @@ std::filesystem::path writeLayerImage(const std::filesystem::path& folder, const
 }
 
 std::shared_ptr<Effect::VideoOutput> addFiveLayers(
-    Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame)
+    Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame, int firstLayer)
 {
     scene.width = frameWidth;
     scene.height = frameHeight;
@@ -37,7 +37,7 @@ std::shared_ptr<Effect::VideoOutput> addFiveLayers(
             item.setValue(value, i);
     };
     std::shared_ptr<Effect::VideoOutput> first;
-    int layerIndex = 0;
+    int layerIndex = firstLayer;
     for (const SceneLayer& layer : fiveLayers) {
         auto object = scene.addObject(layerIndex++, 0, lastFrame);
         auto input = std::make_shared<Effect::ImageFileInput>();

@@ -53,9 +53,10 @@ constexpr std::array<SceneLayer, 5> fiveLayers { {
 std::filesystem::path writeLayerImage(const std::filesystem::path& folder, const SceneLayer& layer);
 
 // Adds the five layers to the scene as image objects over frames 0 … lastFrame (pictures
-// written to folder), sizes the scene and tidies its layers; the first object's output.
+// written to folder) from firstLayer on, sizes the scene and tidies its layers; the first
+// object's output.
 std::shared_ptr<Effect::VideoOutput> addFiveLayers(
-    Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame);
+    Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame, int firstLayer = 0);
 
 // Image files read as stills, the caches' source of the layers' pictures.
 class StillImageFiles : public Cache::InputAccess {

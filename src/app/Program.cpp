@@ -79,6 +79,8 @@
 #include "render/RenderWorkerPool.h"
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptService.h"
+#include "ui/dialogs/GridCameraDialog.h"
+#include "ui/dialogs/GridDialog.h"
 #include "ui/dialogs/LogSettingDialog.h"
 #include "ui/dialogs/ShellDialogs.h"
 #include "ui/dialogs/ShellModuleDialogs.h"
@@ -294,6 +296,15 @@ void buildTextSetting(State& s)
         s.textSetting->setVisible(true);
         return true;
     };
+}
+
+// Dialogs of the panes open over the main window.
+Dialog::DialogHost dialogHost(State& s)
+{
+    Dialog::DialogHost host;
+    host.service = &**s.windows;
+    host.owner = static_cast<QWidget*>((*s.windows)->mainWindow().nativeHandle());
+    return host;
 }
 
 void buildLogPane(State& s)
@@ -827,11 +838,21 @@ void addSteps(LifeCycle& steps, State& s)
         [&s] {
             Media::XAudio2Service* sound = &**s.sound;
             Plugin::ModuleService* modules = &**s.modules;
-            s.previewPanes = std::make_unique<Component::PreviewPanes>(
-                Component::PreviewServices { **s.edit, **s.events, *s.videoWorker, s.audioWorker.get(), s.player.get(),
-                    s.anchors, &Setting::SettingService::getMainStore(), &settingsOf(s).styleConf,
-                    &settingsOf(s).system.systemConf, [sound](int volume) { sound->setVolume(volume); },
-                    [modules](const std::vector<std::wstring>& paths) { modules->requestInstall(paths); } });
+            s.previewPanes = std::make_unique<Component::PreviewPanes>(Component::PreviewServices { **s.edit,
+                **s.events, *s.videoWorker, s.audioWorker.get(), s.player.get(), s.anchors,
+                &Setting::SettingService::getMainStore(), &settingsOf(s).styleConf, &settingsOf(s).system.systemConf,
+                [sound](int volume) { sound->setVolume(volume); },
+                [modules](const std::vector<std::wstring>& paths) { modules->requestInstall(paths); },
+                [&s] {
+                    auto& settings = settingsOf(s);
+                    Dialog::GridDialog(
+                        **s.edit, { settings.gridWidth, settings.gridHeight, settings.gridX, settings.gridY })
+                        .build(dialogHost(s));
+                },
+                [&s] {
+                    auto& settings = settingsOf(s);
+                    Dialog::GridCameraDialog(**s.edit, { settings.gridStep, settings.gridRange }).build(dialogHost(s));
+                } });
             buildWidgetPane(s, &State::previewPane, L"プレビュー編集", "Window.preview",
                 { 0, 0, 0.75f, 0.55f, Window::DockedPane::centre, true }, &Component::PreviewPanes::previewWidget);
             buildWidgetPane(s, &State::scenePreviewPane, L"シーンプレビュー", "Window.scene.preview",

@@ -22,6 +22,11 @@
 #include "builtin/BorderBlurFilter.h"
 #include "builtin/BorderFilter.h"
 #include "builtin/BufferInputs.h"
+#include "builtin/CameraControl.h"
+#include "builtin/CameraLight.h"
+#include "builtin/CameraLightAmbient.h"
+#include "builtin/CameraLightBloom.h"
+#include "builtin/CameraOption.h"
 #include "builtin/ChromaKeyFilter.h"
 #include "builtin/ColorChangeFilter.h"
 #include "builtin/ColorFilter.h"
@@ -90,6 +95,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { timeControlName, maker<TimeControl>() },
         { L"フィルタオブジェクト", maker<FilterObject>() },
         { L"パーティクル出力", maker<ParticleOutput>() },
+        { L"カメラ制御", maker<CameraControl>() },
         { L"ぼかし", maker<BokashiFilter>() },
         { L"レンズブラー", maker<BokehFilter>() },
         { L"放射ブラー", maker<BlurFilter>() },
@@ -116,6 +122,10 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"クロマキー", maker<ChromaKeyFilter>() },
         { L"ルミナンスキー", maker<LuminanceKeyFilter>() },
         { L"カラーキー", maker<ColorKeyFilter>() },
+        { L"並行光源(カメラ制御)", maker<CameraLight>() },
+        { L"環境光(カメラ制御)", maker<CameraLightAmbient>() },
+        { L"ライトブルーム(カメラ制御)", maker<CameraLightBloom>() },
+        { L"カメラ制御オプション", maker<CameraOption>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
         { L"透明度", maker<BasicAlpha>() },

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "edit/CameraText.h"
 #include "edit/EffectOperations.h"
 #include "edit/Group.h"
 #include "edit/GroupIdMap.h"
@@ -104,37 +105,10 @@ std::string formatColour(const std::array<float, 4>& colour)
     return text;
 }
 
-std::string formatCamera(const std::array<float, 14>& view)
-{
-    static constexpr int indexes[6] = { 0, 1, 2, 4, 5, 6 };
-    static constexpr float defaults[6] = { 0, 0, -1024, 0, 0, 0 };
-    bool differs = false;
-    for (int i = 0; i < 6; ++i)
-        differs |= view[static_cast<size_t>(indexes[i])] != defaults[i];
-    if (!differs)
-        return {};
-    std::string text;
-    for (int i = 0; i < 6; ++i) {
-        if (i)
-            text += ',';
-        text += SectionFile::formatFloat(view[static_cast<size_t>(indexes[i])]);
-    }
-    return text;
-}
-
-// Exactly six numbers replace the camera view's position and target; anything else leaves it.
+// A camera text that cannot be read leaves the default scene camera (and a WARN line).
 void readCamera(const SectionRef& section, std::array<float, 14>& view)
 {
-    const auto pieces = section.find("display.camera").splitComma();
-    if (pieces.size() != 6)
-        return;
-    float numbers[6];
-    for (size_t i = 0; i < 6; ++i)
-        if (!System::IniFile::parseFloat(pieces[i], numbers[i]) || !std::isfinite(numbers[i]))
-            return;
-    static constexpr int indexes[6] = { 0, 1, 2, 4, 5, 6 };
-    for (size_t i = 0; i < 6; ++i)
-        view[static_cast<size_t>(indexes[i])] = numbers[i];
+    CameraText::read(section.find("display.camera").text, view);
 }
 
 // A frame entry: base-10, whole text, within 0..frameLimit.
@@ -204,7 +178,7 @@ void SectionFile::writeScene(Save& file, const Scene& scene)
     file.writeValue("display.layer", formatInt(scene.displayLayer));
     file.writeValue("display.zoom", formatInt(scene.zoom.value));
     file.writeValue("display.order", formatInt(scene.displayOrder));
-    file.writeValue("display.camera", formatCamera(scene.cameraView));
+    file.writeValue("display.camera", CameraText::write(scene.cameraView));
     file.writeValue("display.grid.x", joinInts(scene.gridX));
     file.writeValue("display.grid.y", joinInts(scene.gridY));
     file.writeValue("display.grid.width", formatInt(scene.gridWidth));

@@ -12,6 +12,7 @@
 #include "effect/core/ControlEffectNames.h"
 #include "effect/core/EffectBase.h"
 #include "effect/output/BasicOutput.h"
+#include "effect/output/CameraView.h"
 #include "media/ResourceBuffer.h"
 #include "render/GroupView.h"
 #include "render/RenderWorkerBase.h"
@@ -442,8 +443,19 @@ Effect::Matrix4 RenderSection::getObjectMatrix(const Effect::DrawRecord& view) c
     return m;
 }
 
+namespace {
+// The camera's view of the frame the record draws for, when the record is under a camera
+// control that decided one.
+const Effect::CameraView* cameraViewOf(const Effect::DrawRecord& view)
+{
+    return view.camera ? view.cameraView.get() : nullptr;
+}
+} // namespace
+
 Effect::Matrix4 RenderSection::getObjectMatrixWithCamera(const Effect::DrawRecord& view) const
 {
+    if (const Effect::CameraView* cameraView = cameraViewOf(view))
+        return cameraView->matrix;
     if (const ViewControl* camera = viewOf(view.camera))
         return camera->viewMatrix();
     if (const ViewControl* group = viewOf(view.group)) {
@@ -459,8 +471,10 @@ Effect::Matrix4 RenderSection::getObjectMatrixWithParents(const Effect::DrawReco
 {
     const ViewControl* camera = viewOf(view.camera);
     const ViewControl* group = viewOf(view.group);
-    if (camera)
-        return group ? group->worldMatrix() * camera->viewMatrix() : camera->viewMatrix();
+    if (camera || cameraViewOf(view)) {
+        const Effect::Matrix4 c = getObjectMatrixWithCamera(view);
+        return group ? group->worldMatrix() * c : c;
+    }
     if (group)
         return group->worldMatrix() * getObjectMatrixWithCamera(view);
     return VideoContext::getObjectMatrixWithParents(view);
@@ -469,10 +483,11 @@ Effect::Matrix4 RenderSection::getObjectMatrixWithParents(const Effect::DrawReco
 Effect::Matrix4 RenderSection::getObjectMatrixForOutput(
     const Effect::DrawRecord& view, const Media::RenderBuffer::LightSource& light) const
 {
+    const Effect::CameraView* cameraView = cameraViewOf(view);
     const ViewControl* camera = viewOf(view.camera);
-    if (!camera)
+    if (!camera && !cameraView)
         return VideoContext::getObjectMatrixForOutput(view, light);
-    const Effect::Float4 p = camera->referencePoint();
+    const Effect::Float4 p = cameraView ? cameraView->target : camera->referencePoint();
     const Effect::Float4 eye { p.x + light.pos[0], p.y + light.pos[1], p.z + light.pos[2], 1 };
     const Effect::Float4 direction { p.x - eye.x, p.y - eye.y, p.z - eye.z, 0 };
     const Effect::Matrix4 lookTo = Effect::Matrix4::lookTo(eye, direction, { 0, 1, 0, 0 });
@@ -489,6 +504,10 @@ Effect::Matrix4 RenderSection::getObjectMatrixForOutput(
 
 bool RenderSection::getCameraEye(Effect::Float4& eye) const
 {
+    if (const Effect::CameraView* cameraView = cameraViewOf(drawRecord)) {
+        eye = cameraView->eye;
+        return true;
+    }
     const ViewControl* camera = viewOf(drawRecord.camera);
     return camera && camera->eye(eye);
 }
@@ -507,10 +526,15 @@ bool RenderSection::getGroupOrigin(Effect::Float4& origin, Effect::Matrix4& matr
 void RenderSection::setCameraFocusPosition(const Effect::Float4& position)
 {
     ViewControl* camera = viewOf(drawRecord.camera);
-    if (!camera)
+    Effect::CameraView* cameraView = drawRecord.camera ? drawRecord.cameraView.get() : nullptr;
+    if (!camera && !cameraView)
         return;
     const ViewControl* group = viewOf(drawRecord.group);
-    camera->setFocusPosition(group ? group->worldMatrix().transform(position) : position);
+    const Effect::Float4 world = group ? group->worldMatrix().transform(position) : position;
+    if (cameraView)
+        cameraView->focus = { world.x, world.y, world.z, 1 };
+    else
+        camera->setFocusPosition(world);
 }
 
 Effect::Matrix4 RenderSection::getFullMatrix(const Effect::DrawRecord& view) const

@@ -53,6 +53,13 @@ RenderVideoWorker::RenderVideoWorker(Edit::EditService& edit, Settings settings)
 {
     if (settings_.store)
         config_.load(*settings_.store);
+    // The menus and the walks share the edit service's switches; they start from the
+    // stored ones (or their defaults) and are stored again when the worker ends.
+    Edit::CommandHooks& display = edit_.commandHooks;
+    display.gridXY = gridXY.get();
+    display.cameraGrid = cameraGrid.get();
+    display.cameraFreeView = cameraFreeView.get();
+    display.visibleClippingObject = visibleClippingObject.get();
     objectWorker_.semaphore().setMax(objectWorkerBound);
     const auto& c = settings_.clippingObjectMask;
     maskColour_ = { c[0] * c[3], c[1] * c[3], c[2] * c[3], c[3] };
@@ -62,6 +69,11 @@ RenderVideoWorker::~RenderVideoWorker()
 {
     walking_.stop();
     objectWorker_.stop();
+    const Edit::CommandHooks& display = edit_.commandHooks;
+    gridXY = display.gridXY.load();
+    cameraGrid = display.cameraGrid.load();
+    cameraFreeView = display.cameraFreeView.load();
+    visibleClippingObject = display.visibleClippingObject.load();
     if (settings_.store)
         config_.save(*settings_.store);
 }

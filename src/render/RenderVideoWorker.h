@@ -108,6 +108,7 @@ public:
     Edit::EditService& edit() { return edit_; }
     const Settings& settings() const { return settings_; }
     Worker::WorkerThread& objectWorker() { return objectWorker_; }
+    Edit::EditService& editService() { return edit_; }
 
     // Object worker only: the last object picture drawn, and the clipping passes.
     std::unique_ptr<Media::ResourceBuffer> keptObjectBuffer;

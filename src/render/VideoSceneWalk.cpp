@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "edit/EditService.h"
 #include "edit/Layer.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
@@ -66,6 +67,9 @@ void VideoSceneWalk::renderScene(Edit::Scene& scene, int32_t frame, Media::Rende
     RenderSection section(worker_, scene, frame, &target, resourceCache, anchors, nested);
     RenderWorkerBase::KeyGuard keyGuard(worker_, section.key());
     section.deferredList = &deferred_;
+    const Edit::CommandHooks& display = worker_.editService().commandHooks;
+    section.cameraFreeView = display.cameraFreeView.load() != 0 ? 1 : 0;
+    section.cameraGrid = display.cameraGrid.load() != 0 ? 1 : 0;
 
     // Posted before the recursion test: a refused scene still yields its background.
     const uint32_t width = static_cast<uint32_t>(std::max(0, scene.width));
@@ -73,6 +77,8 @@ void VideoSceneWalk::renderScene(Edit::Scene& scene, int32_t frame, Media::Rende
     const auto& bg = scene.background;
     const std::array<float, 4> clearColour { bg[0] * bg[3], bg[1] * bg[3], bg[2] * bg[3], bg[3] };
     worker_.postObjectTask([&target, width, height, clearColour] {
+        // Camera lights of an earlier frame in this buffer do not light this one.
+        target.lights.clear();
         target.createTexture2DForOverwrite(width, height);
         if (target.getTexture())
             target.clear(clearColour);
@@ -228,6 +234,7 @@ void VideoSceneWalk::flushCameraObjects(RenderSection& section)
             spatial.push_back(std::move(entry));
         } else {
             entry.section.drawRecord.camera.reset();
+            entry.section.drawRecord.cameraView.reset();
             flat.push_back(std::move(entry));
         }
     }
@@ -250,6 +257,7 @@ void VideoSceneWalk::flushCameraObjects(RenderSection& section)
     // The camera's second control step of the frame, after the objects it covers.
     controlObject(section, camera);
     section.drawRecord.camera.reset();
+    section.drawRecord.cameraView.reset();
     section.firstCamera = 0;
     for (DeferredObject& entry : flat)
         drawObject(entry.section, entry.object);
@@ -290,7 +298,7 @@ void VideoSceneWalk::endClippingRun(RenderSection& section)
     clipping_.reset();
     clippingLastLayer_ = 0;
     Media::RenderBuffer* frame = section.target;
-    const bool overlay = section.anchorList && worker_.visibleClippingObject != 0;
+    const bool overlay = section.anchorList && worker_.editService().commandHooks.visibleClippingObject.load() != 0;
     RenderVideoWorker& worker = worker_;
     worker_.postObjectTask([run, frame, overlay, &worker] {
         if (!frame->getTexture() || !run->mask.getTexture() || !run->snapshot || !run->snapshot->getTexture())

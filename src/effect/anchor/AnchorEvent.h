@@ -2,6 +2,7 @@
 // anchor-bearing effects read it, with the pane's replies they may call.
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include "effect/anchor/AnchorItem.h"
@@ -27,6 +28,11 @@ struct AnchorEvent {
     AnchorSink* list = nullptr; // the anchor list it came from
     float cursorX = 0; // pixels
     float cursorY = 0;
+    // The mouse movement of a drag step in pixels, and the keys held.
+    int dx = 0;
+    int dy = 0;
+    bool shift = false;
+    bool control = false;
     int command = 0; // numeric-keypad key code for kind 5
     float sceneWidth = 0; // the scene's frame size in pixels
     float sceneHeight = 0;
@@ -37,6 +43,10 @@ struct AnchorEvent {
     std::function<void(int frame)> showSectionAt;
     std::function<void(int frame)> moveCursorTo;
     std::function<void()> toggleClippingView;
+    // The camera control's replies: toggle the free view of the render service, and the
+    // current scene's own camera record (eye, target, up, roll, focal), none without a scene.
+    std::function<void()> toggleCameraView;
+    std::function<std::array<float, 14>*()> sceneCamera;
 };
 
 } // namespace Anchor

@@ -53,6 +53,17 @@ struct AnchorItem {
     // how many numbers that list holds for all its points together.
     std::string scriptName;
     int scriptValueCount = 0;
+    // The camera anchor: what the camera looked at when the anchor was made, in world
+    // units, and the eye around the target as polar angle, azimuth (radians) and distance.
+    struct Camera {
+        Effect::Float4 targetOffset; // the control's 目標X, 目標Y, 目標Z
+        Effect::Float4 target; // the point looked at
+        float polar = 0;
+        float azimuth = 0;
+        float distance = 0;
+        bool bound = false; // the target follows the camera
+        bool freeView = false; // the drag moves the scene's own camera
+    } camera;
 };
 
 } // namespace Anchor

@@ -47,8 +47,12 @@ public:
     virtual void addSizeFrame(const Effect::EffectBase& effect, int index, const AnchorItem edges[4]) = 0;
     // The trajectory: clip-space points, cut where they lie behind the near plane.
     virtual void addPolyline(const Effect::EffectBase& effect, const std::vector<Effect::Float4>& clipPoints) = 0;
-    // The clipping-object marker (value 3 or 4).
+    // The clipping-object marker (value 3 or 4), or the camera's view marker (0 free
+    // view, 1 the control's own camera, 2 its own camera but not editable).
     virtual AnchorItem* addMarker(const Effect::EffectBase& effect, int index, int value) = 0;
+    // The camera anchor a drag anywhere on the preview (right button) moves: no shape of
+    // its own; the effect fills the returned record. None where the list has no camera.
+    virtual AnchorItem* addCamera(const Effect::EffectBase&, int, uint32_t) { return nullptr; }
 
     // The new local point on the anchor's plane under the cursor (pixels).
     virtual Effect::Float4 cursorToLocal(const AnchorItem& anchor, float cursorX, float cursorY) const = 0;

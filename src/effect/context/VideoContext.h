@@ -60,6 +60,9 @@ struct VideoContext : RenderContext {
     uint8_t cameraParent = 0; // the object is drawn under a camera control
     uint8_t insideGroup = 0; // the object lies inside a group control
     uint8_t group3D = 0; // the innermost group control is three-dimensional
+    // The preview's display switches for camera controls, as the walk found them.
+    uint8_t cameraFreeView = 0; // edit the scene's own camera instead of the control's
+    uint8_t cameraGrid = 0; // draw the ground grid of the camera guides
 
     // The current object's view as its output effect computes it.
     virtual DrawRecord getOutputView();

@@ -19,6 +19,8 @@ class Object;
 
 namespace Effect {
 
+struct CameraView;
+
 struct DrawRecord {
     float x = 0, y = 0, z = 0; // position in pixels, y down the screen
     float rx = 0, ry = 0, rz = 0; // rotation about X, Y and Z in degrees
@@ -33,6 +35,8 @@ struct DrawRecord {
     int32_t billboard = 0; // billboard mode under a camera, 0 none
     Media::RenderBuffer* target = nullptr; // the frame the record draws for (not owned)
     std::shared_ptr<Edit::Object> camera; // the camera control object, when drawn through a camera
+    // The camera's view of this frame, set when its run starts (with camera only).
+    std::shared_ptr<CameraView> cameraView;
     std::shared_ptr<Edit::Object> group; // the innermost enclosing group control object
     std::shared_ptr<const Matrix4> layerMatrix; // the layer's offset matrix, when it has one
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "edit/EditCommand.h"
 #include "edit/EditService.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
@@ -446,9 +447,14 @@ void AnchorControl::send(DragEvent& drag, int mode, int command)
     event.cursorX = drag.base.x + static_cast<float>(drag.x);
     event.cursorY = drag.base.y + static_cast<float>(drag.y);
     event.command = command;
+    event.dx = drag.dx;
+    event.dy = drag.dy;
+    event.shift = shiftHeld_;
+    event.control = controlHeld_;
     if (auto current = scene()) {
         event.sceneWidth = static_cast<float>(current->width);
         event.sceneHeight = static_cast<float>(current->height);
+        event.sceneCamera = [current] { return &current->cameraView; };
     }
     event.isSelected = [this](const void* object) { return isSelected(static_cast<const Edit::Object*>(object)); };
     event.moveCursorTo = [this](int frame) { edit_.setCurrentFrame(frame); };
@@ -479,6 +485,8 @@ void AnchorControl::sendPress(const AnchorItem& item, int mode, bool* answer)
     event.isSelected = [this](const void* object) { return isSelected(static_cast<const Edit::Object*>(object)); };
     event.moveCursorTo = [this](int frame) { edit_.setCurrentFrame(frame); };
     event.toggleClippingView = toggleClippingView;
+    event.toggleCameraView
+        = [this] { Edit::EditCommand(edit_).setCameraFreeView(edit_.commandHooks.cameraFreeView.load() == 0); };
     const bool taken = press.effect->anchorEvent(event);
     if (answer)
         *answer = taken;
@@ -597,13 +605,15 @@ void AnchorControl::endDrag()
     drags_.clear();
     dragMode_ = 0;
     shiftHeld_ = false;
+    controlHeld_ = false;
     if (auto* undo = edit_.undoService())
         undo->commit();
 }
 
-void AnchorControl::procDrag(int dx, int dy, bool shift)
+void AnchorControl::procDrag(int dx, int dy, bool shift, bool control)
 {
     shiftHeld_ = shift;
+    controlHeld_ = control;
     dragTo(dx, dy);
 }
 

@@ -62,8 +62,11 @@ public:
     bool procMouseLeave();
     void procLButtonDown(float x, float y, bool ctrl, bool doubleClick);
     void procRButtonDown(float x, float y);
-    // Pointer offset from the press point.
-    void procDrag(int dx, int dy, bool shift);
+    // Whether a right-button press holds a camera anchor (the press may become a drag).
+    bool cameraDragging() const { return dragMode_ == 2; }
+    // A drag step: the offset from the press; shift locks the axis (and pans the camera),
+    // control zooms the camera.
+    void procDrag(int dx, int dy, bool shift, bool control = false);
     // A key while the button is held: the shortcut command first, then the arrows.
     bool procDragKey(int virtualKey);
     void procCaptureLost();
@@ -107,6 +110,7 @@ private:
     std::vector<AnchorItem*> candidates_;
     float viewWidth_ = 0;
     bool shiftHeld_ = false;
+    bool controlHeld_ = false;
     int dragMode_ = 0;
     int keyboardX_ = 0;
     int keyboardY_ = 0;

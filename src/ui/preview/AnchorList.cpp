@@ -315,6 +315,17 @@ Anchor::AnchorItem* AnchorList::addMarker(const Effect::EffectBase& effect, int 
     return &item->context;
 }
 
+Anchor::AnchorItem* AnchorList::addCamera(const Effect::EffectBase& effect, int index, uint32_t flags)
+{
+    // No shape: the preview hands it every right-button drag on the picture.
+    const Owner owner = ownerOf(effect);
+    AnchorItem& item = append(AnchorItem(AnchorItem::kindCamera, owner.object, owner.effect, index, flags));
+    item.context.effect = &effect;
+    item.context.index = index;
+    item.context.flags = flags;
+    return &item.context;
+}
+
 Point2 AnchorList::toScreen(const FrameRect& frame, const Float4& p, const Matrix4& m)
 {
     const Float4 c = m.transform(withW(p));

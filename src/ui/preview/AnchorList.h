@@ -95,6 +95,7 @@ public:
     void addSizeFrame(const Effect::EffectBase& effect, int index, const Anchor::AnchorItem edges[4]) override;
     void addPolyline(const Effect::EffectBase& effect, const std::vector<Effect::Float4>& clipPoints) override;
     Anchor::AnchorItem* addMarker(const Effect::EffectBase& effect, int index, int value) override;
+    Anchor::AnchorItem* addCamera(const Effect::EffectBase& effect, int index, uint32_t flags) override;
     Effect::Float4 cursorToLocal(const Anchor::AnchorItem& anchor, float cursorX, float cursorY) const override;
     const std::vector<SnapPoint>& snapPoints() const override { return snaps_; }
     std::vector<SnapPoint> screenPointsOf(const Anchor::AnchorItem& anchor) const override;

@@ -193,7 +193,7 @@ void PreviewEditComponent::requestFrame(int frame)
 void PreviewEditComponent::onVideo(int frame, Media::RenderBuffer& buffer, Anchor::AnchorSink* anchors)
 {
     auto* delivered = dynamic_cast<Preview::AnchorList*>(anchors);
-    if (delivered && services_.video.gridXY.get() == 1)
+    if (delivered && services_.edit.commandHooks.gridXY.load() == 1)
         if (auto shown = scene())
             addGridLines(*delivered, *shown, static_cast<int>(buffer.width), static_cast<int>(buffer.height));
     stillImage_->copyFromRenderBuffer(buffer);
@@ -292,17 +292,17 @@ std::vector<PreviewMenuEntry> PreviewEditComponent::contextMenu(
         L"クリップボードにイメージをコピー(背景透過)", false, [this] { copyFrameToClipboard(true); }));
     separator();
     if (&kind_ == &preview) {
-        auto& video = services_.video;
+        const Edit::CommandHooks& display = edit.commandHooks;
         auto toggle = [&](const wchar_t* label, bool state, std::function<void(bool)> set) {
             menu.push_back(PreviewMenuEntry::check(label, state, [set, state] { set(!state); }));
         };
-        toggle(L"グリッド(XY軸)の表示", video.gridXY.get() != 0,
+        toggle(L"グリッド(XY軸)の表示", display.gridXY.load() != 0,
             [&edit](bool on) { Edit::EditCommand(edit).setGridXY(on); });
-        toggle(L"グリッド(カメラ制御)の表示", video.cameraGrid.get() != 0,
+        toggle(L"グリッド(カメラ制御)の表示", display.cameraGrid.load() != 0,
             [&edit](bool on) { Edit::EditCommand(edit).setCameraGrid(on); });
-        toggle(L"編集視点(カメラ制御)表示", video.cameraFreeView.get() != 0,
+        toggle(L"編集視点(カメラ制御)表示", display.cameraFreeView.load() != 0,
             [&edit](bool on) { Edit::EditCommand(edit).setCameraFreeView(on); });
-        toggle(L"クリッピングオブジェクトの視覚化", video.visibleClippingObject.get() != 0,
+        toggle(L"クリッピングオブジェクトの視覚化", display.visibleClippingObject.load() != 0,
             [&edit](bool on) { Edit::EditCommand(edit).setVisibleClippingObjectView(on); });
         if (services_.player)
             toggle(L"音量レベルメーターの表示(プレビュー)", services_.player->visibleLevelMeter.get() != 0,
@@ -330,6 +330,14 @@ std::vector<PreviewMenuEntry> PreviewEditComponent::contextMenu(
                     requestFrame(positionFrame());
             }));
         };
+        if (services_.gridSettings)
+            options.children.push_back(
+                PreviewMenuEntry::command(L"グリッド(XY軸)の設定", false, services_.gridSettings));
+        if (services_.cameraGridSettings)
+            options.children.push_back(
+                PreviewMenuEntry::command(L"グリッド(カメラ制御)の設定", false, services_.cameraGridSettings));
+        if (!options.children.empty())
+            options.children.push_back(PreviewMenuEntry::separator());
         if (services_.player) {
             const bool only = services_.player->levelMeterOnlyPlayback.get() != 0;
             options.children.push_back(PreviewMenuEntry::check(

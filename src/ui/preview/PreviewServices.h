@@ -48,6 +48,10 @@ struct PreviewServices {
     // Queues dropped plug-in and script files for installation (the module service's
     // install request); may be empty: such drops are refused.
     std::function<void(const std::vector<std::wstring>& paths)> installFiles = {};
+    // Open the XY grid and the camera grid dialogs of the current scene; may be empty:
+    // the options menu then does not offer them.
+    std::function<void()> gridSettings = {};
+    std::function<void()> cameraGridSettings = {};
 };
 
 } // namespace Component

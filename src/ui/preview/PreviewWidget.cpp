@@ -289,7 +289,8 @@ protected:
         auto& anchors = pane_.anchors();
         if (pressed_) {
             anchors.procDrag(static_cast<int>(std::lround(p.x() - press_.x())),
-                static_cast<int>(std::lround(p.y() - press_.y())), event->modifiers() & Qt::ShiftModifier);
+                static_cast<int>(std::lround(p.y() - press_.y())), event->modifiers() & Qt::ShiftModifier,
+                event->modifiers() & Qt::ControlModifier);
             return;
         }
         const bool overMeter = p.x() >= width() - meterWidth_ && p.y() < height() - barHeight_;
@@ -320,6 +321,15 @@ protected:
         if (!pressed_)
             return;
         pressed_ = false;
+        if (menuAfterRelease_) {
+            menuAfterRelease_ = false;
+            const QPointF p = event->position();
+            if (std::abs(p.x() - press_.x()) < 4 && std::abs(p.y() - press_.y()) < 4) {
+                pane_.anchors().procCaptureLost();
+                showContextMenu(p.toPoint(), event->modifiers());
+                return;
+            }
+        }
         auto& anchors = pane_.anchors();
         anchors.procCaptureLost();
         // The hover follows the pointer where the drag left it.
@@ -335,11 +345,21 @@ protected:
     {
         if (event->pos().y() >= height() - barHeight_)
             return;
+        // A right press on a camera control's picture may become a drag that orbits the
+        // camera: the menu waits for the release, and shows only if the mouse stayed put.
+        if (pressed_ && pane_.anchors().cameraDragging() && event->reason() == QContextMenuEvent::Mouse) {
+            menuAfterRelease_ = true;
+            return;
+        }
+        showContextMenu(event->pos(), event->modifiers());
+    }
+    void showContextMenu(QPoint at, Qt::KeyboardModifiers modifiers)
+    {
         std::wstring zoomChoices;
         if (const System::IniFile* systemConf = pane_.services().systemConf)
             zoomChoices = systemConf->getSection("Config").find("PreviewZoom").toString(L"");
-        const auto entries = pane_.contextMenu(static_cast<float>(event->pos().x()),
-            static_cast<float>(event->pos().y()), event->modifiers() & Qt::ControlModifier, zoomChoices);
+        const auto entries = pane_.contextMenu(
+            static_cast<float>(at.x()), static_cast<float>(at.y()), modifiers & Qt::ControlModifier, zoomChoices);
         Window::PopupMenu menu;
         fillMenu(menu, entries);
         menu.show();
@@ -795,6 +815,7 @@ private:
     StyleColours colours_;
     QImage picture_;
     bool pressed_ = false;
+    bool menuAfterRelease_ = false;
     bool seeking_ = false;
     bool overMeter_ = false;
     enum class SmallDrag { none, volume, zoom };

@@ -17,6 +17,7 @@
 #include "support/TempFolder.h"
 #include "ui/dialogs/AviFileSaveDialog.h"
 #include "ui/dialogs/CacheSizeDialog.h"
+#include "ui/dialogs/GridCameraDialog.h"
 #include "ui/dialogs/GridDialog.h"
 
 namespace {
@@ -137,6 +138,63 @@ TEST_F(GridDialogTest, CancelChangesNothing)
     EXPECT_FALSE(dialog.build());
     EXPECT_EQ(int(height), 200);
     EXPECT_EQ(gridX.get(), L"16,-16");
+}
+
+class GridCameraDialogTest : public GridDialogTest {
+public:
+    System::Config::Float step { edit, "GridStep", 200.0f };
+    System::Config::Float range { edit, "GridRange", 10000.0f };
+    Dialog::GridCameraDialog cameraDialog { service, { step, range } };
+};
+
+TEST_F(GridCameraDialogTest, OkChangesTheSceneAndTheDefaultsWithinTheLimits)
+{
+    Edit::Scene& scene = *service.currentScene();
+    scene.gridStep = 50;
+    scene.gridRange = 2000;
+    struct Case {
+        const char* name;
+        QString step, range;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "a step of 0 never ends the grid", "0", "500", false },
+        { "a negative step", "-10", "500", false },
+        { "a range below 10", "25", "5", false },
+        { "a range above 100000", "25", "100001", false },
+        { "within the limits", "25.5", "500", true },
+    };
+    QStringList shown;
+    whenOpen([&](QWidget& open) {
+        for (auto& item : cameraDialog.items)
+            shown << qobject_cast<QLineEdit*>(item->control)->text();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            typeInto(cameraDialog.items[0]->control, c.step);
+            typeInto(cameraDialog.items[1]->control, c.range);
+            if (!c.accepted)
+                expectRefusedOnOk(open);
+        }
+        pressOk(open);
+    });
+    ASSERT_TRUE(cameraDialog.build());
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_FLOAT_EQ(scene.gridStep, 25.5f);
+    EXPECT_FLOAT_EQ(scene.gridRange, 500);
+    EXPECT_FLOAT_EQ(float(step), 25.5f);
+    EXPECT_FLOAT_EQ(float(range), 500);
+}
+
+TEST_F(GridCameraDialogTest, CancelChangesNothing)
+{
+    service.currentScene()->gridStep = 50;
+    whenOpen([&](QWidget& open) {
+        typeInto(cameraDialog.items[0]->control, QStringLiteral("64"));
+        cancel(open);
+    });
+    EXPECT_FALSE(cameraDialog.build());
+    EXPECT_FLOAT_EQ(service.currentScene()->gridStep, 50);
+    EXPECT_FLOAT_EQ(float(step), 200);
 }
 
 TEST(AviSaveDialog, TheWritersSettingsThroughItsOwnConfigurationCall)
