@@ -18,12 +18,18 @@
 #include "builtin/BokashiFilter.h"
 #include "builtin/BokehFilter.h"
 #include "builtin/BorderBlurFilter.h"
+#include "builtin/ClipFilter.h"
+#include "builtin/DeinterlaceFilter.h"
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
 #include "builtin/ModelFileInput.h"
+#include "builtin/MosaicFilter.h"
 #include "builtin/MovieFileInput.h"
+#include "builtin/NoiseReductionFilter.h"
+#include "builtin/ResizeFilter.h"
 #include "builtin/ScriptEdit.h"
+#include "builtin/ShapeFilter.h"
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
 #include "builtin/WaveformInput.h"
@@ -53,12 +59,18 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"音声再生", maker<AudioOutput>() },
         { L"映像再生", maker<MovieOutput>() },
         { L"基本出力", maker<SimpleOutput>() },
+        { L"クリッピング", maker<ClipFilter>() },
         { L"ぼかし", maker<BokashiFilter>() },
         { L"レンズブラー", maker<BokehFilter>() },
         { L"放射ブラー", maker<BlurFilter>() },
         { L"方向ブラー", maker<BlurDirectionFilter>() },
         { L"境界ぼかし", maker<BorderBlurFilter>() },
         { L"拡張色設定", maker<ExpandedColorFilter>() },
+        { L"リサイズ", maker<ResizeFilter>() },
+        { L"シャープ", maker<ShapeFilter>() },
+        { L"ノイズ除去", maker<NoiseReductionFilter>() },
+        { L"インターレース解除", maker<DeinterlaceFilter>() },
+        { L"モザイク", maker<MosaicFilter>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
         { L"透明度", maker<BasicAlpha>() },
