@@ -26,8 +26,13 @@
 #include "builtin/ModelFileInput.h"
 #include "builtin/MosaicFilter.h"
 #include "builtin/MovieFileInput.h"
+#include "builtin/NoiseFilter.h"
 #include "builtin/NoiseReductionFilter.h"
+#include "builtin/PolarFilter.h"
+#include "builtin/QuakeFilter.h"
+#include "builtin/RasterFilter.h"
 #include "builtin/ResizeFilter.h"
+#include "builtin/RippleFilter.h"
 #include "builtin/ScriptEdit.h"
 #include "builtin/ShapeFilter.h"
 #include "builtin/SimpleOutput.h"
@@ -66,11 +71,16 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"方向ブラー", maker<BlurDirectionFilter>() },
         { L"境界ぼかし", maker<BorderBlurFilter>() },
         { L"拡張色設定", maker<ExpandedColorFilter>() },
+        { L"波紋", maker<RippleFilter>() },
+        { L"ラスター", maker<RasterFilter>() },
+        { L"極座標変換", maker<PolarFilter>() },
         { L"リサイズ", maker<ResizeFilter>() },
         { L"シャープ", maker<ShapeFilter>() },
         { L"ノイズ除去", maker<NoiseReductionFilter>() },
         { L"インターレース解除", maker<DeinterlaceFilter>() },
+        { L"ノイズ", maker<NoiseFilter>() },
         { L"モザイク", maker<MosaicFilter>() },
+        { L"振動", maker<QuakeFilter>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
         { L"透明度", maker<BasicAlpha>() },
