@@ -23,11 +23,13 @@
 #include "builtin/ExpandedColorFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/ImageLoop.h"
 #include "builtin/ModelFileInput.h"
 #include "builtin/MosaicFilter.h"
 #include "builtin/MovieFileInput.h"
 #include "builtin/NoiseFilter.h"
 #include "builtin/NoiseReductionFilter.h"
+#include "builtin/ObjectDivide.h"
 #include "builtin/PolarFilter.h"
 #include "builtin/QuakeFilter.h"
 #include "builtin/RasterFilter.h"
@@ -80,6 +82,8 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"インターレース解除", maker<DeinterlaceFilter>() },
         { L"ノイズ", maker<NoiseFilter>() },
         { L"モザイク", maker<MosaicFilter>() },
+        { L"画像ループ", maker<ImageLoop>() },
+        { L"オブジェクト分割", maker<ObjectDivide>() },
         { L"振動", maker<QuakeFilter>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
