@@ -28,10 +28,12 @@
 #include "builtin/CameraLightBloom.h"
 #include "builtin/CameraOption.h"
 #include "builtin/ChromaKeyFilter.h"
+#include "builtin/ClipFilter.h"
 #include "builtin/ColorChangeFilter.h"
 #include "builtin/ColorFilter.h"
 #include "builtin/ColorKeyFilter.h"
 #include "builtin/ColorShiftFilter.h"
+#include "builtin/DeinterlaceFilter.h"
 #include "builtin/DiffusionFilter.h"
 #include "builtin/DropShadowFilter.h"
 #include "builtin/EdgeFilter.h"
@@ -46,15 +48,26 @@
 #include "builtin/GroupControl.h"
 #include "builtin/ImageComposite.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/ImageLoop.h"
 #include "builtin/LightFilter.h"
 #include "builtin/LuminanceKeyFilter.h"
 #include "builtin/ModelFileInput.h"
 #include "builtin/MonochromeFilter.h"
+#include "builtin/MosaicFilter.h"
 #include "builtin/MovieFileInput.h"
+#include "builtin/NoiseFilter.h"
+#include "builtin/NoiseReductionFilter.h"
+#include "builtin/ObjectDivide.h"
 #include "builtin/ParticleOutput.h"
+#include "builtin/PolarFilter.h"
+#include "builtin/QuakeFilter.h"
+#include "builtin/RasterFilter.h"
+#include "builtin/ResizeFilter.h"
+#include "builtin/RippleFilter.h"
 #include "builtin/SceneChange.h"
 #include "builtin/SceneInput.h"
 #include "builtin/ScriptEdit.h"
+#include "builtin/ShapeFilter.h"
 #include "builtin/SimpleOutput.h"
 #include "builtin/TextObjectInput.h"
 #include "builtin/TimeControl.h"
@@ -96,6 +109,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"フィルタオブジェクト", maker<FilterObject>() },
         { L"パーティクル出力", maker<ParticleOutput>() },
         { L"カメラ制御", maker<CameraControl>() },
+        { L"クリッピング", maker<ClipFilter>() },
         { L"ぼかし", maker<BokashiFilter>() },
         { L"レンズブラー", maker<BokehFilter>() },
         { L"放射ブラー", maker<BlurFilter>() },
@@ -126,6 +140,18 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"環境光(カメラ制御)", maker<CameraLightAmbient>() },
         { L"ライトブルーム(カメラ制御)", maker<CameraLightBloom>() },
         { L"カメラ制御オプション", maker<CameraOption>() },
+        { L"波紋", maker<RippleFilter>() },
+        { L"ラスター", maker<RasterFilter>() },
+        { L"極座標変換", maker<PolarFilter>() },
+        { L"リサイズ", maker<ResizeFilter>() },
+        { L"シャープ", maker<ShapeFilter>() },
+        { L"ノイズ除去", maker<NoiseReductionFilter>() },
+        { L"インターレース解除", maker<DeinterlaceFilter>() },
+        { L"ノイズ", maker<NoiseFilter>() },
+        { L"モザイク", maker<MosaicFilter>() },
+        { L"画像ループ", maker<ImageLoop>() },
+        { L"オブジェクト分割", maker<ObjectDivide>() },
+        { L"振動", maker<QuakeFilter>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
         { L"透明度", maker<BasicAlpha>() },

@@ -20,10 +20,12 @@
 #include "builtin/BorderBlurFilter.h"
 #include "builtin/BorderFilter.h"
 #include "builtin/ChromaKeyFilter.h"
+#include "builtin/ClipFilter.h"
 #include "builtin/ColorChangeFilter.h"
 #include "builtin/ColorFilter.h"
 #include "builtin/ColorKeyFilter.h"
 #include "builtin/ColorShiftFilter.h"
+#include "builtin/DeinterlaceFilter.h"
 #include "builtin/DiffusionFilter.h"
 #include "builtin/DropShadowFilter.h"
 #include "builtin/EdgeFilter.h"
@@ -34,10 +36,21 @@
 #include "builtin/GradationFilter.h"
 #include "builtin/ImageComposite.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/ImageLoop.h"
 #include "builtin/LightFilter.h"
 #include "builtin/LuminanceKeyFilter.h"
 #include "builtin/MonochromeFilter.h"
+#include "builtin/MosaicFilter.h"
+#include "builtin/NoiseFilter.h"
+#include "builtin/NoiseReductionFilter.h"
+#include "builtin/ObjectDivide.h"
 #include "builtin/ParticleOutput.h"
+#include "builtin/PolarFilter.h"
+#include "builtin/QuakeFilter.h"
+#include "builtin/RasterFilter.h"
+#include "builtin/ResizeFilter.h"
+#include "builtin/RippleFilter.h"
+#include "builtin/ShapeFilter.h"
 #include "builtin/SimpleOutput.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/SettingService.h"
@@ -126,6 +139,36 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
     for (const auto& [name, capable] : frameFilters) {
         SCOPED_TRACE(System::toNarrow(name));
         EXPECT_EQ(registry.findEffect(name)->prototype->filterObjectCapable, capable);
+    }
+    // The deformation, processing and placement filters, and whether filter objects offer them.
+    struct Filter {
+        const wchar_t* name;
+        int order;
+        const std::type_info& type;
+        int filterObjects;
+    };
+    const Filter filters[] = {
+        { L"クリッピング", 35, typeid(Effect::ClipFilter), 1 },
+        { L"波紋", 59, typeid(Effect::RippleFilter), 1 },
+        { L"ラスター", 60, typeid(Effect::RasterFilter), 1 },
+        { L"極座標変換", 61, typeid(Effect::PolarFilter), 0 },
+        { L"リサイズ", 63, typeid(Effect::ResizeFilter), 0 },
+        { L"シャープ", 65, typeid(Effect::ShapeFilter), 1 },
+        { L"ノイズ除去", 66, typeid(Effect::NoiseReductionFilter), 1 },
+        { L"インターレース解除", 67, typeid(Effect::DeinterlaceFilter), 1 },
+        { L"ノイズ", 68, typeid(Effect::NoiseFilter), 1 },
+        { L"モザイク", 69, typeid(Effect::MosaicFilter), 1 },
+        { L"画像ループ", 71, typeid(Effect::ImageLoop), 0 },
+        { L"オブジェクト分割", 72, typeid(Effect::ObjectDivide), 0 },
+        { L"振動", 76, typeid(Effect::QuakeFilter), 0 },
+    };
+    for (const auto& f : filters) {
+        SCOPED_TRACE(System::toNarrow(f.name));
+        Effect::EffectDefine* define = registry.findEffect(f.name);
+        EXPECT_EQ(define->order, f.order);
+        const Effect::EffectBase& prototype = *define->prototype;
+        EXPECT_EQ(typeid(prototype), f.type);
+        EXPECT_EQ(prototype.filterObjectCapable, f.filterObjects);
     }
     EXPECT_EQ(registry.registrationCount(), 94);
     EXPECT_TRUE(errors.empty());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "edit/AliasFile.h"
+#include "edit/EffectManager.h"
 #include "edit/Group.h"
 #include "edit/Object.h"
 #include "edit/ObjectList.h"
@@ -106,6 +107,65 @@ TEST_F(FileRoundTripTest, ProjectAndSceneFilesKeepEveryObject)
     Edit::Project other;
     auto scene = other.getOrCreateScene(0, Edit::SceneDefaults {});
     EXPECT_FALSE(Edit::ProjectFile::loadSceneFile(sceneFile, *scene).partial);
+    Edit::ProjectFile::saveSceneFile(sceneFile, *scene);
+    EXPECT_EQ(bytesOf(sceneFile), sceneBytes);
+}
+
+TEST_F(FileRoundTripTest, DeformationAndProcessingFiltersKeepTheirSettings)
+{
+    auto object = root->createObject(L"画像ファイル", 0, 0, 59);
+    object->insertSection(30, nullptr);
+    itemOf(*object->effects[0], L"ファイル").fromString("/media/still.png");
+    // Filter, item and the text it is changed to (written back as it is read).
+    struct Setting {
+        const wchar_t* filter;
+        const wchar_t* item;
+        const char* text;
+    };
+    const Setting settings[] = {
+        { L"クリッピング", L"左", "12" },
+        { L"クリッピング", L"中心の位置を変更", "1" },
+        { L"波紋", L"中心X", "-40.5" },
+        { L"波紋", L"増幅減衰回数", "-7" },
+        { L"ラスター", L"縦ラスター", "1" },
+        { L"極座標変換", L"渦巻", "0.125" },
+        { L"リサイズ", L"ピクセル数でサイズ指定", "1" },
+        { L"シャープ", L"範囲", "9" },
+        { L"ノイズ除去", L"しきい値", "35" },
+        { L"インターレース解除", L"解除方法", "二重化" },
+        { L"ノイズ", L"ノイズの種類", "Type4" },
+        { L"ノイズ", L"合成モード", "明るさと乗算" },
+        { L"ノイズ", L"シード", "17" },
+        { L"モザイク", L"タイル風", "1" },
+        { L"画像ループ", L"オフセットY", "-3.250" },
+        { L"オブジェクト分割", L"縦分割数", "4" },
+        { L"振動", L"ランダムに強さを変える", "0" },
+    };
+    for (const wchar_t* name :
+        { L"クリッピング", L"波紋", L"ラスター", L"極座標変換", L"リサイズ", L"シャープ", L"ノイズ除去",
+            L"インターレース解除", L"ノイズ", L"モザイク", L"画像ループ", L"オブジェクト分割", L"振動" })
+        ASSERT_GE(Edit::EffectManager(*object).setEffectByName(name), 0) << System::toNarrow(name);
+    ASSERT_TRUE(effects->errors.empty()) << System::toNarrow(effects->errors.front());
+    const auto effectNamed = [](Edit::Object& o, const wchar_t* name) -> Effect::EffectBase& {
+        return **std::find_if(o.effects.begin(), o.effects.end(), [&](const auto& e) { return e->name == name; });
+    };
+    for (const auto& s : settings)
+        itemOf(effectNamed(*object, s.filter), s.item).fromString(s.text);
+    root->updateLayer();
+
+    const std::wstring sceneFile = path("filters.scene");
+    Edit::ProjectFile::saveSceneFile(sceneFile, *root);
+    const std::string sceneBytes = bytesOf(sceneFile);
+    Edit::Project other;
+    auto scene = other.getOrCreateScene(0, Edit::SceneDefaults {});
+    EXPECT_FALSE(Edit::ProjectFile::loadSceneFile(sceneFile, *scene).partial);
+    ASSERT_EQ(scene->getLayerSlot(0).objects.size(), 1u);
+    auto& loaded = *scene->getLayerSlot(0).objects.front();
+    EXPECT_EQ(loaded.effects.size(), object->effects.size());
+    for (const auto& s : settings) {
+        SCOPED_TRACE(System::toNarrow(s.filter) + " " + System::toNarrow(s.item));
+        EXPECT_EQ(itemOf(effectNamed(loaded, s.filter), s.item).toString(), s.text);
+    }
     Edit::ProjectFile::saveSceneFile(sceneFile, *scene);
     EXPECT_EQ(bytesOf(sceneFile), sceneBytes);
 }

@@ -1,0 +1,28 @@
+// "クリッピング": cuts margins off the object's image; inside a frame-sized pass it
+// paints the cut strips in the scene's background colour instead.
+#pragma once
+
+#include <memory>
+
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemCheck.h"
+#include "effect/item/EffectItemNumber.h"
+
+namespace Effect {
+
+class ClipFilter : public EffectBase {
+public:
+    ClipFilter();
+    std::shared_ptr<EffectBase> createInstance() override;
+    // No margins return the source itself; margins that leave nothing return no image.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    EffectItemNumber top { items, L"上", 0, 0, 4000, 1 };
+    EffectItemNumber bottom { items, L"下", 0, 0, 4000, 1 };
+    EffectItemNumber left { items, L"左", 0, 0, 4000, 1 };
+    EffectItemNumber right { items, L"右", 0, 0, 4000, 1 };
+    EffectItemCheck moveCentre { items, L"中心の位置を変更", false };
+};
+
+} // namespace Effect

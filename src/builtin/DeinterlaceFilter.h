@@ -1,0 +1,35 @@
+// "インターレース解除": rebuilds one field of an interlaced frame from the other.
+#pragma once
+
+#include <memory>
+
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemSelect.h"
+#include "media/PixelShader.h"
+
+namespace Effect {
+
+class DeinterlaceFilter : public EffectBase {
+public:
+    struct CommonResource {
+        CommonResource();
+        Media::PixelShader field; // b0: type (int)
+    };
+
+    // "奇数" (0), "偶数" (1), "二重化" (2), made once and shared.
+    static std::shared_ptr<EffectItemSelect::SharedList> methodList();
+
+    DeinterlaceFilter();
+    std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
+    // A new image of the same size.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    std::shared_ptr<CommonResource> commonResource;
+
+    EffectItemSelect method { items, L"解除方法", 0, methodList() };
+};
+
+} // namespace Effect

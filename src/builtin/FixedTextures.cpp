@@ -1,0 +1,32 @@
+// Both sources build the tables from the same fixed generator, so they hold the same values.
+#include "builtin/FixedTextures.h"
+
+#include "foundation/Singleton.h"
+#include "media/ResourceSet.h"
+#include "media/ResourceTextures.h"
+
+namespace Effect {
+
+namespace {
+Resource::ResourceTextures& ownTextures()
+{
+    static Resource::ResourceTextures textures;
+    return textures;
+}
+} // namespace
+
+std::shared_ptr<Media::ResourceBuffer> FixedTextures::noise()
+{
+    if (auto* set = System::Singleton<Resource::ResourceSet>::findInstance())
+        return set->getNoiseTexture();
+    return ownTextures().getNoiseTexture();
+}
+
+std::shared_ptr<Media::ResourceBuffer> FixedTextures::random()
+{
+    if (auto* set = System::Singleton<Resource::ResourceSet>::findInstance())
+        return set->getRandomTexture();
+    return ownTextures().getRandomTexture();
+}
+
+} // namespace Effect

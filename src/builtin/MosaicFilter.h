@@ -1,0 +1,36 @@
+// "モザイク": square blocks of the mean colour, optionally drawn as tiles.
+#pragma once
+
+#include <memory>
+
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemCheck.h"
+#include "effect/item/EffectItemNumber.h"
+#include "media/PixelShader.h"
+
+namespace Effect {
+
+class MosaicFilter : public EffectBase {
+public:
+    struct CommonResource {
+        CommonResource();
+        // t0 the block means; b0: offset (float2), block size (float).
+        Media::PixelShader plain;
+        Media::PixelShader tile;
+    };
+
+    MosaicFilter();
+    std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
+    // A block size of 1 or less returns the source itself.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    std::shared_ptr<CommonResource> commonResource;
+
+    EffectItemNumber size { items, L"サイズ", 12, 1, 2000, 1 };
+    EffectItemCheck tiled { items, L"タイル風", false };
+};
+
+} // namespace Effect

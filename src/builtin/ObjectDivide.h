@@ -1,0 +1,25 @@
+// "オブジェクト分割": cuts the image into a grid of pieces, each drawn as an object of its own.
+#pragma once
+
+#include <memory>
+
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumber.h"
+
+namespace Effect {
+
+class ObjectDivide : public EffectBase {
+public:
+    ObjectDivide();
+    std::shared_ptr<EffectBase> createInstance() override;
+    // Draws the pieces through the rest of the chain and returns no image. Fewer than
+    // one piece across or down draws nothing; outside the render pipeline, where there is
+    // nothing to draw the pieces with, the image passes unchanged.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    EffectItemNumber across { items, L"横分割数", 10, 1, 100, 1 };
+    EffectItemNumber down { items, L"縦分割数", 10, 1, 100, 1 };
+};
+
+} // namespace Effect

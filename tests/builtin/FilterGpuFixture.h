@@ -1,0 +1,67 @@
+// The fixture of the single-image filter tests: a render context over an object of
+// frames 0 … 99 at 30 frames a second, images made from pixels and read back.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "effect/context/VideoContext.h"
+#include "media/GpuMediaTest.h"
+#include "media/ResourceBuffer.h"
+#include "support/GpuPixels.h"
+
+namespace TestSupport {
+
+class FilterGpuFixture : public GpuMediaTest {
+public:
+    // The pixel at (x, y) with coordinates clamped into the picture.
+    static Pixel clamped(const std::vector<Pixel>& pixels, uint32_t w, uint32_t h, int x, int y)
+    {
+        x = std::clamp(x, 0, static_cast<int>(w) - 1);
+        y = std::clamp(y, 0, static_cast<int>(h) - 1);
+        return pixels[static_cast<size_t>(y) * w + static_cast<size_t>(x)];
+    }
+
+protected:
+    FilterGpuFixture()
+    {
+        frames.end = 99;
+        context.object = &frames;
+        context.sceneRate = 30;
+        context.sceneScale = 1;
+    }
+    bool needsShaderSet() const override { return true; }
+
+    // A w × h picture whose pixels all differ, with transparent and half-transparent ones.
+    static std::vector<Pixel> pattern(uint32_t w, uint32_t h)
+    {
+        std::vector<Pixel> pixels;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const float a = (x == 0 && y == 0) ? 0.0f : ((x + 2 * y) % 5 == 1) ? 0.5f : 1.0f;
+                const float r = std::fmod(0.13f * static_cast<float>(x) + 0.05f * static_cast<float>(y), 1.0f);
+                const float g = std::fmod(0.31f * static_cast<float>(y) + 0.07f * static_cast<float>(x), 1.0f);
+                const float b = 0.2f + 0.6f * static_cast<float>((x * 7 + y * 3) % 4) / 3;
+                pixels.push_back({ r * a, g * a, b * a, a });
+            }
+        return pixels;
+    }
+
+    static std::unique_ptr<Media::ResourceBuffer> image(const std::vector<Pixel>& pixels, uint32_t w, uint32_t h)
+    {
+        return std::make_unique<Media::ResourceBuffer>(*workingImage(pixels, w, h), Media::ColorInfo {});
+    }
+
+    static Image read(const Media::ResourceBuffer& buffer)
+    {
+        return Image(buffer.width, buffer.height, readPixels(buffer.getTexture()));
+    }
+
+    Effect::ObjectFrames frames;
+    Effect::VideoContext context;
+};
+
+} // namespace TestSupport
