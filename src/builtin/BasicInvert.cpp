@@ -42,8 +42,11 @@ std::unique_ptr<Media::ResourceBuffer> BasicInvert::filterVideo(
     const bool luma = invertLuma.value, hue = invertHue.value, alpha = invertAlpha.value;
     if (!image || !image->getTexture() || !(horizontal || vertical || luma || hue || alpha))
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const uint32_t w = image->width, h = image->height;
     if (horizontal || vertical) {
         const int32_t constants[4] = { horizontal ? static_cast<int32_t>(w) - 1 : 0,

@@ -44,8 +44,11 @@ std::unique_ptr<Media::ResourceBuffer> BasicRotate::filterVideo(
     const auto k = static_cast<int>(std::round(quarterTurns.getValue(section)));
     const uint32_t w = image->width, h = image->height;
     const auto wi = static_cast<int32_t>(w), hi = static_cast<int32_t>(h);
-    if (!commonResource && (k == 1 || k == -3 || k == 2 || k == -2 || k == 3 || k == -1))
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource && (k == 1 || k == -3 || k == 2 || k == -2 || k == 3 || k == -1))
+            createCommonResource();
+    }
     if (k == 1 || k == -3) {
         const int32_t constants[4] = { 0, hi - 1, 1, -1 };
         return FilterPass::draw(place, commonResource->transposed, *image, h, w, constants, sizeof constants);

@@ -38,8 +38,11 @@ std::unique_ptr<Media::ResourceBuffer> BevelFilter::filterVideo(
     const int32_t n = std::min({ w, static_cast<int32_t>(image->width / 2), static_cast<int32_t>(image->height / 2) });
     if (n <= 0)
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const double a = angle.getValue(section) * -0.017453292;
     const struct {
         float step[2];

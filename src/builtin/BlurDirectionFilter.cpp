@@ -46,8 +46,11 @@ std::unique_ptr<Media::ResourceBuffer> BlurDirectionFilter::filterVideo(
     const auto theta = static_cast<float>(angle.getValue(section)) * 0.017453292f;
     if (!(r > 0))
         return image->clone();
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const float dx = -std::sin(theta) * r, dy = std::cos(theta) * r;
     const uint32_t w = keep ? image->width : image->width + 2 * static_cast<uint32_t>(std::ceil(std::fabs(dx)));
     const uint32_t h = keep ? image->height : image->height + 2 * static_cast<uint32_t>(std::ceil(std::fabs(dy)));

@@ -50,8 +50,11 @@ std::unique_ptr<Media::ResourceBuffer> BlurFilter::radialBlur(
     const auto a = static_cast<float>(rangePercent);
     if (!(a > 0) || !source.getTexture())
         return source.clone();
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const auto w = static_cast<float>(source.width), h = static_cast<float>(source.height);
     const float cx = w / 2 + static_cast<float>(x), cy = h / 2 + static_cast<float>(y);
     const float scale = 100 / (100 - a);

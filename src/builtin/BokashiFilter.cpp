@@ -86,8 +86,11 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::pass(
 {
     if (r <= 0 || !image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     if (edgeMode != edgeTransparent && edgeMode != edgeClamp)
         edgeMode = edgeGrow; // any other value is taken as growing, as blur takes it
     const bool grow = edgeMode == edgeGrow;
@@ -139,8 +142,11 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::passPair(
         image = pass(std::move(image), rV, edgeMode, true, PassForm::tiledLines);
         return pass(std::move(image), rH, edgeMode, false, PassForm::tiledLines);
     }
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const bool grow = edgeMode == edgeGrow;
     const uint32_t w = image->width + (grow ? 2 * static_cast<uint32_t>(rH) : 0);
     const uint32_t h = image->height + (grow ? 2 * static_cast<uint32_t>(rV) : 0);

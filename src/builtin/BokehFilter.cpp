@@ -78,8 +78,11 @@ std::unique_ptr<Media::ResourceBuffer> BokehFilter::filterVideo(
         return image;
     if (!image->shaderSet)
         throw System::Exception(place, "shader resources not available.");
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     Shader::ShaderSet& set = *image->shaderSet;
     const float base = 1 + 0.15f * static_cast<float>(lightStrength.getValue(section));
     auto copy = FilterPass::draw(place, set.exponentialCurve, *image, image->width, image->height, &base, sizeof base);

@@ -42,8 +42,11 @@ std::unique_ptr<Media::ResourceBuffer> BorderBlurFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const auto r = static_cast<int>(std::round(range.getValue(section)));
     const auto s = static_cast<float>(aspect.getValue(section) / 100);
     int horizontal = r, vertical = r;

@@ -123,8 +123,11 @@ std::unique_ptr<Media::ResourceBuffer> BorderFilter::filterVideo(
     const auto a = static_cast<int32_t>(std::round(size.getValue(section)));
     if (a <= 0 || !image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const MediaPattern pattern(patternFile, section, true, place);
     if (pattern.missing())
         return image;

@@ -64,8 +64,11 @@ void CameraLightBloom::controlVideo(RenderContext& section)
     Resource::ShaderStateResource states;
     if (!shaders.shaderSet || !states.blendStateList)
         throw System::Exception(place, "shader resources not available.");
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const uint32_t w = target->width, h = target->height;
     Media::ResourceBuffer bright(w, h);
     Media::ResourceBuffer work(w, h);

@@ -68,8 +68,11 @@ std::unique_ptr<Media::ResourceBuffer> ChromaKeyFilter::filterVideo(
 {
     if (!image || !image->getTexture() || key.unspecified)
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const auto colour = key.getColor();
     const int n = std::max(0, static_cast<int>(std::lround(edge.getValue(section))));
     const Constants constants = constantsFor({ colour[0], colour[1], colour[2] }, hueRange.getValue(section),

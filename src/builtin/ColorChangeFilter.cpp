@@ -73,8 +73,11 @@ std::unique_ptr<Media::ResourceBuffer> ColorChangeFilter::filterVideo(
 {
     if (!image || !image->getTexture() || before.unspecified || after.unspecified)
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const int n = std::max(0, static_cast<int>(std::lround(edge.getValue(section))));
     const auto from = rgbOf(before, section);
     const auto map = ChromaKeyFilter::makeDifferenceMap(commonResource->difference, *image,

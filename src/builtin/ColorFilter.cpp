@@ -52,8 +52,11 @@ std::unique_ptr<Media::ResourceBuffer> ColorFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const Constants constants = constantsFor(brightness.getValue(section), contrast.getValue(section),
         hue.getValue(section), luminance.getValue(section), saturation.getValue(section), saturate.value != 0);
     return FilterPass::drawWith(

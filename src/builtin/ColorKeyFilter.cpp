@@ -59,8 +59,11 @@ std::unique_ptr<Media::ResourceBuffer> ColorKeyFilter::filterVideo(
 {
     if (!image || !image->getTexture() || key.unspecified)
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const auto colour = key.getColor();
     const int n = std::max(0, static_cast<int>(std::lround(edge.getValue(section))));
     const Constants constants = constantsFor(

@@ -54,8 +54,11 @@ std::unique_ptr<Media::ResourceBuffer> ColorShiftFilter::filterVideo(
 {
     if (!image || !image->getTexture() || kind.value < 0 || kind.value > 5)
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const auto theta = static_cast<float>(angle.getValue(section) * 3.14159265358979323846 / 180);
     const auto length = static_cast<float>(width.getValue(section));
     const float dx = -std::sin(theta) * length, dy = std::cos(theta) * length;

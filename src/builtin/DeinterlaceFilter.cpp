@@ -45,8 +45,11 @@ std::unique_ptr<Media::ResourceBuffer> DeinterlaceFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const int32_t type = method.value;
     return FilterPass::draw("Effect::DeinterlaceFilter::filterVideo", commonResource->field, *image, image->width,
         image->height, &type, sizeof type);

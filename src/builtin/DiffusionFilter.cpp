@@ -41,8 +41,11 @@ std::unique_ptr<Media::ResourceBuffer> DiffusionFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     if (!blur_)
         blur_ = registeredEffect<BokashiFilter>(L"ぼかし");
     const auto r = static_cast<int32_t>(std::round(spread.getValue(section)));

@@ -39,8 +39,11 @@ std::unique_ptr<Media::ResourceBuffer> EdgeFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const auto c = color.getColor(section);
     const struct {
         float color[4];

@@ -63,8 +63,11 @@ std::unique_ptr<Media::ResourceBuffer> FrameLineFilter::filterVideo(
     const MediaPattern pattern(patternFile, section, true, place);
     if (pattern.missing())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const auto c = color.getColor();
     const struct {
         float color[4];

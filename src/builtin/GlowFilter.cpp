@@ -88,8 +88,11 @@ std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterVideo(
         return image;
     if (!image->shaderSet)
         throw System::Exception(place, "shader resources not available.");
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     if (!blur_)
         blur_ = registeredEffect<BokashiFilter>(L"ぼかし");
     Shader::ShaderSet& set = *image->shaderSet;

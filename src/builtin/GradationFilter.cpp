@@ -56,8 +56,11 @@ std::unique_ptr<Media::ResourceBuffer> GradationFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     Constants c {};
     put(c.col0, startColor, section);
     put(c.col1, endColor, section);

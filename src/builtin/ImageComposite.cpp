@@ -74,8 +74,11 @@ std::unique_ptr<Media::ResourceBuffer> ImageComposite::filterVideo(
         return image;
     if (!image->samplerStateList)
         throw System::Exception(place, "shader resources not available.");
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const Media::ResourceBuffer& img = *source.image;
     const double px = x.getValue(section), py = y.getValue(section);
     const struct {

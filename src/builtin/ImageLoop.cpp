@@ -44,8 +44,11 @@ std::unique_ptr<Media::ResourceBuffer> ImageLoop::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     // A count read from a file below the range still repeats the image once.
     const auto nx = std::max<int64_t>(1, static_cast<int64_t>(std::round(across.getValue(context))));
     const auto ny = std::max<int64_t>(1, static_cast<int64_t>(std::round(down.getValue(context))));

@@ -51,8 +51,11 @@ std::unique_ptr<Media::ResourceBuffer> LightFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const double c = strength.getValue(section) * 0.01;
     const auto r = static_cast<int32_t>(std::round(spread.getValue(section)));
     const double h = ratio.getValue(section) * 0.01;

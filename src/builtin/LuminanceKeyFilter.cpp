@@ -38,8 +38,11 @@ std::unique_ptr<Media::ResourceBuffer> LuminanceKeyFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const struct {
         int32_t type;
         float offset, range;

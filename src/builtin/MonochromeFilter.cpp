@@ -37,8 +37,11 @@ std::unique_ptr<Media::ResourceBuffer> MonochromeFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const auto d = static_cast<float>(strength.getValue(section) * 0.01);
     const auto c = color.getColor(section);
     Constants k {};

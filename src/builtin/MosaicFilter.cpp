@@ -43,8 +43,11 @@ std::unique_ptr<Media::ResourceBuffer> MosaicFilter::filterVideo(
     const auto a = static_cast<int32_t>(std::round(size.getValue(section)));
     if (a <= 1 || !image || !image->getTexture() || !image->shaderSet)
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const auto w = static_cast<int32_t>(image->width), h = static_cast<int32_t>(image->height);
     // Centred grid: the partial blocks at both edges are equal.
     const int32_t ox = (w % (2 * a)) / 2, oy = (h % (2 * a)) / 2;

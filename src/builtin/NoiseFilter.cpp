@@ -94,8 +94,11 @@ std::unique_ptr<Media::ResourceBuffer> NoiseFilter::filterVideo(
     const double v = strength.getValue(section) * 0.01;
     if (v <= 0 || !image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     Constants c = constantsFor(section, image->width, image->height);
     if (v >= 2 || c.limit >= 1) {
         // Everything is cut: a noise of 0 everywhere, whatever the type.

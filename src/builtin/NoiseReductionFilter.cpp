@@ -35,8 +35,11 @@ std::unique_ptr<Media::ResourceBuffer> NoiseReductionFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const auto r = static_cast<int32_t>(std::round(range.getValue(section)));
     const auto side = static_cast<double>(2 * r + 1);
     const struct {

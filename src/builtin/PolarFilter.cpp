@@ -59,8 +59,11 @@ std::unique_ptr<Media::ResourceBuffer> PolarFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const Constants c = constantsFor(section, image->width, image->height);
     const auto side = static_cast<uint32_t>(std::ceil(2 * static_cast<double>(c.rsize)));
     VideoContext& video = VideoContext::of(section);

@@ -43,8 +43,11 @@ std::unique_ptr<Media::ResourceBuffer> RasterFilter::filterVideo(
     const auto h2 = static_cast<int32_t>(std::round(wavelength.getValue(section)));
     if (h1 == 0 || h2 == 0 || !image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const bool keep = VideoContext::of(section).keepSize != 0;
     const bool down = vertical.value != 0, randomWave = randomAmplitude.value != 0;
     const auto n = static_cast<int32_t>(down ? image->width : image->height);

@@ -91,8 +91,11 @@ std::unique_ptr<Media::ResourceBuffer> ResizeFilter::filterVideo(
     const float inverse[2] = { static_cast<float>(width / size.width), static_cast<float>(height / size.height) };
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     if (noInterpolation.value) {
-        if (!commonResource)
-            createCommonResource();
+        {
+            std::lock_guard<std::recursive_mutex> hold(resourceLock());
+            if (!commonResource)
+                createCommonResource();
+        }
         return FilterPass::drawWith(place, commonResource->nearest, *image, size.width, size.height,
             Media::constantBytes(inverse), {}, samplers.get(pointClamp));
     }

@@ -49,8 +49,11 @@ std::unique_ptr<Media::ResourceBuffer> RippleFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     constexpr int linearTransparentBorder = 0;
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     return FilterPass::drawWith("Effect::RippleFilter::filterVideo", commonResource->ripple, *image, image->width,

@@ -229,8 +229,11 @@ void SceneChange::controlVideo(RenderContext& context)
 bool SceneChange::draw(
     int which, const Params& params, const Media::ResourceBuffer& before, Media::RenderBuffer& target)
 {
-    if (!commonResource_)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource_)
+            createCommonResource();
+    }
     CommonResource& shaders = *commonResource_;
     const float p = params.progress;
     const float q = params.reversed ? 1 - p : p;

@@ -35,8 +35,11 @@ std::unique_ptr<Media::ResourceBuffer> ShapeFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
     const auto a = static_cast<int>(std::round(range.getValue(section)));
     const auto level = static_cast<float>(strength.getValue(section) * 0.01);
     auto blurred = commonResource->blur.blur(image->clone(), a, 0, BokashiFilter::edgeClamp);

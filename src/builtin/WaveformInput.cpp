@@ -151,8 +151,11 @@ std::unique_ptr<Media::ResourceBuffer> WaveformInput::inputVideo(RenderContext& 
     const auto sound = frameSound(section);
     if (!sound || sound->samples() <= 0)
         return nullptr;
-    if (!commonResource)
-        createCommonResource();
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
 
     const int w = roundedSize(width, section), h = roundedSize(height, section);
     std::vector<float> values;

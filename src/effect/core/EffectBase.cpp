@@ -143,6 +143,12 @@ void EffectBase::attachSetting(ItemControlParent&) { }
 
 void EffectBase::createCommonResource() { }
 
+std::recursive_mutex& EffectBase::resourceLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 void EffectBase::shareResource(EffectBase&) { }
 
 void EffectBase::setItemData(const EffectBase& other)

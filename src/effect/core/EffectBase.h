@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ public:
     virtual std::shared_ptr<EffectBase> createInstance() = 0;
     virtual void createCommonResource();
     virtual void shareResource(EffectBase& prototype);
+    // An instance makes its GPU resources the first time it draws, and render workers may
+    // draw the first frames of one instance side by side: they are made under this lock.
+    static std::recursive_mutex& resourceLock();
 
     // Copies every item value and hidden flag from another instance of the same effect.
     void setItemData(const EffectBase& other);
