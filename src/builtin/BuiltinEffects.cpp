@@ -1,6 +1,7 @@
 // The drawing classes of the built-in effects.
 #include "builtin/BuiltinEffects.h"
 
+#include "builtin/AngleClipFilter.h"
 #include "builtin/AudioFadeFilter.h"
 #include "builtin/AudioFileInput.h"
 #include "builtin/AudioMonoFilter.h"
@@ -19,14 +20,20 @@
 #include "builtin/BokehFilter.h"
 #include "builtin/BorderBlurFilter.h"
 #include "builtin/ExpandedColorFilter.h"
+#include "builtin/FadeFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/ImageFileInput.h"
+#include "builtin/LineClipFilter.h"
+#include "builtin/MaskFilter.h"
+#include "builtin/MaterialSetting.h"
 #include "builtin/ModelFileInput.h"
 #include "builtin/MovieFileInput.h"
 #include "builtin/ScriptEdit.h"
 #include "builtin/SimpleOutput.h"
+#include "builtin/TempDraw.h"
 #include "builtin/TextObjectInput.h"
 #include "builtin/WaveformInput.h"
+#include "builtin/WipeFilter.h"
 #include "effect/output/BasicOutput.h"
 #include "effect/output/MovieOutput.h"
 
@@ -59,6 +66,13 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"方向ブラー", maker<BlurDirectionFilter>() },
         { L"境界ぼかし", maker<BorderBlurFilter>() },
         { L"拡張色設定", maker<ExpandedColorFilter>() },
+        { L"斜めクリッピング", maker<LineClipFilter>() },
+        { L"扇クリッピング", maker<AngleClipFilter>() },
+        { L"マスク", maker<MaskFilter>() },
+        { L"オフスクリーン描画", maker<TempDraw>() },
+        { L"フェード", maker<FadeFilter>() },
+        { L"ワイプ", maker<WipeFilter>() },
+        { L"材質設定(カメラ制御)", maker<MaterialSetting>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
         { L"透明度", maker<BasicAlpha>() },

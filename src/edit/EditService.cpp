@@ -59,6 +59,8 @@ EditService::EditService(Event::EventService* events, Undo::UndoService* undo, S
         UpdateSection section(*this);
         setCurrentScene(0);
     }
+    // Items that name a scene (the mask source) find the scenes of the project being edited.
+    Effect::SceneLookup::set(project.sceneLookup());
     liveService.store(this);
 }
 
@@ -66,6 +68,7 @@ EditService::~EditService()
 {
     EditService* self = this;
     liveService.compare_exchange_strong(self, nullptr);
+    Effect::SceneLookup::set({});
     if (events_)
         events_->removeInstance(this);
     currentScene_.reset();

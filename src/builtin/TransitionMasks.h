@@ -1,0 +1,24 @@
+// Effect::TransitionMasks: while it lives, the wipe masks of the transition list are cut
+// by the registered "斜めクリッピング" and "扇クリッピング" (the clock, horizontal and
+// vertical wipes) and softened by the registered "ぼかし" (the shape wipes), so that
+// the masks and the filters share one set of shaders.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "media/TransitionList.h"
+
+namespace Effect {
+
+class EffectService;
+
+class TransitionMasks {
+public:
+    explicit TransitionMasks(EffectService& effects);
+    ~TransitionMasks();
+    TransitionMasks(const TransitionMasks&) = delete;
+    TransitionMasks& operator=(const TransitionMasks&) = delete;
+};
+
+} // namespace Effect
