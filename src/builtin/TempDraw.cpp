@@ -20,7 +20,7 @@ std::unique_ptr<Media::ResourceBuffer> TempDraw::filterVideo(
 {
     VideoContext& video = VideoContext::of(section);
     auto* output = dynamic_cast<OutputShaderEffect*>(video.outputEffect);
-    if (video.drawnOffscreen || !image || !image->getTexture() || !output)
+    if (video.transformApplied || !image || !image->getTexture() || !output)
         return image;
     const auto width = static_cast<uint32_t>(video.target ? video.target->width : video.sceneWidth);
     const auto height = static_cast<uint32_t>(video.target ? video.target->height : video.sceneHeight);
@@ -32,7 +32,7 @@ std::unique_ptr<Media::ResourceBuffer> TempDraw::filterVideo(
     auto placed = std::make_unique<Media::ResourceBuffer>(width, height);
     placed->clear(0, 0, 0, 0);
     output->drawToBuffer(video, *placed, *image);
-    video.drawnOffscreen = 1;
+    video.transformApplied = 1;
     video.keepSize = 1;
     DrawRecord& record = video.drawRecord;
     record.x = record.y = record.z = 0;

@@ -10,10 +10,17 @@
 namespace Effect {
 
 TransitionMasks::TransitionMasks(EffectService& effects)
+    : TransitionMasks(*effects.getDefaultEffect<LineClipFilter>(L"斜めクリッピング"),
+        *effects.getDefaultEffect<AngleClipFilter>(L"扇クリッピング"),
+        *effects.getDefaultEffect<BokashiFilter>(L"ぼかし"))
 {
-    BokashiFilter* blur = effects.getDefaultEffect<BokashiFilter>(L"ぼかし");
-    LineClipFilter* line = effects.getDefaultEffect<LineClipFilter>(L"斜めクリッピング");
-    AngleClipFilter* sector = effects.getDefaultEffect<AngleClipFilter>(L"扇クリッピング");
+}
+
+TransitionMasks::TransitionMasks(LineClipFilter& lineClip, AngleClipFilter& sectorClip, BokashiFilter& boxBlur)
+{
+    LineClipFilter* line = &lineClip;
+    AngleClipFilter* sector = &sectorClip;
+    BokashiFilter* blur = &boxBlur;
     Resource::TransitionList::setMaskEffects({
         [line, sector](std::unique_ptr<Media::ResourceBuffer> mask, const Resource::TransitionList::Entry& entry,
             float progress, int32_t range) {

@@ -11,11 +11,16 @@
 
 namespace Effect {
 
+class AngleClipFilter;
+class BokashiFilter;
 class EffectService;
+class LineClipFilter;
 
 class TransitionMasks {
 public:
     explicit TransitionMasks(EffectService& effects);
+    // The same with the given filters, which must outlive this.
+    TransitionMasks(LineClipFilter& line, AngleClipFilter& sector, BokashiFilter& blur);
     ~TransitionMasks();
     TransitionMasks(const TransitionMasks&) = delete;
     TransitionMasks& operator=(const TransitionMasks&) = delete;

@@ -2,6 +2,7 @@
 // the jobs themselves live in EditService<Job>.cpp beside this file.
 #include "edit/EditService.h"
 #include "edit/EditServiceDetail.h"
+#include "edit/ProjectSceneLookup.h"
 
 #include <exception>
 #include <unistd.h>
@@ -60,7 +61,7 @@ EditService::EditService(Event::EventService* events, Undo::UndoService* undo, S
         setCurrentScene(0);
     }
     // Items that name a scene (the mask source) find the scenes of the project being edited.
-    Effect::SceneLookup::set(project.sceneLookup());
+    Effect::SceneLookup::set(ProjectSceneLookup::of(project));
     liveService.store(this);
 }
 

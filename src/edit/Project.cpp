@@ -33,24 +33,6 @@ std::shared_ptr<Scene> Project::getOrCreateScene(int32_t id, const SceneDefaults
     return scene;
 }
 
-Effect::SceneLookup::Functions Project::sceneLookup() const
-{
-    return {
-        [this](const std::wstring& name) -> std::optional<int> {
-            std::optional<int> found;
-            for (const auto& [id, scene] : scenes)
-                if (scene->name == name && (!found || id < *found))
-                    found = id;
-            return found;
-        },
-        [this](int number) -> std::optional<std::wstring> {
-            if (auto scene = findScene(number))
-                return scene->name;
-            return std::nullopt;
-        },
-    };
-}
-
 std::shared_ptr<Scene> Project::findScene(int32_t id) const
 {
     const auto found = scenes.find(id);

@@ -7,8 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "effect/context/SceneLookup.h"
-
 namespace Edit {
 
 class Scene;
@@ -28,9 +26,6 @@ public:
     std::vector<std::shared_ptr<Scene>> getSceneList() const;
     void moveSceneBefore(Scene& scene, const Scene* target);
     void moveSceneAfter(Scene& scene, const Scene* target);
-    // The project's scenes as items that name a scene ask for them; of scenes that share
-    // a name, the one with the smallest number answers.
-    Effect::SceneLookup::Functions sceneLookup() const;
     // Empties every scene and the project.
     void clear();
 

@@ -411,7 +411,7 @@ void RenderSection::renderObject(std::unique_ptr<Media::ResourceBuffer>& kept)
     if (!drawnByEffect) {
         collectFilterAnchors(static_cast<int>(picture->width), static_cast<int>(picture->height), nullptr);
         // An off-screen draw collected them for the object as it was placed.
-        if (!drawnOffscreen)
+        if (!transformApplied)
             collectOutputAnchors(static_cast<int>(picture->width), static_cast<int>(picture->height));
     }
     kept = std::move(picture);

@@ -14,6 +14,7 @@
 #include "edit/Object.h"
 #include "edit/Project.h"
 #include "edit/ProjectFile.h"
+#include "edit/ProjectSceneLookup.h"
 #include "edit/Scene.h"
 #include "edit/SceneDefaults.h"
 #include "effect/context/SceneLookup.h"
@@ -40,7 +41,7 @@ protected:
         auto object = root->createObject(L"図形", layer, 0, 29);
         Edit::EffectManager(*object).setEffectByName(L"マスク");
         auto& mask = itemOf(*object->effects.back(), L"マスクの種類").to<Effect::EffectItemMaskSelect>();
-        const Effect::SceneLookup::Scope scenes(project.sceneLookup());
+        const Effect::SceneLookup::Scope scenes(Edit::ProjectSceneLookup::of(project));
         if (scene >= 0)
             mask.setScene(scene);
         return mask;

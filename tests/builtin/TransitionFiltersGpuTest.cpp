@@ -8,20 +8,31 @@
 #include <string>
 #include <vector>
 
+#include "builtin/AngleClipFilter.h"
 #include "builtin/BuiltinEffects.h"
 #include "builtin/FadeFilter.h"
+#include "builtin/LineClipFilter.h"
+#include "builtin/MaskFilter.h"
+#include "builtin/MediaFileAccess.h"
+#include "builtin/TempDraw.h"
 #include "builtin/TransitionMasks.h"
 #include "builtin/WipeFilter.h"
 #include "catalogue/EffectService.h"
+#include "catalogue/InputSources.h"
 #include "effect/context/VideoContext.h"
+#include "effect/output/BasicOutput.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TempDataFolders.h"
+#include "media/FigureList.h"
+#include "media/GoldenImage.h"
 #include "media/GpuMediaTest.h"
 #include "media/PathData.h"
+#include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "media/TransitionList.h"
+#include "render/CacheService.h"
 #include "support/GpuPixels.h"
 #include "support/TempFolder.h"
 
@@ -196,6 +207,168 @@ TEST_F(WipeFilterGpuTest, OutsideTheWindowsTheVeryImagePasses)
     image = std::make_unique<Media::ResourceBuffer>(4, 4);
     given = image.get();
     EXPECT_EQ(wipe.filterVideo(inside, std::move(image)).get(), given);
+}
+
+// The off-screen draw places the object by its output into a frame-sized image once; the
+// output then draws that image unmoved, keeping only its opacity.
+TEST_F(WipeFilterGpuTest, OffscreenDrawPlacesTheObjectOnceInAFrameSizedImage)
+{
+    Effect::VideoOutput output;
+    output.x.setValue(10, 0);
+    Media::RenderBuffer target;
+    target.createTexture2D(64, 48);
+    const Effect::ObjectFrames object { 0, 59, {} };
+    auto section = objectAt(object, 5);
+    section.outputEffect = &output;
+    section.target = &target;
+    section.drawRecord.alpha = 0.5f;
+    const std::vector<Pixel> white(256, Pixel { 1, 1, 1, 1 });
+    Effect::TempDraw draw;
+    auto placed = draw.filterVideo(section,
+        std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(white, 16, 16), Media::ColorInfo {}));
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(placed->width, 64u);
+    ASSERT_EQ(placed->height, 48u);
+    const auto pixels = TestSupport::readPixels(placed->getTexture());
+    const auto alphaAt = [&](uint32_t x, uint32_t y) { return pixels[y * 64 + x].a; };
+    // The 16-pixel square centred 10 pixels right of the frame's centre: x 34 … 49, y 16 … 31.
+    EXPECT_NEAR(alphaAt(42, 24), 1, 1e-3f);
+    EXPECT_NEAR(alphaAt(35, 17), 1, 1e-3f);
+    EXPECT_NEAR(alphaAt(30, 24), 0, 1e-3f);
+    EXPECT_NEAR(alphaAt(5, 5), 0, 1e-3f);
+    EXPECT_NEAR(alphaAt(52, 24), 0, 1e-3f);
+    EXPECT_TRUE(section.transformApplied);
+    EXPECT_TRUE(section.keepSize);
+    EXPECT_EQ(section.drawRecord.x, 0);
+    EXPECT_EQ(section.drawRecord.alpha, 0.5f);
+    const Effect::DrawRecord view = output.getOutputView(section);
+    EXPECT_EQ(view.x, 0) << "the output's own X was applied off screen";
+    EXPECT_EQ(view.alpha, 0.5f);
+    // A second off-screen draw in the chain passes the image unchanged.
+    const Media::ResourceBuffer* first = placed.get();
+    EXPECT_EQ(Effect::TempDraw().filterVideo(section, std::move(placed)).get(), first);
+}
+
+// Nothing to read: the sheet's masks are figures.
+class NoFiles : public Cache::InputAccess {
+public:
+    std::shared_ptr<File> getInputFile(const std::wstring&, int) override { return nullptr; }
+    void clearFileCache() override { }
+};
+
+// Every filter of the family on one picture, laid over a checkerboard so that what they
+// remove shows: the rows are the clips, the masks, and the fade and wipes half way.
+TEST_F(WipeFilterGpuTest, ContactSheetOfEveryFilter)
+{
+    constexpr uint32_t cw = 96, ch = 64;
+    std::vector<Pixel> picture;
+    for (uint32_t y = 0; y < ch; ++y)
+        for (uint32_t x = 0; x < cw; ++x)
+            picture.push_back({ 0.2f + 0.8f * x / cw, 0.3f + 0.6f * y / ch, 0.9f - 0.7f * x / cw, 1 });
+    const auto image = [&] {
+        return std::make_unique<Media::ResourceBuffer>(
+            *TestSupport::workingImage(picture, cw, ch), Media::ColorInfo {});
+    };
+    System::IniFile cacheSettings;
+    System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<NoFiles>(), cacheSettings);
+    Effect::MediaFileAccess::install(System::Singleton<Cache::CacheService>::getInstance());
+    const Resource::FigureList figures(paths);
+    Effect::EffectItemSelect::SharedList names;
+    int32_t index = 0;
+    for (const auto& entry : figures.getEntries())
+        names.addItem(index++, entry.name);
+    Effect::InputSources::setFigures({ &names, &figures });
+
+    const Effect::ObjectFrames object { 100, 189, {} };
+    auto section = objectAt(object, 107.5); // half way into the fade-in
+    section.sceneWidth = cw;
+    section.sceneHeight = ch;
+    std::vector<TestSupport::Image> cells;
+    const auto add = [&](std::unique_ptr<Media::ResourceBuffer> result, float alpha = 1) {
+        ASSERT_TRUE(result);
+        auto pixels = TestSupport::readPixels(result->getTexture());
+        for (auto& p : pixels)
+            p = { p.r * alpha, p.g * alpha, p.b * alpha, p.a * alpha };
+        cells.emplace_back(cw, ch, std::move(pixels));
+    };
+    add(image());
+    {
+        Effect::LineClipFilter line;
+        line.angle.setValue(30, 0);
+        line.blur.setValue(8, 0);
+        add(line.filterVideo(section, image()));
+        line.width.setValue(30, 0);
+        add(line.filterVideo(section, image()));
+        line.width.setValue(-30, 0);
+        add(line.filterVideo(section, image()));
+    }
+    {
+        Effect::AngleClipFilter sector;
+        sector.blur.setValue(4, 0);
+        add(sector.filterVideo(section, image()));
+        sector.rangeAngle.setValue(250, 0);
+        sector.centreX.setValue(-15, 0);
+        add(sector.filterVideo(section, image()));
+        sector.rangeAngle.setValue(90, 0);
+        sector.centreX.setValue(0, 0);
+        sector.centred.value = true;
+        add(sector.filterVideo(section, image()));
+    }
+    {
+        Effect::MaskFilter mask;
+        mask.size.setValue(60, 0);
+        add(mask.filterVideo(section, image()));
+        mask.blur.setValue(6, 0);
+        add(mask.filterVideo(section, image()));
+        mask.invert.value = true;
+        add(mask.filterVideo(section, image()));
+        mask.invert.value = false;
+        mask.blur.setValue(0, 0);
+        mask.source.fromString("星型");
+        mask.rotation.setValue(20, 0);
+        mask.aspect.setValue(-30, 0);
+        add(mask.filterVideo(section, image()));
+        mask.fitImage.value = true;
+        add(mask.filterVideo(section, image()));
+    }
+    {
+        Effect::FadeFilter fade;
+        section.drawRecord.alpha = 1;
+        auto faded = fade.filterVideo(section, image());
+        add(std::move(faded), section.drawRecord.alpha);
+        Effect::WipeFilter wipe;
+        wipe.blur.setValue(4, 0);
+        for (int32_t kind = 0; kind < 7; ++kind) {
+            wipe.kind.value = kind;
+            add(wipe.filterVideo(section, image()));
+        }
+        wipe.invertIn.value = true;
+        add(wipe.filterVideo(section, image()));
+    }
+    Effect::InputSources::setFigures({});
+    Effect::MediaFileAccess::remove();
+
+    constexpr uint32_t columns = 4, gap = 4;
+    const auto rows = static_cast<uint32_t>((cells.size() + columns - 1) / columns);
+    const uint32_t sw = columns * (cw + gap) + gap, sh = rows * (ch + gap) + gap;
+    std::vector<Pixel> board;
+    for (uint32_t y = 0; y < sh; ++y)
+        for (uint32_t x = 0; x < sw; ++x) {
+            const float v = ((x / 8 + y / 8) % 2) ? 0.35f : 0.65f;
+            board.push_back({ v, v, v, 1 });
+        }
+    TestSupport::Image sheet(sw, sh, std::move(board));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const uint32_t left = gap + static_cast<uint32_t>(i % columns) * (cw + gap);
+        const uint32_t top = gap + static_cast<uint32_t>(i / columns) * (ch + gap);
+        for (uint32_t y = 0; y < ch; ++y)
+            for (uint32_t x = 0; x < cw; ++x) {
+                const Pixel& p = cells[i].at(x, y);
+                Pixel& d = sheet.pixels[size_t { top + y } * sw + left + x];
+                d = { p.r + d.r * (1 - p.a), p.g + d.g * (1 - p.a), p.b + d.b * (1 - p.a), 1 };
+            }
+    }
+    EXPECT_TRUE(MediaTest::matchesGolden("transition-filters", sheet, 0.02f));
 }
 
 } // namespace

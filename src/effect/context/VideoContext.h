@@ -60,7 +60,6 @@ struct VideoContext : RenderContext {
     uint8_t cameraParent = 0; // the object is drawn under a camera control
     uint8_t insideGroup = 0; // the object lies inside a group control
     uint8_t group3D = 0; // the innermost group control is three-dimensional
-    uint8_t drawnOffscreen = 0; // an オフスクリーン描画 already placed the object in a frame-sized image
 
     // The current object's view as its output effect computes it.
     virtual DrawRecord getOutputView();
