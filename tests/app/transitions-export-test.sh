@@ -48,8 +48,8 @@ frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream
 
 # The brightness 0 … 255 of pixel (x, y) of frame n.
 luma() { # <frame> <x> <y>
-  ffmpeg -v error -i "$avi" -vf "select=eq(n\,$1)" -frames:v 1 -f rawvideo -pix_fmt gray - \
-    | od -An -tu1 -j $(($3 * 320 + $2)) -N1 | tr -d ' '
+  ffmpeg -v error -y -i "$avi" -vf "select=eq(n\,$1)" -frames:v 1 -f rawvideo -pix_fmt gray "$work/frame.gray" \
+    && od -An -tu1 -j $(($3 * 320 + $2)) -N1 "$work/frame.gray" | tr -d ' '
 }
 failures=0
 expect() { # <what> <value> <low> <high>
