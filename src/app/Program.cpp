@@ -27,8 +27,8 @@
 #include "builtin/ModelFileInput.h"
 #include "builtin/ResourceChoiceLists.h"
 #include "builtin/ScriptRegistration.h"
+#include "builtin/TransitionMasks.h"
 #include "builtin/WaveformInput.h"
-#include "builtin/WipeMaskHooks.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
@@ -188,7 +188,7 @@ struct State {
     HoldPtr<Cache::CacheService> caches;
     std::unique_ptr<Effect::ResourceChoiceLists> choiceLists;
     HoldPtr<Effect::EffectService> effects;
-    std::unique_ptr<Effect::WipeMaskHooks> wipeMasks;
+    std::unique_ptr<Effect::TransitionMasks> wipeMasks;
     HoldPtr<Undo::UndoService> undo;
     std::unique_ptr<ShellUi> ui;
     std::unique_ptr<FileInputRules> fileRules;
@@ -654,7 +654,7 @@ void addSteps(LifeCycle& steps, State& s)
             Plugin::ScriptEffectLookup::install(
                 [registry](const std::wstring& name) { return registry->createEffect(name); });
             Edit::EffectManager::installOperations();
-            s.wipeMasks = std::make_unique<Effect::WipeMaskHooks>(**s.effects);
+            s.wipeMasks = std::make_unique<Effect::TransitionMasks>(**s.effects);
         },
         [&s] {
             s.wipeMasks.reset();

@@ -1,6 +1,7 @@
 // The drawing classes of the built-in effects.
 #include "builtin/BuiltinEffects.h"
 
+#include "builtin/AngleClipFilter.h"
 #include "builtin/AudioFadeFilter.h"
 #include "builtin/AudioFileInput.h"
 #include "builtin/AudioMonoFilter.h"
@@ -38,6 +39,7 @@
 #include "builtin/DropShadowFilter.h"
 #include "builtin/EdgeFilter.h"
 #include "builtin/ExpandedColorFilter.h"
+#include "builtin/FadeFilter.h"
 #include "builtin/FigureInput.h"
 #include "builtin/FilterObject.h"
 #include "builtin/FlashFilter.h"
@@ -50,7 +52,10 @@
 #include "builtin/ImageFileInput.h"
 #include "builtin/ImageLoop.h"
 #include "builtin/LightFilter.h"
+#include "builtin/LineClipFilter.h"
 #include "builtin/LuminanceKeyFilter.h"
+#include "builtin/MaskFilter.h"
+#include "builtin/MaterialSetting.h"
 #include "builtin/ModelFileInput.h"
 #include "builtin/MonochromeFilter.h"
 #include "builtin/MosaicFilter.h"
@@ -69,9 +74,11 @@
 #include "builtin/ScriptEdit.h"
 #include "builtin/ShapeFilter.h"
 #include "builtin/SimpleOutput.h"
+#include "builtin/TempDraw.h"
 #include "builtin/TextObjectInput.h"
 #include "builtin/TimeControl.h"
 #include "builtin/WaveformInput.h"
+#include "builtin/WipeFilter.h"
 #include "effect/core/ControlEffectNames.h"
 #include "effect/output/BasicOutput.h"
 #include "effect/output/MovieOutput.h"
@@ -152,6 +159,13 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"画像ループ", maker<ImageLoop>() },
         { L"オブジェクト分割", maker<ObjectDivide>() },
         { L"振動", maker<QuakeFilter>() },
+        { L"斜めクリッピング", maker<LineClipFilter>() },
+        { L"扇クリッピング", maker<AngleClipFilter>() },
+        { L"マスク", maker<MaskFilter>() },
+        { L"オフスクリーン描画", maker<TempDraw>() },
+        { L"フェード", maker<FadeFilter>() },
+        { L"ワイプ", maker<WipeFilter>() },
+        { L"材質設定(カメラ制御)", maker<MaterialSetting>() },
         { L"座標", maker<BasicMove>() },
         { L"拡大率", maker<BasicScale>() },
         { L"透明度", maker<BasicAlpha>() },

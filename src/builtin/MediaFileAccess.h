@@ -1,5 +1,6 @@
 // Effect::MediaFileAccess: gives the pattern items of the effect framework (media file
-// items) the media caches: file and scene descriptions and their pictures.
+// items) the media caches: file and scene descriptions and their pictures; and the mask
+// items their figures, images and scene frames.
 #pragma once
 
 namespace Cache {

@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "builtin/WipeFilter.h"
 #include "catalogue/InputSources.h"
 #include "media/ResourceSet.h"
 
@@ -36,6 +37,7 @@ ResourceChoiceLists::ResourceChoiceLists(const Resource::ResourceSet& resources)
     for (const auto& entry : resources.getTransitionList().getEntries())
         wipes_.addItem(index++, entry.name);
     InputSources::setFigures({ &figures_, &resources.getFigureList() });
+    WipeFilter::setTransitionList(&resources.getTransitionList());
     std::lock_guard lock(mutex);
     installedWipes = &wipes_;
 }
@@ -43,6 +45,7 @@ ResourceChoiceLists::ResourceChoiceLists(const Resource::ResourceSet& resources)
 ResourceChoiceLists::~ResourceChoiceLists()
 {
     InputSources::setFigures({});
+    WipeFilter::setTransitionList(nullptr);
     std::lock_guard lock(mutex);
     if (installedWipes == &wipes_)
         installedWipes = nullptr;

@@ -1,7 +1,8 @@
 // Effect::ResourceChoiceLists: the names of the drawing resources' figures and wipe
 // types as choice lists, index to name, for the select items that pick them. While it
 // lives, the figure inputs built afterwards offer its figures (the figure files
-// included) and draw them from its resource set.
+// included) and draw them from its resource set, and the wipes draw the patterns of its
+// transition list.
 #pragma once
 
 #include "effect/item/EffectItemSelect.h"

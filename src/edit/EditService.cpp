@@ -2,6 +2,7 @@
 // the jobs themselves live in EditService<Job>.cpp beside this file.
 #include "edit/EditService.h"
 #include "edit/EditServiceDetail.h"
+#include "edit/ProjectSceneLookup.h"
 
 #include <exception>
 #include <unistd.h>
@@ -59,6 +60,8 @@ EditService::EditService(Event::EventService* events, Undo::UndoService* undo, S
         UpdateSection section(*this);
         setCurrentScene(0);
     }
+    // Items that name a scene (the mask source) find the scenes of the project being edited.
+    Effect::SceneLookup::set(ProjectSceneLookup::of(project));
     liveService.store(this);
 }
 
@@ -66,6 +69,7 @@ EditService::~EditService()
 {
     EditService* self = this;
     liveService.compare_exchange_strong(self, nullptr);
+    Effect::SceneLookup::set({});
     if (events_)
         events_->removeInstance(this);
     currentScene_.reset();

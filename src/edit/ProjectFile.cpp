@@ -9,6 +9,7 @@
 #include "edit/LayerObjectManager.h"
 #include "edit/Object.h"
 #include "edit/Project.h"
+#include "edit/ProjectSceneLookup.h"
 #include "edit/Scene.h"
 #include "edit/SceneLayer.h"
 #include "edit/SectionFile.h"
@@ -185,6 +186,7 @@ std::string ProjectFile::projectText(const Project& project)
 
 void ProjectFile::writeProject(const Project& project, System::IniFile::Save& file)
 {
+    const Effect::SceneLookup::Scope scenes(ProjectSceneLookup::of(project));
     file.writeSection("project");
     file.writeValue("version", SectionFile::formatInt(version));
     file.writeValue("file", std::wstring_view(project.path));
@@ -239,6 +241,8 @@ ProjectFile::LoadResult ProjectFile::loadProjectIni(Project& project, const Syst
     project.path = file;
     project.displayScene = std::max(0, header.find("display.scene").toInt(0));
     project.previewScene = std::max(0, header.find("preview.scene").toInt(0));
+    // Items that name a scene read them from this project, whose scenes come first.
+    const Effect::SceneLookup::Scope sceneNames(ProjectSceneLookup::of(project));
 
     for (int k = 0;; ++k) {
         const auto section = ini.getIndexedSection("scene", k);

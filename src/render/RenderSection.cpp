@@ -430,7 +430,9 @@ void RenderSection::renderObject(std::unique_ptr<Media::ResourceBuffer>& kept)
     drawOutput(picture.get());
     if (!drawnByEffect) {
         collectFilterAnchors(static_cast<int>(picture->width), static_cast<int>(picture->height), nullptr);
-        collectOutputAnchors(static_cast<int>(picture->width), static_cast<int>(picture->height));
+        // An off-screen draw collected them for the object as it was placed.
+        if (!transformApplied)
+            collectOutputAnchors(static_cast<int>(picture->width), static_cast<int>(picture->height));
     }
     kept = std::move(picture);
 }

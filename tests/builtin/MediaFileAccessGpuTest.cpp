@@ -1,6 +1,7 @@
 // Media file items read their pictures through the media caches: a still image, the
 // video frame at the object's time (wrapped when looping), and nothing for what the
-// caches cannot give.
+// caches cannot give. Mask items draw their figures, images and scene frames through the
+// same caches, which the mask filter multiplies the object with.
 #include "builtin/MediaFileAccess.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +9,19 @@
 #include <QImage>
 #include <cmath>
 
+#include "builtin/MaskFilter.h"
+#include "catalogue/InputSources.h"
 #include "effect/context/VideoContext.h"
 #include "effect/item/EffectItemMediaFile.h"
 #include "foundation/StringHelper.h"
+#include "media/FigureList.h"
+#include "media/GpuMediaTest.h"
 #include "media/ImageBuffer.h"
 #include "media/MediaGpuFixture.h"
+#include "media/PathData.h"
 #include "media/ResourceBuffer.h"
 #include "render/CacheService.h"
+#include "support/GpuPixels.h"
 #include "support/StillImageFile.h"
 #include "support/TempFolder.h"
 
@@ -107,6 +114,185 @@ TEST_F(MediaFileAccessGpuTest, PicturesComeFromTheCachesAtTheObjectsTime)
     EXPECT_FALSE(item.getImage(section, true));
     item.setFilePath(L"/v/unknown.avi");
     EXPECT_FALSE(item.getImage(section, true));
+}
+
+// One scene, 60 frames at 30 per second, whose frames are white on their left half and
+// black on the right, rendered at once.
+class HalfWhiteScene : public Cache::SceneSource {
+public:
+    std::optional<SceneInfo> findScene(int64_t id) override
+    {
+        if (id != 5)
+            return std::nullopt;
+        SceneInfo info;
+        info.lastFrame = 59;
+        return info;
+    }
+    void renderSceneImage(int64_t, int32_t frame, ImageDone done) override
+    {
+        rendered.push_back(frame);
+        auto image = Media::ImageBuffer::create(Media::PixelFormat::rgba8Unorm, 40, 30);
+        for (uint32_t y = 0; y < 30; ++y)
+            for (uint32_t x = 0; x < 40; ++x) {
+                const uint8_t v = x < 20 ? 255 : 0;
+                uint8_t* p = image->row(y) + x * 4;
+                p[0] = p[1] = p[2] = v;
+                p[3] = 255;
+            }
+        done(image);
+    }
+    void createSceneAudioBlock(int64_t, int32_t, AudioDone done) override { done(nullptr); }
+    std::vector<int32_t> rendered;
+};
+
+TEST_F(MediaFileAccessGpuTest, MasksShowFiguresImagesAndScenes)
+{
+    constexpr uint32_t w = 40, h = 30;
+    TestSupport::TempFolder folder;
+    // 10-pixel squares of white and black: their brightness is 1 or 0 in any colour space.
+    QImage checker(int(w), int(h), QImage::Format_ARGB32);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            checker.setPixel(int(x), int(y), ((x / 10 + y / 10) % 2) ? qRgba(0, 0, 0, 255) : qRgba(255, 255, 255, 255));
+    const std::string checkerFile = folder.file("checker.png");
+    ASSERT_TRUE(checker.save(QString::fromStdString(checkerFile), "png"));
+
+    System::IniFile settings;
+    System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<Files>(), settings);
+    auto scenes = std::make_shared<HalfWhiteScene>();
+    System::Singleton<Cache::CacheService>::getInstance().sources.setSceneSource(scenes);
+    Effect::MediaFileAccess::install(System::Singleton<Cache::CacheService>::getInstance());
+    const auto paths = Resource::PathData::createBuiltinPaths();
+    const Resource::FigureList figures(paths);
+    Effect::EffectItemSelect::SharedList names;
+    int32_t index = 0;
+    for (const auto& entry : figures.getEntries())
+        names.addItem(index++, entry.name);
+    Effect::InputSources::setFigures({ &names, &figures });
+
+    Effect::ObjectFrames object { 0, 59, {} };
+    Effect::VideoContext section;
+    section.object = &object;
+    section.sceneRate = 30;
+    section.sceneScale = 1;
+    section.sceneWidth = 640;
+    section.sceneHeight = 480;
+
+    const TestSupport::Rgba colour { 0.2f, 0.4f, 0.6f, 1 };
+    const auto kept = [&](double k) {
+        const auto f = static_cast<float>(k);
+        return TestSupport::Rgba { colour.r * f, colour.g * f, colour.b * f, f };
+    };
+    const auto checkerKeep = [](uint32_t x, uint32_t y) { return ((x / 10 + y / 10) % 2) ? 0.0 : 1.0; };
+    enum class Source { figure, image, scene };
+    struct Case {
+        const char* name;
+        Source source;
+        double size, rotation, x;
+        bool inverted, fit;
+        // The keep factor at (x, y); negative: not compared (an edge of the figure).
+        std::function<double(uint32_t x, uint32_t y)> keep;
+    };
+    const auto square = [](uint32_t x, uint32_t y) {
+        const double dx = std::abs(x + 0.5 - 20), dy = std::abs(y + 0.5 - 15);
+        if (std::abs(dx - 5) < 1.5 && dy < 6.5)
+            return -1.0;
+        if (std::abs(dy - 5) < 1.5 && dx < 6.5)
+            return -1.0;
+        return dx < 5 && dy < 5 ? 1.0 : 0.0;
+    };
+    const Case cases[] = {
+        // The square figure at 10 × 10 pixels in the middle.
+        { "mask-figure", Source::figure, 10, 0, 0, false, false, square },
+        { "mask-figure-inverted", Source::figure, 10, 0, 0, true, false,
+            [&](uint32_t x, uint32_t y) {
+                const double k = square(x, y);
+                return k < 0 ? k : 1 - k;
+            } },
+        // The image at its own size (サイズ 40 is its longer side) lies pixel on pixel.
+        { "mask-image", Source::image, 40, 0, 0, false, false, checkerKeep },
+        // Moved 10 to the right: the left 10 columns lie outside the mask and vanish.
+        { "mask-image-moved", Source::image, 40, 0, 10, false, false,
+            [&](uint32_t x, uint32_t y) { return x < 10 ? 0.0 : checkerKeep(x - 10, y); } },
+        // A half turn mirrors both axes.
+        { "mask-image-half-turn", Source::image, 40, 180, 0, false, false,
+            [&](uint32_t x, uint32_t y) { return checkerKeep(w - 1 - x, h - 1 - y); } },
+        // Stretched over the image whatever サイズ says.
+        { "mask-image-fit", Source::image, 7, 0, 0, false, true, checkerKeep },
+        { "mask-scene", Source::scene, 40, 0, 0, false, false,
+            [](uint32_t x, uint32_t) { return x < 20 ? 1.0 : 0.0; } },
+        { "mask-scene-inverted", Source::scene, 40, 0, 0, true, false,
+            [](uint32_t x, uint32_t) { return x < 20 ? 0.0 : 1.0; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Effect::MaskFilter mask;
+        switch (c.source) {
+        case Source::figure:
+            mask.source.fromString("四角形");
+            break;
+        case Source::image:
+            mask.source.setFilePath(System::toWide(checkerFile));
+            break;
+        case Source::scene:
+            mask.source.sceneIndex = 5;
+            mask.source.figureIndex = -1;
+            break;
+        }
+        mask.size.setValue(c.size, 0);
+        mask.rotation.setValue(c.rotation, 0);
+        mask.x.setValue(c.x, 0);
+        mask.invert.value = c.inverted;
+        mask.fitImage.value = c.fit;
+        section.time = 12;
+        section.frame = 12;
+        mask.preInputVideo(section);
+        const std::vector<TestSupport::Rgba> pixels(size_t { w } * h, colour);
+        auto result = mask.filterVideo(section,
+            std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {}));
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(TestSupport::imageMatches(
+            c.name, TestSupport::Image(w, h, TestSupport::readPixels(result->getTexture())),
+            [&](uint32_t x, uint32_t y) {
+                const double k = c.keep(x, y);
+                return k < 0 ? TestSupport::anything : kept(k);
+            },
+            4e-3f));
+    }
+    // The scene frame asked for is the object's: frame 12 of a scene of the same rate.
+    ASSERT_FALSE(scenes->rendered.empty());
+    EXPECT_EQ(scenes->rendered.front(), 12);
+    Effect::InputSources::setFigures({});
+}
+
+TEST_F(MediaFileAccessGpuTest, EmptyMasksClearTheObjectUnlessInverted)
+{
+    Effect::ObjectFrames object { 0, 59, {} };
+    Effect::VideoContext section;
+    section.object = &object;
+    struct Case {
+        double size, aspect;
+        bool inverted, fit;
+        float alpha;
+    };
+    const Case cases[] = {
+        { 0, 0, false, false, 0 },
+        { 0, 0, true, false, 1 },
+        { 100, 100, false, false, 0 }, // 縦横比 100 squeezes the mask to nothing
+        { 100, -100, true, false, 1 },
+    };
+    for (const Case& c : cases) {
+        Effect::MaskFilter mask;
+        mask.size.setValue(c.size, 0);
+        mask.aspect.setValue(c.aspect, 0);
+        mask.invert.value = c.inverted;
+        mask.fitImage.value = c.fit;
+        const std::vector<TestSupport::Rgba> pixels(16, TestSupport::Rgba { 1, 1, 1, 1 });
+        auto result = mask.filterVideo(section,
+            std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 4, 4), Media::ColorInfo {}));
+        ASSERT_TRUE(result);
+        EXPECT_NEAR(TestSupport::readPixels(result->getTexture())[5].a, c.alpha, 1e-3f) << c.size << " " << c.aspect;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@ namespace Effect {
 
 namespace {
 std::mutex lookupMutex;
+thread_local const SceneLookup::Functions* scoped = nullptr;
 SceneLookup::Functions& installed()
 {
     static SceneLookup::Functions functions;
@@ -14,6 +15,8 @@ SceneLookup::Functions& installed()
 }
 SceneLookup::Functions current()
 {
+    if (scoped)
+        return *scoped;
     std::lock_guard lock(lookupMutex);
     return installed();
 }
@@ -24,6 +27,15 @@ void SceneLookup::set(Functions functions)
     std::lock_guard lock(lookupMutex);
     installed() = std::move(functions);
 }
+
+SceneLookup::Scope::Scope(Functions functions)
+    : functions_(std::move(functions))
+    , previous_(scoped)
+{
+    scoped = &functions_;
+}
+
+SceneLookup::Scope::~Scope() { scoped = previous_; }
 
 std::optional<int> SceneLookup::findByName(const std::wstring& name)
 {

@@ -18,6 +18,20 @@ public:
     };
     static void set(Functions functions);
 
+    // While it lives, this thread asks the given functions instead of the installed ones:
+    // a project being read or written answers for its own scenes.
+    class Scope {
+    public:
+        explicit Scope(Functions functions);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Functions functions_;
+        const Functions* previous_;
+    };
+
     static std::optional<int> findByName(const std::wstring& name);
     static std::optional<std::wstring> nameOf(int number);
 };

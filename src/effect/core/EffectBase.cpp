@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <mutex>
 
+#include "effect/context/SceneLookup.h"
+#include "effect/item/EffectItemMaskSelect.h"
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
@@ -201,8 +204,14 @@ void EffectBase::saveIniSectionParameter(System::IniFile::Save& writer) const
         if (item->name.empty())
             continue;
         std::string key = System::toNarrow(item->name);
-        if (!item->noSave)
+        if (!item->noSave) {
             writer.writeValue(key, std::string_view(item->toString()));
+            // A scene is written by name for every reader, and by number beside it, which
+            // stays right when the scene is renamed or another scene or a figure has its name.
+            if (const auto* mask = dynamic_cast<const EffectItemMaskSelect*>(item);
+                mask && mask->sceneIndex >= 0 && SceneLookup::nameOf(mask->sceneIndex))
+                writer.writeValue(key + ".scene", std::string_view(std::to_string(mask->sceneIndex)));
+        }
         if (item->hidden)
             writer.writeValue(key + ".hide", std::string_view("1"));
     }
@@ -219,6 +228,21 @@ void EffectBase::savePresetSectionParameter(
             writer.writeValue(System::toNarrow(item->name), std::string_view(item->toString()));
     }
 }
+
+namespace {
+// The number written beside a scene's name wins over whatever the name matched, as long
+// as the project has that scene.
+void loadSceneNumber(EffectItemMaskSelect& mask, const System::IniFile::VALUE& number)
+{
+    if (!isPresent(number))
+        return;
+    int value = -1;
+    const std::string& text = number.text;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() && value >= 0 && SceneLookup::nameOf(value))
+        mask.setScene(value);
+}
+} // namespace
 
 void EffectBase::loadIniSectionParameter(const System::IniFile::SectionRef& section)
 {
@@ -239,6 +263,8 @@ void EffectBase::loadIniSectionParameter(const System::IniFile::SectionRef& sect
                         System::toNarrow(name).c_str(), key.c_str());
                 try {
                     item->fromString(value.text);
+                    if (auto* mask = dynamic_cast<EffectItemMaskSelect*>(item))
+                        loadSceneNumber(*mask, section.find(key + ".scene"));
                 } catch (const std::exception& e) {
                     System::Log::warn(place, "effect parameter invalid, skipped. [%s] %s=%s : %s",
                         System::toNarrow(name).c_str(), key.c_str(), value.text.c_str(), e.what());

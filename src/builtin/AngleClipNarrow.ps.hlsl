@@ -1,7 +1,6 @@
-// Cuts a sector away around a centre with soft edges: the pixel is scaled by the share
-// that is kept. A sector narrower than a half turn is the meeting of two half-planes, a
-// wider one their union, so each form has its own keep factor; the limit term keeps the
-// soft edges from spilling over the centre.
+// Cuts a sector narrower than a half turn away around a centre: the meeting of two
+// half-planes, whose soft edges the `limit` term keeps from spilling over the centre.
+// The pixel is scaled by the share that is kept.
 Texture2D source : register(t0);
 cbuffer Constants : register(b0)
 {
@@ -11,8 +10,6 @@ cbuffer Constants : register(b0)
     float2 directionL; // across the sector's middle
     float range; // half the soft edge
     float limit;
-    float wide; // 1 for a sector of a half turn or more
-    float unused;
 };
 
 float smooth(float t)
@@ -27,10 +24,6 @@ float4 main(float4 pos : SV_Position) : SV_Target
     const float dS = dot(p, directionS);
     const float dE = dot(p, directionE);
     const float dL = dot(p, directionL);
-    float keep;
-    if (wide > 0.5)
-        keep = smooth((range + min(dS, dE)) / (2 * range)) * smooth((limit + dL) / limit);
-    else
-        keep = 1 - smooth((range - max(dS, dE)) / (2 * range)) * smooth((limit - dL) / limit);
+    const float keep = 1 - smooth((range - max(dS, dE)) / (2 * range)) * smooth((limit - dL) / limit);
     return source.Load(int3(int2(pos.xy), 0)) * keep;
 }

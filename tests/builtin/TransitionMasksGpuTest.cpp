@@ -1,6 +1,6 @@
-// The wipe masks cut and softened by the effect layer: clock, horizontal and vertical
-// wipes at the start, half way and the end, and shape wipes through the registered blur.
-#include "builtin/WipeMaskHooks.h"
+// The wipe masks cut and softened by the registered clip filters and blur: clock,
+// horizontal and vertical wipes at the start, half way and the end, and shape wipes.
+#include "builtin/TransitionMasks.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ using TestSupport::Rgba;
 
 namespace {
 
-class WipeMaskHooksGpuTest : public TestSupport::GpuMediaTest {
+class TransitionMasksGpuTest : public TestSupport::GpuMediaTest {
 protected:
     void SetUp() override
     {
@@ -38,7 +38,7 @@ protected:
         registry = std::make_unique<Effect::EffectService>(
             [](const std::wstring& text) { ADD_FAILURE() << System::toNarrow(text); },
             Effect::BuiltinEffects::classes());
-        hooks = std::make_unique<Effect::WipeMaskHooks>(*registry);
+        hooks = std::make_unique<Effect::TransitionMasks>(*registry);
         list = std::make_unique<TransitionList>(paths);
     }
     void TearDown() override
@@ -67,7 +67,7 @@ protected:
     TestSupport::TempFolder install { "vetrel2-install" };
     std::unique_ptr<System::Singleton<Setting::SettingService>::Hold> settings;
     std::unique_ptr<Effect::EffectService> registry;
-    std::unique_ptr<Effect::WipeMaskHooks> hooks;
+    std::unique_ptr<Effect::TransitionMasks> hooks;
     std::vector<Resource::PathData> paths = Resource::PathData::createBuiltinPaths();
     std::unique_ptr<TransitionList> list;
 };
@@ -80,7 +80,7 @@ constexpr int32_t verticalWipe = 4;
 // An opaque black pixel where the mask reveals, transparent where it does not.
 Rgba revealed(bool shown) { return shown ? Rgba { 0, 0, 0, 1 } : Rgba {}; }
 
-TEST_F(WipeMaskHooksGpuTest, LineAndClockMasksAtStartHalfAndEnd)
+TEST_F(TransitionMasksGpuTest, LineAndClockMasksAtStartHalfAndEnd)
 {
     constexpr uint32_t w = 40, h = 30;
     struct Case {
@@ -124,7 +124,7 @@ TEST_F(WipeMaskHooksGpuTest, LineAndClockMasksAtStartHalfAndEnd)
     }
 }
 
-TEST_F(WipeMaskHooksGpuTest, BlurSoftensTheCutOverItsWidth)
+TEST_F(TransitionMasksGpuTest, BlurSoftensTheCutOverItsWidth)
 {
     constexpr uint32_t w = 64, h = 8;
     const TestSupport::Image soft = mask(horizontalWipe, w, h, 0.5f, 15);
@@ -136,7 +136,7 @@ TEST_F(WipeMaskHooksGpuTest, BlurSoftensTheCutOverItsWidth)
         EXPECT_LT(soft.at(x + 1, 4).a, soft.at(x, 4).a) << x;
 }
 
-TEST_F(WipeMaskHooksGpuTest, ShapeMasksAreSoftenedByTheRegisteredBlur)
+TEST_F(TransitionMasksGpuTest, ShapeMasksAreSoftenedByTheRegisteredBlur)
 {
     constexpr uint32_t size = 48;
     const TestSupport::Image sharp = mask(0, size, size, 0.5f, 0);
@@ -162,7 +162,7 @@ TEST_F(WipeMaskHooksGpuTest, ShapeMasksAreSoftenedByTheRegisteredBlur)
     EXPECT_TRUE(MediaTest::matchesGolden("wipe-masks-soft", sheet, 0.02f));
 }
 
-TEST(WipeMaskHooksTest, WithoutTheHooksTheMasksAskForTheMissingEffects)
+TEST(TransitionMasksTest, WithoutTheHooksTheMasksAskForTheMissingEffects)
 {
     // Covered for the clips by the media tests; here the hooks must leave nothing behind.
     TestSupport::TempDataFolders folders;
@@ -174,7 +174,7 @@ TEST(WipeMaskHooksTest, WithoutTheHooksTheMasksAskForTheMissingEffects)
     System::Singleton<Setting::SettingService>::Hold settings(locations);
     Effect::EffectService registry({}, Effect::BuiltinEffects::classes());
     {
-        Effect::WipeMaskHooks hooks(registry);
+        Effect::TransitionMasks hooks(registry);
     }
     std::vector<Resource::PathData> paths = Resource::PathData::createBuiltinPaths();
     const TransitionList list(paths);

@@ -1,0 +1,199 @@
+// The fade and the wipe of the effect list on 1920 × 1080 frames half way through their
+// windows, next to ffmpeg's fade and xfade (wipeleft) on the same frame, with the ratio of
+// the rates (ours over ffmpeg's). Ours: the fade sets the object's opacity and the output
+// draws the frame at it over a cleared frame; the wipe makes the horizontal wipe's mask
+// and multiplies the frame by it, on 16-bit float pixels. ffmpeg works on 8-bit planes:
+// fade darkens each frame towards black over the run, xfade wipes from the frame to a
+// black one over the run. ffmpeg reads the frame as raw planes from a file looped in
+// memory, and its rate is taken from two runs of different lengths so start-up does not count.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GpuBench.h"
+#include "PeerRun.h"
+#include "builtin/AngleClipFilter.h"
+#include "builtin/BokashiFilter.h"
+#include "builtin/FadeFilter.h"
+#include "builtin/LineClipFilter.h"
+#include "builtin/TransitionMasks.h"
+#include "builtin/WipeFilter.h"
+#include "effect/context/VideoContext.h"
+#include "effect/output/BasicOutput.h"
+#include "media/ImageBuffer.h"
+#include "media/PathData.h"
+#include "media/RenderBuffer.h"
+#include "media/ResourceBuffer.h"
+#include "media/TransitionList.h"
+#include "platform/gpu/Context.h"
+
+namespace {
+
+constexpr uint32_t frameWidth = 1920;
+constexpr uint32_t frameHeight = 1080;
+
+uint8_t channel(uint32_t x, uint32_t y, int c)
+{
+    switch (c) {
+    case 0:
+        return uint8_t(x * 255 / frameWidth);
+    case 1:
+        return uint8_t(y * 255 / frameHeight);
+    case 2:
+        return uint8_t(((x / 8) ^ (y / 8)) * 37);
+    default:
+        return 255;
+    }
+}
+
+std::unique_ptr<Media::ResourceBuffer> frame()
+{
+    const auto image = Media::ImageBuffer::create(Media::PixelFormat::rgba8Unorm, frameWidth, frameHeight);
+    const uint32_t pitch = Media::ImageBuffer::getDefaultPitchSize(Media::PixelFormat::rgba8Unorm, frameWidth);
+    for (uint32_t y = 0; y < frameHeight; ++y)
+        for (uint32_t x = 0; x < frameWidth; ++x)
+            for (int c = 0; c < 4; ++c)
+                image->pixels.data()[size_t(y) * pitch + x * 4 + c] = channel(x, y, c);
+    return std::make_unique<Media::ResourceBuffer>(*image, Media::ColorInfo { 0, 1 });
+}
+
+// The same frame as ffmpeg's planar G, B, R, A.
+std::filesystem::path writePlanarFrame()
+{
+    const auto path = std::filesystem::temp_directory_path() / "vetrel2-transition-frame.gbrap";
+    std::ofstream file(path, std::ios::binary);
+    for (const int c : { 1, 2, 0, 3 }) {
+        std::vector<char> plane;
+        plane.reserve(size_t(frameWidth) * frameHeight);
+        for (uint32_t y = 0; y < frameHeight; ++y)
+            for (uint32_t x = 0; x < frameWidth; ++x)
+                plane.push_back(char(channel(x, y, c)));
+        file.write(plane.data(), std::streamsize(plane.size()));
+    }
+    return path;
+}
+
+// ffmpeg's rate with the filter graph given the number of frames of the run; with black,
+// a black frame of the same size is the graph's second input.
+Bench::FrameFigures ffmpegRate(const std::function<std::string(int frames)>& graph, bool black)
+{
+    static const std::filesystem::path input = writePlanarFrame();
+    const std::string size = std::to_string(frameWidth) + "x" + std::to_string(frameHeight);
+    const auto command = [&](int frames) {
+        std::vector<std::string> arguments { "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-stream_loop",
+            "-1", "-f", "rawvideo", "-pix_fmt", "gbrap", "-s", size, "-framerate", "30", "-i", input.string() };
+        if (black)
+            arguments.insert(arguments.end(), { "-f", "lavfi", "-i", "color=black:s=" + size + ":r=30,format=gbrap" });
+        arguments.insert(arguments.end(),
+            { "-filter_complex", graph(frames), "-frames:v", std::to_string(frames), "-f", "null", "-" });
+        return arguments;
+    };
+    return Bench::measurePeer(command, 10, 130);
+}
+
+void report(benchmark::State& state, const char* name, std::chrono::steady_clock::duration spent,
+    const Bench::FrameFigures& peer, const char* peerName)
+{
+    Bench::countFrames(state);
+    if (!peer.valid) {
+        std::fprintf(stderr, "%s: ffmpeg did not run; its figures are left out\n", name);
+        return;
+    }
+    const double ours = double(state.iterations()) / std::chrono::duration<double>(spent).count();
+    state.counters["ffmpeg_fps"] = peer.fps;
+    state.counters["ffmpeg_cpu_ms"] = peer.cpuMsPerFrame;
+    state.counters["ratio"] = ours / peer.fps;
+    std::printf("%s 1080p: vetrel2 %.1f fps, ffmpeg %s %.1f fps, ratio %.2f (goal >= 1.0)\n", name, ours, peerName,
+        peer.fps, ours / peer.fps);
+}
+
+// An object of 60 frames at 30 per second, at its 8th frame: half way into a fade-in of 0.5 s.
+struct Moment {
+    Moment()
+    {
+        section.object = &object;
+        section.sceneRate = 30;
+        section.sceneScale = 1;
+        section.time = 7.5;
+        section.sceneWidth = frameWidth;
+        section.sceneHeight = frameHeight;
+    }
+    Effect::ObjectFrames object { 0, 59, {} };
+    Effect::VideoContext section;
+};
+
+void fade(benchmark::State& state)
+{
+    if (!Bench::haveGpu(state))
+        return;
+    Effect::FadeFilter filter;
+    Effect::VideoOutput output;
+    Moment moment;
+    const auto source = frame();
+    Media::RenderBuffer target;
+    target.createTexture2D(frameWidth, frameHeight);
+    auto& context = Platform::Gpu::Context::current();
+    std::chrono::steady_clock::duration spent {};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        moment.section.drawRecord = {};
+        auto image = filter.filterVideo(moment.section, source->clone());
+        target.clear({ 0, 0, 0, 1 });
+        output.drawView(moment.section.drawRecord, target, *image, true);
+        context.finish();
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    report(state, "fade", spent,
+        ffmpegRate([](int frames) { return "[0]fade=t=out:s=0:n=" + std::to_string(frames); }, false), "fade");
+}
+BENCHMARK(fade)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void wipe(benchmark::State& state)
+{
+    if (!Bench::haveGpu(state))
+        return;
+    const auto paths = Resource::PathData::createBuiltinPaths();
+    const Resource::TransitionList list(paths);
+    Effect::WipeFilter::setTransitionList(&list);
+    // The mask is cut by the line clip, as in the program.
+    Effect::LineClipFilter line;
+    Effect::AngleClipFilter sector;
+    Effect::BokashiFilter blur;
+    const Effect::TransitionMasks masks(line, sector, blur);
+    Effect::WipeFilter filter;
+    filter.kind.value = 3; // ワイプ(横)
+    filter.blur.setValue(0, 0);
+    filter.fadeIn.setValue(0.5, 0);
+    Moment moment;
+    const auto source = frame();
+    auto& context = Platform::Gpu::Context::current();
+    std::chrono::steady_clock::duration spent {};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto image = source->clone();
+        context.finish();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        image = filter.filterVideo(moment.section, std::move(image));
+        context.finish();
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    Effect::WipeFilter::setTransitionList(nullptr);
+    report(state, "wipe", spent,
+        ffmpegRate(
+            [](int frames) {
+                return "[0][1]xfade=transition=wipeleft:duration=" + std::to_string(frames / 30.0) + ":offset=0";
+            },
+            true),
+        "xfade=wipeleft");
+}
+BENCHMARK(wipe)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,19 @@
+// "オフスクリーン描画": draws the object where it stands into a frame-sized image, so that
+// the filters after it work on the placed picture, which the output then draws unmoved.
+#pragma once
+
+#include "effect/core/EffectBase.h"
+
+namespace Effect {
+
+class TempDraw : public EffectBase {
+public:
+    TempDraw();
+    std::shared_ptr<EffectBase> createInstance() override;
+    // Once per chain: a second one passes the image unchanged, as does an object whose
+    // output cannot draw it.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+};
+
+} // namespace Effect

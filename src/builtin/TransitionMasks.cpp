@@ -1,0 +1,49 @@
+// Effect::TransitionMasks.
+#include "builtin/TransitionMasks.h"
+
+#include "builtin/AngleClipFilter.h"
+#include "builtin/BokashiFilter.h"
+#include "builtin/LineClipFilter.h"
+#include "catalogue/EffectService.h"
+#include "media/ResourceBuffer.h"
+
+namespace Effect {
+
+TransitionMasks::TransitionMasks(EffectService& effects)
+    : TransitionMasks(*effects.getDefaultEffect<LineClipFilter>(L"斜めクリッピング"),
+        *effects.getDefaultEffect<AngleClipFilter>(L"扇クリッピング"),
+        *effects.getDefaultEffect<BokashiFilter>(L"ぼかし"))
+{
+}
+
+TransitionMasks::TransitionMasks(LineClipFilter& lineClip, AngleClipFilter& sectorClip, BokashiFilter& boxBlur)
+{
+    LineClipFilter* line = &lineClip;
+    AngleClipFilter* sector = &sectorClip;
+    BokashiFilter* blur = &boxBlur;
+    Resource::TransitionList::setMaskEffects({
+        [line, sector](std::unique_ptr<Media::ResourceBuffer> mask, const Resource::TransitionList::Entry& entry,
+            float progress, int32_t range) {
+            if (!mask)
+                return mask;
+            switch (entry.kind) {
+            case Resource::TransitionList::clock:
+                // From twelve o'clock round, what is not yet revealed is the sector behind the hand.
+                return sector->clip(std::move(mask), 90, (1 - progress) * -360.0, 0, 0, range);
+            case Resource::TransitionList::horizontal:
+                return line->clip(std::move(mask), -90, (progress - 0.5) * mask->width, 0, range, 0);
+            case Resource::TransitionList::vertical:
+                return line->clip(std::move(mask), 0, 0, (progress - 0.5) * mask->height, range, 0);
+            default:
+                return mask;
+            }
+        },
+        [blur](std::unique_ptr<Media::ResourceBuffer> mask, int32_t range) {
+            return blur->blur(std::move(mask), range, 0, BokashiFilter::edgeClamp);
+        },
+    });
+}
+
+TransitionMasks::~TransitionMasks() { Resource::TransitionList::setMaskEffects({}); }
+
+} // namespace Effect
