@@ -130,12 +130,12 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         registry.findEffect(L"パーティクル出力")->prototype->getDefaultInputEffect(), registry.findEffect(L"図形"));
     // Which filters are offered inside filter objects too: every blur but the border blur,
     // every colour filter but the three keys, and the light and decoration filters below.
-    const std::pair<const wchar_t*, int> frameFilters[] = { { L"ぼかし", 1 }, { L"レンズブラー", 1 },
-        { L"放射ブラー", 1 }, { L"方向ブラー", 1 }, { L"境界ぼかし", 0 }, { L"色調補正", 1 }, { L"グラデーション", 1 },
-        { L"単色化", 1 }, { L"特定色域変換", 1 }, { L"色ずれ", 1 }, { L"クロマキー", 0 }, { L"ルミナンスキー", 0 },
-        { L"カラーキー", 0 }, { L"グロー", 1 }, { L"発光", 1 }, { L"閃光", 1 }, { L"拡散光", 1 }, { L"ライト", 0 },
-        { L"縁取り", 0 }, { L"枠線", 0 }, { L"ドロップシャドウ", 0 }, { L"凸エッジ", 0 }, { L"エッジ抽出", 1 },
-        { L"画像合成", 1 } };
+    const std::pair<const wchar_t*, int> frameFilters[]
+        = { { L"ぼかし", 1 }, { L"レンズブラー", 1 }, { L"放射ブラー", 1 }, { L"方向ブラー", 1 }, { L"境界ぼかし", 0 },
+              { L"色調補正", 1 }, { L"グラデーション", 1 }, { L"単色化", 1 }, { L"特定色域変換", 1 }, { L"色ずれ", 1 },
+              { L"クロマキー", 0 }, { L"ルミナンスキー", 0 }, { L"カラーキー", 0 }, { L"グロー", 1 }, { L"発光", 1 },
+              { L"閃光", 1 }, { L"拡散光", 1 }, { L"ライト", 0 }, { L"縁取り", 0 }, { L"枠線", 0 },
+              { L"ドロップシャドウ", 0 }, { L"凸エッジ", 0 }, { L"エッジ抽出", 1 }, { L"画像合成", 1 } };
     for (const auto& [name, capable] : frameFilters) {
         SCOPED_TRACE(System::toNarrow(name));
         EXPECT_EQ(registry.findEffect(name)->prototype->filterObjectCapable, capable);
