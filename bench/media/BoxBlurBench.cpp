@@ -18,6 +18,7 @@
 
 #include "GpuBench.h"
 #include "PeerRun.h"
+#include "SyntheticFrame.h"
 #include "builtin/BokashiFilter.h"
 #include "media/ImageBuffer.h"
 #include "media/ResourceBuffer.h"
@@ -43,31 +44,12 @@ uint8_t channel(uint32_t x, uint32_t y, int c)
     }
 }
 
-std::unique_ptr<Media::ResourceBuffer> frame()
-{
-    const auto image = Media::ImageBuffer::create(Media::PixelFormat::rgba8Unorm, frameWidth, frameHeight);
-    const uint32_t pitch = Media::ImageBuffer::getDefaultPitchSize(Media::PixelFormat::rgba8Unorm, frameWidth);
-    for (uint32_t y = 0; y < frameHeight; ++y)
-        for (uint32_t x = 0; x < frameWidth; ++x)
-            for (int c = 0; c < 4; ++c)
-                image->pixels.data()[size_t(y) * pitch + x * 4 + c] = channel(x, y, c);
-    return std::make_unique<Media::ResourceBuffer>(*image, Media::ColorInfo { 0, 1 });
-}
+std::unique_ptr<Media::ResourceBuffer> frame() { return Bench::syntheticFrame(frameWidth, frameHeight, channel); }
 
 // The same frame as ffmpeg's planar G, B, R, A.
 std::filesystem::path writePlanarFrame()
 {
-    const auto path = std::filesystem::temp_directory_path() / "vetrel2-boxblur-frame.gbrap";
-    std::ofstream file(path, std::ios::binary);
-    for (const int c : { 1, 2, 0, 3 }) {
-        std::vector<char> plane;
-        plane.reserve(size_t(frameWidth) * frameHeight);
-        for (uint32_t y = 0; y < frameHeight; ++y)
-            for (uint32_t x = 0; x < frameWidth; ++x)
-                plane.push_back(char(channel(x, y, c)));
-        file.write(plane.data(), std::streamsize(plane.size()));
-    }
-    return path;
+    return Bench::writePlanarFrame("vetrel2-boxblur-frame.gbrap", frameWidth, frameHeight, channel);
 }
 
 Bench::FrameFigures ffmpegBoxBlur(int radius)

@@ -19,6 +19,7 @@
 
 #include "GpuBench.h"
 #include "PeerRun.h"
+#include "SyntheticFrame.h"
 #include "builtin/ClipFilter.h"
 #include "builtin/DeinterlaceFilter.h"
 #include "builtin/MosaicFilter.h"
@@ -53,33 +54,13 @@ uint8_t channel(uint32_t x, uint32_t y, int c)
     }
 }
 
-std::unique_ptr<Media::ResourceBuffer> frame()
-{
-    const auto image = Media::ImageBuffer::create(Media::PixelFormat::rgba8Unorm, frameWidth, frameHeight);
-    const uint32_t pitch = Media::ImageBuffer::getDefaultPitchSize(Media::PixelFormat::rgba8Unorm, frameWidth);
-    for (uint32_t y = 0; y < frameHeight; ++y)
-        for (uint32_t x = 0; x < frameWidth; ++x)
-            for (int c = 0; c < 4; ++c)
-                image->pixels.data()[size_t(y) * pitch + x * 4 + c] = channel(x, y, c);
-    return std::make_unique<Media::ResourceBuffer>(*image, Media::ColorInfo { 0, 1 });
-}
+std::unique_ptr<Media::ResourceBuffer> frame() { return Bench::syntheticFrame(frameWidth, frameHeight, channel); }
 
 // The frame's planes (G, B, R and A, or the first three) as ffmpeg reads raw video.
 std::filesystem::path writePlanes(int planes)
 {
-    const auto path
-        = std::filesystem::temp_directory_path() / ("vetrel2-deformation-frame-" + std::to_string(planes) + ".raw");
-    std::ofstream file(path, std::ios::binary);
-    const int order[4] = { 1, 2, 0, 3 };
-    for (int p = 0; p < planes; ++p) {
-        std::vector<char> plane;
-        plane.reserve(size_t(frameWidth) * frameHeight);
-        for (uint32_t y = 0; y < frameHeight; ++y)
-            for (uint32_t x = 0; x < frameWidth; ++x)
-                plane.push_back(char(channel(x, y, order[p])));
-        file.write(plane.data(), std::streamsize(plane.size()));
-    }
-    return path;
+    return Bench::writePlanarFrame(
+        "vetrel2-deformation-frame-" + std::to_string(planes) + ".raw", frameWidth, frameHeight, channel, planes);
 }
 
 struct Case {
