@@ -30,6 +30,8 @@ public:
     virtual SettingPaneRefresh* settingPanes() = 0;
     // The text pane, told when a section's text flag is set; null while there is none.
     virtual SettingPaneRefresh* textPane() { return nullptr; }
+    // The colour pane, told when a section's colour flag is set; null while there is none.
+    virtual SettingPaneRefresh* colorPane() { return nullptr; }
 };
 
 } // namespace Edit

@@ -97,6 +97,8 @@ void UpdateSection::refreshPanes() noexcept
 {
     if (auto* textPane = updateTextSetting ? host.textPane() : nullptr)
         guarded("refreshing the text pane", [textPane] { textPane->updateTextSetting(); });
+    if (auto* colorPane = updateColorSetting ? host.colorPane() : nullptr)
+        guarded("refreshing the colour pane", [colorPane] { colorPane->updateColorSetting(); });
     auto* panes = host.settingPanes();
     if (!panes)
         return;

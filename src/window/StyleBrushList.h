@@ -55,6 +55,9 @@ public:
         ObjectSection = 53,
         FrameRangeSelect = 56,
         FrameCursor = 58,
+        Anchor = 63,
+        AnchorHover = 68,
+        AnchorEdge = 69,
         count = 83,
     };
 

@@ -253,7 +253,13 @@ void WindowMouseService::checkKeyHold()
     }
 }
 
-void WindowMouseService::startColorPick(WindowMouse& receiver) { colorPick_ = &receiver; }
+void WindowMouseService::startColorPick(WindowMouse& receiver)
+{
+    // One pick at a time: the one running elsewhere ends without a colour.
+    if (colorPick_ && colorPick_ != &receiver)
+        cancelColorPick();
+    colorPick_ = &receiver;
+}
 
 void WindowMouseService::cancelColorPick()
 {
@@ -314,7 +320,9 @@ bool WindowMouseService::dispatchMessage(Platform::Gui::Surface* window, Record&
         checkKeyHold();
         return false;
     case Kind::deactivate:
-        finishColorPick();
+        // Losing activation is no click of the user's in this program (another program
+        // came to the front, a dialog or the desktop took over): the pick ends with nothing.
+        cancelColorPick();
         return false;
     case Kind::focusOut:
         killFocus(nullptr);

@@ -423,7 +423,7 @@ TEST_F(MouseDispatch, AColourPickEndsWithTheScreenPixelOutsideThePickerOrNothing
     const Case cases[] = {
         { Kind::leftDown, 200, 0x123456 }, // a press elsewhere picks there
         { Kind::leftDown, 10, -1 }, // on the picker itself: nothing picked
-        { Kind::deactivate, 200, 0x123456 }, // from another program's window
+        { Kind::deactivate, 200, -1 }, // losing activation is no click here: nothing picked
         { Kind::rightDown, 200, -1 }, // the right button cancels
     };
     uint64_t tick = 1000;

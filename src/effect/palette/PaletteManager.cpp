@@ -210,6 +210,12 @@ std::vector<const PresetColorDefine*> PaletteManager::getPresetColorList() const
     return list;
 }
 
+PresetColorDefine* PaletteManager::findPresetColor(const std::wstring& name) const
+{
+    const auto found = presetColors_.find(name);
+    return found == presetColors_.end() ? nullptr : found->second.get();
+}
+
 std::vector<std::wstring> PaletteManager::getPresetColorLabels() const
 {
     std::vector<std::wstring> labels;

@@ -51,6 +51,8 @@ public:
     std::vector<std::wstring> getPaletteGroups() const;
     std::vector<const PresetColorDefine*> getPresetColorList() const;
     std::vector<std::wstring> getPresetColorLabels() const;
+    // The preset colour of that name (its label may be changed), or null.
+    PresetColorDefine* findPresetColor(const std::wstring& name) const;
 
 private:
     void reportError(const std::wstring& text) const;

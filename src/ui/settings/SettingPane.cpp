@@ -111,6 +111,10 @@ SettingPane::SettingPane(Services services)
             return int(pane.sliderMoveRatio);
         if (key == "SliderDirectMove")
             return int(pane.sliderDirectMove);
+        if (key == "SlideMouseHidden")
+            return int(pane.slideMouseHidden);
+        if (key == "SliderCursorHidden")
+            return int(pane.sliderCursorHidden);
         return fallback;
     });
     if (services_.calculator) {

@@ -26,4 +26,6 @@ std::wstring SettingText::message(const std::wstring& text)
     return lookUp(Translate::TranslateService::Message, text);
 }
 
+std::wstring SettingText::dialog(const std::wstring& text) { return lookUp(Translate::TranslateService::Dialog, text); }
+
 } // namespace Component

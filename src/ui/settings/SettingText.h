@@ -13,6 +13,8 @@ public:
     static std::wstring menu(const std::wstring& text);
     // Tooltips and prompts, from the message table.
     static std::wstring message(const std::wstring& text);
+    // Dialog titles and item labels, from the dialog table.
+    static std::wstring dialog(const std::wstring& text);
 };
 
 } // namespace Component
