@@ -37,9 +37,12 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
+#include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "effect/define/EffectDefine.h"
+#include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemRef.h"
+#include "effect/palette/PaletteManager.h"
 #include "effect/preset/EffectPresetManager.h"
 #include "foundation/EventService.h"
 #include "foundation/FileName.h"
@@ -81,14 +84,19 @@
 #include "script/ScriptService.h"
 #include "ui/dialogs/GridCameraDialog.h"
 #include "ui/dialogs/GridDialog.h"
+#include "ui/dialogs/InputIntegerDialog.h"
+#include "ui/dialogs/InputNameLabelDialog.h"
+#include "ui/dialogs/InputNameLabelFolderDialog.h"
 #include "ui/dialogs/LogSettingDialog.h"
 #include "ui/dialogs/ShellDialogs.h"
 #include "ui/dialogs/ShellModuleDialogs.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
+#include "ui/settings/EffectColorSettingComponent.h"
 #include "ui/settings/EffectTextSettingComponent.h"
 #include "ui/settings/LogComponent.h"
 #include "ui/settings/SettingPane.h"
+#include "ui/settings/SettingText.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerHeaderControl.h"
 #include "ui/timeline/EditLayerObjectControl.h"
@@ -205,11 +213,13 @@ struct State {
     std::unique_ptr<Component::EditComponent> timeline;
     HoldPtr<Component::StatusComponent> status;
     std::unique_ptr<Effect::EffectPresetManager> presets;
+    std::unique_ptr<Effect::PaletteManager> palettes;
     std::unique_ptr<Component::SettingPane> settingPane;
     std::unique_ptr<Component::PreviewPanes> previewPanes;
     std::unique_ptr<Window::WidgetPane> previewPane;
     std::unique_ptr<Window::WidgetPane> scenePreviewPane;
     std::unique_ptr<Component::LayerSettingComponent> layerSetting;
+    std::unique_ptr<Component::EffectColorSettingComponent> colorSetting;
     std::unique_ptr<Component::EffectTextSettingComponent> textSetting;
     std::unique_ptr<Component::LogComponent> logPane;
     std::unique_ptr<Window::WidgetPane> sceneListPane;
@@ -305,6 +315,37 @@ Dialog::DialogHost dialogHost(State& s)
     host.service = &**s.windows;
     host.owner = static_cast<QWidget*>((*s.windows)->mainWindow().nativeHandle());
     return host;
+}
+
+// The colour pane, built again (docked or floating) when its placement kind changes.
+void buildColorSetting(State& s)
+{
+    s.colorSetting.reset();
+    s.colorSetting = std::make_unique<Component::EffectColorSettingComponent>(**s.windows, **s.edit, &**s.events,
+        settingsOf(s).styleConf, Setting::SettingService::getMainStore(), s.palettes.get());
+    auto& dialogs = s.colorSetting->dialogs;
+    dialogs.inputInteger
+        = [&s](const std::wstring& title, const std::wstring& label, int value, int minimum, int maximum) {
+              const Dialog::DialogHost host = dialogHost(s);
+              return Dialog::InputIntegerDialog(title, label, value, minimum, maximum).ask(host.owner, host.service);
+          };
+    dialogs.nameLabel = [&s](const std::wstring& title, std::wstring& name, std::wstring& label,
+                            const std::vector<std::wstring>& labels) {
+        const Dialog::DialogHost host = dialogHost(s);
+        return Dialog::InputNameLabelDialog(title).show(name, label, labels, host.owner, host.service);
+    };
+    dialogs.nameLabelFolder = [&s](const std::wstring& title, std::wstring& name, std::wstring& label,
+                                  const std::vector<std::wstring>& labels) {
+        const Dialog::DialogHost host = dialogHost(s);
+        return Dialog::InputNameLabelFolderDialog(title).show(
+            Component::SettingText::dialog(L"プリセット名"), name, label, labels, host.owner, host.service);
+    };
+    dialogs.confirm = [](const std::wstring& text) { return Dialog::showConfirm(text, false); };
+    s.colorSetting->recreate = [&s] {
+        buildColorSetting(s);
+        s.colorSetting->setVisible(true);
+        return true;
+    };
 }
 
 void buildLogPane(State& s)
@@ -826,12 +867,29 @@ void addSteps(LifeCycle& steps, State& s)
             services.inputMenu = Menu::MenuBuilder::inputOutputMenuHook(menuTarget, Effect::EffectBase::typeInput);
             services.outputMenu = Menu::MenuBuilder::inputOutputMenuHook(menuTarget, Effect::EffectBase::typeOutput);
             services.movementList = Menu::MenuBuilder::movementListHook(**s.effects);
-            Dialog::SettingPaneHooks::install(services, s.input.get());
+            // One set of palettes for the colour rows' preset colours and the colour pane;
+            // naming a swatch refreshes what the panes show of the preset colours.
+            Edit::EditService* edit = &**s.edit;
+            s.palettes
+                = std::make_unique<Effect::PaletteManager>([](const std::wstring& text) { Dialog::showError(text); },
+                    [edit](const std::function<void()>& change) {
+                        Edit::UpdateSection section(*edit);
+                        section.updateTimeSetting = true;
+                        section.notifyObject = true;
+                        change();
+                    });
+            s.palettes->reload();
+            Dialog::SettingPaneHooks::install(services, s.input.get(), s.palettes.get());
+            services.showColorPane = [&s](const std::shared_ptr<Edit::Object>& object, Effect::EffectItemColor& item) {
+                if (s.colorSetting)
+                    s.colorSetting->setTarget(object, &item, true);
+            };
             s.settingPane = std::make_unique<Component::SettingPane>(std::move(services));
         },
         [&s] {
             s.settingPane.reset();
             s.presets.reset();
+            s.palettes.reset();
         });
     steps.add(
         "preview panes",
@@ -865,6 +923,8 @@ void addSteps(LifeCycle& steps, State& s)
         });
     steps.add(
         "layer setting pane", [&s] { buildLayerSetting(s); }, [&s] { s.layerSetting.reset(); });
+    steps.add(
+        "colour setting pane", [&s] { buildColorSetting(s); }, [&s] { s.colorSetting.reset(); });
     steps.add(
         "text setting pane", [&s] { buildTextSetting(s); }, [&s] { s.textSetting.reset(); });
     steps.add(

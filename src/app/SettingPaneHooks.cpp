@@ -33,7 +33,8 @@ std::vector<std::pair<std::wstring, std::wstring>> SettingPaneHooks::splitFilter
     return filters;
 }
 
-void SettingPaneHooks::install(Component::SettingPane::Services& services, const Plugin::InputService* input)
+void SettingPaneHooks::install(
+    Component::SettingPane::Services& services, const Plugin::InputService* input, Effect::PaletteManager* shared)
 {
     services.openFile = [](std::wstring& path, const std::wstring& define) {
         std::vector<FileFilter> filters;
@@ -69,16 +70,20 @@ void SettingPaneHooks::install(Component::SettingPane::Services& services, const
         Dialog::DialogHost host { windows, static_cast<QWidget*>(windows->mainWindow().nativeHandle()) };
         return SliderSettingDialog(mode, ratio).ask(mode, ratio, host);
     };
-    // The palettes are read the first time the menu opens, not at start-up.
+    // Without the program's palettes they are read the first time the menu opens.
     auto palettes = std::make_shared<std::unique_ptr<Effect::PaletteManager>>();
     services.presetColorMenu
-        = [palettes](Window::BaseMenu& menu, std::function<void(float r, float g, float b)> chosen) {
-              if (!*palettes) {
-                  *palettes = std::make_unique<Effect::PaletteManager>();
-                  (*palettes)->reload();
+        = [palettes, shared](Window::BaseMenu& menu, std::function<void(float r, float g, float b)> chosen) {
+              Effect::PaletteManager* manager = shared;
+              if (!manager) {
+                  if (!*palettes) {
+                      *palettes = std::make_unique<Effect::PaletteManager>();
+                      (*palettes)->reload();
+                  }
+                  manager = palettes->get();
               }
               Menu::MenuBuilder::buildPresetColorMenu(
-                  menu, (*palettes)->getPresetColorList(), [chosen](const Effect::PresetColorDefine* define) {
+                  menu, manager->getPresetColorList(), [chosen](const Effect::PresetColorDefine* define) {
                       if (define)
                           chosen(define->red, define->green, define->blue);
                   });

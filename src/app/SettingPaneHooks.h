@@ -5,6 +5,10 @@
 
 #include "ui/settings/SettingPane.h"
 
+namespace Effect {
+class PaletteManager;
+}
+
 namespace Plugin {
 class InputService;
 }
@@ -13,8 +17,10 @@ namespace Dialog {
 
 class SettingPaneHooks {
 public:
-    // input: the input service whose filters the source rows offer, or null.
-    static void install(Component::SettingPane::Services& services, const Plugin::InputService* input);
+    // input: the input service whose filters the source rows offer, or null; palettes:
+    // the palettes whose preset colours the colour rows offer (null: read on first use).
+    static void install(Component::SettingPane::Services& services, const Plugin::InputService* input,
+        Effect::PaletteManager* palettes = nullptr);
 
     // A filter define (each display text and pattern list ended by a NUL) as the file
     // dialog's filters; a text without its pattern list is dropped.

@@ -435,6 +435,17 @@ TEST_F(MouseDispatch, AColourPickEndsWithTheScreenPixelOutsideThePickerOrNothing
         send(Kind::leftUp, c.x, 5, tick);
         EXPECT_EQ(picker.picked, std::vector<int> { c.expected }) << int(c.ending) << " at " << c.x;
     }
+    // A pick started elsewhere ends the running one with nothing; only the new one picks.
+    Picker other("Q", journal, { 60, 0, 50, 50 }, 100);
+    picker.picked.clear();
+    service.startColorPick(picker);
+    service.startColorPick(other);
+    EXPECT_EQ(picker.picked, std::vector<int> { -1 });
+    send(Kind::mouseMove, 200, 5, tick += 1000);
+    send(Kind::leftDown, 200, 5, tick += 1000);
+    send(Kind::leftUp, 200, 5, tick);
+    EXPECT_EQ(picker.picked, std::vector<int> { -1 });
+    EXPECT_EQ(other.picked, std::vector<int> { 0x123456 });
 }
 
 TEST_F(MouseDispatch, NestedHitTestsFindNobodyWhileAHandlerRuns)

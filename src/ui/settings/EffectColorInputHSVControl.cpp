@@ -22,9 +22,8 @@ EffectColorInputHSVControl::EffectColorInputHSVControl(
     for (size_t i = 0; i < 3; ++i) {
         labels[i]->text = names[i];
         sliders[i]->setRange(values[i] * scale[i], 0, scale[i], 0.1);
-        sliders[i]->onValueChange = [this, i](Control::SliderInputControl& slider) {
-            setComponent(i, slider.getValue());
-        };
+        sliders[i]->onValueChange
+            = [this, i](Control::SliderInputControl& slider) { setComponent(i, slider.getValue()); };
     }
     EffectColorInputBase::updateValues();
 }

@@ -28,9 +28,8 @@ EffectColorInputRGBControl::EffectColorInputRGBControl(
     for (size_t i = 0; i < 3; ++i) {
         labels[i]->text = names[i];
         sliders[i]->setRange(bytes[i], 0, 255, 1);
-        sliders[i]->onValueChange = [this, i](Control::SliderInputControl& slider) {
-            setChannel(i, slider.getValue());
-        };
+        sliders[i]->onValueChange
+            = [this, i](Control::SliderInputControl& slider) { setChannel(i, slider.getValue()); };
     }
     EffectColorInputBase::updateValues();
 }

@@ -279,7 +279,8 @@ void EffectColorPaletteControl::fillPaletteMenu(Window::BaseMenu& root)
         Window::BaseMenu& menu = folderOf(item.group);
         const std::wstring name = item.palette->name;
         auto entry = menu.insertItem(item.item, [this, name] {
-            System::Log::info("Component::EffectColorPaletteControl::selectPalette", L"change palette : %ls", name.c_str());
+            System::Log::info(
+                "Component::EffectColorPaletteControl::selectPalette", L"change palette : %ls", name.c_str());
             setPalette(name);
             procPaint();
         });
@@ -364,8 +365,7 @@ void EffectColorPaletteControl::renamePalette()
 void EffectColorPaletteControl::setPresetName(int index)
 {
     Effect::PaletteManager* manager = pane_.palettes;
-    if (!manager || !pane_.dialogs.nameLabelFolder || !palette || index < 0
-        || size_t(index) >= palette->colors.size())
+    if (!manager || !pane_.dialogs.nameLabelFolder || !palette || index < 0 || size_t(index) >= palette->colors.size())
         return;
     const std::wstring current = palette->colors[size_t(index)].name;
     std::wstring name = current;
@@ -412,7 +412,8 @@ void EffectColorPaletteControl::procPaint()
             const int top = h * row / columns + 1;
             const int right = w * (column + 1) / columns;
             const int bottom = h * (row + 1) / columns;
-            painter->fillRect(r.x + left, r.y + top, right - left, bottom - top, argb(entry.red, entry.green, entry.blue));
+            painter->fillRect(
+                r.x + left, r.y + top, right - left, bottom - top, argb(entry.red, entry.green, entry.blue));
             if (entry.name.empty())
                 continue;
             if (h / columns > 2 * lineHeight) {
@@ -422,7 +423,8 @@ void EffectColorPaletteControl::procPaint()
                     color(Window::StyleBrushList::Text), controlFont());
             } else {
                 const float g = markerGrey(entry.red, entry.green, entry.blue);
-                painter->strokeRect(r.x + left + 1, r.y + top + 1, right - left - 2, bottom - top - 2, 2, argb(g, g, g));
+                painter->strokeRect(
+                    r.x + left + 1, r.y + top + 1, right - left - 2, bottom - top - 2, 2, argb(g, g, g));
             }
         }
     }

@@ -72,10 +72,10 @@ void EffectColorPreviewControl::procPaint()
     painter->fillRect(r.x + prevLeft, r.y + prevTop, pw, ph, argb(before.r, before.g, before.b));
     painter->strokeRect(r.x + prevLeft, r.y + prevTop, pw, ph, 2, argb(g1, g1, g1));
     if (hovered) {
-        painter->strokeRect(r.x + prevLeft + 1, r.y + prevTop + 1, pw - 2, ph - 2, 3,
-            color(Window::StyleBrushList::AnchorEdge));
-        painter->strokeRect(r.x + prevLeft + 1, r.y + prevTop + 1, pw - 2, ph - 2, 2,
-            color(Window::StyleBrushList::AnchorHover));
+        painter->strokeRect(
+            r.x + prevLeft + 1, r.y + prevTop + 1, pw - 2, ph - 2, 3, color(Window::StyleBrushList::AnchorEdge));
+        painter->strokeRect(
+            r.x + prevLeft + 1, r.y + prevTop + 1, pw - 2, ph - 2, 2, color(Window::StyleBrushList::AnchorHover));
     }
 }
 

@@ -73,8 +73,7 @@ public:
 
 } // namespace
 
-EffectColorSettingComponent::Layout EffectColorSettingComponent::computeLayout(
-    int w, int ht, int m, int h, int needed)
+EffectColorSettingComponent::Layout EffectColorSettingComponent::computeLayout(int w, int ht, int m, int h, int needed)
 {
     Layout l;
     const int pitch = h + 2;
@@ -110,7 +109,8 @@ float EffectColorSettingComponent::contrastGrey(const Color& c)
 EffectColorSettingComponent::EffectColorSettingComponent(Window::WindowService& service, Edit::EditService& edit_,
     Event::EventService* events, const System::IniFile& style, System::IniFile& store,
     Effect::PaletteManager* palettes_)
-    : WindowClient(service, paneTitle, "Window.setting.color", Placement { 0.5f, 0.4f, 0.8f, 0.7f, 3, false }, floatable)
+    : WindowClient(
+        service, paneTitle, "Window.setting.color", Placement { 0.5f, 0.4f, 0.8f, 0.7f, 3, false }, floatable)
     , edit(edit_)
     , palettes(palettes_)
     , margin(layoutValue(style, "SettingItemMarginWidth", 4))

@@ -84,8 +84,8 @@ public:
     // leaves its menu entry out.
     struct Dialogs {
         // Title, label, value, limits: the entered number, nothing on Cancel.
-        std::function<std::optional<int>(const std::wstring& title, const std::wstring& label, int value, int minimum,
-            int maximum)>
+        std::function<std::optional<int>(
+            const std::wstring& title, const std::wstring& label, int value, int minimum, int maximum)>
             inputInteger;
         // Name and label with a list of labels to offer; false on Cancel.
         std::function<bool(const std::wstring& title, std::wstring& name, std::wstring& label,
