@@ -27,7 +27,7 @@ layer=0
 frame=0,59
 [0.0]
 effect.name=図形
-サイズ=200
+サイズ=120
 [0.1]
 effect.name=標準描画
 PROJECT
@@ -62,28 +62,43 @@ await_window "colour.vtp2"
 await "load project"
 await_pixel 500 190 "255,255,255"
 
-# The figure focused from the object list; its colour row is the first block's fourth.
+# The figure focused from the object list, the setting pane scrolled down to its colour
+# row by arrow clicks on its scroll bar.
 xdotool mousemove 1100 515 click 1
 sleep 1
 xdotool click 1
 sleep 1
+for _ in $(seq 1 12); do xdotool mousemove 1268 467 click 1; sleep 0.1; done
+sleep 0.5
 import -window root "$work/colour-row.png"
-# The colour circles icon at the right end of the row's name opens the pane.
-xdotool mousemove "$ICON_X" "$ICON_Y"
+# The colour circles icon at the right end of the row's name opens the pane, docked
+# under the preview at the right of the timeline.
+xdotool mousemove 1111 423
 sleep 0.5
 xdotool click 1
 sleep 1.5
 import -window root "$work/pane-open.png"
-# A press in the circle's square, right of its middle and a little up: a strong colour.
-xdotool mousemove "$SQUARE_X" "$SQUARE_Y" click 1
-sleep 0.5
+# The pane's title names the item.
+[ "$(pixel 700 404)" != "$(pixel 700 300)" ] || fail "no colour pane under the preview"
+# A press in the circle's square right of its middle and near its top: a strong red,
+# the hue of white being red.
+xdotool mousemove 768 553
+sleep 0.3
+xdotool click 1
 await_other_pixel 500 190 "255,255,255"
 import -window root "$work/picked.png"
-picked=$(pixel 500 190)
-echo "picked $picked" > "$work/picked.txt"
-# A press on the ring at its top: the hue turns to yellow with the default base angle.
-xdotool mousemove "$RING_X" "$RING_Y" click 1
-sleep 0.5
+IFS=, read -r r g b <<< "$(pixel 500 190)"
+[ "$r" -gt 150 ] && [ "$g" -lt 80 ] && [ "$b" -lt 80 ] || fail "the figure is $r,$g,$b, not red"
+# A press on the ring at its top: the hue turns to yellow (the default base angle is 60).
+xdotool mousemove 737 501
+sleep 0.3
+xdotool click 1
+for _ in $(seq 1 100); do
+  IFS=, read -r r g b <<< "$(pixel 500 190)"
+  [ "$g" -gt 150 ] && break
+  sleep 0.1
+done
+[ "$r" -gt 150 ] && [ "$g" -gt 150 ] && [ "$b" -lt 80 ] || fail "the figure is $r,$g,$b, not yellow"
 import -window root "$work/ring.png"
 press_for_dialog "$main" ctrl+shift+s
 type_path "$dialog" "$work/saved.vtp2"
@@ -100,4 +115,10 @@ xvfb-run "${servers[@]}" -s "-screen 0 1280x800x24" bash "$work/inner.sh" "$prog
 status=$?
 for f in "$work"/home/out*.txt; do [ -f "$f" ] && { echo "== $f"; tail -n 40 "$f"; }; done
 [ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
+saved="$work/saved.vtp2"
+line=$(grep '^色=' "$saved" | head -1)
+case "$line" in
+  色=ffffff | "") echo "FAIL: the saved figure keeps its colour ($line)"; exit 1 ;;
+esac
+echo "saved $line"
 echo "screenshots: $work/colour-row.png $work/pane-open.png $work/picked.png $work/ring.png"

@@ -112,7 +112,13 @@ protected:
 TEST_F(ColorPane, TheRowOpensThePaneOnItsItemWithTheItemsColour)
 {
     EXPECT_TRUE(colour->isHidden());
-    auto object = openFromRow();
+    auto object = focusFigure({});
+    runPosted();
+    auto& row = colourRow();
+    const Window::MouseRect& icon = row.label->iconControl->iconRect;
+    click(icon.x + icon.w / 2, icon.y + icon.h / 2);
+    runPosted();
+    EXPECT_EQ(&colourRow(), &row) << "opening the pane leaves the row that asked in place";
     ASSERT_FALSE(colour->isHidden());
     ASSERT_TRUE(colour->hasTarget());
     EXPECT_EQ(colour->target.item, &colourItem(object));
@@ -172,6 +178,9 @@ TEST_F(ColorPane, APaletteClickIsOneUndoStepAndWritesTheSwatchColour)
     const auto& c = grid.palette->colors[size_t(index)];
     const Media::RGB8 b = Media::toRgb8({ c.red, c.green, c.blue });
     EXPECT_EQ(bytes(colourItem(object)), (std::array<int, 3> { b.r, b.g, b.b }));
+    EXPECT_EQ(colourRow().valueText,
+        std::to_wstring(b.r) + L"," + std::to_wstring(b.g) + L"," + std::to_wstring(b.b))
+        << "the object setting pane's row shows the new colour";
     EXPECT_EQ(grid.toolTipText(index).find(L"パレット : "), 0u);
 }
 
