@@ -119,6 +119,7 @@ EffectColorSettingComponent::EffectColorSettingComponent(Window::WindowService& 
     , binding_(options, store)
     , colorSetting_(std::make_shared<PaneColorSetting>(this))
 {
+    contextMenuEnabled = true;
     root_.pane = this;
     root_.window = window;
     root_.sourceRect = &rectangle;
@@ -473,6 +474,13 @@ void EffectColorSettingComponent::createWindowMenu(Window::BaseMenu& menu)
         });
     }
     WindowClient::createWindowMenu(menu);
+}
+
+void EffectColorSettingComponent::procContextMenu(int, int)
+{
+    Window::PopupMenu menu;
+    createWindowMenu(menu);
+    menu.show();
 }
 
 void EffectColorSettingComponent::startScreenPick()

@@ -109,6 +109,7 @@ public:
     void procPaint() override;
     void procMove() override;
     void createWindowMenu(Window::BaseMenu& menu) override;
+    void procContextMenu(int x, int y) override;
     bool recreateInstance() override { return Window::runRecreateHook(recreate); }
     std::function<bool()> recreate;
 

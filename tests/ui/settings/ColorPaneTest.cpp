@@ -178,8 +178,7 @@ TEST_F(ColorPane, APaletteClickIsOneUndoStepAndWritesTheSwatchColour)
     const auto& c = grid.palette->colors[size_t(index)];
     const Media::RGB8 b = Media::toRgb8({ c.red, c.green, c.blue });
     EXPECT_EQ(bytes(colourItem(object)), (std::array<int, 3> { b.r, b.g, b.b }));
-    EXPECT_EQ(colourRow().valueText,
-        std::to_wstring(b.r) + L"," + std::to_wstring(b.g) + L"," + std::to_wstring(b.b))
+    EXPECT_EQ(colourRow().valueText, std::to_wstring(b.r) + L"," + std::to_wstring(b.g) + L"," + std::to_wstring(b.b))
         << "the object setting pane's row shows the new colour";
     EXPECT_EQ(grid.toolTipText(index).find(L"パレット : "), 0u);
 }
@@ -324,6 +323,31 @@ TEST_F(ColorPane, AScreenPickEndsWithNothingWhenTheProgramLosesActivation)
         colour->finishScreenPick(&picked);
     });
     EXPECT_EQ(bytes(colourItem(object)), (std::array<int, 3> { 10, 20, 30 }));
+}
+
+TEST_F(ColorPane, TheBaseAngleOfTheOptionsTurnsTheRing)
+{
+    openFromRow();
+    colour->dialogs.inputInteger
+        = [](const std::wstring&, const std::wstring& label, int value, int minimum, int maximum) {
+              EXPECT_EQ(label, L"基準角度");
+              EXPECT_EQ(value, 60);
+              EXPECT_EQ(minimum, 0);
+              EXPECT_EQ(maximum, 360);
+              return std::optional<int>(0);
+          };
+    Window::PopupMenu menu;
+    colour->createWindowMenu(menu);
+    const auto& options = menu.node().items.front();
+    ASSERT_TRUE(options.subMenu);
+    ASSERT_TRUE(menu.runCommand(options.subMenu->items.front().id));
+    EXPECT_EQ(int(colour->colorCircleAngle), 0);
+    auto& circle = *colour->circle;
+    circle.updateBitmap();
+    const auto& g = circle.geometry;
+    const uint8_t* top = &circle.image[(size_t(g.r / 2) * size_t(g.d) + size_t(g.d / 2)) * 4];
+    EXPECT_EQ((std::array<int, 4> { top[0], top[1], top[2], top[3] }), (std::array<int, 4> { 255, 0, 0, 255 }))
+        << "red at the top with a base angle of 0";
 }
 
 TEST_F(ColorPane, SwatchesKeepTheirColoursAndNamesInThePaletteFile)
