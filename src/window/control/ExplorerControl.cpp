@@ -14,10 +14,10 @@
 
 namespace Control {
 
-const wchar_t* const ExplorerControl::nameColumn = L"{B725F130-47EF-101A-A5F1-02608C9EBAC5} 10";
-const wchar_t* const ExplorerControl::sizeColumn = L"{B725F130-47EF-101A-A5F1-02608C9EBAC5} 12";
-const wchar_t* const ExplorerControl::typeColumn = L"{B725F130-47EF-101A-A5F1-02608C9EBAC5} 4";
-const wchar_t* const ExplorerControl::dateColumn = L"{B725F130-47EF-101A-A5F1-02608C9EBAC5} 14";
+const wchar_t* const ExplorerControl::nameColumn = L"{B725F130-47EF-101A-A5F1-02608C9EEBAC} 10";
+const wchar_t* const ExplorerControl::sizeColumn = L"{B725F130-47EF-101A-A5F1-02608C9EEBAC} 12";
+const wchar_t* const ExplorerControl::typeColumn = L"{B725F130-47EF-101A-A5F1-02608C9EEBAC} 4";
+const wchar_t* const ExplorerControl::dateColumn = L"{B725F130-47EF-101A-A5F1-02608C9EEBAC} 14";
 
 namespace {
 
@@ -124,6 +124,46 @@ bool ExplorerControl::navigate(const std::wstring& path)
 {
     if (!view_)
         return false;
+    const bool went = show(path);
+    if (history_.empty() || history_[current_] != folderPath.get()) {
+        if (!history_.empty())
+            history_.resize(current_ + 1);
+        history_.push_back(folderPath.get());
+        current_ = history_.size() - 1;
+    }
+    return went;
+}
+
+bool ExplorerControl::goBack()
+{
+    if (!view_ || !canGoBack())
+        return false;
+    --current_;
+    show(history_[current_]);
+    return true;
+}
+
+bool ExplorerControl::goForward()
+{
+    if (!view_ || !canGoForward())
+        return false;
+    ++current_;
+    show(history_[current_]);
+    return true;
+}
+
+bool ExplorerControl::goParent()
+{
+    if (!view_)
+        return false;
+    QDir folder(QString::fromStdWString(folderPath.get()));
+    if (!folder.cdUp())
+        return false;
+    return navigate(folder.absolutePath().toStdWString());
+}
+
+bool ExplorerControl::show(const std::wstring& path)
+{
     // The look of the folder being left; the first navigation leaves none.
     if (shown_)
         saveSetting();

@@ -34,8 +34,16 @@ public:
     void procPaint() override { }
     void procMove() override;
     void initialize();
-    // True when the view went there; an empty or missing folder opens the Desktop.
+    // True when the view went there; an empty or missing folder opens the Desktop. The
+    // folder left behind goes into the back history and the forward history is dropped.
     bool navigate(const std::wstring& path);
+    // Through the history and up the tree; false (and nothing changes) when there is
+    // nowhere to go or the browser is not there yet.
+    bool goBack();
+    bool goForward();
+    bool goParent();
+    bool canGoBack() const { return current_ > 0; }
+    bool canGoForward() const { return current_ + 1 < history_.size(); }
     void loadSetting();
     void saveSetting();
     bool isInitialized() const { return view_ != nullptr; }
@@ -61,8 +69,13 @@ public:
 
 private:
     System::IniFile& store_;
+    bool show(const std::wstring& path);
+
     std::unique_ptr<ExplorerView> view_;
     bool shown_ = false; // a folder has been shown
+    // The folders shown, oldest first; current_ is the one shown now.
+    std::vector<std::wstring> history_;
+    size_t current_ = 0;
 };
 
 } // namespace Control
