@@ -83,6 +83,9 @@ ExplorerComponent::ExplorerComponent(
     , index_(index)
     , headerHeight_(style.getSection("Layout").find("ExplorerHeaderHeight").toInt(defaultHeaderHeight))
 {
+    // Right clicks on the header strip's buttons open the pane's menu; the folder view
+    // has its own.
+    contextMenuEnabled = true;
     root_.pane = this;
     root_.window = window;
     root_.sourceRect = &rectangle;
@@ -97,6 +100,9 @@ ExplorerComponent::ExplorerComponent(
     browser_ = std::make_unique<Control::ExplorerControl>(root_, 0, h, 0, 0, sectionText, store,
         std::vector<std::wstring> { Control::ExplorerControl::nameColumn, Control::ExplorerControl::sizeColumn,
             Control::ExplorerControl::dateColumn });
+    Window::StyleBrushList& brushes = service.brushes();
+    browser_->setColors(brushes.get(Window::StyleBrushList::Background).argb(),
+        brushes.get(Window::StyleBrushList::Text).argb(), brushes.get(Window::StyleBrushList::GroupingSelect).argb());
     address_->centerVertically = true;
     address_->inputFilter = L"[^\\x00-\\x1f]";
 

@@ -1,8 +1,10 @@
 // The file browser's placement, navigation and stored look.
 #include "window/control/ExplorerControl.h"
 
+#include <QColor>
 #include <QDir>
 #include <QHeaderView>
+#include <QPalette>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -84,6 +86,25 @@ std::wstring ExplorerControl::desktopPath()
     return desktop.toStdWString();
 }
 
+void ExplorerControl::setColors(uint32_t background, uint32_t text, uint32_t selection)
+{
+    colors_ = { background, text, selection };
+    if (!view_)
+        return;
+    const auto color = [](uint32_t argb) { return QColor::fromRgba(argb); };
+    QPalette palette = view_->palette();
+    for (QPalette::ColorRole role : { QPalette::Base, QPalette::Window, QPalette::Button, QPalette::AlternateBase })
+        palette.setColor(role, color(background));
+    for (QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
+        palette.setColor(role, color(text));
+    palette.setColor(QPalette::Highlight, color(selection));
+    palette.setColor(QPalette::HighlightedText, color(text));
+    view_->setPalette(palette);
+    view_->details.setPalette(palette);
+    view_->icons.setPalette(palette);
+    view_->details.header()->setPalette(palette);
+}
+
 void ExplorerControl::initialize()
 {
     if (view_ || !window)
@@ -97,6 +118,8 @@ void ExplorerControl::initialize()
             if (view_->model.isDir(index))
                 navigate(view_->model.filePath(index).toStdWString());
         });
+    if (colors_)
+        setColors((*colors_)[0], (*colors_)[1], (*colors_)[2]);
     navigate(folderPath.get());
 }
 

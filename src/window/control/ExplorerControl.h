@@ -5,8 +5,11 @@
 // the pane's own window kept over the control's rectangle, docked or floating.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,8 @@ public:
     bool isInitialized() const { return view_ != nullptr; }
     ExplorerView* view() const { return view_.get(); }
     static std::wstring desktopPath();
+    // The view's colours (0xAARRGGBB), so that it matches the panes around it.
+    void setColors(uint32_t background, uint32_t text, uint32_t selection);
 
     std::function<void(ExplorerControl&)> onNavigate;
     std::vector<std::wstring> defaultColumns;
@@ -75,6 +80,7 @@ private:
     bool shown_ = false; // a folder has been shown
     // The folders shown, oldest first; current_ is the one shown now.
     std::vector<std::wstring> history_;
+    std::optional<std::array<uint32_t, 3>> colors_;
     size_t current_ = 0;
 };
 
