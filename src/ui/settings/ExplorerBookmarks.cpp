@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "foundation/EventService.h"
-#include "foundation/IniFile.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 #include "platform/text/Collation.h"
@@ -18,13 +17,11 @@ std::vector<ExplorerBookmarks::Bookmark>& ExplorerBookmarks::list()
     return bookmarks;
 }
 
-void ExplorerBookmarks::load(const std::wstring& file)
+void ExplorerBookmarks::read(const System::IniFile& ini)
 {
     std::vector<Bookmark>& bookmarks = list();
     bookmarks.clear();
     try {
-        System::IniFile ini;
-        ini.loadFile(file);
         // A gap in the numbering ends the list: sections after it are not the user's list.
         for (int i = 0;; ++i) {
             const System::IniFile::SectionRef section = ini.getIndexedSection("bookmark", i);
@@ -34,27 +31,64 @@ void ExplorerBookmarks::load(const std::wstring& file)
             std::wstring path = section.getValue("path").toString();
             bookmarks.push_back({ std::move(name), std::move(path) });
         }
-        // The store saves itself when destroyed only after changes; nothing changed.
-        ini.setModified(false);
     } catch (const std::exception&) {
         // What was read before the bad section stays; the program starts as usual.
     }
+}
+
+void ExplorerBookmarks::load(const std::wstring& file)
+{
+    list().clear();
+    try {
+        System::IniFile ini;
+        ini.loadFile(file);
+        read(ini);
+        // Nothing changed: the store does not save itself over the file when it goes.
+        ini.setModified(false);
+    } catch (const std::exception&) {
+        // An unreadable file reads as no bookmarks.
+    }
+}
+
+void ExplorerBookmarks::loadText(std::string_view text)
+{
+    list().clear();
+    try {
+        System::IniFile ini;
+        ini.loadText(text);
+        read(ini);
+        ini.setModified(false);
+    } catch (const std::exception&) {
+    }
+}
+
+void ExplorerBookmarks::write(System::IniFile::Save& out)
+{
+    int index = 0;
+    for (const Bookmark& bookmark : list()) {
+        out.writeSection("bookmark." + std::to_string(index++));
+        out.writeValue("name", std::wstring_view(bookmark.name));
+        out.writeValue("path", std::wstring_view(bookmark.path));
+    }
+    out.close();
 }
 
 void ExplorerBookmarks::save(const std::wstring& file)
 {
     try {
         System::IniFile::Save out(file);
-        int index = 0;
-        for (const Bookmark& bookmark : list()) {
-            out.writeSection("bookmark." + std::to_string(index++));
-            out.writeValue("name", std::wstring_view(bookmark.name));
-            out.writeValue("path", std::wstring_view(bookmark.path));
-        }
-        out.close();
+        write(out);
     } catch (const std::exception& e) {
         System::Log::warn("Component::ExplorerBookmarks::save", "%s", e.what());
     }
+}
+
+std::string ExplorerBookmarks::text()
+{
+    std::string out;
+    System::IniFile::Save save(out);
+    write(save);
+    return out;
 }
 
 std::optional<std::wstring> ExplorerBookmarks::findName(const std::wstring& path)

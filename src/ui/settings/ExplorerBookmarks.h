@@ -5,7 +5,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "foundation/IniFile.h"
 
 namespace Event {
 class EventService;
@@ -30,8 +33,12 @@ public:
     // bookmark.1, ... are read until the first one missing; a missing file or a section
     // without a usable name or path ends the list there, silently.
     static void load(const std::wstring& file);
+    // The same from the file's text.
+    static void loadText(std::string_view text);
     // Writes the whole list; a failure leaves the old file and is only logged.
     static void save(const std::wstring& file);
+    // The file's text for the list: sections numbered from 0, CR LF line ends.
+    static std::string text();
 
     // The name of the first bookmark whose path is exactly path.
     static std::optional<std::wstring> findName(const std::wstring& path);
@@ -45,6 +52,10 @@ public:
     // The name offered for a folder: its last component without the extension; empty
     // for a path ending in a separator.
     static std::wstring defaultName(const std::wstring& expandedPath);
+
+private:
+    static void read(const System::IniFile& ini);
+    static void write(System::IniFile::Save& out);
 };
 
 } // namespace Component

@@ -87,6 +87,27 @@ TEST_F(ExplorerBookmarksTest, SavingRewritesTheWholeFileNumberedFromZero)
     EXPECT_NO_THROW(ExplorerBookmarks::save(blocked));
 }
 
+TEST_F(ExplorerBookmarksTest, WhatIsReadWritesBackAsTheSameList)
+{
+    const char* const texts[] = {
+        "[bookmark.0]\r\nname=a=b\r\npath=/x=y\r\n",
+        "[bookmark.0]\r\nname=[bookmark.1]\r\npath=/p\r\n",
+        "[bookmark.0]\r\nname=  padded  \r\npath= /p \r\n",
+        "[bookmark.0]\r\nname=x\r\r\npath=/p\r\n",
+        "[bookmark.0]\nname=;not a comment\npath=#p\n",
+    };
+    for (const char* text : texts) {
+        ExplorerBookmarks::loadText(text);
+        const auto first = ExplorerBookmarks::list();
+        ExplorerBookmarks::loadText(ExplorerBookmarks::text());
+        ASSERT_EQ(ExplorerBookmarks::list().size(), first.size()) << text;
+        for (size_t i = 0; i < first.size(); ++i) {
+            EXPECT_EQ(ExplorerBookmarks::list()[i].name, first[i].name) << text;
+            EXPECT_EQ(ExplorerBookmarks::list()[i].path, first[i].path) << text;
+        }
+    }
+}
+
 TEST_F(ExplorerBookmarksTest, AddingReplacesByNameRemovingGoesByPathAndListenersHear)
 {
     Event::EventService events;
