@@ -40,6 +40,7 @@ address() { # <text>: typed over the address box's text, then Enter
 
 home="$work/home"; mkdir -p "$home/config/vetrel2" "$home/data" "$home/runtime"; chmod 700 "$home/runtime"
 printf '[Logger]\nDebuggerLogLevel=1\n' > "$home/config/vetrel2/vetrel2.ini"
+show_explorer=1
 start "$home" "$work/empty.vtp2"
 await_window "empty.vtp2"
 await "load project"
