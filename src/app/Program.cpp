@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include "app/EtcMenu.h"
 #include "app/ExitWatchdog.h"
 #include "app/FileInputRules.h"
 #include "app/FileMenu.h"
@@ -94,6 +95,7 @@
 #include "ui/preview/PreviewPanes.h"
 #include "ui/settings/EffectColorSettingComponent.h"
 #include "ui/settings/EffectTextSettingComponent.h"
+#include "ui/settings/ExplorerComponent.h"
 #include "ui/settings/LogComponent.h"
 #include "ui/settings/SettingPane.h"
 #include "ui/settings/SettingText.h"
@@ -224,6 +226,7 @@ struct State {
     std::unique_ptr<Component::LogComponent> logPane;
     std::unique_ptr<Window::WidgetPane> sceneListPane;
     std::unique_ptr<Component::ObjectListComponent> objectList;
+    std::vector<std::unique_ptr<Component::ExplorerComponent>> explorers;
     std::unique_ptr<Menu::MenuSet> menus;
     std::unique_ptr<SessionMarker> session;
     bool restart = false;
@@ -938,6 +941,23 @@ void addSteps(LifeCycle& steps, State& s)
         [&s] { s.sceneListPane.reset(); });
     steps.add(
         "object list pane", [&s] { buildObjectList(s); }, [&s] { s.objectList.reset(); });
+    steps.add(
+        "media explorer panes",
+        [&s] {
+            const int count = settingsOf(s).layout.getValue("ExplorerWindowNum").toInt(1);
+            for (int index = 0; index < count; ++index) {
+                auto pane = std::make_unique<Component::ExplorerComponent>(
+                    **s.windows, Setting::SettingService::getMainStore(), settingsOf(s).styleConf, index);
+                pane->folders = Menu::EtcMenu::folders();
+                pane->showError = [](const std::wstring& text) { Dialog::showError(text); };
+                s.explorers.push_back(std::move(pane));
+            }
+        },
+        [&s] {
+            // The first pane saves the bookmarks: the others go before it.
+            while (!s.explorers.empty())
+                s.explorers.pop_back();
+        });
     steps.add(
         "menus",
         [&s] {

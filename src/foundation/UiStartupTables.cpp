@@ -40,7 +40,7 @@ void UiStartupTables::registerSettingValues()
     registerIntListener(v.settingItemHeight, requiredValue("SettingItemHeight", 0));
     registerIntListener(v.settingItemControlHeight, requiredValue("SettingItemHeight", 2));
     registerIntListener(v.titleHeaderHeight, layoutValue("TitleHeaderHeight", 22));
-    registerIntListener(v.explorerHeaderHeight, requiredValue("ExplorerHeaderHeight", 0));
+    registerIntListener(v.explorerHeaderHeight, layoutValue("ExplorerHeaderHeight", 24));
     registerIntListener(v.listItemHeight, requiredValue("ListItemHeight", 0));
 }
 

@@ -129,7 +129,7 @@ TEST_F(ProgramStartup, EveryServiceStartsInItsOrderAndIsReleasedInReverse)
     // the ones before it (the preview panes' anchor list is the video worker's); the
     // display menu lists every pane that exists when it is built.
     const char* const panes[] = { "render service", "timeline pane", "status bar", "object setting pane",
-        "preview panes", "layer setting pane", "scene list pane", "object list pane", "menus" };
+        "preview panes", "layer setting pane", "scene list pane", "object list pane", "media explorer panes", "menus" };
     for (size_t i = 1; i < std::size(panes); ++i)
         EXPECT_LT(at(panes[i - 1]), at(panes[i])) << panes[i];
     EXPECT_EQ(names.back(), "application begin");

@@ -170,7 +170,8 @@ quit() {
 }
 
 home="$work/home"; mkdir -p "$home/config/vetrel2" "$home/data" "$home/runtime"; chmod 700 "$home/runtime"
-printf '[Logger]\nDebuggerLogLevel=1\n' > "$home/config/vetrel2/vetrel2.ini"
+# The clicks below land where the panes sit without the media explorer beside them.
+printf '[Logger]\nDebuggerLogLevel=1\n[Window.explorer:1]\nhide=1\n' > "$home/config/vetrel2/vetrel2.ini"
 
 # Run 1: a new project from nothing.
 start "$home"

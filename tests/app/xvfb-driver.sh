@@ -53,6 +53,12 @@ await_no_dialog() {
 }
 start() { # <home> <arguments...>
   home=$1; shift
+  # The tests of the other panes click where those sit without the media explorer
+  # beside them: it starts hidden unless show_explorer is set.
+  local ini="$home/config/vetrel2/vetrel2.ini"
+  if [ -z "${show_explorer:-}" ] && ! grep -qF '[Window.explorer:1]' "$ini" 2>/dev/null; then
+    mkdir -p "$home/config/vetrel2" && printf '[Window.explorer:1]\nhide=1\n' >> "$ini"
+  fi
   runs=$((${runs:-0} + 1))
   log="$home/out$runs.txt"
   XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=xcb \

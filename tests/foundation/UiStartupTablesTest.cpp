@@ -81,6 +81,29 @@ TEST(UiStartupTablesDeathTest, ARequiredLayoutValueMustBePresent)
         ::testing::ExitedWithCode(0), "");
 }
 
+// A style file of an older release, without the explorer's header height, still starts.
+TEST(UiStartupTablesDeathTest, TheExplorerHeaderHeightHasADefault)
+{
+    EXPECT_EXIT(
+        {
+            TestSupport::TempFolder appData { "vetrel2-appdata" };
+            TestSupport::TempFolder install { "vetrel2-install" };
+            install.write("style.conf", "[Layout]\nSettingItemHeight=18\nListItemHeight=20\n");
+            SettingService::Locations locations;
+            locations.appData = System::toWide(appData.path());
+            locations.appInstall = System::toWide(install.path());
+            Platform::Os::SystemMetrics::install(std::make_shared<FixedMetrics>());
+            UiStartupTables::registerSettingValues();
+            try {
+                SettingService service(locations);
+            } catch (const System::Exception&) {
+                std::_Exit(1);
+            }
+            std::_Exit(UiStartupTables::layout().explorerHeaderHeight == 24 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(UiStartupTablesTest, PlacementsAndZoomSteps)
 {
     const auto& placements = UiStartupTables::placements();

@@ -1,8 +1,10 @@
 // The file browser's placement, navigation and stored look.
 #include "window/control/ExplorerControl.h"
 
+#include <QColor>
 #include <QDir>
 #include <QHeaderView>
+#include <QPalette>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -14,10 +16,10 @@
 
 namespace Control {
 
-const wchar_t* const ExplorerControl::nameColumn = L"{B725F130-47EF-101A-A5F1-02608C9EBAC5} 10";
-const wchar_t* const ExplorerControl::sizeColumn = L"{B725F130-47EF-101A-A5F1-02608C9EBAC5} 12";
-const wchar_t* const ExplorerControl::typeColumn = L"{B725F130-47EF-101A-A5F1-02608C9EBAC5} 4";
-const wchar_t* const ExplorerControl::dateColumn = L"{B725F130-47EF-101A-A5F1-02608C9EBAC5} 14";
+const wchar_t* const ExplorerControl::nameColumn = L"{B725F130-47EF-101A-A5F1-02608C9EEBAC} 10";
+const wchar_t* const ExplorerControl::sizeColumn = L"{B725F130-47EF-101A-A5F1-02608C9EEBAC} 12";
+const wchar_t* const ExplorerControl::typeColumn = L"{B725F130-47EF-101A-A5F1-02608C9EEBAC} 4";
+const wchar_t* const ExplorerControl::dateColumn = L"{B725F130-47EF-101A-A5F1-02608C9EEBAC} 14";
 
 namespace {
 
@@ -84,6 +86,25 @@ std::wstring ExplorerControl::desktopPath()
     return desktop.toStdWString();
 }
 
+void ExplorerControl::setColors(uint32_t background, uint32_t text, uint32_t selection)
+{
+    colors_ = { background, text, selection };
+    if (!view_)
+        return;
+    const auto color = [](uint32_t argb) { return QColor::fromRgba(argb); };
+    QPalette palette = view_->palette();
+    for (QPalette::ColorRole role : { QPalette::Base, QPalette::Window, QPalette::Button, QPalette::AlternateBase })
+        palette.setColor(role, color(background));
+    for (QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
+        palette.setColor(role, color(text));
+    palette.setColor(QPalette::Highlight, color(selection));
+    palette.setColor(QPalette::HighlightedText, color(text));
+    view_->setPalette(palette);
+    view_->details.setPalette(palette);
+    view_->icons.setPalette(palette);
+    view_->details.header()->setPalette(palette);
+}
+
 void ExplorerControl::initialize()
 {
     if (view_ || !window)
@@ -97,6 +118,8 @@ void ExplorerControl::initialize()
             if (view_->model.isDir(index))
                 navigate(view_->model.filePath(index).toStdWString());
         });
+    if (colors_)
+        setColors((*colors_)[0], (*colors_)[1], (*colors_)[2]);
     navigate(folderPath.get());
 }
 
@@ -124,6 +147,46 @@ bool ExplorerControl::navigate(const std::wstring& path)
 {
     if (!view_)
         return false;
+    const bool went = show(path);
+    if (history_.empty() || history_[current_] != folderPath.get()) {
+        if (!history_.empty())
+            history_.resize(current_ + 1);
+        history_.push_back(folderPath.get());
+        current_ = history_.size() - 1;
+    }
+    return went;
+}
+
+bool ExplorerControl::goBack()
+{
+    if (!view_ || !canGoBack())
+        return false;
+    --current_;
+    show(history_[current_]);
+    return true;
+}
+
+bool ExplorerControl::goForward()
+{
+    if (!view_ || !canGoForward())
+        return false;
+    ++current_;
+    show(history_[current_]);
+    return true;
+}
+
+bool ExplorerControl::goParent()
+{
+    if (!view_)
+        return false;
+    QDir folder(QString::fromStdWString(folderPath.get()));
+    if (!folder.cdUp())
+        return false;
+    return navigate(folder.absolutePath().toStdWString());
+}
+
+bool ExplorerControl::show(const std::wstring& path)
+{
     // The look of the folder being left; the first navigation leaves none.
     if (shown_)
         saveSetting();

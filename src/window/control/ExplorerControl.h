@@ -5,8 +5,11 @@
 // the pane's own window kept over the control's rectangle, docked or floating.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,13 +37,23 @@ public:
     void procPaint() override { }
     void procMove() override;
     void initialize();
-    // True when the view went there; an empty or missing folder opens the Desktop.
+    // True when the view went there; an empty or missing folder opens the Desktop. The
+    // folder left behind goes into the back history and the forward history is dropped.
     bool navigate(const std::wstring& path);
+    // Through the history and up the tree; false (and nothing changes) when there is
+    // nowhere to go or the browser is not there yet.
+    bool goBack();
+    bool goForward();
+    bool goParent();
+    bool canGoBack() const { return current_ > 0; }
+    bool canGoForward() const { return current_ + 1 < history_.size(); }
     void loadSetting();
     void saveSetting();
     bool isInitialized() const { return view_ != nullptr; }
     ExplorerView* view() const { return view_.get(); }
     static std::wstring desktopPath();
+    // The view's colours (0xAARRGGBB), so that it matches the panes around it.
+    void setColors(uint32_t background, uint32_t text, uint32_t selection);
 
     std::function<void(ExplorerControl&)> onNavigate;
     std::vector<std::wstring> defaultColumns;
@@ -61,8 +74,14 @@ public:
 
 private:
     System::IniFile& store_;
+    bool show(const std::wstring& path);
+
     std::unique_ptr<ExplorerView> view_;
     bool shown_ = false; // a folder has been shown
+    // The folders shown, oldest first; current_ is the one shown now.
+    std::vector<std::wstring> history_;
+    std::optional<std::array<uint32_t, 3>> colors_;
+    size_t current_ = 0;
 };
 
 } // namespace Control

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The media explorer in the real program on a virtual display: a folder of media typed
+# into its address box is browsed to, a typed folder that is not there is refused with a
+# box, and a picture dragged from its file list onto the timeline becomes an image
+# object that the saved project holds.
+# Usage: explorer-drop-test.sh <program> <work folder>
+set -uo pipefail
+program=$1 work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in xvfb-run Xvfb xdotool import convert; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
+    exit 77
+  fi
+done
+rm -rf "$work" && mkdir -p "$work/media/sub"
+convert -size 64x48 xc:'#ff8000' "$work/media/picture.png" || { echo "FAIL: convert made no picture"; exit 1; }
+cat > "$work/empty.vtp2" <<PROJECT
+[scene.0]
+scene=0
+name=Root
+video.width=320
+video.height=180
+video.rate=30
+video.scale=1
+audio.rate=44100
+PROJECT
+
+cat > "$work/inner.sh" <<'INNER'
+set -uo pipefail
+program=$1 work=$2 driver=$3
+. "$driver"
+# The explorer pane docks at the top left: its address box right of the three buttons,
+# its file list under them, sorted by name (picture.png first, then sub).
+address() { # <text>: typed over the address box's text, then Enter
+  xdotool mousemove 130 35 click 1
+  sleep 0.3
+  xdotool key ctrl+a && xdotool type --delay 5 "$1" && xdotool key Return
+}
+
+home="$work/home"; mkdir -p "$home/config/vetrel2" "$home/data" "$home/runtime"; chmod 700 "$home/runtime"
+printf '[Logger]\nDebuggerLogLevel=1\n' > "$home/config/vetrel2/vetrel2.ini"
+show_explorer=1
+start "$home" "$work/empty.vtp2"
+await_window "empty.vtp2"
+await "load project"
+import -window root "$work/start.png"
+
+# A folder that is not there: a box says so, and Enter closes it.
+address "$work/missing"
+dialog=$(await_dialog) || fail "no box for a missing folder"
+import -window root "$work/missing.png"
+keys "$dialog" Return
+await_no_dialog
+
+address "$work/media"
+sleep 1.5
+import -window root "$work/browsed.png"
+# The picture dragged in small steps from its row onto the first layer; a drag that
+# starts before the list has filled is tried again.
+for _ in 1 2 3 4; do
+  xdotool mousemove 40 75
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  for point in "50 80" "70 90" "120 150" "250 300" "380 420" "400 432"; do
+    xdotool mousemove $point
+    sleep 0.15
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  logged "create object [画像ファイル] layer=0" 5 && break
+done
+await "create object [画像ファイル] layer=0"
+sleep 1
+import -window root "$work/dropped.png"
+
+press_for_dialog "$main" ctrl+shift+s
+type_path "$dialog" "$work/saved.vtp2"
+await "save project file : $work/saved.vtp2"
+await_no_dialog
+quit
+INNER
+xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/inner.sh" "$program" "$work" "$here/xvfb-driver.sh"
+status=$?
+for f in "$work"/home/out*.txt; do [ -f "$f" ] && { echo "== $f"; tail -n 40 "$f"; }; done
+[ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
+saved="$work/saved.vtp2"
+grep -q '^effect.name=画像ファイル' "$saved" || { echo "FAIL: the saved project holds no image object"; exit 1; }
+grep -q "^ファイル=$work/media/picture.png" "$saved" || { echo "FAIL: the image object does not show the dropped file"; exit 1; }
+grep -q "FolderPath=$work/media" "$work/home/config/vetrel2/vetrel2.ini" \
+  || { echo "FAIL: the explorer's folder is not kept for the next start"; exit 1; }
+echo "screenshots: $work/start.png $work/missing.png $work/browsed.png $work/dropped.png"
