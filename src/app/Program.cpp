@@ -81,6 +81,7 @@
 #include "script/ScriptService.h"
 #include "ui/dialogs/GridCameraDialog.h"
 #include "ui/dialogs/GridDialog.h"
+#include "ui/dialogs/LevelMeterDialog.h"
 #include "ui/dialogs/LogSettingDialog.h"
 #include "ui/dialogs/ShellDialogs.h"
 #include "ui/dialogs/ShellModuleDialogs.h"
@@ -852,6 +853,10 @@ void addSteps(LifeCycle& steps, State& s)
                 [&s] {
                     auto& settings = settingsOf(s);
                     Dialog::GridCameraDialog(**s.edit, { settings.gridStep, settings.gridRange }).build(dialogHost(s));
+                },
+                [&s] {
+                    Dialog::LevelMeterDialog(s.player->levelMeterThresholdRed, s.player->levelMeterThresholdYellow)
+                        .build(dialogHost(s));
                 } });
             buildWidgetPane(s, &State::previewPane, L"プレビュー編集", "Window.preview",
                 { 0, 0, 0.75f, 0.55f, Window::DockedPane::centre, true }, &Component::PreviewPanes::previewWidget);
@@ -896,6 +901,8 @@ void addSteps(LifeCycle& steps, State& s)
                 if (s.previewPanes)
                     s.previewPanes->preview().copyFrameToClipboard(withAlpha);
             };
+            context.preview = [&s] { return s.previewPanes ? &s.previewPanes->preview() : nullptr; };
+            context.scenePreview = [&s] { return s.previewPanes ? &s.previewPanes->scenePreview() : nullptr; };
             context.closeMainWindow = [] {
                 Platform::Gui::MainLoop::post([] {
                     if (auto* windows = System::Singleton<Window::WindowService>::findInstance())

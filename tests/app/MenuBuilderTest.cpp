@@ -90,6 +90,14 @@ TEST(MenuBuilder, FontsComeInTheirOrderWithTheCurrentOneMarked)
     Menu::MenuBuilder::buildFontMenu(
         other, { &a, &b }, [](const Media::FontDefine*) {}, L"beta");
     EXPECT_EQ(shape(other.node()), L"Alpha,Beta");
+    // A label the font menu dialog gave a font puts it into that folder, which is marked
+    // along with the current font in it.
+    a.label = L"Sans";
+    c.hide = 0;
+    Window::PopupMenu folded;
+    Menu::MenuBuilder::buildFontMenu(
+        folded, { &a, &b, &c }, [](const Media::FontDefine*) {}, L"Beta");
+    EXPECT_EQ(shape(folded.node()), L"Alpha,*Sans{*Beta},Gamma");
 }
 
 TEST(MenuBuilder, MediaRule)
