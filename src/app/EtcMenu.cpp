@@ -66,8 +66,9 @@ void EtcMenu::build()
         const std::wstring path = folder;
         insertItem(data, label, [path] { openFolder(path); });
     }
-    // No web address is known for the program; the sub-menu stays empty.
+    // No web site is known for the program: the sub-menu is greyed rather than empty.
     insertSubMenu(root, L"ウェブサイト");
+    root.items.back().enabled = false;
     insertSeparator(root);
     insertItem(root, L"バージョン情報",
         [] { Dialog::showInformation(std::wstring(L"Vetrel Lumeda2 version ") + Dialog::versionTag); });

@@ -446,6 +446,7 @@ TEST(Menus, EveryEntryIsOfferedUnlessItsReasonHolds)
                 L"設定 > 共通操作の設定", L"設定 > 画面の設定" } },
         { L"no plug-in settings entry registered", { L"設定 > プラグイン設定" } },
         { L"general plug-ins are not loaded", { L"その他 > プラグイン情報" } },
+        { L"the program has no web site", { L"その他 > ウェブサイト" } },
     };
     std::set<std::wstring> expected;
     for (const auto& reason : reasons)

@@ -26,8 +26,8 @@ bool BackupDialog::show(DialogHost host)
     auto* backup = onOff(L"自動バックアップ", edit_.autoBackup);
     auto* interval
         = addItem(std::make_unique<DialogItemInteger>(L"バックアップの間隔(分)", edit_.autoBackupInterval, 1, 1000));
-    auto* backupMax
-        = addItem(std::make_unique<DialogItemInteger>(L"バックアップファイルの最大数", edit_.autoBackupFileMax, 1, 100));
+    auto* backupMax = addItem(
+        std::make_unique<DialogItemInteger>(L"バックアップファイルの最大数", edit_.autoBackupFileMax, 1, 100));
     auto* historyMax
         = addItem(std::make_unique<DialogItemInteger>(L"ファイル履歴の最大数", edit_.historyFileMax, 1, 100));
     if (!create(0, host.owner, host.service))

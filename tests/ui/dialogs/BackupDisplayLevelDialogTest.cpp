@@ -47,10 +47,7 @@ public:
     {
         return "backup/AutoBackup_2026-12-15_10-0" + std::to_string(9 - i) + "-00-000.vtp2";
     }
-    bool backupExists(int i) const
-    {
-        return std::filesystem::exists(folder.file(backupName(i)));
-    }
+    bool backupExists(int i) const { return std::filesystem::exists(folder.file(backupName(i))); }
 };
 
 TEST_F(BackupDialogTest, OkStoresTheValuesTrimsBothListsAndRestartsTheTimer)
