@@ -8,11 +8,15 @@
 #include "foundation/SettingService.h"
 #include "foundation/StringHelper.h"
 #include "render/MoviePlayerService.h"
+#include "ui/preview/PreviewEditComponent.h"
 #include "ui/timeline/EditComponent.h"
+#include "ui/timeline/TimelineView.h"
 #include "window/WindowClient.h"
 #include "window/WindowService.h"
 
 namespace Menu {
+
+using Component::TimelineView;
 
 std::vector<std::pair<std::wstring, int>> DisplayMenu::zoomEntries(const std::wstring& list)
 {
@@ -30,10 +34,25 @@ std::vector<std::pair<std::wstring, int>> DisplayMenu::zoomEntries(const std::ws
     return entries;
 }
 
-void DisplayMenu::togglePlayback(int mode, bool returnToStart, bool buffered)
+bool DisplayMenu::paneShown(const wchar_t* title) const
+{
+    Window::WindowClient* pane = context_.windows ? context_.windows->findClient(title) : nullptr;
+    return pane && !pane->isHidden();
+}
+
+void DisplayMenu::togglePlayback(bool scene, bool returnToStart, bool buffered)
 {
     Render::MoviePlayerService* player = context_.player;
     if (!player)
+        return;
+    // The preview's items play the scene preview instead while it is shown and the
+    // preview pane's option gives it priority.
+    if (!scene) {
+        Component::PreviewEditComponent* preview = context_.preview ? context_.preview() : nullptr;
+        const bool priority = !preview || preview->shortcutScenePlaybackPriority != 0;
+        scene = priority && paneShown(scenePreviewTitle);
+    }
+    if (context_.windows && !paneShown(scene ? scenePreviewTitle : previewTitle))
         return;
     if (player->isPlaying()) {
         const int32_t reached = player->playFrame();
@@ -41,8 +60,9 @@ void DisplayMenu::togglePlayback(int mode, bool returnToStart, bool buffered)
         System::Log::info("Menu::DisplayMenu::togglePlayback", "playback stopped at frame %d", int(reached));
         return;
     }
-    System::Log::info("Menu::DisplayMenu::togglePlayback", "playback started, mode %d", mode);
-    player->play(static_cast<Render::RenderTaskType>(mode), buffered);
+    const Render::RenderTaskType mode = scene ? Render::RenderTaskType::scenePlay : Render::RenderTaskType::mainPlay;
+    System::Log::info("Menu::DisplayMenu::togglePlayback", "playback started, mode %d", int(mode));
+    player->play(mode, buffered);
 }
 
 void DisplayMenu::addPaneItem(Window::MenuNode& node, Window::WindowClient* client, bool followTitle)
@@ -68,6 +88,7 @@ void DisplayMenu::addPaneItem(Window::MenuNode& node, Window::WindowClient* clie
 void DisplayMenu::build()
 {
     Window::MenuNode& root = menu();
+    auto timeline = context_.timeline;
     // One entry per pane in the order the panes first registered; the media explorer
     // panes go into their own sub-menu, labelled with the folder each shows.
     Window::WindowService* windows = context_.windows;
@@ -85,19 +106,31 @@ void DisplayMenu::build()
         addPaneItem(explorerMenu, client, true);
     insertSeparator(root);
 
-    // The zoom items change the preview pane's and the timeline's own settings; they
-    // stay greyed until those panes are part of the main window.
+    // The zoom of the preview pane's picture: the preset percentages of PreviewZoom, then
+    // a step in or out.
     Window::MenuNode& previewZoom = insertSubMenu(root, L"プレビュー編集の拡大表示");
     std::wstring zoomList;
     if (context_.settings)
         zoomList = context_.settings->system.systemConf.getSection("Config").find("PreviewZoom").toString(L"");
-    for (const auto& entry : zoomEntries(zoomList))
-        setEnable(insertCommand(previewZoom, entry.first, 0, [] {}), [] { return false; });
+    auto previewPane = context_.preview;
+    auto hasPreview = [previewPane] { return previewPane && previewPane(); };
+    for (const auto& entry : zoomEntries(zoomList)) {
+        const int value = entry.second;
+        setEnable(insertCommand(previewZoom, entry.first, 0,
+                      [previewPane, value] {
+                          if (Component::PreviewEditComponent* pane = previewPane ? previewPane() : nullptr)
+                              pane->setDisplayZoom(value);
+                      }),
+            hasPreview);
+    }
     insertSeparator(previewZoom);
-    setEnable(insertCommand(previewZoom, L"ズームイン", 0x6B, [] {}), [] { return false; });
-    setEnable(insertCommand(previewZoom, L"ズームアウト", 0x6D, [] {}), [] { return false; });
+    auto stepZoom = [previewPane](bool in) {
+        if (Component::PreviewEditComponent* pane = previewPane ? previewPane() : nullptr)
+            pane->stepDisplayZoom(in);
+    };
+    setEnable(insertCommand(previewZoom, L"ズームイン", 0x6B, [stepZoom] { stepZoom(true); }), hasPreview);
+    setEnable(insertCommand(previewZoom, L"ズームアウト", 0x6D, [stepZoom] { stepZoom(false); }), hasPreview);
     Window::MenuNode& layerZoom = insertSubMenu(root, L"レイヤー編集の拡大表示");
-    auto timeline = context_.timeline;
     Edit::EditService* edit = context_.edit;
     auto hasTimeline = [timeline] { return timeline && timeline(); };
     auto zoomTo = [timeline, edit](int32_t (*next)(int32_t zoom)) {
@@ -126,7 +159,25 @@ void DisplayMenu::build()
         insertCommand(layerZoom, L"レイヤーの縦幅を小さく", 0x40DC, [heightStep] { heightStep(-1); }), hasTimeline);
     insertSeparator(root);
 
-    setEnable(insertCommand(root, L"グリッド(BPM)の表示", 0, [] {}), [] { return false; });
+    // The timeline's own display aids: flipped, logged and repainted.
+    auto timelineToggle = [this, &root, timeline, hasTimeline](const wchar_t* label,
+                              System::Config::Int TimelineView::*setting, const char* place, const char* what) {
+        Item item = insertCommand(root, label, 0, [timeline, setting, place, what] {
+            Component::EditComponent* pane = timeline ? timeline() : nullptr;
+            if (!pane)
+                return;
+            System::Config::Int& value = pane->view().*setting;
+            value = value != 0 ? 0 : 1;
+            System::Log::info(place, "set %s enable=%d", what, int(value));
+            pane->procPaint();
+        });
+        setEnable(item, hasTimeline);
+        setCheck(item, [timeline, setting] {
+            Component::EditComponent* pane = timeline ? timeline() : nullptr;
+            return pane && (pane->view().*setting) != 0;
+        });
+    };
+    timelineToggle(L"グリッド(BPM)の表示", &TimelineView::tempoGrid, "Edit::EditCommand::setTempoGrid", "tempo grid");
     Edit::EditCommand* commands = context_.commands;
     Edit::CommandHooks* hooks = context_.edit ? &context_.edit->commandHooks : nullptr;
     struct Toggle {
@@ -154,34 +205,36 @@ void DisplayMenu::build()
     };
     for (const Toggle& toggle : toggles)
         addToggle(toggle);
-    setEnable(insertCommand(root, L"音声波形の表示", 0, [] {}), [] { return false; });
+    timelineToggle(L"音声波形の表示", &TimelineView::displayWaveform, "Edit::EditCommand::setWaveform", "waveform");
     for (const Toggle& toggle : views)
         addToggle(toggle);
     Render::MoviePlayerService* player = context_.player;
-    Item meter = insertCommand(root, L"音量レベルメーターの表示", 0, [player] {
+    auto scenePane = context_.scenePreview;
+    Item meter = insertCommand(root, L"音量レベルメーターの表示", 0, [player, previewPane, scenePane] {
         if (!player)
             return;
         const int value = player->visibleLevelMeter != 0 ? 0 : 1;
         System::Log::info("Edit::EditCommand::setVisibleLevelMeter", "set visible level meter enable=%d", value);
         player->visibleLevelMeter = value;
         player->visibleLevelMeterScene = value;
+        // Both panes lay their picture out again beside the meter, or without it.
+        for (const auto& pane : { previewPane, scenePane })
+            if (Component::PreviewEditComponent* shown = pane ? pane() : nullptr)
+                shown->redraw();
     });
     setCheck(meter, [player] { return player && player->visibleLevelMeter != 0; });
     insertSeparator(root);
 
     Window::MenuNode& playback = insertSubMenu(root, L"プレビュー再生");
-    const int preview = int(Render::RenderTaskType::mainPlay);
-    const int scene = int(Render::RenderTaskType::scenePlay);
-    insertCommand(playback, L"プレビュー再生・停止", 0x20, [this, preview] { togglePlayback(preview, true, false); });
+    insertCommand(playback, L"プレビュー再生・停止", 0x20, [this] { togglePlayback(false, true, false); });
+    insertCommand(playback, L"プレビュー再生・一時停止", 0x4020, [this] { togglePlayback(false, false, false); });
     insertCommand(
-        playback, L"プレビュー再生・一時停止", 0x4020, [this, preview] { togglePlayback(preview, false, false); });
-    insertCommand(playback, L"再生バッファの最大まで取得して再生", 0x6020,
-        [this, preview] { togglePlayback(preview, true, true); });
+        playback, L"再生バッファの最大まで取得して再生", 0x6020, [this] { togglePlayback(false, true, true); });
     insertSeparator(playback);
-    insertCommand(playback, L"シーン再生・停止", 0, [this, scene] { togglePlayback(scene, true, false); });
-    insertCommand(playback, L"シーン再生・一時停止", 0, [this, scene] { togglePlayback(scene, false, false); });
+    insertCommand(playback, L"シーン再生・停止", 0, [this] { togglePlayback(true, true, false); });
+    insertCommand(playback, L"シーン再生・一時停止", 0, [this] { togglePlayback(true, false, false); });
     insertCommand(
-        playback, L"再生バッファの最大まで取得してシーン再生", 0, [this, scene] { togglePlayback(scene, true, true); });
+        playback, L"再生バッファの最大まで取得してシーン再生", 0, [this] { togglePlayback(true, true, true); });
 }
 
 } // namespace Menu

@@ -18,9 +18,15 @@ public:
     }
     void build() override;
 
+    // The panes' titles, by which the window service finds them.
+    static constexpr const wchar_t* previewTitle = L"プレビュー編集";
+    static constexpr const wchar_t* scenePreviewTitle = L"シーンプレビュー";
+
     // Stops a running playback (returning to its start frame when asked), else starts it
-    // in mode; buffered: the player fills its buffer first.
-    void togglePlayback(int mode, bool returnToStart, bool buffered);
+    // in the scene preview (scene) or the preview pane; a target pane that is hidden
+    // plays nothing; buffered: the player fills its buffer first.
+    void togglePlayback(bool scene, bool returnToStart, bool buffered);
+    bool paneShown(const wchar_t* title) const;
 
     // The pane's entry: shows or hides it, checked while it is shown; followTitle: the
     // label is the pane's title each time the menu opens.

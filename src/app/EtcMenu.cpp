@@ -1,8 +1,11 @@
 #include "app/EtcMenu.h"
 
 #include "app/MessageDialogs.h"
+#include "catalogue/EffectService.h"
 #include "foundation/FileName.h"
+#include "foundation/Singleton.h"
 #include "platform/gui/DesktopShell.h"
+#include "ui/dialogs/ListViewDialog.h"
 
 namespace Menu {
 
@@ -29,20 +32,43 @@ bool EtcMenu::openFolder(const std::wstring& folder)
     return Platform::Gui::DesktopShell::openLocalPath(System::FileName::expanded(folder));
 }
 
+void EtcMenu::showScriptInformation()
+{
+    Dialog::ListViewDialog dialog(L"スクリプト情報");
+    dialog.columns = { { L"スクリプト情報", 550 }, { L"種別", 150 } };
+    dialog.size = 700;
+    dialog.rows = scriptInformationRows();
+    dialog.build(dialogHost());
+}
+
+std::vector<std::vector<std::wstring>> EtcMenu::scriptInformationRows()
+{
+    std::vector<std::vector<std::wstring>> rows;
+    auto* effects = System::Singleton<Effect::EffectService>::findInstance();
+    if (!effects)
+        return rows;
+    // A row that does not fill both columns is left out.
+    for (auto& row : effects->getScriptInformationList())
+        if (row.size() == 2)
+            rows.push_back(std::move(row));
+    return rows;
+}
+
 void EtcMenu::build()
 {
     Window::MenuNode& root = menu();
-    // The list dialog that shows them is not part of the program yet.
+    // The plug-in list waits for the general plug-ins, which are not loaded yet.
     insertUnavailable(root, L"プラグイン情報");
-    insertUnavailable(root, L"スクリプト情報");
+    insertItem(root, L"スクリプト情報", [this] { showScriptInformation(); });
     insertSeparator(root);
     Window::MenuNode& data = insertSubMenu(root, L"アプリケーションデータ");
     for (const auto& [label, folder] : folders()) {
         const std::wstring path = folder;
         insertItem(data, label, [path] { openFolder(path); });
     }
-    // No web address is known for the program; the sub-menu stays empty.
+    // No web site is known for the program: the sub-menu is greyed rather than empty.
     insertSubMenu(root, L"ウェブサイト");
+    root.items.back().enabled = false;
     insertSeparator(root);
     insertItem(root, L"バージョン情報",
         [] { Dialog::showInformation(std::wstring(L"Vetrel Lumeda2 version ") + Dialog::versionTag); });

@@ -19,6 +19,10 @@ public:
     static bool openFolder(const std::wstring& folder);
     // The folder items: label and path variable, in menu order.
     static const std::vector<std::pair<std::wstring, std::wstring>>& folders();
+
+    // The scripts loaded from the script folder: information (or name) and kind.
+    static std::vector<std::vector<std::wstring>> scriptInformationRows();
+    void showScriptInformation();
 };
 
 } // namespace Menu

@@ -2,6 +2,8 @@
 
 #include "foundation/Singleton.h"
 #include "foundation/TranslateService.h"
+#include "platform/gui/Surface.h"
+#include "window/WindowService.h"
 
 namespace Menu {
 
@@ -54,6 +56,15 @@ void MenuBase::setEnable(const Item& item, std::function<bool()> condition)
 void MenuBase::setCheck(const Item& item, std::function<bool()> condition)
 {
     context_.menus->setCheckCallback(item, std::move(condition));
+}
+
+Dialog::DialogHost MenuBase::dialogHost() const
+{
+    Dialog::DialogHost host;
+    host.service = context_.windows;
+    if (context_.windows)
+        host.owner = static_cast<QWidget*>(context_.windows->mainWindow().nativeHandle());
+    return host;
 }
 
 } // namespace Menu

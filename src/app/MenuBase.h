@@ -6,11 +6,17 @@
 #include <functional>
 #include <string>
 
+#include "ui/dialogs/DialogHost.h"
 #include "window/WindowMenuManager.h"
 
 namespace Component {
 class EditComponent;
-}
+class PreviewEditComponent;
+} // namespace Component
+namespace Effect {
+class MovementParamsManager;
+class PaletteManager;
+} // namespace Effect
 namespace Edit {
 class EditCommand;
 class EditService;
@@ -47,6 +53,13 @@ struct MenuContext {
     // Copies the preview pane's frame to the clipboard (with its alpha or opaque); empty:
     // no preview pane.
     std::function<void(bool withAlpha)> copyFrame;
+    // The preview pane and the scene preview pane; empty or null: none.
+    std::function<Component::PreviewEditComponent*()> preview;
+    std::function<Component::PreviewEditComponent*()> scenePreview;
+    // The owners of the time-control presets and of the preset colours (their panes);
+    // empty or null: their menu definition dialogs stay greyed.
+    std::function<Effect::MovementParamsManager*()> movementParams;
+    std::function<Effect::PaletteManager*()> palettes;
     // Asks the main window to close (its close handling asks to save first).
     std::function<void()> closeMainWindow;
 };
@@ -79,6 +92,9 @@ protected:
     // The label as shown: through the menu table while a language file is active.
     static std::wstring shownLabel(const std::wstring& label);
     void setCheck(const Item& item, std::function<bool()> condition);
+    // The dialogs of the menus are owned by the main window, whose other windows they
+    // disable while they run.
+    Dialog::DialogHost dialogHost() const;
 
     MenuContext context_;
     int position_;

@@ -9,11 +9,11 @@
 #include "effect/core/EffectBase.h"
 #include "effect/define/AliasDefine.h"
 #include "effect/define/EffectDefine.h"
-#include "effect/define/MenuDefineBase.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/palette/PresetColorDefine.h"
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
+#include "foundation/MenuDefineBase.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
@@ -99,8 +99,8 @@ void MenuBuilder::buildFontMenu(Window::BaseMenu& menu, const std::vector<const 
         [](const Media::FontDefine* a, const Media::FontDefine* b) { return a->order < b->order; });
     std::vector<Entry> entries;
     for (const Media::FontDefine* font : sorted)
-        entries.push_back(
-            { font->name, L"", font->hide != 0, font->name == current, [callback, font] { callback(font); } });
+        entries.push_back({ font->name, getDefineLabel(*font), font->hide != 0, font->name == current,
+            [callback, font] { callback(font); } });
     buildEntries(menu, entries);
 }
 

@@ -88,6 +88,7 @@
 #include "ui/dialogs/InputIntegerDialog.h"
 #include "ui/dialogs/InputNameLabelDialog.h"
 #include "ui/dialogs/InputNameLabelFolderDialog.h"
+#include "ui/dialogs/LevelMeterDialog.h"
 #include "ui/dialogs/LogSettingDialog.h"
 #include "ui/dialogs/ShellDialogs.h"
 #include "ui/dialogs/ShellModuleDialogs.h"
@@ -913,6 +914,10 @@ void addSteps(LifeCycle& steps, State& s)
                 [&s] {
                     auto& settings = settingsOf(s);
                     Dialog::GridCameraDialog(**s.edit, { settings.gridStep, settings.gridRange }).build(dialogHost(s));
+                },
+                [&s] {
+                    Dialog::LevelMeterDialog(s.player->levelMeterThresholdRed, s.player->levelMeterThresholdYellow)
+                        .build(dialogHost(s));
                 } });
             buildWidgetPane(s, &State::previewPane, L"プレビュー編集", "Window.preview",
                 { 0, 0, 0.75f, 0.55f, Window::DockedPane::centre, true }, &Component::PreviewPanes::previewWidget);
@@ -976,6 +981,9 @@ void addSteps(LifeCycle& steps, State& s)
                 if (s.previewPanes)
                     s.previewPanes->preview().copyFrameToClipboard(withAlpha);
             };
+            context.preview = [&s] { return s.previewPanes ? &s.previewPanes->preview() : nullptr; };
+            context.scenePreview = [&s] { return s.previewPanes ? &s.previewPanes->scenePreview() : nullptr; };
+            context.palettes = [&s] { return s.palettes.get(); };
             context.closeMainWindow = [] {
                 Platform::Gui::MainLoop::post([] {
                     if (auto* windows = System::Singleton<Window::WindowService>::findInstance())

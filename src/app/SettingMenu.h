@@ -2,8 +2,18 @@
 #pragma once
 
 #include "app/MenuBase.h"
+#include "ui/dialogs/MenuDefineDialog.h"
 
 namespace Menu {
+
+// The defines each menu definition dialog lists; empty where their owner is not in the run.
+struct MenuDefineDialogs {
+    Dialog::MenuDefineDialog::LoadItems effects;
+    Dialog::MenuDefineDialog::LoadItems movements;
+    Dialog::MenuDefineDialog::LoadItems movementParams;
+    Dialog::MenuDefineDialog::LoadItems presetColors;
+    Dialog::MenuDefineDialog::LoadItems fonts;
+};
 
 class SettingMenu : public MenuBase {
 public:
@@ -12,6 +22,8 @@ public:
     {
     }
     void build() override;
+
+    static MenuDefineDialogs menuDefineLists(const MenuContext& context);
 };
 
 } // namespace Menu

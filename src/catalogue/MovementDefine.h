@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "effect/define/MenuDefineBase.h"
 #include "effect/movement/MovementBase.h"
+#include "foundation/MenuDefineBase.h"
 
 namespace Effect {
 

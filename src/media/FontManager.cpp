@@ -71,7 +71,8 @@ void FontManager::registerFont(const std::string& userLocale)
             const std::wstring wideName = System::toWide(name);
             if (table.contains(wideName))
                 continue;
-            table.emplace(wideName, FontDefine { wideName, &family, &face, order, localized ? 0 : 1 });
+            table.emplace(std::piecewise_construct, std::forward_as_tuple(wideName),
+                std::forward_as_tuple(wideName, &family, &face, order, localized ? 0 : 1));
             System::Log::info(
                 "Media::FontManager::registerFont", "register font [%s]%c", name.c_str(), localized ? '*' : ' ');
         }

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/MenuBuilder.h"
+#include "builtin/BuiltinEffects.h"
+#include "catalogue/EffectService.h"
+#include "edit/EditService.h"
+#include "edit/Scene.h"
+#include "edit/UndoService.h"
+#include "effect/core/EffectBase.h"
+#include "effect/define/EffectDefine.h"
 #include "foundation/StringHelper.h"
 #include "media/FontDefine.h"
 #include "window/PopupMenu.h"
@@ -90,6 +97,14 @@ TEST(MenuBuilder, FontsComeInTheirOrderWithTheCurrentOneMarked)
     Menu::MenuBuilder::buildFontMenu(
         other, { &a, &b }, [](const Media::FontDefine*) {}, L"beta");
     EXPECT_EQ(shape(other.node()), L"Alpha,Beta");
+    // A label the font menu dialog gave a font puts it into that folder, which is marked
+    // along with the current font in it.
+    a.label = L"Sans";
+    c.hide = 0;
+    Window::PopupMenu folded;
+    Menu::MenuBuilder::buildFontMenu(
+        folded, { &a, &b, &c }, [](const Media::FontDefine*) {}, L"Beta");
+    EXPECT_EQ(shape(folded.node()), L"Alpha,*Sans{*Beta},Gamma");
 }
 
 TEST(MenuBuilder, MediaRule)
@@ -115,6 +130,70 @@ TEST(MenuBuilder, MediaRule)
     for (const Case& c : cases)
         EXPECT_EQ(Menu::MenuBuilder::fitsMedia(c.define, c.requested), c.fits)
             << int(c.define) << " for " << int(c.requested);
+}
+
+} // namespace
+
+namespace {
+
+// The switch menus of a block over the built-in effects: flat radio items of the block's
+// kind sharing the effect's label, its own define ticked, hidden defines left out.
+TEST(MenuBuilder, SwitchMenusOfferTheEffectsOfTheSameLabelAndKind)
+{
+    Effect::EffectService registry({}, Effect::BuiltinEffects::classes());
+    Undo::UndoService undo(nullptr);
+    Edit::EditService edit(nullptr, &undo, nullptr);
+    const Menu::MenuBuilder::EditTarget target { registry, edit };
+    auto object = edit.currentScene()->addObject(0, 0, 29);
+    const struct {
+        const wchar_t* effect;
+        uint8_t type;
+        void (*build)(Window::BaseMenu&, const Menu::MenuBuilder::EditTarget&, const std::shared_ptr<Edit::Object>&,
+            const std::shared_ptr<Effect::EffectBase>&);
+    } cases[] = {
+        { L"画像ファイル", Effect::EffectBase::typeInput, &Menu::MenuBuilder::buildInputSwitchMenu },
+        { L"ぼかし", Effect::EffectBase::typeFilter, &Menu::MenuBuilder::buildFilterSwitchMenu },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(System::toNarrow(c.effect));
+        std::shared_ptr<Effect::EffectBase> effect = registry.createEffect(c.effect);
+        ASSERT_TRUE(effect);
+        Effect::EffectDefine* own = registry.findEffect(c.effect);
+        // The family: every define of the kind with the same label that fits the media.
+        std::vector<std::wstring> family;
+        for (Effect::EffectMenuDefine* define : registry.getEffectList(c.type, effect->mediaType, 0))
+            if (define->label.get() == own->label.get() && define->hide == 0)
+                family.push_back(define->getDisplayName());
+        ASSERT_GE(family.size(), 2u) << "a family to switch within";
+
+        auto listed = [&] {
+            Window::PopupMenu popup;
+            c.build(popup, target, object, effect);
+            std::vector<std::wstring> items;
+            for (const auto& item : popup.node().items) {
+                EXPECT_TRUE(item.radio);
+                EXPECT_EQ(item.checked, item.label == own->getDisplayName()) << System::toNarrow(item.label);
+                items.push_back(item.label);
+            }
+            return items;
+        };
+        EXPECT_EQ(listed(), family);
+        // A define hidden by the menu dialog is not offered; a label of its own leaves the
+        // effect alone in its family.
+        Effect::EffectMenuDefine* other = nullptr;
+        for (Effect::EffectMenuDefine* define : registry.getEffectList(c.type, effect->mediaType, 0))
+            if (define != own && define->getDisplayName() == family.back())
+                other = define;
+        ASSERT_NE(other, nullptr);
+        other->hide = 1;
+        family.pop_back();
+        EXPECT_EQ(listed(), family);
+        other->hide = 0;
+        const std::wstring label = own->label.get();
+        own->label = L"Own family";
+        EXPECT_EQ(listed(), std::vector<std::wstring> { own->getDisplayName() });
+        own->label = label;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // keys, enable rules and check marks, and their rebuild after a language switch.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "app/EditMenu.h"
 #include "app/EtcMenu.h"
 #include "app/MenuSet.h"
+#include "app/SettingMenu.h"
+#include "catalogue/EffectService.h"
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
@@ -18,12 +21,17 @@
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
+#include "effect/define/EffectMenuDefine.h"
+#include "effect/palette/PaletteManager.h"
+#include "effect/preset/MovementParamsManager.h"
 #include "foundation/EventService.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "media/FontManager.h"
 #include "plugin/OutputService.h"
 #include "support/TempFolder.h"
+#include "ui/preview/PreviewEditComponent.h"
 #include "window/ShortcutTable.h"
 
 namespace {
@@ -71,7 +79,7 @@ struct MenuRun {
     std::shared_ptr<Edit::Object> first;
     std::shared_ptr<Edit::Object> second;
 
-    MenuRun()
+    explicit MenuRun(const std::function<void(Menu::MenuContext&)>& more = {})
     {
         Edit::EffectManager::installOperations();
         {
@@ -88,6 +96,8 @@ struct MenuRun {
         context.edit = &edit;
         context.commands = &commands;
         context.output = &output;
+        if (more)
+            more(context);
         set = std::make_unique<Menu::MenuSet>(context);
         set->build();
         menus.changeLanguage(shortcuts);
@@ -292,8 +302,23 @@ TEST(Menus, DisplayZoomEntriesAndToggles)
     run.menus.refresh();
     EXPECT_TRUE(itemOf(view, L"グリッド(XY軸)の表示").checked);
     EXPECT_EQ(run.edit.commandHooks.gridXY.load(), 1);
-    // The panes they change are not in the main window yet.
-    EXPECT_FALSE(itemOf(view, L"グリッド(BPM)の表示").enabled);
+}
+
+// A step from the fitted view starts at the fitted percentage; steps round halves away
+// from zero and stay within 10 … 4000 %.
+TEST(Menus, PreviewZoomSteps)
+{
+    const struct {
+        int zoom, fit;
+        bool in;
+        int stepped;
+    } cases[] = {
+        { 0, 37, true, 41 }, { 0, 37, false, 33 }, { 100, 37, true, 110 }, { 3900, 50, true, 4000 },
+        { 10, 50, false, 10 }, { 11, 50, false, 10 }, { 5, 50, true, 10 }, { 15, 50, true, 17 }, // 16.5 rounds up
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Component::PreviewEditComponent::steppedZoom(c.zoom, c.fit, c.in), c.stepped)
+            << c.zoom << (c.in ? " in" : " out");
 }
 
 TEST(Menus, OtherAndSettingsMenus)
@@ -308,9 +333,10 @@ TEST(Menus, OtherAndSettingsMenus)
     run.menus.refresh();
     const MenuNode& settings = run.menu(WindowMenuManager::settings);
     ASSERT_EQ(settings.items.size(), 16u);
-    // The items whose dialogs are part of the program and whose services this run has
-    // (no input service and no settings service here) are offered; the others are greyed.
-    const std::set<size_t> offered = { 0, 12, 13 };
+    // The items whose services and defines this run has are offered: here only the edit
+    // service, the shortcut table, the log and the language (no effect registry, fonts or
+    // other owners of menu defines, no input, cache, settings or video output service).
+    const std::set<size_t> offered = { 0, 7, 12, 13 };
     for (size_t i = 0; i < 14; ++i)
         EXPECT_EQ(settings.items[i].enabled, offered.count(i) != 0) << System::toNarrow(settings.items[i].label);
     EXPECT_TRUE(settings.items[14].separator);
@@ -340,6 +366,114 @@ TEST(Menus, ALanguageSwitchBuildsEveryMenuAgainWithTheSameIds)
     EXPECT_EQ(itemOf(run.menu(WindowMenuManager::edit), L"元に戻す").id, undoId);
     EXPECT_TRUE(run.menus.runCommand(itemOf(run.menu(WindowMenuManager::edit), L"元に戻す").id));
     EXPECT_FALSE(run.undo.canUndo());
+}
+
+} // namespace
+
+namespace {
+
+// Every entry of the bar as "menu > sub-menu > label".
+void collectGreyed(const MenuNode& node, const std::wstring& path, std::vector<std::wstring>& greyed)
+{
+    for (const auto& item : node.items) {
+        if (item.separator)
+            continue;
+        const std::wstring here = path + L" > " + item.label;
+        if (!item.enabled)
+            greyed.push_back(here);
+        if (item.subMenu)
+            collectGreyed(*item.subMenu, here, greyed);
+    }
+}
+
+// With every service and owner of menu defines in the run, the only greyed entries are
+// those whose reason holds here: no pane in the main window, nothing to act on yet, no
+// general plug-in loaded.
+TEST(Menus, EveryEntryIsOfferedUnlessItsReasonHolds)
+{
+    TestSupport::TempFolder folder { "vetrel2-menu-owners" };
+    System::Singleton<Effect::EffectService>::Hold effects;
+    System::Singleton<Media::FontManager>::Hold fonts("en-US", L"Noto Sans CJK JP");
+    Effect::MovementParamsManager presets({}, System::toWide(folder.path()), System::toWide(folder.path()));
+    Effect::PaletteManager palettes({}, {}, System::toWide(folder.path()));
+    Menu::MenuContext owners;
+    owners.movementParams = [&] { return &presets; };
+    owners.palettes = [&] { return &palettes; };
+    MenuRun run([&](Menu::MenuContext& context) {
+        context.movementParams = owners.movementParams;
+        context.palettes = owners.palettes;
+    });
+    run.menus.refresh();
+    std::vector<std::wstring> greyed;
+    for (int position = 0; position < WindowMenuManager::menuCount; ++position)
+        collectGreyed(run.menu(position), run.menu(position).title, greyed);
+    // The greyed entries by the reason that holds in this run; every other entry is offered.
+    const struct {
+        const wchar_t* reason;
+        std::vector<std::wstring> entries;
+    } reasons[] = {
+        { L"no focused or selected object",
+            { L"編集 > オブジェクトを切り取り", L"編集 > オブジェクトをコピー", L"編集 > オブジェクトを削除",
+                L"編集 > オブジェクトを複製", L"編集 > オブジェクトを分割", L"編集 > オブジェクトを左側に詰める",
+                L"編集 > オブジェクトを切り取りして詰める", L"編集 > オブジェクトを切り出し",
+                L"編集 > オブジェクトの長さを変更", L"編集 > オブジェクト名を変更",
+                L"編集 > オブジェクトの表示・非表示", L"編集 > オブジェクトの中間点を追加",
+                L"編集 > オブジェクトの中間点を削除", L"編集 > オブジェクトのグループ化",
+                L"編集 > オブジェクトのグループ解除", L"編集 > メディア操作 > メディアを上に移動",
+                L"編集 > メディア操作 > メディアを下に移動", L"編集 > メディア操作 > メディアを左に移動",
+                L"編集 > メディア操作 > メディアを右に移動", L"編集 > メディア操作 > メディアを拡大",
+                L"編集 > メディア操作 > メディアを縮小", L"編集 > メディア操作 > メディアを左回転",
+                L"編集 > メディア操作 > メディアを右回転", L"編集 > メディア操作 > テキストを編集" } },
+        { L"an empty object clipboard", { L"編集 > オブジェクトを貼り付け" } },
+        { L"no frame range",
+            { L"編集 > 選択範囲を切り取り", L"編集 > 選択範囲を切り取りして詰める",
+                L"編集 > フレーム範囲選択 > フレーム範囲選択を解除" } },
+        { L"an empty undo history", { L"編集 > 元に戻す", L"編集 > やり直し" } },
+        { L"no preview pane",
+            { L"編集 > クリップボードにイメージをコピー", L"編集 > クリップボードにイメージをコピー(背景透過)",
+                L"表示 > プレビュー編集の拡大表示 > ズームイン", L"表示 > プレビュー編集の拡大表示 > ズームアウト" } },
+        { L"no timeline pane",
+            { L"編集 > オブジェクト複数選択 > 全てのオブジェクトを選択",
+                L"編集 > オブジェクト複数選択 > 現在のフレーム以降に開始するオブジェクトを選択",
+                L"編集 > オブジェクト複数選択 > 現在のフレーム以前に終了するオブジェクトを選択",
+                L"表示 > レイヤー編集の拡大表示 > ズームイン(レイヤー)",
+                L"表示 > レイヤー編集の拡大表示 > ズームアウト(レイヤー)",
+                L"表示 > レイヤー編集の拡大表示 > レイヤーの縦幅を大きく",
+                L"表示 > レイヤー編集の拡大表示 > レイヤーの縦幅を小さく", L"表示 > グリッド(BPM)の表示",
+                L"表示 > 音声波形の表示" } },
+        { L"no input, cache, settings or video output service in this run",
+            { L"設定 > 入力プラグインの設定", L"設定 > キャッシュサイズの設定", L"設定 > ファイル出力の設定",
+                L"設定 > 共通操作の設定", L"設定 > 画面の設定" } },
+        { L"no plug-in settings entry registered", { L"設定 > プラグイン設定" } },
+        { L"general plug-ins are not loaded", { L"その他 > プラグイン情報" } },
+        { L"the program has no web site", { L"その他 > ウェブサイト" } },
+    };
+    std::set<std::wstring> expected;
+    for (const auto& reason : reasons)
+        expected.insert(reason.entries.begin(), reason.entries.end());
+    for (const auto& entry : greyed)
+        EXPECT_TRUE(expected.count(entry)) << "greyed without a reason: " << System::toNarrow(entry);
+    const std::set<std::wstring> actual(greyed.begin(), greyed.end());
+    for (const auto& reason : reasons)
+        for (const auto& entry : reason.entries)
+            EXPECT_TRUE(actual.count(entry))
+                << System::toNarrow(entry) << " is offered although " << System::toNarrow(reason.reason);
+
+    // Each definition dialog lists every define its owner keeps, in menu order, and the
+    // effect list leaves out those never offered in menus.
+    const Menu::MenuDefineDialogs lists = Menu::SettingMenu::menuDefineLists(owners);
+    ASSERT_TRUE(lists.effects && lists.movements && lists.movementParams && lists.presetColors && lists.fonts);
+    EXPECT_EQ(lists.fonts().size(), (*fonts).getSortedFontList().size());
+    EXPECT_EQ(lists.movements().size(), (*effects).getMovementList().size());
+    EXPECT_EQ(lists.movementParams().size(), presets.getSortedList().size());
+    EXPECT_EQ(lists.presetColors().size(), palettes.getPresetColorList().size());
+    const auto effectList = lists.effects();
+    EXPECT_FALSE(effectList.empty());
+    for (size_t i = 1; i < effectList.size(); ++i)
+        EXPECT_LE(int(effectList[i - 1]->order), int(effectList[i]->order));
+    for (auto* define : effectList)
+        EXPECT_FALSE(static_cast<Effect::EffectMenuDefine*>(define)->isListExcluded())
+            << System::toNarrow(define->getName());
 }
 
 } // namespace

@@ -429,7 +429,7 @@ TEST_F(ProgramStartup, TheDisplayMenusLayerZoomStepsAlongTheZoomTable)
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(ProgramStartup, TheSettingsItemsWhoseDialogsExistAreOfferedAndTheRestGreyed)
+TEST_F(ProgramStartup, EverySettingsItemIsOfferedUnlessItsOwnerIsMissing)
 {
     std::vector<std::pair<std::wstring, bool>> items;
     App::Program::Options options;
@@ -442,11 +442,12 @@ TEST_F(ProgramStartup, TheSettingsItemsWhoseDialogsExistAreOfferedAndTheRestGrey
         Platform::Gui::MainLoop::quit();
     };
     run("", options);
-    const std::set<std::wstring> offered = { L"ショートカットキーの設定", L"入力プラグインの設定",
-        L"キャッシュサイズの設定", L"ファイル出力の設定", L"共通操作の設定", L"ログの設定", L"言語の設定" };
-    ASSERT_FALSE(items.empty());
+    // Greyed: the editor of the time-control presets, whose pane (their owner) is not in the
+    // program, and the plug-in settings, which no plug-in registered.
+    const std::set<std::wstring> greyed = { L"時間制御メニューの設定", L"プラグイン設定" };
+    ASSERT_EQ(items.size(), 15u);
     for (const auto& [label, enabled] : items)
-        EXPECT_EQ(enabled, offered.count(label) != 0) << System::toNarrow(label);
+        EXPECT_EQ(enabled, greyed.count(label) == 0) << System::toNarrow(label);
 }
 
 TEST_F(ProgramStartup, AnEffectsInformationTooltipIsShownAtTheCursorAndGoesWithTheProgram)

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "effect/define/MenuDefineBase.h"
+#include "foundation/MenuDefineBase.h"
 
 namespace Edit {
 class Object;

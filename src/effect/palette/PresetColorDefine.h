@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "effect/define/MenuDefineBase.h"
 #include "effect/palette/Palette.h"
+#include "foundation/MenuDefineBase.h"
 
 namespace Effect {
 

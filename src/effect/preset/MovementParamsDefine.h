@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "effect/define/MenuDefineBase.h"
+#include "foundation/MenuDefineBase.h"
 
 namespace Effect {
 

@@ -162,7 +162,10 @@ void fillMenu(QMenu* menu, MenuNode& node, const std::function<void(int)>& trigg
         if (item.separator) {
             menu->addSeparator();
         } else if (item.subMenu) {
-            fillMenu(menu->addMenu(QString::fromStdWString(item.label)), *item.subMenu, triggered);
+            QMenu* sub = menu->addMenu(QString::fromStdWString(item.label));
+            // A greyed sub-menu does not open.
+            sub->menuAction()->setEnabled(item.enabled);
+            fillMenu(sub, *item.subMenu, triggered);
         } else {
             // "Label\tKey" shows the key in the shortcut column; keys are dispatched by
             // the toolkit's own table, never by Qt.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "effect/define/MenuDefineBase.h"
+#include "foundation/MenuDefineBase.h"
 #include "ui/dialogs/DialogHost.h"
 #include "window/dialog/DialogItemListViewBase.h"
 #include "window/dialog/DialogTemplate.h"

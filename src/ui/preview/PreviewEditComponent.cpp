@@ -1,6 +1,7 @@
 #include "ui/preview/PreviewEditComponent.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "edit/CommandMenu.h"
 #include "edit/EditCommand.h"
@@ -311,12 +312,8 @@ std::vector<PreviewMenuEntry> PreviewEditComponent::contextMenu(
     }
     PreviewMenuEntry zoomMenu = PreviewMenuEntry::subMenu(L"拡大表示");
     for (const auto& choice : view_.zoomMenuItems(zoomChoices))
-        zoomMenu.children.push_back(PreviewMenuEntry::check(choice.text, choice.checked, [this, value = choice.value] {
-            zoom_ = value;
-            displayZoom = value;
-            if (pictureChanged)
-                pictureChanged();
-        }));
+        zoomMenu.children.push_back(PreviewMenuEntry::check(
+            choice.text, choice.checked, [this, value = choice.value] { setDisplayZoom(value); }));
     zoomMenu.grayed = zoomMenu.children.empty();
     menu.push_back(std::move(zoomMenu));
     if (&kind_ == &preview) {
@@ -336,6 +333,12 @@ std::vector<PreviewMenuEntry> PreviewEditComponent::contextMenu(
         if (services_.cameraGridSettings)
             options.children.push_back(
                 PreviewMenuEntry::command(L"グリッド(カメラ制御)の設定", false, services_.cameraGridSettings));
+        if (services_.levelMeterSettings)
+            options.children.push_back(PreviewMenuEntry::command(L"音量レベルメーターの設定", false, [this] {
+                services_.levelMeterSettings();
+                // The meter is drawn with the thresholds as they are now.
+                redraw();
+            }));
         if (!options.children.empty())
             options.children.push_back(PreviewMenuEntry::separator());
         if (services_.player) {
@@ -451,9 +454,30 @@ void PreviewEditComponent::setVisibleLevelMeter(bool shown)
     System::Log::info(
         "Component::PreviewEditComponent::setVisibleLevelMeter", "set visible level meter enable=%d", shown ? 1 : 0);
     services_.player->visibleLevelMeter = shown ? 1 : 0;
+    redraw();
+}
+
+void PreviewEditComponent::redraw()
+{
     if (pictureChanged)
         pictureChanged();
 }
+
+void PreviewEditComponent::setDisplayZoom(int zoom)
+{
+    zoom_ = zoom;
+    displayZoom = zoom;
+    redraw();
+}
+
+int PreviewEditComponent::steppedZoom(int zoom, int fitPercent, bool in)
+{
+    const float from = static_cast<float>(zoom > 0 ? zoom : fitPercent);
+    const int stepped = static_cast<int>(std::lround(from * (in ? 1.1f : 0.9f)));
+    return std::clamp(stepped, 10, 4000);
+}
+
+void PreviewEditComponent::stepDisplayZoom(bool in) { setDisplayZoom(steppedZoom(zoom_, view_.fitZoomPercent(), in)); }
 
 bool PreviewEditComponent::levelMeterShown() const
 {

@@ -98,6 +98,15 @@ public:
     void setVisibleLevelMeter(bool shown);
     // Whether the pane shows its level meter.
     bool levelMeterShown() const;
+    // Lays the view out again and repaints it (the level meter shown or hidden, the zoom
+    // changed).
+    void redraw();
+    // The zoom of the picture: 0 fits it to the view, else a percentage.
+    void setDisplayZoom(int zoom);
+    // One step in (×1.1) or out (×0.9) from the present zoom, or from the fitted
+    // percentage while the picture is fitted; kept within 10 … 4000 %.
+    void stepDisplayZoom(bool in);
+    static int steppedZoom(int zoom, int fitPercent, bool in);
     // The wheel moves the cursor frame by one: back for a positive delta.
     void procWheel(int delta);
 

@@ -52,6 +52,9 @@ struct PreviewServices {
     // the options menu then does not offer them.
     std::function<void()> gridSettings = {};
     std::function<void()> cameraGridSettings = {};
+    // Opens the level meter's threshold dialog; may be empty: the options menu then does
+    // not offer it.
+    std::function<void()> levelMeterSettings = {};
 };
 
 } // namespace Component

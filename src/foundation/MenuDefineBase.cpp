@@ -1,5 +1,5 @@
 // Menu definitions and their user settings.
-#include "effect/define/MenuDefineBase.h"
+#include "foundation/MenuDefineBase.h"
 
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
