@@ -2,7 +2,12 @@
 
 #include "app/MessageDialogs.h"
 #include "foundation/FileName.h"
+#include "foundation/Singleton.h"
+#include "foundation/TranslateService.h"
 #include "platform/gui/DesktopShell.h"
+#include "platform/gui/Surface.h"
+#include "ui/dialogs/ListViewDialog.h"
+#include "window/WindowService.h"
 
 namespace Menu {
 
@@ -24,6 +29,27 @@ const std::vector<std::pair<std::wstring, std::wstring>>& EtcMenu::folders()
     return list;
 }
 
+void EtcMenu::showPluginInformation(std::vector<std::vector<std::wstring>> rows, Window::WindowService* windows)
+{
+    Dialog::ListViewDialog dialog(L"プラグイン情報");
+    dialog.columns = { { L"プラグイン", 550 }, { L"種別", 150 } };
+    dialog.size = 700;
+    auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
+    for (auto& row : rows) {
+        // Rows without an information text are not listed.
+        if (row.size() != 2 || row[0].empty())
+            continue;
+        if (translate && Translate::TranslateService::isActive())
+            row[1] = translate->find(Translate::TranslateService::Dialog, row[1].c_str());
+        dialog.rows.push_back(std::move(row));
+    }
+    Dialog::DialogHost host;
+    host.service = windows;
+    if (windows)
+        host.owner = static_cast<QWidget*>(windows->mainWindow().nativeHandle());
+    dialog.build(host);
+}
+
 bool EtcMenu::openFolder(const std::wstring& folder)
 {
     return Platform::Gui::DesktopShell::openLocalPath(System::FileName::expanded(folder));
@@ -32,8 +58,13 @@ bool EtcMenu::openFolder(const std::wstring& folder)
 void EtcMenu::build()
 {
     Window::MenuNode& root = menu();
+    if (context_.pluginInformation)
+        insertItem(root, L"プラグイン情報", [list = context_.pluginInformation, windows = context_.windows] {
+            showPluginInformation(list(), windows);
+        });
+    else
+        insertUnavailable(root, L"プラグイン情報");
     // The list dialog that shows them is not part of the program yet.
-    insertUnavailable(root, L"プラグイン情報");
     insertUnavailable(root, L"スクリプト情報");
     insertSeparator(root);
     Window::MenuNode& data = insertSubMenu(root, L"アプリケーションデータ");

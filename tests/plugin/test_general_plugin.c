@@ -63,6 +63,8 @@ static void createFigure(EDIT_SECTION* edit)
     edit->rename_object(object, L"example");
     edit->focus_object(object);
     countCreated(edit);
+    if (logger)
+        logger->info(logger, L"figure created");
 }
 
 static void onSave(PROJECT_FILE* project) { project->setParamString("saved by", "example"); }
