@@ -101,6 +101,7 @@
 #include "ui/timeline/LayerSettingComponent.h"
 #include "ui/timeline/ObjectListComponent.h"
 #include "ui/timeline/ObjectMenu.h"
+#include "window/PopupMenu.h"
 #include "window/ShortcutTable.h"
 #include "window/ToolTips.h"
 #include "window/TrayNotice.h"
@@ -280,6 +281,22 @@ void buildTimeline(State& s)
     Component::EditComponent& pane = *s.timeline;
     pane.objectArea().menu().addEffectMenuItems
         = Menu::MenuBuilder::addObjectMenuHook({ **s.effects, **s.edit, &s.dialogs->commandDialogs() });
+    // The layer and object entries of general plug-ins, in a sub-menu "プラグイン".
+    pane.objectArea().menu().addPluginItems = [&s](Window::BaseMenu& menu, bool onObject) {
+        Plugin::CommonPluginService* plugins = s.generalPlugins.get();
+        if (!plugins)
+            return;
+        const auto& entries = onObject ? plugins->objectMenus() : plugins->layerMenus();
+        if (entries.empty())
+            return;
+        const auto run = onObject ? &Plugin::CommonPluginService::objectMenuCallback
+                                  : &Plugin::CommonPluginService::layerMenuCallback;
+        menu.insertSeparator();
+        Window::BaseMenu sub(menu, L"プラグイン");
+        for (size_t i = 0; i < entries.size(); ++i)
+            sub.insertItem(
+                entries[i].name, [plugins, run, i] { Menu::PluginMenus::runShowingFailure(*plugins, run, int(i)); });
+    };
     pane.recreate = [&s] {
         buildTimeline(s);
         (*s.windows)->updateLayout();
@@ -657,6 +674,21 @@ void addSteps(LifeCycle& steps, State& s)
             };
             services.isObjectFile
                 = [&s](const std::wstring& file) { return s.fileRules && s.fileRules->isObjectFile(file); };
+            // The timeline as it is when the plug-in asks (it is rebuilt on docking).
+            services.timeline.scrollTo = [&s](int layer, int frame) {
+                if (s.timeline)
+                    s.timeline->view().setFrameRangeView(layer, frame);
+            };
+            services.timeline.selectFrameRange = [&s](int start, int end) {
+                if (s.timeline)
+                    s.timeline->view().setSelectedFrameRange(start, end);
+            };
+            services.timeline.visible = [&s](int& frames, int& layers) {
+                if (s.timeline) {
+                    frames = s.timeline->view().visibleFrames;
+                    layers = s.timeline->view().visibleLayers;
+                }
+            };
             // A callback that holds the main thread this long is taken for hung.
             services.hangLimitMs = 60000;
             s.generalPlugins = std::make_unique<Plugin::CommonPluginService>(std::move(services));

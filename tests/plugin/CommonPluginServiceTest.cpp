@@ -130,14 +130,15 @@ TEST_F(CommonPluginServiceTest, RegistrationKeepsWhatThePluginOffersAndClosesAft
     EXPECT_STREQ(service->editMenus()[0].name, L"Create figure (EXAMPLE)");
     ASSERT_EQ(service->configMenus().size(), 1u);
     EXPECT_EQ(plugin.config, &service->configMenus()[0]);
-    EXPECT_TRUE(service->importMenus().empty());
-    EXPECT_TRUE(service->exportMenus().empty());
+    ASSERT_EQ(service->importMenus().size(), 1u);
+    ASSERT_EQ(service->exportMenus().size(), 1u);
+    EXPECT_TRUE(service->layerMenus().empty());
     EXPECT_TRUE(errors.empty());
 
     // After start-up the table refuses, without throwing into the caller.
     EXPECT_EQ(service->hostTable()->createEditHandle(), nullptr);
     service->hostTable()->registerImportMenu(L"late", [](EDIT_SECTION*) {});
-    EXPECT_TRUE(service->importMenus().empty());
+    EXPECT_EQ(service->importMenus().size(), 1u);
 
     for (auto [run, text] : std::initializer_list<std::pair<void (Plugin::CommonPluginService::*)(int), const char*>> {
              { &Plugin::CommonPluginService::importMenuCallback, "not found import menu." },
@@ -203,7 +204,10 @@ TEST_F(CommonPluginServiceTest, ProjectParametersSurviveSaveAndReopen)
 {
     load({ "test_general_example.vtx2" });
     service->editMenuCallback(0);
-    service->editMenuCallback(0);
+    service->importMenuCallback(0);
+    // The export entry reads the focused object back as an alias text.
+    service->exportMenuCallback(0);
+    EXPECT_GT(std::stoi(edit->project.pluginData.at("test_general_example").at("exported")), 20);
     const std::string path = folder.file("project.vtp2");
     ASSERT_TRUE(edit->saveProject(System::toWide(path), false));
     EXPECT_NE(TestSupport::readFile(path).find("plugin.name=test_general_example"), std::string::npos);

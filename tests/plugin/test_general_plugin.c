@@ -67,6 +67,17 @@ static void createFigure(EDIT_SECTION* edit)
         logger->info(logger, L"figure created");
 }
 
+/* The focused object's alias, its length kept in the project. */
+static void exportFocused(EDIT_SECTION* edit)
+{
+    const char* alias = edit->export_object_alias(edit->focused_object());
+    PROJECT_FILE* project = edit->project_file_of(handle);
+    char buffer[16];
+    snprintf(buffer, sizeof buffer, "%d", alias ? (int)strlen(alias) : -1);
+    if (project)
+        project->setParamString("exported", buffer);
+}
+
 static void onSave(PROJECT_FILE* project) { project->setParamString("saved by", "example"); }
 
 static int configCalls;
@@ -193,6 +204,8 @@ PLUGIN_EXPORT void RegisterPlugin(HOST_APP_TABLE* table)
     host->registerEditMenu(L"Create figure (" TEST_VARIANT ")", createFigure);
 #endif
 #ifdef TEST_GENERAL_EXAMPLE
+    host->registerImportMenu(L"Example import", createFigure);
+    host->registerExportMenu(L"Example export", exportFocused);
     host->registerProjectSaveHandler(onSave);
     host->registerConfigMenu(L"Example settings", showConfig);
 #ifdef TEST_GENERAL_EXAMPLE_WINDOW
