@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <thread>
 
 #include "edit/AliasFile.h"
 #include "edit/EditCommand.h"
@@ -37,6 +38,7 @@ namespace {
 // What the functions act on while a callback runs.
 struct Bound {
     Edit::UpdateSection* section = nullptr;
+    std::thread::id thread; // the thread running the callback: the only one the record serves
     std::set<const void*> recorded; // objects and effects already saved for undo
     std::wstring module;
     std::string narrowResult;
@@ -51,6 +53,8 @@ template <typename R, typename Body> R guarded(const char* place, R fallback, Bo
     try {
         if (!bound.section)
             throw System::Exception(place, "called outside an edit callback.");
+        if (std::this_thread::get_id() != bound.thread)
+            throw System::Exception(place, "called from another thread than its edit callback's.");
         return body(*bound.section);
     } catch (const std::exception& e) {
         System::Log::warn(place, "%s", e.what());
@@ -628,6 +632,7 @@ EDIT_SECTION CommonEditSection::table(EDIT_STATE_INFO* info)
 void CommonEditSection::bind(Edit::UpdateSection& section, EDIT_STATE_INFO& info, const std::wstring& module)
 {
     bound.section = &section;
+    bound.thread = std::this_thread::get_id();
     bound.recorded.clear();
     bound.module = module;
     fillState(info, section.scene.get());

@@ -13,9 +13,11 @@
 #include "edit/EditServiceUi.h"
 #include "edit/EditTestSupport.h"
 #include "edit/EffectOperations.h"
+#include "edit/EffectUndoUpdate.h"
 #include "edit/Object.h"
 #include "edit/ProjectFile.h"
 #include "edit/Scene.h"
+#include "edit/UndoItemTemplate.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "foundation/EventService.h"
@@ -198,6 +200,72 @@ TEST_F(CommonPluginServiceTest, TheExampleMenuCreatesAnObjectInOneUndoStepThatUn
 
     undo.undo(*edit);
     EXPECT_EQ(sceneBytes(edit->project, folder.file("after.vtp2")), before);
+}
+
+// What the edit-section callbacks below see and answer.
+struct SectionProbe {
+    std::shared_ptr<Edit::Object> a, b, c;
+    std::vector<std::string> answers;
+};
+SectionProbe probe;
+
+template <typename T> std::string text(T value) { return std::to_string(value); }
+
+TEST_F(CommonPluginServiceTest, EditSectionFunctionsActOnTheCurrentSceneAndRefuseBadReferences)
+{
+    probe = {};
+    probe.a = addObject(1, 0, 9);
+    probe.b = addObject(1, 20, 29);
+    probe.c = addObject(2, 0, 9);
+    const std::string textBefore = probe.a->effects[0]->items[1]->toString();
+    service->callEditSection([](EDIT_SECTION* edit) {
+        auto& out = probe.answers;
+        const auto place = [](OBJECT_PLACE p) { return text(p.layer) + "," + text(p.start) + "," + text(p.end); };
+        // Between two objects the later one is found; an absent layer has none.
+        out.push_back(text(edit->lookup_object(1, 15) == probe.b.get()));
+        out.push_back(text(edit->lookup_object(9, 0) == nullptr));
+        out.push_back(place(edit->get_object_layer_frame(nullptr)));
+        int junk[16] = {};
+        out.push_back(place(edit->get_object_layer_frame(junk)));
+        // A given length over an object is refused; a negative layer too.
+        out.push_back(text(edit->create_object(EditTest::inputName, 1, 5, 5) == nullptr));
+        out.push_back(text(edit->create_object(EditTest::inputName, -1, 5, 5) == nullptr));
+        out.push_back(text(edit->effect_count(probe.a.get(), EditTest::inputName)));
+        // Items by effect name, ":n" picking the n-th effect of that name.
+        out.push_back(text(edit->write_item_value(probe.a.get(), EditTest::inputName, L"text", "one")));
+        out.push_back(text(edit->write_item_value(probe.a.get(), L"テスト入力:0", L"text", "two")));
+        const char* read = edit->read_item_value(probe.a.get(), EditTest::inputName, L"text");
+        out.push_back(read ? read : "null");
+        out.push_back(text(edit->read_item_value(probe.a.get(), L"テスト入力:1", L"text") == nullptr));
+        out.push_back(text(edit->read_item_value(probe.a.get(), L"テスト入力:x", L"text") == nullptr));
+        // Moves keep the length and refuse collisions.
+        out.push_back(text(edit->relocate_object(probe.a.get(), 1, 25)));
+        out.push_back(text(edit->relocate_object(probe.a.get(), 3, 40)));
+        out.push_back(place(edit->get_object_layer_frame(probe.a.get())));
+        edit->rename_object(probe.c.get(), L"named");
+        const wchar_t* name = edit->object_name(probe.c.get());
+        out.push_back(name ? System::toNarrow(name) : "null");
+        edit->remove_object(probe.b.get());
+        out.push_back(text(edit->lookup_object(1, 0) == nullptr));
+    });
+    EXPECT_EQ(probe.answers,
+        (std::vector<std::string> { "1", "1", "-1,-1,0", "-1,-1,0", "1", "1", "1", "1", "1", "two", "1", "1", "0", "1",
+            "3,40,49", "named", "1" }));
+    // Everything the callback did is one undo step, with the effect recorded once.
+    ASSERT_FALSE(undo.history()->steps.empty());
+    int effectRecords = 0;
+    for (const auto& item : undo.history()->steps.front())
+        effectRecords
+            += dynamic_cast<const Undo::UndoItemTemplate<Effect::EffectBase, Effect::EffectUndoUpdate>*>(item.get())
+            ? 1
+            : 0;
+    EXPECT_EQ(effectRecords, 1);
+    undo.undo(*edit);
+    EXPECT_EQ(probe.a->layer, 1);
+    EXPECT_EQ(probe.a->start, 0);
+    EXPECT_EQ(scene().getLayerSlot(1).objects.size(), 2u) << "the removed object is back";
+    EXPECT_EQ(probe.c->name, L"");
+    EXPECT_EQ(probe.a->effects[0]->items[1]->toString(), textBefore);
 }
 
 TEST_F(CommonPluginServiceTest, ProjectParametersSurviveSaveAndReopen)
