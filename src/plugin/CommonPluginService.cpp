@@ -611,13 +611,18 @@ void CommonPluginService::addHandler(CommonPlugin& plugin, int kind, void* callb
     if (kind == changeScene) {
         auto function = reinterpret_cast<EDIT_SECTION_CALLBACK>(callback);
         events.sceneSettings.add(owner, [function, report](int) {
-            if (!current)
+            // A handler whose own section changes the scene (set_tempo_grid) would call
+            // itself again without end: the change it makes is not passed back to it.
+            static bool running = false;
+            if (!current || running)
                 return;
+            running = true;
             try {
                 current->callEditSection(function);
             } catch (const std::exception& e) {
                 report(e);
             }
+            running = false;
         });
         return;
     }

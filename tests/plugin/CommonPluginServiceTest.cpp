@@ -397,6 +397,14 @@ TEST_F(CommonPluginServiceTest, HostilePluginsAreRefusedAndReportedWithNothingLo
     EXPECT_EQ(service->editMenus().size(), 2u);
     EXPECT_FALSE(edit->editLock().writerInside());
 
+    // A scene-change handler that changes the scene itself runs once per change.
+    {
+        Edit::UpdateSection section(*edit);
+        section.notifyScene = true;
+    }
+    EXPECT_EQ(misuse.at("scene calls"), "1");
+    EXPECT_FLOAT_EQ(scene().tempoBeatPerMinute, 121.0f);
+
     // An exception leaving the plug-in is the guard's error for the caller; the section
     // was closed first, so the project stays usable and what was done is one undo step.
     const size_t steps = undo.history()->steps.size();

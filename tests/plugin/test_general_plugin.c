@@ -166,6 +166,19 @@ static void inner(EDIT_SECTION* edit)
     ++innerRuns;
 }
 
+/* Changes the scene from its own scene-change handler: called again, it would never end. */
+static int sceneCalls;
+static void onScene(EDIT_SECTION* edit)
+{
+    ++sceneCalls;
+    edit->set_tempo_grid(120.0f + (float)sceneCalls, 4, 0.0f);
+    PROJECT_FILE* project = edit->project_file_of(handle);
+    char buffer[16];
+    snprintf(buffer, sizeof buffer, "%d", sceneCalls);
+    if (project)
+        project->setParamString("scene calls", buffer);
+}
+
 static void createFigure(EDIT_SECTION* edit)
 {
     char results[512];
@@ -202,6 +215,9 @@ PLUGIN_EXPORT void RegisterPlugin(HOST_APP_TABLE* table)
     host->setPluginInformation(L"Test general plug-in " TEST_VARIANT);
     handle = host->createEditHandle();
     host->registerEditMenu(L"Create figure (" TEST_VARIANT ")", createFigure);
+#endif
+#ifdef TEST_GENERAL_MISUSE
+    host->registerChangeSceneHandler(onScene);
 #endif
 #ifdef TEST_GENERAL_EXAMPLE
     host->registerImportMenu(L"Example import", createFigure);
