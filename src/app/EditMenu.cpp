@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/PluginMenus.h"
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
 #include "edit/Object.h"
@@ -353,7 +354,9 @@ void EditMenu::build()
             const auto list = targets();
             return list.size() == 1 && Effect::EffectItemRef::findTextItem(list.front()).item != nullptr;
         });
-    // No plug-in registers edit-menu entries yet, so there is no "プラグイン" sub-menu.
+    if (Plugin::CommonPluginService* plugins = context_.plugins; plugins && !plugins->editMenus().empty())
+        PluginMenus::addList(context_, insertSubMenu(root, L"プラグイン"), title(), plugins->editMenus(),
+            &Plugin::CommonPluginService::editMenuCallback);
     insertSeparator(root);
     add(
         root, L"元に戻す", 0x405A,

@@ -4,8 +4,11 @@
 #include "catalogue/EffectService.h"
 #include "foundation/FileName.h"
 #include "foundation/Singleton.h"
+#include "foundation/TranslateService.h"
 #include "platform/gui/DesktopShell.h"
+#include "platform/gui/Surface.h"
 #include "ui/dialogs/ListViewDialog.h"
+#include "window/WindowService.h"
 
 namespace Menu {
 
@@ -25,6 +28,27 @@ const std::vector<std::pair<std::wstring, std::wstring>>& EtcMenu::folders()
         { L"言語ファイルフォルダ", L"%Language%\\" },
     };
     return list;
+}
+
+void EtcMenu::showPluginInformation(std::vector<std::vector<std::wstring>> rows, Window::WindowService* windows)
+{
+    Dialog::ListViewDialog dialog(L"プラグイン情報");
+    dialog.columns = { { L"プラグイン", 550 }, { L"種別", 150 } };
+    dialog.size = 700;
+    auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
+    for (auto& row : rows) {
+        // Rows without an information text are not listed.
+        if (row.size() != 2 || row[0].empty())
+            continue;
+        if (translate && Translate::TranslateService::isActive())
+            row[1] = translate->find(Translate::TranslateService::Dialog, row[1].c_str());
+        dialog.rows.push_back(std::move(row));
+    }
+    Dialog::DialogHost host;
+    host.service = windows;
+    if (windows)
+        host.owner = static_cast<QWidget*>(windows->mainWindow().nativeHandle());
+    dialog.build(host);
 }
 
 bool EtcMenu::openFolder(const std::wstring& folder)
@@ -57,8 +81,12 @@ std::vector<std::vector<std::wstring>> EtcMenu::scriptInformationRows()
 void EtcMenu::build()
 {
     Window::MenuNode& root = menu();
-    // The plug-in list waits for the general plug-ins, which are not loaded yet.
-    insertUnavailable(root, L"プラグイン情報");
+    if (context_.pluginInformation)
+        insertItem(root, L"プラグイン情報", [list = context_.pluginInformation, windows = context_.windows] {
+            showPluginInformation(list(), windows);
+        });
+    else
+        insertUnavailable(root, L"プラグイン情報");
     insertItem(root, L"スクリプト情報", [this] { showScriptInformation(); });
     insertSeparator(root);
     Window::MenuNode& data = insertSubMenu(root, L"アプリケーションデータ");

@@ -14,6 +14,10 @@ public:
     }
     void build() override;
 
+    // The plug-in information list: rows of information text and kind; a row without a
+    // text is left out.
+    static void showPluginInformation(
+        std::vector<std::vector<std::wstring>> rows, Window::WindowService* windows = nullptr);
     // The folder named by a path variable ("%Log%\"), expanded and handed to the file
     // manager as a location; false when the desktop refused it.
     static bool openFolder(const std::wstring& folder);

@@ -1,6 +1,7 @@
 #include "app/FileMenu.h"
 
 #include "app/MessageDialogs.h"
+#include "app/PluginMenus.h"
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "foundation/SettingService.h"
@@ -110,7 +111,15 @@ void FileMenu::build()
             context_.menus->updateItemList(list, false);
         list.frozen = true;
     }
-    // No general plug-in registers import or export commands yet, so neither list exists.
+    // The lists of general plug-ins, only when they registered entries.
+    if (Plugin::CommonPluginService* plugins = context_.plugins) {
+        if (!plugins->importMenus().empty())
+            PluginMenus::addList(context_, insertSubMenu(root, L"インポート"), L"インポート", plugins->importMenus(),
+                &Plugin::CommonPluginService::importMenuCallback);
+        if (!plugins->exportMenus().empty())
+            PluginMenus::addList(context_, insertSubMenu(root, L"エクスポート"), L"エクスポート",
+                plugins->exportMenus(), &Plugin::CommonPluginService::exportMenuCallback);
+    }
     insertSeparator(root);
     insertCommand(root, L"プロジェクトを保存して終了", 0, [this, edit] {
         edit->saveCurrentProject();

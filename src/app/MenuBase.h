@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/dialogs/DialogHost.h"
 #include "window/WindowMenuManager.h"
@@ -22,6 +23,7 @@ class EditCommand;
 class EditService;
 } // namespace Edit
 namespace Plugin {
+class CommonPluginService;
 class InputService;
 class OutputService;
 } // namespace Plugin
@@ -45,6 +47,9 @@ struct MenuContext {
     Edit::EditCommand* commands = nullptr;
     Plugin::OutputService* output = nullptr;
     Plugin::InputService* input = nullptr; // null: its settings dialog stays greyed
+    Plugin::CommonPluginService* plugins = nullptr; // null: no general plug-in entries
+    // The rows of the plug-in information list: information text and kind.
+    std::function<std::vector<std::vector<std::wstring>>()> pluginInformation;
     Render::MoviePlayerService* player = nullptr;
     Setting::SettingService* settings = nullptr;
     Window::WindowService* windows = nullptr; // the panes; null: none

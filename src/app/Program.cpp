@@ -16,6 +16,8 @@
 #include "app/MenuBuilder.h"
 #include "app/MenuSet.h"
 #include "app/MessageDialogs.h"
+#include "app/PluginMenus.h"
+#include "app/PluginWindowPane.h"
 #include "app/PresetMenuFiller.h"
 #include "app/SessionMarker.h"
 #include "app/SettingPaneHooks.h"
@@ -66,6 +68,8 @@
 #include "platform/gui/DesktopShell.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
+#include "plugin/CommonPluginService.h"
+#include "plugin/ExternalOutputPlugin.h"
 #include "plugin/FatalFaultHandler.h"
 #include "plugin/InputService.h"
 #include "plugin/InputServiceAccess.h"
@@ -73,6 +77,7 @@
 #include "plugin/OutputService.h"
 #include "plugin/PackageLeftovers.h"
 #include "plugin/RenderFrameSource.h"
+#include "plugin/ScriptModule.h"
 #include "plugin/ScriptModuleBridge.h"
 #include "plugin/ScriptModuleService.h"
 #include "render/CacheService.h"
@@ -107,6 +112,7 @@
 #include "ui/timeline/LayerSettingComponent.h"
 #include "ui/timeline/ObjectListComponent.h"
 #include "ui/timeline/ObjectMenu.h"
+#include "window/PopupMenu.h"
 #include "window/ShortcutTable.h"
 #include "window/ToolTips.h"
 #include "window/TrayNotice.h"
@@ -196,6 +202,8 @@ struct State {
     std::unique_ptr<Dialog::ShellDialogs> dialogs;
     HoldPtr<Plugin::ScriptService> scripts;
     std::unique_ptr<Plugin::ScriptModuleService> scriptModules;
+    std::unique_ptr<Plugin::CommonPluginService> generalPlugins;
+    std::vector<std::unique_ptr<App::PluginWindowPane>> pluginPanes;
     HoldPtr<Cache::CacheService> caches;
     std::unique_ptr<Effect::ResourceChoiceLists> choiceLists;
     HoldPtr<Effect::EffectService> effects;
@@ -257,6 +265,27 @@ Plugin::OutputFile::SceneFormat currentSceneFormat(Edit::EditService& edit)
     return format;
 }
 
+// The plug-in information list: every loaded reader, writer, script module and general
+// plug-in with its information text and kind, in each service's order.
+std::vector<std::vector<std::wstring>> pluginInformationRows(State& s)
+{
+    std::vector<std::vector<std::wstring>> rows;
+    if (s.input)
+        for (const auto& reader : s.input->readers())
+            rows.push_back({ reader->information(), L"入力プラグイン" });
+    if (s.output)
+        for (const auto& writer : (*s.output)->plugins())
+            if (auto* external = dynamic_cast<const Plugin::ExternalOutputPlugin*>(writer.get()))
+                rows.push_back({ external->information(), L"出力プラグイン" });
+    if (s.scriptModules)
+        for (const Plugin::ScriptModule* module : s.scriptModules->modules())
+            rows.push_back({ module->information(), L"スクリプトモジュール" });
+    if (s.generalPlugins)
+        for (const auto& plugin : s.generalPlugins->plugins())
+            rows.push_back({ plugin->information(), L"汎用プラグイン" });
+    return rows;
+}
+
 // The timeline pane, built again (docked or floating) when its placement kind changes.
 void buildTimeline(State& s)
 {
@@ -266,6 +295,22 @@ void buildTimeline(State& s)
     Component::EditComponent& pane = *s.timeline;
     pane.objectArea().menu().addEffectMenuItems
         = Menu::MenuBuilder::addObjectMenuHook({ **s.effects, **s.edit, &s.dialogs->commandDialogs() });
+    // The layer and object entries of general plug-ins, in a sub-menu "プラグイン".
+    pane.objectArea().menu().addPluginItems = [&s](Window::BaseMenu& menu, bool onObject) {
+        Plugin::CommonPluginService* plugins = s.generalPlugins.get();
+        if (!plugins)
+            return;
+        const auto& entries = onObject ? plugins->objectMenus() : plugins->layerMenus();
+        if (entries.empty())
+            return;
+        const auto run = onObject ? &Plugin::CommonPluginService::objectMenuCallback
+                                  : &Plugin::CommonPluginService::layerMenuCallback;
+        menu.insertSeparator();
+        Window::BaseMenu sub(menu, L"プラグイン");
+        for (size_t i = 0; i < entries.size(); ++i)
+            sub.insertItem(
+                entries[i].name, [plugins, run, i] { Menu::PluginMenus::runShowingFailure(*plugins, run, int(i)); });
+    };
     pane.recreate = [&s] {
         buildTimeline(s);
         (*s.windows)->updateLayout();
@@ -651,6 +696,56 @@ void addSteps(LifeCycle& steps, State& s)
             Plugin::ScriptModuleLink::install(nullptr);
             s.scriptModules.reset();
         });
+    steps.add(
+        "general plug-ins",
+        [&s] {
+            Plugin::CommonPluginService::Services services;
+            services.events = &**s.events;
+            services.input = s.input.get();
+            services.output = &**s.output;
+            services.scriptModules = s.scriptModules.get();
+            services.showError = [](const std::string& text) { Dialog::showError(text); };
+            services.mainWindow
+                = [&s] { return App::PluginWindowPane::nativeWindowOf((*s.windows)->mainWindow().nativeHandle()); };
+            services.adoptWindow = [&s](const Plugin::CommonPluginService::WindowClientRequest& request) {
+                s.pluginPanes.push_back(std::make_unique<App::PluginWindowPane>(
+                    **s.windows, request, [&s](const Plugin::CommonPlugin::ConfigEntry& entry) {
+                        const auto& entries = s.generalPlugins->configMenus();
+                        for (size_t i = 0; i < entries.size(); ++i)
+                            if (&entries[i] == &entry || entries[i].callback == entry.callback)
+                                return Menu::PluginMenus::runShowingFailure(
+                                    *s.generalPlugins, &Plugin::CommonPluginService::configMenuCallback, int(i));
+                    }));
+            };
+            services.isObjectFile
+                = [&s](const std::wstring& file) { return s.fileRules && s.fileRules->isObjectFile(file); };
+            // The timeline as it is when the plug-in asks (it is rebuilt on docking).
+            services.timeline.scrollTo = [&s](int layer, int frame) {
+                if (s.timeline)
+                    s.timeline->view().setFrameRangeView(layer, frame);
+            };
+            services.timeline.selectFrameRange = [&s](int start, int end) {
+                if (s.timeline)
+                    s.timeline->view().setSelectedFrameRange(start, end);
+            };
+            services.timeline.visible = [&s](int& frames, int& layers) {
+                if (s.timeline) {
+                    frames = s.timeline->view().visibleFrames;
+                    layers = s.timeline->view().visibleLayers;
+                }
+            };
+            // A callback that holds the main thread this long is taken for hung.
+            services.hangLimitMs = 60000;
+            s.generalPlugins = std::make_unique<Plugin::CommonPluginService>(std::move(services));
+            s.generalPlugins->scan(L"%Plugin%", [&s](const std::wstring& name) {
+                return moduleTrusted(s, name, L"", Plugin::ModuleService::typePlugin);
+            });
+        },
+        [&s] {
+            // The panes let go of the plug-ins' windows before the plug-ins are unloaded.
+            s.pluginPanes.clear();
+            s.generalPlugins.reset();
+        });
     steps.add("input extension list", [&s] { s.input->updateExtTypeList(); });
     steps.add(
         "cache service",
@@ -740,6 +835,17 @@ void addSteps(LifeCycle& steps, State& s)
             edit.commandHooks.refreshAliases = [registry](const std::wstring& name, const std::wstring& label) {
                 registry->refreshAliases(name, label);
             };
+            // The general plug-ins' handlers run after the caches were emptied, in a section
+            // of their own; a failing one is reported and the others still had their turn.
+            edit.commandHooks.afterCacheCleared = [&s] {
+                if (!s.generalPlugins)
+                    return;
+                try {
+                    s.generalPlugins->runClearCacheHandlers();
+                } catch (const std::exception& e) {
+                    Dialog::showError(e.what());
+                }
+            };
             edit.commandHooks.focusTextPane = [&s] {
                 if (!s.textSetting)
                     return;
@@ -748,6 +854,7 @@ void addSteps(LifeCycle& steps, State& s)
             };
         },
         [&s] {
+            (*s.edit)->commandHooks.afterCacheCleared = nullptr;
             (*s.edit)->commandHooks.focusTextPane = nullptr;
             (*s.edit)->commandHooks.refreshAliases = nullptr;
             s.commands.reset();
@@ -977,6 +1084,8 @@ void addSteps(LifeCycle& steps, State& s)
             context.settings = &settingsOf(s);
             context.windows = &**s.windows;
             context.timeline = [&s] { return s.timeline.get(); };
+            context.plugins = s.generalPlugins.get();
+            context.pluginInformation = [&s] { return pluginInformationRows(s); };
             context.copyFrame = [&s](bool withAlpha) {
                 if (s.previewPanes)
                     s.previewPanes->preview().copyFrameToClipboard(withAlpha);

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "app/MessageDialogs.h"
+#include "app/PluginMenus.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditService.h"
 #include "effect/palette/PaletteManager.h"
@@ -163,10 +164,18 @@ void SettingMenu::build()
         insertCommand(root, entry.label, 0, [run = entry.run, title = shownLabel(entry.label)] { run(title); });
     }
     insertSeparator(root);
-    // No general plug-in registers settings entries and no input plug-in with a settings
-    // dialog is loaded yet, so the sub-menu is empty and greyed.
-    insertSubMenu(root, L"プラグイン設定");
-    root.items.back().enabled = false;
+    // The settings entries of general plug-ins, called directly; without any the sub-menu
+    // is empty and greyed.
+    Window::MenuNode& plugins = insertSubMenu(root, L"プラグイン設定");
+    Plugin::CommonPluginService* general = context_.plugins;
+    if (!general || general->configMenus().empty()) {
+        root.items.back().enabled = false;
+        return;
+    }
+    for (size_t i = 0; i < general->configMenus().size(); ++i)
+        insertItem(plugins, general->configMenus()[i].name, [general, i] {
+            PluginMenus::runShowingFailure(*general, &Plugin::CommonPluginService::configMenuCallback, int(i));
+        });
 }
 
 } // namespace Menu

@@ -88,6 +88,8 @@ struct Fault {
     const wchar_t* plugin = nullptr;
 };
 Fault fault;
+// Set before a hung call is stopped: its report says so instead of naming the signal.
+std::atomic<long long> hungMilliseconds { 0 };
 bool inCopy = false; // only ever set in the copy
 
 const char* signalName(int signal)
@@ -127,6 +129,15 @@ void* faultingInstruction(const siginfo_t* info, void* context)
 void writeFirstLine()
 {
     FatalFaultHandlerLine line;
+    if (const long long hung = hungMilliseconds.load()) {
+        line << "fatal fault: plug-in call did not return within " << long(hung) << " ms";
+        if (fault.label)
+            line << ", stopped inside " << fault.label << "()";
+        if (fault.plugin)
+            line << " of " << fault.plugin;
+        line.write();
+        return;
+    }
     line << "fatal fault: " << (fault.signal ? signalName(fault.signal) : "exit()");
     if (fault.signal) {
         char module[256];
@@ -143,6 +154,15 @@ void writeFirstLine()
 
 void reportFault()
 {
+    if (const long long hung = hungMilliseconds.load(); hung && fault.label) {
+        const System::Exception report(fault.place ? fault.place : "Plugin::FatalFaultHandler::endHungCall",
+            "plug-in call did not return in time.", L"%s() ran for %lld ms\n%ls", fault.label, hung,
+            fault.plugin ? fault.plugin : L"");
+        FatalFaultHandlerLine line;
+        line << report.what();
+        line.write();
+        return;
+    }
     if (fault.signal == 0) {
         const System::Exception report(fault.place, "exit() called inside a plug-in call.", L"%s()\n%ls", fault.label,
             fault.plugin ? fault.plugin : L"");
@@ -383,6 +403,15 @@ FatalFaultHandler::Scope::~Scope()
         if (next_)
             next_->previous_ = previous_;
     }
+}
+
+void FatalFaultHandler::endHungCall(pthread_t thread, long long milliseconds)
+{
+    if (!handling.load())
+        return;
+    hungMilliseconds.store(std::max(milliseconds, 1LL));
+    // SIGABRT is one of the signals the handler takes; on that thread its scope is the call.
+    ::pthread_kill(thread, SIGABRT);
 }
 
 long long FatalFaultHandler::oldestCallMilliseconds()

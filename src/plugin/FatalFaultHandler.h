@@ -4,6 +4,8 @@
 // be survived safely, so nothing resumes.
 #pragma once
 
+#include <pthread.h>
+
 namespace Plugin {
 
 class FatalFaultHandler {
@@ -50,6 +52,11 @@ public:
 
     // The innermost guarded call of the calling thread, or null.
     static const Scope* currentScope();
+
+    // Ends a guarded call on thread that has not returned for milliseconds: the thread is
+    // stopped where it hangs, and as for a fault there the report names the call, the
+    // work is saved and the program ends. Does nothing before install().
+    static void endHungCall(pthread_t thread, long long milliseconds);
 
     // How long the oldest guarded call still running (on any thread) has been running,
     // in milliseconds; 0 when none runs. Plug-in code that never returns shows here.

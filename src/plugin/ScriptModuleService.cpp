@@ -1,6 +1,8 @@
 // Finding and registering script modules.
 #include "plugin/ScriptModuleService.h"
 
+#include <algorithm>
+
 #include "foundation/File.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
@@ -80,6 +82,15 @@ void ScriptModuleService::registerPlugin(const std::wstring& path)
 void ScriptModuleService::registerPlugin(const SCRIPT_MODULE_TABLE& table, const std::wstring& path)
 {
     insert([&] { return std::make_shared<ScriptModule>(table, path); });
+}
+
+std::vector<const ScriptModule*> ScriptModuleService::modules() const
+{
+    std::vector<const ScriptModule*> list;
+    for (const auto& [name, module] : modules_)
+        list.push_back(module.get());
+    std::sort(list.begin(), list.end(), [](const auto* a, const auto* b) { return a->name() < b->name(); });
+    return list;
 }
 
 const ScriptModule* ScriptModuleService::find(const std::wstring& name) const

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "plugin/ScriptModule.h"
 
@@ -25,6 +26,8 @@ public:
     void registerPlugin(const std::wstring& path);
     void registerPlugin(const SCRIPT_MODULE_TABLE& table, const std::wstring& path);
     const ScriptModule* find(const std::wstring& name) const;
+    // The registered modules, sorted by name.
+    std::vector<const ScriptModule*> modules() const;
 
     // FNV-1a over the name's UTF-16 bytes.
     struct NameHash {

@@ -29,6 +29,7 @@
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "media/FontManager.h"
+#include "plugin/CommonPluginService.h"
 #include "plugin/OutputService.h"
 #include "support/TempFolder.h"
 #include "ui/preview/PreviewEditComponent.h"
@@ -75,11 +76,14 @@ struct MenuRun {
     System::IniFile keyCodes;
     Window::ShortcutTable shortcuts { System::toWide(folder.file("keyboard.ini")), keyCodes.getSection("KeyCode") };
     WindowMenuManager menus;
+    std::unique_ptr<Plugin::CommonPluginService> plugins;
     std::unique_ptr<Menu::MenuSet> set;
     std::shared_ptr<Edit::Object> first;
     std::shared_ptr<Edit::Object> second;
 
-    explicit MenuRun(const std::function<void(Menu::MenuContext&)>& more = {})
+    // more: extra owners for the context; withPlugin: the example general plug-in is loaded
+    // before the menus are built.
+    explicit MenuRun(const std::function<void(Menu::MenuContext&)>& more = {}, bool withPlugin = false)
     {
         Edit::EffectManager::installOperations();
         {
@@ -98,6 +102,14 @@ struct MenuRun {
         context.output = &output;
         if (more)
             more(context);
+        if (withPlugin) {
+            Plugin::CommonPluginService::Services services;
+            services.events = &*events;
+            plugins = std::make_unique<Plugin::CommonPluginService>(services);
+            plugins->registerPlugin(System::toWide(VETREL2_TEST_GENERAL_PLUGIN));
+            plugins->closeRegistration();
+            context.plugins = plugins.get();
+        }
         set = std::make_unique<Menu::MenuSet>(context);
         set->build();
         menus.changeLanguage(shortcuts);
@@ -136,6 +148,32 @@ TEST(Menus, TheFileMenuHasItsItemsInOrderAndNoImportOrExportWithoutPlugIns)
     run.menus.refresh();
     EXPECT_EQ(labelsOf(subMenuOf(run.menu(WindowMenuManager::file), L"最近使ったプロジェクト")),
         std::vector<std::wstring> { L"&1 /films/a.vtp2" });
+}
+
+TEST(Menus, GeneralPluginEntriesAppearInTheirMenusAsCommands)
+{
+    MenuRun run({}, true);
+    ASSERT_EQ(run.plugins->plugins().size(), 1u);
+    EXPECT_EQ(labelsOf(run.menu(WindowMenuManager::file)),
+        (std::vector<std::wstring> { L"プロジェクトを新規作成", L"プロジェクトを開く", L"プロジェクトを閉じる",
+            L"最近使ったプロジェクト >", L"バックアップしたプロジェクト >", L"-", L"プロジェクトを保存",
+            L"プロジェクトを別名で保存", L"-", L"ファイル出力 >", L"インポート >", L"エクスポート >", L"-",
+            L"プロジェクトを保存して終了", L"終了" }));
+    EXPECT_EQ(labelsOf(subMenuOf(run.menu(WindowMenuManager::file), L"インポート")),
+        std::vector<std::wstring> { L"Example import" });
+    EXPECT_EQ(labelsOf(subMenuOf(run.menu(WindowMenuManager::file), L"エクスポート")),
+        std::vector<std::wstring> { L"Example export" });
+    EXPECT_EQ(labelsOf(subMenuOf(run.menu(WindowMenuManager::edit), L"プラグイン")),
+        std::vector<std::wstring> { L"Create figure (EXAMPLE)" });
+    // Each entry is a shortcut command without a default key.
+    EXPECT_EQ(run.keyOf(L"インポート:Example import"), 0);
+    EXPECT_EQ(run.keyOf(L"エクスポート:Example export"), 0);
+    EXPECT_EQ(run.keyOf(L"編集:Create figure (EXAMPLE)"), 0);
+
+    run.menus.refresh();
+    const MenuNode& settings = run.menu(WindowMenuManager::settings);
+    EXPECT_TRUE(itemOf(settings, L"プラグイン設定").enabled);
+    EXPECT_EQ(labelsOf(subMenuOf(settings, L"プラグイン設定")), std::vector<std::wstring> { L"Example settings" });
 }
 
 TEST(Menus, CommandsAreNamedByTitleAndLabelWithTheirDefaultKeys)

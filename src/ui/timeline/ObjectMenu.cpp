@@ -55,6 +55,7 @@ std::vector<ObjectMenu::Item> ObjectMenu::open(int x, int y, int modifiers)
     int p = -1;
     if (!ctrl)
         h = area_.hitTest().findObjectAt(x, y);
+    openedOnObject_ = h != nullptr;
     if (h) {
         edit_.selectClickedObject(nullptr, h, edit_.clickLayerObjectSelectGroup != 0);
         p = area_.hitTest().findSectionPointAt(*h, x);
@@ -172,6 +173,8 @@ std::unique_ptr<Window::PopupMenu> ObjectMenu::build(int x, int y, int modifiers
 {
     auto menu = std::make_unique<Window::PopupMenu>();
     append(*menu, open(x, y, modifiers));
+    if (addPluginItems)
+        addPluginItems(*menu, openedOnObject_);
     if (addOptionItems)
         addOptionItems(*menu);
     return menu;

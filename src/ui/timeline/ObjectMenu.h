@@ -53,6 +53,9 @@ public:
     // The application's effect menus (categories 200 media objects, 201 filter effects,
     // 202 filter objects) filled into a sub-menu for a layer and frame; empty: no entries.
     std::function<void(Window::BaseMenu& menu, int layer, int frame, int category)> addEffectMenuItems;
+    // The plug-ins' entries for the menu just worked out: on an object (the object menu)
+    // or on an empty place of a layer (the layer menu); empty: none.
+    std::function<void(Window::BaseMenu& menu, bool onObject)> addPluginItems;
     // The pane's option items, appended at the end.
     std::function<void(Window::BaseMenu& menu)> addOptionItems;
     // The dialogs the commands ask; null: commands that need one do nothing.
@@ -63,6 +66,7 @@ private:
     static void append(Window::BaseMenu& menu, const std::vector<Item>& items);
 
     Edit::EditService& edit_;
+    bool openedOnObject_ = false; // the last open() found an object under the pointer
     TimelineView& view_;
     ObjectArea& area_;
 };

@@ -3,6 +3,9 @@
 //     holds a project with one object on layer 3, reads a frame of the movie through the
 //     input plug-in on the main thread or on a worker, and so meets the plug-in's fault;
 //     "hang" makes the recovery's save wait for ever.
+//   recovery_host general-fault <plug-in> <app data> <backup> <hang limit ms>
+//     holds a project with one object on layer 3, loads the general plug-in and chooses
+//     its first edit-menu entry on the main thread, which faults or never returns.
 //   recovery_host save-loop <app data> <backup> <project>
 //     adds an object and saves the project, again and again, until it is killed; the
 //     scene is named after the number of objects it holds.
@@ -25,8 +28,10 @@
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "foundation/EventService.h"
+#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/WorkerThread.h"
+#include "plugin/CommonPluginService.h"
 #include "plugin/ExternalInputPlugin.h"
 #include "plugin/FatalFaultHandler.h"
 
@@ -75,6 +80,28 @@ int fault(char** argv, int argc)
     } else {
         file->readVideo(0);
     }
+    std::fputs("survived\n", stderr);
+    return 0;
+}
+
+int generalFault(char** argv)
+{
+    auto& events = System::Singleton<Event::EventService>::createInstance();
+    Undo::UndoService undo;
+    auto& service = System::Singleton<Edit::EditService>::createInstance(
+        &events, &undo, nullptr, Edit::EditService::Folders { System::toWide(argv[3]), System::toWide(argv[4]) });
+    addObject(service, 3, 0);
+    Plugin::FatalFaultHandler::install();
+    Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
+    Worker::WorkerThread worker("recovery host");
+    Plugin::CommonPluginService::Services services;
+    services.events = &events;
+    services.hangLimitMs = std::atoll(argv[5]);
+    Plugin::CommonPluginService plugins(services);
+    if (!plugins.registerPlugin(System::toWide(argv[2])))
+        return 2;
+    plugins.closeRegistration();
+    plugins.editMenuCallback(0);
     std::fputs("survived\n", stderr);
     return 0;
 }
@@ -145,6 +172,8 @@ int main(int argc, char** argv)
     EditTest::installOperations();
     if (argc >= 7 && std::strcmp(argv[1], "fault") == 0)
         return fault(argv, argc);
+    if (argc == 6 && std::strcmp(argv[1], "general-fault") == 0)
+        return generalFault(argv);
     if (argc == 5 && std::strcmp(argv[1], "save-loop") == 0)
         return saveLoop(argv);
     if (argc == 6 && std::strcmp(argv[1], "edit-loop") == 0)

@@ -1,0 +1,651 @@
+// General plug-ins: loading, the host table, menu dispatch and edit callbacks.
+#include "plugin/CommonPluginService.h"
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "edit/EditLock.h"
+#include "edit/EditService.h"
+#include "edit/ReadSection.h"
+#include "edit/UpdateSection.h"
+#include "foundation/EventCommand.h"
+#include "foundation/EventService.h"
+#include "foundation/Exception.h"
+#include "foundation/File.h"
+#include "foundation/Log.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "platform/gui/MainLoop.h"
+#include "plugin/CallPlugin.h"
+#include "plugin/CommonEditSection.h"
+#include "plugin/FatalFaultHandler.h"
+#include "plugin/InputService.h"
+#include "plugin/OutputService.h"
+#include "plugin/PluginProjectFile.h"
+#include "plugin/RegistrationFailure.h"
+#include "plugin/ScriptModuleService.h"
+
+namespace Plugin {
+namespace {
+
+CommonPluginService* current = nullptr;
+
+constexpr const char* callPlace = "Plugin::CommonPluginService::callEditSection";
+constexpr const char* callParamPlace = "Plugin::CommonPluginService::callEditSectionParam";
+
+// The file name of the loaded module holding address: the plug-in text of guard reports.
+std::wstring moduleFileName(const void* address)
+{
+    Dl_info found {};
+    if (!address || dladdr(address, &found) == 0 || !found.dli_fname || !*found.dli_fname)
+        return L"unknown";
+    const std::string path = found.dli_fname;
+    return System::toWide(path.substr(path.find_last_of('/') + 1));
+}
+
+long long steadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::wstring textOf(const wchar_t* text) { return text ? text : L""; }
+
+// Handler lists a plug-in may join, owned by its wrapper in the event service.
+enum HandlerKind { projectLoad, projectSave, changeScene };
+
+} // namespace
+
+template <typename R, typename Body>
+R CommonPluginService::hostCall(const char* place, R fallback, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        System::Log::error(place, "%s", e.what());
+    } catch (...) {
+        System::Log::error(place, "unknown exception.");
+    }
+    return fallback;
+}
+
+// The edit handle: the plug-in asks for an edit section from any thread.
+struct CommonPluginService::EditHandle {
+    // Sends run to the main thread and waits. False without running it while an export
+    // runs, or when it would wait for itself (asked from inside an edit callback or while
+    // the main thread holds the project), or when run reports a failure.
+    static bool send(const char* place, const std::function<bool()>& run)
+    {
+        CommonPluginService* s = current;
+        if (!s)
+            return false;
+        if (s->services_.output && s->services_.output->isRunning()) {
+            System::Log::warn(place, "refused while a file export runs.");
+            return false;
+        }
+        if (Platform::Gui::MainLoop::isMainThread()) {
+            auto* edit = System::Singleton<Edit::EditService>::findInstance();
+            if (s->insideCallback_ || (edit && edit->editLock().writerInside())) {
+                System::Log::error(place,
+                    "called from inside an edit callback (or while the project is being edited): refused, it would "
+                    "wait for itself.");
+                return false;
+            }
+        }
+        Event::EventCommand command;
+        std::function<bool()> call = run;
+        command.data = &call;
+        if (!Event::EventService::sendEventCommand(Event::EventCommandType::pluginEditSection, command))
+            return false;
+        return command.value == 1;
+    }
+
+    static bool callEditSection(EDIT_SECTION_CALLBACK callback) noexcept
+    {
+        return hostCall("Plugin::EditHandle::callEditSection", false, [&] {
+            if (!callback)
+                throw System::Exception(callPlace, "callback is null.");
+            return send(callPlace, [callback] {
+                current->callEditSection(callback);
+                return true;
+            });
+        });
+    }
+    static bool callEditSectionParam(void* param, EDIT_SECTION_PARAM_CALLBACK callback) noexcept
+    {
+        return hostCall("Plugin::EditHandle::callEditSectionParam", false, [&] {
+            if (!callback)
+                throw System::Exception(callParamPlace, "callback is null.");
+            return send(callParamPlace, [param, callback] {
+                current->callEditSectionParam(param, callback);
+                return true;
+            });
+        });
+    }
+    static void getEditStateInfo(EDIT_STATE_INFO* info, int infoSize) noexcept
+    {
+        constexpr const char* place = "Plugin::EditHandle::getEditStateInfo";
+        hostCall(place, 0, [&] {
+            if (!info)
+                throw System::Exception(place, "info is null.");
+            if (infoSize < 0)
+                throw System::Exception(place, "invalid info size.", L"%d", infoSize);
+            auto* edit = System::Singleton<Edit::EditService>::findInstance();
+            if (!edit)
+                throw System::Exception(place, "edit service not available.");
+            EDIT_STATE_INFO state {};
+            // Asked from inside an edit callback, the main thread already holds the project
+            // exclusively: waiting for the shared lock would wait for itself.
+            if (Platform::Gui::MainLoop::isMainThread() && edit->editLock().writerInside()) {
+                CommonEditSection::fillState(state, edit->currentScene().get());
+            } else {
+                Edit::ReadSection read(*edit);
+                CommonEditSection::fillState(state, read.scene().get());
+            }
+            std::memcpy(info, &state, std::min<size_t>(size_t(infoSize), sizeof state));
+            return 0;
+        });
+    }
+};
+
+// The seventeen functions of the host table. Each runs as the plug-in's call into the host:
+// nothing it throws reaches the plug-in.
+struct CommonPluginService::HostFunctions {
+    static CommonPluginService& service(const char* place)
+    {
+        if (!current)
+            throw System::Exception(place, "general plug-in service not available.");
+        return *current;
+    }
+
+    template <std::vector<MenuEntry> CommonPluginService::*list>
+    static void menu(const char* place, const wchar_t* logFormat, const wchar_t* name, EDIT_SECTION_CALLBACK callback)
+    {
+        hostCall(place, 0, [&] {
+            auto& s = service(place);
+            CommonPlugin& plugin = s.registering(place);
+            if (!name || !callback)
+                throw System::Exception(place, "menu name or callback is null.");
+            (s.*list).push_back({ &plugin, name, callback });
+            System::Log::info(place, logFormat, name);
+            return 0;
+        });
+    }
+
+    static void setPluginInformation(const wchar_t* information)
+    {
+        constexpr const char* place = "Plugin::CommonPluginService::setPluginInformation";
+        hostCall(place, 0, [&] {
+            service(place).registering(place).setInformation(textOf(information));
+            return 0;
+        });
+    }
+    static void registerInputPlugin(INPUT_PLUGIN_TABLE* table)
+    {
+        constexpr const char* place = "Plugin::CommonPluginService::registerInputPlugin";
+        hostCall(place, 0, [&] {
+            auto& s = service(place);
+            s.registering(place);
+            if (!s.services_.input)
+                throw System::Exception(place, "input service not available.");
+            s.services_.input->registerPlugin(table);
+            return 0;
+        });
+    }
+    static void registerOutputPlugin(OUTPUT_PLUGIN_TABLE* table)
+    {
+        constexpr const char* place = "Plugin::CommonPluginService::registerOutputPlugin";
+        hostCall(place, 0, [&] {
+            auto& s = service(place);
+            s.registering(place);
+            if (!s.services_.output)
+                throw System::Exception(place, "output service not available.");
+            s.services_.output->registerPlugin(table);
+            return 0;
+        });
+    }
+    static void registerFilterPlugin(FILTER_PLUGIN_TABLE* table)
+    {
+        constexpr const char* place = "Plugin::CommonPluginService::registerFilterPlugin";
+        hostCall(place, 0, [&] {
+            auto& s = service(place);
+            CommonPlugin& plugin = s.registering(place);
+            if (!s.services_.registerFilter)
+                throw System::Exception(place, "filter plug-ins are not available.");
+            s.services_.registerFilter(table, plugin.path());
+            return 0;
+        });
+    }
+    static void registerScriptModule(SCRIPT_MODULE_TABLE* table)
+    {
+        constexpr const char* place = "Plugin::CommonPluginService::registerScriptModule";
+        hostCall(place, 0, [&] {
+            auto& s = service(place);
+            CommonPlugin& plugin = s.registering(place);
+            if (!s.services_.scriptModules)
+                throw System::Exception(place, "script module service not available.");
+            if (!table)
+                throw System::Exception(place, "script module table is null.");
+            s.services_.scriptModules->registerPlugin(*table, plugin.path());
+            return 0;
+        });
+    }
+    static void registerImportMenu(const wchar_t* name, EDIT_SECTION_CALLBACK callback)
+    {
+        menu<&CommonPluginService::importMenus_>(
+            "Plugin::CommonPluginService::registerImportMenu", L"register import menu [%ls]", name, callback);
+    }
+    static void registerExportMenu(const wchar_t* name, EDIT_SECTION_CALLBACK callback)
+    {
+        menu<&CommonPluginService::exportMenus_>(
+            "Plugin::CommonPluginService::registerExportMenu", L"register export menu [%ls]", name, callback);
+    }
+    static void registerLayerMenu(const wchar_t* name, EDIT_SECTION_CALLBACK callback)
+    {
+        menu<&CommonPluginService::layerMenus_>(
+            "Plugin::CommonPluginService::registerLayerMenu", L"register layer menu [%ls]", name, callback);
+    }
+    static void registerObjectMenu(const wchar_t* name, EDIT_SECTION_CALLBACK callback)
+    {
+        menu<&CommonPluginService::objectMenus_>(
+            "Plugin::CommonPluginService::registerObjectMenu", L"register object menu [%ls]", name, callback);
+    }
+    static void registerEditMenu(const wchar_t* name, EDIT_SECTION_CALLBACK callback)
+    {
+        menu<&CommonPluginService::editMenus_>(
+            "Plugin::CommonPluginService::registerEditMenu", L"register edit menu [%ls]", name, callback);
+    }
+    static void registerWindowClient(const wchar_t* name, PLUGIN_NATIVE_WINDOW window)
+    {
+        constexpr const char* place = "Plugin::CommonPluginService::registerWindowClient";
+        hostCall(place, 0, [&] {
+            auto& s = service(place);
+            CommonPlugin& plugin = s.registering(place);
+            if (!name || !*name || !window)
+                throw System::Exception(place, "window client name or window is missing.");
+            if (!s.services_.adoptWindow)
+                throw System::Exception(place, "plug-in windows are not available.");
+            WindowClientRequest request { &plugin, name, "Window." + System::toNarrow(name), window };
+            System::Log::info(place, L"register window client [%ls]", name);
+            s.services_.adoptWindow(request);
+            s.windowClients_.push_back(std::move(request));
+            return 0;
+        });
+    }
+    static EDIT_CALL_TABLE* createEditHandle()
+    {
+        constexpr const char* place = "Plugin::CommonPluginService::createEditHandle";
+        return hostCall(place, static_cast<EDIT_CALL_TABLE*>(nullptr), [&] {
+            auto& s = service(place);
+            CommonPlugin& plugin = s.registering(place, "not create except initialize");
+            auto handle = std::make_unique<EDIT_CALL_TABLE>();
+            handle->callEditSection = &EditHandle::callEditSection;
+            handle->callEditSectionParam = &EditHandle::callEditSectionParam;
+            handle->getEditStateInfo = &EditHandle::getEditStateInfo;
+            handle->host_private = &plugin;
+            System::Log::info(place, L"create edit handle [%ls]", plugin.path().c_str());
+            s.editHandles_.push_back(std::move(handle));
+            return s.editHandles_.back().get();
+        });
+    }
+    static void handler(const char* place, const wchar_t* logFormat, int kind, void* callback)
+    {
+        hostCall(place, 0, [&] {
+            auto& s = service(place);
+            CommonPlugin& plugin = s.registering(place);
+            if (!callback)
+                throw System::Exception(place, "handler callback is null.");
+            if (!s.services_.events)
+                throw System::Exception(place, "event service not available.");
+            s.addHandler(plugin, kind, callback);
+            System::Log::info(place, logFormat, plugin.name().c_str());
+            return 0;
+        });
+    }
+    static void registerProjectLoadHandler(PROJECT_FILE_CALLBACK callback)
+    {
+        handler("Plugin::CommonPluginService::registerProjectLoadHandler", L"register project load handler [%ls]",
+            projectLoad, reinterpret_cast<void*>(callback));
+    }
+    static void registerProjectSaveHandler(PROJECT_FILE_CALLBACK callback)
+    {
+        handler("Plugin::CommonPluginService::registerProjectSaveHandler", L"register project save handler [%ls]",
+            projectSave, reinterpret_cast<void*>(callback));
+    }
+    static void registerChangeSceneHandler(EDIT_SECTION_CALLBACK callback)
+    {
+        handler("Plugin::CommonPluginService::registerChangeSceneHandler", L"register change scene handler [%ls]",
+            changeScene, reinterpret_cast<void*>(callback));
+    }
+    static void registerConfigMenu(const wchar_t* name, CONFIG_MENU_CALLBACK callback)
+    {
+        constexpr const char* place = "Plugin::CommonPluginService::registerConfigMenu";
+        hostCall(place, 0, [&] {
+            auto& s = service(place);
+            CommonPlugin& plugin = s.registering(place);
+            if (!name || !callback)
+                throw System::Exception(place, "menu name or callback is null.");
+            s.configMenus_.push_back({ &plugin, name, callback });
+            System::Log::info(place, L"register config menu [%ls]", name);
+            return 0;
+        });
+        // Its panes use the latest entry; the list's storage may have moved.
+        if (current)
+            for (auto& entry : current->configMenus_)
+                entry.plugin->config = &entry;
+    }
+    static void registerClearCacheHandler(EDIT_SECTION_CALLBACK callback)
+    {
+        constexpr const char* place = "Plugin::CommonPluginService::registerClearCacheHandler";
+        hostCall(place, 0, [&] {
+            auto& s = service(place);
+            CommonPlugin& plugin = s.registering(place);
+            if (!callback)
+                throw System::Exception(place, "handler callback is null.");
+            s.clearCacheHandlers_.push_back({ &plugin, nullptr, callback });
+            System::Log::info(place, L"register cache clear handler [%ls]", plugin.name().c_str());
+            return 0;
+        });
+    }
+};
+
+CommonPluginService::CommonPluginService(Services services)
+    : services_(std::move(services))
+{
+    hostTable_ = {
+        &HostFunctions::setPluginInformation,
+        &HostFunctions::registerInputPlugin,
+        &HostFunctions::registerOutputPlugin,
+        &HostFunctions::registerFilterPlugin,
+        &HostFunctions::registerScriptModule,
+        &HostFunctions::registerImportMenu,
+        &HostFunctions::registerExportMenu,
+        &HostFunctions::registerWindowClient,
+        &HostFunctions::createEditHandle,
+        &HostFunctions::registerProjectLoadHandler,
+        &HostFunctions::registerProjectSaveHandler,
+        &HostFunctions::registerLayerMenu,
+        &HostFunctions::registerObjectMenu,
+        &HostFunctions::registerConfigMenu,
+        &HostFunctions::registerEditMenu,
+        &HostFunctions::registerClearCacheHandler,
+        &HostFunctions::registerChangeSceneHandler,
+    };
+    editSection_ = CommonEditSection::table(&stateInfo_);
+    projectFile_ = PluginProjectFile::table();
+    current = this;
+    if (services_.events) {
+        const auto run = [](Event::EventCommand& command) {
+            const auto& call = *static_cast<const std::function<bool()>*>(command.data);
+            command.value = 0;
+            try {
+                command.value = call() ? 1 : 0;
+            } catch (const std::exception& e) {
+                // The plug-in's caller learns of it by the false result; the user by the box.
+                System::Log::error(callPlace, "%s", e.what());
+                if (current && current->services_.showError)
+                    current->services_.showError(e.what());
+            }
+        };
+        services_.events->setCommandHandler(Event::EventCommandType::pluginEditSection, run);
+        services_.events->setCommandHandler(Event::EventCommandType::pluginEditSectionParam, run);
+    }
+    if (services_.hangLimitMs > 0)
+        watch_ = std::thread([this] { watchCallbacks(); });
+}
+
+CommonPluginService::~CommonPluginService()
+{
+    if (watch_.joinable()) {
+        {
+            const std::lock_guard lock(watchMutex_);
+            watchDone_ = true;
+        }
+        watchWake_.notify_all();
+        watch_.join();
+    }
+    if (services_.events) {
+        services_.events->setCommandHandler(Event::EventCommandType::pluginEditSection, nullptr);
+        services_.events->setCommandHandler(Event::EventCommandType::pluginEditSectionParam, nullptr);
+    }
+    // Newest first, as they were loaded.
+    while (!plugins_.empty())
+        plugins_.pop_back();
+    if (current == this)
+        current = nullptr;
+}
+
+CommonPluginService* CommonPluginService::instance() { return current; }
+
+const CommonPlugin* CommonPluginService::pluginOfHandle(const EDIT_CALL_TABLE* handle) const
+{
+    // Compared by address before anything is read: the plug-in may pass anything.
+    for (const auto& own : editHandles_)
+        if (own.get() == handle)
+            return static_cast<const CommonPlugin*>(own->host_private);
+    return nullptr;
+}
+
+void CommonPluginService::scan(const std::wstring& folder, const std::function<bool(const std::wstring& name)>& trusted)
+{
+    for (const auto& file : System::File::findFiles(folder + L"/*.vtx2", folder)) {
+        const std::wstring name = file.path.substr(file.path.find_last_of(L'/') + 1);
+        if (!trusted || trusted(name))
+            registerPlugin(file.path);
+    }
+    closeRegistration();
+}
+
+bool CommonPluginService::registerPlugin(const std::wstring& path)
+{
+    constexpr const char* place = "Plugin::CommonPluginService::registerPlugin";
+    try {
+        auto plugin = std::make_shared<CommonPlugin>(path, services_.events);
+        System::Log::info(place, L"register common plugin [%ls]", path.c_str());
+        plugins_.push_back(plugin);
+        registering_ = plugin.get();
+        auto proc = reinterpret_cast<REGISTER_PLUGIN_FUNC>(plugin->module().find("RegisterPlugin", place));
+        callPlugin<void>([&] { proc(&hostTable_); }, "(void(*)(HOST_APP_TABLE*))proc", place, path.c_str());
+        return true;
+    } catch (const std::exception& e) {
+        const std::string text = registrationFailureText("common", e);
+        System::Log::error(place, "%s", text.c_str());
+        if (services_.showError)
+            services_.showError(text);
+        return false;
+    }
+}
+
+CommonPlugin& CommonPluginService::registering(const char* place, const char* refusal)
+{
+    if (registrationClosed_ || !registering_)
+        throw System::Exception(place, refusal);
+    return *registering_;
+}
+
+void CommonPluginService::runInSection(
+    const std::function<void()>& call, const void* address, const char* label, const char* place)
+{
+    auto* edit = System::Singleton<Edit::EditService>::findInstance();
+    if (!edit)
+        throw System::Exception(place, "edit service not available.");
+    if (insideCallback_)
+        throw System::Exception(place, "an edit callback is already running.");
+    const std::wstring module = moduleFileName(address);
+    std::exception_ptr error;
+    {
+        Edit::UpdateSection section(*edit);
+        section.beginUndoStep();
+        CommonEditSection::bind(section, stateInfo_, module);
+        insideCallback_ = true;
+        try {
+            runCallback(call, label, place, module);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        insideCallback_ = false;
+        CommonEditSection::unbind();
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void CommonPluginService::runCallback(
+    const std::function<void()>& call, const char* label, const char* place, const std::wstring& module)
+{
+    callStartedMs_.store(steadyMilliseconds());
+    try {
+        callPlugin<void>(call, label, place, module.c_str());
+    } catch (...) {
+        callStartedMs_.store(0);
+        throw;
+    }
+    callStartedMs_.store(0);
+}
+
+void CommonPluginService::watchCallbacks()
+{
+    std::unique_lock lock(watchMutex_);
+    for (;;) {
+        if (watchWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return watchDone_; }))
+            return;
+        const long long started = callStartedMs_.load();
+        if (!started)
+            continue;
+        const long long running = steadyMilliseconds() - started;
+        if (running < services_.hangLimitMs)
+            continue;
+        System::Log::error("Plugin::CommonPluginService::watchCallbacks",
+            "an edit callback of a plug-in has not returned for %lld ms: it is stopped, the work saved.", running);
+        FatalFaultHandler::endHungCall(mainThread_, running);
+        callStartedMs_.store(0);
+    }
+}
+
+void CommonPluginService::callEditSection(EDIT_SECTION_CALLBACK callback)
+{
+    runInSection([&] { callback(&editSection_); }, reinterpret_cast<const void*>(callback), "callback", callPlace);
+}
+
+void CommonPluginService::callEditSectionParam(void* param, EDIT_SECTION_PARAM_CALLBACK callback)
+{
+    runInSection([&] { callback(param, &editSection_); }, reinterpret_cast<const void*>(callback), "params->callback",
+        callParamPlace);
+}
+
+void CommonPluginService::runMenu(const std::vector<MenuEntry>& list, int index, const char* text, const char* place)
+{
+    if (index < 0 || size_t(index) >= list.size())
+        throw System::Exception(place, text);
+    callEditSection(list[size_t(index)].callback);
+}
+
+void CommonPluginService::importMenuCallback(int index)
+{
+    runMenu(importMenus_, index, "not found import menu.", "Plugin::CommonPluginService::importMenuCallback");
+}
+
+void CommonPluginService::exportMenuCallback(int index)
+{
+    runMenu(exportMenus_, index, "not found export menu.", "Plugin::CommonPluginService::exportMenuCallback");
+}
+
+void CommonPluginService::editMenuCallback(int index)
+{
+    runMenu(editMenus_, index, "not found edit menu.", "Plugin::CommonPluginService::editMenuCallback");
+}
+
+void CommonPluginService::layerMenuCallback(int index)
+{
+    runMenu(layerMenus_, index, "not found layer menu.", "Plugin::CommonPluginService::layerMenuCallback");
+}
+
+void CommonPluginService::objectMenuCallback(int index)
+{
+    runMenu(objectMenus_, index, "not found object menu.", "Plugin::CommonPluginService::objectMenuCallback");
+}
+
+void CommonPluginService::configMenuCallback(int index)
+{
+    if (index < 0 || size_t(index) >= configMenus_.size())
+        throw System::Exception("Plugin::CommonPluginService::configMenuCallback", "not found config menu.");
+    const CommonPlugin::ConfigEntry& entry = configMenus_[size_t(index)];
+    entry.callback(services_.mainWindow ? services_.mainWindow() : 0, entry.plugin->module().handle());
+}
+
+void CommonPluginService::runClearCacheHandlers()
+{
+    if (clearCacheHandlers_.empty())
+        return;
+    auto* edit = System::Singleton<Edit::EditService>::findInstance();
+    if (!edit)
+        return;
+    Edit::UpdateSection section(*edit);
+    section.beginUndoStep();
+    for (const MenuEntry& entry : clearCacheHandlers_) {
+        const std::wstring module = moduleFileName(reinterpret_cast<const void*>(entry.callback));
+        CommonEditSection::bind(section, stateInfo_, module);
+        insideCallback_ = true;
+        try {
+            runCallback([&] { entry.callback(&editSection_); }, "callback", callPlace, module);
+        } catch (...) {
+            insideCallback_ = false;
+            CommonEditSection::unbind();
+            throw;
+        }
+        insideCallback_ = false;
+    }
+    CommonEditSection::unbind();
+}
+
+void CommonPluginService::addHandler(CommonPlugin& plugin, int kind, void* callback)
+{
+    Event::EventService& events = *services_.events;
+    CommonPlugin* owner = &plugin;
+    const auto report = [](const std::exception& e) {
+        if (current && current->services_.showError)
+            current->services_.showError(e.what());
+    };
+    if (kind == changeScene) {
+        auto function = reinterpret_cast<EDIT_SECTION_CALLBACK>(callback);
+        events.sceneSettings.add(owner, [function, report](int) {
+            // A handler whose own section changes the scene (set_tempo_grid) would call
+            // itself again without end: the change it makes is not passed back to it.
+            static bool running = false;
+            if (!current || running)
+                return;
+            running = true;
+            try {
+                current->callEditSection(function);
+            } catch (const std::exception& e) {
+                report(e);
+            }
+            running = false;
+        });
+        return;
+    }
+    auto function = reinterpret_cast<PROJECT_FILE_CALLBACK>(callback);
+    const bool load = kind == projectLoad;
+    const char* label = load ? "funcProjectLoad" : "funcProjectSave";
+    const char* place = load ? "Plugin::CommonPlugin::registerProjectLoadHandler::<lambda>"
+                             : "Plugin::CommonPlugin::registerProjectSaveHandler::<lambda>";
+    auto listener = [owner, function, label, place, report] {
+        if (!current)
+            return;
+        PluginProjectFile::setCurrentPlugin(System::toNarrow(owner->name()));
+        try {
+            callPlugin<void>([&] { function(&current->projectFile_); }, label, place, owner->name().c_str());
+        } catch (const std::exception& e) {
+            // The load or save itself goes on.
+            report(e);
+        }
+    };
+    if (load)
+        events.projectLoaded.add(owner, listener);
+    else
+        events.projectSaving.add(owner, listener);
+}
+
+} // namespace Plugin
