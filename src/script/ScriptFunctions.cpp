@@ -42,6 +42,7 @@
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptExportState.h"
 #include "script/ScriptGuard.h"
+#include "script/ScriptLoad.h"
 #include "script/ScriptModuleLink.h"
 #include "script/ScriptOptions.h"
 #include "script/ScriptPixels.h"
@@ -768,6 +769,7 @@ const Lua::Reg globals[] = {
     { "rand1", guarded<rand1> },
     { "rotation", guarded<rotation> },
     { "debug_print", guarded<debugPrint> },
+    { "setfont", guarded<ScriptLoad::setfont> },
     { nullptr, nullptr },
 };
 
@@ -800,6 +802,8 @@ const Lua::Reg objects[] = {
     { "setoption", guarded<ScriptOptions::setoption> },
     { "getoption", guarded<ScriptOptions::getoption> },
     { "putpixeldata", guarded<ScriptPixels::putpixeldata, true> },
+    { "load", guarded<ScriptLoad::load, true> },
+    { "setfont", guarded<ScriptLoad::setfont> },
     { nullptr, nullptr },
 };
 

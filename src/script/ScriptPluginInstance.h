@@ -46,6 +46,11 @@ public:
     const Effect::EffectItemNumber* effectItem() const { return movement_.item; }
     Effect::EffectBase* effect() const { return effect_; }
     const Effect::ScriptResource& script() const { return *script_; }
+    // A file a script names (UTF-8): an absolute path as it is, any other in the running
+    // script's folder.
+    std::wstring scriptFilePath(const std::string& name) const;
+    // Seconds of the object's own time at the render target's time (obj.time).
+    double objectSeconds() const;
 
     // The object image the script works on (replacing one deletes it).
     void setResourceBuffer(std::unique_ptr<Media::ResourceBuffer> image);

@@ -1,15 +1,23 @@
 // The buffer and pixel functions of effect scripts, each case a script filter on an 8 × 4
 // red image object rendered by the real render worker into a 32 × 16 frame and judged by
 // the frame's pixel under the object's centre. Checks of results and of the errors the
-// functions raise turn the object green when they hold and blue when they do not.
+// functions raise turn the object green when they hold and blue when they do not. The
+// script folder holds a 4 × 2 green picture, green.png; the global folder names it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "builtin/ScriptFilter.h"
+#include "catalogue/InputSources.h"
 #include "effect/script/ScriptFileParser.h"
+#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "media/FigureList.h"
+#include "media/FontManager.h"
+#include "media/PathData.h"
 #include "render/RenderHarness.h"
 #include "script/ScriptService.h"
 
@@ -20,6 +28,8 @@ using TestSupport::Rgba;
 // Helpers every case's script starts with.
 const char* const prelude = R"(
 local function check(ok) obj.clearbuffer("object", ok and 0x00ff00 or 0x0000ff) end
+-- Keeps a loaded picture when the facts hold, else turns it blue.
+local function unless(ok) if not ok then obj.clearbuffer("object", 0x0000ff) end end
 local function fails(text, f, ...)
     local ok, e = pcall(f, ...)
     return not ok and string.find(tostring(e), text, 1, true) ~= nil
@@ -203,6 +213,111 @@ const Case cases[] = {
         obj.drawpoly({ { -1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0,
             0, mark, 1 - mark, 1, 0, mark, 1 - mark, 1, 0, mark, 1 - mark, 1, 0, mark, 1 - mark, 1 } }))",
         green },
+    // Loading.
+    { "a plane replaces the object, which is placed afresh", R"(
+        obj.ox = 100
+        obj.load("plane", 6, 2, 0x00ff00)
+        unless(obj.w == 6 and obj.h == 2 and obj.ox == 0))",
+        green },
+    { "a plane without a size clears the object", R"(obj.load("plane", 0, 4))", { 0, 0, 0, 0 } },
+    { "a plane without a colour is transparent", R"(obj.load("plane", 4, 4))", { 0, 0, 0, 0 } },
+    { "an image of the script's folder", R"(
+        obj.load("image", "green.png")
+        unless(obj.w == 4 and obj.h == 2))",
+        green },
+    { "a file name alone is loaded as an image", R"(obj.load("green.png"))", green },
+    { "a missing image clears the object", R"(obj.load("image", "missing.png"))", { 0, 0, 0, 0 } },
+    { "an empty file name changes nothing", R"(obj.load("image", ""))", red },
+    { "a movie frame and the movie's length", R"(
+        local length = obj.load("movie", "green.png", 0)
+        unless(math.abs(length - 1 / 30) < 1e-9))",
+        green },
+    { "an unreadable movie clears the object and has no length", R"(
+        local length = obj.load("movie", "missing.avi")
+        if length == 0 and obj.w == 0 then obj.load("plane", 2, 2, 0x00ff00) end)",
+        green },
+    { "a plain word is drawn as text at the default size", R"(
+        obj.load("Hello")
+        local w, h = obj.w, obj.h
+        obj.setfont("", 20)
+        obj.load("Hello")
+        check(h >= 40 and h < 80 and obj.h < h and obj.w < w))",
+        green },
+    { "a font name alone keeps the run's size", R"(
+        obj.setfont("", 20)
+        obj.load("text", "Hello")
+        local h = obj.h
+        obj.setfont("")
+        obj.load("text", "Hello")
+        check(obj.h == h))",
+        green },
+    { "text in the font's colour", R"(
+        obj.setfont("", 40, 0, 0x00ff00)
+        obj.load("text", "■"))",
+        green },
+    { "every run starts from the default font", R"(
+        obj.load("text", "Hello")
+        check(obj.h >= 40))",
+        green },
+    { "a figure of the list, filled", R"(obj.load("figure", "円", 0x00ff00, 8))", green },
+    { "a figure outlined leaves its middle empty", R"(obj.load("figure", "四角形", 0x00ff00, 12, 2))", { 0, 0, 0, 0 } },
+    { "a figure of size 0 clears the object", R"(obj.load("figure", "円", 0x00ff00, 0))", { 0, 0, 0, 0 } },
+    { "figures that do not exist or do not read", R"(
+        check(fails("figure not exist", obj.load, "figure", folder .. "/none.svg")
+            and fails("not supported figure file", obj.load, "figure", folder .. "/green.png")))",
+        green },
+    { "a piece of the frame", R"(
+        obj.clearbuffer("framebuffer", 0x00ff00)
+        obj.load("framebuffer", 4, 4, 8, 4)
+        unless(obj.w == 8 and obj.h == 4))",
+        green },
+    { "a range reaching outside the frame is cut to it", R"(
+        obj.load("framebuffer", -50, 0, 100, 100)
+        check(obj.w == 32 and obj.h == 16))",
+        green },
+    { "an empty range of the frame leaves the object", R"(obj.load("framebuffer", 0, 0, 0, 4))", red },
+    { "the frame copied raw keeps its transparency", R"(
+        obj.clearbuffer("framebuffer")
+        obj.load("framebuffer", true))",
+        { 0, 0, 0, 0 } },
+    { "the frame copied without raw is opaque", R"(
+        obj.clearbuffer("framebuffer")
+        obj.load("framebuffer"))",
+        { 0, 0, 0, 1 } },
+    { "a piece of the temporary buffer", R"(
+        check(fails("tempbuffer not exist", obj.load, "tempbuffer"))
+        obj.copybuffer("tmp", "obj")
+        obj.clearbuffer("tempbuffer", 0x00ff00)
+        obj.load("tempbuffer", 0, 0, 2, 2)
+        unless(obj.w == 2 and obj.h == 2))",
+        green },
+    { "the temporary buffer whole when there is no object", R"(
+        obj.copybuffer("tmp", "obj")
+        obj.load("plane", 0, 0)
+        obj.load("tempbuffer", 0, 0, 2, 2)
+        check(obj.w == 8 and obj.h == 4))",
+        green },
+    { "an empty range of the temporary buffer changes nothing", R"(
+        obj.copybuffer("tmp", "obj")
+        obj.clearbuffer("tempbuffer", 0x00ff00)
+        obj.load("tempbuffer", 0, 0, 0, 2))",
+        red },
+    { "the object of a layer", R"(
+        obj.clearbuffer("object", 0x00ff00)
+        obj.load("layer", 1)
+        unless(obj.w == 8 and obj.h == 4))",
+        red },
+    { "layers that hold no object clear the object", R"(
+        obj.load("layer", 0)
+        local none = obj.w == 0
+        obj.load("plane", 2, 2, 0x00ff00)
+        obj.load("layer", 99)
+        if none and obj.w == 0 then obj.load("plane", 2, 2, 0x00ff00) end)",
+        green },
+    { "missing and wrong arguments of load and setfont", R"(
+        check(not pcall(obj.load) and not pcall(obj.load, "plane", 1) and not pcall(obj.load, "layer")
+            and not pcall(obj.setfont, "", "big") and not pcall(setfont, "", 10, "thick")))",
+        green },
     // Options.
     { "a script may declare the object drawn", R"(obj.setoption("draw_state", true))", { 0, 0, 0, 0 } },
     { "option names and values that are refused", R"(
@@ -238,7 +353,8 @@ protected:
     std::shared_ptr<Effect::ScriptFilter> filter(const std::string& text, int index)
     {
         const std::string path = folder.file("case" + std::to_string(index) + ".anm2");
-        std::ofstream(path, std::ios::binary) << prelude << text << "\n";
+        std::ofstream(path, std::ios::binary) << "local folder = [[" << folder.path() << "]]\n"
+                                              << prelude << text << "\n";
         auto blocks = Effect::ScriptFileParser::loadScriptFile(System::toWide(path), false, false);
         auto prototype = std::make_shared<Effect::ScriptFilter>(blocks[0].name);
         const std::string key = "lua";
@@ -258,6 +374,16 @@ TEST_F(ScriptPixelRender, FunctionsByCase)
     service.registerEngines();
     RenderTest::RenderHarness& h = harness(32, 16);
     const std::wstring image = h.solidImage("red", 8, 4, 255, 0, 0);
+    std::filesystem::copy_file(System::toNarrow(h.solidImage("green", 4, 2, 0, 255, 0)), folder.file("green.png"));
+    // What the program installs at start-up: the image readers' extensions, the figures
+    // of the drawing resources and the font list.
+    Effect::InputSources::FileFilters filters;
+    filters.image = std::wstring(L"Image (*.png)\0*.png\0", 20);
+    Effect::InputSources::setFileFilters(filters);
+    const std::vector<Resource::PathData> paths = Resource::PathData::createBuiltinPaths();
+    const Resource::FigureList figures { paths };
+    Effect::InputSources::setFigures({ &Effect::InputSources::figureNames(), &figures });
+    const System::Singleton<Media::FontManager>::Hold fonts("en-US", L"Noto Sans CJK JP");
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,6 +397,8 @@ TEST_F(ScriptPixelRender, FunctionsByCase)
         for (size_t channel = 0; channel < 4; ++channel)
             EXPECT_NEAR(pixel[channel], c.centre[channel], 0.02f) << "channel " << channel;
     }
+    Effect::InputSources::setFigures({});
+    Effect::InputSources::setFileFilters({});
 }
 
 } // namespace
