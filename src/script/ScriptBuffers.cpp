@@ -234,6 +234,9 @@ int ScriptBuffers::copybuffer(LuaModule& lua, lua_State* L)
     if (isStoreName(destination)) {
         const auto picture = getOrCreate(store(run), destination, width, height);
         plainCopy(picture->getTexture(), from, width, height);
+        // The drawing target follows "tempbuffer", which may be a new picture now.
+        if (destination == "tempbuffer" && run.drawTarget)
+            run.drawTarget = picture;
     } else if (destination == "framebuffer") {
         Media::RenderBuffer* frame = video.target;
         if (!frame || frame->width != width || frame->height != height)

@@ -68,6 +68,9 @@ public:
     std::wstring message; // appended to by mes
     float progress = 0; // the transition's progress for a scene-change script
     bool drawn = false; // the script drew the object itself
+    // Where draw and drawpoly draw instead of the frame (option "drawtarget"); held for
+    // the run even when the frame's store drops or replaces its entry.
+    std::shared_ptr<Media::ResourceBuffer> drawTarget;
 
 protected:
     ScriptPluginInstance(const Effect::RenderContext& context, Effect::VideoContext* videoTarget,

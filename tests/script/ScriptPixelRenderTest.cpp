@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "builtin/CameraControl.h"
 #include "builtin/ScriptFilter.h"
 #include "catalogue/InputSources.h"
+#include "edit/EffectManager.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
 #include "effect/script/ScriptFileParser.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -331,6 +335,52 @@ const Case cases[] = {
         check(obj.getoption("section_num") == 1 and obj.getoption("multi_object") == false
             and obj.getoption("camera_mode") == false and obj.getoption("gui") == false))",
         green },
+    { "draw into the temporary buffer at its centre, leaving the object to be drawn", R"(
+        obj.setoption("drawtarget", "tempbuffer", 8, 4)
+        obj.draw(0, 0, 0, 1, 0.5)
+        obj.copybuffer("obj", "tmp"))",
+        { 0.5f, 0, 0, 0.5f } },
+    { "without a temporary buffer the drawing goes to the frame", R"(
+        obj.setoption("drawtarget", "tmp")
+        obj.draw(0, 0, 0, 1, 0.5))",
+        { 0.5f, 0, 0, 0.5f } },
+    { "choosing the target again clears it", R"(
+        obj.setoption("drawtarget", "tempbuffer", 8, 4)
+        obj.draw()
+        obj.setoption("drawtarget", "tempbuffer", 8, 4)
+        obj.copybuffer("obj", "tmp"))",
+        { 0, 0, 0, 0 } },
+    { "polygons into the drawing target, then the frame again", R"(
+        obj.setoption("dst", "tmp", 8, 4)
+        obj.drawpoly({ { -4, -2, 0, 0, 1, 0, 1 }, { 4, -2, 0, 0, 1, 0, 1 }, { 4, 2, 0, 0, 1, 0, 1 },
+            { -4, 2, 0, 0, 1, 0, 1 } })
+        obj.setoption("dst", "frm")
+        obj.copybuffer("obj", "tmp"))",
+        green },
+    { "a copy into the temporary buffer moves the drawing target with it", R"(
+        obj.setoption("drawtarget", "tempbuffer", 4, 4)
+        obj.copybuffer("tmp", "obj")
+        obj.drawpoly({ { -4, -2, 0, 0, 1, 0, 1 }, { 4, -2, 0, 0, 1, 0, 1 }, { 4, 2, 0, 0, 1, 0, 1 },
+            { -4, 2, 0, 0, 1, 0, 1 } })
+        obj.copybuffer("obj", "tmp"))",
+        green },
+    { "drawing target, camera and name options that are refused", R"(
+        check(fails("invalid drawtarget type", obj.setoption, "drawtarget", "object")
+            and fails("no camera control", obj.setoption, "camera_param", { x = 1 })
+            and fails("no camera control", obj.getoption, "camera_param")
+            and fails("invalid track name", obj.getoption, "track_mode", 3)
+            and not pcall(obj.setoption, "drawtarget", "tempbuffer", 8)))",
+        green },
+    { "a track's movement", R"(
+--track0:Size,0,100,10
+        check(obj.getoption("track_mode", 0) == 0))",
+        green },
+    { "names of the script filters around this one", R"(
+        check(obj.getoption("script_name"):find("case", 1, true) == 1
+            and obj.getoption("script_name", 0, true) == obj.getoption("script_name")
+            and obj.getoption("script_name", 1) == "" and obj.getoption("script_name", -1) == ""
+            and obj.getoption("script_name", 1000000) == ""))",
+        green },
     // Shaders on named buffers.
     { "a pixel shader draws into the temporary buffer", R"(
 --[[pixelshader@fill:
@@ -399,6 +449,43 @@ TEST_F(ScriptPixelRender, FunctionsByCase)
     }
     Effect::InputSources::setFigures({});
     Effect::InputSources::setFileFilters({});
+}
+
+} // namespace
+
+namespace {
+
+// A script filter on an object drawn under a camera control reads the camera of the
+// frame, the defaults first, and changes it for what is drawn after.
+TEST_F(ScriptPixelRender, CameraOptionsUnderACameraControl)
+{
+    service.registerEngines();
+    RenderTest::RenderHarness& h = harness(32, 16);
+    h.change([&](Edit::Scene& scene) {
+        auto camera = std::make_shared<Effect::CameraControl>();
+        auto object = scene.addObject(0, 0, 9);
+        object->effects.push_back(camera);
+        Edit::EffectManager::resizeItemValues(*camera, object->sectionCount());
+    });
+    std::shared_ptr<Edit::Object> object = h.addImage(1, 0, 9, h.solidImage("red", 8, 4, 255, 0, 0));
+    h.addEffect(*object,
+        filter(R"(
+        local c = obj.getoption("camera_param")
+        local defaults = obj.getoption("camera_mode") and c.x == 0 and c.y == 0 and c.z == -1024
+            and c.d == 1024 and c.tx == 0 and c.ty == 0 and c.tz == 0 and c.rz == 0
+            and c.ux == 0 and c.uy == -1 and c.uz == 0
+        obj.setoption("camera_param", { x = 10 })
+        local only = obj.getoption("camera_param")
+        local zeroed = only.x == 10 and only.z == 0 and only.d == 0 and only.uy == 0
+        obj.setoption("camera_param", { z = -2048, d = 1024, uy = -1 })
+        check(defaults and zeroed and obj.getoption("camera_param").z == -2048))",
+            0));
+    const RenderTest::Frame frame = h.render(0);
+    // Seen from twice as far, the 8 × 4 object covers 4 × 2 pixels around the centre.
+    const Rgba centre = frame.at(16, 8);
+    EXPECT_NEAR(centre[1], 1, 0.02f);
+    EXPECT_NEAR(centre[2], 0, 0.02f);
+    EXPECT_NEAR(frame.at(13, 8)[3], 0, 0.02f);
 }
 
 } // namespace
