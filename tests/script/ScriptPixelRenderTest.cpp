@@ -382,6 +382,36 @@ const Case cases[] = {
             and obj.getoption("script_name", 1000000) == ""))",
         green },
     // Shaders on named buffers.
+    { "an image file copied into the object", R"(
+        local copied = obj.copybuffer("obj", "image:green.png")
+        unless(copied and obj.w == 4 and obj.h == 2))",
+        green },
+    { "an image file stored under a cache name", R"(
+        obj.copybuffer("cache:g", "image:" .. folder .. "/green.png")
+        obj.copybuffer("obj", "cache:g"))",
+        green },
+    { "a missing image file copies nothing", R"(check(obj.copybuffer("obj", "image:missing.png") == false))", green },
+    { "an image file is no source for the frame", R"(
+        check(fails("invalid buffer type", obj.copybuffer, "framebuffer", "image:green.png")
+            and fails("invalid buffer type", obj.copybuffer, "frm", "image:green.png")))",
+        green },
+    { "a shader reads the shared random table", R"(
+--[[pixelshader@sample:
+Texture2D table : register(t0);
+float4 sample(float4 position : SV_Position) : SV_Target
+{
+    float r = table.Load(int3(3, 5, 0)).r;
+    return r > 0 && r < 1 ? float4(0, 1, 0, 1) : float4(0, 0, 1, 1);
+}
+]]
+        obj.pixelshader("sample", "object", "random"))",
+        green },
+    { "the random table is never written", R"(
+--[[pixelshader@fill:
+float4 fill(float4 position : SV_Position) : SV_Target { return float4(0, 1, 0, 1); }
+]]
+        check(fails("invalid shader output parameter", obj.pixelshader, "fill", "random", nil)))",
+        green },
     { "a pixel shader draws into the temporary buffer", R"(
 --[[pixelshader@fill:
 float4 fill(float4 position : SV_Position) : SV_Target { return float4(0, 1, 0, 1); }
@@ -486,6 +516,47 @@ TEST_F(ScriptPixelRender, CameraOptionsUnderACameraControl)
     EXPECT_NEAR(centre[1], 1, 0.02f);
     EXPECT_NEAR(centre[2], 0, 0.02f);
     EXPECT_NEAR(frame.at(13, 8)[3], 0, 0.02f);
+}
+
+} // namespace
+
+namespace {
+
+// Pictures a script stores for the frame live within the frame's pixel budget, the least
+// recently used going first.
+TEST_F(ScriptPixelRender, StoredPicturesStayWithinThePixelBudget)
+{
+    service.registerEngines();
+    Render::RenderVideoWorker::Settings settings;
+    settings.temporaryImageBudget = 400000;
+    RenderTest::RenderHarness& h = harness(32, 16, settings);
+    const std::wstring image = h.solidImage("red", 8, 4, 255, 0, 0);
+    const char* const scripts[] = {
+        R"(
+        obj.load("plane", 500, 500, 0xff0000)
+        obj.copybuffer("cache:a", "obj")
+        obj.copybuffer("cache:b", "obj")
+        check(obj.copybuffer("obj", "cache:a") == false and obj.copybuffer("obj", "cache:b")))",
+        R"(
+        obj.load("plane", 400, 400, 0xff0000)
+        obj.copybuffer("cache:a", "obj")
+        obj.copybuffer("cache:b", "obj")
+        obj.copybuffer("obj", "cache:a")
+        obj.copybuffer("cache:c", "obj")
+        check(obj.copybuffer("obj", "cache:b") == false and obj.copybuffer("obj", "cache:a")
+            and obj.copybuffer("obj", "cache:c")))",
+        R"(check(fails("invalid buffer size", obj.load, "plane", 700, 700)))",
+    };
+    int index = 0;
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        const int first = index * 10;
+        std::shared_ptr<Edit::Object> object = h.addImage(0, first, first + 9, image);
+        h.addEffect(*object, filter(script, 100 + index++));
+        const Rgba pixel = h.render(first).at(16, 8);
+        EXPECT_NEAR(pixel[1], 1, 0.02f);
+        EXPECT_NEAR(pixel[2], 0, 0.02f);
+    }
 }
 
 } // namespace
