@@ -16,6 +16,7 @@
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "effect/output/BasicOutput.h"
 #include "effect/script/ScriptFileParser.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -557,6 +558,29 @@ TEST_F(ScriptPixelRender, StoredPicturesStayWithinThePixelBudget)
         EXPECT_NEAR(pixel[1], 1, 0.02f);
         EXPECT_NEAR(pixel[2], 0, 0.02f);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The object drawn before a script's object is what load("before") gives it: a green
+// picture drawn out of sight on layer 1 shows up in the script's object on layer 2.
+TEST_F(ScriptPixelRender, TheObjectDrawnBeforeIsLoaded)
+{
+    service.registerEngines();
+    RenderTest::RenderHarness& h = harness(32, 16);
+    std::shared_ptr<Edit::Object> before = h.addImage(0, 0, 9, h.solidImage("green", 4, 2, 0, 255, 0));
+    RenderTest::RenderHarness::set(RenderTest::RenderHarness::outputOf(*before).x, 1000);
+    std::shared_ptr<Edit::Object> object = h.addImage(1, 0, 9, h.solidImage("red", 8, 4, 255, 0, 0));
+    h.addEffect(*object,
+        filter(R"(
+        obj.load("before")
+        unless(obj.w == 4 and obj.h == 2))",
+            0));
+    const Rgba centre = h.render(0).at(16, 8);
+    EXPECT_NEAR(centre[0], 0, 0.02f);
+    EXPECT_NEAR(centre[1], 1, 0.02f);
 }
 
 } // namespace
