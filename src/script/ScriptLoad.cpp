@@ -85,8 +85,9 @@ void becomeObject(ScriptPluginInstance& run, std::unique_ptr<Media::ResourceBuff
     run.setResourceBuffer(std::move(picture));
 }
 
-// A side of an image a script makes: at most the texture limit, and the whole image within
-// the frame's budget of temporary pixels.
+// A side of an image whose size a script chooses: at most the texture limit, and the whole
+// image within the frame's budget of temporary pixels. (Files and movie frames are as big
+// as the readers and caches let them be, as for the inputs of the timeline.)
 void checkImageSize(ScriptPluginInstance& run, int64_t width, int64_t height)
 {
     const auto* section = dynamic_cast<const Render::RenderSection*>(&run.getRenderVideoTarget());
@@ -114,12 +115,13 @@ bool isSceneName(const std::wstring& name) { return !name.empty() && name.front(
 
 int loadMovie(LuaModule& lua, lua_State* L, int k, ScriptPluginInstance& run)
 {
-    const std::string name = lua.luaL_checklstring(L, k, nullptr);
-    if (name.empty())
+    const char* text = lua.luaL_checklstring(L, k, nullptr);
+    if (!*text)
         return 0;
     const double time = lua.lua_gettop(L) > k ? lua.luaL_checknumber(L, k + 1) : run.objectSeconds();
     if (lua.lua_gettop(L) > k + 1)
         lua.luaL_checkinteger(L, k + 2);
+    const std::string name = text;
     const std::wstring wide = System::toWide(name);
     const std::wstring path = isSceneName(wide) ? wide : run.scriptFilePath(name);
     Cache::CacheService* cache = caches();
@@ -134,8 +136,6 @@ int loadMovie(LuaModule& lua, lua_State* L, int k, ScriptPluginInstance& run)
             picture = cache->imageCache.getVideoFrame(path, 0, time);
         }
     }
-    if (picture)
-        checkImageSize(run, picture->width, picture->height);
     becomeObject(run, picture ? Cache::VramCache::makeTexture(picture) : nullptr);
     double length = 0;
     if (cache)
@@ -155,20 +155,20 @@ int loadImage(LuaModule& lua, lua_State* L, int k, ScriptPluginInstance& run)
         return 0;
     Cache::CacheService* cache = caches();
     auto picture = cache ? cache->vramCache.getImageTexture(run.scriptFilePath(name)) : nullptr;
-    if (picture)
-        checkImageSize(run, picture->width, picture->height);
     becomeObject(run, std::move(picture));
     return 0;
 }
 
 int loadText(LuaModule& lua, lua_State* L, int k, ScriptPluginInstance& run)
 {
-    const std::string text = lua.luaL_checklstring(L, k, nullptr);
+    const char* text = lua.luaL_checklstring(L, k, nullptr);
     const int count = lua.lua_gettop(L);
+    const double speed = count > k ? lua.luaL_checknumber(L, k + 1) : 0;
+    const double time = count > k + 1 ? lua.luaL_checknumber(L, k + 2) : run.objectSeconds();
     Media::TextDrawSettings settings;
     settings.text = System::toWide(text);
-    settings.speed = count > k ? lua.luaL_checknumber(L, k + 1) : 0;
-    settings.time = count > k + 1 ? lua.luaL_checknumber(L, k + 2) : run.objectSeconds();
+    settings.speed = speed;
+    settings.time = time;
     const ScriptFont& current = font();
     settings.fontName = current.name;
     settings.size = current.size;
@@ -200,7 +200,7 @@ int32_t figureIndex(const std::wstring& name)
 
 int loadFigure(LuaModule& lua, lua_State* L, int k, ScriptPluginInstance& run)
 {
-    const std::wstring name = System::toWide(lua.luaL_checklstring(L, k, nullptr));
+    const char* text = lua.luaL_checklstring(L, k, nullptr);
     const int count = lua.lua_gettop(L);
     float colour[4] = { 1, 1, 1, 1 };
     if (count > k)
@@ -208,6 +208,7 @@ int loadFigure(LuaModule& lua, lua_State* L, int k, ScriptPluginInstance& run)
     const Lua::Integer size = count > k + 1 ? lua.luaL_checkinteger(L, k + 2) : 100;
     const auto lineWidth = static_cast<float>(count > k + 2 ? lua.luaL_checknumber(L, k + 3) : 4000);
     const bool round = count > k + 3 && lua.lua_toboolean(L, k + 4) != 0;
+    const std::wstring name = System::toWide(text);
     if (size <= 0) {
         run.setResourceBuffer(nullptr);
         return 0;
@@ -383,10 +384,11 @@ std::string inferredType(const std::string& data)
 
 void ScriptLoad::resetFont() { font() = ScriptFont {}; }
 
-// load(type, ...) or load(data, ...)
+// load(type, ...) or load(data, ...). Every loader reads its arguments before it makes
+// anything of its own: an argument error leaves through the engine, past C++ destructors.
 int ScriptLoad::load(LuaModule& lua, lua_State* L)
 {
-    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    const char* name = lua.luaL_checklstring(L, 1, nullptr);
     auto found = loaders().find(name);
     int first = 2;
     if (found == loaders().end()) {
