@@ -46,6 +46,7 @@ CameraControl::CameraParam usedParam(const CameraView& view)
     CameraControl::CameraParam camera;
     camera.eye = view.eye;
     camera.target = view.target;
+    camera.up = view.up;
     camera.roll = view.roll;
     camera.focal = view.focal;
     return camera;
@@ -123,6 +124,21 @@ Matrix4 CameraControl::makeViewMatrix(const CameraParam& camera)
     rollMatrix.m[1][1] = c;
     return view * rollMatrix;
 }
+
+void CameraControl::setCameraParam(CameraView& view, const CameraParam& camera, float width, float height)
+{
+    CameraParam used = camera;
+    if (used.target.x == used.eye.x && used.target.y == used.eye.y && used.target.z == used.eye.z)
+        used.target.z += 1;
+    view.matrix = makeCameraMatrix(used, width, height);
+    view.eye = camera.eye;
+    view.target = camera.target;
+    view.up = camera.up;
+    view.focal = camera.focal;
+    view.roll = camera.roll;
+}
+
+CameraControl::CameraParam CameraControl::getCameraParam(const CameraView& view) { return usedParam(view); }
 
 Matrix4 CameraControl::makeCameraMatrix(const CameraParam& camera, float width, float height)
 {
@@ -392,6 +408,7 @@ void CameraControl::preInputVideo(RenderContext& section)
     view->matrix = makeCameraMatrix(used, width, height);
     view->eye = used.eye;
     view->target = used.target;
+    view->up = used.up;
     view->focal = used.focal;
     view->roll = used.roll;
     view->ownEye = own.eye;

@@ -68,6 +68,9 @@ public:
     static Matrix4 makeViewMatrix(const CameraParam& camera);
     // World to clip space: view, roll and the perspective with the view plane at focal.
     static Matrix4 makeCameraMatrix(const CameraParam& camera, float width, float height);
+    // A camera record set by a script: the view takes it and its matrix follows.
+    static void setCameraParam(CameraView& view, const CameraParam& camera, float width, float height);
+    static CameraParam getCameraParam(const CameraView& view);
     // Unit vectors from the view plane's corners (top-left, top-right, bottom-right,
     // bottom-left) to the eye, in world space.
     static void getFrustumCornerDirections(const CameraParam& camera, float width, float height, Float4 corners[4]);

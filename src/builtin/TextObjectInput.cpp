@@ -131,11 +131,18 @@ std::wstring TextObjectInput::expandText(RenderContext* section)
     return result;
 }
 
+void TextObjectInput::applyDecoration(Media::TextDrawSettings& settings, int32_t type)
+{
+    const Decoration& deco = entry(decorations, type);
+    settings.edgeRatio = deco.border;
+    settings.shadowFactor = deco.shadow;
+    settings.roundJoin = deco.round;
+}
+
 Media::TextDrawSettings TextObjectInput::prepare(RenderContext* section)
 {
     Media::TextDrawSettings settings;
     settings.text = expandText(section);
-    const Decoration& deco = entry(decorations, decoration.value);
     const Alignment& align = entry(alignments, alignment.value);
     const std::array<float, 4> textColour = section ? color.getColor(*section) : color.getColor();
     const std::array<float, 4> decorationColour
@@ -166,9 +173,7 @@ Media::TextDrawSettings TextObjectInput::prepare(RenderContext* section)
         throw System::Exception("Effect::TextInput::inputVideo", "the chosen font is not installed.", L"%ls",
             name.empty() ? L"(no font)" : name.c_str());
     settings.fontName = name;
-    settings.edgeRatio = deco.border;
-    settings.shadowFactor = deco.shadow;
-    settings.roundJoin = deco.round;
+    applyDecoration(settings, decoration.value);
     settings.bold = bold.value != 0;
     settings.italic = italic.value != 0;
     settings.vertical = align.vertical;

@@ -41,6 +41,10 @@ public:
     // The rasteriser's settings for the section (none: the items' first values, time 0).
     // Throws System::Exception when the chosen font is not installed.
     Media::TextDrawSettings prepare(RenderContext* section);
+    // Border width, shadow strength and corner style of a decoration type (0 plain,
+    // 1 shadow, 2 light shadow, 3 border, 4 thin border, 5 thick border, 6 square
+    // border; others clamped into that range).
+    static void applyDecoration(Media::TextDrawSettings& settings, int32_t type);
 
     // Fits the object's length to the time the whole text needs to appear (the option
     // on, a constant display speed, no middle points). True when the length changed.

@@ -416,15 +416,19 @@ void RenderSection::renderObject(std::unique_ptr<Media::ResourceBuffer>& kept)
     insideGroup = drawRecord.group ? 1 : 0;
     if (const GroupView* group = groupViews ? groupViews->find(drawRecord.group.get()) : nullptr)
         group3D = group->flat ? 0 : 1;
+    // The input and the filters may take the last object's picture (a script loads it as
+    // "before"); it is dropped once they ran.
     handOver = &kept;
     auto picture = top->inputVideo(*this);
-    handOver = nullptr;
-    if (!picture)
+    if (!picture) {
+        handOver = nullptr;
         return;
+    }
     if (picture->sharesTexture() && mayWriteInput())
         picture->ownTexture();
-    kept.reset();
     picture = applyFilters(std::move(picture), nullptr);
+    handOver = nullptr;
+    kept.reset();
     if (!picture)
         return;
     drawOutput(picture.get());

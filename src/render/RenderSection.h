@@ -136,8 +136,8 @@ public:
     // Kept with the pass, not on the effect, so that frames rendered side by side never
     // see each other's groups.
     std::shared_ptr<GroupViews> groupViews;
-    // The worker's slot of the last object's picture while an input step runs (the
-    // previous-object input takes it); null outside that step.
+    // The worker's slot of the last object's picture while an object's input and filters
+    // run (the previous-object input and scripts take it); null outside them.
     std::unique_ptr<Media::ResourceBuffer>* handOver = nullptr;
     // The view matrices of a control object: those its group computed in this pass (once
     // filled), else those its top effect provides.

@@ -15,6 +15,7 @@
 #include "render/RenderSection.h"
 #include "script/LuaBase.h"
 #include "script/ScriptErrorText.h"
+#include "script/ScriptLoad.h"
 #include "script/ScriptNumberLocale.h"
 #include "script/ScriptPrefix.h"
 #include "script/ScriptSandbox.h"
@@ -145,7 +146,7 @@ void LuaInstance::setObjectVariables()
     const double rate = video.sceneRate > 0 ? video.sceneRate : 1;
     const double scale = video.sceneScale > 0 ? video.sceneScale : 1;
     setFieldNumber("frame", context.frame - context.frameOffset - start);
-    setFieldNumber("time", (video.time - start - context.frameOffset) * scale / rate);
+    setFieldNumber("time", objectSeconds());
     const int total = end - context.frameOffset - start + 1;
     setFieldNumber("totalframe", total);
     setFieldNumber("totaltime", total * scale / rate);
@@ -260,6 +261,7 @@ void LuaInstance::call(const std::string& chunk, int results, const char* place)
 void LuaInstance::executeEffect(const std::string& text)
 {
     const ScriptNumberLocale numbers;
+    ScriptLoad::resetFont();
     engine_.lua_settop(L_, 0);
     setPackagePaths();
     const std::string prefix = setScriptVariables();

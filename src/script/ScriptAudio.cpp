@@ -13,7 +13,7 @@
 #include "script/ScriptAudioSource.h"
 #include "script/ScriptFunctions.h"
 #include "script/ScriptPluginInstance.h"
-#include "script/ScriptService.h"
+#include "script/ScriptWait.h"
 
 namespace Plugin {
 
@@ -22,37 +22,10 @@ namespace {
 constexpr int defaultSize = 65536;
 constexpr int maxBands = 1024;
 
-// Runs on other threads may make theirs the current run while the lock is let go.
-class CurrentRunKeeper {
-public:
-    CurrentRunKeeper()
-        : instance_(ScriptPluginInstance::current())
-        , module_(ScriptPluginInstance::currentModule())
-    {
-    }
-    CurrentRunKeeper(const CurrentRunKeeper&) = delete;
-    CurrentRunKeeper& operator=(const CurrentRunKeeper&) = delete;
-    ~CurrentRunKeeper() { ScriptPluginInstance::resumeCurrent(instance_, module_); }
-
-private:
-    ScriptPluginInstance* instance_;
-    LuaModule* module_;
-};
-
 ScriptAudioSource::Audio mixedAudio(Effect::VideoContext& video)
 {
-    const CurrentRunKeeper keeper;
-    const ScriptLock::Release release(ScriptService::scriptLock());
+    const ScriptWait wait;
     return ScriptAudioSource::mixed(video);
-}
-
-// The script path rule: a name that is not absolute lies in the running script's folder.
-std::wstring scriptFilePath(const ScriptPluginInstance& run, const std::string& name)
-{
-    const std::wstring wide = System::toWide(name);
-    if (!wide.empty() && wide.front() == L'/')
-        return wide;
-    return run.script().folder + L"/" + wide;
 }
 
 // A copy the kind's channel suffix may clear: the source block may be the audio cache's.
@@ -101,7 +74,7 @@ int ScriptAudio::getAudio(LuaModule& lua, lua_State* L)
         throw ScriptFunctions::ScriptError("no script is running");
     Effect::VideoContext& video = run->getRenderVideoTarget();
     const ScriptAudioSource::Audio audio
-        = source == "audiobuffer" ? mixedAudio(video) : ScriptAudioSource::file(video, scriptFilePath(*run, source));
+        = source == "audiobuffer" ? mixedAudio(video) : ScriptAudioSource::file(video, run->scriptFilePath(source));
     if (!audio.block || audio.block->samples() == 0)
         return 0;
     Media::AudioBlockBuffer block = copyOf(*audio.block);

@@ -6,11 +6,13 @@
 #include "effect/script/ScriptResource.h"
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
+#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "media/GpuFormat.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "platform/gpu/Context.h"
+#include "render/CacheService.h"
 #include "render/RenderSection.h"
 #include "render/ResourceCache.h"
 #include "script/LuaInstance.h"
@@ -215,6 +217,27 @@ int ScriptBuffers::copybuffer(LuaModule& lua, lua_State* L)
         from = image->getTexture();
         width = image->width;
         height = image->height;
+    } else if (source.rfind("image:", 0) == 0) {
+        // The file through the image cache, so that a file used every frame is read once.
+        Cache::CacheService* caches = System::Singleton<Cache::CacheService>::findInstance();
+        std::unique_ptr<Media::ResourceBuffer> picture
+            = caches ? caches->vramCache.getImageTexture(run.scriptFilePath(source.substr(6))) : nullptr;
+        if (!hasPixels(picture.get()))
+            return lua.lua_pushboolean(L, 0), 1;
+        if (destination != "object" && !isStoreName(destination))
+            throw invalid();
+        // The cache's texture stays as it is whatever the script writes afterwards.
+        picture->ownTexture();
+        if (destination == "object") {
+            run.setResourceBuffer(std::move(picture));
+            objectChanged(run);
+        } else {
+            std::shared_ptr<Media::ResourceBuffer> stored = std::move(picture);
+            store(run).insert(System::toWide(destination), stored);
+            if (destination == "tempbuffer" && run.drawTarget)
+                run.drawTarget = stored;
+        }
+        return lua.lua_pushboolean(L, 1), 1;
     } else if (isStoreName(source)) {
         held = store(run).find(System::toWide(source));
         if (!hasPixels(held.get()))
@@ -234,6 +257,9 @@ int ScriptBuffers::copybuffer(LuaModule& lua, lua_State* L)
     if (isStoreName(destination)) {
         const auto picture = getOrCreate(store(run), destination, width, height);
         plainCopy(picture->getTexture(), from, width, height);
+        // The drawing target follows "tempbuffer", which may be a new picture now.
+        if (destination == "tempbuffer" && run.drawTarget)
+            run.drawTarget = picture;
     } else if (destination == "framebuffer") {
         Media::RenderBuffer* frame = video.target;
         if (!frame || frame->width != width || frame->height != height)

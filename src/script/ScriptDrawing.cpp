@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "effect/context/VideoContext.h"
+#include "effect/core/EffectBase.h"
+#include "effect/output/OutputShaderEffect.h"
+#include "effect/script/ScriptResource.h"
 #include "foundation/Exception.h"
+#include "foundation/Log.h"
 #include "media/ResourceBuffer.h"
 #include "media/VertexListTypes.h"
 #include "render/RenderSection.h"
@@ -38,6 +42,33 @@ void readObjectFields(ScriptPluginInstance& run)
 {
     if (auto* lua = dynamic_cast<LuaInstance*>(&run))
         lua->readObjectVariables();
+}
+
+// A view record of its own for a drawing target: placed at the target's centre, with the
+// section's blend mode and sampler.
+Effect::DrawRecord freshRecord(const Render::RenderSection& section)
+{
+    Effect::DrawRecord record;
+    record.blend = section.drawRecord.blend;
+    record.sampler = section.drawRecord.sampler;
+    return record;
+}
+
+// Draws the image (or the list) through the object's output stage into the run's drawing
+// target; the object does not count as drawn by that.
+void outputToResource(ScriptPluginInstance& run, Render::RenderSection& section, const Effect::DrawRecord& view,
+    Media::ResourceBuffer* image, Media::VertexList* list)
+{
+    Effect::EffectBase* output = section.chain && !section.chain->empty()
+        ? Render::RenderSection::outputEffectOf(*section.chain->front())
+        : section.outputEffect;
+    auto* shader = dynamic_cast<Effect::OutputShaderEffect*>(output);
+    if (!shader) {
+        System::Log::script(run.script().name.c_str(), "not output shader effect");
+        return;
+    }
+    run.drawTarget->ownTexture();
+    shader->drawPolygon(view, *run.drawTarget, image, list);
 }
 
 // Draws a copy of the section (its record offset, its list attached) through the
@@ -78,6 +109,20 @@ int ScriptDrawing::draw(LuaModule& lua, lua_State* L)
     Media::ResourceBuffer* image = run.resourceBuffer();
     if (!hasImage(image))
         return 0;
+    if (run.drawTarget) {
+        Render::RenderSection& section = renderSection(run);
+        Effect::DrawRecord view = freshRecord(section);
+        view.x = static_cast<float>(values[0]);
+        view.y = static_cast<float>(values[1]);
+        view.z = static_cast<float>(values[2]);
+        view.sx = view.sy = view.sz = static_cast<float>(values[3]);
+        view.alpha = static_cast<float>(values[4]);
+        view.rx = static_cast<float>(values[5]);
+        view.ry = static_cast<float>(values[6]);
+        view.rz = static_cast<float>(values[7]);
+        outputToResource(run, section, view, image, nullptr);
+        return 0;
+    }
     readObjectFields(run);
     Render::RenderSection copy = renderSection(run);
     Effect::DrawRecord& record = copy.drawRecord;
@@ -244,6 +289,13 @@ int ScriptDrawing::drawpoly(LuaModule& lua, lua_State* L)
             throw ScriptFunctions::ScriptError("invalid number of argument");
     }
 
+    if (run.drawTarget) {
+        Render::RenderSection& section = renderSection(run);
+        Effect::DrawRecord view = freshRecord(section);
+        view.alpha = alpha;
+        outputToResource(run, section, view, hasImage(image) ? image : nullptr, list.get());
+        return 0;
+    }
     Render::RenderSection copy = renderSection(run);
     copy.drawRecord.alpha *= alpha;
     copy.vertexList = list;

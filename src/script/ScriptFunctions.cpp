@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "builtin/FixedTextures.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/context/VideoContext.h"
@@ -42,6 +43,7 @@
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptExportState.h"
 #include "script/ScriptGuard.h"
+#include "script/ScriptLoad.h"
 #include "script/ScriptModuleLink.h"
 #include "script/ScriptOptions.h"
 #include "script/ScriptPixels.h"
@@ -83,8 +85,10 @@ int data(LuaModule& lua, lua_State* L)
 
 // The images a shader call names at index: nil (none), a name, or a table of names in
 // table order. A name whose image does not exist is skipped; an unknown name is logged
-// and skipped.
-std::vector<ScriptBuffer> shaderBuffers(LuaModule& lua, lua_State* L, int index, ScriptPluginInstance& run)
+// and skipped. "random", the shared random table of the drawing resources, is only read:
+// as a target it is skipped, since a write would reach every later user of the table.
+std::vector<ScriptBuffer> shaderBuffers(
+    LuaModule& lua, lua_State* L, int index, ScriptPluginInstance& run, bool sources)
 {
     if (lua.lua_gettop(L) < index)
         lua.luaL_checklstring(L, index, nullptr); // the argument error of a missing list
@@ -103,9 +107,19 @@ std::vector<ScriptBuffer> shaderBuffers(LuaModule& lua, lua_State* L, int index,
         }
     }
     std::vector<ScriptBuffer> buffers;
-    for (const std::string& name : names)
-        if (ScriptBuffer buffer = ScriptBuffers::find(run, name.c_str()); buffer && buffer.texture())
+    for (const std::string& name : names) {
+        if (name == "random") {
+            if (!sources)
+                continue;
+            ScriptBuffer buffer;
+            buffer.held = Effect::FixedTextures::random();
+            buffer.picture = buffer.held.get();
+            if (buffer.texture())
+                buffers.push_back(std::move(buffer));
+        } else if (ScriptBuffer buffer = ScriptBuffers::find(run, name.c_str()); buffer && buffer.texture()) {
             buffers.push_back(std::move(buffer));
+        }
+    }
     return buffers;
 }
 
@@ -178,11 +192,11 @@ int pixelshader(LuaModule& lua, lua_State* L)
     Media::PixelShader* shader = ScriptShaders::pixelShader(run.script(), name);
     if (!shader)
         throw ScriptFunctions::ScriptError("invalid shader name");
-    const std::vector<ScriptBuffer> targets = shaderBuffers(lua, L, 2, run);
+    const std::vector<ScriptBuffer> targets = shaderBuffers(lua, L, 2, run, false);
     if (targets.size() != 1)
         throw ScriptFunctions::ScriptError("invalid shader output parameter");
     run.pixels().dropReadBackOf(targets[0].identity());
-    const std::vector<ScriptBuffer> sources = shaderBuffers(lua, L, 3, run);
+    const std::vector<ScriptBuffer> sources = shaderBuffers(lua, L, 3, run, true);
     Media::ConstantBytes constants = shaderConstants(lua, L);
     const Platform::Gpu::BlendState* blend = count >= 5 ? shaderBlend(lua.luaL_checklstring(L, 5, nullptr)) : nullptr;
 
@@ -213,12 +227,12 @@ int computeshader(LuaModule& lua, lua_State* L)
     Media::ComputeShader* shader = ScriptShaders::computeShader(run.script(), name);
     if (!shader)
         throw ScriptFunctions::ScriptError("invalid shader name");
-    const std::vector<ScriptBuffer> targets = shaderBuffers(lua, L, 2, run);
+    const std::vector<ScriptBuffer> targets = shaderBuffers(lua, L, 2, run, false);
     if (targets.empty())
         throw ScriptFunctions::ScriptError("invalid shader output parameter");
     for (const ScriptBuffer& target : targets)
         run.pixels().dropReadBackOf(target.identity());
-    const std::vector<ScriptBuffer> sources = shaderBuffers(lua, L, 3, run);
+    const std::vector<ScriptBuffer> sources = shaderBuffers(lua, L, 3, run, true);
     Media::ConstantBytes constants = shaderConstants(lua, L);
     const auto groups = [&](int index) -> uint32_t {
         if (count < index)
@@ -768,6 +782,7 @@ const Lua::Reg globals[] = {
     { "rand1", guarded<rand1> },
     { "rotation", guarded<rotation> },
     { "debug_print", guarded<debugPrint> },
+    { "setfont", guarded<ScriptLoad::setfont> },
     { nullptr, nullptr },
 };
 
@@ -800,6 +815,8 @@ const Lua::Reg objects[] = {
     { "setoption", guarded<ScriptOptions::setoption> },
     { "getoption", guarded<ScriptOptions::getoption> },
     { "putpixeldata", guarded<ScriptPixels::putpixeldata, true> },
+    { "load", guarded<ScriptLoad::load, true> },
+    { "setfont", guarded<ScriptLoad::setfont> },
     { nullptr, nullptr },
 };
 

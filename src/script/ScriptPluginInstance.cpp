@@ -1,8 +1,10 @@
 // The parts of a script run that do not depend on the engine.
 #include "script/ScriptPluginInstance.h"
 
+#include "effect/context/VideoContext.h"
 #include "effect/script/ScriptResource.h"
 #include "foundation/Exception.h"
+#include "foundation/StringHelper.h"
 #include "media/ResourceBuffer.h"
 #include "script/ScriptPixels.h"
 
@@ -63,6 +65,23 @@ Effect::EffectBase* ScriptPluginInstance::getEffect() const
     if (!effect_)
         throw System::Exception("Plugin::ScriptPluginInstance::getEffect", "not effect script.");
     return effect_;
+}
+
+std::wstring ScriptPluginInstance::scriptFilePath(const std::string& name) const
+{
+    const std::wstring wide = System::toWide(name);
+    if (!wide.empty() && wide.front() == L'/')
+        return wide;
+    return script_->folder + L"/" + wide;
+}
+
+double ScriptPluginInstance::objectSeconds() const
+{
+    const Effect::VideoContext& video = getRenderVideoTarget();
+    const int start = context_->object ? context_->object->start : 0;
+    const double rate = video.sceneRate > 0 ? video.sceneRate : 1;
+    const double scale = video.sceneScale > 0 ? video.sceneScale : 1;
+    return (video.time - start - context_->frameOffset) * scale / rate;
 }
 
 Effect::VideoContext& ScriptPluginInstance::getRenderVideoTarget() const

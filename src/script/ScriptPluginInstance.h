@@ -46,6 +46,11 @@ public:
     const Effect::EffectItemNumber* effectItem() const { return movement_.item; }
     Effect::EffectBase* effect() const { return effect_; }
     const Effect::ScriptResource& script() const { return *script_; }
+    // A file a script names (UTF-8): an absolute path as it is, any other in the running
+    // script's folder.
+    std::wstring scriptFilePath(const std::string& name) const;
+    // Seconds of the object's own time at the render target's time (obj.time).
+    double objectSeconds() const;
 
     // The object image the script works on (replacing one deletes it).
     void setResourceBuffer(std::unique_ptr<Media::ResourceBuffer> image);
@@ -63,6 +68,9 @@ public:
     std::wstring message; // appended to by mes
     float progress = 0; // the transition's progress for a scene-change script
     bool drawn = false; // the script drew the object itself
+    // Where draw and drawpoly draw instead of the frame (option "drawtarget"); held for
+    // the run even when the frame's store drops or replaces its entry.
+    std::shared_ptr<Media::ResourceBuffer> drawTarget;
 
 protected:
     ScriptPluginInstance(const Effect::RenderContext& context, Effect::VideoContext* videoTarget,

@@ -12,6 +12,7 @@ struct CameraView {
     Matrix4 matrix; // world to clip space
     Float4 eye { 0, 0, -1024, 1 };
     Float4 target { 0, 0, 0, 1 }; // the point looked at (also where lights are placed around)
+    Float4 up { 0, 1, 0, 0 };
     float focal = 1024;
     float roll = 0; // degrees
     bool freeView = false; // rendered from the scene's own camera
