@@ -59,6 +59,7 @@
 #include "builtin/ModelFileInput.h"
 #include "builtin/MonochromeFilter.h"
 #include "builtin/MosaicFilter.h"
+#include "builtin/MotionBlurFilter.h"
 #include "builtin/MovieFileInput.h"
 #include "builtin/NoiseFilter.h"
 #include "builtin/NoiseReductionFilter.h"
@@ -121,6 +122,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"レンズブラー", maker<BokehFilter>() },
         { L"放射ブラー", maker<BlurFilter>() },
         { L"方向ブラー", maker<BlurDirectionFilter>() },
+        { L"モーションブラー", maker<MotionBlurFilter>() },
         { L"境界ぼかし", maker<BorderBlurFilter>() },
         { L"色調補正", maker<ColorFilter>() },
         { L"グラデーション", maker<GradationFilter>() },

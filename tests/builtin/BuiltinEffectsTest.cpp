@@ -41,6 +41,7 @@
 #include "builtin/LuminanceKeyFilter.h"
 #include "builtin/MonochromeFilter.h"
 #include "builtin/MosaicFilter.h"
+#include "builtin/MotionBlurFilter.h"
 #include "builtin/NoiseFilter.h"
 #include "builtin/NoiseReductionFilter.h"
 #include "builtin/ObjectDivide.h"
@@ -149,6 +150,7 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
     };
     const Filter filters[] = {
         { L"クリッピング", 35, typeid(Effect::ClipFilter), 1 },
+        { L"モーションブラー", 43, typeid(Effect::MotionBlurFilter), 1 },
         { L"波紋", 59, typeid(Effect::RippleFilter), 1 },
         { L"ラスター", 60, typeid(Effect::RasterFilter), 1 },
         { L"極座標変換", 61, typeid(Effect::PolarFilter), 0 },

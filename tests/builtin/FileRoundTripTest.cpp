@@ -140,10 +140,13 @@ TEST_F(FileRoundTripTest, DeformationAndProcessingFiltersKeepTheirSettings)
         { L"画像ループ", L"オフセットY", "-3.250" },
         { L"オブジェクト分割", L"縦分割数", "4" },
         { L"振動", L"ランダムに強さを変える", "0" },
+        { L"モーションブラー", L"間隔", "2.50" },
+        { L"モーションブラー", L"分解能", "12" },
+        { L"モーションブラー", L"残像", "1" },
     };
-    for (const wchar_t* name :
-        { L"クリッピング", L"波紋", L"ラスター", L"極座標変換", L"リサイズ", L"シャープ", L"ノイズ除去",
-            L"インターレース解除", L"ノイズ", L"モザイク", L"画像ループ", L"オブジェクト分割", L"振動" })
+    for (const wchar_t* name : { L"クリッピング", L"波紋", L"ラスター", L"極座標変換", L"リサイズ", L"シャープ",
+             L"ノイズ除去", L"インターレース解除", L"ノイズ", L"モザイク", L"画像ループ", L"オブジェクト分割", L"振動",
+             L"モーションブラー" })
         ASSERT_GE(Edit::EffectManager(*object).setEffectByName(name), 0) << System::toNarrow(name);
     ASSERT_TRUE(effects->errors.empty()) << System::toNarrow(effects->errors.front());
     const auto effectNamed = [](Edit::Object& o, const wchar_t* name) -> Effect::EffectBase& {
