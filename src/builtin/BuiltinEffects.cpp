@@ -36,6 +36,7 @@
 #include "builtin/ColorShiftFilter.h"
 #include "builtin/DeinterlaceFilter.h"
 #include "builtin/DiffusionFilter.h"
+#include "builtin/DisplacementFilter.h"
 #include "builtin/DropShadowFilter.h"
 #include "builtin/EdgeFilter.h"
 #include "builtin/ExpandedColorFilter.h"
@@ -152,6 +153,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"波紋", maker<RippleFilter>() },
         { L"ラスター", maker<RasterFilter>() },
         { L"極座標変換", maker<PolarFilter>() },
+        { L"ディスプレイスメントマップ", maker<DisplacementFilter>() },
         { L"リサイズ", maker<ResizeFilter>() },
         { L"シャープ", maker<ShapeFilter>() },
         { L"ノイズ除去", maker<NoiseReductionFilter>() },

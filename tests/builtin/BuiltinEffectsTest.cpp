@@ -27,6 +27,7 @@
 #include "builtin/ColorShiftFilter.h"
 #include "builtin/DeinterlaceFilter.h"
 #include "builtin/DiffusionFilter.h"
+#include "builtin/DisplacementFilter.h"
 #include "builtin/DropShadowFilter.h"
 #include "builtin/EdgeFilter.h"
 #include "builtin/ExpandedColorFilter.h"
@@ -53,6 +54,8 @@
 #include "builtin/RippleFilter.h"
 #include "builtin/ShapeFilter.h"
 #include "builtin/SimpleOutput.h"
+#include "catalogue/InputSources.h"
+#include "effect/core/EffectEvent.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
@@ -154,6 +157,7 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         { L"波紋", 59, typeid(Effect::RippleFilter), 1 },
         { L"ラスター", 60, typeid(Effect::RasterFilter), 1 },
         { L"極座標変換", 61, typeid(Effect::PolarFilter), 0 },
+        { L"ディスプレイスメントマップ", 62, typeid(Effect::DisplacementFilter), 1 },
         { L"リサイズ", 63, typeid(Effect::ResizeFilter), 0 },
         { L"シャープ", 65, typeid(Effect::ShapeFilter), 1 },
         { L"ノイズ除去", 66, typeid(Effect::NoiseReductionFilter), 1 },
@@ -174,6 +178,38 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
     }
     EXPECT_EQ(registry.registrationCount(), 94);
     EXPECT_TRUE(errors.empty());
+}
+
+// The displacement map shows the amounts of the chosen method only; a change of method
+// asks the setting pane to show them again.
+TEST(BuiltinEffects, TheDisplacementMapShowsTheItemsOfItsMethod)
+{
+    Effect::DisplacementFilter filter;
+    struct Case {
+        int32_t method;
+        bool move, zoom, turn;
+    };
+    for (const Case& c :
+        { Case { 0, true, false, false }, Case { 1, false, true, false }, Case { 2, false, false, true } }) {
+        SCOPED_TRACE(c.method);
+        filter.method.value = c.method;
+        filter.updateItemState();
+        EXPECT_EQ(filter.moveX.visible != 0, c.move);
+        EXPECT_EQ(filter.moveY.visible != 0, c.move);
+        EXPECT_EQ(filter.zoom.visible != 0, c.zoom);
+        EXPECT_EQ(filter.zoomAspect.visible != 0, c.zoom);
+        EXPECT_EQ(filter.turn.visible != 0, c.turn);
+    }
+    EXPECT_TRUE(filter.method.notifyChange);
+    Effect::EffectEvent changed;
+    changed.code = Effect::EffectEvent::itemChanged;
+    changed.item = &filter.method;
+    EXPECT_TRUE(filter.onEvent(changed));
+    Effect::InputSources::FileFilters filters;
+    filters.image = std::wstring(L"ImageFile (*.png;*.bmp)\0*.png;*.bmp\0", 36);
+    Effect::InputSources::setFileFilters(filters);
+    EXPECT_TRUE(filter.isSupportedFile(L"/maps/wave.png"));
+    EXPECT_FALSE(filter.isSupportedFile(L"/maps/wave.wav"));
 }
 
 } // namespace

@@ -143,10 +143,15 @@ TEST_F(FileRoundTripTest, DeformationAndProcessingFiltersKeepTheirSettings)
         { L"モーションブラー", L"間隔", "2.50" },
         { L"モーションブラー", L"分解能", "12" },
         { L"モーションブラー", L"残像", "1" },
+        { L"ディスプレイスメントマップ", L"X", "-4.5" },
+        { L"ディスプレイスメントマップ", L"縦横比", "0.125" },
+        { L"ディスプレイスメントマップ", L"回転変形", "12.50" },
+        { L"ディスプレイスメントマップ", L"変形方法", "回転変形" },
+        { L"ディスプレイスメントマップ", L"元のサイズに合わせる", "1" },
     };
     for (const wchar_t* name : { L"クリッピング", L"波紋", L"ラスター", L"極座標変換", L"リサイズ", L"シャープ",
              L"ノイズ除去", L"インターレース解除", L"ノイズ", L"モザイク", L"画像ループ", L"オブジェクト分割", L"振動",
-             L"モーションブラー" })
+             L"モーションブラー", L"ディスプレイスメントマップ" })
         ASSERT_GE(Edit::EffectManager(*object).setEffectByName(name), 0) << System::toNarrow(name);
     ASSERT_TRUE(effects->errors.empty()) << System::toNarrow(effects->errors.front());
     const auto effectNamed = [](Edit::Object& o, const wchar_t* name) -> Effect::EffectBase& {
