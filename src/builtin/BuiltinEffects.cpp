@@ -65,6 +65,7 @@
 #include "builtin/NoiseFilter.h"
 #include "builtin/NoiseReductionFilter.h"
 #include "builtin/ObjectDivide.h"
+#include "builtin/PartEffect.h"
 #include "builtin/ParticleOutput.h"
 #include "builtin/PolarFilter.h"
 #include "builtin/QuakeFilter.h"
@@ -112,6 +113,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"音声再生", maker<AudioOutput>() },
         { L"映像再生", maker<MovieOutput>() },
         { L"基本出力", maker<SimpleOutput>() },
+        { partialFilterName, maker<PartEffect>() },
         { groupControlName, maker<GroupControl>() },
         { audioGroupControlName, maker<GroupAudioControl>() },
         { timeControlName, maker<TimeControl>() },

@@ -92,6 +92,14 @@ protected:
 TEST_F(FileRoundTripTest, ProjectAndSceneFilesKeepEveryObject)
 {
     buildSample();
+    // A partial filter that blurs the frame outside a softened, turned mask.
+    auto part = root->createObject(L"部分フィルタ", 3, 0, 20);
+    setNumber(*part->effects[0], L"サイズ", 64, 0);
+    setNumber(*part->effects[0], L"回転", 12.5, 0);
+    itemOf(*part->effects[0], L"マスクの反転").fromString("1");
+    Edit::EffectManager(*part).setEffectByName(L"ぼかし");
+    ASSERT_EQ(part->effects.size(), 2u);
+    root->updateLayer();
     const std::wstring first = path("first.vtp2");
     Edit::ProjectFile::saveProjectFile(project, first);
     Edit::Project loaded;
