@@ -9,8 +9,8 @@
 #include "builtin/BokashiFilter.h"
 #include "builtin/BuiltinShaders.h"
 #include "builtin/FilterPass.h"
+#include "builtin/ItemRefresh.h"
 #include "effect/context/VideoContext.h"
-#include "effect/core/EffectEvent.h"
 #include "foundation/FileName.h"
 #include "foundation/Singleton.h"
 #include "media/ResourceBuffer.h"
@@ -64,7 +64,7 @@ void DisplacementFilter::shareResource(EffectBase& prototype)
 
 void DisplacementFilter::preInputVideo(RenderContext& section) { source.preloadSource(section); }
 
-bool DisplacementFilter::onEvent(EffectEvent& event) { return event.code == EffectEvent::itemChanged; }
+bool DisplacementFilter::onEvent(EffectEvent& event) { return ItemRefresh::onItemChanged(event); }
 
 void DisplacementFilter::updateItemState()
 {

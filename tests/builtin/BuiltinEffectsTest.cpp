@@ -19,6 +19,7 @@
 #include "builtin/BokehFilter.h"
 #include "builtin/BorderBlurFilter.h"
 #include "builtin/BorderFilter.h"
+#include "builtin/CameraLight.h"
 #include "builtin/ChromaKeyFilter.h"
 #include "builtin/ClipFilter.h"
 #include "builtin/ColorChangeFilter.h"
@@ -52,9 +53,13 @@
 #include "builtin/RasterFilter.h"
 #include "builtin/ResizeFilter.h"
 #include "builtin/RippleFilter.h"
+#include "builtin/SceneChange.h"
 #include "builtin/ShapeFilter.h"
 #include "builtin/SimpleOutput.h"
 #include "catalogue/InputSources.h"
+#include "edit/EditEvent.h"
+#include "edit/EditService.h"
+#include "edit/UpdateSection.h"
 #include "effect/core/EffectEvent.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/SettingService.h"
@@ -201,15 +206,53 @@ TEST(BuiltinEffects, TheDisplacementMapShowsTheItemsOfItsMethod)
         EXPECT_EQ(filter.turn.visible != 0, c.turn);
     }
     EXPECT_TRUE(filter.method.notifyChange);
-    Effect::EffectEvent changed;
-    changed.code = Effect::EffectEvent::itemChanged;
-    changed.item = &filter.method;
-    EXPECT_TRUE(filter.onEvent(changed));
     Effect::InputSources::FileFilters filters;
     filters.image = std::wstring(L"ImageFile (*.png;*.bmp)\0*.png;*.bmp\0", 36);
     Effect::InputSources::setFileFilters(filters);
     EXPECT_TRUE(filter.isSupportedFile(L"/maps/wave.png"));
     EXPECT_FALSE(filter.isSupportedFile(L"/maps/wave.wav"));
+}
+
+// A change of an item that reshapes the effect's controls (the displacement map's method,
+// the composite's picture, the light's shadow, the scene change's kind) asks the open edit
+// to rebuild the setting pane and redraw its time, colour and text controls.
+TEST(BuiltinEffects, ItemChangesThatReshapeControlsRefreshTheSettingPane)
+{
+    Edit::EditService edit(nullptr, nullptr, nullptr);
+    Effect::DisplacementFilter displacement;
+    Effect::ImageComposite composite;
+    Effect::CameraLight light;
+    Effect::SceneChange change;
+    struct Case {
+        const char* name;
+        Effect::EffectBase& effect;
+        Effect::EffectItem& item;
+    };
+    const Case cases[] = {
+        { "displacement map", displacement, displacement.method },
+        { "image composite", composite, composite.picture },
+        { "camera light", light, light.shadow },
+        { "scene change", change, change.kind },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.item.notifyChange);
+        Edit::UpdateSection section(edit);
+        Edit::EditEvent event;
+        event.code = Effect::EffectEvent::itemChanged;
+        event.item = &c.item;
+        event.section = &section;
+        EXPECT_TRUE(c.effect.onEvent(event));
+        EXPECT_TRUE(section.resetSetting);
+        EXPECT_TRUE(section.updateTimeSetting);
+        EXPECT_TRUE(section.updateColorSetting);
+        EXPECT_TRUE(section.updateTextSetting);
+        EXPECT_FALSE(section.updateLayer);
+        // Other events are not theirs.
+        Edit::EditEvent other;
+        other.code = 100;
+        EXPECT_FALSE(c.effect.onEvent(other));
+    }
 }
 
 } // namespace
