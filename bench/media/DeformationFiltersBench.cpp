@@ -22,6 +22,7 @@
 #include "SyntheticFrame.h"
 #include "builtin/ClipFilter.h"
 #include "builtin/DeinterlaceFilter.h"
+#include "builtin/DisplacementFilter.h"
 #include "builtin/MosaicFilter.h"
 #include "builtin/NoiseFilter.h"
 #include "builtin/NoiseReductionFilter.h"
@@ -31,6 +32,7 @@
 #include "builtin/RippleFilter.h"
 #include "builtin/ShapeFilter.h"
 #include "effect/context/VideoContext.h"
+#include "effect/item/EffectItemMaskSelect.h"
 #include "media/ImageBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "platform/gpu/Context.h"
@@ -73,6 +75,23 @@ struct Case {
 
 template <class T> std::shared_ptr<T> made() { return std::make_shared<T>(); }
 
+// The displacement map over the whole frame, moving by up to 10 pixels each way. Its map
+// is a 200 × 200 picture made once, as a cached figure or image is; ffmpeg's displace
+// takes the frame itself as both of its full-size maps.
+std::shared_ptr<Effect::EffectBase> displacement()
+{
+    static const std::shared_ptr<Media::ResourceBuffer> map = Bench::syntheticFrame(200, 200, channel);
+    Effect::EffectItemMaskSelect::setRenderer({
+        .render = [](const Effect::EffectItemMaskSelect&, Effect::RenderContext&, int, int) { return map; },
+        .preload = {},
+    });
+    auto f = made<Effect::DisplacementFilter>();
+    f->fitImage.value = true;
+    f->moveX.setValue(10, 0);
+    f->moveY.setValue(10, 0);
+    return f;
+}
+
 const std::vector<Case>& cases()
 {
     static const std::vector<Case> list = {
@@ -109,6 +128,7 @@ const std::vector<Case>& cases()
         { "ripple", [] { return made<Effect::RippleFilter>(); }, nullptr, nullptr, 0 },
         { "raster", [] { return made<Effect::RasterFilter>(); }, nullptr, nullptr, 0 },
         { "polar", [] { return made<Effect::PolarFilter>(); }, nullptr, nullptr, 0 },
+        { "displacement map, moving", displacement, "split=3[a][b][c];[a][b][c]displace=edge=blank", "gbrap", 4 },
     };
     return list;
 }
@@ -175,6 +195,6 @@ void deformationFilter(benchmark::State& state)
         std::fprintf(stderr, "%s: ffmpeg did not run; its figures are left out\n", c.name);
     }
 }
-BENCHMARK(deformationFilter)->DenseRange(0, 9)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(deformationFilter)->DenseRange(0, 10)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

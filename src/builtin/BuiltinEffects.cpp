@@ -36,6 +36,7 @@
 #include "builtin/ColorShiftFilter.h"
 #include "builtin/DeinterlaceFilter.h"
 #include "builtin/DiffusionFilter.h"
+#include "builtin/DisplacementFilter.h"
 #include "builtin/DropShadowFilter.h"
 #include "builtin/EdgeFilter.h"
 #include "builtin/ExpandedColorFilter.h"
@@ -59,10 +60,12 @@
 #include "builtin/ModelFileInput.h"
 #include "builtin/MonochromeFilter.h"
 #include "builtin/MosaicFilter.h"
+#include "builtin/MotionBlurFilter.h"
 #include "builtin/MovieFileInput.h"
 #include "builtin/NoiseFilter.h"
 #include "builtin/NoiseReductionFilter.h"
 #include "builtin/ObjectDivide.h"
+#include "builtin/PartEffect.h"
 #include "builtin/ParticleOutput.h"
 #include "builtin/PolarFilter.h"
 #include "builtin/QuakeFilter.h"
@@ -110,6 +113,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"音声再生", maker<AudioOutput>() },
         { L"映像再生", maker<MovieOutput>() },
         { L"基本出力", maker<SimpleOutput>() },
+        { partialFilterName, maker<PartEffect>() },
         { groupControlName, maker<GroupControl>() },
         { audioGroupControlName, maker<GroupAudioControl>() },
         { timeControlName, maker<TimeControl>() },
@@ -121,6 +125,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"レンズブラー", maker<BokehFilter>() },
         { L"放射ブラー", maker<BlurFilter>() },
         { L"方向ブラー", maker<BlurDirectionFilter>() },
+        { L"モーションブラー", maker<MotionBlurFilter>() },
         { L"境界ぼかし", maker<BorderBlurFilter>() },
         { L"色調補正", maker<ColorFilter>() },
         { L"グラデーション", maker<GradationFilter>() },
@@ -150,6 +155,7 @@ EffectService::BuiltinClasses BuiltinEffects::classes()
         { L"波紋", maker<RippleFilter>() },
         { L"ラスター", maker<RasterFilter>() },
         { L"極座標変換", maker<PolarFilter>() },
+        { L"ディスプレイスメントマップ", maker<DisplacementFilter>() },
         { L"リサイズ", maker<ResizeFilter>() },
         { L"シャープ", maker<ShapeFilter>() },
         { L"ノイズ除去", maker<NoiseReductionFilter>() },

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "builtin/ItemRefresh.h"
 #include "effect/context/VideoContext.h"
 #include "effect/core/EffectEvent.h"
 
@@ -51,7 +52,7 @@ void CameraLight::preInputVideo(RenderContext& section)
 bool CameraLight::onEvent(EffectEvent& event)
 {
     // Turning the shadow on or off shows or hides its range.
-    return event.code == EffectEvent::itemChanged;
+    return ItemRefresh::onItemChanged(event);
 }
 
 void CameraLight::updateItemState() { shadowRange.visible = shadow.value ? 1 : 0; }

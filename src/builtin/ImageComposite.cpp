@@ -6,6 +6,7 @@
 
 #include "builtin/BuiltinShaders.h"
 #include "builtin/FilterPass.h"
+#include "builtin/ItemRefresh.h"
 #include "builtin/MediaPattern.h"
 #include "catalogue/ChoiceLists.h"
 #include "effect/context/VideoContext.h"
@@ -34,7 +35,10 @@ ImageComposite::ImageComposite()
 {
     positionGroup = &group;
     filterObjectCapable = 1;
+    picture.notifyChange = 1;
 }
+
+bool ImageComposite::onEvent(EffectEvent& event) { return ItemRefresh::onItemChanged(event); }
 
 std::shared_ptr<EffectItemSelect::SharedList> ImageComposite::compositeList()
 {

@@ -25,6 +25,8 @@ public:
 
     ImageComposite();
     std::shared_ptr<EffectBase> createInstance() override;
+    // A new picture asks the setting pane to show the effect again.
+    bool onEvent(EffectEvent& event) override;
     void createCommonResource() override;
     void shareResource(EffectBase& prototype) override;
     // Draws into the source itself; the source unchanged without a picture, at scale 0,

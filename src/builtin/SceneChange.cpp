@@ -11,6 +11,7 @@
 #include "builtin/BlurFilter.h"
 #include "builtin/BokashiFilter.h"
 #include "builtin/BuiltinShaders.h"
+#include "builtin/ItemRefresh.h"
 #include "builtin/ResourceChoiceLists.h"
 #include "catalogue/EffectService.h"
 #include "edit/Object.h"
@@ -161,7 +162,7 @@ void SceneChange::shareResource(EffectBase& prototype)
     commonResource_ = dynamic_cast<SceneChange&>(prototype).commonResource_;
 }
 
-bool SceneChange::onEvent(EffectEvent& event) { return event.code == EffectEvent::itemChanged; }
+bool SceneChange::onEvent(EffectEvent& event) { return ItemRefresh::onItemChanged(event); }
 
 void SceneChange::orderBeforeImage(RenderContext& context)
 {

@@ -113,6 +113,10 @@ public:
     std::shared_ptr<Chain> chain;
     ResourceCache* resourceCache = nullptr;
     std::shared_ptr<PreInputBuffer> preInputResult;
+    // A motion blur's trail for this render of the object, or the step of it that one of
+    // its sub-frame renders adds; kept apart from the pre-input result, which the inputs
+    // of those renders fill for themselves.
+    std::shared_ptr<PreInputBuffer> motionTrail;
     RenderSection* parentSection = nullptr;
     std::shared_ptr<Edit::Object> timeControl;
     std::vector<DeferredObject>* deferredList = nullptr;

@@ -200,6 +200,7 @@ void VideoSceneWalk::drawObject(RenderSection& section, const std::shared_ptr<Ed
     RenderVideoWorker& worker = worker_;
     worker_.postObjectTask([copy, &worker] { copy->renderObject(worker.keptObjectBuffer); });
     section.chain.reset();
+    section.motionTrail.reset();
 }
 
 void VideoSceneWalk::controlObject(RenderSection& section, const std::shared_ptr<Edit::Object>& object)
@@ -218,6 +219,7 @@ void VideoSceneWalk::controlObject(RenderSection& section, const std::shared_ptr
         }
     });
     section.chain.reset();
+    section.motionTrail.reset();
 }
 
 void VideoSceneWalk::flushCameraObjects(RenderSection& section)

@@ -19,6 +19,7 @@
 #include "builtin/BokehFilter.h"
 #include "builtin/BorderBlurFilter.h"
 #include "builtin/BorderFilter.h"
+#include "builtin/CameraLight.h"
 #include "builtin/ChromaKeyFilter.h"
 #include "builtin/ClipFilter.h"
 #include "builtin/ColorChangeFilter.h"
@@ -27,6 +28,7 @@
 #include "builtin/ColorShiftFilter.h"
 #include "builtin/DeinterlaceFilter.h"
 #include "builtin/DiffusionFilter.h"
+#include "builtin/DisplacementFilter.h"
 #include "builtin/DropShadowFilter.h"
 #include "builtin/EdgeFilter.h"
 #include "builtin/ExpandedColorFilter.h"
@@ -41,6 +43,7 @@
 #include "builtin/LuminanceKeyFilter.h"
 #include "builtin/MonochromeFilter.h"
 #include "builtin/MosaicFilter.h"
+#include "builtin/MotionBlurFilter.h"
 #include "builtin/NoiseFilter.h"
 #include "builtin/NoiseReductionFilter.h"
 #include "builtin/ObjectDivide.h"
@@ -50,8 +53,14 @@
 #include "builtin/RasterFilter.h"
 #include "builtin/ResizeFilter.h"
 #include "builtin/RippleFilter.h"
+#include "builtin/SceneChange.h"
 #include "builtin/ShapeFilter.h"
 #include "builtin/SimpleOutput.h"
+#include "catalogue/InputSources.h"
+#include "edit/EditEvent.h"
+#include "edit/EditService.h"
+#include "edit/UpdateSection.h"
+#include "effect/core/EffectEvent.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
@@ -149,9 +158,11 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
     };
     const Filter filters[] = {
         { L"クリッピング", 35, typeid(Effect::ClipFilter), 1 },
+        { L"モーションブラー", 43, typeid(Effect::MotionBlurFilter), 1 },
         { L"波紋", 59, typeid(Effect::RippleFilter), 1 },
         { L"ラスター", 60, typeid(Effect::RasterFilter), 1 },
         { L"極座標変換", 61, typeid(Effect::PolarFilter), 0 },
+        { L"ディスプレイスメントマップ", 62, typeid(Effect::DisplacementFilter), 1 },
         { L"リサイズ", 63, typeid(Effect::ResizeFilter), 0 },
         { L"シャープ", 65, typeid(Effect::ShapeFilter), 1 },
         { L"ノイズ除去", 66, typeid(Effect::NoiseReductionFilter), 1 },
@@ -172,6 +183,76 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
     }
     EXPECT_EQ(registry.registrationCount(), 94);
     EXPECT_TRUE(errors.empty());
+}
+
+// The displacement map shows the amounts of the chosen method only; a change of method
+// asks the setting pane to show them again.
+TEST(BuiltinEffects, TheDisplacementMapShowsTheItemsOfItsMethod)
+{
+    Effect::DisplacementFilter filter;
+    struct Case {
+        int32_t method;
+        bool move, zoom, turn;
+    };
+    for (const Case& c :
+        { Case { 0, true, false, false }, Case { 1, false, true, false }, Case { 2, false, false, true } }) {
+        SCOPED_TRACE(c.method);
+        filter.method.value = c.method;
+        filter.updateItemState();
+        EXPECT_EQ(filter.moveX.visible != 0, c.move);
+        EXPECT_EQ(filter.moveY.visible != 0, c.move);
+        EXPECT_EQ(filter.zoom.visible != 0, c.zoom);
+        EXPECT_EQ(filter.zoomAspect.visible != 0, c.zoom);
+        EXPECT_EQ(filter.turn.visible != 0, c.turn);
+    }
+    EXPECT_TRUE(filter.method.notifyChange);
+    Effect::InputSources::FileFilters filters;
+    filters.image = std::wstring(L"ImageFile (*.png;*.bmp)\0*.png;*.bmp\0", 36);
+    Effect::InputSources::setFileFilters(filters);
+    EXPECT_TRUE(filter.isSupportedFile(L"/maps/wave.png"));
+    EXPECT_FALSE(filter.isSupportedFile(L"/maps/wave.wav"));
+}
+
+// A change of an item that reshapes the effect's controls (the displacement map's method,
+// the composite's picture, the light's shadow, the scene change's kind) asks the open edit
+// to rebuild the setting pane and redraw its time, colour and text controls.
+TEST(BuiltinEffects, ItemChangesThatReshapeControlsRefreshTheSettingPane)
+{
+    Edit::EditService edit(nullptr, nullptr, nullptr);
+    Effect::DisplacementFilter displacement;
+    Effect::ImageComposite composite;
+    Effect::CameraLight light;
+    Effect::SceneChange change;
+    struct Case {
+        const char* name;
+        Effect::EffectBase& effect;
+        Effect::EffectItem& item;
+    };
+    const Case cases[] = {
+        { "displacement map", displacement, displacement.method },
+        { "image composite", composite, composite.picture },
+        { "camera light", light, light.shadow },
+        { "scene change", change, change.kind },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.item.notifyChange);
+        Edit::UpdateSection section(edit);
+        Edit::EditEvent event;
+        event.code = Effect::EffectEvent::itemChanged;
+        event.item = &c.item;
+        event.section = &section;
+        EXPECT_TRUE(c.effect.onEvent(event));
+        EXPECT_TRUE(section.resetSetting);
+        EXPECT_TRUE(section.updateTimeSetting);
+        EXPECT_TRUE(section.updateColorSetting);
+        EXPECT_TRUE(section.updateTextSetting);
+        EXPECT_FALSE(section.updateLayer);
+        // Other events are not theirs.
+        Edit::EditEvent other;
+        other.code = 100;
+        EXPECT_FALSE(c.effect.onEvent(other));
+    }
 }
 
 } // namespace

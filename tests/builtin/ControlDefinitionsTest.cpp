@@ -29,6 +29,10 @@ TEST(ControlDefinitions, ItemsInFileOrderWithTheirDefaults)
     TestSupport::TempDataFolders folders;
     BuiltinTest::RegistrySetting effects;
     const Definition definitions[] = {
+        { L"部分フィルタ", EffectBase::typeControl, EffectBase::mediaVideo, 1, L"画面効果",
+            { { L"X", "0" }, { L"Y", "0" }, { L"Group", "1" }, { L"回転", "0.00" }, { L"サイズ", "100" },
+                { L"縦横比", "0.00" }, { L"ぼかし", "0" }, { L"マスクの種類", "円" },
+                { L"シーンの長さを合わせる", "0" }, { L"マスクの反転", "0" } } },
         { L"グループ制御", EffectBase::typeControl, EffectBase::mediaVideo, 1, L"オブジェクト制御",
             { { L"X", "0.00" }, { L"Y", "0.00" }, { L"Z", "0.00" }, { L"Group", "1" }, { L"X軸回転", "0.00" },
                 { L"Y軸回転", "0.00" }, { L"Z軸回転", "0.00" }, { L"拡大率", "100.000" },
@@ -62,8 +66,6 @@ TEST(ControlDefinitions, ItemsInFileOrderWithTheirDefaults)
     }
     // Listed in no menu, yet there for the timeline's own command.
     EXPECT_TRUE(effects.registry->findEffect(L"フィルタオブジェクト")->isListExcluded());
-    // The partial filter does not draw yet, so it is not offered.
-    EXPECT_FALSE(effects.registry->createEffect(L"部分フィルタ"));
 }
 
 TEST(ControlDefinitions, TheSceneChangeKindsAreTheThirteenChangesThenTheWipes)

@@ -9,16 +9,24 @@
 #include <vector>
 
 #include "builtin/BasicExpand.h"
+#include "builtin/BasicInvert.h"
 #include "builtin/BokashiFilter.h"
 #include "builtin/FilterObject.h"
 #include "builtin/GroupControl.h"
+#include "builtin/MediaFileAccess.h"
+#include "builtin/PartEffect.h"
 #include "builtin/TimeControl.h"
+#include "catalogue/InputSources.h"
+#include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/context/VideoContext.h"
 #include "effect/output/BasicOutput.h"
+#include "media/FigureList.h"
 #include "media/GpuMediaTest.h"
+#include "media/PathData.h"
 #include "media/ResourceBuffer.h"
+#include "render/CacheService.h"
 #include "render/RenderHarness.h"
 #include "support/LogCapture.h"
 
@@ -231,6 +239,90 @@ TEST_F(ControlEffectsRenderTest, ATimeControlShowsTheFramesItsPositionPicks)
             EXPECT_NEAR(level, c.shown[static_cast<size_t>(f)], 0.1) << "at frame " << f;
         }
     }
+}
+
+// The frame flipped left to right by the filter after a partial filter, inside a square
+// mask, outside it, or over the whole frame, against the frame rendered without it.
+TEST_F(ControlEffectsRenderTest, APartialFilterFiltersTheFrameOnlyWhereItsMaskIs)
+{
+    const auto paths = Resource::PathData::createBuiltinPaths();
+    const Resource::FigureList figures(paths);
+    Effect::InputSources::setFigures({ &Effect::InputSources::figureNames(), &figures });
+    Effect::MediaFileAccess::install(harness_->caches());
+    int32_t squareFigure = -1;
+    for (size_t i = 0; i < figures.getEntries().size(); ++i)
+        if (figures.getEntries()[i].name == L"四角形")
+            squareFigure = static_cast<int32_t>(i);
+    ASSERT_GE(squareFigure, 0);
+
+    // Left of the centre a red square, right of it a smaller green one higher up.
+    square(0, 0, 10, 255, 0, 0, 16, 16, -12, 0);
+    square(1, 0, 10, 0, 255, 0, 8, 8, 14, -6);
+    auto part = std::make_shared<Effect::PartEffect>();
+    std::shared_ptr<Edit::Object> object = harness_->addFilterObject(2, 0, 10, {});
+    auto flip = std::make_shared<Effect::BasicInvert>();
+    harness_->change([&](Edit::Scene&) {
+        object->effects = { part, flip };
+        Edit::EffectManager::resizeItemValues(*part, object->sectionCount());
+        Edit::EffectManager::resizeItemValues(*flip, object->sectionCount());
+        flip->flipHorizontal.value = true;
+        part->disable = 1;
+    });
+    const Frame plain = harness_->render(0);
+
+    enum class Region { none, inside, outside, all };
+    struct Case {
+        const char* name;
+        bool mask, inverted;
+        double size, x, y;
+        Region flipped;
+    };
+    const Case cases[] = {
+        { "no mask: the whole frame", false, false, 32, 0, 0, Region::all },
+        { "no mask, inverted: nothing", false, true, 32, 0, 0, Region::none },
+        { "inside the square", true, false, 32, 0, 0, Region::inside },
+        { "outside the square", true, true, 32, 0, 0, Region::outside },
+        { "inside the square moved", true, false, 24, 10, -6, Region::inside },
+        { "an empty mask: nothing", true, false, 0, 0, 0, Region::none },
+        { "an empty mask inverted: the whole frame", true, true, 0, 0, 0, Region::all },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness_->change([&](Edit::Scene&) {
+            part->disable = 0;
+            part->source.figureIndex = c.mask ? squareFigure : -1;
+            part->invert.value = c.inverted;
+            RenderHarness::set(part->size, c.size);
+            RenderHarness::set(part->x, c.x);
+            RenderHarness::set(part->y, c.y);
+        });
+        const Frame frame = harness_->render(0);
+        const double left = size / 2.0 + c.x - c.size / 2, top = size / 2.0 + c.y - c.size / 2;
+        int wrong = 0, compared = 0;
+        for (uint32_t y = 0; y < uint32_t(size); ++y)
+            for (uint32_t x = 0; x < uint32_t(size); ++x) {
+                // A pixel beside the square's edge is partly covered: not compared.
+                const double dx = std::min(x + 0.5 - left, left + c.size - x - 0.5);
+                const double dy = std::min(y + 0.5 - top, top + c.size - y - 0.5);
+                const double inside = std::min(dx, dy);
+                if (std::abs(inside) < 1.5 && (c.flipped == Region::inside || c.flipped == Region::outside))
+                    continue;
+                const bool flipped = c.flipped == Region::all || (c.flipped == Region::inside && inside > 0)
+                    || (c.flipped == Region::outside && inside < 0);
+                const Rgba want = flipped ? plain.at(uint32_t(size) - 1 - x, y) : plain.at(x, y);
+                ++compared;
+                if (!near(frame.at(x, y), want)) {
+                    ++wrong;
+                    if (wrong < 5)
+                        ADD_FAILURE() << "at " << x << "," << y << " " << text(frame.at(x, y)) << " against "
+                                      << text(want);
+                }
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(compared, size * size / 2);
+    }
+    Effect::MediaFileAccess::remove();
+    Effect::InputSources::setFigures({});
 }
 
 } // namespace

@@ -92,6 +92,14 @@ protected:
 TEST_F(FileRoundTripTest, ProjectAndSceneFilesKeepEveryObject)
 {
     buildSample();
+    // A partial filter that blurs the frame outside a softened, turned mask.
+    auto part = root->createObject(L"部分フィルタ", 3, 0, 20);
+    setNumber(*part->effects[0], L"サイズ", 64, 0);
+    setNumber(*part->effects[0], L"回転", 12.5, 0);
+    itemOf(*part->effects[0], L"マスクの反転").fromString("1");
+    Edit::EffectManager(*part).setEffectByName(L"ぼかし");
+    ASSERT_EQ(part->effects.size(), 2u);
+    root->updateLayer();
     const std::wstring first = path("first.vtp2");
     Edit::ProjectFile::saveProjectFile(project, first);
     Edit::Project loaded;
@@ -140,10 +148,18 @@ TEST_F(FileRoundTripTest, DeformationAndProcessingFiltersKeepTheirSettings)
         { L"画像ループ", L"オフセットY", "-3.250" },
         { L"オブジェクト分割", L"縦分割数", "4" },
         { L"振動", L"ランダムに強さを変える", "0" },
+        { L"モーションブラー", L"間隔", "2.50" },
+        { L"モーションブラー", L"分解能", "12" },
+        { L"モーションブラー", L"残像", "1" },
+        { L"ディスプレイスメントマップ", L"X", "-4.5" },
+        { L"ディスプレイスメントマップ", L"縦横比", "0.125" },
+        { L"ディスプレイスメントマップ", L"回転変形", "12.50" },
+        { L"ディスプレイスメントマップ", L"変形方法", "回転変形" },
+        { L"ディスプレイスメントマップ", L"元のサイズに合わせる", "1" },
     };
-    for (const wchar_t* name :
-        { L"クリッピング", L"波紋", L"ラスター", L"極座標変換", L"リサイズ", L"シャープ", L"ノイズ除去",
-            L"インターレース解除", L"ノイズ", L"モザイク", L"画像ループ", L"オブジェクト分割", L"振動" })
+    for (const wchar_t* name : { L"クリッピング", L"波紋", L"ラスター", L"極座標変換", L"リサイズ", L"シャープ",
+             L"ノイズ除去", L"インターレース解除", L"ノイズ", L"モザイク", L"画像ループ", L"オブジェクト分割", L"振動",
+             L"モーションブラー", L"ディスプレイスメントマップ" })
         ASSERT_GE(Edit::EffectManager(*object).setEffectByName(name), 0) << System::toNarrow(name);
     ASSERT_TRUE(effects->errors.empty()) << System::toNarrow(effects->errors.front());
     const auto effectNamed = [](Edit::Object& o, const wchar_t* name) -> Effect::EffectBase& {

@@ -1,14 +1,18 @@
 // Media file items read their pictures through the media caches: a still image, the
 // video frame at the object's time (wrapped when looping), and nothing for what the
 // caches cannot give. Mask items draw their figures, images and scene frames through the
-// same caches, which the mask filter multiplies the object with.
+// same caches, which the mask filter multiplies the object with and the displacement map
+// moves its pixels by.
 #include "builtin/MediaFileAccess.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <array>
 #include <cmath>
+#include <functional>
 
+#include "builtin/DisplacementFilter.h"
 #include "builtin/MaskFilter.h"
 #include "catalogue/InputSources.h"
 #include "effect/context/VideoContext.h"
@@ -296,3 +300,146 @@ TEST_F(MediaFileAccessGpuTest, EmptyMasksClearTheObjectUnlessInverted)
 }
 
 } // namespace
+
+namespace {
+
+// The source's colour at (x, y) in pixel units (pixel centres at + 0.5), read as the
+// linear sampler reads it, transparent outside.
+TestSupport::Rgba bilinear(const std::vector<TestSupport::Rgba>& pixels, uint32_t w, uint32_t h, double x, double y)
+{
+    const auto at = [&](int i, int j) {
+        if (i < 0 || j < 0 || i >= int(w) || j >= int(h))
+            return TestSupport::Rgba { 0, 0, 0, 0 };
+        return pixels[size_t(j) * w + size_t(i)];
+    };
+    const double fx = x - 0.5, fy = y - 0.5;
+    const int i = int(std::floor(fx)), j = int(std::floor(fy));
+    const double a = fx - i, b = fy - j;
+    TestSupport::Rgba out {};
+    for (size_t c = 0; c < 4; ++c)
+        out[c] = float((1 - a) * (1 - b) * at(i, j)[c] + a * (1 - b) * at(i + 1, j)[c] + (1 - a) * b * at(i, j + 1)[c]
+            + a * b * at(i + 1, j + 1)[c]);
+    return out;
+}
+
+} // namespace
+
+// The displacement map with the square figure as its map: inside the square red and green
+// are 1 (a full deformation), outside the map is transparent (none). Pixels well inside
+// read the source where the deformation sends them, pixels well outside stay.
+TEST_F(MediaFileAccessGpuTest, TheDisplacementMapMovesZoomsAndTurnsWhereTheMapIs)
+{
+    constexpr uint32_t w = 40, h = 40;
+    System::IniFile settings;
+    System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<Files>(), settings);
+    Effect::MediaFileAccess::install(System::Singleton<Cache::CacheService>::getInstance());
+    const auto paths = Resource::PathData::createBuiltinPaths();
+    const Resource::FigureList figures(paths);
+    Effect::EffectItemSelect::SharedList names;
+    int32_t index = 0;
+    for (const auto& entry : figures.getEntries())
+        names.addItem(index++, entry.name);
+    Effect::InputSources::setFigures({ &names, &figures });
+
+    Effect::ObjectFrames object { 0, 59, {} };
+    Effect::VideoContext section;
+    section.object = &object;
+    // A ramp, which the linear sampler reads exactly between texels.
+    std::vector<TestSupport::Rgba> pixels;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            pixels.push_back({ (x + 0.5f) / w, (y + 0.5f) / h, 0.5f, 1 });
+
+    using Method = int32_t;
+    struct Case {
+        const char* name;
+        Method method;
+        double size, x, blur;
+        double amountX, amountY; // 変形X and 変形Y, 拡大変形, or 回転変形
+        // Where a pixel inside the map reads the source, from its offset q to the map centre.
+        std::function<std::array<double, 2>(double qx, double qy)> source;
+    };
+    using Effect::DisplacementFilter;
+    const Case cases[] = {
+        { "moved right and up", DisplacementFilter::moveDeformation, 20, 0, 0, 3, -2,
+            [](double qx, double qy) {
+                return std::array { qx + 0.5 + 3, qy + 0.5 - 2 };
+            } },
+        { "the map placed to the right", DisplacementFilter::moveDeformation, 16, 8, 0, -4, 0,
+            [](double qx, double qy) {
+                return std::array { qx + 0.5 - 4, qy + 0.5 };
+            } },
+        { "a softened map", DisplacementFilter::moveDeformation, 24, 0, 2, 2, 2,
+            [](double qx, double qy) {
+                return std::array { qx + 0.5 + 2, qy + 0.5 + 2 };
+            } },
+        // 拡大変形 100: twice the size about the map's centre.
+        { "zoomed", DisplacementFilter::zoomDeformation, 24, 0, 0, 100, 0,
+            [](double qx, double qy) {
+                return std::array { qx + 0.5 - 0.5 * qx, qy + 0.5 - 0.5 * qy };
+            } },
+        // 回転変形 25: the angle (1 - 1 / 2) × 25 / 100 × (-4π) = -π / 2.
+        { "turned a quarter", DisplacementFilter::rotateDeformation, 24, 0, 0, 25, 0,
+            [](double qx, double qy) {
+                return std::array { qy + 0.5, -(qx + 0.5) };
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplacementFilter filter;
+        filter.source.fromString("四角形");
+        filter.method.value = c.method;
+        filter.size.setValue(c.size, 0);
+        filter.x.setValue(c.x, 0);
+        filter.blur.setValue(c.blur, 0);
+        filter.moveX.setValue(c.amountX, 0);
+        filter.moveY.setValue(c.amountY, 0);
+        filter.zoom.setValue(c.amountX, 0);
+        filter.turn.setValue(c.amountX, 0);
+        filter.preInputVideo(section);
+        auto result = filter.filterVideo(section,
+            std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {}));
+        ASSERT_TRUE(result);
+        const double half = c.size / 2;
+        // The map reaches two texels past a point when sampled, and a blur widens its edge.
+        const double margin = 3 + 2 * c.blur;
+        EXPECT_TRUE(TestSupport::imageMatches(
+            c.name, TestSupport::Image(w, h, TestSupport::readPixels(result->getTexture())),
+            [&](uint32_t x, uint32_t y) {
+                const double qx = x - w / 2.0 - c.x, qy = y - h / 2.0;
+                const double reach = std::max(std::abs(qx + 0.5), std::abs(qy + 0.5));
+                if (reach < half - margin) {
+                    const auto s = c.source(qx, qy);
+                    return bilinear(pixels, w, h, s[0] + w / 2.0 + c.x, s[1] + h / 2.0);
+                }
+                if (reach > half + margin)
+                    return pixels[size_t(y) * w + x];
+                return TestSupport::anything;
+            },
+            0.01f));
+    }
+    Effect::InputSources::setFigures({});
+}
+
+TEST_F(MediaFileAccessGpuTest, ADisplacementMapOfNoSizeLeavesTheImage)
+{
+    Effect::ObjectFrames object { 0, 59, {} };
+    Effect::VideoContext section;
+    section.object = &object;
+    struct Case {
+        double size, aspect;
+        bool fit;
+    };
+    for (const Case& c : { Case { 0, 0, false }, Case { 100, 100, false }, Case { 100, -100, false } }) {
+        Effect::DisplacementFilter filter;
+        filter.size.setValue(c.size, 0);
+        filter.aspect.setValue(c.aspect, 0);
+        filter.fitImage.value = c.fit;
+        filter.moveX.setValue(10, 0);
+        auto image = std::make_unique<Media::ResourceBuffer>(
+            *TestSupport::workingImage(std::vector<TestSupport::Rgba>(16, { 1, 0, 0, 1 }), 4, 4), Media::ColorInfo {});
+        const Media::ResourceBuffer* passed = image.get();
+        auto result = filter.filterVideo(section, std::move(image));
+        EXPECT_EQ(result.get(), passed) << c.size << " " << c.aspect;
+    }
+}
