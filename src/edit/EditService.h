@@ -68,6 +68,7 @@ public:
     void stopPlayback() override;
     SettingPaneRefresh* settingPanes() override { return settingPanes_; }
     SettingPaneRefresh* textPane() override { return textPane_; }
+    SettingPaneRefresh* timePane() override { return timePane_; }
 
     // The dialogs and message boxes; none installed: questions are answered with Cancel and
     // errors only logged.
@@ -77,6 +78,7 @@ public:
     void setMouseInput(MouseInput* mouse) { mouse_ = mouse; }
     void setSettingPanes(SettingPaneRefresh* panes) { settingPanes_ = panes; }
     void setTextPane(SettingPaneRefresh* pane) { textPane_ = pane; }
+    void setTimePane(SettingPaneRefresh* pane) { timePane_ = pane; }
     // The listener lists edits are announced on; null when nothing listens.
     Event::EventService* events() const { return events_; }
 
@@ -237,6 +239,7 @@ private:
     MouseInput* mouse_ = nullptr;
     SettingPaneRefresh* settingPanes_ = nullptr;
     SettingPaneRefresh* textPane_ = nullptr;
+    SettingPaneRefresh* timePane_ = nullptr;
     Folders folders_;
     std::unique_ptr<System::Config::Binding> binding_;
     std::shared_ptr<Scene> currentScene_;

@@ -30,6 +30,8 @@ public:
     virtual SettingPaneRefresh* settingPanes() = 0;
     // The text pane, told when a section's text flag is set; null while there is none.
     virtual SettingPaneRefresh* textPane() { return nullptr; }
+    // The time-control pane, told when a section's time flag is set; null while there is none.
+    virtual SettingPaneRefresh* timePane() { return nullptr; }
 };
 
 } // namespace Edit

@@ -97,6 +97,8 @@ void UpdateSection::refreshPanes() noexcept
 {
     if (auto* textPane = updateTextSetting ? host.textPane() : nullptr)
         guarded("refreshing the text pane", [textPane] { textPane->updateTextSetting(); });
+    if (auto* timePane = updateTimeSetting ? host.timePane() : nullptr)
+        guarded("refreshing the time pane", [this, timePane] { timePane->updateTimeSetting(object); });
     auto* panes = host.settingPanes();
     if (!panes)
         return;
