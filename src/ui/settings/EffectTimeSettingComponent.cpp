@@ -236,7 +236,8 @@ void EffectTimeSettingComponent::showTargetMenu()
 void EffectTimeSettingComponent::showPresetMenu()
 {
     if (!editor_->targetItem) {
-        Window::ToolTips::showAtCursor(SettingText::message(L"時間制御の設定対象を選択すると表示されます"), toolTipTime);
+        Window::ToolTips::showAtCursor(
+            SettingText::message(L"時間制御の設定対象を選択すると表示されます"), toolTipTime);
         return;
     }
     Window::PopupMenu menu;

@@ -294,7 +294,7 @@ void EffectTimeSettingControl::procContextMenu(int x, int y)
     Window::PopupMenu menu;
     int position = 0;
     auto item = [&](const wchar_t* text, bool enabled, std::function<void()> action) {
-        menu.insertItem(SettingText::menu(text), enabled ? std::move(action) : std::function<void()>([] { }));
+        menu.insertItem(SettingText::menu(text), enabled ? std::move(action) : std::function<void()>([] {}));
         menu.enableByPosition(position++, enabled);
     };
     const double w = std::max(curveWidth, 1);
@@ -338,8 +338,8 @@ void EffectTimeSettingControl::paint(Window::Painter& painter)
     if (curveWidth <= 0 || curveHeight <= 0)
         return;
     const uint32_t border = colour(Window::StyleBrushList::Border);
-    painter.fillRect(fullRect.x + m, fullRect.y + m, curveWidth + 1, curveHeight + 1,
-        colour(Window::StyleBrushList::Grouping));
+    painter.fillRect(
+        fullRect.x + m, fullRect.y + m, curveWidth + 1, curveHeight + 1, colour(Window::StyleBrushList::Grouping));
     painter.strokeRect(fullRect.x + m, fullRect.y + m, curveWidth + 1, curveHeight + 1, 1, border);
     const uint32_t faint = halfAlpha(border);
     const float midY = oy + float((curveHeight + 20) / 2);

@@ -173,8 +173,8 @@ double TimeCurve::snapValue(
     return height * distance < snapDistance ? best : y;
 }
 
-void TimeCurve::drag(std::vector<Anchor>& anchors, const Frame& frame, int part, int index, const Anchor& start,
-    int dx, int dy, bool shift, const SnapLines& snap)
+void TimeCurve::drag(std::vector<Anchor>& anchors, const Frame& frame, int part, int index, const Anchor& start, int dx,
+    int dy, bool shift, const SnapLines& snap)
 {
     if (index < 0 || index >= static_cast<int>(anchors.size()) || part == none)
         return;

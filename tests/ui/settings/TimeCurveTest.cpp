@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "effect/item/EffectItemNumber.h"
-#include "effect/movement/MovementList.h"
 #include "effect/movement/MovementBase.h"
+#include "effect/movement/MovementList.h"
 #include "ui/settings/TimeCurve.h"
 
 namespace {
@@ -201,10 +201,10 @@ TEST(TimeCurve, DraggingPartsFollowsThePointerWithinTheLimits)
     };
     const double gap = TimeCurve::minimumGap;
     const std::vector<Row> rows = {
-        { "last point of two moved to half height", TimeCurve::defaultCurve(), TimeCurve::endPoint, 1, -30, 50,
-            false, {}, { 1, 0.5, 0.25, 0.25 } },
-        { "end point ignores horizontal motion", TimeCurve::defaultCurve(), TimeCurve::endPoint, 0, 40, -30, false,
-            {}, { 0, 0.3, 0.25, 0.25 } },
+        { "last point of two moved to half height", TimeCurve::defaultCurve(), TimeCurve::endPoint, 1, -30, 50, false,
+            {}, { 1, 0.5, 0.25, 0.25 } },
+        { "end point ignores horizontal motion", TimeCurve::defaultCurve(), TimeCurve::endPoint, 0, 40, -30, false, {},
+            { 0, 0.3, 0.25, 0.25 } },
         { "middle point moves freely", three, TimeCurve::middlePoint, 1, 20, -10, false, {}, { 0.6, 0.6, 0.1, 0.1 } },
         { "middle point past its neighbour stops short of it", three, TimeCurve::middlePoint, 1, 150, 0, false, {},
             { 1 - gap, 0.5, 0.1, 0.1 } },
@@ -221,13 +221,13 @@ TEST(TimeCurve, DraggingPartsFollowsThePointerWithinTheLimits)
             { 0.5, 0.5, 0.05, 0.0 } },
         { "handle with shift becomes horizontal", three, TimeCurve::handleOut, 1, 30, -5, true, {},
             { 0.5, 0.5, 0.25, 0 } },
-        { "handle with shift becomes vertical", three, TimeCurve::handleOut, 1, 0, -30, true, {}, { 0.5, 0.5, 0, 0.4 } },
-        { "handle time never turns negative", three, TimeCurve::handleOut, 1, -60, 0, false, {},
-            { 0.5, 0.5, 0, 0.1 } },
-        { "first point's handle end stays inside the square", TimeCurve::defaultCurve(), TimeCurve::handleOut, 0,
-            300, -200, false, {}, { 0, 0, 1, 1 } },
-        { "diagonal drag keeps the default curve diagonal", TimeCurve::defaultCurve(), TimeCurve::handleOut, 0, 20,
-            -10, false, {}, { 0, 0, 0.35, 0.35 } },
+        { "handle with shift becomes vertical", three, TimeCurve::handleOut, 1, 0, -30, true, {},
+            { 0.5, 0.5, 0, 0.4 } },
+        { "handle time never turns negative", three, TimeCurve::handleOut, 1, -60, 0, false, {}, { 0.5, 0.5, 0, 0.1 } },
+        { "first point's handle end stays inside the square", TimeCurve::defaultCurve(), TimeCurve::handleOut, 0, 300,
+            -200, false, {}, { 0, 0, 1, 1 } },
+        { "diagonal drag keeps the default curve diagonal", TimeCurve::defaultCurve(), TimeCurve::handleOut, 0, 20, -10,
+            false, {}, { 0, 0, 0.35, 0.35 } },
     };
     for (const Row& row : rows) {
         Anchors anchors = row.anchors;
@@ -262,12 +262,10 @@ TEST(TimeCurve, AddingAndDeletingPoints)
             { { 0, 0, 0.25, 0.25 }, { 0.4, 0.7, 0.2, 0 }, { 1, 1, 0.25, 0.25 } } },
         { "limited into the open interval and the square", TimeCurve::defaultCurve(), 1.3, -0.5,
             { { 0, 0, 0.25, 0.25 }, { 1 - gap, 0, 0.2, 0 }, { 1, 1, 0.25, 0.25 } } },
-        { "the time of an existing point shifts by the gap",
-            { { 0, 0, 0, 0 }, { 0.5, 0.5, 0, 0 }, { 1, 1, 0, 0 } }, 0.5, 0.2,
-            { { 0, 0, 0, 0 }, { 0.5, 0.5, 0, 0 }, { 0.5 + gap, 0.2, 1.0 / 6, 0 }, { 1, 1, 0, 0 } } },
-        { "at the right edge it shifts left instead",
-            { { 0, 0, 0, 0 }, { 1 - gap, 0.5, 0, 0 }, { 1, 1, 0, 0 } }, 1, 0.2,
-            { { 0, 0, 0, 0 }, { 1 - 2 * gap, 0.2, 1.0 / 6, 0 }, { 1 - gap, 0.5, 0, 0 }, { 1, 1, 0, 0 } } },
+        { "the time of an existing point shifts by the gap", { { 0, 0, 0, 0 }, { 0.5, 0.5, 0, 0 }, { 1, 1, 0, 0 } },
+            0.5, 0.2, { { 0, 0, 0, 0 }, { 0.5, 0.5, 0, 0 }, { 0.5 + gap, 0.2, 1.0 / 6, 0 }, { 1, 1, 0, 0 } } },
+        { "at the right edge it shifts left instead", { { 0, 0, 0, 0 }, { 1 - gap, 0.5, 0, 0 }, { 1, 1, 0, 0 } }, 1,
+            0.2, { { 0, 0, 0, 0 }, { 1 - 2 * gap, 0.2, 1.0 / 6, 0 }, { 1 - gap, 0.5, 0, 0 }, { 1, 1, 0, 0 } } },
     };
     for (const Row& row : rows) {
         Anchors anchors = row.anchors;
