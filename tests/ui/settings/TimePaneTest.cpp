@@ -47,10 +47,9 @@ protected:
         pane().showTimeControl = [this](const std::shared_ptr<Edit::Object>& object, Effect::EffectItemNumber& item) {
             time->setTargetItem(object, item);
         };
-        pane().timeControlChosen
-            = [this](const std::shared_ptr<Edit::Object>& object, Effect::EffectItemNumber& item) {
-                  time->onTimeControlChosen(object, item);
-              };
+        pane().timeControlChosen = [this](const std::shared_ptr<Edit::Object>& object, Effect::EffectItemNumber& item) {
+            time->onTimeControlChosen(object, item);
+        };
         window->updateLayout();
     }
     void TearDown() override
