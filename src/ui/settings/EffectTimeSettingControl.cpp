@@ -26,9 +26,6 @@ namespace Component {
 
 namespace {
 
-// The style colours of the curve, by their style keys.
-enum AnchorBrush { anchor = 63, anchorIn = 65, anchorOut = 66, anchorSelect = 67 };
-
 constexpr double pi = 3.14159265358979323846;
 
 // A circle outline as a closed line of short segments.
@@ -287,14 +284,18 @@ void EffectTimeSettingControl::procCaptureLost()
 
 void EffectTimeSettingControl::procContextMenu(int x, int y)
 {
-    const int a = localX(x);
-    const int b = localY(y);
+    Window::PopupMenu menu;
+    fillContextMenu(menu, localX(x), localY(y));
+    menu.show();
+}
+
+void EffectTimeSettingControl::fillContextMenu(Window::BaseMenu& menu, int a, int b)
+{
     const bool target = targetItem != nullptr;
     const int hovered = hoverPart == TimeCurve::middlePoint ? hoverIndex : -1;
-    Window::PopupMenu menu;
     int position = 0;
     auto item = [&](const wchar_t* text, bool enabled, std::function<void()> action) {
-        menu.insertItem(SettingText::menu(text), enabled ? std::move(action) : std::function<void()>([] {}));
+        menu.insertItem(SettingText::menu(text), enabled ? std::move(action) : std::function<void()>([] { }));
         menu.enableByPosition(position++, enabled);
     };
     const double w = std::max(curveWidth, 1);
@@ -309,7 +310,6 @@ void EffectTimeSettingControl::procContextMenu(int x, int y)
     item(L"貼り付け", target, [this] { pasteControlPoints(); });
     menu.insertSeparator();
     component.createWindowMenu(menu);
-    menu.show();
 }
 
 void EffectTimeSettingControl::procMove()
@@ -373,7 +373,7 @@ void EffectTimeSettingControl::paint(Window::Painter& painter)
     }
 
     // The curve, sampled every three pixels of width.
-    const uint32_t line = colour(anchor);
+    const uint32_t line = colour(Anchor);
     const int samples = std::max(curveWidth / 3, 1);
     float px = 0;
     float py = 0;
@@ -404,26 +404,26 @@ void EffectTimeSettingControl::paint(Window::Painter& painter)
             strokeCircle(painter, ex, ey, 3.5f, 2, end);
         };
         if (i != 0)
-            handle(x - vx, y - vy, colour(anchorOut));
+            handle(x - vx, y - vy, colour(AnchorOut));
         if (i != last)
-            handle(x + vx, y + vy, colour(anchorIn));
+            handle(x + vx, y + vy, colour(AnchorIn));
     };
     for (int i = 0; i <= last; ++i)
         drawAnchor(i, line);
     if (hoverPart == TimeCurve::none || hoverIndex < 0 || hoverIndex > last)
         return;
-    drawAnchor(hoverIndex, colour(anchorSelect));
+    drawAnchor(hoverIndex, colour(AnchorSelect));
     const ControlAnchor& a = anchors[size_t(hoverIndex)];
     const float x = ox + float(f.pixelX(a.x));
     const float y = oy + float(f.pixelY(a.y));
     const float vx = float(curveWidth * a.handleX);
     const float vy = float(-curveHeight * a.handleY);
     if (hoverPart == TimeCurve::handleOut)
-        fillCircle(painter, x + vx, y + vy, 4.5f, colour(anchorIn));
+        fillCircle(painter, x + vx, y + vy, 4.5f, colour(AnchorIn));
     else if (hoverPart == TimeCurve::handleIn)
-        fillCircle(painter, x - vx, y - vy, 4.5f, colour(anchorOut));
+        fillCircle(painter, x - vx, y - vy, 4.5f, colour(AnchorOut));
     else
-        fillCircle(painter, x, y, 5.0f, colour(anchorSelect));
+        fillCircle(painter, x, y, 5.0f, colour(AnchorSelect));
 }
 
 } // namespace Component

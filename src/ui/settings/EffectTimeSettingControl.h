@@ -23,6 +23,7 @@ class EffectItemNumber;
 }
 
 namespace Window {
+class BaseMenu;
 class Painter;
 }
 
@@ -33,6 +34,8 @@ class EffectTimeSettingComponent;
 class EffectTimeSettingControl : public Window::WindowControlRenderTarget {
 public:
     using ControlAnchor = TimeCurve::ControlAnchor;
+    // The style brushes of the curve and its points, by their place in the brush list.
+    enum Brush { Anchor = 63, AnchorIn = 65, AnchorOut = 66, AnchorSelect = 67 };
 
     EffectTimeSettingControl(
         Window::LayoutVector& area, EffectTimeSettingComponent& component, Edit::EditService& edit, int y);
@@ -60,6 +63,8 @@ public:
     void procLButtonDown(int x, int y) override;
     void procCaptureLost() override;
     void procContextMenu(int x, int y) override;
+    // The context menu for a press at (a, b) of the control.
+    void fillContextMenu(Window::BaseMenu& menu, int a, int b);
     void procPaint() override;
     void procMove() override;
 

@@ -17,6 +17,8 @@
 #include "ui/settings/EffectTimeSettingComponent.h"
 #include "ui/settings/EffectTimeSettingControl.h"
 #include "ui/settings/TimeCurve.h"
+#include "window/PopupMenu.h"
+#include "window/StyleBrushList.h"
 #include "window/control/WindowTitleControl.h"
 
 namespace {
@@ -207,6 +209,92 @@ TEST_F(TimePane, TheTargetFollowsFocusAndEdits)
     EXPECT_EQ(editor().targetItem, nullptr);
 }
 
+TEST_F(TimePane, ADraggedPointSnapsToTheFrameMarkerAndToSplitsWhileTheyAreShown)
+{
+    auto object = timedFigure(0, 100);
+    object->insertSection(50, nullptr);
+    number(object, 1, L"Y").resizeValues(3);
+    service->setCurrentFrame(30);
+    openFromRow(L"Y");
+    ASSERT_FLOAT_EQ(editor().frameProgress, 0.3f);
+    const int w = editor().curveWidth;
+    const std::vector<double> start = { 0, 0, 0.1, 0.1, 0.45, 0.3, 0.05, 0, 1, 1, 0.1, 0.1 };
+    struct Row {
+        int showTimes;
+        double towards;
+        double expected;
+    };
+    for (const Row& row : std::vector<Row> {
+             { 1, 0.49, 0.5 }, // the split at frame 50
+             { 0, 0.49, -1 }, // split lines hidden: no snap
+             // the current frame (its marker's place is kept in single precision)
+             { 1, 0.31, double(0.3f) }, { 0, 0.31, double(0.3f) }, // the current frame still snaps
+         }) {
+        time->displaySectionTime = row.showTimes;
+        editor().applyControlPoints(start);
+        const auto [x, y] = pixel(0.45, 0.3);
+        const int dx = int(std::lround(w * (row.towards - 0.45)));
+        move(x, y);
+        ASSERT_EQ(editor().hoverPart, TimeCurve::middlePoint);
+        press(x, y);
+        move(x + dx / 2, y);
+        move(x + dx, y);
+        release(x + dx, y);
+        const double expected = row.expected >= 0 ? row.expected : 0.45 + double(dx) / w;
+        ASSERT_EQ(editor().anchors.size(), 3u);
+        EXPECT_DOUBLE_EQ(editor().anchors[1].x, expected) << row.towards << " with splits " << row.showTimes;
+    }
+}
+
+TEST_F(TimePane, TheContextMenuOffersDeleteOnlyOverAMiddlePoint)
+{
+    auto object = timedFigure();
+    openFromRow(L"Y");
+    auto enabledItems = [this](int a, int b) {
+        editor().hitTest(a, b);
+        Window::PopupMenu menu;
+        editor().fillContextMenu(menu, a, b);
+        std::vector<std::pair<std::wstring, bool>> items;
+        for (size_t i = 0; i < 5; ++i)
+            items.emplace_back(menu.node().items[i].label, menu.node().items[i].enabled);
+        return items;
+    };
+    const TimeCurve::Frame frame = editor().frame();
+    const int firstX = int(frame.pixelX(0));
+    const int firstY = int(frame.pixelY(0));
+    using Items = std::vector<std::pair<std::wstring, bool>>;
+    EXPECT_EQ(enabledItems(firstX, firstY),
+        (Items { { L"制御点を追加", true }, { L"制御点を削除", false }, { L"", true }, { L"コピー", true },
+            { L"貼り付け", true } }));
+    // Adding at the pressed pixel, then deleting that point from its own menu.
+    const int a = int(frame.pixelX(0.6));
+    const int b = int(frame.pixelY(0.2));
+    {
+        Window::PopupMenu menu;
+        editor().fillContextMenu(menu, a, b);
+        ASSERT_TRUE(menu.runCommand(menu.node().items[0].id));
+    }
+    ASSERT_EQ(editor().anchors.size(), 3u);
+    EXPECT_NEAR(editor().anchors[1].x, 0.6, 1.0 / frame.width);
+    EXPECT_NEAR(editor().anchors[1].y, 0.2, 1.0 / frame.height);
+    EXPECT_TRUE(enabledItems(a, b)[1].second);
+    {
+        Window::PopupMenu menu;
+        editor().fillContextMenu(menu, a, b);
+        ASSERT_TRUE(menu.runCommand(menu.node().items[1].id));
+    }
+    EXPECT_EQ(editor().anchors.size(), 2u);
+    EXPECT_TRUE(number(object, 1, L"Y").timeCurve.empty());
+
+    // Without a target only the pane's own items work.
+    editor().clearTarget();
+    for (const auto& [label, enabled] : enabledItems(a, b)) {
+        if (!label.empty()) {
+            EXPECT_FALSE(enabled) << System::toNarrow(label);
+        }
+    }
+}
+
 TEST_F(TimePane, ThePressInTheEmptyAreaScrubsWithinTheObject)
 {
     auto object = timedFigure(100, 200);
@@ -310,6 +398,15 @@ TEST_F(TimePane, APresetIsSavedWholeAndLoadedAsOneStep)
     editor().applyControlPoints(presets->getSortedList().at(0)->values);
     EXPECT_EQ(steps(), before + 1);
     EXPECT_EQ(number(object, 1, L"Y").timeCurve, curve);
+}
+
+TEST(TimeCurveBrushes, TheCurveIsDrawnInTheAnchorColoursOfTheStyle)
+{
+    using Editor = Component::EffectTimeSettingControl;
+    EXPECT_STREQ(Window::StyleBrushList::entryName(Editor::Anchor), "Anchor");
+    EXPECT_STREQ(Window::StyleBrushList::entryName(Editor::AnchorIn), "AnchorIn");
+    EXPECT_STREQ(Window::StyleBrushList::entryName(Editor::AnchorOut), "AnchorOut");
+    EXPECT_STREQ(Window::StyleBrushList::entryName(Editor::AnchorSelect), "AnchorSelect");
 }
 
 } // namespace
