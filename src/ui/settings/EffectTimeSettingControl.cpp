@@ -295,7 +295,7 @@ void EffectTimeSettingControl::fillContextMenu(Window::BaseMenu& menu, int a, in
     const int hovered = hoverPart == TimeCurve::middlePoint ? hoverIndex : -1;
     int position = 0;
     auto item = [&](const wchar_t* text, bool enabled, std::function<void()> action) {
-        menu.insertItem(SettingText::menu(text), enabled ? std::move(action) : std::function<void()>([] { }));
+        menu.insertItem(SettingText::menu(text), enabled ? std::move(action) : std::function<void()>([] {}));
         menu.enableByPosition(position++, enabled);
     };
     const double w = std::max(curveWidth, 1);
