@@ -161,10 +161,14 @@ void EffectTimeSettingComponent::onTimeControlChosen(
 
 void EffectTimeSettingComponent::onFocusObjectChanged(const std::shared_ptr<Edit::Object>& object)
 {
+    // The object's first effect, or the drawing effect after its input.
+    std::shared_ptr<Effect::EffectBase> effect;
     if (!isHidden() && object && !object->effects.empty()) {
-        auto effect = object->effects.front();
-        if (effect->type == Effect::EffectBase::typeInput && object->effects.size() > 1)
-            effect = object->effects[1];
+        effect = object->effects.front();
+        if (effect->type == Effect::EffectBase::typeInput)
+            effect = object->effects.size() > 1 ? object->effects[1] : nullptr;
+    }
+    if (effect) {
         for (Effect::EffectItem* item : effect->items) {
             auto* number = dynamic_cast<Effect::EffectItemNumber*>(item);
             if (number && isTimeControlled(*number)) {
