@@ -47,6 +47,7 @@
 #include "effect/item/EffectItemRef.h"
 #include "effect/palette/PaletteManager.h"
 #include "effect/preset/EffectPresetManager.h"
+#include "effect/preset/MovementParamsManager.h"
 #include "foundation/EventService.h"
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
@@ -101,6 +102,7 @@
 #include "ui/preview/PreviewPanes.h"
 #include "ui/settings/EffectColorSettingComponent.h"
 #include "ui/settings/EffectTextSettingComponent.h"
+#include "ui/settings/EffectTimeSettingComponent.h"
 #include "ui/settings/ExplorerComponent.h"
 #include "ui/settings/LogComponent.h"
 #include "ui/settings/SettingPane.h"
@@ -120,6 +122,7 @@
 #include "window/WindowFooter.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
+#include "window/dialog/DialogItem.h"
 
 extern char** environ;
 
@@ -231,6 +234,8 @@ struct State {
     std::unique_ptr<Window::WidgetPane> scenePreviewPane;
     std::unique_ptr<Component::LayerSettingComponent> layerSetting;
     std::unique_ptr<Component::EffectColorSettingComponent> colorSetting;
+    std::unique_ptr<Effect::MovementParamsManager> movementParams;
+    std::unique_ptr<Component::EffectTimeSettingComponent> timeSetting;
     std::unique_ptr<Component::EffectTextSettingComponent> textSetting;
     std::unique_ptr<Component::LogComponent> logPane;
     std::unique_ptr<Window::WidgetPane> sceneListPane;
@@ -353,6 +358,39 @@ void buildTextSetting(State& s)
     pane.recreate = [&s] {
         buildTextSetting(s);
         s.textSetting->setVisible(true);
+        return true;
+    };
+}
+
+Dialog::DialogHost dialogHost(State& s);
+
+// The time-control pane, built again (docked or floating) when its placement kind changes.
+void buildTimeSetting(State& s)
+{
+    s.timeSetting.reset();
+    s.timeSetting = std::make_unique<Component::EffectTimeSettingComponent>(**s.windows, **s.edit, &**s.events,
+        settingsOf(s).styleConf, Setting::SettingService::getMainStore(), s.movementParams.get());
+    Component::EffectTimeSettingComponent& pane = *s.timeSetting;
+    Effect::MovementParamsManager* presets = s.movementParams.get();
+    pane.presetMenu = [presets](Window::BaseMenu& menu, std::function<void(const std::vector<double>&)> chosen) {
+        std::vector<Menu::MenuBuilder::Entry> entries;
+        for (const Effect::MovementParamsDefine* define : presets->getSortedList())
+            entries.push_back({ define->getDisplayName(), Menu::MenuBuilder::getDefineLabel(*define), define->hide != 0,
+                false, [chosen, values = define->values] { chosen(values); } });
+        Menu::MenuBuilder::buildEntries(menu, entries);
+    };
+    pane.presetDialogs.askName
+        = [&s](std::wstring& name, std::wstring& label, const std::vector<std::wstring>& labels) {
+              const Dialog::DialogHost host = dialogHost(s);
+              Dialog::InputNameLabelFolderDialog dialog(Dialog::DialogItem::translate(L"プリセットを作成") + L" - "
+                  + Dialog::DialogItem::translate(L"時間制御"));
+              return dialog.show(L"プリセット名", name, label, labels, host.owner, host.service);
+          };
+    pane.presetDialogs.confirm = [](const std::wstring& text) { return Dialog::showConfirm(text, false); };
+    pane.presetDialogs.showError = [](const std::wstring& text) { Dialog::showError(text); };
+    pane.recreate = [&s] {
+        buildTimeSetting(s);
+        s.timeSetting->setVisible(true);
         return true;
     };
 }
@@ -995,6 +1033,17 @@ void addSteps(LifeCycle& steps, State& s)
                 if (s.colorSetting)
                     s.colorSetting->setTarget(object, &item, true);
             };
+            // The time-control pane is made after this one; the rows reach it when they run.
+            services.showTimeControl
+                = [&s](const std::shared_ptr<Edit::Object>& object, Effect::EffectItemNumber& item) {
+                      if (s.timeSetting)
+                          s.timeSetting->setTargetItem(object, item);
+                  };
+            services.timeControlChosen
+                = [&s](const std::shared_ptr<Edit::Object>& object, Effect::EffectItemNumber& item) {
+                      if (s.timeSetting)
+                          s.timeSetting->onTimeControlChosen(object, item);
+                  };
             s.settingPane = std::make_unique<Component::SettingPane>(std::move(services));
         },
         [&s] {
@@ -1040,6 +1089,17 @@ void addSteps(LifeCycle& steps, State& s)
         "layer setting pane", [&s] { buildLayerSetting(s); }, [&s] { s.layerSetting.reset(); });
     steps.add(
         "colour setting pane", [&s] { buildColorSetting(s); }, [&s] { s.colorSetting.reset(); });
+        "time-control pane",
+        [&s] {
+            s.movementParams = std::make_unique<Effect::MovementParamsManager>(
+                [](const std::wstring& text) { Dialog::postError(text); });
+            s.movementParams->load();
+            buildTimeSetting(s);
+        },
+        [&s] {
+            s.timeSetting.reset();
+            s.movementParams.reset();
+        });
     steps.add(
         "text setting pane", [&s] { buildTextSetting(s); }, [&s] { s.textSetting.reset(); });
     steps.add(
@@ -1093,6 +1153,7 @@ void addSteps(LifeCycle& steps, State& s)
             context.preview = [&s] { return s.previewPanes ? &s.previewPanes->preview() : nullptr; };
             context.scenePreview = [&s] { return s.previewPanes ? &s.previewPanes->scenePreview() : nullptr; };
             context.palettes = [&s] { return s.palettes.get(); };
+            context.movementParams = [&s] { return s.movementParams.get(); };
             context.closeMainWindow = [] {
                 Platform::Gui::MainLoop::post([] {
                     if (auto* windows = System::Singleton<Window::WindowService>::findInstance())

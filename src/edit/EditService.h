@@ -69,6 +69,7 @@ public:
     SettingPaneRefresh* settingPanes() override { return settingPanes_; }
     SettingPaneRefresh* textPane() override { return textPane_; }
     SettingPaneRefresh* colorPane() override { return colorPane_; }
+    SettingPaneRefresh* timePane() override { return timePane_; }
 
     // The dialogs and message boxes; none installed: questions are answered with Cancel and
     // errors only logged.
@@ -79,6 +80,7 @@ public:
     void setSettingPanes(SettingPaneRefresh* panes) { settingPanes_ = panes; }
     void setTextPane(SettingPaneRefresh* pane) { textPane_ = pane; }
     void setColorPane(SettingPaneRefresh* pane) { colorPane_ = pane; }
+    void setTimePane(SettingPaneRefresh* pane) { timePane_ = pane; }
     // The listener lists edits are announced on; null when nothing listens.
     Event::EventService* events() const { return events_; }
 
@@ -240,6 +242,7 @@ private:
     SettingPaneRefresh* settingPanes_ = nullptr;
     SettingPaneRefresh* textPane_ = nullptr;
     SettingPaneRefresh* colorPane_ = nullptr;
+    SettingPaneRefresh* timePane_ = nullptr;
     Folders folders_;
     std::unique_ptr<System::Config::Binding> binding_;
     std::shared_ptr<Scene> currentScene_;

@@ -32,6 +32,8 @@ public:
     virtual SettingPaneRefresh* textPane() { return nullptr; }
     // The colour pane, told when a section's colour flag is set; null while there is none.
     virtual SettingPaneRefresh* colorPane() { return nullptr; }
+    // The time-control pane, told when a section's time flag is set; null while there is none.
+    virtual SettingPaneRefresh* timePane() { return nullptr; }
 };
 
 } // namespace Edit

@@ -99,6 +99,8 @@ void UpdateSection::refreshPanes() noexcept
         guarded("refreshing the text pane", [textPane] { textPane->updateTextSetting(); });
     if (auto* colorPane = updateColorSetting ? host.colorPane() : nullptr)
         guarded("refreshing the colour pane", [colorPane] { colorPane->updateColorSetting(); });
+    if (auto* timePane = updateTimeSetting ? host.timePane() : nullptr)
+        guarded("refreshing the time pane", [this, timePane] { timePane->updateTimeSetting(object); });
     auto* panes = host.settingPanes();
     if (!panes)
         return;

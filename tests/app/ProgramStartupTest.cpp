@@ -442,9 +442,8 @@ TEST_F(ProgramStartup, EverySettingsItemIsOfferedUnlessItsOwnerIsMissing)
         Platform::Gui::MainLoop::quit();
     };
     run("", options);
-    // Greyed: the editor of the time-control presets, whose pane (their owner) is not in the
-    // program, and the plug-in settings, which no plug-in registered.
-    const std::set<std::wstring> greyed = { L"時間制御メニューの設定", L"プラグイン設定" };
+    // Greyed: the plug-in settings, which no plug-in registered.
+    const std::set<std::wstring> greyed = { L"プラグイン設定" };
     ASSERT_EQ(items.size(), 15u);
     for (const auto& [label, enabled] : items)
         EXPECT_EQ(enabled, greyed.count(label) == 0) << System::toNarrow(label);

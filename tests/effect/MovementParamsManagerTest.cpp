@@ -3,6 +3,7 @@
 // name order whatever order the folder lists them in.
 #include <gtest/gtest.h>
 
+#include "effect/preset/MovementParamsDefine.h"
 #include "effect/preset/MovementParamsManager.h"
 #include "foundation/StringHelper.h"
 #include "support/TempFolder.h"
@@ -50,6 +51,36 @@ TEST_F(MovementParamsManagerTest, NamesOrderAndDuplicates)
     const auto list = manager.getSortedList();
     EXPECT_EQ(list[5]->values, (std::vector<double> { 0.25, 1, 0 }));
     EXPECT_EQ(list[2]->values, (std::vector<double> { 9 })); // the built-in Wave stays
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MovementParamsManagerTest, SavedFilesHoldOneLineAndLoadBack)
+{
+    struct Row {
+        std::vector<double> values;
+        std::string text;
+    };
+    for (const Row& row : std::vector<Row> {
+             { {}, "params=\r\n" },
+             { { 0.25, 1, 0, 0.5, 1, 0.498099 }, "params=0.25,1,0,0.5,1,0.498099\r\n" },
+             { { -0.125, 12.5, 100 }, "params=-0.125,12.5,100\r\n" },
+         }) {
+        const std::wstring path = System::toWide(defaults.path()) + L"/曲線.params";
+        ASSERT_TRUE(Effect::MovementParamsDefine::saveMovementParamsFile(path, row.values));
+        EXPECT_EQ(TestSupport::readFile(defaults.path() + "/曲線.params"), row.text);
+        load();
+        const auto list = manager.getSortedList();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0]->name, L"曲線");
+        EXPECT_EQ(list[0]->values, row.values);
+    }
+    // A folder that does not exist: the save fails and leaves nothing behind.
+    EXPECT_FALSE(Effect::MovementParamsDefine::saveMovementParamsFile(
+        System::toWide(defaults.path()) + L"/missing/x.params", { 1 }));
+    EXPECT_TRUE(errors.empty());
 }
 
 } // namespace

@@ -1,7 +1,13 @@
 // Movement parameter presets: the values parsed from their text.
 #include "effect/preset/MovementParamsDefine.h"
 
+#include <cstdio>
 #include <string>
+
+#include "foundation/FileName.h"
+#include "foundation/Log.h"
+#include "foundation/StringHelper.h"
+#include "platform/os/FileSystem.h"
 
 namespace Effect {
 
@@ -27,6 +33,29 @@ MovementParamsDefine::MovementParamsDefine(const std::wstring& name, const std::
             break;
         start = comma + 1;
     }
+}
+
+std::string MovementParamsDefine::formatParamsFile(const std::vector<double>& values)
+{
+    std::string line = "params=";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, "%f", values[i]);
+        std::string number = buffer;
+        System::trimTrailingZeros(number);
+        line += number;
+    }
+    return line + "\r\n";
+}
+
+bool MovementParamsDefine::saveMovementParamsFile(const std::wstring& path, const std::vector<double>& values)
+{
+    System::Log::info(
+        "Effect::MovementParamsDefine::saveMovementParamsFile", L"save movement params file : %ls", path.c_str());
+    const std::string text = formatParamsFile(values);
+    return Platform::Os::replaceFile(System::toNarrow(System::FileName::expanded(path)), text.data(), text.size());
 }
 
 } // namespace Effect

@@ -15,6 +15,12 @@ public:
     MovementParamsDefine(const std::wstring& name, const std::string& values, int order);
     std::wstring getName() const override { return name; }
 
+    // Writes a parameter file of one line "params=v1,v2,…" (each value "%f" without its
+    // trailing zeros), replacing the file whole or not at all. False when it fails.
+    static bool saveMovementParamsFile(const std::wstring& path, const std::vector<double>& values);
+    // The text of that file.
+    static std::string formatParamsFile(const std::vector<double>& values);
+
     const std::wstring name;
     std::vector<double> values;
 };

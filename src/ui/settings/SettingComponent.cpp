@@ -340,12 +340,9 @@ void SettingComponent::foldAll()
 void SettingComponent::setOption(System::Config::Int& option, int value)
 {
     option = value;
-    auto scene = edit.currentScene();
-    updateSectionIndex(scene ? scene->cursorFrame : 0);
-    rebuildBlocks();
-    layoutBlocks();
-    procMove();
-    procPaint();
+    // The options are also offered in a block's own menu: the block whose handler is
+    // running goes only after it has returned.
+    resetSetting();
 }
 
 void SettingComponent::paint(Window::Painter& painter)

@@ -84,7 +84,7 @@ public:
     void relayout();
     // Folds every effect of the target when any is unfolded, else unfolds every one.
     void foldAll();
-    // Sets an option, then rebuilds the rows that read it.
+    // Sets an option; the rows that read it are rebuilt from the loop.
     void setOption(System::Config::Int& option, int value);
     // The block of an effect, or null.
     EffectSetting* findBlock(const Effect::EffectBase* effect) const;

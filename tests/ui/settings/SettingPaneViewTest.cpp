@@ -15,6 +15,7 @@
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/SettingGeometry.h"
 #include "ui/settings/SettingHeader.h"
+#include "window/PopupMenu.h"
 #include "window/ToolTips.h"
 #include "window/control/SettingHeaderGaugeControl.h"
 #include "window/control/SliderInputControl.h"
@@ -81,6 +82,7 @@ TEST_F(SettingPaneView, TwoSlidersFollowTheSectionOfTheCurrentFrame)
     // Mode 1 with four values: one slider on the nearest point (frame 60 is past the
     // middle of the section 40..69, so point 2).
     pane.setOption(pane.sectionViewMode, 1);
+    runPosted();
     service->setCurrentFrame(60);
     auto& single = this->row<EffectItemNumberControl>(1, L"透明度");
     EXPECT_FALSE(single.showsTwo());
@@ -140,9 +142,35 @@ TEST_F(SettingPaneView, SubGroupLabelsComeAndGoWithTheirOption)
     };
     const int shown = labels();
     ASSERT_GT(shown, 0);
-    pane().setOption(pane().visibleSubGroupLabel, 0);
+    // The option chosen in a block's own menu: that block, whose handler runs the
+    // command, stays until the handler has returned; the rows change from the loop.
+    auto chooseInBlockMenu = [this](const std::wstring& label) {
+        Component::EffectSetting* block = pane().blocks.front().get();
+        Window::PopupMenu menu;
+        block->fillBlockMenu(menu);
+        std::function<int(const Platform::Gui::MenuNode&)> find = [&](const Platform::Gui::MenuNode& node) {
+            for (const auto& item : node.items) {
+                if (item.label == label)
+                    return item.id;
+                if (item.subMenu)
+                    if (const int id = find(*item.subMenu))
+                        return id;
+            }
+            return 0;
+        };
+        const int id = find(menu.node());
+        ASSERT_NE(id, 0);
+        ASSERT_TRUE(menu.runCommand(id));
+        EXPECT_TRUE(pane().isRebuildPending());
+        EXPECT_EQ(pane().blocks.front().get(), block);
+        EXPECT_FALSE(block->rows.empty());
+        runPosted();
+        EXPECT_FALSE(pane().isRebuildPending());
+    };
+    chooseInBlockMenu(L"サブグループ項目を表示");
+    EXPECT_EQ(pane().visibleSubGroupLabel, 0);
     EXPECT_EQ(labels(), 0);
-    pane().setOption(pane().visibleSubGroupLabel, 1);
+    chooseInBlockMenu(L"サブグループ項目を表示");
     EXPECT_EQ(labels(), shown);
 }
 
