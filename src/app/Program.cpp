@@ -70,6 +70,8 @@
 #include "plugin/PackageLeftovers.h"
 #include "plugin/RenderFrameSource.h"
 #include "plugin/ScriptModuleBridge.h"
+#include "plugin/FilterPluginRegistration.h"
+#include "plugin/FilterPluginService.h"
 #include "plugin/ScriptModuleService.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
@@ -184,6 +186,7 @@ struct State {
     HoldPtr<Plugin::OutputService> output;
     std::unique_ptr<Dialog::ShellDialogs> dialogs;
     HoldPtr<Plugin::ScriptService> scripts;
+    std::unique_ptr<Plugin::FilterPluginService> filterPlugins;
     std::unique_ptr<Plugin::ScriptModuleService> scriptModules;
     HoldPtr<Cache::CacheService> caches;
     std::unique_ptr<Effect::ResourceChoiceLists> choiceLists;
@@ -593,6 +596,16 @@ void addSteps(LifeCycle& steps, State& s)
         },
         [&s] { s.scripts.reset(); });
     steps.add(
+        "filter plug-ins",
+        [&s] {
+            s.filterPlugins = std::make_unique<Plugin::FilterPluginService>(
+                [](const std::wstring& text) { Dialog::showError(text); });
+            s.filterPlugins->registerPluginFolder(L"%Plugin%", [&s](const std::wstring& name) {
+                return moduleTrusted(s, name, L"", Plugin::ModuleService::typePlugin);
+            });
+        },
+        [&s] { s.filterPlugins.reset(); });
+    steps.add(
         "script modules",
         [&s] {
             s.scriptModules = std::make_unique<Plugin::ScriptModuleService>(
@@ -645,6 +658,7 @@ void addSteps(LifeCycle& steps, State& s)
                 return Setting::SettingService::getMainStore().sections().count(section) != 0;
             };
             Effect::ScriptRegistration::registerScripts(**s.effects, options);
+            Plugin::FilterPluginRegistration::registerFilterPlugins(**s.effects, *s.filterPlugins, options.hasSavedSection);
             (*s.effects)->registerAlias(L"object", Effect::AliasDefine::kindObject);
             (*s.effects)->registerAlias(L"effect", Effect::AliasDefine::kindEffect);
             // The colour, text and time panes find an object's items through these.

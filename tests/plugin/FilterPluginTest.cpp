@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <dlfcn.h>
 #include <memory>
@@ -353,6 +354,32 @@ TEST_F(FilterPluginCatalogue, HostilePluginsAtTheirCallsAreCaughtAndReported)
     auto kept = std::make_unique<Media::AudioBuffer>();
     kept->resize(8, 2);
     EXPECT_NE(answering->filterAudio(at.audio, std::move(kept)), nullptr);
+}
+
+// A call that never returns is one of the guarded calls still running, which the end of
+// the program watches (it ends the process rather than wait on it for ever).
+TEST(FilterPluginHang, ACallThatDoesNotReturnIsWatched)
+{
+    auto service = load({ "hang" });
+    ASSERT_EQ(service->plugins().size(), 1u);
+    auto effect = instanceOf(*service);
+    void* library = dlopen(System::toNarrow(pluginPath("hang")).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    auto waiting = reinterpret_cast<int (*)()>(dlsym(library, "TestFilterWaiting"));
+    auto release = reinterpret_cast<void (*)()>(dlsym(library, "TestFilterRelease"));
+    dlclose(library);
+    ASSERT_EQ(Plugin::FatalFaultHandler::oldestCallMilliseconds(), 0);
+    std::thread worker([&] {
+        Contexts at(0);
+        effect->filterVideo(at.video, nullptr);
+    });
+    while (!waiting())
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(Plugin::FatalFaultHandler::oldestCallMilliseconds(), 20);
+    release();
+    worker.join();
+    EXPECT_EQ(Plugin::FatalFaultHandler::oldestCallMilliseconds(), 0);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 //     holds a project with one object on layer 3, reads a frame of the movie through the
 //     input plug-in on the main thread or on a worker, and so meets the plug-in's fault;
 //     "hang" makes the recovery's save wait for ever.
+//   recovery_host filter-fault <filter plug-in> <app data> <backup>
+//     the same with a filter plug-in whose video call faults, run on a render worker.
 //   recovery_host save-loop <app data> <backup> <project>
 //     adds an object and saves the project, again and again, until it is killed; the
 //     scene is named after the number of objects it holds.
@@ -29,6 +31,9 @@
 #include "foundation/WorkerThread.h"
 #include "plugin/ExternalInputPlugin.h"
 #include "plugin/FatalFaultHandler.h"
+#include "plugin/FilterPlugin.h"
+#include "plugin/FilterPluginEffect.h"
+#include "effect/context/VideoContext.h"
 
 namespace {
 
@@ -75,6 +80,28 @@ int fault(char** argv, int argc)
     } else {
         file->readVideo(0);
     }
+    std::fputs("survived\n", stderr);
+    return 0;
+}
+
+int filterFault(char** argv)
+{
+    Event::EventService events;
+    Undo::UndoService undo;
+    Edit::EditService service(
+        &events, &undo, nullptr, Edit::EditService::Folders { System::toWide(argv[3]), System::toWide(argv[4]) });
+    addObject(service, 3, 0);
+    Plugin::FatalFaultHandler::install();
+    Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
+    Worker::WorkerThread worker("RenderObjectWorkerVideo");
+    auto plugin = std::make_shared<Plugin::FilterPlugin>(System::toWide(argv[2]));
+    Plugin::FilterPluginEffect effect(plugin);
+    Effect::ObjectFrames frames;
+    frames.end = 9;
+    Effect::VideoContext context;
+    context.object = &frames;
+    worker.post(0, [&] { effect.filterVideo(context, nullptr); });
+    worker.flush();
     std::fputs("survived\n", stderr);
     return 0;
 }
@@ -145,10 +172,12 @@ int main(int argc, char** argv)
     EditTest::installOperations();
     if (argc >= 7 && std::strcmp(argv[1], "fault") == 0)
         return fault(argv, argc);
+    if (argc == 5 && std::strcmp(argv[1], "filter-fault") == 0)
+        return filterFault(argv);
     if (argc == 5 && std::strcmp(argv[1], "save-loop") == 0)
         return saveLoop(argv);
     if (argc == 6 && std::strcmp(argv[1], "edit-loop") == 0)
         return editLoop(argv);
-    std::fputs("usage: recovery_host fault|save-loop|edit-loop ...\n", stderr);
+    std::fputs("usage: recovery_host fault|filter-fault|save-loop|edit-loop ...\n", stderr);
     return 2;
 }
