@@ -63,6 +63,8 @@
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
 #include "plugin/FatalFaultHandler.h"
+#include "plugin/FilterPluginRegistration.h"
+#include "plugin/FilterPluginService.h"
 #include "plugin/InputService.h"
 #include "plugin/InputServiceAccess.h"
 #include "plugin/ModuleService.h"
@@ -70,8 +72,6 @@
 #include "plugin/PackageLeftovers.h"
 #include "plugin/RenderFrameSource.h"
 #include "plugin/ScriptModuleBridge.h"
-#include "plugin/FilterPluginRegistration.h"
-#include "plugin/FilterPluginService.h"
 #include "plugin/ScriptModuleService.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
@@ -658,7 +658,8 @@ void addSteps(LifeCycle& steps, State& s)
                 return Setting::SettingService::getMainStore().sections().count(section) != 0;
             };
             Effect::ScriptRegistration::registerScripts(**s.effects, options);
-            Plugin::FilterPluginRegistration::registerFilterPlugins(**s.effects, *s.filterPlugins, options.hasSavedSection);
+            Plugin::FilterPluginRegistration::registerFilterPlugins(
+                **s.effects, *s.filterPlugins, options.hasSavedSection);
             (*s.effects)->registerAlias(L"object", Effect::AliasDefine::kindObject);
             (*s.effects)->registerAlias(L"effect", Effect::AliasDefine::kindEffect);
             // The colour, text and time panes find an object's items through these.

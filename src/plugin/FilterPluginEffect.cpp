@@ -239,7 +239,8 @@ void FilterPluginEffect::updateTableItems(const Effect::RenderContext& section, 
         switch (item.type) {
         case EffectItem::typeNumber:
             write.kind = RecordWrite::Kind::number;
-            write.number = static_cast<double>(static_cast<float>(item.to<Effect::EffectItemNumber>().getValue(section)));
+            write.number
+                = static_cast<double>(static_cast<float>(item.to<Effect::EffectItemNumber>().getValue(section)));
             break;
         case EffectItem::typeCheck:
             write.kind = RecordWrite::Kind::byte;

@@ -8,8 +8,8 @@
 
 namespace Plugin {
 
-void FilterPluginRegistration::registerFilterPlugins(Effect::EffectService& effects,
-    const FilterPluginService& plugins, const std::function<bool(const std::string& section)>& hasSavedSection)
+void FilterPluginRegistration::registerFilterPlugins(Effect::EffectService& effects, const FilterPluginService& plugins,
+    const std::function<bool(const std::string& section)>& hasSavedSection)
 {
     const std::vector<std::shared_ptr<FilterPlugin>> list = plugins.plugins();
     for (const std::shared_ptr<FilterPlugin>& plugin : list) {

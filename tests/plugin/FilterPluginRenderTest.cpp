@@ -124,10 +124,10 @@ TEST_F(FilterPluginRenderTest, TheExampleInvertsTheObjectsColoursAsItsItemsSay)
     };
     const Case cases[] = {
         { "defaults: every channel inverted", [](Effect::EffectBase&) {}, bytes(55, 155, 205) },
-        { "only the red channel",
-            [](Effect::EffectBase& e) { item<Effect::EffectItemSelect>(e, 3).fromString("red"); },
+        { "only the red channel", [](Effect::EffectBase& e) { item<Effect::EffectItemSelect>(e, 3).fromString("red"); },
             bytes(55, 100, 50) },
-        { "half way", [](Effect::EffectBase& e) { RenderTest::RenderHarness::set(item<Effect::EffectItemNumber>(e, 0), 50); },
+        { "half way",
+            [](Effect::EffectBase& e) { RenderTest::RenderHarness::set(item<Effect::EffectItemNumber>(e, 0), 50); },
             bytes(128, 128, 128) },
         { "switched off", [](Effect::EffectBase& e) { item<Effect::EffectItemCheck>(e, 1).value = 0; },
             bytes(200, 100, 50) },
@@ -195,7 +195,8 @@ TEST_F(FilterPluginRenderTest, AnInputPluginMakesTheObjectsImage)
     const RenderTest::Frame frame = harness_->render(1);
     ASSERT_EQ(frame.width, static_cast<uint32_t>(width));
     // The 4 × 2 picture of the colour item (0x336699) in the middle, the image around it.
-    EXPECT_TRUE(TestSupport::imageMatches("frame", frame,
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "frame", frame,
         [](uint32_t x, uint32_t y) {
             return x >= 6 && x < 10 && y >= 3 && y < 5 ? bytes(0x33, 0x66, 0x99) : bytes(200, 100, 50);
         },

@@ -257,8 +257,8 @@ struct Contexts {
     explicit Contexts(int frame)
     {
         frames.end = 99;
-        for (Effect::RenderContext* context : { static_cast<Effect::RenderContext*>(&video),
-                 static_cast<Effect::RenderContext*>(&audio) }) {
+        for (Effect::RenderContext* context :
+            { static_cast<Effect::RenderContext*>(&video), static_cast<Effect::RenderContext*>(&audio) }) {
             context->object = &frames;
             context->frame = frame;
             context->position = frames.locate(frame);

@@ -96,7 +96,8 @@ static uint8_t inverted(uint8_t c, uint8_t a, double share)
     return (uint8_t)((double)c + (target - (double)c) * share + 0.5);
 }
 
-static uint8_t pixels[64 * 64 * 4 * 64];
+/* Room for a 4096 x 2304 image (the benchmark runs it at 1920 x 1080). */
+static uint8_t pixels[4096 * 2304 * 4];
 
 static bool invert_video(FILTER_PROC_VIDEO* video)
 {
@@ -199,8 +200,7 @@ static bool hang_video(FILTER_PROC_VIDEO* video)
 {
     remember(video->scene, video->object);
     atomic_store(&waiting, 1);
-    while (!atomic_load(&released)) {
-    }
+    while (!atomic_load(&released)) { }
     atomic_store(&waiting, 0);
     return true;
 }

@@ -26,6 +26,7 @@
 #include "edit/EditTestSupport.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
+#include "effect/context/VideoContext.h"
 #include "foundation/EventService.h"
 #include "foundation/StringHelper.h"
 #include "foundation/WorkerThread.h"
@@ -33,7 +34,6 @@
 #include "plugin/FatalFaultHandler.h"
 #include "plugin/FilterPlugin.h"
 #include "plugin/FilterPluginEffect.h"
-#include "effect/context/VideoContext.h"
 
 namespace {
 
