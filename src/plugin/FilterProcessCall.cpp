@@ -100,6 +100,7 @@ void FilterVideoCall::writeImage(const void* pixels, int32_t width, int32_t heig
         auto& image = call->image_;
         if (!image || !image->getTexture() || image->width != w || image->height != h) {
             image = std::make_unique<Media::ResourceBuffer>(w, h);
+            image->clear(0, 0, 0, 0); // a new size alone gives a transparent image
             call->object_.image_width = width;
             call->object_.image_height = height;
         }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterPluginSeen.h"
 #include "builtin/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditService.h"
@@ -42,10 +43,8 @@ using RenderTest::Rgba;
 
 constexpr int width = 16, height = 8;
 
-std::wstring pluginPath(const std::string& variant)
-{
-    return System::toWide(std::string(VETREL2_TEST_PLUGINS) + "/test_filter_" + variant + ".vtf2");
-}
+using FilterPluginTest::pluginPath;
+using FilterPluginTest::seenBy;
 
 template <class T> T& item(Effect::EffectBase& effect, size_t index) { return effect.items.at(index)->to<T>(); }
 
@@ -62,7 +61,7 @@ struct Catalogue {
             [this](const std::wstring& text) { errors.push_back(text); }, Effect::BuiltinEffects::classes());
         plugins = std::make_unique<Plugin::FilterPluginService>(
             [this](const std::wstring& text) { errors.push_back(text); });
-        for (const char* variant : { "invert", "input", "sizes", "answer" })
+        for (const char* variant : { "invert", "input", "grow", "sizes", "answer" })
             plugins->registerPlugin(pluginPath(variant));
         plugins->registerPlugin(System::toWide(std::string(VETREL2_TEST_PLUGINS) + "/test_filter_throw.vtf2"));
         Plugin::FilterPluginRegistration::registerFilterPlugins(**effects, *plugins, {});
@@ -117,6 +116,16 @@ TEST_F(FilterPluginRenderTest, TheExampleInvertsTheObjectsColoursAsItsItemsSay)
 {
     ASSERT_TRUE(frameIs(2, bytes(200, 100, 50))) << "the picture as it is";
     auto effect = addFilter(L"test INVERT");
+    ASSERT_TRUE(frameIs(3, bytes(55, 155, 205)));
+    const auto& seen = seenBy("invert");
+    EXPECT_EQ(seen.imageWidth, width);
+    EXPECT_EQ(seen.imageHeight, height);
+    EXPECT_EQ(seen.videoWidth, width);
+    EXPECT_EQ(seen.frame, 3);
+    EXPECT_EQ(seen.totalframe, 10);
+    EXPECT_EQ(seen.objectId, image->id);
+    EXPECT_EQ(seen.effectId, effect->id);
+    EXPECT_EQ(seen.inFilterObject, 0);
     struct Case {
         const char* what;
         std::function<void(Effect::EffectBase&)> edit;
@@ -148,6 +157,8 @@ TEST_F(FilterPluginRenderTest, OnAFilterObjectItInvertsTheFrameBelow)
     auto effect = catalogue->create(L"test INVERT");
     harness_->addFilterObject(1, 0, 9, { effect });
     EXPECT_TRUE(frameIs(4, bytes(55, 155, 205)));
+    EXPECT_EQ(seenBy("invert").inFilterObject, 1);
+    EXPECT_EQ(seenBy("invert").imageWidth, width) << "the whole frame";
 }
 
 TEST_F(FilterPluginRenderTest, ItsValuesSurviveASaveAndAReopen)
@@ -201,6 +212,19 @@ TEST_F(FilterPluginRenderTest, AnInputPluginMakesTheObjectsImage)
             return x >= 6 && x < 10 && y >= 3 && y < 5 ? bytes(0x33, 0x66, 0x99) : bytes(200, 100, 50);
         },
         RenderTest::RenderHarness::frameTolerance));
+    EXPECT_EQ(seenBy("input").framebufferBefore, 0u) << "no image yet: no frame either";
+    EXPECT_NE(seenBy("input").framebufferAfter, 0u);
+}
+
+TEST_F(FilterPluginRenderTest, AFilterMayGiveTheImageANewSize)
+{
+    addFilter(L"test GROW");
+    const RenderTest::Frame frame = harness_->render(2);
+    EXPECT_EQ(seenBy("grow").imageWidth, width + 4) << "the record follows the new size at once";
+    EXPECT_EQ(seenBy("grow").imageHeight, height + 2);
+    // The new image is transparent: the object's colour is gone from the frame.
+    EXPECT_FALSE(TestSupport::imageMatches(
+        "frame", frame, TestSupport::uniform(bytes(200, 100, 50)), RenderTest::RenderHarness::frameTolerance));
 }
 
 TEST_F(FilterPluginRenderTest, MisbehavingPluginsAreCaughtAtTheirCallsAndTheProjectStays)

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "FilterPluginSeen.h"
 #include "builtin/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditService.h"
@@ -45,48 +46,11 @@
 namespace {
 
 using Effect::EffectItem;
+using FilterPluginTest::pluginPath;
+using FilterPluginTest::Seen;
+using FilterPluginTest::seenBy;
 using Plugin::FilterPluginEffect;
 using Plugin::FilterPluginService;
-
-// What the test plug-in found in its records at its last call (test_filter_plugin.c).
-struct Seen {
-    int calls;
-    double amount;
-    bool invert;
-    int32_t tint;
-    int32_t channel;
-    const wchar_t* file;
-    wchar_t fileCopy[256];
-    uint8_t data[8];
-    int32_t frame;
-    int32_t totalframe;
-    int32_t imageWidth;
-    int32_t imageHeight;
-    int64_t objectId;
-    int64_t effectId;
-    int32_t inFilterObject;
-    int32_t blockSamples;
-    int32_t channels;
-    int64_t sampleOffset;
-    int32_t videoWidth;
-    int32_t audioRate;
-    int buttons;
-};
-
-std::wstring pluginPath(const std::string& variant)
-{
-    return System::toWide(std::string(VETREL2_TEST_PLUGINS) + "/test_filter_" + variant + ".vtf2");
-}
-
-// The plug-in's own answer of what it saw; the library stays loaded while the service holds it.
-const Seen& seenBy(const std::string& variant)
-{
-    void* library = dlopen(System::toNarrow(pluginPath(variant)).c_str(), RTLD_NOW | RTLD_NOLOAD);
-    EXPECT_NE(library, nullptr);
-    auto seen = reinterpret_cast<const Seen* (*)()>(dlsym(library, "TestFilterSeen"));
-    dlclose(library);
-    return *seen();
-}
 
 std::vector<std::wstring> reports;
 

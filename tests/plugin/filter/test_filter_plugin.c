@@ -2,6 +2,7 @@
  *   TEST_FILTER_INVERT     video and audio: inverts the colours of the image and the sign of
  *                          the samples, with one item of each of the eight kinds
  *   TEST_FILTER_INPUT      a video object: a 4 x 2 image of the colour item
+ *   TEST_FILTER_GROW       the video call makes the image 4 pixels wider and 2 higher
  *   TEST_FILTER_CRASH      the video call writes through a null pointer
  *   TEST_FILTER_SIZES      the video call asks write_image for sizes no image can have,
  *                          then keeps the image
@@ -40,6 +41,8 @@ typedef struct TEST_FILTER_SEEN {
     int32_t video_width;
     int32_t audio_rate;
     int buttons;
+    uint32_t framebuffer_before; /* framebuffer_texture() before and after write_image */
+    uint32_t framebuffer_after;
 } TEST_FILTER_SEEN;
 
 static TEST_FILTER_SEEN seen;
@@ -142,6 +145,7 @@ static bool invert_audio(FILTER_PROC_AUDIO* audio)
 static bool input_video(FILTER_PROC_VIDEO* video)
 {
     remember(video->scene, video->object);
+    seen.framebuffer_before = video->framebuffer_texture();
     uint8_t image[4 * 2 * 4];
     for (int i = 0; i < 8; ++i) {
         image[i * 4 + 0] = (uint8_t)(tint.value >> 16);
@@ -150,8 +154,20 @@ static bool input_video(FILTER_PROC_VIDEO* video)
         image[i * 4 + 3] = 255;
     }
     video->write_image(image, 4, 2);
+    seen.framebuffer_after = video->framebuffer_texture();
     return true;
 }
+
+#if defined(TEST_FILTER_GROW)
+static bool grow_video(FILTER_PROC_VIDEO* video)
+{
+    remember(video->scene, video->object);
+    video->write_image(NULL, video->object->image_width + 4, video->object->image_height + 2);
+    seen.image_width = video->object->image_width;
+    seen.image_height = video->object->image_height;
+    return true;
+}
+#endif
 
 static void* invert_items[] = { &amount, &invert, &tint, &channel, &file, &data, &group, &button, NULL };
 static void* input_items[] = { &tint, NULL };
@@ -240,6 +256,8 @@ static FILTER_PLUGIN_TABLE table = {
     (bool (*)(FILTER_PROC_VIDEO*))answer_video,
 #elif defined(TEST_FILTER_HANG)
     hang_video,
+#elif defined(TEST_FILTER_GROW)
+    grow_video,
 #else
     invert_video,
 #endif
