@@ -33,6 +33,7 @@
 #include "plugin/FilterPluginService.h"
 #include "render/AudioRenderFixture.h"
 #include "render/RenderHarness.h"
+#include "support/GuiApplication.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -250,6 +251,13 @@ TEST_F(FilterPluginRenderTest, MisbehavingPluginsAreCaughtAtTheirCallsAndTheProj
         } else {
             EXPECT_FALSE(TestSupport::imageMatches(
                 "frame", frame, TestSupport::uniform(bytes(200, 100, 50)), RenderTest::RenderHarness::frameTolerance));
+            // The worker hands the error to the main thread, where the program shows it.
+            try {
+                TestSupport::runMainLoop();
+                ADD_FAILURE() << "the error reaches the main thread";
+            } catch (const std::exception& e) {
+                EXPECT_NE(std::string(e.what()).find(c.logged), std::string::npos) << e.what();
+            }
         }
         if (c.logged) {
             EXPECT_TRUE(log.contains("ERROR", c.logged));
