@@ -72,6 +72,9 @@
 #include "plugin/CommonPluginService.h"
 #include "plugin/ExternalOutputPlugin.h"
 #include "plugin/FatalFaultHandler.h"
+#include "plugin/FilterPluginRegistration.h"
+#include "plugin/FilterPluginEffect.h"
+#include "plugin/FilterPluginService.h"
 #include "plugin/InputService.h"
 #include "plugin/InputServiceAccess.h"
 #include "plugin/ModuleService.h"
@@ -204,6 +207,7 @@ struct State {
     HoldPtr<Plugin::OutputService> output;
     std::unique_ptr<Dialog::ShellDialogs> dialogs;
     HoldPtr<Plugin::ScriptService> scripts;
+    std::unique_ptr<Plugin::FilterPluginService> filterPlugins;
     std::unique_ptr<Plugin::ScriptModuleService> scriptModules;
     std::unique_ptr<Plugin::CommonPluginService> generalPlugins;
     std::vector<std::unique_ptr<App::PluginWindowPane>> pluginPanes;
@@ -282,6 +286,9 @@ std::vector<std::vector<std::wstring>> pluginInformationRows(State& s)
         for (const auto& writer : (*s.output)->plugins())
             if (auto* external = dynamic_cast<const Plugin::ExternalOutputPlugin*>(writer.get()))
                 rows.push_back({ external->information(), L"出力プラグイン" });
+    if (s.filterPlugins)
+        for (const auto& plugin : s.filterPlugins->plugins())
+            rows.push_back({ plugin->information(), L"フィルタプラグイン" });
     if (s.scriptModules)
         for (const Plugin::ScriptModule* module : s.scriptModules->modules())
             rows.push_back({ module->information(), L"スクリプトモジュール" });
@@ -721,6 +728,16 @@ void addSteps(LifeCycle& steps, State& s)
         },
         [&s] { s.scripts.reset(); });
     steps.add(
+        "filter plug-ins",
+        [&s] {
+            s.filterPlugins = std::make_unique<Plugin::FilterPluginService>(
+                [](const std::wstring& text) { Dialog::showError(text); });
+            s.filterPlugins->registerPluginFolder(L"%Plugin%", [&s](const std::wstring& name) {
+                return moduleTrusted(s, name, L"", Plugin::ModuleService::typePlugin);
+            });
+        },
+        [&s] { s.filterPlugins.reset(); });
+    steps.add(
         "script modules",
         [&s] {
             s.scriptModules = std::make_unique<Plugin::ScriptModuleService>(
@@ -772,14 +789,25 @@ void addSteps(LifeCycle& steps, State& s)
                     layers = s.timeline->view().visibleLayers;
                 }
             };
+            // A filter plug-in a general plug-in hands over joins those loaded from files.
+            services.registerFilter = [&s](FILTER_PLUGIN_TABLE* table, const std::wstring&) {
+                if (s.filterPlugins)
+                    s.filterPlugins->registerPlugin(table);
+            };
             // A callback that holds the main thread this long is taken for hung.
             services.hangLimitMs = 60000;
             s.generalPlugins = std::make_unique<Plugin::CommonPluginService>(std::move(services));
             s.generalPlugins->scan(L"%Plugin%", [&s](const std::wstring& name) {
                 return moduleTrusted(s, name, L"", Plugin::ModuleService::typePlugin);
             });
+            // Filter plug-ins' buttons edit the project through the same edit section.
+            Plugin::FilterPluginEffect::setEditSectionRunner([&s](void (*callback)(EDIT_SECTION*)) {
+                if (s.generalPlugins)
+                    s.generalPlugins->callEditSection(callback);
+            });
         },
         [&s] {
+            Plugin::FilterPluginEffect::setEditSectionRunner(nullptr);
             // The panes let go of the plug-ins' windows before the plug-ins are unloaded.
             s.pluginPanes.clear();
             s.generalPlugins.reset();
@@ -823,6 +851,8 @@ void addSteps(LifeCycle& steps, State& s)
                 return Setting::SettingService::getMainStore().sections().count(section) != 0;
             };
             Effect::ScriptRegistration::registerScripts(**s.effects, options);
+            Plugin::FilterPluginRegistration::registerFilterPlugins(
+                **s.effects, *s.filterPlugins, options.hasSavedSection);
             (*s.effects)->registerAlias(L"object", Effect::AliasDefine::kindObject);
             (*s.effects)->registerAlias(L"effect", Effect::AliasDefine::kindEffect);
             // The colour, text and time panes find an object's items through these.
@@ -1089,6 +1119,7 @@ void addSteps(LifeCycle& steps, State& s)
         "layer setting pane", [&s] { buildLayerSetting(s); }, [&s] { s.layerSetting.reset(); });
     steps.add(
         "colour setting pane", [&s] { buildColorSetting(s); }, [&s] { s.colorSetting.reset(); });
+    steps.add(
         "time-control pane",
         [&s] {
             s.movementParams = std::make_unique<Effect::MovementParamsManager>(

@@ -177,6 +177,32 @@ TEST_F(FatalFaultRecoveryTest, AStackOverflowOnAPluginsOwnThreadSavesTheWork)
     EXPECT_EQ(ui.questions, std::vector<std::wstring> { recoveryQuestion });
 }
 
+// A filter plug-in's fault on a render worker takes the same road: named, the work saved.
+TEST_F(FatalFaultRecoveryTest, AFilterPluginFaultingOnARenderWorkerSavesTheWork)
+{
+    TestSupport::ChildProcess host(VETREL2_RECOVERY_HOST,
+        { "filter-fault", std::string(VETREL2_TEST_PLUGINS) + "/test_filter_crash.vtf2", appData, backup }, errors);
+    ASSERT_TRUE(host.started());
+    const auto status = host.waitFor(recoveryWaitLimit + startAndEnd);
+    ASSERT_TRUE(status) << "the program did not end in time";
+    const std::string text = TestSupport::readFile(errors);
+    EXPECT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << text;
+    EXPECT_EQ(text.find("survived"), std::string::npos) << text;
+    const auto first = text.find("fatal fault: SIGSEGV at 0x");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.substr(first, text.find('\n', first) + 1 - first)
+                  .find(" in test_filter_crash.vtf2 inside table.func_proc_video() of test filter plug-in CRASH\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("[Place]\nPlugin::FilterPluginEffect::filterVideo()"), std::string::npos) << text;
+    const auto backups = exceptionBackups();
+    ASSERT_EQ(backups.size(), 1u) << text;
+    EXPECT_EQ(TestSupport::readFile(appData + "/recover.vtp2"), TestSupport::readFile(backups[0]));
+    AcceptingUi ui;
+    EXPECT_EQ(layerAfterTheNextStart(ui), 3) << "the recover file holds the object";
+    EXPECT_EQ(ui.questions, std::vector<std::wstring> { recoveryQuestion });
+}
+
 TEST_F(FatalFaultRecoveryTest, RecoveryThatHangsIsEndedAfterTheLimitAndLeavesTheDiskAsItWas)
 {
     const std::string resume = folder.write("appdata/resume.vtp2", "the last good state");

@@ -113,6 +113,9 @@ public:
 
     void flush();
     void finish();
+    // Forgets what this context believes is bound, so the next draw binds it all again:
+    // for after outside code (a plug-in) has used the context directly.
+    void forgetBoundState() { invalidateApplied(); }
 
     const BindCounters& counters() const { return counters_; }
     // Reads of GPU images back into CPU memory by every context of the process, so

@@ -6,6 +6,8 @@
 //   recovery_host general-fault <plug-in> <app data> <backup> <hang limit ms>
 //     holds a project with one object on layer 3, loads the general plug-in and chooses
 //     its first edit-menu entry on the main thread, which faults or never returns.
+//   recovery_host filter-fault <filter plug-in> <app data> <backup>
+//     the same with a filter plug-in whose video call faults, run on a render worker.
 //   recovery_host save-loop <app data> <backup> <project>
 //     adds an object and saves the project, again and again, until it is killed; the
 //     scene is named after the number of objects it holds.
@@ -27,6 +29,7 @@
 #include "edit/EditTestSupport.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
+#include "effect/context/VideoContext.h"
 #include "foundation/EventService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -34,6 +37,8 @@
 #include "plugin/CommonPluginService.h"
 #include "plugin/ExternalInputPlugin.h"
 #include "plugin/FatalFaultHandler.h"
+#include "plugin/FilterPlugin.h"
+#include "plugin/FilterPluginEffect.h"
 
 namespace {
 
@@ -106,6 +111,28 @@ int generalFault(char** argv)
     return 0;
 }
 
+int filterFault(char** argv)
+{
+    Event::EventService events;
+    Undo::UndoService undo;
+    Edit::EditService service(
+        &events, &undo, nullptr, Edit::EditService::Folders { System::toWide(argv[3]), System::toWide(argv[4]) });
+    addObject(service, 3, 0);
+    Plugin::FatalFaultHandler::install();
+    Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
+    Worker::WorkerThread worker("RenderObjectWorkerVideo");
+    auto plugin = std::make_shared<Plugin::FilterPlugin>(System::toWide(argv[2]));
+    Plugin::FilterPluginEffect effect(plugin);
+    Effect::ObjectFrames frames;
+    frames.end = 9;
+    Effect::VideoContext context;
+    context.object = &frames;
+    worker.post(0, [&] { effect.filterVideo(context, nullptr); });
+    worker.flush();
+    std::fputs("survived\n", stderr);
+    return 0;
+}
+
 int saveLoop(char** argv)
 {
     Undo::UndoService undo;
@@ -174,10 +201,12 @@ int main(int argc, char** argv)
         return fault(argv, argc);
     if (argc == 6 && std::strcmp(argv[1], "general-fault") == 0)
         return generalFault(argv);
+    if (argc == 5 && std::strcmp(argv[1], "filter-fault") == 0)
+        return filterFault(argv);
     if (argc == 5 && std::strcmp(argv[1], "save-loop") == 0)
         return saveLoop(argv);
     if (argc == 6 && std::strcmp(argv[1], "edit-loop") == 0)
         return editLoop(argv);
-    std::fputs("usage: recovery_host fault|save-loop|edit-loop ...\n", stderr);
+    std::fputs("usage: recovery_host fault|filter-fault|save-loop|edit-loop ...\n", stderr);
     return 2;
 }
