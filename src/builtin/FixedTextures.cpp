@@ -8,10 +8,12 @@
 namespace Effect {
 
 namespace {
+// Kept for the life of the process and never destroyed: at exit the thread's GL context
+// goes before the statics, and giving textures back then would touch it after it is gone.
 Resource::ResourceTextures& ownTextures()
 {
-    static Resource::ResourceTextures textures;
-    return textures;
+    static auto* textures = new Resource::ResourceTextures;
+    return *textures;
 }
 } // namespace
 

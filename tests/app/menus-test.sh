@@ -66,16 +66,16 @@ open_menu $file_x; shot menu-file; close_menus
 open_menu $edit_x; shot menu-edit
 hover 160 510 menu-edit-range; hover 160 532 menu-edit-select; hover 160 624 menu-edit-media; close_menus
 open_menu $view_x; shot menu-view
-hover 200 231 menu-view-explorer; hover 200 255 menu-view-zoom; hover 200 277 menu-view-layer
-hover 200 457 menu-view-playback; close_menus
+hover 200 275 menu-view-explorer; hover 200 299 menu-view-zoom; hover 200 321 menu-view-layer
+hover 200 501 menu-view-playback; close_menus
 open_menu $settings_x; shot menu-settings; hover 230 343 menu-settings-plugins; close_menus
 open_menu $other_x; shot menu-other; hover 260 79 menu-other-folders; hover 260 101 menu-other-web; close_menus
 
 # Display: the preview at 200 %, the BPM grid on, the waveform off.
-open_menu $view_x; choose_in_sub 200 255 400 409
-open_menu $view_x; xdotool mousemove 200 301 click 1
+open_menu $view_x; choose_in_sub 200 299 400 453
+open_menu $view_x; xdotool mousemove 200 345 click 1
 await "set tempo grid enable=1"
-open_menu $view_x; xdotool mousemove 200 367 click 1
+open_menu $view_x; xdotool mousemove 200 411 click 1
 await "set waveform enable=0"
 shot after-display-items
 

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "edit/AliasFile.h"
@@ -163,7 +165,12 @@ TEST_F(FileRoundTripTest, DeformationAndProcessingFiltersKeepTheirSettings)
         ASSERT_GE(Edit::EffectManager(*object).setEffectByName(name), 0) << System::toNarrow(name);
     ASSERT_TRUE(effects->errors.empty()) << System::toNarrow(effects->errors.front());
     const auto effectNamed = [](Edit::Object& o, const wchar_t* name) -> Effect::EffectBase& {
-        return **std::find_if(o.effects.begin(), o.effects.end(), [&](const auto& e) { return e->name == name; });
+        // Names are compared as text: the same words in two places need not share one address.
+        const auto found = std::find_if(
+            o.effects.begin(), o.effects.end(), [&](const auto& e) { return std::wstring_view(e->name) == name; });
+        if (found == o.effects.end())
+            throw std::runtime_error("no effect " + System::toNarrow(name));
+        return **found;
     };
     for (const auto& s : settings)
         itemOf(effectNamed(*object, s.filter), s.item).fromString(s.text);

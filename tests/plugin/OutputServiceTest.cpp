@@ -406,7 +406,11 @@ TEST(OutputService, ProgressTimerRedrawsTheFooterWhileTheExportRuns)
     shell.context.scene = [&] { return run.scene; };
     shell.context.source = run.frames;
     run.service = std::make_unique<OutputService>(std::move(shell), nullptr);
-    run.service->onExportEnded = [] { Platform::Gui::MainLoop::quit(); };
+    bool ended = false;
+    run.service->onExportEnded = [&ended] {
+        ended = true;
+        Platform::Gui::MainLoop::quit();
+    };
     bool timely = true;
     run.frames->onFrame = [&](int32_t frame) {
         // The export holds its first frame until the timer has redrawn the footer.
@@ -415,6 +419,14 @@ TEST(OutputService, ProgressTimerRedrawsTheFooterWhileTheExportRuns)
     };
     run.service->outputFile(0);
     TestSupport::runMainLoop();
+    // A slow machine can outlast the loop's limit: the export is let go and waited for, since
+    // its worker still uses this test's promise and flags.
+    if (!ended) {
+        if (statuses < 2)
+            ticked.set_value();
+        TestSupport::runMainLoop();
+    }
+    EXPECT_TRUE(ended);
     EXPECT_TRUE(timely);
     EXPECT_GE(statuses, 2);
 }

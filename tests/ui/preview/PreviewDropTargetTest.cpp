@@ -47,6 +47,8 @@ protected:
     }
     void TearDown() override
     {
+        // The worker reads the edit service's display switches as it goes.
+        video.reset();
         edit.reset();
         Edit::EffectOperations::install({});
     }
