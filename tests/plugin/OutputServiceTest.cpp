@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <future>
@@ -418,13 +419,19 @@ TEST(OutputService, ProgressTimerRedrawsTheFooterWhileTheExportRuns)
             timely = tick.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     };
     run.service->outputFile(0);
-    TestSupport::runMainLoop();
-    // A slow machine can outlast the loop's limit: the export is let go and waited for, since
-    // its worker still uses this test's promise and flags.
+    // The loop is entered again when it returns early (a quit left over from an earlier
+    // export in this process) until the export has ended or the time is up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ended && std::chrono::steady_clock::now() < deadline)
+        TestSupport::runMainLoop(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+    // Past that the export is let go and waited for, since its worker still uses this test's
+    // promise and flags.
     if (!ended) {
         if (statuses < 2)
             ticked.set_value();
-        TestSupport::runMainLoop();
+        for (int i = 0; i < 3 && !ended; ++i)
+            TestSupport::runMainLoop();
     }
     EXPECT_TRUE(ended);
     EXPECT_TRUE(timely);
