@@ -4,24 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 
 #include "FiveLayerScene.h"
+#include "RenderStudio.h"
 #include "builtin/CameraControl.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
-#include "edit/UpdateSection.h"
 #include "effect/movement/MovementList.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
 #include "platform/gpu/Device.h"
-#include "render/CacheService.h"
-#include "render/RenderVideoWorker.h"
 
 namespace {
 
@@ -29,18 +25,12 @@ constexpr int lastFrame = 1000;
 
 // Scene 0: the five layers. Scene 1: a camera control on layer 0 over the five layers
 // below it, its eye moving from left to right along the object.
-struct CameraStudio {
-    CameraStudio()
-    {
-        caches = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(
-            std::make_shared<Bench::StillImageFiles>(), settings);
-        edit = std::make_unique<Edit::EditService>(nullptr, nullptr, nullptr);
-        folder = std::filesystem::temp_directory_path() / "vetrel2-camera-bench";
-        std::filesystem::create_directories(folder);
-        {
-            Edit::UpdateSection section(*edit);
-            Bench::addFiveLayers(*edit->project.getOrCreateScene(0), folder, lastFrame);
-            Edit::Scene& camera = *edit->project.getOrCreateScene(1);
+Bench::RenderStudio* studio()
+{
+    static Bench::RenderStudio made(
+        "vetrel2-camera-bench", [](Edit::EditService& edit, const std::filesystem::path& folder) {
+            Bench::addFiveLayers(*edit.project.getOrCreateScene(0), folder, lastFrame);
+            Edit::Scene& camera = *edit.project.getOrCreateScene(1);
             Bench::addFiveLayers(camera, folder, lastFrame, 1);
             auto object = camera.addObject(0, 0, lastFrame);
             auto control = std::make_shared<Effect::CameraControl>();
@@ -53,46 +43,7 @@ struct CameraStudio {
             control->x.setValue(1500, 1);
             control->x.movement = Effect::MovementList::builtins().at(2).get(); // 直線移動
             camera.updateLayer();
-            edit->setCurrentScene(0);
-        }
-        Render::RenderVideoWorker::Settings workerSettings;
-        workerSettings.vramCache = &System::Singleton<Cache::CacheService>::getInstance().vramCache;
-        worker = std::make_unique<Render::RenderVideoWorker>(*edit, workerSettings);
-    }
-    ~CameraStudio()
-    {
-        worker.reset();
-        edit.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    void renderFrame(int scene, int frame)
-    {
-        std::unique_lock lock(mutex);
-        bool delivered = false;
-        worker->requestRenderingFrame(
-            Render::RenderTaskType::other, scene, frame, [&](int, Media::RenderBuffer&, Anchor::AnchorSink*) {
-                std::lock_guard inner(mutex);
-                delivered = true;
-                done.notify_all();
-            });
-        done.wait(lock, [&] { return delivered; });
-    }
-
-    Bench::GpuServices gpu;
-    System::IniFile settings;
-    std::unique_ptr<System::Singleton<Cache::CacheService>::Hold> caches;
-    std::unique_ptr<Edit::EditService> edit;
-    std::filesystem::path folder;
-    std::unique_ptr<Render::RenderVideoWorker> worker;
-    std::mutex mutex;
-    std::condition_variable done;
-};
-
-CameraStudio* studio()
-{
-    static CameraStudio made;
+        });
     return &made;
 }
 
@@ -103,7 +54,7 @@ double framesPerSecond(benchmark::State& state, int scene)
         state.SkipWithError(("no GPU device: " + reason).c_str());
         return 0;
     }
-    CameraStudio& s = *studio();
+    Bench::RenderStudio& s = *studio();
     s.renderFrame(scene, 0); // decodes the images once
     int frame = 0;
     const auto start = std::chrono::steady_clock::now();

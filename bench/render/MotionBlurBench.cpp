@@ -6,105 +6,31 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "FiveLayerScene.h"
 #include "PeerRun.h"
+#include "RenderStudio.h"
 #include "builtin/ImageFileInput.h"
 #include "builtin/MotionBlurFilter.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
-#include "edit/UpdateSection.h"
 #include "effect/movement/MovementList.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/StringHelper.h"
 #include "platform/gpu/Device.h"
-#include "render/CacheService.h"
-#include "render/RenderVideoWorker.h"
 
 namespace {
 
 constexpr int lastFrame = 1000;
 constexpr int peerFrames = 21;
-
-struct MotionStudio {
-    MotionStudio()
-    {
-        caches = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(
-            std::make_shared<Bench::StillImageFiles>(), settings);
-        edit = std::make_unique<Edit::EditService>(nullptr, nullptr, nullptr);
-        folder = std::filesystem::temp_directory_path() / "vetrel2-motion-blur-bench";
-        std::filesystem::create_directories(folder);
-        {
-            Edit::UpdateSection section(*edit);
-            Edit::Scene& scene = *edit->project.getOrCreateScene(0);
-            // The square layer alone, moving from the left edge to the right one.
-            scene.width = Bench::frameWidth;
-            scene.height = Bench::frameHeight;
-            scene.videoRate = 30;
-            scene.videoScale = 1;
-            auto object = scene.addObject(0, 0, lastFrame);
-            auto input = std::make_shared<Effect::ImageFileInput>();
-            input->assignFile(System::toWide(Bench::writeLayerImage(folder, Bench::fiveLayers[3]).string()));
-            auto output = std::make_shared<Effect::VideoOutput>();
-            object->effects = { input, output };
-            for (auto& effect : object->effects)
-                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
-            output->x.movement = Effect::MovementList::builtins()[2].get(); // 直線移動
-            output->x.values.assign(2, 0);
-            output->x.setValue(-960, 0);
-            output->x.setValue(960, 1);
-            blur = std::make_shared<Effect::MotionBlurFilter>();
-            blur->createCommonResource();
-            object->effects.push_back(blur);
-            Edit::EffectManager::resizeItemValues(*blur, object->sectionCount());
-            scene.updateLayer();
-            edit->setCurrentScene(0);
-        }
-        Render::RenderVideoWorker::Settings workerSettings;
-        workerSettings.vramCache = &System::Singleton<Cache::CacheService>::getInstance().vramCache;
-        worker = std::make_unique<Render::RenderVideoWorker>(*edit, workerSettings);
-    }
-    ~MotionStudio()
-    {
-        worker.reset();
-        edit.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    void renderFrame(int frame)
-    {
-        std::unique_lock lock(mutex);
-        bool delivered = false;
-        worker->requestRenderingFrame(
-            Render::RenderTaskType::other, 0, frame, [&](int, Media::RenderBuffer&, Anchor::AnchorSink*) {
-                std::lock_guard inner(mutex);
-                delivered = true;
-                done.notify_all();
-            });
-        done.wait(lock, [&] { return delivered; });
-    }
-
-    Bench::GpuServices gpu;
-    System::IniFile settings;
-    std::unique_ptr<System::Singleton<Cache::CacheService>::Hold> caches;
-    std::unique_ptr<Edit::EditService> edit;
-    std::filesystem::path folder;
-    std::shared_ptr<Effect::MotionBlurFilter> blur;
-    std::unique_ptr<Render::RenderVideoWorker> worker;
-    std::mutex mutex;
-    std::condition_variable done;
-};
 
 // A 1920 × 1080 frame as four 8-bit planes (G, B, R, A) for ffmpeg's raw input.
 std::filesystem::path peerInput()
@@ -126,12 +52,36 @@ void motionBlur(benchmark::State& state)
         state.SkipWithError(("no GPU device: " + reason).c_str());
         return;
     }
-    static MotionStudio studio;
-    studio.renderFrame(500); // decodes the picture once
+    // The square layer alone, moving from the left edge to the right one.
+    static Bench::RenderStudio studio(
+        "vetrel2-motion-blur-bench", [](Edit::EditService& edit, const std::filesystem::path& folder) {
+            Edit::Scene& scene = *edit.project.getOrCreateScene(0);
+            scene.width = Bench::frameWidth;
+            scene.height = Bench::frameHeight;
+            scene.videoRate = 30;
+            scene.videoScale = 1;
+            auto object = scene.addObject(0, 0, lastFrame);
+            auto input = std::make_shared<Effect::ImageFileInput>();
+            input->assignFile(System::toWide(Bench::writeLayerImage(folder, Bench::fiveLayers[3]).string()));
+            auto output = std::make_shared<Effect::VideoOutput>();
+            object->effects = { input, output };
+            for (auto& effect : object->effects)
+                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+            output->x.movement = Effect::MovementList::builtins()[2].get(); // 直線移動
+            output->x.values.assign(2, 0);
+            output->x.setValue(-960, 0);
+            output->x.setValue(960, 1);
+            auto blur = std::make_shared<Effect::MotionBlurFilter>();
+            blur->createCommonResource();
+            object->effects.push_back(blur);
+            Edit::EffectManager::resizeItemValues(*blur, object->sectionCount());
+            scene.updateLayer();
+        });
+    studio.renderFrame(0, 500); // decodes the picture once
     int frame = 100;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
-        studio.renderFrame(100 + ++frame % 800);
+        studio.renderFrame(0, 100 + ++frame % 800);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double ours = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
     state.counters["fps"] = ours;
