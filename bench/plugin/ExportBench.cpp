@@ -1,7 +1,11 @@
 // Export speed: 300 frames of a 1920 × 1080, 30 fps scene (a colour background, one
 // blurred and scaled image and a title) written as uncompressed AVI by our export, and the
-// same composition written as raw-video AVI by ffmpeg in the same run. Prints both rates
-// and their ratio. Ours renders on as many render workers as the cores ask for; the same
+// same composition written as raw-video AVI by ffmpeg and by melt (8 threads) in the same
+// run. Prints the rates and our ratio over each peer. melt is given the background, the
+// picture scaled and placed, and the title, but not the blur: its filters run on the picture
+// at the size the compositor asks for (1280 × 720, four times the pixels ours blurs), so
+// with the blur it would do heavier work than ours; without it, it does lighter work, and
+// the ratio over melt understates ours. Ours renders on as many render workers as the cores ask for; the same
 // export of the first 120 frames on 1, 2, 4 and 8 workers shows where more stop helping.
 // With a folder argument both files are kept there for a look.
 #include <chrono>
@@ -222,6 +226,31 @@ int main(int argc, char** argv)
         std::printf("  ffmpeg (raw-video AVI, bgr24):     %.2f s, %.1f fps, %.1f s of processor time\n", theirSeconds,
             frameCount / theirSeconds, theirCpu);
         std::printf("  ratio ours / ffmpeg: %.2f\n", theirSeconds / ourSeconds);
+    }
+
+    // melt writes the same raw-video AVI with 8 threads of its own; the title is its text
+    // filter centred in a band whose middle is 400 px above the frame's.
+    const std::string meltFile = (folder / "melt.avi").string();
+    const std::string meltCommand = "melt -silent -profile atsc_1080p_30 color:0x2850A0ff out=299 -track '" + imagePath
+        + "' out=299 -transition composite a_track=0 b_track=1 geometry=320/180:1280x720 distort=1 -filter text "
+          "argument="
+        + titleText + " family='DejaVu Sans' size=" + std::to_string(titleSize)
+        + " fgcolour=0xffffffff bgcolour=0x00000000 halign=center valign=middle geometry=0/0:1920x"
+        + std::to_string(2 * (frameHeight / 2 - titleAbove)) + " -consumer 'avformat:" + meltFile
+        + "' vcodec=rawvideo pix_fmt=bgr24 an=1 real_time=-8 terminate_on_pause=1 >/dev/null 2>&1";
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    const auto meltStart = std::chrono::steady_clock::now();
+    const int meltStatus = std::system(meltCommand.c_str());
+    const double meltSeconds = seconds(std::chrono::steady_clock::now() - meltStart);
+    const double meltCpu = cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
+    std::error_code missing;
+    if (meltStatus != 0 || std::filesystem::file_size(meltFile, missing) == 0 || missing) {
+        std::printf("  melt did not run (exit %d); is it installed? (scripts/bench installs it)\n", meltStatus);
+    } else {
+        std::printf("  melt   (raw-video AVI, bgr24, 8 threads, no blur): %.2f s, %.1f fps, %.1f s of processor time\n",
+            meltSeconds, frameCount / meltSeconds, meltCpu);
+        std::printf("  ratio ours / melt: %.2f (goal >= 1.5: %s); processor time ours / melt: %.2f (goal <= 1)\n",
+            meltSeconds / ourSeconds, meltSeconds >= 1.5 * ourSeconds ? "met" : "NOT met", ourCpu / meltCpu);
     }
     if (!keep)
         std::filesystem::remove_all(folder);
