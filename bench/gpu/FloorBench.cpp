@@ -53,6 +53,12 @@ cbuffer Constants : register(b0) { float2 inverseSize; };
 float4 main(float4 pos : SV_Position) : SV_Target { return source.Sample(sampler0, pos.xy * inverseSize); }
 )";
 
+// The texel read as a storage image (an unordered-access view), not as a texture.
+constexpr const char* storageSource = R"(
+RWTexture2D<float4> source : register(u1);
+float4 main(float4 pos : SV_Position) : SV_Target { return source[int2(pos.xy)]; }
+)";
+
 struct Row {
     std::string name;
     double msPerFrame = 0;
@@ -143,7 +149,7 @@ std::unique_ptr<Media::ResourceBuffer> picture()
     return std::make_unique<Media::ResourceBuffer>(*image, Media::ColorInfo { 0, 1 });
 }
 
-enum class Read { load, sampleNearest, sampleLinear };
+enum class Read { load, sampleNearest, sampleLinear, storage };
 enum class Target { pooled, fresh, kept };
 
 struct PassCase {
@@ -160,6 +166,7 @@ const std::vector<PassCase>& passCases()
         { "floor: load, pooled target" },
         { "sample, nearest sampler", Read::sampleNearest },
         { "sample, linear sampler", Read::sampleLinear },
+        { "read as a storage image", Read::storage },
         { "fresh target texture", Read::load, Target::fresh },
         { "one target kept", Read::load, Target::kept },
         { "one target kept, blend over", Read::load, Target::kept, 0 },
@@ -171,10 +178,12 @@ const std::vector<PassCase>& passCases()
 struct Shaders {
     Media::PixelShader load;
     Media::PixelShader sample;
+    Media::PixelShader storage;
     Shaders()
     {
         load.compileFromMemory("load", loadSource, "main");
         sample.compileFromMemory("sample", sampleSource, "main");
+        storage.compileFromMemory("storage", storageSource, "main");
     }
 };
 
@@ -216,9 +225,14 @@ void filterPass(benchmark::State& state)
             .target = target,
             .textures = { { 0, source->getTexture() } },
             .blend = c.blend < 0 ? nullptr : source->blendStateList->get(c.blend),
-            .pixelShader = c.read == Read::load ? &shaders.load : &shaders.sample,
+            .pixelShader = c.read == Read::load ? &shaders.load
+                : c.read == Read::storage      ? &shaders.storage
+                                               : &shaders.sample,
         };
-        if (c.read != Read::load) {
+        if (c.read == Read::storage) {
+            pass.textures.clear();
+            pass.storage.push_back({ 1, source->getTexture() });
+        } else if (c.read != Read::load) {
             pass.sampler = source->samplerStateList->get(c.read == Read::sampleNearest ? 6 : 1); // clamped
             pass.constantValues.push_back({ 0, Media::constantBytes(inverseSize) });
         }
@@ -248,7 +262,7 @@ void filterPass(benchmark::State& state)
     }
     record(state, c.name, spent);
 }
-BENCHMARK(filterPass)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(filterPass)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // llvmpipe's own cost of the same pass, without this program's layer: a GLSL program of
 // its own drawn as one quad (two triangles, as the layer draws) into a target kept, with
