@@ -226,8 +226,8 @@ void filterPass(benchmark::State& state)
             .textures = { { 0, source->getTexture() } },
             .blend = c.blend < 0 ? nullptr : source->blendStateList->get(c.blend),
             .pixelShader = c.read == Read::load ? &shaders.load
-                : c.read == Read::storage      ? &shaders.storage
-                                               : &shaders.sample,
+                : c.read == Read::storage       ? &shaders.storage
+                                                : &shaders.sample,
         };
         if (c.read == Read::storage) {
             pass.textures.clear();
@@ -299,7 +299,8 @@ void main() { vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1); gl_Position = ve
 layout(binding = 0) uniform sampler2D source;
 layout(binding = 0, rgba16f) readonly uniform image2D image;
 layout(location = 0) out vec4 colour;
-void main() { colour = )") + c.read + "; }";
+void main() { colour = )")
+        + c.read + "; }";
     const GLuint program = glCreateProgram();
     for (const auto& [type, text] :
         { std::pair { GL_VERTEX_SHADER, vertex }, std::pair { GL_FRAGMENT_SHADER, pixel.c_str() } }) {
@@ -465,8 +466,8 @@ void printTable()
     for (const Row& row : rows())
         if (row.name == passCases().front().name)
             floor = row.msPerFrame;
-    std::printf("\n%-38s %9s %9s %9s %10s %10s\n", "1920 x 1080 RGBA16F, best run", "ms", "fps", "cpu ms",
-        "caller ms", "vs floor");
+    std::printf("\n%-38s %9s %9s %9s %10s %10s\n", "1920 x 1080 RGBA16F, best run", "ms", "fps", "cpu ms", "caller ms",
+        "vs floor");
     for (const Row& row : rows()) {
         std::printf("%-38s %9.3f %9.1f %9.3f %10.3f", row.name.c_str(), row.msPerFrame, 1000 / row.msPerFrame,
             row.cpuMsPerFrame, row.callerMsPerFrame);
