@@ -152,7 +152,8 @@ ResourceBuffer& RenderBuffer::workBuffer(
     WorkBuffer& slot, PixelFormat workFormat, const std::array<float, 4>& clearColor)
 {
     if (!slot) {
-        auto buffer = std::make_unique<ResourceBuffer>(width, height, workFormat);
+        // Cleared once, to its own colour (a blank buffer would be cleared to transparent first).
+        auto buffer = ResourceBuffer::createForOverwrite(width, height, workFormat);
         buffer->clear(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
         slot = std::move(buffer);
     }
@@ -189,7 +190,7 @@ ResourceBuffer& RenderBuffer::getShadowBuffer(size_t index)
     auto& slot = shadowBuffers.at(index);
     if (!slot) {
         const auto side = uint32_t(Direct3DService::get().shadowBufferSize);
-        auto buffer = std::make_unique<ResourceBuffer>(side, side, PixelFormat::rg32Float);
+        auto buffer = ResourceBuffer::createForOverwrite(side, side, PixelFormat::rg32Float);
         buffer->clear(1, 1, 1, 1);
         slot = std::move(buffer);
     }

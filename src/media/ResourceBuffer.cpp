@@ -129,9 +129,7 @@ std::unique_ptr<ResourceBuffer> ResourceBuffer::createForOverwrite(
         return buffer;
     buffer->width = std::min(newWidth, maxSize);
     buffer->height = std::min(newHeight, maxSize);
-    const Platform::Gpu::TextureDesc desc = buffer->textureDesc();
-    buffer->texture = gpuCall("Media::ResourceBuffer::createTexture2D",
-        [&] { return Platform::Gpu::TexturePool::get().acquireForOverwrite(desc); });
+    buffer->createTexture2DForOverwrite();
     return buffer;
 }
 
@@ -144,6 +142,15 @@ void ResourceBuffer::createTexture2D(const void* data, uint32_t pitch)
     // on every page of it with a software rasteriser.
     texture = gpuCall("Media::ResourceBuffer::createTexture2D",
         [&] { return Platform::Gpu::TexturePool::get().acquire(desc, data, pitch); });
+}
+
+void ResourceBuffer::createTexture2DForOverwrite()
+{
+    texture.reset();
+    sharesTexture_ = false;
+    const Platform::Gpu::TextureDesc desc = textureDesc();
+    texture = gpuCall("Media::ResourceBuffer::createTexture2D",
+        [&] { return Platform::Gpu::TexturePool::get().acquireForOverwrite(desc); });
 }
 
 void ResourceBuffer::release()
@@ -209,7 +216,8 @@ std::unique_ptr<ResourceBuffer> ResourceBuffer::share() const
 std::unique_ptr<ResourceBuffer> ResourceBuffer::createOffsetCopy(
     uint32_t newWidth, uint32_t newHeight, int32_t x, int32_t y) const
 {
-    auto copy = std::make_unique<ResourceBuffer>(newWidth, newHeight);
+    // Cleared once here: a blank buffer from the pool would be cleared twice.
+    auto copy = createForOverwrite(newWidth, newHeight, Direct3DService::get().pixelFormat);
     if (!copy->texture)
         return copy;
     copy->clear(0, 0, 0, 0);

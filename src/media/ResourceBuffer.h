@@ -56,6 +56,9 @@ public:
     // pipeline draws into (working, mask, depth and shadow formats) can be drawn into
     // and bound for unordered access; the others are only read.
     void createTexture2D(const void* data = nullptr, uint32_t pitch = 0);
+    // The same without contents: a reused texture keeps what it held. Only for a caller
+    // that writes every pixel before anything reads it (a conversion or a clear).
+    void createTexture2DForOverwrite();
 
     // The texture: what shaders read, draws render into and compute shaders write.
     // Null for an empty or released buffer. The 2-D drawing code draws onto a buffer by

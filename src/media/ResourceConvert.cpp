@@ -53,7 +53,8 @@ void ResourceConvert::convert(const ImageBuffer& image, ResourceBuffer& target, 
         target.width = width;
         target.height = height;
         target.release();
-        target.createTexture2D();
+        // The conversion draw writes every pixel: a reused texture needs no clear first.
+        target.createTexture2DForOverwrite();
     }
     // 2. The image as a temporary source texture (YUY2 reads as U, Y, V per pixel).
     ResourceBuffer source;

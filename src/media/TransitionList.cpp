@@ -86,7 +86,8 @@ std::unique_ptr<Media::ResourceBuffer> TransitionList::createWipeMask(
     if (!effects.clip)
         throw System::Exception(
             "Effect::EffectService::getDefaultEffect", "default effect not found", clipEffectName(entry.kind));
-    mask = std::make_unique<Media::ResourceBuffer>(width, height);
+    // Cleared once, to opaque black (a blank buffer would be cleared to transparent first).
+    mask = Media::ResourceBuffer::createForOverwrite(width, height, Media::Direct3DService::get().pixelFormat);
     mask->clear(0, 0, 0, 1);
     return effects.clip(std::move(mask), entry, progress, blur);
 }

@@ -1,6 +1,8 @@
 // Working-format images of the media tests.
 #include "GpuMediaTest.h"
 
+#include "media/ResourceBuffer.h"
+
 namespace TestSupport {
 
 std::shared_ptr<Media::ImageBuffer> workingImage(const std::vector<Pixel>& pixels, uint32_t width, uint32_t height)
@@ -13,6 +15,12 @@ std::shared_ptr<Media::ImageBuffer> workingImage(const std::vector<Pixel>& pixel
                 row[x * 4 + c] = floatToHalf(pixels[size_t(y) * width + x][c]);
     }
     return image;
+}
+
+void leaveUsedTextureInPool(uint32_t width, uint32_t height, Media::PixelFormat format)
+{
+    Media::ResourceBuffer used(width, height, format);
+    used.clear(0.25f, 0.5f, 0.75f, 1);
 }
 
 } // namespace TestSupport

@@ -14,6 +14,10 @@ namespace TestSupport {
 // A working-format (R16G16B16A16_FLOAT) image buffer holding the pixels (w × h, row by row).
 std::shared_ptr<Media::ImageBuffer> workingImage(const std::vector<Pixel>& pixels, uint32_t width, uint32_t height);
 
+// Leaves a texture of the size and format in the texture pool with a picture in it, so
+// that the next buffer of that kind is made from a used texture, as in a render.
+void leaveUsedTextureInPool(uint32_t width, uint32_t height, Media::PixelFormat format);
+
 class GpuMediaTest : public MediaTest::MediaGpuFixture {
 protected:
     bool needsShaderSet() const override { return false; }

@@ -33,6 +33,10 @@ TEST_F(RenderBufferGpu, WorkBuffersFollowTheFrameSize)
 {
     RenderBuffer frame;
     frame.createTexture2D(8, 6);
+    // Used textures of every work buffer's kind wait in the pool: each still starts at its colour.
+    for (const PixelFormat format : { PixelFormat::r32Float, PixelFormat::rgba16Float })
+        for (const auto& [w, h] : { std::pair { 8u, 6u }, std::pair { 12u, 3u } })
+            TestSupport::leaveUsedTextureInPool(w, h, format);
     struct Getter {
         const char* name;
         ResourceBuffer& (RenderBuffer::*get)();
@@ -76,6 +80,7 @@ TEST_F(RenderBufferGpu, ShadowMapsHaveOneSlotPerLight)
     frame.createTexture2D(4, 4);
     EXPECT_THROW(frame.getShadowBuffer(0), std::out_of_range);
     frame.lights.resize(2);
+    TestSupport::leaveUsedTextureInPool(64, 64, PixelFormat::rg32Float); // the fixture's map size
     ResourceBuffer& shadow = frame.getShadowBuffer(1);
     EXPECT_EQ(shadow.getFormat(), PixelFormat::rg32Float);
     EXPECT_EQ(shadow.width, shadow.height);

@@ -161,6 +161,8 @@ TEST_F(ResourceBufferGpu, OffsetCopyPlacesAndCrops)
         { "cut at the right", 5, 2, 3, 0 },
     };
     for (const Case& c : cases) {
+        // Whatever a reused texture held is gone outside the placed image.
+        TestSupport::leaveUsedTextureInPool(c.w, c.h, PixelFormat::rgba16Float);
         const auto copy = source->createOffsetCopy(c.w, c.h, c.x, c.y);
         ASSERT_EQ(copy->width, c.w);
         EXPECT_TRUE(TestSupport::imageMatches(c.name, TestSupport::Image(c.w, c.h, readPixels(copy->getTexture())),

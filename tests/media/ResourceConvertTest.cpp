@@ -153,7 +153,9 @@ TEST_F(ResourceConvertGpu, RgbFormatsToWorking)
         for (uint32_t y = 0; y < 2; ++y)
             for (uint32_t x = 0; x < 3; ++x)
                 std::memcpy(image->row(y) + x * c.bytes.size(), c.bytes.data(), c.bytes.size());
-        // Through the constructor, which converts whatever is not the working format.
+        // Through the constructor, which converts whatever is not the working format, into
+        // a used texture: the conversion writes every pixel of it.
+        TestSupport::leaveUsedTextureInPool(3, 2, PixelFormat::rgba16Float);
         const ResourceBuffer target(*image, ColorInfo {});
         EXPECT_EQ(target.getFormat(), PixelFormat::rgba16Float) << c.name;
         EXPECT_TRUE(TestSupport::imageMatches(c.name, TestSupport::Image(3, 2, readPixels(target.getTexture())),

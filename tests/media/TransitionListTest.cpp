@@ -89,6 +89,7 @@ TEST_F(TransitionListGpu, LineAndClockWipesNeedTheClippingEffects)
                                         return mask;
                                     },
         {} });
+    TestSupport::leaveUsedTextureInPool(12, 8, Media::PixelFormat::rgba16Float);
     const auto mask = list.createWipeMask(2, 12, 8, 0.25f, 3, false);
     ASSERT_TRUE(mask);
     EXPECT_EQ(kind, TransitionList::clock);
