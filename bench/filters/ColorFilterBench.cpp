@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <QColor>
 #include <QImage>
 #include <QLinearGradient>
@@ -200,12 +202,28 @@ const Media::ResourceBuffer& workingPicture()
     return *source;
 }
 
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing {
+    double fps = 0;
+    // CPU time of all our threads (the software GPU's among them) per frame: on a machine
+    // busy with other work it moves far less than the frame rate.
+    double cpuMsPerFrame = 0;
+};
+
 // Frames per second of draw, one call per iteration, each waited for until the GPU has
 // drawn it; the first call, which compiles the shaders, is not timed.
-double timeFrames(benchmark::State& state, const std::function<std::unique_ptr<Media::ResourceBuffer>()>& draw)
+Timing timeFrames(benchmark::State& state, const std::function<std::unique_ptr<Media::ResourceBuffer>()>& draw)
 {
     benchmark::DoNotOptimize(draw());
     Platform::Gpu::Context::current().finish();
+    const double cpuStart = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         auto result = draw();
@@ -213,7 +231,8 @@ double timeFrames(benchmark::State& state, const std::function<std::unique_ptr<M
         benchmark::DoNotOptimize(result);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return static_cast<double>(state.iterations()) / seconds;
+    const auto frames = static_cast<double>(state.iterations());
+    return { frames / seconds, (cpuSeconds() - cpuStart) * 1000 / frames };
 }
 
 // The floor of every row: the cost of a filter pass that only reads and writes.
@@ -225,11 +244,13 @@ void floorFrame(benchmark::State& state)
         return;
     const Media::ResourceBuffer& source = workingPicture();
     auto& copy = System::Singleton<Shader::ShaderSet>::getInstance().copy;
-    floorFps = timeFrames(
+    const Timing floor = timeFrames(
         state, [&] { return Effect::FilterPass::drawWith("Bench::floorFrame", copy, source, width, height, {}, {}); });
+    floorFps = floor.fps;
     state.counters["fps"] = floorFps;
-    std::printf("%-32s ours %7.1f fps (one pass reading and writing the picture, nothing else)\n", "床 / one copy pass",
-        floorFps);
+    state.counters["cpu_ms"] = floor.cpuMsPerFrame;
+    std::printf("%-32s ours %7.1f fps %6.2f cpu ms (one pass reading and writing the picture, nothing else)\n",
+        "床 / one copy pass", floorFps, floor.cpuMsPerFrame);
 }
 
 // ffmpeg's figures from the difference of a short run and a long one. The fastest
@@ -262,9 +283,11 @@ void filterFrame(benchmark::State& state, const Case& c)
     context.object = &frames;
     context.sceneWidth = width;
     context.sceneHeight = height;
-    const double ours = timeFrames(state, [&] { return filter->filterVideo(context, source.share()); });
+    const Timing timing = timeFrames(state, [&] { return filter->filterVideo(context, source.share()); });
+    const double ours = timing.fps;
     const Bench::FrameFigures peer = peerFigures(c);
     state.counters["fps"] = ours;
+    state.counters["cpu_ms"] = timing.cpuMsPerFrame;
     // Below 1 the filter costs more than a bare pass; how far it can get towards ffmpeg
     // without a cheaper pass shows in floor / ffmpeg.
     char ofFloor[40] = "floor not run";
@@ -277,9 +300,12 @@ void filterFrame(benchmark::State& state, const Case& c)
         return;
     }
     state.counters["ffmpeg_fps"] = peer.fps;
+    state.counters["ffmpeg_cpu_ms"] = peer.cpuMsPerFrame;
     state.counters["ratio"] = ours / peer.fps;
-    std::printf("%-32s ours %7.1f fps (%s), ffmpeg %7.1f fps, ours/ffmpeg %.2fx (goal >= 1.0x: %s)\n", c.name, ours,
-        ofFloor, peer.fps, ours / peer.fps, ours >= peer.fps ? "met" : "NOT met");
+    std::printf("%-32s ours %7.1f fps %6.2f cpu ms (%s), ffmpeg %7.1f fps %6.2f cpu ms, ours/ffmpeg %.2fx "
+                "(goal >= 1.0x: %s)\n",
+        c.name, ours, timing.cpuMsPerFrame, ofFloor, peer.fps, peer.cpuMsPerFrame, ours / peer.fps,
+        ours >= peer.fps ? "met" : "NOT met");
 }
 
 } // namespace
