@@ -1,10 +1,14 @@
 // Each colour and key filter on one 1920 × 1080 picture, timed on the GPU until it has
 // finished, and ffmpeg's nearest filter on the same picture in the same run: the
-// picture decoded once and converted once into the filter's own pixel format, then the
-// filter alone run on every frame, to a null output. Ours reads the picture from the
-// working format (16-bit float RGBA) and writes a new image of it each frame.
+// picture decoded once and converted once into a pixel format the filter takes as it
+// is (so ffmpeg converts nothing per frame), then the filter alone run on every frame,
+// to a null output. Ours reads the picture from the working format (16-bit float RGBA)
+// and writes a new image of it each frame. The first row is our floor: one pass that
+// copies the picture into a new working-format image and does nothing else; every
+// filter's row gives its speed as a share of that floor too.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <QColor>
 #include <QImage>
@@ -27,6 +33,7 @@
 #include "builtin/ColorFilter.h"
 #include "builtin/ColorKeyFilter.h"
 #include "builtin/ColorShiftFilter.h"
+#include "builtin/FilterPass.h"
 #include "builtin/GradationFilter.h"
 #include "builtin/LuminanceKeyFilter.h"
 #include "builtin/MonochromeFilter.h"
@@ -50,7 +57,7 @@ void setColour(Effect::EffectItemColor& item, uint8_t r, uint8_t g, uint8_t b)
 struct Case {
     const char* name;
     std::function<std::shared_ptr<Effect::EffectBase>()> make;
-    // ffmpeg's pixel format for its filter, and the filter.
+    // ffmpeg's pixel format for its filter (one it takes without a conversion), and the filter.
     const char* peerFormat;
     const char* peerFilter;
 };
@@ -93,7 +100,7 @@ const std::vector<Case>& cases()
                 f->saturation.setValue(130, 0);
                 return f;
             },
-            "gbrp", "eq=brightness=0.1:contrast=1.2:saturation=1.3" },
+            "yuv444p", "eq=brightness=0.1:contrast=1.2:saturation=1.3" },
         { "色ずれ / rgbashift",
             [] {
                 auto f = std::make_shared<Effect::ColorShiftFilter>();
@@ -118,7 +125,7 @@ const std::vector<Case>& cases()
                 setColour(f->after, 30, 60, 220);
                 return f;
             },
-            "gbrp", "selectivecolor=greens=0 0.5 -0.5 0" },
+            "rgb24", "selectivecolor=greens=0 0.5 -0.5 0" },
         { "クロマキー / chromakey",
             [] {
                 auto f = std::make_shared<Effect::ChromaKeyFilter>();
@@ -165,27 +172,110 @@ std::vector<std::string> ffmpegCommand(const Case& c, int frames)
         "-frames:v", std::to_string(frames), "-f", "null", "-" };
 }
 
+bool gpuAvailable(benchmark::State& state)
+{
+    std::string reason;
+    if (Platform::Gpu::Device::available(&reason))
+        return true;
+    state.SkipWithError(("no GPU device: " + reason).c_str());
+    return false;
+}
+
+// The picture in the working format, every channel a 16-bit float, made once for all rows.
+const Media::ResourceBuffer& workingPicture()
+{
+    static Bench::GpuServices gpu;
+    static const auto source = [] {
+        const QImage rgba = picture();
+        std::vector<uint16_t> halves;
+        halves.reserve(size_t { width } * height * 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const QRgb pixel = rgba.pixel(x, y);
+                for (int channel : { qRed(pixel), qGreen(pixel), qBlue(pixel), qAlpha(pixel) })
+                    halves.push_back(toHalf(static_cast<float>(channel) / 255));
+            }
+        auto buffer = std::make_unique<Media::ResourceBuffer>(width, height);
+        buffer->createTexture2D(halves.data(), width * 8);
+        return buffer;
+    }();
+    return *source;
+}
+
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing {
+    double fps = 0;
+    // CPU time of all our threads (the software GPU's among them) per frame: on a machine
+    // busy with other work it moves far less than the frame rate.
+    double cpuMsPerFrame = 0;
+};
+
+// Frames per second of draw, one call per iteration, each waited for until the GPU has
+// drawn it; the first call, which compiles the shaders, is not timed.
+Timing timeFrames(benchmark::State& state, const std::function<std::unique_ptr<Media::ResourceBuffer>()>& draw)
+{
+    benchmark::DoNotOptimize(draw());
+    Platform::Gpu::Context::current().finish();
+    const double cpuStart = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        auto result = draw();
+        Platform::Gpu::Context::current().finish();
+        benchmark::DoNotOptimize(result);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto frames = static_cast<double>(state.iterations());
+    return { frames / seconds, (cpuSeconds() - cpuStart) * 1000 / frames };
+}
+
+// The floor of every row: the cost of a filter pass that only reads and writes.
+double floorFps = 0;
+
+void floorFrame(benchmark::State& state)
+{
+    if (!gpuAvailable(state))
+        return;
+    const Media::ResourceBuffer& source = workingPicture();
+    auto& copy = System::Singleton<Shader::ShaderSet>::getInstance().copy;
+    const Timing floor = timeFrames(
+        state, [&] { return Effect::FilterPass::drawWith("Bench::floorFrame", copy, source, width, height, {}, {}); });
+    floorFps = floor.fps;
+    state.counters["fps"] = floorFps;
+    state.counters["cpu_ms"] = floor.cpuMsPerFrame;
+    std::printf("%-32s ours %7.1f fps %6.2f cpu ms (one pass reading and writing the picture, nothing else)\n",
+        "床 / one copy pass", floorFps, floor.cpuMsPerFrame);
+}
+
+// ffmpeg's figures from the difference of a short run and a long one. The fastest
+// filters take well under a millisecond a frame, so a hundred frames drown in the
+// noise of starting the program: the long run grows until its extra frames take about a
+// second.
+Bench::FrameFigures peerFigures(const Case& c)
+{
+    constexpr int few = 10, most = 20000;
+    int many = 110;
+    for (;;) {
+        const Bench::FrameFigures figures
+            = Bench::measurePeer([&](int count) { return ffmpegCommand(c, count); }, few, many);
+        if (many >= most || (figures.valid && (many - few) / figures.fps >= 0.5))
+            return figures;
+        many = std::min(most, figures.valid ? few + static_cast<int>(figures.fps) : many * 4);
+    }
+}
+
 // One filter over the picture per iteration, until the GPU has drawn it.
 void filterFrame(benchmark::State& state, const Case& c)
 {
-    std::string reason;
-    if (!Platform::Gpu::Device::available(&reason)) {
-        state.SkipWithError(("no GPU device: " + reason).c_str());
+    if (!gpuAvailable(state))
         return;
-    }
-    static Bench::GpuServices gpu;
-    const QImage rgba = picture();
-    // The picture in the working format, every channel a 16-bit float.
-    std::vector<uint16_t> halves;
-    halves.reserve(size_t { width } * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const QRgb pixel = rgba.pixel(x, y);
-            for (int channel : { qRed(pixel), qGreen(pixel), qBlue(pixel), qAlpha(pixel) })
-                halves.push_back(toHalf(static_cast<float>(channel) / 255));
-        }
-    Media::ResourceBuffer source(width, height);
-    source.createTexture2D(halves.data(), width * 8);
+    const Media::ResourceBuffer& source = workingPicture();
     const auto filter = c.make();
     filter->createCommonResource();
     Effect::ObjectFrames frames;
@@ -193,32 +283,39 @@ void filterFrame(benchmark::State& state, const Case& c)
     context.object = &frames;
     context.sceneWidth = width;
     context.sceneHeight = height;
-    benchmark::DoNotOptimize(filter->filterVideo(context, source.share())); // compiles the shaders
-    Platform::Gpu::Context::current().finish();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        auto result = filter->filterVideo(context, source.share());
-        Platform::Gpu::Context::current().finish();
-        benchmark::DoNotOptimize(result);
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double ours = static_cast<double>(state.iterations()) / seconds;
-    const Bench::FrameFigures peer = Bench::measurePeer([&](int count) { return ffmpegCommand(c, count); }, 10, 110);
+    const Timing timing = timeFrames(state, [&] { return filter->filterVideo(context, source.share()); });
+    const double ours = timing.fps;
+    const Bench::FrameFigures peer = peerFigures(c);
     state.counters["fps"] = ours;
+    state.counters["cpu_ms"] = timing.cpuMsPerFrame;
+    // Below 1 the filter costs more than a bare pass; how far it can get towards ffmpeg
+    // without a cheaper pass shows in floor / ffmpeg.
+    char ofFloor[40] = "floor not run";
+    if (floorFps > 0) {
+        state.counters["of_floor"] = ours / floorFps;
+        std::snprintf(ofFloor, sizeof ofFloor, "%.2f of the floor", ours / floorFps);
+    }
     if (!peer.valid) {
         std::printf("%s: ffmpeg not run (is it installed? scripts/bench installs it)\n", c.name);
         return;
     }
     state.counters["ffmpeg_fps"] = peer.fps;
+    state.counters["ffmpeg_cpu_ms"] = peer.cpuMsPerFrame;
     state.counters["ratio"] = ours / peer.fps;
-    std::printf("%-32s ours %7.1f fps, ffmpeg %7.1f fps, ours/ffmpeg %.2fx (goal >= 1.0x: %s)\n", c.name, ours,
-        peer.fps, ours / peer.fps, ours >= peer.fps ? "met" : "NOT met");
+    std::printf("%-32s ours %7.1f fps %6.2f cpu ms (%s), ffmpeg %7.1f fps %6.2f cpu ms, ours/ffmpeg %.2fx "
+                "(goal >= 1.0x: %s)\n",
+        c.name, ours, timing.cpuMsPerFrame, ofFloor, peer.fps, peer.cpuMsPerFrame, ours / peer.fps,
+        ours >= peer.fps ? "met" : "NOT met");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    benchmark::RegisterBenchmark("床 / one copy pass", floorFrame)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(30);
     for (const Case& c : cases())
         benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) { filterFrame(state, c); })
             ->Unit(benchmark::kMillisecond)

@@ -77,9 +77,13 @@ std::unique_ptr<Media::ResourceBuffer> ChromaKeyFilter::filterVideo(
     const int n = std::max(0, static_cast<int>(std::lround(edge.getValue(section))));
     const Constants constants = constantsFor({ colour[0], colour[1], colour[2] }, hueRange.getValue(section),
         saturationRange.getValue(section), n, colorCorrection.value != 0, transparencyCorrection.value != 0);
+    if (n < 1)
+        return FilterPass::drawWith(
+            place, commonResource->plain, *image, image->width, image->height, Media::constantBytes(constants), {});
+    // The erosion reads the difference of every pixel around: it comes from a map.
     const auto map = makeDifferenceMap(commonResource->difference, *image, constants);
-    return FilterPass::drawWith(place, n < 1 ? commonResource->plain : commonResource->eroded, *image, image->width,
-        image->height, Media::constantBytes(constants), { map->getTexture() });
+    return FilterPass::drawWith(place, commonResource->eroded, *image, image->width, image->height,
+        Media::constantBytes(constants), { map->getTexture() });
 }
 
 } // namespace Effect

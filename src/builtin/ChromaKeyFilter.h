@@ -19,7 +19,7 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader difference; // t0 source
-        Media::PixelShader plain; // t0 source, t1 difference map
+        Media::PixelShader plain; // t0 source (works out the difference itself)
         Media::PixelShader eroded; // t0 source, t1 difference map
     };
 

@@ -1,9 +1,7 @@
-// The colour range conversion: pixels near the before colour (the chroma key's
-// difference map) take the after colour's chroma and a luminance scaled towards it.
+// The colour range conversion: pixels near the before colour (their keyDifference from
+// it) take the after colour's chroma and a luminance scaled towards it.
 #include "ColorMath.hlsli"
-#include "KeyErosion.hlsli"
 Texture2D source : register(t0);
-Texture2D differenceMap : register(t1);
 cbuffer Constants : register(b0)
 {
     float afterY;
@@ -15,11 +13,18 @@ cbuffer Constants : register(b0)
     int range;
     float divie;
     float correct;
+    float unused0, unused1, unused2;
+    // The chroma key's hue and saturation ranges around the before colour.
+    float keyH;
+    float keyS;
+    float lenH;
+    float lenS;
 };
 
-float4 convertPixel(float4 c, float4 d, float keep)
+// c: the source pixel, rgb its un-premultiplied colour; d: its keyDifference.
+float4 convertPixel(float4 c, float3 rgb, float4 d, float keep)
 {
-    const float y = luma(c.rgb / c.a);
+    const float y = luma(rgb);
     float2 uv = d.yz;
     const float k = d.x * correct;
     if (k > 0 && k < 1) {

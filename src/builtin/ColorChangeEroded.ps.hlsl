@@ -1,5 +1,8 @@
-// The colour range conversion with its edge worn away by the converted pixels around.
+// The colour range conversion with its edge worn away by the converted pixels around,
+// which it reads from the chroma key's difference map.
 #include "ColorChange.hlsli"
+#include "KeyErosion.hlsli"
+Texture2D differenceMap : register(t1);
 
 float4 main(float4 pos : SV_Position) : SV_Target
 {
@@ -8,5 +11,5 @@ float4 main(float4 pos : SV_Position) : SV_Target
     if (c.a < 0.001)
         return float4(0, 0, 0, 0);
     const float4 d = differenceMap.Load(p);
-    return convertPixel(c, d, erodedKeep(differenceMap, p.xy, d.w, range, divie));
+    return convertPixel(c, c.rgb / c.a, d, erodedKeep(differenceMap, p.xy, d.w, range, divie));
 }

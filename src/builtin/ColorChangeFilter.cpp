@@ -15,6 +15,15 @@ namespace {
 constexpr const char* place = "Effect::ColorChangeFilter::filterVideo";
 static_assert(sizeof(ColorChangeFilter::Constants) == 48);
 
+// The block of the conversion's shaders: its own constants, then the chroma key's hue
+// and saturation ranges around the before colour, from which the hard-edged pass works
+// out each pixel's difference itself.
+struct ShaderConstants {
+    ColorChangeFilter::Constants change;
+    float keyH, keyS, lenH, lenS;
+};
+static_assert(sizeof(ShaderConstants) == 64);
+
 std::array<float, 3> yuvOf(std::array<float, 3> c)
 {
     return { 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2], -0.169f * c[0] - 0.331f * c[1] + 0.5f * c[2],
@@ -80,12 +89,17 @@ std::unique_ptr<Media::ResourceBuffer> ColorChangeFilter::filterVideo(
     }
     const int n = std::max(0, static_cast<int>(std::lround(edge.getValue(section))));
     const auto from = rgbOf(before, section);
-    const auto map = ChromaKeyFilter::makeDifferenceMap(commonResource->difference, *image,
-        ChromaKeyFilter::constantsFor(
-            from, hueRange.getValue(section), saturationRange.getValue(section), n, false, false));
-    const Constants constants = constantsFor(from, rgbOf(after, section), n, colorCorrection.value != 0);
-    return FilterPass::drawWith(place, n < 1 ? commonResource->plain : commonResource->eroded, *image, image->width,
-        image->height, Media::constantBytes(constants), { map->getTexture() });
+    const auto key = ChromaKeyFilter::constantsFor(
+        from, hueRange.getValue(section), saturationRange.getValue(section), n, false, false);
+    const ShaderConstants constants { constantsFor(from, rgbOf(after, section), n, colorCorrection.value != 0),
+        key.keyH, key.keyS, key.lenH, key.lenS };
+    if (n < 1)
+        return FilterPass::drawWith(
+            place, commonResource->plain, *image, image->width, image->height, Media::constantBytes(constants), {});
+    // The erosion reads the difference of every pixel around: it comes from a map.
+    const auto map = ChromaKeyFilter::makeDifferenceMap(commonResource->difference, *image, key);
+    return FilterPass::drawWith(place, commonResource->eroded, *image, image->width, image->height,
+        Media::constantBytes(constants), { map->getTexture() });
 }
 
 } // namespace Effect

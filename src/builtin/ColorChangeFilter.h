@@ -18,8 +18,9 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader difference; // the chroma key's difference map
-        // t0 source, t1 difference map; b0: afterY, afterU, afterV, beforeY, beforeU,
-        // beforeV, range, divie, correct
+        // b0: afterY, afterU, afterV, beforeY, beforeU, beforeV, range, divie, correct,
+        // then keyH, keyS, lenH, lenS at byte 48. t0 source; the eroded one t1 the
+        // difference map.
         Media::PixelShader plain;
         Media::PixelShader eroded;
     };

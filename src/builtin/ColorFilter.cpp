@@ -1,9 +1,13 @@
 // The luminance and chroma step goes through Y, U, V and back, whose two matrices are
 // not exact inverses: it runs only when hue, luminance or saturation asks for a change,
-// so that the neutral settings give the colours back unchanged.
+// so that the neutral settings give the colours back unchanged. Every step is linear,
+// so the shader gets them folded into one matrix.
 #include "builtin/ColorFilter.h"
 
+#include <cmath>
+
 #include "builtin/BuiltinShaders.h"
+#include "builtin/ColorMatrix.h"
 #include "builtin/FilterPass.h"
 
 namespace Effect {
@@ -14,7 +18,7 @@ constexpr const char* place = "Effect::ColorFilter::filterVideo";
 
 ColorFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(correct, "ColorCorrection", "Effect::ColorFilter::CommonResource::CommonResource");
+    BuiltinShaders::load(correct, "ColorMatrix", "Effect::ColorFilter::CommonResource::CommonResource");
 }
 
 ColorFilter::ColorFilter()
@@ -47,6 +51,18 @@ ColorFilter::Constants ColorFilter::constantsFor(double brightnessPercent, doubl
     return c;
 }
 
+ColorMatrix::Block ColorFilter::blockFor(const Constants& c)
+{
+    ColorMatrix::Matrix m = ColorMatrix::identity;
+    if (c.processYUV != 0) {
+        // Y scaled, the chroma turned by the hue and scaled.
+        const double cs = std::cos(c.hue) * c.chroma, sn = std::sin(c.hue) * c.chroma;
+        m = ColorMatrix::throughYcc({ { { c.luminance, 0, 0 }, { 0, cs, -sn }, { 0, sn, cs } } });
+    }
+    const double b = c.brightness;
+    return ColorMatrix::block(ColorMatrix::scaled(m, c.contrast), { b, b, b }, true, c.processSaturate != 0);
+}
+
 std::unique_ptr<Media::ResourceBuffer> ColorFilter::filterVideo(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
@@ -59,8 +75,8 @@ std::unique_ptr<Media::ResourceBuffer> ColorFilter::filterVideo(
     }
     const Constants constants = constantsFor(brightness.getValue(section), contrast.getValue(section),
         hue.getValue(section), luminance.getValue(section), saturation.getValue(section), saturate.value != 0);
-    return FilterPass::drawWith(
-        place, commonResource->correct, *image, image->width, image->height, Media::constantBytes(constants), {});
+    return FilterPass::drawWith(place, commonResource->correct, *image, image->width, image->height,
+        Media::constantBytes(blockFor(constants)), {});
 }
 
 } // namespace Effect

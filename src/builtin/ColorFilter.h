@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "builtin/ColorMatrix.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
@@ -14,11 +15,12 @@ class ColorFilter : public EffectBase {
 public:
     struct CommonResource {
         CommonResource();
-        // t0; b0: brightness, contrast, hue, luminance, chroma, processSaturate, processYUV
-        Media::PixelShader correct;
+        Media::PixelShader correct; // ColorMatrix: t0; b0: ColorMatrix::Block
     };
 
-    // The shader's constants for the items' values.
+    // What the pixels follow for the items' values: colour' = yccToRgb(Y × luminance,
+    // CbCr turned by hue × chroma) when processYUV, then × contrast + brightness,
+    // clamped to 0..1 when processSaturate.
     struct Constants {
         float brightness, contrast, hue, luminance, chroma;
         int32_t processSaturate, processYUV;
@@ -26,6 +28,8 @@ public:
     };
     static Constants constantsFor(
         double brightness, double contrast, double hueDegrees, double luminance, double saturation, bool saturate);
+    // The same folded into the shader's block.
+    static ColorMatrix::Block blockFor(const Constants& constants);
 
     ColorFilter();
     std::shared_ptr<EffectBase> createInstance() override;

@@ -1,5 +1,7 @@
 // The "A" kinds fade the shifted colours with the mean alpha of the three samples, the
-// "B" kinds keep their full strength over the transparent fringe.
+// "B" kinds keep their full strength over the transparent fringe. A shift by whole
+// pixels (any width along the axes, the default among them) reads single texels: linear
+// sampling there weighs one texel fully, at four times the reads.
 #include "builtin/ColorShiftFilter.h"
 
 #include <algorithm>
@@ -26,11 +28,27 @@ struct Constants {
     int32_t mode;
 };
 static_assert(sizeof(Constants) == 48);
+
+struct WholeConstants {
+    int32_t offset[2], offsetR[2], offsetG[2], offsetB[2];
+    float alpha;
+    int32_t mode;
+    float pad[2];
+};
+static_assert(sizeof(WholeConstants) == 48);
+
+// Closer than this to a whole pixel, a linear sample differs from the texel by less than
+// the sampler's own weight steps.
+constexpr float wholeWithin = 1e-3f;
+
+bool whole(float v) { return std::fabs(v - std::round(v)) < wholeWithin; }
 } // namespace
 
 ColorShiftFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(shift, "ColorShift", "Effect::ColorShiftFilter::CommonResource::CommonResource");
+    constexpr const char* loadPlace = "Effect::ColorShiftFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(shift, "ColorShift", loadPlace);
+    BuiltinShaders::load(wholeShift, "ColorShiftWhole", loadPlace);
 }
 
 ColorShiftFilter::ColorShiftFilter()
@@ -72,25 +90,45 @@ std::unique_ptr<Media::ResourceBuffer> ColorShiftFilter::filterVideo(
     constexpr auto largest = static_cast<int>(Media::ResourceBuffer::maxSize);
     mx = std::min(mx, (largest - static_cast<int>(w)) / 2);
     my = std::min(my, (largest - static_cast<int>(h)) / 2);
+    const auto alpha = static_cast<float>(strength.getValue(section) / 100);
+    // Each channel's shift in pixels: two of them move apart along the angle.
+    float shifts[3][2] = {};
+    const int plus[3] = { 0, 0, 1 }, minus[3] = { 1, 2, 2 };
+    const int pair = kind.value % 3;
+    shifts[plus[pair]][0] = dx;
+    shifts[plus[pair]][1] = dy;
+    shifts[minus[pair]][0] = -dx;
+    shifts[minus[pair]][1] = -dy;
+    const uint32_t targetWidth = w + 2 * static_cast<uint32_t>(mx), targetHeight = h + 2 * static_cast<uint32_t>(my);
+    if (whole(dx) && whole(dy)) {
+        WholeConstants c {};
+        c.offset[0] = -mx;
+        c.offset[1] = -my;
+        int32_t* const offsets[3] = { c.offsetR, c.offsetG, c.offsetB };
+        for (int channel = 0; channel < 3; ++channel)
+            for (int axis = 0; axis < 2; ++axis)
+                offsets[channel][axis] = static_cast<int32_t>(std::lround(shifts[channel][axis]));
+        c.alpha = alpha;
+        c.mode = kind.value / 3;
+        return FilterPass::drawWith(
+            place, commonResource->wholeShift, *image, targetWidth, targetHeight, Media::constantBytes(c), {});
+    }
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    const float ex = dx / fw, ey = dy / fh;
     Constants c {};
     c.inverseSize[0] = 1 / fw;
     c.inverseSize[1] = 1 / fh;
     c.offset[0] = static_cast<float>(-mx);
     c.offset[1] = static_cast<float>(-my);
-    c.alpha = static_cast<float>(strength.getValue(section) / 100);
+    float* const offsets[3] = { c.offsetR, c.offsetG, c.offsetB };
+    for (int channel = 0; channel < 3; ++channel) {
+        offsets[channel][0] = shifts[channel][0] / fw;
+        offsets[channel][1] = shifts[channel][1] / fh;
+    }
+    c.alpha = alpha;
     c.mode = kind.value / 3;
-    float* const plus[3] = { c.offsetR, c.offsetR, c.offsetG };
-    float* const minus[3] = { c.offsetG, c.offsetB, c.offsetB };
-    const int pair = kind.value % 3;
-    plus[pair][0] = ex;
-    plus[pair][1] = ey;
-    minus[pair][0] = -ex;
-    minus[pair][1] = -ey;
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
-    return FilterPass::drawWith(place, commonResource->shift, *image, w + 2 * static_cast<uint32_t>(mx),
-        h + 2 * static_cast<uint32_t>(my), Media::constantBytes(c), {}, samplers.get(linearTransparentBorder));
+    return FilterPass::drawWith(place, commonResource->shift, *image, targetWidth, targetHeight,
+        Media::constantBytes(c), {}, samplers.get(linearTransparentBorder));
 }
 
 } // namespace Effect

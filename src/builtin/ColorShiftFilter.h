@@ -18,6 +18,8 @@ public:
         // t0, s0 linear with a transparent border; b0: inverseSize, offset, offsetR, offsetG,
         // offsetB, alpha, mode
         Media::PixelShader shift;
+        // t0; b0: offset, offsetR, offsetG, offsetB in whole pixels (int2 each), alpha, mode
+        Media::PixelShader wholeShift;
     };
 
     ColorShiftFilter();

@@ -11,6 +11,34 @@ namespace Effect {
 
 namespace {
 constexpr const char* place = "Effect::LuminanceKeyFilter::filterVideo";
+
+struct Constants {
+    float offset, range, sign, bias;
+    int32_t folded, stepped;
+};
+
+// Each mode's keep value as ratio(sign × (|d| or d), range) + bias, a step where stepped,
+// for d the luminance less the reference: 0 brighter kept, 1 darker kept, 2 near kept,
+// 3 near kept with a hard edge, 4 far kept, 5 far kept with a hard edge. Another value
+// keys everything out.
+Constants constantsOf(int mode, float offset, float range)
+{
+    struct Form {
+        int32_t folded;
+        float sign, bias;
+        int32_t stepped;
+    };
+    static constexpr Form forms[6] = {
+        { 0, 1, 1, 0 },
+        { 0, -1, 1, 0 },
+        { 1, -1, 1, 0 },
+        { 1, -1, 1, 1 },
+        { 1, 1, 0, 0 },
+        { 1, 1, -1, 1 },
+    };
+    const Form form = mode >= 0 && mode < 6 ? forms[mode] : Form { 0, 0, 0, 0 };
+    return { offset, range, form.sign, form.bias, form.folded, form.stepped };
+}
 } // namespace
 
 LuminanceKeyFilter::CommonResource::CommonResource()
@@ -43,13 +71,10 @@ std::unique_ptr<Media::ResourceBuffer> LuminanceKeyFilter::filterVideo(
         if (!commonResource)
             createCommonResource();
     }
-    const struct {
-        int32_t type;
-        float offset, range;
-    } constants { mode.value, static_cast<float>(reference.getValue(section) / 4096),
-        static_cast<float>(range.getValue(section) / 4096) };
-    return FilterPass::draw(
-        place, commonResource->key, *image, image->width, image->height, &constants, sizeof constants);
+    const Constants constants = constantsOf(mode.value, static_cast<float>(reference.getValue(section) / 4096),
+        static_cast<float>(range.getValue(section) / 4096));
+    return FilterPass::drawWith(
+        place, commonResource->key, *image, image->width, image->height, Media::constantBytes(constants), {});
 }
 
 } // namespace Effect

@@ -14,7 +14,7 @@ class LuminanceKeyFilter : public EffectBase {
 public:
     struct CommonResource {
         CommonResource();
-        Media::PixelShader key; // t0; b0 (image block): type, offset, range
+        Media::PixelShader key; // t0; b0: offset, range, sign, bias, folded, stepped
     };
 
     LuminanceKeyFilter();

@@ -1,20 +1,22 @@
-// The target colour is premultiplied by each pixel's alpha in the shader, so that
-// transparent pixels stay transparent black.
+// Each pixel moves by the change of its Y, Cb and Cr towards the colour's, level × (colour
+// × alpha − pixel), so that strength 0 changes nothing (the two matrices are not exact
+// inverses) and transparent pixels stay transparent black. That is linear in the pixel:
+// colour' = (I − yccToRgb L rgbToYcc) colour + yccToRgb L target × alpha, one matrix.
 #include "builtin/MonochromeFilter.h"
 
 #include "builtin/BuiltinShaders.h"
+#include "builtin/ColorMatrix.h"
 #include "builtin/FilterPass.h"
 
 namespace Effect {
 
 namespace {
 constexpr const char* place = "Effect::MonochromeFilter::filterVideo";
-static_assert(sizeof(MonochromeFilter::Constants) == 32);
 } // namespace
 
 MonochromeFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(monochrome, "Monochrome", "Effect::MonochromeFilter::CommonResource::CommonResource");
+    BuiltinShaders::load(monochrome, "ColorMatrix", "Effect::MonochromeFilter::CommonResource::CommonResource");
 }
 
 MonochromeFilter::MonochromeFilter()
@@ -44,14 +46,14 @@ std::unique_ptr<Media::ResourceBuffer> MonochromeFilter::filterVideo(
     }
     const auto d = static_cast<float>(strength.getValue(section) * 0.01);
     const auto c = color.getColor(section);
-    Constants k {};
-    k.level[0] = keepLuminance.value ? 0 : d;
-    k.level[1] = k.level[2] = d;
-    k.yuv[0] = 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
-    k.yuv[1] = -0.169f * c[0] - 0.331f * c[1] + 0.5f * c[2];
-    k.yuv[2] = 0.5f * c[0] - 0.419f * c[1] - 0.081f * c[2];
+    const ColorMatrix::Matrix level { { { keepLuminance.value ? 0 : d, 0, 0 }, { 0, d, 0 }, { 0, 0, d } } };
+    const ColorMatrix::Matrix toward = ColorMatrix::multiply(ColorMatrix::yccToRgb(), level);
+    const ColorMatrix::Vector target = ColorMatrix::apply(ColorMatrix::rgbToYcc(), { c[0], c[1], c[2] });
+    const auto block = ColorMatrix::block(
+        ColorMatrix::minus(ColorMatrix::identity, ColorMatrix::multiply(toward, ColorMatrix::rgbToYcc())),
+        ColorMatrix::apply(toward, target), false, false);
     return FilterPass::drawWith(
-        place, commonResource->monochrome, *image, image->width, image->height, Media::constantBytes(k), {});
+        place, commonResource->monochrome, *image, image->width, image->height, Media::constantBytes(block), {});
 }
 
 } // namespace Effect

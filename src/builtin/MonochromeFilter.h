@@ -16,13 +16,7 @@ class MonochromeFilter : public EffectBase {
 public:
     struct CommonResource {
         CommonResource();
-        Media::PixelShader monochrome; // t0; b0: level (float4), yuv (float3)
-    };
-
-    struct Constants {
-        float level[4];
-        float yuv[3];
-        float pad;
+        Media::PixelShader monochrome; // ColorMatrix: t0; b0: ColorMatrix::Block
     };
 
     MonochromeFilter();

@@ -325,6 +325,9 @@ TEST_F(ColorFiltersGpuTest, ColorShiftMovesTwoChannelsApartAndGrowsSymmetrically
         { "shift-width-0-unchanged-b", 0, 77, 100, 4, false },
         { "shift-kept-size", 3, 45, 100, 0, true },
         { "shift-wider-than-the-image", 12, 90, 100, 4, false },
+        // 3 across and 4 down: whole pixels on both axes, read as single texels.
+        { "shift-whole-pixels-diagonal", 5, 36.869897645844, 70, 1, false },
+        { "shift-whole-pixels-kept-size-b", 5, 36.869897645844, 100, 3, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
