@@ -4,7 +4,9 @@
 // 8-bit planes in a format its filter takes without a conversion (four planes where it
 // can). ffmpeg reads the frame as raw planes from a file looped in memory, and its rate
 // is taken from two runs of different lengths so start-up does not count. Filters with
-// no ffmpeg counterpart run without a ratio.
+// no ffmpeg counterpart run without a ratio. Every case draws frame 15 of its object again
+// and again, so what a filter keeps between frames of equal inputs (a still noise field)
+// is reused; the moving noise draws a later frame each time and so makes its field anew.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -71,6 +73,7 @@ struct Case {
     const char* peerFilter; // null: no ffmpeg counterpart
     const char* peerFormat;
     int planes;
+    bool advancing = false; // each frame one later, as in playback; else frame 15 throughout
 };
 
 template <class T> std::shared_ptr<T> made() { return std::make_shared<T>(); }
@@ -129,6 +132,16 @@ const std::vector<Case>& cases()
         { "raster", [] { return made<Effect::RasterFilter>(); }, nullptr, nullptr, 0 },
         { "polar", [] { return made<Effect::PolarFilter>(); }, nullptr, nullptr, 0 },
         { "displacement map, moving", displacement, "split=3[a][b][c];[a][b][c]displace=edge=blank", "gbrap", 4 },
+        // A still noise (the defaults above) is drawn once and then reused; a moving one
+        // draws its field every frame, as ffmpeg's temporal noise changes every frame.
+        { "noise type 1, moving",
+            [] {
+                auto f = made<Effect::NoiseFilter>();
+                f->speedX.setValue(10, 0);
+                f->changeSpeed.setValue(2, 0);
+                return f;
+            },
+            "noise=alls=40:allf=t", "gbrap", 4, true },
     };
     return list;
 }
@@ -172,6 +185,8 @@ void deformationFilter(benchmark::State& state)
         state.PauseTiming();
         auto image = source->clone();
         gpu.finish();
+        if (c.advancing)
+            context.frame = 15 + (context.frame - 14) % 280;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         image = filter->filterVideo(context, std::move(image));
@@ -195,6 +210,6 @@ void deformationFilter(benchmark::State& state)
         std::fprintf(stderr, "%s: ffmpeg did not run; its figures are left out\n", c.name);
     }
 }
-BENCHMARK(deformationFilter)->DenseRange(0, 10)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(deformationFilter)->DenseRange(0, 11)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

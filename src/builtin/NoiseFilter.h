@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/RecentImages.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemInteger.h"
 #include "effect/item/EffectItemNumber.h"
@@ -16,7 +17,12 @@ class NoiseFilter : public EffectBase {
 public:
     struct CommonResource {
         CommonResource();
-        Media::PixelShader noise; // t1 the noise table, s0 wrapping linear; b0: Constants
+        Media::PixelShader field; // t0 the octave blocks or the second table, s0 wrapping linear; b0: Constants
+        Media::PixelShader noise; // t0 the image, t1 the field; b0: Constants
+        // A still noise (no speed, no change) is the same field every frame: it is drawn
+        // once and then only multiplied in. The octave blocks change only with the depth.
+        RecentImages fields { 3 };
+        RecentImages octaveBlocks { 2 };
     };
     // The shader's block, laid out as HLSL packs it.
     struct Constants {
@@ -53,6 +59,11 @@ public:
     EffectItemInteger seed { items, L"シード", 0, 0, 100 };
     EffectItemSelect blend { items, L"合成モード", 0, blendList() };
     EffectItemSelect noiseType { items, L"ノイズの種類", 0, typeList() };
+
+private:
+    // The noise value of every pixel for these constants, one float channel: a recent
+    // frame's when its inputs were the same, else drawn now and kept.
+    std::shared_ptr<const Media::ResourceBuffer> fieldFor(const Constants& c, uint32_t width, uint32_t height);
 };
 
 } // namespace Effect

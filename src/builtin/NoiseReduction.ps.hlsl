@@ -1,5 +1,6 @@
 // Pulls each colour toward its neighbours by the small differences only: a difference
-// counts fully up to limit and fades to nothing at twice limit, so edges stay hard.
+// counts fully up to limit and fades to nothing at twice limit, so edges stay hard. The
+// form for images the compute form cannot write (NoiseReductionRows.hlsli).
 Texture2D source : register(t0);
 cbuffer Constants : register(b0)
 {

@@ -1,18 +1,25 @@
 // One pass over the (2r + 1)² square of each pixel; the strength is spread over the
-// square so that the result does not depend on its size.
+// square so that the result does not depend on its size. Working-format images go through
+// the compute form, which shares each neighbour read between pixels of a column.
 #include "builtin/NoiseReductionFilter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "builtin/BuiltinShaders.h"
 #include "builtin/FilterPass.h"
+#include "media/ComputePass.h"
 
 namespace Effect {
 
 NoiseReductionFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(smooth, "NoiseReduction", "Effect::NoiseReductionFilter::CommonResource::CommonResource");
+    constexpr const char* place = "Effect::NoiseReductionFilter::CommonResource::CommonResource";
+    for (int r = 1; r <= maxRange; ++r)
+        BuiltinShaders::load(rows[size_t(r - 1)], ("NoiseReductionRows" + std::to_string(r)).c_str(), place);
+    BuiltinShaders::load(smooth, "NoiseReduction", place);
 }
 
 NoiseReductionFilter::NoiseReductionFilter()
@@ -40,15 +47,31 @@ std::unique_ptr<Media::ResourceBuffer> NoiseReductionFilter::filterVideo(
         if (!commonResource)
             createCommonResource();
     }
-    const auto r = static_cast<int32_t>(std::round(range.getValue(section)));
+    // The item keeps to 1 … 8; the shaders are made for those ranges only.
+    const auto r = std::clamp(static_cast<int32_t>(std::round(range.getValue(section))), 1, CommonResource::maxRange);
     const auto side = static_cast<double>(2 * r + 1);
     const struct {
         int32_t range;
         float level, limit;
     } constants { r, static_cast<float>(strength.getValue(section) * 0.01 / (side * side)),
         static_cast<float>(threshold.getValue(section) / 512) };
-    return FilterPass::draw("Effect::NoiseReductionFilter::filterVideo", commonResource->smooth, *image, image->width,
-        image->height, &constants, sizeof constants);
+    constexpr const char* place = "Effect::NoiseReductionFilter::filterVideo";
+    if (image->format != Media::PixelFormat::rgba16Float)
+        return FilterPass::draw(
+            place, commonResource->smooth, *image, image->width, image->height, &constants, sizeof constants);
+    // As NoiseReductionRows.hlsli cuts the work: 4 rows of a column a thread, 8 × 8 threads a group.
+    const auto divideUp = [](uint32_t n, uint32_t d) { return (n + d - 1) / d; };
+    auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
+    Media::runComputePass({
+        .place = place,
+        .shader = &commonResource->rows[size_t(r - 1)],
+        .storage = { { 0, result->getTexture() } },
+        .textures = { { 0, image->getTexture() } },
+        .constantValues = { { 0, Media::constantBytes(constants) } },
+        .groupsX = divideUp(image->width, 8),
+        .groupsY = divideUp(divideUp(image->height, 4), 8),
+    });
+    return result;
 }
 
 } // namespace Effect

@@ -1,10 +1,12 @@
 // "ノイズ除去": smooths small differences between neighbouring pixels, keeping edges.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -13,7 +15,12 @@ class NoiseReductionFilter : public EffectBase {
 public:
     struct CommonResource {
         CommonResource();
-        Media::PixelShader smooth; // b0: range (int), level, limit (float)
+        static constexpr int maxRange = 8;
+        // t0 the image; b0: range (int), level, limit (float). The compute forms, one per
+        // range 1 … maxRange at index range − 1, write the working format (u0); the pixel
+        // form takes any range and format.
+        std::array<Media::ComputeShader, maxRange> rows;
+        Media::PixelShader smooth;
     };
 
     NoiseReductionFilter();

@@ -320,6 +320,9 @@ TEST_F(DeformationFiltersGpuTest, NoiseMultipliesTheImageByTheLatticeNoise)
         { 3, 0, 100, 5, 1.5, 3, 4, 1, 9 },
         { 4, 1, 100, 0, 0.75, 0, 0, 42, 0 },
         { 5, 0, 80, 30, 3, 20, 8, 99, 30 },
+        // Hundreds of lattice cells across the image: every octave wraps around its table.
+        { 0, 0, 100, 0, 20, 0, 5, 3, 40 },
+        { 5, 1, 100, 10, 17, 7, 3, 11, 21 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " blend " << c.blend);
@@ -345,6 +348,52 @@ TEST_F(DeformationFiltersGpuTest, NoiseMultipliesTheImageByTheLatticeNoise)
                 const auto a = static_cast<float>(level > 1 ? (2 - level) * n : 1 - level * (1 - n));
                 const Pixel s = source[y * w + x];
                 return c.blend == 0 ? scaled(s, a) : Pixel { s.r * a, s.g * a, s.b * a, s.a };
+            },
+            2e-2f));
+    }
+}
+
+// Fields are kept between frames: a kept one may serve only a frame whose field is the same.
+TEST_F(DeformationFiltersGpuTest, NoiseFieldsAreReusedOnlyWhereTheyAreTheSame)
+{
+    constexpr uint32_t w = 10, h = 8;
+    const auto source = pattern(w, h);
+    Effect::NoiseFilter moving, changing, still;
+    moving.speedX.setValue(15, 0);
+    changing.changeSpeed.setValue(4, 0);
+    changing.noiseType.value = 2;
+    still.seed.value = 9;
+    still.threshold.setValue(25, 0);
+    still.createCommonResource();
+    // One shared set of kept fields, as instances of one prototype have.
+    moving.shareResource(still);
+    changing.shareResource(still);
+    struct Step {
+        Effect::NoiseFilter* filter;
+        const char* name;
+        int frame;
+        uint32_t width;
+    };
+    const Step steps[] = { { &moving, "moving", 3, w }, { &moving, "moving", 4, w }, { &moving, "moving", 3, w },
+        { &changing, "changing", 3, w }, { &changing, "changing", 5, w }, { &still, "still", 3, w },
+        { &still, "still", 8, w }, { &still, "still narrower", 8, w - 3 }, { &changing, "changing", 3, w },
+        { &moving, "moving", 4, w } };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.name << " frame " << step.frame);
+        context.frame = step.frame;
+        std::vector<Pixel> input(source);
+        if (step.width != w) {
+            input.clear();
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < step.width; ++x)
+                    input.push_back(source[y * w + x]);
+        }
+        const auto k = step.filter->constantsFor(context, step.width, h);
+        auto result = step.filter->filterVideo(context, image(input, step.width, h));
+        EXPECT_TRUE(TestSupport::imageMatches(
+            step.name, read(*result),
+            [&](uint32_t x, uint32_t y) {
+                return scaled(input[y * step.width + x], static_cast<float>(noiseAt(k, x, y)));
             },
             2e-2f));
     }

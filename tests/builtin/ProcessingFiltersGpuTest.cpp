@@ -342,18 +342,21 @@ TEST_F(ProcessingFiltersGpuTest, SharpenPushesEachColourAwayFromTheBlurWithinIts
 
 TEST_F(ProcessingFiltersGpuTest, NoiseReductionSmoothsSmallDifferencesOnly)
 {
-    constexpr uint32_t w = 7, h = 6;
-    auto source = pattern(w, h);
-    // A hard edge: the right half much brighter.
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 4; x < w; ++x)
-            source[y * w + x] = { 0.95f, 0.9f, 0.97f, 1 };
     struct Case {
         double strength, range, threshold;
+        uint32_t w, h; // wider than 2 × range + 1: pixels whose square lies inside the image
     };
-    const Case cases[] = { { 100, 2, 20 }, { 50, 1, 100 }, { 100, 3, 200 }, { 30, 8, 5 } };
+    const Case cases[] = { { 100, 2, 20, 7, 6 }, { 50, 1, 100, 7, 6 }, { 100, 3, 200, 7, 6 }, { 30, 8, 5, 7, 6 },
+        { 100, 2, 20, 23, 9 }, { 70, 4, 60, 26, 13 }, { 100, 1, 120, 12, 5 } };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.strength << " " << c.range << " " << c.threshold);
+        SCOPED_TRACE(
+            testing::Message() << c.strength << " " << c.range << " " << c.threshold << " on " << c.w << " × " << c.h);
+        const uint32_t w = c.w, h = c.h;
+        auto source = pattern(w, h);
+        // A hard edge: the right part much brighter.
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = w * 4 / 7; x < w; ++x)
+                source[y * w + x] = { 0.95f, 0.9f, 0.97f, 1 };
         Effect::NoiseReductionFilter filter;
         filter.strength.setValue(c.strength, 0);
         filter.range.setValue(c.range, 0);

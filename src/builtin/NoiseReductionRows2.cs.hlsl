@@ -1,0 +1,3 @@
+// Noise reduction over the 5 × 5 square.
+#define RANGE 2
+#include "NoiseReductionRows.hlsli"
