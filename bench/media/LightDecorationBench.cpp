@@ -3,9 +3,10 @@
 // The graphs do no more than the filter: a drop shadow as a coloured silhouette blurred
 // with the same box passes and laid under the frame, the edges as Prewitt gradients of
 // the colour planes, the glow as a threshold, the same blurs and additions, the border
-// as a blurred silhouette under the frame (ours sums a weighted 11 × 11 neighbourhood),
-// the diffused light as a blur and a lighten blend. ffmpeg reads the frame as raw planes
-// from a file looped in memory, and its rate is taken from two runs of different lengths.
+// as a blurred silhouette under the frame (ours sums a weighted 11 × 11 neighbourhood
+// from row sums), the diffused light as a blur and a lighten blend. ffmpeg reads the
+// frame as raw planes from a file looped in memory, and its rate is taken from two runs
+// of different lengths.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

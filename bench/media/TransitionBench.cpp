@@ -1,8 +1,8 @@
 // The fade and the wipe of the effect list on 1920 × 1080 frames half way through their
 // windows, next to ffmpeg's fade and xfade (wipeleft) on the same frame, with the ratio of
 // the rates (ours over ffmpeg's). Ours: the fade sets the object's opacity and the output
-// draws the frame at it over a cleared frame; the wipe makes the horizontal wipe's mask
-// and multiplies the frame by it, on 16-bit float pixels. ffmpeg works on 8-bit planes:
+// draws the frame at it over a cleared frame; the wipe scales the frame by the horizontal
+// wipe's soft cut in one pass, on 16-bit float pixels. ffmpeg works on 8-bit planes:
 // fade darkens each frame towards black over the run, xfade wipes from the frame to a
 // black one over the run. ffmpeg reads the frame as raw planes from a file looped in
 // memory, and its rate is taken from two runs of different lengths so start-up does not count.
@@ -156,6 +156,9 @@ void wipe(benchmark::State& state)
     Moment moment;
     const auto source = frame();
     auto& context = Platform::Gpu::Context::current();
+    // Once untimed: the first run compiles the programs it draws with.
+    filter.filterVideo(moment.section, source->clone());
+    context.finish();
     std::chrono::steady_clock::duration spent {};
     for (auto _ : state) {
         state.PauseTiming();

@@ -26,7 +26,8 @@ struct Constants {
     int32_t range;
     float inverseRange;
     float limit;
-    float unused[3];
+    int32_t firstRow;
+    float unused[2];
 };
 static_assert(sizeof(Constants) == 64);
 } // namespace
@@ -38,6 +39,9 @@ BorderFilter::CommonResource::CommonResource()
     BuiltinShaders::load(colorReduced, "BorderColorReduced", loadPlace);
     BuiltinShaders::load(pattern, "BorderPattern", loadPlace);
     BuiltinShaders::load(patternReduced, "BorderPatternReduced", loadPlace);
+    BuiltinShaders::load(rows, "BorderRows", loadPlace);
+    BuiltinShaders::load(colorRows, "BorderColorRows", loadPlace);
+    BuiltinShaders::load(patternRows, "BorderPatternRows", loadPlace);
 }
 
 BorderFilter::BorderFilter()
@@ -82,6 +86,22 @@ std::unique_ptr<Media::ResourceBuffer> BorderFilter::drawOutline(const Media::Re
         c.offset[0] = c.offset[1] = static_cast<float>(-a);
         const float spread = static_cast<float>(a) * static_cast<float>(b) / 100 + 1;
         c.limit = spread * spread;
+        if (a <= rowLimit) {
+            // The row sums span the output's width and the image's rows.
+            const auto near = FilterPass::drawWith(
+                place, commonResource->rows, image, w, image.height, Media::constantBytes(c), {});
+            std::unique_ptr<Media::ResourceBuffer> far;
+            if (a >= 4) {
+                Constants farConstants = c;
+                farConstants.firstRow = 4;
+                far = FilterPass::drawWith(
+                    place, commonResource->rows, image, w, image.height, Media::constantBytes(farConstants), {});
+            }
+            const std::vector<std::shared_ptr<Platform::Gpu::Texture>> textures { more.empty() ? nullptr : more[0],
+                far ? far->getTexture() : nullptr };
+            return FilterPass::drawWith(place, patternImage ? commonResource->patternRows : commonResource->colorRows,
+                *near, w, h, Media::constantBytes(c), textures);
+        }
         return FilterPass::drawWith(place, patternImage ? commonResource->pattern : commonResource->color, image, w, h,
             Media::constantBytes(c), more);
     }

@@ -18,14 +18,20 @@ public:
     // Sizes above this one sum the alpha of a reduced image, so that the taps of a pixel
     // stay at about (2 × 40 + 1)² however wide the border.
     static constexpr int directLimit = 40;
+    // Sizes up to this one add up the neighbourhood from row sums made first (two images
+    // of four distances each), which reads a few times fewer texels than the direct sum.
+    static constexpr int rowLimit = 7;
 
-    // b0 of all four: color, offset, step, ratio, range, inverseRange, limit (64 bytes).
+    // b0 of all: color, offset, step, ratio, range, inverseRange, limit, firstRow (64 bytes).
     struct CommonResource {
         CommonResource();
         Media::PixelShader color; // t0 source
         Media::PixelShader colorReduced; // t0 reduced source, s0
         Media::PixelShader pattern; // t0 source, t1 pattern
         Media::PixelShader patternReduced; // t0 source, t1 pattern, s0
+        Media::PixelShader rows; // t0 source
+        Media::PixelShader colorRows; // t0 rows 0 … 3 away, t2 rows 4 … 7 away
+        Media::PixelShader patternRows; // t0, t2 as colorRows, t1 pattern
     };
 
     BorderFilter();

@@ -10,19 +10,21 @@ cbuffer Constants : register(b0)
 
 float4 texel(int2 p, int2 size) { return source.Load(int3(clamp(p, int2(0, 0), size - 1), 0)); }
 
-// The gradients of each channel: right column minus left, bottom row minus top.
+// The gradients of each channel: right column minus left, bottom row minus top. Each of
+// the nine texels is read once: the corners count in both gradients.
 void gradients(float4 pos, out float4 gx, out float4 gy, out float centreAlpha)
 {
     uint w, h;
     source.GetDimensions(w, h);
     const int2 size = int2(w, h);
     const int2 p = int2(pos.xy);
-    gx = 0;
-    gy = 0;
-    for (int i = -1; i <= 1; ++i) {
-        gx += texel(p + int2(1, i), size) - texel(p + int2(-1, i), size);
-        gy += texel(p + int2(i, 1), size) - texel(p + int2(i, -1), size);
-    }
+    const float4 topLeft = texel(p + int2(-1, -1), size), top = texel(p + int2(0, -1), size),
+                 topRight = texel(p + int2(1, -1), size);
+    const float4 left = texel(p + int2(-1, 0), size), right = texel(p + int2(1, 0), size);
+    const float4 bottomLeft = texel(p + int2(-1, 1), size), bottom = texel(p + int2(0, 1), size),
+                 bottomRight = texel(p + int2(1, 1), size);
+    gx = (topRight - topLeft) + (right - left) + (bottomRight - bottomLeft);
+    gy = (bottomLeft - topLeft) + (bottom - top) + (bottomRight - topRight);
     centreAlpha = texel(p, size).a;
 }
 

@@ -54,17 +54,23 @@ std::unique_ptr<Media::ResourceBuffer> LineClipFilter::clip(std::unique_ptr<Medi
         return image;
     if (!commonResource)
         createCommonResource();
-    const float constants[6] = {
-        -static_cast<float>(image->width / 2.0 + x),
-        -static_cast<float>(image->height / 2.0 + y),
+    const auto constants = cutConstants(image->width, image->height, angleDegrees, x, y, blurWidth, bandWidth);
+    Media::PixelShader& shader = bandWidth == 0 ? commonResource->halfPlane : commonResource->band;
+    return FilterPass::drawWith(place, shader, *image, image->width, image->height,
+        Media::constantBytes(constants.data(), sizeof constants), {});
+}
+
+std::array<float, 6> LineClipFilter::cutConstants(uint32_t imageWidth, uint32_t imageHeight, double angleDegrees,
+    double x, double y, int32_t blurWidth, int32_t bandWidth)
+{
+    return {
+        -static_cast<float>(imageWidth / 2.0 + x),
+        -static_cast<float>(imageHeight / 2.0 + y),
         static_cast<float>(std::sin(angleDegrees * radian)),
         static_cast<float>(-std::cos(angleDegrees * radian)),
         static_cast<float>(blurWidth + 1),
         static_cast<float>(bandWidth) / 2,
     };
-    Media::PixelShader& shader = bandWidth == 0 ? commonResource->halfPlane : commonResource->band;
-    return FilterPass::drawWith(
-        place, shader, *image, image->width, image->height, Media::constantBytes(constants, sizeof constants), {});
 }
 
 } // namespace Effect

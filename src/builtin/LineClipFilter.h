@@ -2,6 +2,7 @@
 // (or removes) a band along it, with a soft edge.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -36,6 +37,10 @@ public:
     // width removes that band instead).
     std::unique_ptr<Media::ResourceBuffer> clip(
         std::unique_ptr<Media::ResourceBuffer> image, double angle, double x, double y, int32_t blur, int32_t width);
+    // The b0 constants of that cut on a width × height image (LineClip.hlsli's ramp reads
+    // the first five).
+    static std::array<float, 6> cutConstants(
+        uint32_t imageWidth, uint32_t imageHeight, double angle, double x, double y, int32_t blur, int32_t width);
 
     std::shared_ptr<CommonResource> commonResource;
 

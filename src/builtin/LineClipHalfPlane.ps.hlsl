@@ -1,5 +1,6 @@
 // Keeps the side of the line towards which `direction` points: the premultiplied pixel
 // is scaled by a smoothstep ramp `length` pixels wide centred on the line.
+#include "LineClip.hlsli"
 Texture2D source : register(t0);
 cbuffer Constants : register(b0)
 {
@@ -11,7 +12,5 @@ cbuffer Constants : register(b0)
 
 float4 main(float4 pos : SV_Position) : SV_Target
 {
-    const float d = dot(pos.xy + offset, direction);
-    const float t = saturate((d + length / 2) / length);
-    return source.Load(int3(int2(pos.xy), 0)) * (t * t * (3 - 2 * t));
+    return source.Load(int3(int2(pos.xy), 0)) * lineShare(pos.xy, offset, direction, length);
 }

@@ -31,9 +31,10 @@ TransitionMasks::TransitionMasks(LineClipFilter& lineClip, AngleClipFilter& sect
                 // From twelve o'clock round, what is not yet revealed is the sector behind the hand.
                 return sector->clip(std::move(mask), 90, (1 - progress) * -360.0, 0, 0, range);
             case Resource::TransitionList::horizontal:
-                return line->clip(std::move(mask), -90, (progress - 0.5) * mask->width, 0, range, 0);
-            case Resource::TransitionList::vertical:
-                return line->clip(std::move(mask), 0, 0, (progress - 0.5) * mask->height, range, 0);
+            case Resource::TransitionList::vertical: {
+                const Cut cut = *lineCut(entry.kind, progress, mask->width, mask->height);
+                return line->clip(std::move(mask), cut.angle, cut.x, cut.y, range, 0);
+            }
             default:
                 return mask;
             }
@@ -45,5 +46,18 @@ TransitionMasks::TransitionMasks(LineClipFilter& lineClip, AngleClipFilter& sect
 }
 
 TransitionMasks::~TransitionMasks() { Resource::TransitionList::setMaskEffects({}); }
+
+std::optional<TransitionMasks::Cut> TransitionMasks::lineCut(
+    int32_t kind, float progress, uint32_t width, uint32_t height)
+{
+    switch (kind) {
+    case Resource::TransitionList::horizontal:
+        return Cut { -90, (progress - 0.5) * width, 0 };
+    case Resource::TransitionList::vertical:
+        return Cut { 0, 0, (progress - 0.5) * height };
+    default:
+        return std::nullopt;
+    }
+}
 
 } // namespace Effect

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "media/TransitionList.h"
 
@@ -24,6 +25,13 @@ public:
     ~TransitionMasks();
     TransitionMasks(const TransitionMasks&) = delete;
     TransitionMasks& operator=(const TransitionMasks&) = delete;
+
+    // Where the horizontal and vertical wipes cut a width × height mask at progress, as
+    // arguments of LineClipFilter::clip; none for the other kinds.
+    struct Cut {
+        double angle = 0, x = 0, y = 0;
+    };
+    static std::optional<Cut> lineCut(int32_t kind, float progress, uint32_t width, uint32_t height);
 };
 
 } // namespace Effect

@@ -1,4 +1,6 @@
 // The wipe: the mask of the transition list at the fade's progress, applied in one pass.
+// The horizontal and vertical wipes work their straight cut out in that pass instead of
+// drawing a mask first: a third of the passes and no mask image per frame.
 #include "builtin/WipeFilter.h"
 
 #include <atomic>
@@ -7,7 +9,9 @@
 #include "builtin/BuiltinShaders.h"
 #include "builtin/FadeFilter.h"
 #include "builtin/FilterPass.h"
+#include "builtin/LineClipFilter.h"
 #include "builtin/ResourceChoiceLists.h"
+#include "builtin/TransitionMasks.h"
 #include "effect/context/VideoContext.h"
 #include "foundation/Log.h"
 #include "media/ResourceBuffer.h"
@@ -29,7 +33,9 @@ std::shared_ptr<EffectItemSelect::SharedList> wipeNames()
 
 WipeFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(apply, "WipeApply", "Effect::WipeFilter::CommonResource::CommonResource");
+    constexpr const char* loadPlace = "Effect::WipeFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(apply, "WipeApply", loadPlace);
+    BuiltinShaders::load(line, "WipeLine", loadPlace);
 }
 
 void WipeFilter::setTransitionList(const Resource::TransitionList* list) { transitions = list; }
@@ -65,10 +71,24 @@ std::unique_ptr<Media::ResourceBuffer> WipeFilter::filterVideo(
     const bool inverted = p.window == FadeFilter::Progress::in ? invertIn.value
         : p.window == FadeFilter::Progress::out                ? invertOut.value
                                                                : false;
+    const float progress = inverted ? 1 - p.k : p.k;
+    const auto softness = static_cast<int32_t>(std::round(blur.getValue(section)));
+    const auto& entries = list->getEntries();
+    if (kind.value >= 0 && static_cast<size_t>(kind.value) < entries.size()) {
+        if (const auto cut = TransitionMasks::lineCut(
+                entries[static_cast<size_t>(kind.value)].kind, progress, image->width, image->height)) {
+            if (!commonResource)
+                createCommonResource();
+            auto constants
+                = LineClipFilter::cutConstants(image->width, image->height, cut->angle, cut->x, cut->y, softness, 0);
+            constants[5] = inverted ? 1.0f : 0.0f;
+            return FilterPass::drawWith(place, commonResource->line, *image, image->width, image->height,
+                Media::constantBytes(constants.data(), sizeof constants), {});
+        }
+    }
     std::unique_ptr<Media::ResourceBuffer> mask;
     try {
-        mask = list->createWipeMask(kind.value, image->width, image->height, inverted ? 1 - p.k : p.k,
-            static_cast<int32_t>(std::round(blur.getValue(section))), keepAspect.value);
+        mask = list->createWipeMask(kind.value, image->width, image->height, progress, softness, keepAspect.value);
     } catch (const std::exception& e) {
         System::Log::warn(place, "no wipe mask: %s", e.what());
     }

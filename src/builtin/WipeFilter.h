@@ -17,11 +17,13 @@ namespace Effect {
 
 class WipeFilter : public EffectBase {
 public:
-    // The pass that applies a mask, made once for the prototype and shared.
-    // t0 the image, t1 the mask; b0: inverted (float).
+    // The passes, made once for the prototype and shared. apply: t0 the image, t1 the
+    // mask; b0: inverted (float). line: t0 the image; b0: a line cut's offset, direction
+    // (float2), length, inverted (float).
     struct CommonResource {
         CommonResource();
         Media::PixelShader apply;
+        Media::PixelShader line;
     };
 
     // The transition list whose patterns the wipes draw; it must outlive the wipes

@@ -617,6 +617,9 @@ TEST_F(LightDecorationGpuTest, BorderOutlinesTheOpaqueArea)
         { "border-size-1-grows-one-pixel", 1, 5, "ffffff", white },
         { "border-hard", 3, 0, "0000ff", blue },
         { "border-soft", 6, 100, "0000ff", blue },
+        // 7 is the widest summed from rows, 8 the narrowest summed texel by texel.
+        { "border-size-7-last-from-rows", 7, 30, "0000ff", blue },
+        { "border-size-8-first-direct", 8, 20, "ffffff", white },
         { "border-size-40-last-direct", 40, 10, "ffffff", white },
     };
     for (const Case& c : cases) {

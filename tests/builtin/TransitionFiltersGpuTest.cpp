@@ -137,6 +137,7 @@ protected:
 };
 
 constexpr int32_t horizontalWipe = 3;
+constexpr int32_t verticalWipe = 4;
 
 double smooth(double t)
 {
@@ -144,9 +145,9 @@ double smooth(double t)
     return t * t * (3 - 2 * t);
 }
 
-TEST_F(WipeFilterGpuTest, HorizontalWipeCutsAtTheProgressWithAndWithoutSoftness)
+TEST_F(WipeFilterGpuTest, LineWipesCutAtTheProgressWithAndWithoutSoftness)
 {
-    constexpr uint32_t w = 48, h = 8;
+    constexpr uint32_t w = 48, h = 24;
     const Effect::ObjectFrames object { 100, 189, {} };
     const std::vector<Pixel> source(size_t { w } * h, Pixel { 0.6f, 0.3f, 0.2f, 1 });
     struct Case {
@@ -154,8 +155,9 @@ TEST_F(WipeFilterGpuTest, HorizontalWipeCutsAtTheProgressWithAndWithoutSoftness)
         double frame;
         int blur;
         bool invertIn, invertOut;
-        double revealed; // the share of the width revealed from the left
+        double revealed; // the share of the width revealed from the left (of the height from the top)
         bool inverted;
+        int32_t kind = horizontalWipe;
     };
     const Case cases[] = {
         { "wipe-in-quarter-sharp", 103.75, 0, false, false, 0.25, false },
@@ -164,11 +166,13 @@ TEST_F(WipeFilterGpuTest, HorizontalWipeCutsAtTheProgressWithAndWithoutSoftness)
         { "wipe-out-half", 181.5, 0, false, false, 0.5, false },
         { "wipe-out-inverted-soft", 185.25, 4, false, true, 0.75, true }, // k 0.25, mask at 0.75
         { "wipe-out-not-inverted-by-in", 185.25, 0, true, false, 0.25, false },
+        { "vertical-in-quarter-soft", 103.75, 3, false, false, 0.25, false, verticalWipe },
+        { "vertical-out-inverted", 185.25, 0, false, true, 0.75, true, verticalWipe },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Effect::WipeFilter wipe;
-        wipe.kind.value = horizontalWipe;
+        wipe.kind.value = c.kind;
         wipe.blur.setValue(c.blur, 0);
         wipe.invertIn.value = c.invertIn;
         wipe.invertOut.value = c.invertOut;
@@ -176,13 +180,15 @@ TEST_F(WipeFilterGpuTest, HorizontalWipeCutsAtTheProgressWithAndWithoutSoftness)
         auto result = wipe.filterVideo(section,
             std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(source, w, h), Media::ColorInfo {}));
         ASSERT_TRUE(result);
-        // The line of the horizontal wipe: revealed left of x = progress × width, with a
-        // soft edge blur + 1 pixels wide centred on it.
-        const double length = c.blur + 1, edge = c.revealed * w;
+        // The line of the horizontal wipe: revealed left of x = progress × width (the
+        // vertical one: above y = progress × height), with a soft edge blur + 1 pixels wide
+        // centred on it.
+        const bool vertical = c.kind == verticalWipe;
+        const double length = c.blur + 1, edge = c.revealed * (vertical ? h : w);
         std::vector<Pixel> expected;
         for (uint32_t y = 0; y < h; ++y)
             for (uint32_t x = 0; x < w; ++x) {
-                double m = smooth((edge - (x + 0.5) + length / 2) / length);
+                double m = smooth((edge - ((vertical ? y : x) + 0.5) + length / 2) / length);
                 if (c.inverted)
                     m = 1 - m;
                 const auto k = static_cast<float>(m);

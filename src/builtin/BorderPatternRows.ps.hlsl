@@ -1,0 +1,3 @@
+// The border filled with the pattern, from the row sums.
+#include "Border.hlsli"
+float4 main(float4 pos : SV_Position) : SV_Target { return patternAt(pos) * rowCoverage(pos); }
