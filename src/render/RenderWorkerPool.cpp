@@ -10,6 +10,8 @@
 #include "edit/Scene.h"
 #include "edit/SceneLayer.h"
 #include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/movement/MovementBase.h"
 #include "foundation/IniFile.h"
 
 namespace Render {
@@ -52,6 +54,23 @@ int RenderWorkerPool::readWorkerCount(const System::IniFile& systemConf)
     return std::min(count, maxWorkers);
 }
 
+namespace {
+
+// The effect, or a movement of one of its number items, carries state from frame to frame.
+bool dependsOnRenderOrder(const Effect::EffectBase& effect)
+{
+    if (effect.dependsOnRenderOrder())
+        return true;
+    // Every number item, the play position's as well, takes a movement.
+    for (const Effect::EffectItem* item : effect.items)
+        if (const auto* number = dynamic_cast<const Effect::EffectItemNumber*>(item))
+            if (number->movement && number->movement->dependsOnRenderOrder())
+                return true;
+    return false;
+}
+
+} // namespace
+
 bool RenderWorkerPool::projectRendersInOrder(Edit::EditService& edit)
 {
     Edit::ReadSection read(edit);
@@ -61,7 +80,7 @@ bool RenderWorkerPool::projectRendersInOrder(Edit::EditService& edit)
         for (int32_t layer = 0; layer < scene->layerCount(); ++layer)
             for (const auto& object : scene->getLayerSlot(layer).objects)
                 for (const auto& effect : object->effects)
-                    if (effect && !effect->disable && effect->dependsOnRenderOrder())
+                    if (effect && !effect->disable && dependsOnRenderOrder(*effect))
                         return true;
     }
     return false;

@@ -2,7 +2,8 @@
 // look-ahead. Frames N, N+1, … go to the workers in turn, each walking and drawing on
 // threads (and so GL contexts) of its own, and are handed over strictly in the order they
 // were asked for. A project using an effect whose pixels depend on the frames drawn
-// before (EffectBase::dependsOnRenderOrder) renders on the first worker alone, in order.
+// before (EffectBase::dependsOnRenderOrder), or a script movement on one of its items
+// (MovementBase::dependsOnRenderOrder), renders on the first worker alone, in order.
 #pragma once
 
 #include <cstddef>
@@ -61,8 +62,9 @@ public:
 
     int workerCount() const { return static_cast<int>(workers_.size()); }
     RenderVideoWorker& worker(int index) { return *workers_.at(static_cast<size_t>(index)); }
-    // True when an effect anywhere in the project (other scenes may be drawn inside the
-    // scene) depends on render order. Takes the edit lock shared.
+    // True when an enabled effect anywhere in the project (other scenes may be drawn
+    // inside the scene), or the movement of one of its number items, depends on render
+    // order. Takes the edit lock shared.
     static bool projectRendersInOrder(Edit::EditService& edit);
 
 private:

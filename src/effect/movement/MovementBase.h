@@ -32,6 +32,10 @@ public:
     virtual bool isPointValueUsed(const EffectItemNumber& item, int index) const;
     // Whether the item's path may be drawn over the preview.
     virtual bool canDrawTrajectory(const EffectItemNumber& item) const;
+    // Whether the value may depend on the frames computed before (state carried from one
+    // frame to the next): a project using such a movement renders its frames one after the
+    // other on one render worker, as for EffectBase::dependsOnRenderOrder.
+    virtual bool dependsOnRenderOrder() const { return false; }
 
     const wchar_t* name;
     int fixedPointCount; // -1: one value per point

@@ -23,6 +23,9 @@ public:
     // The script's value; a script failure is logged and gives 0.
     double getValue(
         const EffectItemNumber& item, const SectionPosition& position, const RenderContext& context) const override;
+    // The engine runs every script movement in a state it keeps, so a script's globals
+    // live on from one frame's value to the next.
+    bool dependsOnRenderOrder() const override { return true; }
 
     // A refresh of the script file: the new text; the header stays as first read.
     void setScriptText(std::string text) { scriptText_ = std::move(text); }

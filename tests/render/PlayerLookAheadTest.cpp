@@ -1,0 +1,192 @@
+// The movie player playing a scene through the real render workers: its look-ahead
+// (frames N, N+1, … asked for ahead of the play position) spread over one, two and four
+// workers. The pictures are presented in order, each with the pixels one worker gives,
+// and a seek (the player stops, the cursor moves, playback resumes there) leaves nothing
+// of the look-ahead before it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "edit/EditService.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/movement/MovementList.h"
+#include "effect/output/BasicOutput.h"
+#include "foundation/EventService.h"
+#include "foundation/Singleton.h"
+#include "media/LockedImage.h"
+#include "media/XAudio2Service.h"
+#include "render/MoviePlayerService.h"
+#include "render/PlayerClock.h"
+#include "render/RenderAudioWorker.h"
+#include "render/RenderHarness.h"
+#include "render/RenderVideoPlayback.h"
+#include "render/RenderWorkerPool.h"
+#include "support/AudioDriver.h"
+
+namespace RenderTest {
+namespace {
+
+using Render::RenderTaskType;
+using Pixels = std::vector<uint8_t>;
+
+constexpr int frames = 30;
+
+// Moved by the test; each reading advances it by a nanosecond, so that the player's wait
+// for a frame due a rounding error ahead ends, while a minute of ticks moves it by far
+// less than a frame.
+class CreepingClock : public Render::PlayerClock {
+public:
+    double now() override { return seconds.fetch_add(1e-9); }
+    std::atomic<double> seconds { 1000.0 };
+};
+
+Pixels bytesOf(Media::LockedImage& picture)
+{
+    std::lock_guard lock(picture.mutex);
+    const auto& image = picture.image;
+    Pixels bytes;
+    for (uint32_t y = 0; y < image.height; ++y)
+        bytes.insert(bytes.end(), image.row(y), image.row(y) + size_t(image.width) * 4);
+    return bytes;
+}
+
+class PlayerLookAheadTest : public RenderGpuTest {
+protected:
+    void SetUp() override
+    {
+        RenderGpuTest::SetUp();
+        if (IsSkipped())
+            return;
+        auto& h = harness(48, 27);
+        h.change([](Edit::Scene& s) {
+            s.videoRate = 30;
+            s.videoScale = 1;
+            s.audioRate = 48000;
+            s.background = { 0.1f, 0.2f, 0.4f, 1.0f };
+        });
+        // A picture moving across the frame: every frame differs from the one before.
+        auto picture = h.addImage(0, 0, frames - 1, h.solidImage("orange", 20, 12, 255, 128, 0, 220));
+        h.change([&](Edit::Scene&) {
+            auto& x = RenderHarness::outputOf(*picture).x;
+            for (const auto& movement : Effect::MovementList::builtins())
+                if (std::wstring(movement->name) == L"直線移動")
+                    x.movement = movement.get();
+            x.resizeValues(2); // a value at each end: the movement chosen gives the item its points
+            x.setValue(-20, 0);
+            x.setValue(21, 1);
+        });
+        audio_ = std::make_unique<Render::RenderAudioWorker>(h.edit(), [] {});
+    }
+    void TearDown() override
+    {
+        audio_.reset();
+        RenderGpuTest::TearDown();
+    }
+
+    // Every frame of the scene rendered in order on one worker, as the player's copies.
+    std::vector<Pixels> reference()
+    {
+        std::vector<Pixels> pixels(frames);
+        Render::RenderWorkerPool one(harness_->worker());
+        Render::RenderVideoPlayback playback(one);
+        for (int frame = 0; frame < frames; ++frame)
+            playback.requestFrame(
+                RenderTaskType::other, 0, frame, [&](int32_t at, std::shared_ptr<Media::LockedImage> picture) {
+                    pixels.at(static_cast<size_t>(at)) = bytesOf(*picture);
+                });
+        one.flush();
+        return pixels;
+    }
+
+    // Ticks the player until the condition holds (the workers deliver on their own
+    // threads); false after a minute.
+    template <typename Condition> static bool tickUntil(Render::MoviePlayerService& player, Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            player.tick();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    std::unique_ptr<Render::RenderAudioWorker> audio_;
+};
+
+TEST_F(PlayerLookAheadTest, FramesArriveInOrderWithOneWorkersPixelsAndASeekDropsTheLookAhead)
+{
+    const auto expected = reference();
+    for (size_t f = 1; f < expected.size(); ++f)
+        ASSERT_NE(expected[f], expected[f - 1]) << "frame " << f;
+
+    TestSupport::AudioDriver driver { "dummy" };
+    System::Singleton<Event::EventService>::Hold events;
+    for (const int workers : { 1, 2, 4 }) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        harness_->change([](Edit::Scene& s) { s.cursorFrame = 0; });
+        Render::RenderWorkerPool pool(harness_->worker(), harness_->worker().settings(), workers);
+        Render::RenderVideoPlayback playback(pool);
+        Media::XAudio2Service sound;
+        Render::MoviePlayerService::Settings settings;
+        auto owned = std::make_unique<CreepingClock>();
+        CreepingClock& clock = *owned;
+        settings.clock = std::move(owned);
+        settings.startTicks = [](std::function<void()>) {};
+        settings.stopTicks = [] {};
+        Render::MoviePlayerService player(harness_->edit(), playback, *audio_, sound, std::move(settings));
+        player.bufferTime = 200; // six frames ahead
+
+        // What the preview shows: each presented frame with its picture.
+        std::vector<int> presented;
+        std::map<int, Pixels> shown;
+        int owner = 0;
+        events->frameReady.add(&owner, [&](int, int frame) {
+            presented.push_back(frame);
+            shown[frame] = bytesOf(*player.presentedFrame()->picture);
+        });
+        // Plays from the cursor until the frame is presented, one frame's time at a time.
+        const auto playTo = [&](int from, int to) {
+            player.play(RenderTaskType::mainPlay, false);
+            // The pre-roll ends once the look-ahead is full; the first frame shows then.
+            ASSERT_TRUE(tickUntil(player, [&] { return !presented.empty() && presented.back() == from; }));
+            for (int frame = from + 1; frame <= to; ++frame) {
+                // The frame's moment, a hair past it: the next frame is further ahead than
+                // the player presents early.
+                clock.seconds = clock.seconds.load() + frame / 30.0 - player.position() + 1e-6;
+                ASSERT_TRUE(tickUntil(player, [&] { return presented.back() == frame; })) << "frame " << frame;
+            }
+        };
+
+        playTo(0, 9);
+        // The seek: the look-ahead past frame 9 is asked for and partly drawn by now.
+        player.stop(false);
+        EXPECT_EQ(playback.queuedTasks(), 0u);
+        harness_->change([](Edit::Scene& s) { s.cursorFrame = 20; });
+        playTo(20, 26);
+        player.stop(false);
+        events->frameReady.remove(&owner);
+
+        std::vector<int> order;
+        for (int frame = 0; frame <= 9; ++frame)
+            order.push_back(frame);
+        for (int frame = 20; frame <= 26; ++frame)
+            order.push_back(frame);
+        EXPECT_EQ(presented, order);
+        for (const auto& [frame, pixels] : shown)
+            EXPECT_EQ(pixels, expected.at(static_cast<size_t>(frame))) << "frame " << frame;
+    }
+}
+
+} // namespace
+} // namespace RenderTest
