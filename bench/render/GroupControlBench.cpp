@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "FiveLayerScene.h"
+#include "FrameFigures.h"
 #include "RenderStudio.h"
 #include "builtin/GroupControl.h"
 #include "edit/EditService.h"
@@ -19,6 +20,7 @@
 namespace {
 
 double framesPerSecond[2] = { 0, 0 };
+double cpuMsPerFrame[2] = { 0, 0 };
 
 void sceneFrames(benchmark::State& state, int scene)
 {
@@ -46,14 +48,21 @@ void sceneFrames(benchmark::State& state, int scene)
         });
     studio.renderFrame(scene, 0); // decodes the images once
     int frame = 0;
+    const double cpuStart = Bench::processCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         studio.renderFrame(scene, ++frame % 1000);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    framesPerSecond[scene] = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
+    const double frames = static_cast<double>(state.iterations());
+    framesPerSecond[scene] = seconds > 0 ? frames / seconds : 0;
+    cpuMsPerFrame[scene] = frames > 0 ? (Bench::processCpuSeconds() - cpuStart) * 1000 / frames : 0;
+    state.counters["cpu_ms_per_frame"] = cpuMsPerFrame[scene];
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    if (scene == 1 && framesPerSecond[0] > 0)
+    if (scene == 1 && framesPerSecond[0] > 0 && cpuMsPerFrame[1] > 0) {
         state.counters["group_over_plain"] = framesPerSecond[1] / framesPerSecond[0];
+        // CPU per frame, plain over group: what the group costs the machine.
+        state.counters["cpu_plain_over_group"] = cpuMsPerFrame[0] / cpuMsPerFrame[1];
+    }
 }
 
 void plainFiveLayers(benchmark::State& state) { sceneFrames(state, 0); }
