@@ -2,9 +2,9 @@
 // render worker: reported as a real-time factor (seconds of audio per second of CPU).
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <future>
 
+#include "FrameFigures.h"
 #include "builtin/AudioFadeFilter.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
@@ -19,12 +19,7 @@
 
 namespace {
 
-double processCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using Bench::processCpuSeconds;
 
 void add(Edit::Object& object, std::shared_ptr<Effect::EffectBase> effect)
 {

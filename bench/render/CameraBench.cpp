@@ -1,6 +1,7 @@
 // Speed of the five-layer 1920 × 1080 scene seen through a camera control, beside the same
 // scene drawn flat: the camera's cost is its depth and translucency passes and the objects'
-// 3-D drawing. The camera moves from frame to frame, so each frame is new.
+// 3-D drawing. The camera moves from frame to frame, so each frame is new. Frames per second
+// and the process's CPU time per frame of both, and their ratios.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <filesystem>
 
 #include "FiveLayerScene.h"
+#include "FrameFigures.h"
 #include "RenderStudio.h"
 #include "builtin/CameraControl.h"
 #include "edit/EditService.h"
@@ -47,37 +49,50 @@ Bench::RenderStudio* studio()
     return &made;
 }
 
-double framesPerSecond(benchmark::State& state, int scene)
+struct SceneFigures {
+    double fps = 0;
+    double cpuMsPerFrame = 0;
+};
+
+SceneFigures measure(benchmark::State& state, int scene)
 {
     std::string reason;
     if (!Platform::Gpu::Device::available(&reason)) {
         state.SkipWithError(("no GPU device: " + reason).c_str());
-        return 0;
+        return {};
     }
     Bench::RenderStudio& s = *studio();
     s.renderFrame(scene, 0); // decodes the images once
     int frame = 0;
+    const double cpuStart = Bench::processCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         s.renderFrame(scene, ++frame % lastFrame);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
-    state.counters["fps"] = fps;
-    return fps;
+    const double frames = static_cast<double>(state.iterations());
+    SceneFigures figures;
+    figures.fps = seconds > 0 ? frames / seconds : 0;
+    figures.cpuMsPerFrame = frames > 0 ? (Bench::processCpuSeconds() - cpuStart) * 1000 / frames : 0;
+    state.counters["fps"] = figures.fps;
+    state.counters["cpu_ms_per_frame"] = figures.cpuMsPerFrame;
+    return figures;
 }
 
-double plainFps = 0;
+SceneFigures flat;
 
-void fiveLayersFlat(benchmark::State& state) { plainFps = framesPerSecond(state, 0); }
+void fiveLayersFlat(benchmark::State& state) { flat = measure(state, 0); }
 
 void fiveLayersUnderACamera(benchmark::State& state)
 {
-    const double fps = framesPerSecond(state, 1);
-    if (plainFps > 0) {
-        // Our camera scene's speed over our flat scene's.
-        state.counters["ratio_to_flat"] = fps / plainFps;
-        std::printf("five layers: %.1f fps flat, %.1f fps under a camera control (%.2f of flat)\n", plainFps, fps,
-            fps / plainFps);
+    const SceneFigures camera = measure(state, 1);
+    if (flat.fps > 0 && camera.cpuMsPerFrame > 0) {
+        // Our camera scene's speed over our flat scene's, in frames and in CPU per frame.
+        state.counters["ratio_to_flat"] = camera.fps / flat.fps;
+        state.counters["cpu_ratio_to_flat"] = flat.cpuMsPerFrame / camera.cpuMsPerFrame;
+        std::printf("five layers: %.1f fps flat, %.1f fps under a camera control (%.2f of flat); CPU %.1f ms a frame "
+                    "flat, %.1f ms under the camera (%.2f of flat)\n",
+            flat.fps, camera.fps, camera.fps / flat.fps, flat.cpuMsPerFrame, camera.cpuMsPerFrame,
+            flat.cpuMsPerFrame / camera.cpuMsPerFrame);
     }
 }
 

@@ -4,14 +4,13 @@
 // (100 % = one core busy) with the frames presented and dropped per second.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "FiveLayerScene.h"
+#include "FrameFigures.h"
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
@@ -30,13 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double processCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
+using Bench::processCpuSeconds;
 
 // The media services, the caches, the five-layer project, both render workers and the player.
 struct Playback {

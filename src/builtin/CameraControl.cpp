@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "builtin/CameraLight.h"
+#include "builtin/CameraLightAmbient.h"
+#include "builtin/CameraScript.h"
 #include "edit/CameraText.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
@@ -83,6 +86,28 @@ Render::RenderSection cameraChain(const Render::RenderSection& section)
         chain.layerIndex = chain.currentObject->layer;
     chain.buildEffectChain(EffectBase::mediaCamera);
     return chain;
+}
+
+// Whether a camera filter of the chain may add a light to the frame's list: the lights
+// do, and a script may do anything.
+bool mayAddLights(const Render::RenderSection& chain)
+{
+    if (!chain.chain)
+        return false;
+    return std::any_of(chain.chain->begin(), chain.chain->end(), [](const auto& element) {
+        return std::any_of(element->effects.begin(), element->effects.end(), [](const auto& effect) {
+            const EffectBase* e = effect.get();
+            return !e->disable
+                && (dynamic_cast<const CameraLight*>(e) || dynamic_cast<const CameraLightAmbient*>(e)
+                    || dynamic_cast<const CameraScript*>(e));
+        });
+    });
+}
+
+void clearNormals(Media::RenderBuffer& target)
+{
+    target.getNormalBuffer().clear(0, 0, 0, -1);
+    target.getNormalTransparentBuffer().clear(0, 0, 0, -1);
 }
 
 bool allSame(const EffectItemNumber& item)
@@ -431,14 +456,20 @@ void CameraControl::controlVideo(RenderContext& section)
     if (!context.drawRecord.camera) {
         // Start: the objects of this run find clear depth and translucent layers, and the
         // lights of the camera filters below join the frame's list.
+        Render::RenderSection chain = cameraChain(*render);
+        // Normals are written and read only when a light shines on the frame: a run without
+        // one neither makes nor clears their two frame-sized buffers.
+        const bool lit = !target.lights.empty() || mayAddLights(chain);
         if (target.getTexture()) {
             target.getDepthBuffer().clear(0, 0, 0, 0);
             target.getTransparentBuffer().clear(0, 0, 0, 0);
             target.getTransparentDepthBuffer().clear(0, 0, 0, 0);
-            target.getNormalBuffer().clear(0, 0, 0, -1);
-            target.getNormalTransparentBuffer().clear(0, 0, 0, -1);
+            if (lit)
+                clearNormals(target);
         }
-        cameraChain(*render).preInputVideo();
+        chain.preInputVideo();
+        if (!lit && !target.lights.empty() && target.getTexture())
+            clearNormals(target);
         // The guides go under the objects of the run, which then cover them.
         if (context.anchorList)
             drawGuides(context, *view);
