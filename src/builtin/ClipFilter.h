@@ -1,5 +1,6 @@
 // "クリッピング": cuts margins off the object's image; inside a frame-sized pass it
-// paints the cut strips in the scene's background colour instead.
+// paints the cut strips in the scene's background colour instead. Its four edges are
+// handles on the preview: dragging one moves that margin.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,17 @@ public:
     // No margins return the source itself; margins that leave nothing return no image.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    // One handle at the middle of each edge of the image, for the scene's focus object.
+    void addAnchors(RenderContext& section, int width, int height) override;
+    // A drag moves the held edge: the margin grows or shrinks by the pointer's travel
+    // across that edge, in the object's own pixels.
+    bool anchorEvent(Anchor::AnchorEvent& event) override;
+
+    // The anchor flag of each edge.
+    static constexpr uint32_t flagLeft = 32;
+    static constexpr uint32_t flagRight = 64;
+    static constexpr uint32_t flagTop = 128;
+    static constexpr uint32_t flagBottom = 256;
 
     EffectItemNumber top { items, L"上", 0, 0, 4000, 1 };
     EffectItemNumber bottom { items, L"下", 0, 0, 4000, 1 };

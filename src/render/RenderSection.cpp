@@ -149,6 +149,13 @@ void RenderSection::setCurrentObject(const std::shared_ptr<Edit::Object>& newObj
     objectEffects = newObject ? &newObject->effects : nullptr;
     outputEffect = newObject ? outputEffectOf(*newObject) : nullptr;
     clippingObject = newObject ? newObject->clipping : 0;
+    // The anchors of filters are offered for the scene's focus object only, and for none
+    // on a locked layer.
+    focusObject = newObject && scene && scene->focusObject == newObject ? 1 : 0;
+    layerLocked = newObject && scene && newObject->layer >= 0 && scene->getLayerSlot(newObject->layer).layer
+            && scene->getLayerSlot(newObject->layer).layer->lock
+        ? 1
+        : 0;
     if (newObject)
         updateObjectTime(*newObject, frame, time);
     else
