@@ -2,12 +2,15 @@
 // working-format image (16-bit float RGBA) and writes a new one with no arithmetic,
 // drawn the way the filters draw (a pooled target of the source's size, the pass
 // described as a value and run, then the wait for the GPU). The variants beside it take
-// one cost in or out at a time: how the shader reads (texel load, or sampling with a
-// nearest or a linear sampler), where the target comes from (a fresh texture, the pool,
-// one target kept), blending, vertices sent through the context's ring, the copy a
-// caller makes before writing, the wait on an idle GPU, and the memory floor: the same
-// bytes read and written by memcpy on one thread and on every core. The table at the
-// end puts each next to the floor pass.
+// one cost in or out at a time: how the shader reads (texel load, sampling with a nearest
+// or a linear sampler, or a storage-image read), where the target comes from (a fresh
+// texture, the pool, one target kept), blending, vertices sent through the context's
+// ring; then the same pass in plain GL without this program's layer (llvmpipe's own cost,
+// with the write alone and an image load beside it), a blank image, the copy a caller
+// makes before writing, an 8-bit frame brought into the working format, the wait on an
+// idle GPU, and the memory floor: the same bytes copied by memcpy on one thread and on
+// every core. The table at the end puts each next to the floor pass, with the process's
+// CPU time (steadier than wall time on a loaded machine) and the calling thread's own.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
@@ -405,6 +408,36 @@ void blankImage(benchmark::State& state)
     record(state, clearedAgain ? "blank image, then cleared to a colour" : "blank image (pooled, cleared)", spent);
 }
 BENCHMARK(blankImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A decoded 8-bit RGBA frame brought into the working format, as every frame of a video
+// or picture in another format is: uploaded, then one conversion pass into a new image.
+void convertedFrame(benchmark::State& state)
+{
+    if (!Bench::haveGpu(state))
+        return;
+    const auto image = Media::ImageBuffer::create(Media::PixelFormat::rgba8Unorm, width, height);
+    std::memset(image->pixels.data(), 0x80, image->pixels.size());
+    auto& gpu = Platform::Gpu::Context::current();
+    { // the pool then holds a texture of each kind the conversion takes
+        Media::ResourceBuffer first(*image, Media::ColorInfo { 0, 1 });
+        gpu.finish();
+    }
+    Spent spent;
+    for (auto _ : state) {
+        std::unique_ptr<Media::ResourceBuffer> converted;
+        {
+            Timed timed(spent);
+            converted = std::make_unique<Media::ResourceBuffer>(*image, Media::ColorInfo { 0, 1 });
+            gpu.finish();
+        }
+        state.PauseTiming();
+        converted.reset();
+        gpu.finish();
+        state.ResumeTiming();
+    }
+    record(state, "8-bit frame into the working format", spent);
+}
+BENCHMARK(convertedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What waiting for the GPU costs when nothing is queued.
 void idleFinish(benchmark::State& state)
