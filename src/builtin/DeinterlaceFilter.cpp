@@ -1,16 +1,19 @@
 // One pass: the kept field is copied, the other is the mean of its two neighbours.
+// Working-format images go through the compute form, which reads each row once for four.
 #include "builtin/DeinterlaceFilter.h"
 
 #include <cstdint>
 
 #include "builtin/BuiltinShaders.h"
 #include "builtin/FilterPass.h"
+#include "media/ComputePass.h"
 
 namespace Effect {
 
 DeinterlaceFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load(field, "Deinterlace", "Effect::DeinterlaceFilter::CommonResource::CommonResource");
+    BuiltinShaders::load(rows, "DeinterlaceRows", "Effect::DeinterlaceFilter::CommonResource::CommonResource");
 }
 
 std::shared_ptr<EffectItemSelect::SharedList> DeinterlaceFilter::methodList()
@@ -51,8 +54,22 @@ std::unique_ptr<Media::ResourceBuffer> DeinterlaceFilter::filterVideo(
             createCommonResource();
     }
     const int32_t type = method.value;
-    return FilterPass::draw("Effect::DeinterlaceFilter::filterVideo", commonResource->field, *image, image->width,
-        image->height, &type, sizeof type);
+    constexpr const char* place = "Effect::DeinterlaceFilter::filterVideo";
+    if (image->format != Media::PixelFormat::rgba16Float)
+        return FilterPass::draw(place, commonResource->field, *image, image->width, image->height, &type, sizeof type);
+    // As DeinterlaceRows.cs.hlsl cuts the work: 4 rows of a column a thread, 8 × 8 threads a group.
+    const auto divideUp = [](uint32_t n, uint32_t d) { return (n + d - 1) / d; };
+    auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
+    Media::runComputePass({
+        .place = place,
+        .shader = &commonResource->rows,
+        .storage = { { 0, result->getTexture() } },
+        .textures = { { 0, image->getTexture() } },
+        .constantValues = { { 0, Media::constantBytes(type) } },
+        .groupsX = divideUp(image->width, 8),
+        .groupsY = divideUp(divideUp(image->height, 4), 8),
+    });
+    return result;
 }
 
 } // namespace Effect

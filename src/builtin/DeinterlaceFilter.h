@@ -5,6 +5,7 @@
 
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemSelect.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -14,6 +15,7 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader field; // b0: type (int)
+        Media::ComputeShader rows; // the same for working-format images (u0)
     };
 
     // "奇数" (0), "偶数" (1), "二重化" (2), made once and shared.

@@ -30,27 +30,28 @@ Pixel mix(const Pixel& a, float ka, const Pixel& b, float kb)
 
 TEST_F(ProcessingFiltersGpuTest, DeinterlaceRebuildsTheOtherFieldFromItsNeighbours)
 {
-    constexpr uint32_t w = 3, h = 5;
-    const auto source = pattern(w, h);
-    for (const int type : { 0, 1, 2 }) {
-        SCOPED_TRACE(type);
-        Effect::DeinterlaceFilter filter;
-        filter.method.value = type;
-        auto result = filter.filterVideo(context, image(source, w, h));
-        std::vector<Pixel> expected;
-        for (int y = 0; y < static_cast<int>(h); ++y)
-            for (int x = 0; x < static_cast<int>(w); ++x) {
-                const Pixel c = clamped(source, w, h, x, y);
-                const Pixel neighbours
-                    = mix(clamped(source, w, h, x, y - 1), 0.5f, clamped(source, w, h, x, y + 1), 0.5f);
-                if (type == 2)
-                    expected.push_back(mix(c, 0.5f, neighbours, 0.5f));
-                else
-                    expected.push_back((y & 1) != type ? neighbours : c);
-            }
-        EXPECT_TRUE(
-            TestSupport::imageMatches("deinterlace-" + std::to_string(type), read(*result), expected, tolerance));
-    }
+    // Heights that end part-way through a run of rows and ones that span several.
+    for (const auto& [w, h] : { std::pair<uint32_t, uint32_t> { 3, 5 }, { 11, 13 }, { 9, 8 } })
+        for (const int type : { 0, 1, 2 }) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " on " << w << " × " << h);
+            const auto source = pattern(w, h);
+            Effect::DeinterlaceFilter filter;
+            filter.method.value = type;
+            auto result = filter.filterVideo(context, image(source, w, h));
+            std::vector<Pixel> expected;
+            for (int y = 0; y < static_cast<int>(h); ++y)
+                for (int x = 0; x < static_cast<int>(w); ++x) {
+                    const Pixel c = clamped(source, w, h, x, y);
+                    const Pixel neighbours
+                        = mix(clamped(source, w, h, x, y - 1), 0.5f, clamped(source, w, h, x, y + 1), 0.5f);
+                    if (type == 2)
+                        expected.push_back(mix(c, 0.5f, neighbours, 0.5f));
+                    else
+                        expected.push_back((y & 1) != type ? neighbours : c);
+                }
+            EXPECT_TRUE(
+                TestSupport::imageMatches("deinterlace-" + std::to_string(type), read(*result), expected, tolerance));
+        }
 }
 
 TEST_F(ProcessingFiltersGpuTest, DeinterlaceOfOneRowKeepsThatRow)
