@@ -83,6 +83,17 @@ std::optional<std::array<int32_t, 4>> screenBox(
         pixel(std::ceil(bottom) + 1) };
 }
 
+// The clip positions of a flat image quad's top-left, top-right and bottom-left corners.
+std::array<std::array<float, 4>, 3> quadCorners(const Matrix4& projection, const Media::ResourceBuffer& image)
+{
+    const float w = static_cast<float>(image.width) / 2, h = static_cast<float>(image.height) / 2;
+    const auto clip = [&](float x, float y) {
+        const Float4 p = projection.transform({ x, y, 0, 1 });
+        return std::array<float, 4> { p.x, p.y, p.z, p.w };
+    };
+    return { clip(-w, -h), clip(w, -h), clip(-w, h) };
+}
+
 TexturePtr textureOf(const Media::ResourceBuffer* buffer) { return buffer ? buffer->getTexture() : nullptr; }
 
 Float4 normalise3(const Float4& v)
@@ -91,6 +102,15 @@ Float4 normalise3(const Float4& v)
     return length > 0 ? Float4 { v.x / length, v.y / length, v.z / length, 0 } : Float4 { 0, 0, 1, 0 };
 }
 } // namespace
+
+Media::PixelShader* OutputShaderEffect::oneSampleProgram(
+    const Matrix4& projection, const Media::ResourceBuffer& image, uint32_t targetWidth, uint32_t targetHeight) const
+{
+    const bool once
+        = Media::ObjectPrograms::samplesOnce(quadCorners(projection, image), static_cast<float>(image.width),
+            static_cast<float>(image.height), static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    return once ? shaderSet->objectPrograms.oneSample(0) : nullptr;
+}
 
 std::shared_ptr<EffectItemSelect::SharedList> OutputShaderEffect::blendModeList()
 {
@@ -268,15 +288,18 @@ void OutputShaderEffect::drawToBuffer(
 {
     requireResources();
     const DrawRecord view = context.getOutputView();
+    const Matrix4 projection = getViewMatrix(context, view);
     Media::runDrawPass({
         .place = "Effect::OutputShaderEffect::drawToBuffer",
         .target = target.getTexture(),
         .textures = { { 0, image.getTexture() } },
-        .constantValues = { { 0, objectConstants(getViewMatrix(context, view), 1, 0, nullptr, 0) } },
+        .constantValues = { { 0, objectConstants(projection, 1, 0, nullptr, 0) } },
         .blend = blendStateList->get(blendOver),
         .rasterizer = rasterizerStateList->get(0),
         .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
         .list = &frameQuad(image),
+        // The same pixels as the general program, as in draw.
+        .pixelShader = oneSampleProgram(projection, image, target.width, target.height),
     });
 }
 
@@ -295,6 +318,8 @@ void OutputShaderEffect::drawView(
         .rasterizer = rasterizerStateList->get(0),
         .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
         .list = &frameQuad(image),
+        // The same pixels as the general program, as in draw.
+        .pixelShader = oneSampleProgram(projection, image, target.width, target.height),
     });
 }
 
