@@ -729,24 +729,27 @@ TEST_F(OutputStageGpuTest, ScreenSpaceViewDrawReplacesOrBlendsAndBufferDrawIsOpa
     EXPECT_TRUE(textureMatches(buffer.getTexture(), 16, 16, expectation(red, d, d), "buffer-draw"));
 }
 
-// Columns of one texel, alternately red and transparent, drawn by the view and buffer draws:
-// at 1:1 each pixel shows one column as it is, shrunk to a third each pixel averages the
-// columns it covers (a single sample there would show one column pure).
-TEST_F(OutputStageGpuTest, ViewAndBufferDrawsAverageTheFootprintOnlyWhenShrunk)
+// Columns of one texel, alternately red and transparent, drawn by the view, buffer and
+// polygon draws: at 1:1 each pixel shows one column as it is, shrunk to a third each pixel
+// averages the columns it covers (a single sample there would show one column pure).
+TEST_F(OutputStageGpuTest, ScreenSpaceDrawsAverageTheFootprintOnlyWhenShrunk)
 {
     std::vector<Pixel> pixels;
     for (uint32_t y = 0; y < 12; ++y)
         for (uint32_t x = 0; x < 12; ++x)
             pixels.push_back(x % 2 == 0 ? red : none);
+    enum class Draw { view, buffer, polygon };
     const struct Case {
         const char* name;
         float scale;
-        bool buffer; // drawToBuffer, else drawView
+        Draw draw;
     } cases[] = {
-        { "view at 1:1", 1, false },
-        { "view at a third", 1 / 3.0f, false },
-        { "buffer at 1:1", 1, true },
-        { "buffer at a third", 1 / 3.0f, true },
+        { "view at 1:1", 1, Draw::view },
+        { "view at a third", 1 / 3.0f, Draw::view },
+        { "buffer at 1:1", 1, Draw::buffer },
+        { "buffer at a third", 1 / 3.0f, Draw::buffer },
+        { "polygon at 1:1", 1, Draw::polygon },
+        { "polygon at a third", 1 / 3.0f, Draw::polygon },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -755,17 +758,23 @@ TEST_F(OutputStageGpuTest, ViewAndBufferDrawsAverageTheFootprintOnlyWhenShrunk)
         auto image = pixelImage(pixels, 12, 12);
         Media::ResourceBuffer buffer(16, 16);
         buffer.clear(0, 0, 0, 0);
-        if (c.buffer) {
+        Effect::DrawRecord view;
+        view.sx = view.sy = c.scale;
+        switch (c.draw) {
+        case Draw::view:
+            output.drawView(view, *target, *image, false);
+            break;
+        case Draw::buffer:
             output.zoom.setValue(c.scale * 100, 0);
             context.outputEffect = &output;
             output.drawToBuffer(context, buffer, *image);
-        } else {
-            Effect::DrawRecord view;
-            view.sx = view.sy = c.scale;
-            output.drawView(view, *target, *image, false);
+            break;
+        case Draw::polygon:
+            output.drawPolygon(view, buffer, image.get(), nullptr);
+            break;
         }
         const std::vector<Pixel> actual
-            = TestSupport::readPixels(c.buffer ? buffer.getTexture() : target->getTexture());
+            = TestSupport::readPixels(c.draw == Draw::view ? target->getTexture() : buffer.getTexture());
         // The image's pixels away from its edges, where coverage is the rasterizer's choice.
         const int width = static_cast<int>(std::lround(12 * c.scale));
         const int left = 8 - width / 2;

@@ -94,6 +94,18 @@ std::array<std::array<float, 4>, 3> quadCorners(const Matrix4& projection, const
     return { clip(-w, -h), clip(w, -h), clip(-w, h) };
 }
 
+// The specialised program of blend mode 0 when the image's flat quad under this projection
+// needs one sample per pixel of a target of that size (the general program then takes that
+// one sample too, for more work); null for the general program.
+Media::PixelShader* oneSampleProgram(Shader::ShaderSet& shaders, const Matrix4& projection,
+    const Media::ResourceBuffer& image, uint32_t targetWidth, uint32_t targetHeight)
+{
+    const bool once
+        = Media::ObjectPrograms::samplesOnce(quadCorners(projection, image), static_cast<float>(image.width),
+            static_cast<float>(image.height), static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    return once ? shaders.objectPrograms.oneSample(0) : nullptr;
+}
+
 TexturePtr textureOf(const Media::ResourceBuffer* buffer) { return buffer ? buffer->getTexture() : nullptr; }
 
 Float4 normalise3(const Float4& v)
@@ -102,15 +114,6 @@ Float4 normalise3(const Float4& v)
     return length > 0 ? Float4 { v.x / length, v.y / length, v.z / length, 0 } : Float4 { 0, 0, 1, 0 };
 }
 } // namespace
-
-Media::PixelShader* OutputShaderEffect::oneSampleProgram(
-    const Matrix4& projection, const Media::ResourceBuffer& image, uint32_t targetWidth, uint32_t targetHeight) const
-{
-    const bool once
-        = Media::ObjectPrograms::samplesOnce(quadCorners(projection, image), static_cast<float>(image.width),
-            static_cast<float>(image.height), static_cast<float>(targetWidth), static_cast<float>(targetHeight));
-    return once ? shaderSet->objectPrograms.oneSample(0) : nullptr;
-}
 
 std::shared_ptr<EffectItemSelect::SharedList> OutputShaderEffect::blendModeList()
 {
@@ -280,6 +283,10 @@ void OutputShaderEffect::drawPolygon(
         .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
         .sampler = view.sampler ? view.sampler : samplerStateList->get(list ? samplerClamp : samplerBorder),
         .list = geometry,
+        // The same pixels as the general program for the image's own quad, as in draw.
+        .pixelShader = !list && image && view.blend == 0
+            ? oneSampleProgram(*shaderSet, projection, *image, target.width, target.height)
+            : nullptr,
     });
 }
 
@@ -299,7 +306,7 @@ void OutputShaderEffect::drawToBuffer(
         .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
         .list = &frameQuad(image),
         // The same pixels as the general program, as in draw.
-        .pixelShader = oneSampleProgram(projection, image, target.width, target.height),
+        .pixelShader = oneSampleProgram(*shaderSet, projection, image, target.width, target.height),
     });
 }
 
@@ -319,7 +326,7 @@ void OutputShaderEffect::drawView(
         .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
         .list = &frameQuad(image),
         // The same pixels as the general program, as in draw.
-        .pixelShader = oneSampleProgram(projection, image, target.width, target.height),
+        .pixelShader = oneSampleProgram(*shaderSet, projection, image, target.width, target.height),
     });
 }
 

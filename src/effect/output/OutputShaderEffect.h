@@ -12,7 +12,6 @@
 #include "media/ShaderStateResource.h"
 
 namespace Media {
-class PixelShader;
 class ResourceBuffer;
 class VertexList;
 } // namespace Media
@@ -62,12 +61,6 @@ protected:
     void requireResources() const;
 
 private:
-    // The specialised program of blend mode 0 when the image's flat quad under this
-    // projection needs one sample per pixel of a target of that size (the general program
-    // then takes that one sample too, for more work); null for the general program.
-    Media::PixelShader* oneSampleProgram(const Matrix4& projection, const Media::ResourceBuffer& image,
-        uint32_t targetWidth, uint32_t targetHeight) const;
-
     // Made by the first shadow-map draw, replaced (never resized) when the map's size
     // changes, since copies of the effect share it.
     std::shared_ptr<Media::RenderBuffer> shadowTarget_;
