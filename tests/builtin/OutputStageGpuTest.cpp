@@ -729,6 +729,68 @@ TEST_F(OutputStageGpuTest, ScreenSpaceViewDrawReplacesOrBlendsAndBufferDrawIsOpa
     EXPECT_TRUE(textureMatches(buffer.getTexture(), 16, 16, expectation(red, d, d), "buffer-draw"));
 }
 
+// Columns of one texel, alternately red and transparent, drawn by the view, buffer and
+// polygon draws: at 1:1 each pixel shows one column as it is, shrunk to a third each pixel
+// averages the columns it covers (a single sample there would show one column pure).
+TEST_F(OutputStageGpuTest, ScreenSpaceDrawsAverageTheFootprintOnlyWhenShrunk)
+{
+    std::vector<Pixel> pixels;
+    for (uint32_t y = 0; y < 12; ++y)
+        for (uint32_t x = 0; x < 12; ++x)
+            pixels.push_back(x % 2 == 0 ? red : none);
+    enum class Draw { view, buffer, polygon };
+    const struct Case {
+        const char* name;
+        float scale;
+        Draw draw;
+    } cases[] = {
+        { "view at 1:1", 1, Draw::view },
+        { "view at a third", 1 / 3.0f, Draw::view },
+        { "buffer at 1:1", 1, Draw::buffer },
+        { "buffer at a third", 1 / 3.0f, Draw::buffer },
+        { "polygon at 1:1", 1, Draw::polygon },
+        { "polygon at a third", 1 / 3.0f, Draw::polygon },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTarget(16, 16, none);
+        Effect::VideoOutput output;
+        auto image = pixelImage(pixels, 12, 12);
+        Media::ResourceBuffer buffer(16, 16);
+        buffer.clear(0, 0, 0, 0);
+        Effect::DrawRecord view;
+        view.sx = view.sy = c.scale;
+        switch (c.draw) {
+        case Draw::view:
+            output.drawView(view, *target, *image, false);
+            break;
+        case Draw::buffer:
+            output.zoom.setValue(c.scale * 100, 0);
+            context.outputEffect = &output;
+            output.drawToBuffer(context, buffer, *image);
+            break;
+        case Draw::polygon:
+            output.drawPolygon(view, buffer, image.get(), nullptr);
+            break;
+        }
+        const std::vector<Pixel> actual
+            = TestSupport::readPixels(c.draw == Draw::view ? target->getTexture() : buffer.getTexture());
+        // The image's pixels away from its edges, where coverage is the rasterizer's choice.
+        const int width = static_cast<int>(std::lround(12 * c.scale));
+        const int left = 8 - width / 2;
+        for (int y = left + 1; y < left + width - 1; ++y)
+            for (int x = left + 1; x < left + width - 1; ++x) {
+                const float alpha = actual[static_cast<size_t>(y) * 16 + static_cast<size_t>(x)].a;
+                if (c.scale == 1) {
+                    EXPECT_NEAR(alpha, (x - left) % 2 == 0 ? 1.0f : 0.0f, tolerance) << x << "," << y;
+                } else {
+                    EXPECT_GT(alpha, 0.2f) << x << "," << y;
+                    EXPECT_LT(alpha, 0.8f) << x << "," << y;
+                }
+            }
+    }
+}
+
 TEST_F(OutputStageGpuTest, PolygonDrawPlacesAScriptVertexListThroughTheView)
 {
     const Pixel d { 0.2f, 0.3f, 0.4f, 1.0f };

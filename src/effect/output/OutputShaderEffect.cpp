@@ -83,6 +83,29 @@ std::optional<std::array<int32_t, 4>> screenBox(
         pixel(std::ceil(bottom) + 1) };
 }
 
+// The clip positions of a flat image quad's top-left, top-right and bottom-left corners.
+std::array<std::array<float, 4>, 3> quadCorners(const Matrix4& projection, const Media::ResourceBuffer& image)
+{
+    const float w = static_cast<float>(image.width) / 2, h = static_cast<float>(image.height) / 2;
+    const auto clip = [&](float x, float y) {
+        const Float4 p = projection.transform({ x, y, 0, 1 });
+        return std::array<float, 4> { p.x, p.y, p.z, p.w };
+    };
+    return { clip(-w, -h), clip(w, -h), clip(-w, h) };
+}
+
+// The specialised program of blend mode 0 when the image's flat quad under this projection
+// needs one sample per pixel of a target of that size (the general program then takes that
+// one sample too, for more work); null for the general program.
+Media::PixelShader* oneSampleProgram(Shader::ShaderSet& shaders, const Matrix4& projection,
+    const Media::ResourceBuffer& image, uint32_t targetWidth, uint32_t targetHeight)
+{
+    const bool once
+        = Media::ObjectPrograms::samplesOnce(quadCorners(projection, image), static_cast<float>(image.width),
+            static_cast<float>(image.height), static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    return once ? shaders.objectPrograms.oneSample(0) : nullptr;
+}
+
 TexturePtr textureOf(const Media::ResourceBuffer* buffer) { return buffer ? buffer->getTexture() : nullptr; }
 
 Float4 normalise3(const Float4& v)
@@ -260,6 +283,10 @@ void OutputShaderEffect::drawPolygon(
         .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
         .sampler = view.sampler ? view.sampler : samplerStateList->get(list ? samplerClamp : samplerBorder),
         .list = geometry,
+        // The same pixels as the general program for the image's own quad, as in draw.
+        .pixelShader = !list && image && view.blend == 0
+            ? oneSampleProgram(*shaderSet, projection, *image, target.width, target.height)
+            : nullptr,
     });
 }
 
@@ -268,15 +295,18 @@ void OutputShaderEffect::drawToBuffer(
 {
     requireResources();
     const DrawRecord view = context.getOutputView();
+    const Matrix4 projection = getViewMatrix(context, view);
     Media::runDrawPass({
         .place = "Effect::OutputShaderEffect::drawToBuffer",
         .target = target.getTexture(),
         .textures = { { 0, image.getTexture() } },
-        .constantValues = { { 0, objectConstants(getViewMatrix(context, view), 1, 0, nullptr, 0) } },
+        .constantValues = { { 0, objectConstants(projection, 1, 0, nullptr, 0) } },
         .blend = blendStateList->get(blendOver),
         .rasterizer = rasterizerStateList->get(0),
         .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
         .list = &frameQuad(image),
+        // The same pixels as the general program, as in draw.
+        .pixelShader = oneSampleProgram(*shaderSet, projection, image, target.width, target.height),
     });
 }
 
@@ -295,6 +325,8 @@ void OutputShaderEffect::drawView(
         .rasterizer = rasterizerStateList->get(0),
         .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
         .list = &frameQuad(image),
+        // The same pixels as the general program, as in draw.
+        .pixelShader = oneSampleProgram(*shaderSet, projection, image, target.width, target.height),
     });
 }
 
