@@ -126,6 +126,17 @@ const std::vector<Case>& cases()
                 return f;
             },
             "rgb24", "selectivecolor=greens=0 0.5 -0.5 0" },
+        // ffmpeg's filter wears no edge away: at 境界補正 0 ours does not either (the row
+        // above keeps the default of 1 a user gets).
+        { "特定色域変換 境界補正 0 / selectivecolor",
+            [] {
+                auto f = std::make_shared<Effect::ColorChangeFilter>();
+                setColour(f->before, 40, 200, 45);
+                setColour(f->after, 30, 60, 220);
+                f->edge.setValue(0, 0);
+                return f;
+            },
+            "rgb24", "selectivecolor=greens=0 0.5 -0.5 0" },
         { "クロマキー / chromakey",
             [] {
                 auto f = std::make_shared<Effect::ChromaKeyFilter>();

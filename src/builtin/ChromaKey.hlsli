@@ -29,3 +29,12 @@ float4 keyPixel(float4 c, float4 d, float keep)
     const float2 uv = clamp((d.yz - key) / k + key, -0.5, 0.5);
     return float4(yccToRgb(float3(y, uv)) * c.a, c.a) * keep;
 }
+
+// The pixel at p keyed with its keep value eroded over the given range.
+float4 keyEroded(int2 p, int erosion)
+{
+    const float4 d = differenceMap.Load(int3(p, 0));
+    if (d.w < 0.001)
+        return float4(0, 0, 0, 0);
+    return keyPixel(source.Load(int3(p, 0)), d, erodedKeepOver(differenceMap, p, d.w, erosion, divie));
+}

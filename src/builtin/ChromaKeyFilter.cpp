@@ -21,6 +21,7 @@ ChromaKeyFilter::CommonResource::CommonResource()
     BuiltinShaders::load(difference, "ChromaKeyDifference", loadPlace);
     BuiltinShaders::load(plain, "ChromaKeyPlain", loadPlace);
     BuiltinShaders::load(eroded, "ChromaKeyEroded", loadPlace);
+    BuiltinShaders::load(erodedOne, "ChromaKeyErodedOne", loadPlace);
 }
 
 ChromaKeyFilter::ChromaKeyFilter()
@@ -82,8 +83,8 @@ std::unique_ptr<Media::ResourceBuffer> ChromaKeyFilter::filterVideo(
             place, commonResource->plain, *image, image->width, image->height, Media::constantBytes(constants), {});
     // The erosion reads the difference of every pixel around: it comes from a map.
     const auto map = makeDifferenceMap(commonResource->difference, *image, constants);
-    return FilterPass::drawWith(place, commonResource->eroded, *image, image->width, image->height,
-        Media::constantBytes(constants), { map->getTexture() });
+    return FilterPass::drawWith(place, n == 1 ? commonResource->erodedOne : commonResource->eroded, *image,
+        image->width, image->height, Media::constantBytes(constants), { map->getTexture() });
 }
 
 } // namespace Effect

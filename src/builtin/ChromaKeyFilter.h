@@ -21,6 +21,7 @@ public:
         Media::PixelShader difference; // t0 source
         Media::PixelShader plain; // t0 source (works out the difference itself)
         Media::PixelShader eroded; // t0 source, t1 difference map
+        Media::PixelShader erodedOne; // the same for an edge of 1, unrolled
     };
 
     // The shaders' constants for a key colour (0..1) and the items' values.

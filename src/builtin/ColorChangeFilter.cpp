@@ -43,6 +43,7 @@ ColorChangeFilter::CommonResource::CommonResource()
     BuiltinShaders::load(difference, "ChromaKeyDifference", loadPlace);
     BuiltinShaders::load(plain, "ColorChangePlain", loadPlace);
     BuiltinShaders::load(eroded, "ColorChangeEroded", loadPlace);
+    BuiltinShaders::load(erodedOne, "ColorChangeErodedOne", loadPlace);
 }
 
 ColorChangeFilter::ColorChangeFilter()
@@ -98,8 +99,8 @@ std::unique_ptr<Media::ResourceBuffer> ColorChangeFilter::filterVideo(
             place, commonResource->plain, *image, image->width, image->height, Media::constantBytes(constants), {});
     // The erosion reads the difference of every pixel around: it comes from a map.
     const auto map = ChromaKeyFilter::makeDifferenceMap(commonResource->difference, *image, key);
-    return FilterPass::drawWith(place, commonResource->eroded, *image, image->width, image->height,
-        Media::constantBytes(constants), { map->getTexture() });
+    return FilterPass::drawWith(place, n == 1 ? commonResource->erodedOne : commonResource->eroded, *image,
+        image->width, image->height, Media::constantBytes(constants), { map->getTexture() });
 }
 
 } // namespace Effect

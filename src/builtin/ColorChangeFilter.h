@@ -19,10 +19,11 @@ public:
         CommonResource();
         Media::PixelShader difference; // the chroma key's difference map
         // b0: afterY, afterU, afterV, beforeY, beforeU, beforeV, range, divie, correct,
-        // then keyH, keyS, lenH, lenS at byte 48. t0 source; the eroded one t1 the
+        // then keyH, keyS, lenH, lenS at byte 48. t0 source; the eroded ones t1 the
         // difference map.
         Media::PixelShader plain;
         Media::PixelShader eroded;
+        Media::PixelShader erodedOne; // for an edge of 1, unrolled
     };
 
     struct Constants {
