@@ -820,8 +820,9 @@ void addSteps(LifeCycle& steps, State& s)
                 std::make_shared<Plugin::InputServiceAccess>(
                     *s.input, [](const std::wstring& text) { Dialog::postError(text); }),
                 Setting::SettingService::getMainStore());
-            Effect::MediaFileAccess::install(**s.caches);
             Plugin::InputService* input = s.input.get();
+            Effect::MediaFileAccess::install(
+                **s.caches, [input](const std::wstring& extension) { return input->isImageExtension(extension); });
             (*s.caches)->modelCache.setModelReader(Effect::ModelFileInput::modelReader(
                 [input](const std::wstring& extension) { return input->isImageExtension(extension); }));
         },

@@ -40,6 +40,8 @@ ImageComposite::ImageComposite()
 
 bool ImageComposite::onEvent(EffectEvent& event) { return ItemRefresh::onItemChanged(event); }
 
+void ImageComposite::updateItemState() { loopPlayback.enabled = picture.holdsPlayingMedia() ? 1 : 0; }
+
 std::shared_ptr<EffectItemSelect::SharedList> ImageComposite::compositeList()
 {
     return ChoiceLists::fromTable(System::EffectOptions::imageComposite);

@@ -27,6 +27,8 @@ public:
     std::shared_ptr<EffectBase> createInstance() override;
     // A new picture asks the setting pane to show the effect again.
     bool onEvent(EffectEvent& event) override;
+    // "ループ再生" only means something while "画像" holds a movie or a scene.
+    void updateItemState() override;
     void createCommonResource() override;
     void shareResource(EffectBase& prototype) override;
     // Draws into the source itself; the source unchanged without a picture, at scale 0,

@@ -50,9 +50,11 @@ std::optional<Access::SceneTiming> describeScene(Cache::CacheService& caches, in
 }
 } // namespace
 
-void MediaFileAccess::install(Cache::CacheService& caches)
+void MediaFileAccess::install(
+    Cache::CacheService& caches, std::function<bool(const std::wstring& extension)> isImageExtension)
 {
     Access access;
+    access.isImageExtension = std::move(isImageExtension);
     access.describeFile = [&caches](const std::wstring& path) -> std::optional<Access::FileTiming> {
         auto file = caches.sources.getInputFile(path, Cache::InputAccess::kindVideo);
         if (!file)

@@ -3,6 +3,9 @@
 // items their figures, images and scene frames.
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace Cache {
 class CacheService;
 }
@@ -13,7 +16,10 @@ class MediaFileAccess {
 public:
     // Installs the caches' media for every media file item; the caches must stay until
     // remove() is called (the program entry installs it right after building them).
-    static void install(Cache::CacheService& caches);
+    // isImageExtension tells the lower-cased extensions the image readers take, which
+    // the items tell still pictures from playing ones by.
+    static void install(
+        Cache::CacheService& caches, std::function<bool(const std::wstring& extension)> isImageExtension = {});
     static void remove();
 };
 

@@ -164,6 +164,27 @@ void SceneChange::shareResource(EffectBase& prototype)
 
 bool SceneChange::onEvent(EffectEvent& event) { return ItemRefresh::onItemChanged(event); }
 
+uint32_t SceneChange::itemsUsedBy(int kind)
+{
+    // The built-in changes in list order: the fades and the blurs read none.
+    static constexpr uint32_t builtin[builtinCount] = { 0, 0, 0, 0x25, 0x24, 0x03, 0x21, 0x21, 0x01, 0x21, 0x21, 0, 0 };
+    if (kind >= 0 && kind < builtinCount)
+        return builtin[kind];
+    // A wipe pattern turns, keeps its aspect and softens its edge by ぼかし.
+    return 0x19;
+}
+
+void SceneChange::updateItemState()
+{
+    const uint32_t used = itemsUsedBy(kind.value);
+    reversed.enabled = (used & 0x01) ? 1 : 0;
+    angle.enabled = (used & 0x02) ? 1 : 0;
+    divide.enabled = (used & 0x04) ? 1 : 0;
+    blurAmount.enabled = (used & 0x08) ? 1 : 0;
+    keepAspect.enabled = (used & 0x10) ? 1 : 0;
+    vertical.enabled = (used & 0x20) ? 1 : 0;
+}
+
 void SceneChange::orderBeforeImage(RenderContext& context)
 {
     auto* section = dynamic_cast<Render::RenderSection*>(&VideoContext::of(context));

@@ -51,6 +51,12 @@ public:
 
     void controlVideo(RenderContext& section) override;
     bool onEvent(EffectEvent& event) override;
+    // Only the items the chosen change reads can be edited.
+    void updateItemState() override;
+
+    // The items a change of that kind reads, one bit each: 反転 1, 角度 2, 分割数 4,
+    // ぼかし 8, 縦横比固定 16, 縦方向 32.
+    static uint32_t itemsUsedBy(int kind);
 
     // Draws change kind over target from before (the target holds the after image).
     // False (with a WARN) for a wipe the transition list does not have.

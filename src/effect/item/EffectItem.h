@@ -99,6 +99,10 @@ public:
     uint8_t notifyChange = 0;
     uint8_t noSave = 0;
     uint8_t hidden = 0;
+    // Whether the setting pane lets the user edit the item. The effect's updateItemState
+    // clears it where the item means nothing for the current choices; the value is kept
+    // and saved all the same.
+    uint8_t enabled = 1;
 
 protected:
     // For clone: copies type, name and flags, and joins no list.

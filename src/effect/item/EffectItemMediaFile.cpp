@@ -7,6 +7,7 @@
 #include "effect/context/SceneLookup.h"
 #include "effect/context/VideoContext.h"
 #include "effect/item/ItemText.h"
+#include "foundation/FileName.h"
 #include "foundation/StringHelper.h"
 
 namespace Effect {
@@ -109,6 +110,16 @@ void EffectItemMediaFile::updateFrameCount()
     }
     if (count)
         frameCount = *count;
+}
+
+bool EffectItemMediaFile::holdsPlayingMedia() const
+{
+    if (sceneIndex >= 0)
+        return true;
+    if (path.empty())
+        return false;
+    const MediaAccess access = current();
+    return !access.isImageExtension || !access.isImageExtension(System::FileName::getExtension(path));
 }
 
 double EffectItemMediaFile::getMediaTime(const VideoContext& section, bool loop) const

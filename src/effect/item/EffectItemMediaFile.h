@@ -35,6 +35,9 @@ public:
     void setScene(int number);
     // Takes the frame count of the chosen media once it is known (only ever replaces 0).
     void updateFrameCount();
+    // Whether the item holds something that plays: a scene, or a file that no image
+    // reader takes. False when it holds nothing or a still image.
+    bool holdsPlayingMedia() const;
 
     // Seconds into the media at the section's frame: the object time in the rendered
     // scene's seconds, wrapped at the media's duration when loop is set and the media has
@@ -75,6 +78,9 @@ public:
         std::function<std::optional<SceneTiming>(int32_t scene)> describeScene;
         std::function<std::shared_ptr<Media::ResourceBuffer>(const Picture& picture)> getImage;
         std::function<void(const Picture& picture)> preloadImage;
+        // Whether the image readers take this lower-cased extension; unset, no file
+        // counts as a still image.
+        std::function<bool(const std::wstring& extension)> isImageExtension;
     };
     static void setMediaAccess(MediaAccess access);
 
