@@ -2,6 +2,7 @@
 // role is cleared in removeMouse before a receiver goes.
 #include "window/WindowMouseService.h"
 
+#include "platform/gui/Surface.h"
 #include "window/DropRecord.h"
 
 #include <algorithm>
@@ -58,6 +59,7 @@ void WindowMouseService::reset()
     lastPressTick_ = lastWheelTick_ = 0;
     lastPressPos_.reset();
     lastMovePos_.reset();
+    lastMoveScreenPos_.reset();
     defaultCursor_ = currentCursor_ = &MouseCursor::arrow;
     displayedCursor_ = nullptr;
     ime_ = ImeState {};
@@ -407,6 +409,11 @@ bool WindowMouseService::onMouseMove(Platform::Gui::Surface* window, Record& rec
         return true;
     }
     lastMovePos_ = position;
+    if (window) {
+        std::pair<int, int> screen = position;
+        window->clientToScreen(screen.first, screen.second);
+        lastMoveScreenPos_ = screen;
+    }
     if (colorPick_)
         return true;
     if (dragging_) {
