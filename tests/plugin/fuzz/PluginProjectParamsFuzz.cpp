@@ -63,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const auto& [name, values] : sets) {
         Plugin::PluginProjectFile::setCurrentPlugin(name);
         for (const auto& [key, value] : values) {
+            // A key holding a NUL byte is another, shorter key to a plug-in.
+            if (key.find('\0') != std::string::npos)
+                continue;
             // A plug-in sees C strings: a value is cut at a NUL byte it holds.
             const char* text = record.getParamString(key.c_str());
             if (!text || std::strcmp(text, value.c_str()) != 0)
