@@ -2,7 +2,6 @@
 // role is cleared in removeMouse before a receiver goes.
 #include "window/WindowMouseService.h"
 
-#include "platform/gui/Surface.h"
 #include "window/DropRecord.h"
 
 #include <algorithm>
@@ -409,9 +408,9 @@ bool WindowMouseService::onMouseMove(Platform::Gui::Surface* window, Record& rec
         return true;
     }
     lastMovePos_ = position;
-    if (window) {
+    if (window && host_.clientToScreen) {
         std::pair<int, int> screen = position;
-        window->clientToScreen(screen.first, screen.second);
+        host_.clientToScreen(window, screen.first, screen.second);
         lastMoveScreenPos_ = screen;
     }
     if (colorPick_)

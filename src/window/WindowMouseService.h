@@ -68,6 +68,8 @@ public:
         // The pointer on the screen, and putting it back (drags with the hidden cursor).
         std::function<std::pair<int, int>()> cursorPosition;
         std::function<void(int x, int y)> setCursorPosition;
+        // A window's client point to screen coordinates, in place.
+        std::function<void(Platform::Gui::Surface*, int& x, int& y)> clientToScreen;
     };
 
     // Desktop values and the one edit setting the router reads.

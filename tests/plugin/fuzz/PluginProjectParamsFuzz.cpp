@@ -27,9 +27,10 @@ Edit::EditService& editService()
 {
     // Objects of the project load too, so that the parameters after them are reached.
     EditTest::installOperations();
-    static Event::EventService events;
-    static Undo::UndoService undo(nullptr);
-    return System::Singleton<Edit::EditService>::createInstance(&events, &undo, nullptr);
+    // Kept to the process's end: the edit service, released last, still tells them it goes.
+    static auto* events = new Event::EventService;
+    static auto* undo = new Undo::UndoService(nullptr);
+    return System::Singleton<Edit::EditService>::createInstance(events, undo, nullptr);
 }
 
 // Reads size bytes into a buffer guarded on both sides; the guards must stay untouched.
