@@ -779,6 +779,9 @@ void addSteps(LifeCycle& steps, State& s)
                 if (s.timeline)
                     s.timeline->view().setFrameRangeView(layer, frame);
             };
+            services.timeline.layerFrameAt = [&s](bool screen, int x, int y, int& layer, int& frame) {
+                return s.timeline && s.timeline->layerFrameAt(screen, x, y, layer, frame);
+            };
             services.timeline.selectFrameRange = [&s](int start, int end) {
                 if (s.timeline)
                     s.timeline->view().setSelectedFrameRange(start, end);

@@ -143,6 +143,9 @@ std::unique_ptr<ObjectList> AliasFile::loadObjectList(const System::IniFile& ini
             break;
         pushObjectAliasFileToObjectList(ini, name, groups, *list);
     }
+    // Callers place the list by its extent: one left at zero would land every object
+    // off by its own first layer and frame, over whatever lies there.
+    list->updateRange();
     return list;
 }
 

@@ -27,7 +27,8 @@ public:
     // an overlap throws "object overlap".
     static std::shared_ptr<Object> loadObjectAliasFile(
         Scene& scene, const System::IniFile& ini, int32_t layer, int32_t start, int32_t defaultEnd, bool fit);
-    // Several-object alias (sections 0, 1 …) as detached copies; nothing enters a scene.
+    // Several-object alias (sections 0, 1 …) as detached copies with their extent; nothing
+    // enters a scene.
     static std::unique_ptr<ObjectList> loadObjectList(const System::IniFile& ini);
     static void pushObjectAliasFileToObjectList(
         const System::IniFile& ini, const std::string& sectionName, GroupIdMap& groups, ObjectList& list);

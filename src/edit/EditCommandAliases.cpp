@@ -149,7 +149,6 @@ void EditCommand::loadObjectAlias(const std::wstring& path, int32_t layer, int32
             return;
         }
         const auto list = AliasFile::loadObjectList(ini);
-        list->updateRange();
         const int32_t dl = layer - list->lowestLayer;
         int32_t df = frame - list->earliestStart;
         const auto scene = service_.currentScene();

@@ -194,7 +194,9 @@ OBJECT_REF create_object_from_alias(const char* alias, int layer, int frame, int
             System::IniFile ini;
             ini.loadText(alias);
             markObjectFlags(section);
-            if (!ini.getSection("Object").empty()) {
+            // An alias of one object with default flags has an empty "Object" section: its
+            // presence is what tells it from a group's numbered sections.
+            if (ini.sections().count("Object") != 0) {
                 int32_t start = 0, end = 0;
                 placeObject(scene, layer, frame, length, false, start, end);
                 auto object = Edit::AliasFile::loadObjectAliasFile(scene, ini, layer, start, end, false);

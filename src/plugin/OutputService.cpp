@@ -123,8 +123,12 @@ void OutputService::outputFile(int index)
                 step(**self);
         });
     };
-    // Set before the first frame is rendered, so scripts of every frame see the export.
+    // Set before the first frame is rendered, so scripts of every frame see the export,
+    // and a plug-in asking from another thread for an edit section is refused from the
+    // first frame on.
     ScriptExportState::setSaving(true);
+    current_ = file;
+    running_ = true;
     worker_.post(0, [file, onMain] {
         std::string error;
         try {
@@ -143,7 +147,6 @@ void OutputService::outputFile(int index)
             });
         onMain([](OutputService& service) { service.outputFileEnd(); });
     });
-    current_ = file;
     failed_ = false;
     file->startTime = tickMilliseconds();
     if (!inputLocked_) {
@@ -201,6 +204,7 @@ void OutputService::outputFileEnd()
         System::Log::info("Plugin::OutputService::outputFileEnd", "export file complete");
     }
     current_.reset();
+    running_ = false;
     ScriptExportState::setSaving(false);
     if (onExportEnded)
         onExportEnded();

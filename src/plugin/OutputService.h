@@ -2,6 +2,7 @@
 // on the "OutputFileWorker" thread with progress, input lock, abort and completion.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,7 +80,8 @@ public:
     // Aborts the running export without asking and waits for its worker, then ends it as
     // an aborted one (main thread): the program's end, before the frames' source goes.
     void abortAndWait();
-    bool isRunning() const { return current_ != nullptr; }
+    // Safe from any thread: plug-ins on threads of their own ask it.
+    bool isRunning() const { return running_; }
     const std::shared_ptr<OutputFile>& current() const { return current_; }
     // Redraws the footer's progress line (the progress timer's tick).
     void updateProgressText();
@@ -100,6 +102,7 @@ private:
     std::vector<std::shared_ptr<OutputPlugin>> plugins_;
     OutputFile::Caches caches_;
     std::shared_ptr<OutputFile> current_;
+    std::atomic<bool> running_ { false }; // current_ is set, for readers on other threads
     std::unique_ptr<Sync::Timer> timer_;
     bool inputLocked_ = false;
     bool failed_ = false; // the running export's save threw

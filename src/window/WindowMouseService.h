@@ -68,6 +68,8 @@ public:
         // The pointer on the screen, and putting it back (drags with the hidden cursor).
         std::function<std::pair<int, int>()> cursorPosition;
         std::function<void(int x, int y)> setCursorPosition;
+        // A window's client point to screen coordinates, in place.
+        std::function<void(Platform::Gui::Surface*, int& x, int& y)> clientToScreen;
     };
 
     // Desktop values and the one edit setting the router reads.
@@ -144,6 +146,9 @@ public:
     bool isDragging() const { return dragging_; }
     // Where the pointer last moved in a toolkit window, in that window's coordinates.
     const std::optional<std::pair<int, int>>& lastMousePosition() const { return lastMovePos_; }
+    // The same point in screen coordinates: it stays meaningful for any window (a
+    // floating pane asks where the pointer was last seen over any of them).
+    const std::optional<std::pair<int, int>>& lastMouseScreenPosition() const { return lastMoveScreenPos_; }
     const MouseCursor* displayedCursor() const { return displayedCursor_; }
     ImeState& imeState() { return ime_; }
 
@@ -190,6 +195,7 @@ private:
     uint64_t lastPressTick_ = 0;
     std::optional<std::pair<int, int>> lastPressPos_;
     std::optional<std::pair<int, int>> lastMovePos_;
+    std::optional<std::pair<int, int>> lastMoveScreenPos_;
     uint64_t lastWheelTick_ = 0;
     WindowMouse* lastWheelMouse_ = nullptr;
     WindowMouse* lastLeftPressMouse_ = nullptr;

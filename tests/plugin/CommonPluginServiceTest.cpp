@@ -24,11 +24,15 @@
 #include "foundation/Exception.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "media/ImageBuffer.h"
 #include "platform/gui/MainLoop.h"
 #include "plugin/CommonPluginService.h"
+#include "plugin/OutputFrameSource.h"
+#include "plugin/OutputService.h"
 #include "plugin/PluginProjectFile.h"
 #include "support/ChildProcess.h"
 #include "support/GuiApplication.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -376,6 +380,99 @@ TEST_F(CommonPluginServiceTest, TheEditHandleRunsACallbackFromAnotherThreadAndRe
     EXPECT_TRUE(onMain.load());
     ASSERT_EQ(scene().getLayerSlot(2).objects.size(), 1u);
     EXPECT_EQ(scene().getLayerSlot(2).objects[0]->end, 14);
+}
+
+// Frames of an export: flat grey, with a hook on the export's worker at each frame.
+class ExportFrames : public Plugin::OutputFrameSource {
+public:
+    std::function<void(int32_t)> onFrame;
+    std::shared_ptr<Media::ImageBuffer> renderVideoFrame(int32_t frame, Media::PixelFormat format, bool) override
+    {
+        if (onFrame)
+            onFrame(frame);
+        auto image = Media::ImageBuffer::create(format, 16, 8);
+        std::memset(image->pixels.data(), 0x80, image->pixels.size());
+        return image;
+    }
+    std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t, uint32_t) override { return {}; }
+};
+
+// What the edit handle's callbacks below did.
+std::atomic<int> handleRuns { 0 };
+
+TEST_F(CommonPluginServiceTest, TheEditHandleRefusesWhileAFileExportRunsAndServesAgainAfter)
+{
+    // The service again, this time over an output service that exports an AVI file.
+    auto frames = std::make_shared<ExportFrames>();
+    Plugin::OutputService::Shell shell;
+    shell.context.askSavePath = [this](const std::wstring&, const std::wstring&, const std::wstring&) {
+        return System::toWide(folder.file("out.avi"));
+    };
+    shell.context.scene = [] {
+        Plugin::OutputFile::SceneFormat format;
+        format.width = 16;
+        format.height = 8;
+        format.lastFrame = 29;
+        return format;
+    };
+    shell.context.source = frames;
+    Plugin::OutputService output(std::move(shell), nullptr);
+    output.onExportEnded = [] { Platform::Gui::MainLoop::quit(); };
+    service.reset();
+    Plugin::CommonPluginService::Services services;
+    services.events = events;
+    services.output = &output;
+    services.showError = [this](const std::string& text) { errors.push_back(text); };
+    service = std::make_unique<Plugin::CommonPluginService>(std::move(services));
+    load({ "test_general_example.vtx2" });
+    void* module
+        = dlopen((std::string(VETREL2_TEST_PLUGINS) + "/test_general_example.vtx2").c_str(), RTLD_NOLOAD | RTLD_NOW);
+    ASSERT_NE(module, nullptr);
+    auto handleOf = reinterpret_cast<EDIT_CALL_TABLE* (*)()>(dlsym(module, "testEditHandle"));
+    ASSERT_NE(handleOf, nullptr);
+    EDIT_CALL_TABLE* handle = handleOf();
+    dlclose(module);
+    ASSERT_NE(handle, nullptr);
+
+    handleRuns = 0;
+    TestSupport::LogCapture log;
+    std::atomic<int> duringExport { -1 };
+    std::atomic<int> duringExportParam { -1 };
+    // Asked on the export's own worker, while the export is under way.
+    frames->onFrame = [&](int32_t frame) {
+        if (frame != 3)
+            return;
+        duringExport = handle->callEditSection([](EDIT_SECTION* section) {
+            ++handleRuns;
+            section->create_object(figureName, 0, 0, 5);
+        });
+        duringExportParam = handle->callEditSectionParam(nullptr, [](void*, EDIT_SECTION*) { ++handleRuns; });
+    };
+    output.outputFile(0);
+    ASSERT_TRUE(output.isRunning());
+    TestSupport::runMainLoop();
+    EXPECT_FALSE(output.isRunning());
+    EXPECT_EQ(duringExport.load(), 0);
+    EXPECT_EQ(duringExportParam.load(), 0);
+    EXPECT_EQ(handleRuns.load(), 0) << "no callback runs under an export";
+    EXPECT_TRUE(log.contains("WARN", "refused while a file export runs.")) << "the refusal is logged";
+    EXPECT_TRUE(scene().getLayerSlot(0).objects.empty());
+
+    // Once the export has ended the same call is served.
+    bool after = false;
+    std::thread caller([&] {
+        after = handle->callEditSection([](EDIT_SECTION* section) {
+            ++handleRuns;
+            section->create_object(figureName, 0, 0, 5);
+        });
+        Platform::Gui::MainLoop::quit();
+    });
+    TestSupport::runMainLoop();
+    caller.join();
+    EXPECT_TRUE(after);
+    EXPECT_EQ(handleRuns.load(), 1);
+    EXPECT_EQ(scene().getLayerSlot(0).objects.size(), 1u);
+    service.reset();
 }
 
 TEST_F(CommonPluginServiceTest, HostilePluginsAreRefusedAndReportedWithNothingLost)

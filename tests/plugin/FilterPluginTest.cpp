@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <dlfcn.h>
+#include <latch>
 #include <memory>
 #include <optional>
 #include <string>
@@ -273,9 +274,13 @@ TEST_F(FilterPluginCatalogue, WorkersSideBySideEachSeeTheirOwnItemValues)
     auto half = instanceOf(*plugins);
     item<Effect::EffectItemNumber>(*half, 0).setValue(50, 0);
     std::atomic<int> wrong { 0 };
+    // Both start together: one that finished before the other began would never share
+    // the records with it, and a race detector would see nothing to report.
+    std::latch start(2);
     const auto run = [&](FilterPluginEffect& effect, float expected) {
         Contexts at(3);
-        for (int i = 0; i < 300; ++i) {
+        start.arrive_and_wait();
+        for (int i = 0; i < 1000; ++i) {
             auto block = std::make_unique<Media::AudioBuffer>();
             block->resize(64, 2);
             for (int s = 0; s < 64; ++s)

@@ -568,6 +568,13 @@ void Surface::clientToScreen(int& x, int& y) const
     y = screen.y();
 }
 
+void Surface::screenToClient(int& x, int& y) const
+{
+    QPoint client = impl_->widget->mapFromGlobal(QPoint(x, y));
+    x = client.x();
+    y = client.y() - impl_->widget->top;
+}
+
 void Surface::beginPaint()
 {
     SurfaceWidget& widget = *impl_->widget;

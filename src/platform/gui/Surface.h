@@ -44,6 +44,8 @@ public:
     void clientSize(int& w, int& h) const;
     // Client coordinates to screen coordinates, in place.
     void clientToScreen(int& x, int& y) const;
+    // Screen coordinates to client coordinates, in place.
+    void screenToClient(int& x, int& y) const;
 
     // Drawing goes into the window's image between beginPaint and endPaint; the
     // outermost endPaint shows the image at once.

@@ -3,6 +3,7 @@
 #include "ui/timeline/EditComponent.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "edit/EditService.h"
 #include "edit/Scene.h"
@@ -19,6 +20,7 @@
 #include "ui/timeline/TimeGaugeControl.h"
 #include "ui/timeline/TimelineFillControl.h"
 #include "window/PopupMenu.h"
+#include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 #include "window/control/ScrollBarControl.h"
 #include "window/control/ZoomGaugeControl.h"
@@ -323,6 +325,29 @@ void EditComponent::applyTempoGrid(const Dialog::GridTempDialog::Tempo& tempo)
         settings->tempoBeatTime = tempo.beatsPerBar;
         settings->tempoOffsetTime = float(tempo.offsetSeconds);
     }
+}
+
+bool EditComponent::layerFrameAt(bool screen, int x, int y, int& layer, int& frame) const
+{
+    const Platform::Gui::Surface* surface = objects_->window;
+    if (!surface)
+        return false;
+    if (!screen) {
+        // The pointer may have moved on to another window since: its screen position
+        // places it against this pane wherever the pane is.
+        const auto& last = objects_->mouseService->lastMouseScreenPosition();
+        if (!last)
+            return false;
+        x = last->first;
+        y = last->second;
+    }
+    surface->screenToClient(x, y);
+    const Window::MouseRect& area = objects_->fullRect;
+    const int ax = x - area.x;
+    const int ay = y - area.y;
+    layer = std::max(0, view_->layerAtY(ay));
+    frame = static_cast<int>(std::clamp<int64_t>(view_->frameAtX(ax), 0, INT_MAX));
+    return area.contains(x, y);
 }
 
 } // namespace Component

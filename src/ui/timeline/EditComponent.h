@@ -69,6 +69,11 @@ public:
     // Stores a tempo grid in the current scene (no undo step) and the new-scene defaults.
     void applyTempoGrid(const Dialog::GridTempDialog::Tempo& tempo);
 
+    // The layer and frame under a point of the screen (screen true) or under the last
+    // pointer position seen over any toolkit window; true only when the point lies in
+    // the object area. Both answers are at least 0 and follow the view's scroll and zoom.
+    bool layerFrameAt(bool screen, int x, int y, int& layer, int& frame) const;
+
     TimelineView& view() { return *view_; }
     EditLayerObjectControl& objectArea() { return *objects_; }
     EditLayerHeaderControl& layerHeader() { return *header_; }
