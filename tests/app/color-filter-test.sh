@@ -22,10 +22,11 @@ set -uo pipefail
 program=$1 fixture=$2 work=$3 driver=$4
 # shellcheck source=xvfb-driver.sh
 . "$driver"
-# The brightest grey of the preview pane's picture.
+# The brightest grey of a patch inside the preview's figure, clear of the white guides
+# (the chosen object's frame and centre handle) drawn over it.
 preview_level() {
   import -window "$main" "$work/preview.png"
-  convert "$work/preview.png" -crop 990x330+0+25 -colorspace Gray -format '%[fx:maxima]' info:
+  convert "$work/preview.png" -crop 20x20+440+140 -colorspace Gray -format '%[fx:maxima]' info:
 }
 # Waits until the preview's figure is grey: there, but far from white.
 await_dimmed() {
@@ -95,6 +96,12 @@ xdotool mousemove --window "$main" 125 434 click 1
 sleep 0.3
 press_until "$main" "Undo:" ctrl+z
 await_preview shown
+# The figure itself is white again, not only the guides over it.
+for _ in $(seq 1 300); do
+  awk "BEGIN { exit !($(preview_level) > 0.9) }" && break
+  sleep 0.1
+done
+awk "BEGIN { exit !($(preview_level) > 0.9) }" || fail "undo did not bring the white figure back"
 import -window root "$work/undone.png"
 # The project is changed, so quitting would ask to save it: the run ends here instead.
 kill -KILL "$pid"; wait "$pid" 2>/dev/null; exit 0
