@@ -1,6 +1,8 @@
 // Filter plug-ins: loading, the table copy and the reading of the item records.
 #include "plugin/FilterPlugin.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <exception>
@@ -32,6 +34,18 @@ std::wstring copyFilter(const wchar_t* filter)
     return text;
 }
 
+// The largest of 1, 0.1, 0.01, 0.001 and 0.0001 not above the step (1 for a step of 1 or
+// more, or one that is no number).
+double decimalStep(double step)
+{
+    double decimal = 1.0;
+    if (!(step > 0) || !std::isfinite(step))
+        return decimal;
+    for (int digits = 0; digits < 4 && step < decimal * (1 - 1e-9); ++digits)
+        decimal /= 10;
+    return decimal;
+}
+
 // The fields that follow type and name in every item record.
 template <typename Record> const Record& recordOf(void* record) { return *static_cast<const Record*>(record); }
 
@@ -48,10 +62,16 @@ FilterPlugin::Item readItem(void* record)
     if (type == FILTER_ITEM_TYPE_TRACK) {
         const auto& r = recordOf<FILTER_ITEM_TRACK>(record);
         item.kind = Kind::track;
-        item.number = r.value;
+        // A slider stores whole steps and writes them with one decimal per power of ten, so
+        // only 1, 0.1, 0.01 … read back as the value written: a project saved with any other
+        // step would change its values on reopening. Other steps become the next finer power
+        // of ten; a range that is not a range is refused.
+        if (!std::isfinite(r.min) || !std::isfinite(r.max) || r.min > r.max)
+            throw System::Exception(initializePlace, "invalid track range");
         item.minimum = r.min;
         item.maximum = r.max;
-        item.step = r.step;
+        item.step = decimalStep(r.step);
+        item.number = std::isfinite(r.value) ? std::clamp(r.value, r.min, r.max) : r.min;
     } else if (type == FILTER_ITEM_TYPE_CHECK) {
         item.kind = Kind::check;
         item.integer = recordOf<FILTER_ITEM_CHECK>(record).value ? 1 : 0;
