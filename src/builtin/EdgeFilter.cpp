@@ -4,6 +4,7 @@
 #include "builtin/BuiltinShaders.h"
 #include "builtin/FilterPass.h"
 #include "effect/core/EffectEvent.h"
+#include "media/ComputePass.h"
 
 namespace Effect {
 
@@ -17,6 +18,9 @@ EdgeFilter::CommonResource::CommonResource()
     BuiltinShaders::load(colorEdges, "EdgeColor", loadPlace);
     BuiltinShaders::load(lumaEdges, "EdgeLuma", loadPlace);
     BuiltinShaders::load(alphaEdges, "EdgeAlpha", loadPlace);
+    BuiltinShaders::load(colorEdgeRows, "EdgeColorRows", loadPlace);
+    BuiltinShaders::load(lumaEdgeRows, "EdgeLumaRows", loadPlace);
+    BuiltinShaders::load(alphaEdgeRows, "EdgeAlphaRows", loadPlace);
 }
 
 EdgeFilter::EdgeFilter()
@@ -50,11 +54,28 @@ std::unique_ptr<Media::ResourceBuffer> EdgeFilter::filterVideo(
         float limit, ratio;
     } constants { { c[0], c[1], c[2], c[3] }, static_cast<float>(threshold.getValue(section) * 0.01),
         static_cast<float>(strength.getValue(section) * 0.01) };
-    Media::PixelShader& shader = lumaEdges.value ? commonResource->lumaEdges
-        : alphaEdges.value                       ? commonResource->alphaEdges
-                                                 : commonResource->colorEdges;
-    return FilterPass::drawWith(
-        place, shader, *image, image->width, image->height, Media::constantBytes(constants), {});
+    const auto bytes = Media::constantBytes(constants);
+    CommonResource& shaders = *commonResource;
+    if (image->format != Media::PixelFormat::rgba16Float) {
+        Media::PixelShader& shader = lumaEdges.value ? shaders.lumaEdges
+            : alphaEdges.value                       ? shaders.alphaEdges
+                                                     : shaders.colorEdges;
+        return FilterPass::drawWith(place, shader, *image, image->width, image->height, bytes, {});
+    }
+    // As EdgeRows.hlsli cuts the work: 4 × 8 pixels a thread, 16 threads a group.
+    const auto divideUp = [](uint32_t n, uint32_t d) { return (n + d - 1) / d; };
+    auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
+    Media::runComputePass({
+        .place = place,
+        .shader = lumaEdges.value ? &shaders.lumaEdgeRows
+            : alphaEdges.value    ? &shaders.alphaEdgeRows
+                                  : &shaders.colorEdgeRows,
+        .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
+        .constantValues = { { 0, bytes } },
+        .groupsX = divideUp(divideUp(image->width, 4), 16),
+        .groupsY = divideUp(image->height, 8),
+    });
+    return result;
 }
 
 bool EdgeFilter::onEvent(EffectEvent& event)

@@ -8,18 +8,23 @@
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
 class EdgeFilter : public EffectBase {
 public:
-    // b0 of all three: color (float4), limit, ratio.
+    // b0 of all six: color (float4), limit, ratio. The compute forms are for
+    // working-format images, the pixel forms for any other.
     struct CommonResource {
         CommonResource();
         Media::PixelShader colorEdges;
         Media::PixelShader lumaEdges;
         Media::PixelShader alphaEdges;
+        Media::ComputeShader colorEdgeRows;
+        Media::ComputeShader lumaEdgeRows;
+        Media::ComputeShader alphaEdgeRows;
     };
 
     EdgeFilter();

@@ -517,12 +517,23 @@ protected:
         EXPECT_TRUE(TestSupport::imageMatches(name, read(*result), expected.p, within));
     }
 
+    void checkEdges(const Cpu& in);
+
     Effect::VideoContext context;
 };
 
 TEST_F(LightDecorationGpuTest, EdgeFiltersFollowTheGradients)
 {
-    const Cpu in = pattern(12, 9);
+    // Working-format images are cut into strips of 4 × 8 pixels: the larger picture ends
+    // part way through a strip on both axes and holds strips below one another.
+    for (const auto& [w, h] : { std::pair { 12u, 9u }, std::pair { 19u, 37u } }) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        checkEdges(pattern(w, h));
+    }
+}
+
+void LightDecorationGpuTest::checkEdges(const Cpu& in)
+{
     struct Case {
         const char* name;
         bool luma, alpha;

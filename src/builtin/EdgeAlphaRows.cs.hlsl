@@ -1,0 +1,3 @@
+// Alpha edges: the gradient magnitude of the alpha, for working-format images.
+#define MAGNITUDE alphaMagnitude
+#include "EdgeRows.hlsli"
