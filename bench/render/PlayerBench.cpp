@@ -1,5 +1,6 @@
 // The movie player's steady-state cost: the five-layer 1920 × 1080 scene played in real
-// time at 30 frames per second through the render workers, the player's 12 ms tick and the
+// time at 30 frames per second through the render workers (as many as the editor makes on
+// this machine's cores, the look-ahead spread over them), the player's 12 ms tick and the
 // sound output (SDL's dummy driver). Reported as the whole process's CPU use while playing
 // (100 % = one core busy) with the frames presented and dropped per second.
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include "render/RenderAudioWorker.h"
 #include "render/RenderVideoPlayback.h"
 #include "render/RenderVideoWorker.h"
+#include "render/RenderWorkerPool.h"
 
 namespace {
 
@@ -45,8 +47,10 @@ struct Playback {
         Render::RenderVideoWorker::Settings workerSettings;
         workerSettings.vramCache = &System::Singleton<Cache::CacheService>::getInstance().vramCache;
         videoWorker = std::make_unique<Render::RenderVideoWorker>(*edit, workerSettings);
+        pool = std::make_unique<Render::RenderWorkerPool>(*videoWorker, videoWorker->settings(),
+            Render::RenderWorkerPool::workersForCores(std::thread::hardware_concurrency()));
         audioWorker = std::make_unique<Render::RenderAudioWorker>(*edit, nullptr);
-        video = std::make_unique<Render::RenderVideoPlayback>(*videoWorker);
+        video = std::make_unique<Render::RenderVideoPlayback>(*pool);
         Render::MoviePlayerService::Settings playerSettings;
         playerSettings.clock = Render::PlayerClock::steady();
         playerSettings.startTicks = [this](std::function<void()> run) { tick = std::move(run); };
@@ -61,6 +65,7 @@ struct Playback {
         player.reset();
         video.reset();
         audioWorker.reset();
+        pool.reset();
         videoWorker.reset();
         edit.reset();
         std::error_code ignored;
@@ -94,6 +99,7 @@ struct Playback {
     std::unique_ptr<Edit::EditService> edit;
     std::filesystem::path folder;
     std::unique_ptr<Render::RenderVideoWorker> videoWorker;
+    std::unique_ptr<Render::RenderWorkerPool> pool;
     std::unique_ptr<Render::RenderAudioWorker> audioWorker;
     std::unique_ptr<Render::RenderVideoPlayback> video;
     Media::XAudio2Service sound;
