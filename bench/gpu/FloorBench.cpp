@@ -5,12 +5,14 @@
 // one cost in or out at a time: how the shader reads (texel load, sampling with a nearest
 // or a linear sampler, or a storage-image read), where the target comes from (a fresh
 // texture, the pool, one target kept), blending, vertices sent through the context's
-// ring; then the same pass in plain GL without this program's layer (llvmpipe's own cost,
-// with the write alone and an image load beside it), a blank image, the copy a caller
-// makes before writing, an 8-bit frame brought into the working format, the wait on an
-// idle GPU, and the memory floor: the same bytes copied by memcpy on one thread and on
-// every core. The table at the end puts each next to the floor pass, with the process's
-// CPU time (steadier than wall time on a loaded machine) and the calling thread's own.
+// ring, and the copy as a compute pass of eight pixels a thread (the cheapest pass over
+// every pixel here); then the same pass in plain GL without this program's layer
+// (llvmpipe's own cost, with the write alone and an image load beside it), a blank image,
+// the copy a caller makes before writing, an 8-bit frame brought into the working format,
+// the wait on an idle GPU, and the memory floor: the same bytes copied by memcpy on one
+// thread and on every core. The table at the end puts each next to the floor pass, with
+// the process's CPU time (steadier than wall time on a loaded machine) and the calling
+// thread's own.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
@@ -29,6 +31,8 @@
 #include "../media/GpuBench.h"
 #include "foundation/Singleton.h"
 #include "media/BlendStateList.h"
+#include "media/ComputePass.h"
+#include "media/ComputeShader.h"
 #include "media/DrawPass.h"
 #include "media/ImageBuffer.h"
 #include "media/PixelShader.h"
@@ -60,6 +64,25 @@ float4 main(float4 pos : SV_Position) : SV_Target { return source.Sample(sampler
 constexpr const char* storageSource = R"(
 RWTexture2D<float4> source : register(u1);
 float4 main(float4 pos : SV_Position) : SV_Target { return source[int2(pos.xy)]; }
+)";
+
+// The same pass as a compute pass in the form the cheapest filters take: each thread works
+// out eight pixels of a column, reading the source as a storage image. The fastest pass
+// over every pixel of a working-format image found on this renderer.
+constexpr const char* computeSource = R"(
+RWTexture2D<float4> target : register(u0);
+RWTexture2D<float4> source : register(u1);
+[numthreads(64, 1, 1)]
+void main(uint3 id : SV_DispatchThreadID)
+{
+    uint w, h;
+    source.GetDimensions(w, h);
+    const int x = int(id.x), y0 = int(id.y) * 8;
+    if (x >= int(w))
+        return;
+    for (int y = y0; y < min(y0 + 8, int(h)); ++y)
+        target[int2(x, y)] = source[int2(x, y)];
+}
 )";
 
 struct Row {
@@ -152,7 +175,7 @@ std::unique_ptr<Media::ResourceBuffer> picture()
     return std::make_unique<Media::ResourceBuffer>(*image, Media::ColorInfo { 0, 1 });
 }
 
-enum class Read { load, sampleNearest, sampleLinear, storage };
+enum class Read { load, sampleNearest, sampleLinear, storage, compute };
 enum class Target { pooled, fresh, kept };
 
 struct PassCase {
@@ -174,6 +197,7 @@ const std::vector<PassCase>& passCases()
         { "one target kept", Read::load, Target::kept },
         { "one target kept, blend over", Read::load, Target::kept, 0 },
         { "vertices through the ring", Read::load, Target::pooled, -1, true },
+        { "compute, 8 pixels a thread", Read::compute },
     };
     return list;
 }
@@ -182,11 +206,13 @@ struct Shaders {
     Media::PixelShader load;
     Media::PixelShader sample;
     Media::PixelShader storage;
+    Media::ComputeShader compute;
     Shaders()
     {
         load.compileFromMemory("load", loadSource, "main");
         sample.compileFromMemory("sample", sampleSource, "main");
         storage.compileFromMemory("storage", storageSource, "main");
+        compute.compileFromMemory("compute", computeSource, "main");
     }
 };
 
@@ -222,6 +248,17 @@ void filterPass(benchmark::State& state)
         case Target::kept:
             target = kept->getTexture();
             break;
+        }
+        if (c.read == Read::compute) {
+            Media::runComputePass({
+                .place = "floor pass",
+                .shader = &shaders.compute,
+                .storage = { { 0, target }, { 1, source->getTexture() } },
+                .groupsX = (width + 63) / 64,
+                .groupsY = (height + 7) / 8,
+            });
+            gpu.finish();
+            return;
         }
         Media::DrawPass pass {
             .place = "floor pass",
@@ -265,7 +302,7 @@ void filterPass(benchmark::State& state)
     }
     record(state, c.name, spent);
 }
-BENCHMARK(filterPass)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(filterPass)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // llvmpipe's own cost of the same pass, without this program's layer: a GLSL program of
 // its own drawn as one quad (two triangles, as the layer draws) into a target kept, with
