@@ -234,6 +234,9 @@ TEST(OutputService, AbortAndWaitEndsTheExportBeforeReturning)
     EXPECT_TRUE(run.has("unlock"));
     run.service.reset();
     EXPECT_FALSE(framesAfterReturn);
+    // The export's end still reaches the main loop, as a posted task; left queued, it
+    // would end the next loop that runs before that loop's own work.
+    TestSupport::runMainLoop(std::chrono::seconds(5));
     AviTestReader avi(TestSupport::readFile(run.path));
     ASSERT_TRUE(avi.ok());
     EXPECT_LT(avi.streamChunks("00db").size(), 200u);
