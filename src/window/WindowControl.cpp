@@ -43,6 +43,7 @@ WindowControl::WindowControl(WindowControl& parent, int x, int y, int w, int h)
     , clipRect(&parent.visibleRect)
     , layoutParent(&parent.fullRect)
 {
+    parentReceiver = &parent;
     area->controls.push_back(this);
     applyLayoutRule();
 }

@@ -31,4 +31,14 @@ void WindowMouse::procText(const std::wstring& text)
     }
 }
 
+bool WindowMouse::acceptsInput() const
+{
+    if (!enabled)
+        return false;
+    for (const WindowMouse* owner = parentReceiver; owner; owner = owner->parentReceiver)
+        if (owner->governsParts && !owner->enabled)
+            return false;
+    return true;
+}
+
 } // namespace Window

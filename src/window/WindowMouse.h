@@ -66,11 +66,20 @@ public:
     virtual void procColorPick(const PickedColor*) { }
     virtual void procHover() { }
 
+    // Whether the receiver takes input: it is enabled, and so is every receiver it is
+    // nested in that governs its parts.
+    bool acceptsInput() const;
+
     bool pressed = false;
     bool hover = false;
     bool focused = false;
     bool enabled = true;
     bool visible = true;
+    // The receiver this one is nested in (null for a top-level one).
+    WindowMouse* parentReceiver = nullptr;
+    // Set on a receiver whose disabled state its parts share (an item row greyed with
+    // its slider, edit box and buttons); elsewhere a part keeps its own state.
+    bool governsParts = false;
     bool contextMenuEnabled = false;
     bool rightButtonEnabled = false;
     bool wheelEnabled = false;

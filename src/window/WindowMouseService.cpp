@@ -113,7 +113,7 @@ WindowMouse* WindowMouseService::findMouseIf(
             }
         }
         // A disabled receiver on top blocks the input instead of passing it down.
-        answer = best && best->enabled ? best : nullptr;
+        answer = best && best->acceptsInput() ? best : nullptr;
     }
     if (answer)
         guard_ = true;
@@ -542,8 +542,10 @@ bool WindowMouseService::onRightUp(Platform::Gui::Surface* window, Record& recor
 bool WindowMouseService::onWheel(Platform::Gui::Surface* window, Record& record)
 {
     systemKeyResult_ = true;
+    // A disabled receiver passes the wheel on to the one below it (the pane scrolls
+    // over a greyed row instead of the wheel going nowhere).
     WindowMouse* hit = findMouseIf(window, record.x, record.y, [this, &record](WindowMouse& m) {
-        return m.wheelEnabled && m.procCanWheel()
+        return m.wheelEnabled && m.acceptsInput() && m.procCanWheel()
             && (&m == lastWheelMouse_ || record.tick - lastWheelTick_ > settings_.doubleClickTime);
     });
     killFocus(hit);

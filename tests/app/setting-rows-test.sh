@@ -2,7 +2,7 @@
 # The object setting pane's rows in the real program on a virtual display: a figure's
 # colour typed as a hex value, a text's font taken from the font list, an image's file
 # chosen in the file dialog; each change shows in the preview, and the saved project
-# holds all three.
+# holds all three. A greyed row (a still picture's loop check) refuses presses.
 # Usage: setting-rows-test.sh <program> <work folder>
 set -uo pipefail
 program=$1 work=$2
@@ -52,6 +52,18 @@ effect.name=画像ファイル
 [2.1]
 effect.name=標準描画
 X=100.00
+[3]
+layer=3
+frame=0,59
+[3.0]
+effect.name=図形
+サイズ=20
+[3.1]
+effect.name=画像合成
+画像=$work/green.png
+[3.2]
+effect.name=標準描画
+Y=-60.00
 PROJECT
 
 cat > "$work/inner.sh" <<'INNER'
@@ -129,19 +141,42 @@ xdotool key ctrl+a && xdotool type --delay 5 "$work/blue.png" && xdotool key Ret
 await_pixel 685 190 "0,0,255"
 import -window root "$work/after.png"
 
+# The small figure's image composite holds a still picture, so its loop check is greyed:
+# presses on its box and its label change nothing, while the loop-image box just above
+# it still toggles. The rows stand at the foot of the scrolled pane.
+focus_object 581 12
+xdotool mousemove 1090 444
+sleep 0.5
+import -window root "$work/greyed-row.png"
+import -window "$main" -crop 230x18+1028+435 "$work/greyed-before.png"
+xdotool mousemove 1040 444 click 1
+sleep 0.3
+xdotool mousemove 1090 444 click 1
+sleep 0.5
+import -window "$main" -crop 230x18+1028+435 "$work/greyed-after.png"
+difference=$(compare -metric AE "$work/greyed-before.png" "$work/greyed-after.png" null: 2>&1)
+[ "${difference%% *}" = 0 ] || fail "the greyed loop row changed when pressed ($difference pixels)"
+xdotool mousemove 1040 425 click 1
+sleep 0.5
+
 press_for_dialog "$main" ctrl+shift+s
 type_path "$dialog" "$work/saved.vtp2"
 await "save project file : $work/saved.vtp2"
 await_no_dialog
 quit
 INNER
-xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/inner.sh" "$program" "$work" "$here/xvfb-driver.sh"
+# The virtual display's number: VETREL2_XVFB_DISPLAY when given, else the first free one.
+server=(-a)
+[ -n "${VETREL2_XVFB_DISPLAY:-}" ] && server=(-n "${VETREL2_XVFB_DISPLAY#:}")
+xvfb-run "${server[@]}" -s "-screen 0 1280x800x24" bash "$work/inner.sh" "$program" "$work" "$here/xvfb-driver.sh"
 status=$?
 for f in "$work"/home/out*.txt; do [ -f "$f" ] && { echo "== $f"; tail -n 40 "$f"; }; done
 [ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
 saved="$work/saved.vtp2"
 grep -q '^色=ff0000' "$saved" || { echo "FAIL: the saved figure is not red"; exit 1; }
 grep -q "blue.png" "$saved" || { echo "FAIL: the saved picture is not the chosen file"; exit 1; }
+grep -q '^ループ画像=0' "$saved" || { echo "FAIL: the loop-image box did not take the press"; exit 1; }
+grep -q '^ループ再生=1' "$saved" || { echo "FAIL: the greyed loop check took a press"; exit 1; }
 font=$(grep '^フォント=' "$saved" | head -1)
 [ -n "$font" ] && [ "$font" != "フォント=DejaVu Sans" ] || { echo "FAIL: the saved text keeps its font ($font)"; exit 1; }
-echo "screenshots: $work/colour-row.png $work/font-list.png $work/file-dialog.png $work/after.png"
+echo "screenshots: $work/colour-row.png $work/font-list.png $work/file-dialog.png $work/after.png $work/greyed-row.png"

@@ -6,6 +6,7 @@
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "effect/core/EffectEvent.h"
+#include "effect/item/EffectItem.h"
 #include "foundation/Exception.h"
 #include "ui/settings/EffectSetting.h"
 #include "ui/settings/SettingComponent.h"
@@ -26,6 +27,8 @@ EffectItemBaseControl::EffectItemBaseControl(
     , marginWidth(block_.settingComponent.marginWidth)
     , valueMarginLeft(block_.settingComponent.marginWidth)
 {
+    // A greyed row refuses the input of its slider, edit box and buttons as well.
+    governsParts = true;
 }
 
 EffectItemBaseControl::~EffectItemBaseControl() = default;
@@ -109,6 +112,11 @@ void EffectItemBaseControl::procPaint()
 {
     if (!canPaint())
         return;
+    // A greyed row is drawn afresh from its ground, or its veil would darken each time.
+    if (!enabled) {
+        repaint();
+        return;
+    }
     settingComponent.paintInViewport([this](Window::Painter& painter) { paint(painter); });
     paintControls();
 }
@@ -122,6 +130,41 @@ void EffectItemBaseControl::repaint()
         paintValue(painter);
     });
     paintControls();
+    paintDisabledCover();
+}
+
+void EffectItemBaseControl::paintDisabledCover()
+{
+    if (enabled || !canPaint())
+        return;
+    // The row's own ground, half see-through, over its texts and controls: the texts
+    // keep their shapes at about the style's disabled text colour.
+    auto& brushes = settingComponent.windowService->brushes();
+    const int ground = fieldBrush();
+    const uint32_t veil = (brushes.get(ground).argb() & 0x00ffffffu) | 0x80000000u;
+    Window::MouseRect area = visibleRect;
+    if (ground == Window::StyleBrushList::GroupingSelect) {
+        // The focused effect's rows keep their 2-pixel border (see paintBackground).
+        const int left = std::max(area.x, fullRect.x + 2);
+        const int top = std::max(area.y, fullRect.y + 2);
+        const int right = std::min(area.x + area.w, fullRect.x + fullRect.w - 2);
+        const int bottom = std::min(area.y + area.h, fullRect.y + fullRect.h - 2);
+        area = { left, top, std::max(right - left, 0), std::max(bottom - top, 0) };
+    }
+    settingComponent.paintInViewport(
+        [&area, veil](Window::Painter& painter) { painter.fillRect(area.x, area.y, area.w, area.h, veil); });
+}
+
+bool EffectItemBaseControl::followItemState()
+{
+    const Effect::EffectItem* item = getEffectItem();
+    const bool on = !item || item->enabled != 0;
+    if (on == enabled)
+        return false;
+    enabled = on;
+    if (Window::WindowMouse* focus = mouseService->focusMouse(); focus && !focus->acceptsInput())
+        mouseService->killFocus(nullptr);
+    return true;
 }
 
 } // namespace Component

@@ -61,6 +61,12 @@ public:
     virtual void paintValue(Window::Painter&) { }
     // Draws the toolkit controls of the row, which draw themselves on the window.
     virtual void paintControls() { }
+    // Greys a disabled row over everything drawn on it, its controls included.
+    void paintDisabledCover();
+    // Takes the enabled state of the row's item (Effect::EffectItem::enabled, set by the
+    // effect's updateItemState); a part of a row that turns disabled gives up the
+    // keyboard. True when the state changed.
+    bool followItemState();
 
     EffectSetting& block;
     const std::shared_ptr<Effect::EffectBase>& effect;

@@ -18,6 +18,8 @@ public:
         : EffectItemBaseControl(block_, effect_, height)
         , item(&item_.to<T>())
     {
+        // A disabled item's row is greyed and refuses input, its parts' included.
+        enabled = item_.enabled != 0;
     }
 
     Effect::EffectItem* getEffectItem() override { return item; }

@@ -145,6 +145,11 @@ void EffectItemNumberControl::updateSection()
         return;
     shownIndex = index;
     updateValue();
+    // A greyed row keeps its veil over the new values.
+    if (!enabled) {
+        repaint();
+        return;
+    }
     startSlider->procPaint();
     endSlider->procPaint();
 }

@@ -49,7 +49,6 @@ EffectSetting::EffectSetting(SettingComponent& pane, const std::shared_ptr<Effec
 {
     contextMenuEnabled = true;
     dropEnabled = true;
-    effect->updateItemState();
     header = std::make_unique<EffectSettingHeader>(*this);
     header->build();
     buildRows();
@@ -79,11 +78,15 @@ void EffectSetting::buildRows()
 {
     rows.clear();
     groupFolded_ = false;
+    // The rows show and grey the items as the effects' current choices have them.
+    effect->updateItemState();
     if (effect->items.empty() || effect->displayHide)
         return;
-    if (outputEffect && effect->type == EffectBase::typeInput)
+    if (outputEffect && effect->type == EffectBase::typeInput) {
+        outputEffect->updateItemState();
         for (Effect::EffectItem* item : outputEffect->items)
             addRow(*item, outputEffect);
+    }
     groupFolded_ = false;
     for (Effect::EffectItem* item : effect->items)
         addRow(*item, effect);
@@ -152,8 +155,17 @@ void EffectSetting::toggleGroupFold(Effect::EffectItem& label)
 void EffectSetting::updateValues()
 {
     header->build();
-    for (const auto& row : rows)
+    // A value set elsewhere (an undo, a script) may enable or disable other items.
+    effect->updateItemState();
+    if (outputEffect && effect->type == EffectBase::typeInput)
+        outputEffect->updateItemState();
+    bool changed = false;
+    for (const auto& row : rows) {
+        changed = row->followItemState() || changed;
         row->updateValue();
+    }
+    if (changed)
+        procPaint();
 }
 
 bool EffectSetting::isMovable() const
@@ -314,8 +326,8 @@ EffectItemBaseControl* EffectSetting::fileRow() const
 bool EffectSetting::procDropOver(int, int, Window::DropRecord& drop)
 {
     EffectItemBaseControl* row = fileRow();
-    // A row that shows its value read only cannot take a file.
-    if (!row || dynamic_cast<EffectItemValueControl*>(row) || drop.files.empty())
+    // A row that shows its value read only, or is greyed, cannot take a file.
+    if (!row || !row->enabled || dynamic_cast<EffectItemValueControl*>(row) || drop.files.empty())
         return false;
     return effect->isSupportedFile(drop.files.front());
 }
@@ -368,8 +380,10 @@ void EffectSetting::paintControls()
     if (!canPaint())
         return;
     for (const auto& row : rows)
-        if (row->visibleRect.h > 0)
+        if (row->visibleRect.h > 0) {
             row->paintControls();
+            row->paintDisabledCover();
+        }
 }
 
 std::vector<std::shared_ptr<EffectBase>> EffectSetting::effectsFromHere() const

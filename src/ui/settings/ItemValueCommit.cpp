@@ -47,6 +47,9 @@ void ItemValueCommit::setItemValue(Edit::UpdateSection& section, const std::shar
     const std::shared_ptr<Effect::EffectBase>& effect, Effect::EffectItem& item, const SameClass& sameClass,
     const Store& store)
 {
+    // A row greyed for the effect's current choices takes no value, however it is reached.
+    if (!item.enabled)
+        return;
     section.updateTimeSetting = true;
     section.notifyObject = true;
     section.object = target;
@@ -69,6 +72,8 @@ void ItemValueCommit::setItemValue(Edit::UpdateSection& section, const std::shar
 void ItemValueCommit::forEachSameItem(Edit::UpdateSection& section, const std::shared_ptr<Edit::Object>& target,
     const std::shared_ptr<Effect::EffectBase>& effect, Effect::EffectItemNumber& item, const NumberFunction& function)
 {
+    if (!item.enabled)
+        return;
     function(target, item);
     if (!target || !section.scene || section.scene->selection.objects.empty())
         return;

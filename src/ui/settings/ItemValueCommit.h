@@ -21,6 +21,7 @@ namespace Component {
 
 class ItemValueCommit {
 public:
+    // Both writers leave a disabled item (Effect::EffectItem::enabled) and its copies alone.
     // Stores the new value into one item of the row's class.
     using Store = std::function<void(Effect::EffectItem& item)>;
     // Whether another object's item (same index, type code and name) is of the row's class.

@@ -183,6 +183,6 @@ void ButtonInputControl::Edit::setFocus(bool focus)
         procKillFocus(nullptr);
 }
 
-bool ButtonInputControl::Edit::canFocus() { return owner_.visible && owner_.enabled; }
+bool ButtonInputControl::Edit::canFocus() { return owner_.visible && owner_.acceptsInput(); }
 
 } // namespace Control

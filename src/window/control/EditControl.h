@@ -53,7 +53,7 @@ public:
     virtual void buildContextMenu(Window::BaseMenu& menu);
 
     void setFocus(bool focus) override;
-    bool canFocus() override { return visible && enabled; }
+    bool canFocus() override { return visible && acceptsInput(); }
 
     // Selection and caret, in UTF-16 units.
     int selectionStart = 0;

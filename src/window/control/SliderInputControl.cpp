@@ -526,6 +526,6 @@ void SliderInputControl::SliderEdit::setFocus(bool focus)
         procKillFocus(nullptr);
 }
 
-bool SliderInputControl::SliderEdit::canFocus() { return slider_.visible && slider_.enabled; }
+bool SliderInputControl::SliderEdit::canFocus() { return slider_.visible && slider_.acceptsInput(); }
 
 } // namespace Control
