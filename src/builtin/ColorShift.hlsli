@@ -1,6 +1,13 @@
-// The mix of both colour shift shaders: the three channels read from their shifted
-// places (r, g, b) mixed with the unshifted pixel o by strength alpha.
+// The mix of the colour shift shaders: the three channels read from their shifted
+// places (r, g, b) mixed with the unshifted pixel o by strength alpha. The compute form
+// defines SHIFT_ROWS and reads the source as a storage image, the pixel forms as a texture.
+#ifdef SHIFT_ROWS
+#include "PixelRows.hlsli"
+float4 texelAt(int2 t) { return source[t]; }
+#else
 Texture2D source : register(t0);
+float4 texelAt(int2 t) { return source.Load(int3(t, 0)); }
+#endif
 
 // The colour of a premultiplied texel at full alpha. Below 1 % alpha a texel counts as
 // empty: there its colour would come from the filter's rounding of a transparent edge.
@@ -21,5 +28,6 @@ float4 texelOrClear(int2 t)
 {
     uint sw, sh;
     source.GetDimensions(sw, sh);
-    return all(t >= 0) && all(t < int2(sw, sh)) ? source.Load(int3(t, 0)) : float4(0, 0, 0, 0);
+    // One unsigned comparison an axis: a negative coordinate turns huge.
+    return all(uint2(t) < uint2(sw, sh)) ? texelAt(t) : float4(0, 0, 0, 0);
 }

@@ -1,7 +1,8 @@
 // The "A" kinds fade the shifted colours with the mean alpha of the three samples, the
 // "B" kinds keep their full strength over the transparent fringe. A shift by whole
 // pixels (any width along the axes, the default among them) reads single texels: linear
-// sampling there weighs one texel fully, at four times the reads.
+// sampling there weighs one texel fully, at four times the reads. On working-format
+// images that shift runs as a compute pass (see PixelRows.hlsli).
 #include "builtin/ColorShiftFilter.h"
 
 #include <algorithm>
@@ -37,6 +38,16 @@ struct WholeConstants {
 };
 static_assert(sizeof(WholeConstants) == 48);
 
+// The compute form's: the plus channel's shift alone, the minus channel's is its opposite.
+struct WholeRowsConstants {
+    int32_t offset[2], shift[2];
+    int32_t pair;
+    float alpha;
+    int32_t mode;
+    float pad;
+};
+static_assert(sizeof(WholeRowsConstants) == 32);
+
 // Closer than this to a whole pixel, a linear sample differs from the texel by less than
 // the sampler's own weight steps.
 constexpr float wholeWithin = 1e-3f;
@@ -49,6 +60,7 @@ ColorShiftFilter::CommonResource::CommonResource()
     constexpr const char* loadPlace = "Effect::ColorShiftFilter::CommonResource::CommonResource";
     BuiltinShaders::load(shift, "ColorShift", loadPlace);
     BuiltinShaders::load(wholeShift, "ColorShiftWhole", loadPlace);
+    BuiltinShaders::load(wholeShiftRows, "ColorShiftWholeRows", loadPlace);
 }
 
 ColorShiftFilter::ColorShiftFilter()
@@ -100,6 +112,18 @@ std::unique_ptr<Media::ResourceBuffer> ColorShiftFilter::filterVideo(
     shifts[minus[pair]][0] = -dx;
     shifts[minus[pair]][1] = -dy;
     const uint32_t targetWidth = w + 2 * static_cast<uint32_t>(mx), targetHeight = h + 2 * static_cast<uint32_t>(my);
+    if (whole(dx) && whole(dy) && FilterPass::computable(*image)) {
+        WholeRowsConstants c {};
+        c.offset[0] = -mx;
+        c.offset[1] = -my;
+        c.shift[0] = static_cast<int32_t>(std::lround(dx));
+        c.shift[1] = static_cast<int32_t>(std::lround(dy));
+        c.pair = pair;
+        c.alpha = alpha;
+        c.mode = kind.value / 3;
+        return FilterPass::computeRows(
+            place, commonResource->wholeShiftRows, *image, targetWidth, targetHeight, Media::constantBytes(c));
+    }
     if (whole(dx) && whole(dy)) {
         WholeConstants c {};
         c.offset[0] = -mx;

@@ -7,6 +7,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemSelect.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -20,6 +21,9 @@ public:
         Media::PixelShader shift;
         // t0; b0: offset, offsetR, offsetG, offsetB in whole pixels (int2 each), alpha, mode
         Media::PixelShader wholeShift;
+        // The same for working-format images, compute: u0 target, u1 source; b0: offset,
+        // shift of the pair's first channel (int2 each), pair, alpha, mode
+        Media::ComputeShader wholeShiftRows;
     };
 
     ColorShiftFilter();

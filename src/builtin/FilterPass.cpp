@@ -5,6 +5,7 @@
 
 #include "foundation/Exception.h"
 #include "media/BlendStateList.h"
+#include "media/ComputePass.h"
 #include "media/DrawPass.h"
 #include "media/ShaderSet.h"
 
@@ -55,6 +56,35 @@ std::unique_ptr<Media::ResourceBuffer> FilterPass::drawWith(const char* place, M
         pass.constantValues.push_back({ 0, std::move(constants) });
     Media::runDrawPass(pass);
     return result;
+}
+
+bool FilterPass::computable(const Media::ResourceBuffer& source)
+{
+    return source.format == Media::PixelFormat::rgba16Float;
+}
+
+std::unique_ptr<Media::ResourceBuffer> FilterPass::computeWith(const char* place, Media::ComputeShader& shader,
+    const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants,
+    uint32_t groupWidth, uint32_t groupHeight)
+{
+    auto result = Media::ResourceBuffer::createForOverwrite(width, height, Media::PixelFormat::rgba16Float);
+    Media::ComputePass pass {
+        .place = place,
+        .shader = &shader,
+        .storage = { { 0, result->getTexture() }, { 1, source.getTexture() } },
+        .groupsX = (width + groupWidth - 1) / groupWidth,
+        .groupsY = (height + groupHeight - 1) / groupHeight,
+    };
+    if (!constants.empty())
+        pass.constantValues.push_back({ 0, std::move(constants) });
+    Media::runComputePass(pass);
+    return result;
+}
+
+std::unique_ptr<Media::ResourceBuffer> FilterPass::computeRows(const char* place, Media::ComputeShader& shader,
+    const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants)
+{
+    return computeWith(place, shader, source, width, height, std::move(constants), 64, 8);
 }
 
 void FilterPass::drawOnto(const char* place, Media::PixelShader& shader, Media::ResourceBuffer& target,

@@ -17,6 +17,10 @@ namespace Platform::Gpu {
 class Sampler;
 }
 
+namespace Media {
+class ComputeShader;
+}
+
 namespace Effect {
 
 class FilterPass {
@@ -32,6 +36,18 @@ public:
         const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants,
         const std::vector<std::shared_ptr<Platform::Gpu::Texture>>& moreTextures,
         std::shared_ptr<Platform::Gpu::Sampler> sampler = {});
+    // Whether source can take a compute pass: storage images are the working format.
+    static bool computable(const Media::ResourceBuffer& source);
+    // A width × height image of the working format written by a compute shader that
+    // binds it as u0 and reads source as the storage image u1, constants at b0. Each
+    // thread group covers groupWidth × groupHeight pixels of the result, as the shader
+    // cuts its work; the groups cover the whole result.
+    static std::unique_ptr<Media::ResourceBuffer> computeWith(const char* place, Media::ComputeShader& shader,
+        const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants,
+        uint32_t groupWidth, uint32_t groupHeight);
+    // computeWith for the shaders of PixelRows.hlsli, whose groups are 64 × 8 pixels.
+    static std::unique_ptr<Media::ResourceBuffer> computeRows(const char* place, Media::ComputeShader& shader,
+        const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants);
     // Draws the shader over all of target with entry `blend` of the blend list, reading
     // source at t0 (none leaves t0 empty) and the further textures at t1, t2 …
     static void drawOnto(const char* place, Media::PixelShader& shader, Media::ResourceBuffer& target,

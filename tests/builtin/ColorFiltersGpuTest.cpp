@@ -87,7 +87,7 @@ float half(float v) { return TestSupport::halfToFloat(TestSupport::floatToHalf(v
 
 // Rows of greens near a key, a grey ramp, the primaries, black, white, a transparent
 // corner and half-transparent pixels; each value as the working format holds it.
-Cpu pattern()
+Cpu pattern(uint32_t w = 9, uint32_t h = 6)
 {
     const std::vector<std::pair<Rgb, float>> colours = {
         { { 0.1f, 0.8f, 0.15f }, 1 },
@@ -109,7 +109,7 @@ Cpu pattern()
         { { 0.4f, 0.4f, 0.9f }, 1 },
         { { 0.8f, 0.1f, 0.1f }, 0.9f },
     };
-    Cpu c { 9, 6, {} };
+    Cpu c { w, h, {} };
     for (uint32_t y = 0; y < c.h; ++y)
         for (uint32_t x = 0; x < c.w; ++x) {
             const auto& [rgb, a] = colours[(x + 5 * y) % colours.size()];
@@ -119,6 +119,12 @@ Cpu pattern()
     c.p[0] = {};
     return c;
 }
+
+// The small pattern, and one that ends part way through a compute pass's block of
+// pixels on both axes and holds several of them, so a fault at a block's edge shows.
+std::vector<Cpu> sizes() { return { pattern(), pattern(19, 37) }; }
+
+std::string sizeName(const Cpu& c) { return "-" + std::to_string(c.w) + "x" + std::to_string(c.h); }
 
 class ColorFiltersGpuTest : public TestSupport::GpuMediaTest {
 protected:
@@ -308,7 +314,6 @@ Cpu colorShift(const Cpu& in, float width, float degrees, float strength, int ki
 
 TEST_F(ColorFiltersGpuTest, ColorShiftMovesTwoChannelsApartAndGrowsSymmetrically)
 {
-    const Cpu in = pattern();
     struct Case {
         const char* name;
         double width, angle, strength;
@@ -328,24 +333,29 @@ TEST_F(ColorFiltersGpuTest, ColorShiftMovesTwoChannelsApartAndGrowsSymmetrically
         // 3 across and 4 down: whole pixels on both axes, read as single texels.
         { "shift-whole-pixels-diagonal", 5, 36.869897645844, 70, 1, false },
         { "shift-whole-pixels-kept-size-b", 5, 36.869897645844, 100, 3, true },
+        { "shift-green-blue-a-whole-up", 3, 180, 80, 2, false },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Effect::ColorShiftFilter filter;
-        filter.width.setValue(c.width, 0);
-        filter.angle.setValue(c.angle, 0);
-        filter.strength.setValue(c.strength, 0);
-        filter.kind.value = c.kind;
-        context.keepSize = c.keep;
-        // Linear sampling weighs texels at a fixed fraction of a texel.
-        expectFilter(c.name, filter, in,
-            colorShift(in, float(c.width), float(c.angle), float(c.strength) / 100, c.kind, c.keep), 8e-3f);
+    for (const Cpu& in : sizes()) {
+        const std::string size = sizeName(in);
+        SCOPED_TRACE(size);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Effect::ColorShiftFilter filter;
+            filter.width.setValue(c.width, 0);
+            filter.angle.setValue(c.angle, 0);
+            filter.strength.setValue(c.strength, 0);
+            filter.kind.value = c.kind;
+            context.keepSize = c.keep;
+            // Linear sampling weighs texels at a fixed fraction of a texel.
+            expectFilter((c.name + size).c_str(), filter, in,
+                colorShift(in, float(c.width), float(c.angle), float(c.strength) / 100, c.kind, c.keep), 8e-3f);
+        }
+        context.keepSize = false;
+        // With no shift the "A" kinds keep half-transparent pixels as they were.
+        Effect::ColorShiftFilter still;
+        still.width.setValue(0, 0);
+        expectFilter(("shift-none-keeps-premultiplied" + size).c_str(), still, in, in, 2e-3f);
     }
-    context.keepSize = false;
-    // With no shift the "A" kinds keep half-transparent pixels as they were.
-    Effect::ColorShiftFilter still;
-    still.width.setValue(0, 0);
-    expectFilter("shift-none-keeps-premultiplied", still, in, in, 2e-3f);
 }
 
 // --- Chroma key and colour range conversion ---
