@@ -1,6 +1,6 @@
 // One pass over the (2r + 1)² square of each pixel; the strength is spread over the
 // square so that the result does not depend on its size. Working-format images go through
-// the compute form, which shares each neighbour read between pixels of a column.
+// the compute form, which shares each neighbour read between the pixels of a block.
 #include "builtin/NoiseReductionFilter.h"
 
 #include <algorithm>
@@ -59,17 +59,16 @@ std::unique_ptr<Media::ResourceBuffer> NoiseReductionFilter::filterVideo(
     if (image->format != Media::PixelFormat::rgba16Float)
         return FilterPass::draw(
             place, commonResource->smooth, *image, image->width, image->height, &constants, sizeof constants);
-    // As NoiseReductionRows.hlsli cuts the work: 4 rows of a column a thread, 8 × 8 threads a group.
+    // As NoiseReductionRows.hlsli cuts the work: 8 × 2 pixels a thread, 16 threads a group.
     const auto divideUp = [](uint32_t n, uint32_t d) { return (n + d - 1) / d; };
     auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
     Media::runComputePass({
         .place = place,
         .shader = &commonResource->rows[size_t(r - 1)],
-        .storage = { { 0, result->getTexture() } },
-        .textures = { { 0, image->getTexture() } },
+        .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
         .constantValues = { { 0, Media::constantBytes(constants) } },
-        .groupsX = divideUp(image->width, 8),
-        .groupsY = divideUp(divideUp(image->height, 4), 8),
+        .groupsX = divideUp(divideUp(image->width, 8), 16),
+        .groupsY = divideUp(image->height, 2),
     });
     return result;
 }

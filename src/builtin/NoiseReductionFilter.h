@@ -16,9 +16,9 @@ public:
     struct CommonResource {
         CommonResource();
         static constexpr int maxRange = 8;
-        // t0 the image; b0: range (int), level, limit (float). The compute forms, one per
-        // range 1 … maxRange at index range − 1, write the working format (u0); the pixel
-        // form takes any range and format.
+        // b0: range (int), level, limit (float). The compute forms, one per range
+        // 1 … maxRange at index range − 1, read (u1) and write (u0) the working format;
+        // the pixel form reads t0 and takes any range and format.
         std::array<Media::ComputeShader, maxRange> rows;
         Media::PixelShader smooth;
     };

@@ -348,7 +348,7 @@ TEST_F(ProcessingFiltersGpuTest, NoiseReductionSmoothsSmallDifferencesOnly)
         uint32_t w, h; // wider than 2 × range + 1: pixels whose square lies inside the image
     };
     const Case cases[] = { { 100, 2, 20, 7, 6 }, { 50, 1, 100, 7, 6 }, { 100, 3, 200, 7, 6 }, { 30, 8, 5, 7, 6 },
-        { 100, 2, 20, 23, 9 }, { 70, 4, 60, 26, 13 }, { 100, 1, 120, 12, 5 } };
+        { 100, 2, 20, 23, 9 }, { 70, 4, 60, 26, 13 }, { 100, 1, 120, 12, 5 }, { 100, 2, 20, 19, 37 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(
             testing::Message() << c.strength << " " << c.range << " " << c.threshold << " on " << c.w << " × " << c.h);
