@@ -28,11 +28,13 @@ public:
         double fractionX = 0, fractionY = 0; // the origin's place inside its pixel
         std::array<float, 4> main {}, secondary {};
 
+        // The face's name last: the numbers tell most keys apart without comparing it,
+        // and a title looks up every glyph every frame.
         bool operator<(const Key& other) const
         {
-            return std::tie(face, glyph, edge, style, shadow, fractionX, fractionY, main, secondary)
-                < std::tie(other.face, other.glyph, other.edge, other.style, other.shadow, other.fractionX,
-                    other.fractionY, other.main, other.secondary);
+            return std::tie(glyph, fractionX, fractionY, edge, style, shadow, main, secondary, face)
+                < std::tie(other.glyph, other.fractionX, other.fractionY, other.edge, other.style, other.shadow,
+                    other.main, other.secondary, other.face);
         }
     };
     // The glyph's picture and where its top left lies from the origin's whole pixel;

@@ -4,11 +4,14 @@
 #include <QPainter>
 #include <QPen>
 #include <QRgbaFloat16>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/paint/CanvasImage.h"
+#include "platform/paint/HalfFloatBlend.h"
 
 namespace Platform::Paint {
 
@@ -79,6 +82,41 @@ private:
     std::optional<QPainter> own;
     QPainter* painter;
 };
+
+// Draws source onto target unscaled with its top left at (left, top), blending rows
+// directly, when QPainter would do nothing more: both half-float colour pictures, whole
+// pixels, full opacity, and a session painter (if any) that is not moved, clipped or set
+// to another blend. False leaves the drawing to QPainter.
+bool blendUnscaled(
+    Canvas::Image& target, const QImage& source, double left, double top, double right, double bottom, float opacity)
+{
+    constexpr QImage::Format format = QImage::Format_RGBA16FPx4_Premultiplied;
+    QImage& image = target.image;
+    if (opacity != 1 || image.format() != format || source.format() != format || !HalfFloatBlend::available())
+        return false;
+    if (left != std::floor(left) || top != std::floor(top) || right - left != source.width()
+        || bottom - top != source.height() || std::abs(left) > 1e9 || std::abs(top) > 1e9)
+        return false;
+    if (const QPainter* painter = target.session.get())
+        if (painter->transform().type() != QTransform::TxNone || painter->hasClipping()
+            || painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() != 1)
+            return false;
+    const auto x = static_cast<int64_t>(left);
+    const auto y = static_cast<int64_t>(top);
+    const int64_t firstX = std::max<int64_t>(0, x);
+    const int64_t firstY = std::max<int64_t>(0, y);
+    const int64_t endX = std::min<int64_t>(image.width(), x + source.width());
+    const int64_t endY = std::min<int64_t>(image.height(), y + source.height());
+    if (endX <= firstX || endY <= firstY)
+        return true;
+    // One detach for the whole picture rather than one a row.
+    uint8_t* const to = image.bits() + firstY * image.bytesPerLine() + firstX * 8;
+    const uint8_t* const from = source.constBits() + (firstY - y) * source.bytesPerLine() + (firstX - x) * 8;
+    for (int64_t row = 0; row < endY - firstY; ++row)
+        HalfFloatBlend::blend(reinterpret_cast<uint16_t*>(to + row * image.bytesPerLine()),
+            reinterpret_cast<const uint16_t*>(from + row * source.bytesPerLine()), static_cast<size_t>(endX - firstX));
+    return true;
+}
 
 } // namespace
 
@@ -204,6 +242,8 @@ void Canvas::drawCanvas(
     const Canvas& source, double left, double top, double right, double bottom, float opacity, bool smooth)
 {
     if (picture->image.isNull() || source.picture->image.isNull())
+        return;
+    if (blendUnscaled(*picture, source.picture->image, left, top, right, bottom, opacity))
         return;
     Painter painter(*picture);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);

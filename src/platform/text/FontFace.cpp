@@ -2,32 +2,17 @@
 // layouts do not depend on the rasteriser's grid fitting; vertical forms by HarfBuzz.
 #include "platform/text/FontFace.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "platform/text/FaceFile.h"
+
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include <algorithm>
 #include <cstddef>
-#include <hb-ft.h>
 #include <hb.h>
+#include <mutex>
 #include <stdexcept>
 
 namespace Platform::Text {
-
-struct FontFace::Library {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    hb_font_t* font = nullptr;
-    ~Library()
-    {
-        if (font)
-            hb_font_destroy(font);
-        if (face)
-            FT_Done_Face(face);
-        if (library)
-            FT_Done_FreeType(library);
-    }
-};
 
 namespace {
 
@@ -76,18 +61,15 @@ int cubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vecto
 
 } // namespace
 
-FontFace::FontFace(const std::string& file, int index, float size, bool simulateBold, bool simulateItalic)
-    : library(std::make_unique<Library>())
+FontFace::FontFace(const std::string& fileName, int index, float size, bool simulateBold, bool simulateItalic)
+    : file(FaceFile::open(fileName, index))
     , pixelSize(size)
     , bold(simulateBold)
     , italic(simulateItalic)
 {
-    if (FT_Init_FreeType(&library->library))
-        throw std::runtime_error("the font library cannot start");
-    if (FT_New_Face(library->library, file.c_str(), index, &library->face))
-        throw std::runtime_error("the font file cannot be opened: " + file);
-    FT_Face face = library->face;
-    colourStrike = !FT_IS_SCALABLE(face) && FT_HAS_COLOR(face) && face->num_fixed_sizes > 0;
+    std::lock_guard guard(file->mutex());
+    FT_Face face = file->face();
+    colourStrike = file->colourStrike();
     if (colourStrike) {
         // Colour pictures come in fixed sizes: the smallest strike at least as large
         // as the size (else the largest) is scaled to it. Metrics are then in 26.6
@@ -101,22 +83,21 @@ FontFace::FontFace(const std::string& file, int index, float size, bool simulate
                 || (current < wanted && candidate > current))
                 best = i;
         }
-        if (FT_Select_Size(face, best))
-            throw std::runtime_error("the font's pictures cannot be sized: " + file);
-        const FT_Size_Metrics& strike = face->size->metrics;
-        faceMetrics.unitsPerEm = static_cast<float>(strike.y_ppem * 64);
+        if (!file->selectStrike(best))
+            throw std::runtime_error("the font's pictures cannot be sized: " + fileName);
+        strike = best;
+        const FT_Size_Metrics& strikeMetrics = face->size->metrics;
+        faceMetrics.unitsPerEm = static_cast<float>(strikeMetrics.y_ppem * 64);
         scale = size / faceMetrics.unitsPerEm;
-        faceMetrics.ascent = static_cast<float>(strike.ascender) * scale;
-        faceMetrics.descent = static_cast<float>(-strike.descender) * scale;
-        faceMetrics.lineGap
-            = static_cast<float>(std::max<FT_Pos>(0, strike.height - strike.ascender + strike.descender)) * scale;
+        faceMetrics.ascent = static_cast<float>(strikeMetrics.ascender) * scale;
+        faceMetrics.descent = static_cast<float>(-strikeMetrics.descender) * scale;
+        faceMetrics.lineGap = static_cast<float>(std::max<FT_Pos>(
+                                  0, strikeMetrics.height - strikeMetrics.ascender + strikeMetrics.descender))
+            * scale;
         faceMetrics.strikethroughPosition = faceMetrics.ascent * 0.3f;
         faceMetrics.strikethroughThickness = size / 14.0f;
-        library->font = hb_ft_font_create_referenced(face);
         return;
     }
-    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
-        throw std::runtime_error("the font has no outlines: " + file);
     faceMetrics.unitsPerEm = face->units_per_EM;
     scale = size / faceMetrics.unitsPerEm;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -139,13 +120,15 @@ FontFace::FontFace(const std::string& file, int index, float size, bool simulate
     }
     if (faceMetrics.strikethroughThickness <= 0)
         faceMetrics.strikethroughThickness = size / 14.0f;
-    library->font = hb_ft_font_create_referenced(face);
-    hb_ft_font_set_load_flags(library->font, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
 }
 
 FontFace::~FontFace() = default;
 
-uint32_t FontFace::glyphIndex(char32_t codePoint) const { return FT_Get_Char_Index(library->face, codePoint); }
+uint32_t FontFace::glyphIndex(char32_t codePoint) const
+{
+    std::lock_guard guard(file->mutex());
+    return FT_Get_Char_Index(file->face(), codePoint);
+}
 
 uint32_t FontFace::verticalGlyphIndex(char32_t codePoint) const
 {
@@ -154,10 +137,14 @@ uint32_t FontFace::verticalGlyphIndex(char32_t codePoint) const
     hb_buffer_add_utf32(buffer, text, 1, 0, 1);
     hb_buffer_guess_segment_properties(buffer);
     hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
-    hb_shape(library->font, buffer, nullptr, 0);
-    unsigned int count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-    const uint32_t glyph = count == 1 ? info[0].codepoint : glyphIndex(codePoint);
+    uint32_t glyph = 0;
+    {
+        std::lock_guard guard(file->mutex());
+        hb_shape(file->font(), buffer, nullptr, 0);
+        unsigned int count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        glyph = count == 1 ? info[0].codepoint : FT_Get_Char_Index(file->face(), codePoint);
+    }
     hb_buffer_destroy(buffer);
     return glyph;
 }
@@ -166,9 +153,10 @@ GlyphMetrics FontFace::glyphMetrics(uint32_t glyph) const
 {
     GlyphMetrics metrics;
     metrics.glyph = glyph;
-    FT_Face face = library->face;
+    std::lock_guard guard(file->mutex());
+    FT_Face face = file->face();
     if (colourStrike) {
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_COLOR))
+        if (!file->selectStrike(strike) || FT_Load_Glyph(face, glyph, FT_LOAD_COLOR))
             return metrics;
         const FT_Glyph_Metrics& m = face->glyph->metrics;
         // A strike without vertical metrics stands upright in a square cell.
@@ -184,19 +172,18 @@ GlyphMetrics FontFace::glyphMetrics(uint32_t glyph) const
         metrics.bottomBearing = static_cast<float>((verticalAdvance - topBearing - m.height) * scale);
         return metrics;
     }
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_VERTICAL_LAYOUT))
+    // The vertical load gives the vertical advance and top bearing, the horizontal one
+    // the horizontal advance.
+    const FaceFile::GlyphRecord& record = file->glyphRecord(glyph);
+    if (!record.loaded)
         return metrics;
-    FT_BBox box {};
-    FT_Outline_Get_CBox(&face->glyph->outline, &box);
-    const bool empty = face->glyph->outline.n_points == 0;
+    const FT_BBox& box = record.box;
+    const bool empty = record.empty;
     const double horizontalAdvance
-        = face->glyph->linearHoriAdvance ? face->glyph->linearHoriAdvance : face->glyph->metrics.horiAdvance;
-    // Load again horizontally for the horizontal advance; the vertical load above
-    // gives the vertical advance and top bearing.
-    const double verticalAdvance = face->glyph->metrics.vertAdvance;
-    const double topBearing = face->glyph->metrics.vertBearingY;
-    FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
-    const double advance = face->glyph->metrics.horiAdvance ? face->glyph->metrics.horiAdvance : horizontalAdvance;
+        = record.linearHorizontalAdvance ? record.linearHorizontalAdvance : record.verticalLoadHorizontalAdvance;
+    const double verticalAdvance = record.verticalAdvance;
+    const double topBearing = record.topBearing;
+    const double advance = record.horizontalAdvance ? record.horizontalAdvance : horizontalAdvance;
     const double xMin = empty ? 0 : box.xMin;
     const double xMax = empty ? 0 : box.xMax;
     const double yMin = empty ? 0 : box.yMin;
@@ -215,7 +202,8 @@ GlyphMetrics FontFace::glyphMetrics(uint32_t glyph) const
 Platform::Paint::Path FontFace::outline(uint32_t glyph, double x, double y) const
 {
     Platform::Paint::Path path;
-    FT_Face face = library->face;
+    std::lock_guard guard(file->mutex());
+    FT_Face face = file->face();
     if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)
         || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return path;
@@ -243,8 +231,9 @@ Platform::Paint::Path FontFace::outline(uint32_t glyph, double x, double y) cons
 ColourGlyph FontFace::colourGlyph(uint32_t glyph) const
 {
     ColourGlyph picture;
-    FT_Face face = library->face;
-    if (!colourStrike || FT_Load_Glyph(face, glyph, FT_LOAD_COLOR | FT_LOAD_RENDER))
+    std::lock_guard guard(file->mutex());
+    FT_Face face = file->face();
+    if (!colourStrike || !file->selectStrike(strike) || FT_Load_Glyph(face, glyph, FT_LOAD_COLOR | FT_LOAD_RENDER))
         return picture;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_BGRA || !bitmap.width || !bitmap.rows)

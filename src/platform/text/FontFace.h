@@ -42,6 +42,10 @@ struct ColourGlyph {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
+class FaceFile;
+
+// Faces of one file share its opened face and glyph figures (see FaceFile), so making
+// one is cheap after the first, and faces may be used on several threads at once.
 class FontFace {
 public:
     // Throws std::runtime_error naming the file when the face cannot be opened. A bold
@@ -67,8 +71,8 @@ public:
     ColourGlyph colourGlyph(uint32_t glyph) const;
 
 private:
-    struct Library;
-    std::unique_ptr<Library> library;
+    std::shared_ptr<FaceFile> file;
+    int strike = -1; // the colour strike scaled to the size
     float pixelSize;
     float scale;
     bool bold;

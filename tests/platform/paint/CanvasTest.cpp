@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/paint/Canvas.h"
 
@@ -138,6 +141,85 @@ TEST(CanvasTest, CopyFromTakesABoxOfTheSource)
     EXPECT_EQ(value[3], 0.0f);
     strip.pixel(1, 5, value);
     EXPECT_EQ(value[1], 1.0f);
+}
+
+// Random straight RGBA8 pixels, fully clear and fully opaque ones among them.
+std::vector<uint8_t> noise(uint32_t width, uint32_t height, std::mt19937& random)
+{
+    std::vector<uint8_t> pixels(size_t { width } * height * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c)
+            pixels[i + c] = static_cast<uint8_t>(random());
+        const uint32_t kind = random() % 4;
+        pixels[i + 3] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(random());
+    }
+    return pixels;
+}
+
+bool sameBits(const Canvas& a, const Canvas& b)
+{
+    for (uint32_t y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.bits() + size_t { y } * a.pitch(), b.bits() + size_t { y } * b.pitch(), a.width() * 8u))
+            return false;
+    return true;
+}
+
+// A picture drawn unscaled at whole pixels is blended row by row without the painter;
+// it must give QPainter's pixels exactly. A clip over the whole canvas sends the same
+// drawing through QPainter, which is the reference. Sizes end part way through the
+// blend's two-pixel steps, and places reach past every edge.
+TEST(CanvasTest, UnscaledPicturesBlendAsThePainterDoes)
+{
+    struct Case {
+        uint32_t width, height;
+        double left, top;
+        bool smooth;
+    };
+    const Case cases[] = {
+        { 1, 1, 3, 4, false },
+        { 7, 5, 0, 0, false },
+        { 8, 6, 2, 1, true },
+        { 13, 9, -4, -3, false },
+        { 13, 9, 25, 17, false },
+        { 40, 30, -5, -2, true },
+        { 5, 5, -5, 0, false },
+        { 5, 5, 31, 22, false },
+    };
+    std::mt19937 random(7);
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> back = noise(31, 22, random);
+        const std::vector<uint8_t> front = noise(c.width, c.height, random);
+        Canvas picture(c.width, c.height, CanvasFormat::colour);
+        picture.drawRgba8(front.data(), c.width, c.height, 0, 0);
+        Canvas direct(31, 22, CanvasFormat::colour);
+        Canvas painted(31, 22, CanvasFormat::colour);
+        for (Canvas* canvas : { &direct, &painted })
+            canvas->drawRgba8(back.data(), 31, 22, 0, 0);
+        direct.drawCanvas(picture, c.left, c.top, c.left + c.width, c.top + c.height, 1, c.smooth);
+        painted.beginPaint();
+        painted.pushClip(0, 0, 31, 22);
+        painted.drawCanvas(picture, c.left, c.top, c.left + c.width, c.top + c.height, 1, c.smooth);
+        painted.popClip();
+        painted.endPaint();
+        EXPECT_TRUE(sameBits(direct, painted)) << c.width << "x" << c.height << " at " << c.left << "," << c.top;
+    }
+    // A session's own drawing before and after still lands, and a fill drawn over the
+    // blended picture covers it.
+    Canvas canvas(12, 12, CanvasFormat::colour);
+    Canvas red(4, 4, CanvasFormat::colour);
+    red.clear({ 1, 0, 0, 1 });
+    canvas.beginPaint();
+    canvas.fillRect(0, 0, 12, 12, { 0, 0, 1, 1 });
+    canvas.drawCanvas(red, 2, 2, 6, 6, 1, false);
+    canvas.fillRect(4, 4, 8, 8, { 0, 1, 0, 1 });
+    canvas.endPaint();
+    float value[4];
+    canvas.pixel(2, 2, value);
+    EXPECT_EQ(value[0], 1.0f);
+    canvas.pixel(5, 5, value);
+    EXPECT_EQ(value[1], 1.0f);
+    canvas.pixel(10, 10, value);
+    EXPECT_EQ(value[2], 1.0f);
 }
 
 } // namespace
