@@ -160,6 +160,46 @@ TEST_F(MouseDispatch, HitGoesToHigherZOrderThenNearerCentreAndDisabledBlocks)
     }
 }
 
+TEST_F(MouseDispatch, ADisabledRowRefusesItsPartsAndPassesTheWheelToThePaneBelow)
+{
+    struct Case {
+        const char* what;
+        bool governs;
+        bool rowEnabled;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        { "enabled row", true, true, { "part:L(10,10)", "part:wheel-120" } },
+        { "disabled row: the pane scrolls", true, false, { "pane:wheel-120" } },
+        { "disabled owner that does not govern its parts", false, false, { "part:L(10,10)", "part:wheel-120" } },
+    };
+    for (const Case& c : cases) {
+        journal.clear();
+        service.reset();
+        Recorder pane("pane", journal, { 0, 0, 200, 200 }, 100);
+        Recorder row("row", journal, { 0, 0, 200, 40 }, 150);
+        Recorder part("part", journal, { 10, 10, 50, 20 }, 200);
+        pane.wheelEnabled = part.wheelEnabled = true;
+        part.parentReceiver = &row;
+        row.governsParts = c.governs;
+        row.enabled = c.rowEnabled;
+        EXPECT_EQ(part.acceptsInput(), c.expected.front().starts_with("part")) << c.what;
+        send(Kind::leftDown, 20, 20, 1000);
+        send(Kind::leftUp, 20, 20, 1100);
+        InputRecord wheel;
+        wheel.kind = Kind::wheel;
+        wheel.delta = -120;
+        wheel.x = wheel.y = 20;
+        wheel.tick = 5000;
+        send(wheel);
+        std::vector<std::string> got;
+        for (const auto& line : journal)
+            if (line.find(":L(") != std::string::npos || line.find(":wheel") != std::string::npos)
+                got.push_back(line);
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
+}
+
 TEST_F(MouseDispatch, OtherWindowsAndInvisibleReceiversAreNotHit)
 {
     Recorder a("A", journal, { 0, 0, 100, 100 }, 100, otherWindow);

@@ -21,7 +21,9 @@ namespace Component {
 
 class ItemValueCommit {
 public:
-    // Both writers leave a disabled item (Effect::EffectItem::enabled) and its copies alone.
+    // setItemValue and forEachSameItem change nothing, copies included, while the row's
+    // own item is disabled (Effect::EffectItem::enabled): the last guard of a greyed row.
+
     // Stores the new value into one item of the row's class.
     using Store = std::function<void(Effect::EffectItem& item)>;
     // Whether another object's item (same index, type code and name) is of the row's class.

@@ -233,7 +233,8 @@ TEST_F(DisabledRow, EveryKindOfRowIsGreyedAndTakesNoInputUntilTheSwitchEnablesIt
         { "check", L"反転",
             [this] {
                 auto& row = find<EffectItemCheckControl>(L"反転");
-                return std::pair<EffectItemBaseControl*, Rects> { &row, { row.visibleRect, row.checkBox->visibleRect } };
+                return std::pair<EffectItemBaseControl*, Rects> { &row,
+                    { row.visibleRect, row.checkBox->visibleRect } };
             },
             [this] { clickOn(find<EffectItemCheckControl>(L"反転").checkBox->visibleRect); } },
         { "choice list", L"形",
