@@ -3,12 +3,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/paint/Canvas.h"
+#include "platform/paint/CanvasImage.h"
 
 namespace Platform::Paint {
 namespace {
@@ -193,8 +195,15 @@ TEST(CanvasTest, UnscaledPicturesBlendAsThePainterDoes)
         picture.drawRgba8(front.data(), c.width, c.height, 0, 0);
         Canvas direct(31, 22, CanvasFormat::colour);
         Canvas painted(31, 22, CanvasFormat::colour);
-        for (Canvas* canvas : { &direct, &painted })
+        for (Canvas* canvas : { &direct, &painted }) {
             canvas->drawRgba8(back.data(), 31, 22, 0, 0);
+            // Halves that a sum does not give back unchanged: −0, NaNs, infinities.
+            const uint16_t odd[] = { 0x8000, 0x7E01, 0x7D00, 0xFC00, 0x7C00, 0xBC00 };
+            for (uint32_t i = 0; i < 31 * 22; i += 5) {
+                auto* row = reinterpret_cast<uint16_t*>(canvas->image().image.scanLine(static_cast<int>(i / 31)));
+                row[(i % 31) * 4 + i % 4] = odd[i % std::size(odd)];
+            }
+        }
         direct.drawCanvas(picture, c.left, c.top, c.left + c.width, c.top + c.height, 1, c.smooth);
         painted.beginPaint();
         painted.pushClip(0, 0, 31, 22);
