@@ -481,7 +481,6 @@ Cpu colorChange(
 
 TEST_F(ColorFiltersGpuTest, ColorRangeConversionRecoloursThePixelsNearTheBeforeColour)
 {
-    const Cpu in = pattern();
     struct Case {
         const char* name;
         std::array<uint8_t, 3> before, after;
@@ -495,28 +494,30 @@ TEST_F(ColorFiltersGpuTest, ColorRangeConversionRecoloursThePixelsNearTheBeforeC
         { "change-spill-corrected", { 40, 200, 45 }, { 250, 250, 0 }, 8, 40, 0, true },
         { "change-to-white", { 40, 200, 45 }, { 255, 255, 255 }, 256, 256, 2, false },
         { "change-from-black", { 0, 0, 0 }, { 255, 0, 0 }, 16, 96, 0, false },
+        { "change-eroded-spill-corrected", { 40, 200, 45 }, { 200, 40, 90 }, 30, 150, 1, true },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Effect::ColorChangeFilter filter;
-        filter.before.red = c.before[0];
-        filter.before.green = c.before[1];
-        filter.before.blue = c.before[2];
-        filter.before.unspecified = 0;
-        filter.after.red = c.after[0];
-        filter.after.green = c.after[1];
-        filter.after.blue = c.after[2];
-        filter.hueRange.setValue(c.hueRange, 0);
-        filter.saturationRange.setValue(c.saturationRange, 0);
-        filter.edge.setValue(c.edge, 0);
-        filter.colorCorrection.value = c.correct;
-        const Rgb before = bytes(c.before[0], c.before[1], c.before[2]);
-        const Rgb after = bytes(c.after[0], c.after[1], c.after[2]);
-        const auto key
-            = Effect::ChromaKeyFilter::constantsFor(before, c.hueRange, c.saturationRange, c.edge, false, false);
-        expectFilter(c.name, filter, in,
-            colorChange(in, key, Effect::ColorChangeFilter::constantsFor(before, after, c.edge, c.correct)));
-    }
+    for (const Cpu& in : sizes())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + sizeName(in));
+            Effect::ColorChangeFilter filter;
+            filter.before.red = c.before[0];
+            filter.before.green = c.before[1];
+            filter.before.blue = c.before[2];
+            filter.before.unspecified = 0;
+            filter.after.red = c.after[0];
+            filter.after.green = c.after[1];
+            filter.after.blue = c.after[2];
+            filter.hueRange.setValue(c.hueRange, 0);
+            filter.saturationRange.setValue(c.saturationRange, 0);
+            filter.edge.setValue(c.edge, 0);
+            filter.colorCorrection.value = c.correct;
+            const Rgb before = bytes(c.before[0], c.before[1], c.before[2]);
+            const Rgb after = bytes(c.after[0], c.after[1], c.after[2]);
+            const auto key
+                = Effect::ChromaKeyFilter::constantsFor(before, c.hueRange, c.saturationRange, c.edge, false, false);
+            expectFilter((c.name + sizeName(in)).c_str(), filter, in,
+                colorChange(in, key, Effect::ColorChangeFilter::constantsFor(before, after, c.edge, c.correct)));
+        }
 
     // A pixel of exactly the before colour takes the after colour's chroma and its
     // luminance scaled by after / before.
