@@ -1,9 +1,8 @@
 // The colour range conversion: pixels near the before colour (their keyDifference from
-// it) take the after colour's chroma and a luminance scaled towards it.
+// it) take the after colour's chroma and a luminance scaled towards it. The includer
+// declares the source: a texture in the pixel forms, a storage image in the compute ones.
 #include "ColorMath.hlsli"
-#include "KeyErosion.hlsli"
-Texture2D source : register(t0);
-Texture2D differenceMap : register(t1); // the eroded conversion's
+#include "KeyDifference.hlsli"
 cbuffer Constants : register(b0)
 {
     float afterY;
@@ -38,13 +37,21 @@ float4 convertPixel(float4 c, float3 rgb, float4 d, float keep)
     return float4(yccToRgb(float3(yk + keep * (y - yk), after + keep * (uv - after))) * c.a, c.a);
 }
 
-// The pixel at p converted with its keep value, from the difference map, eroded over the
-// given range.
-float4 convertEroded(int2 p, int erosion)
+// The difference of a source pixel from the before colour; none for a transparent one.
+float4 differenceOf(float4 c)
 {
-    const float4 c = source.Load(int3(p, 0));
     if (c.a < 0.001)
         return float4(0, 0, 0, 0);
-    const float4 d = differenceMap.Load(int3(p, 0));
-    return convertPixel(c, c.rgb / c.a, d, erodedKeepOver(differenceMap, p, d.w, erosion, divie));
+    return keyDifference(c.rgb / c.a, keyH, keyS, lenH, lenS);
+}
+
+// The conversion with a hard edge: no pixel needs its neighbours, so the difference is
+// worked out here rather than read from a map.
+float4 convertPlain(float4 c)
+{
+    if (c.a < 0.001)
+        return float4(0, 0, 0, 0);
+    const float3 rgb = c.rgb / c.a;
+    const float4 d = keyDifference(rgb, keyH, keyS, lenH, lenS);
+    return convertPixel(c, rgb, d, d.w);
 }

@@ -1,5 +1,8 @@
 // The luminance of a converted pixel is scaled by after / before, with the before
 // luminance kept above 0.001 so that a black before colour does not divide by zero.
+// Working-format images run as compute passes: the hard edge a pixel a thread's row (see
+// PixelRows.hlsli), the default erosion of one pixel without a difference map (see
+// ErodedRows.hlsli).
 #include "builtin/ColorChangeFilter.h"
 
 #include <algorithm>
@@ -44,6 +47,8 @@ ColorChangeFilter::CommonResource::CommonResource()
     BuiltinShaders::load(plain, "ColorChangePlain", loadPlace);
     BuiltinShaders::load(eroded, "ColorChangeEroded", loadPlace);
     BuiltinShaders::load(erodedOne, "ColorChangeErodedOne", loadPlace);
+    BuiltinShaders::load(plainRows, "ColorChangePlainRows", loadPlace);
+    BuiltinShaders::load(erodedOneRows, "ColorChangeErodedRows", loadPlace);
 }
 
 ColorChangeFilter::ColorChangeFilter()
@@ -94,6 +99,10 @@ std::unique_ptr<Media::ResourceBuffer> ColorChangeFilter::filterVideo(
         from, hueRange.getValue(section), saturationRange.getValue(section), n, false, false);
     const ShaderConstants constants { constantsFor(from, rgbOf(after, section), n, colorCorrection.value != 0),
         key.keyH, key.keyS, key.lenH, key.lenS };
+    const uint32_t w = image->width, h = image->height;
+    if (n <= 1 && FilterPass::computable(*image))
+        return FilterPass::computeRows(place, n < 1 ? commonResource->plainRows : commonResource->erodedOneRows, *image,
+            w, h, Media::constantBytes(constants));
     if (n < 1)
         return FilterPass::drawWith(
             place, commonResource->plain, *image, image->width, image->height, Media::constantBytes(constants), {});

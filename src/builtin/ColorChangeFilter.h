@@ -9,6 +9,7 @@
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -24,6 +25,10 @@ public:
         Media::PixelShader plain;
         Media::PixelShader eroded;
         Media::PixelShader erodedOne; // for an edge of 1, unrolled
+        // For working-format images, compute: u0 target, u1 source, b0 as above; the edge
+        // of 1 works out the differences itself.
+        Media::ComputeShader plainRows;
+        Media::ComputeShader erodedOneRows;
     };
 
     struct Constants {

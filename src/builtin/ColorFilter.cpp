@@ -18,7 +18,9 @@ constexpr const char* place = "Effect::ColorFilter::filterVideo";
 
 ColorFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(correct, "ColorMatrix", "Effect::ColorFilter::CommonResource::CommonResource");
+    constexpr const char* loadPlace = "Effect::ColorFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(correct, "ColorMatrix", loadPlace);
+    BuiltinShaders::load(correctRows, "ColorMatrixRows", loadPlace);
 }
 
 ColorFilter::ColorFilter()
@@ -75,8 +77,10 @@ std::unique_ptr<Media::ResourceBuffer> ColorFilter::filterVideo(
     }
     const Constants constants = constantsFor(brightness.getValue(section), contrast.getValue(section),
         hue.getValue(section), luminance.getValue(section), saturation.getValue(section), saturate.value != 0);
-    return FilterPass::drawWith(place, commonResource->correct, *image, image->width, image->height,
-        Media::constantBytes(blockFor(constants)), {});
+    const auto block = Media::constantBytes(blockFor(constants));
+    if (FilterPass::computable(*image))
+        return FilterPass::computeRows(place, commonResource->correctRows, *image, image->width, image->height, block);
+    return FilterPass::drawWith(place, commonResource->correct, *image, image->width, image->height, block, {});
 }
 
 } // namespace Effect

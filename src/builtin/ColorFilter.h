@@ -7,6 +7,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -16,6 +17,7 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader correct; // ColorMatrix: t0; b0: ColorMatrix::Block
+        Media::ComputeShader correctRows; // the same for working-format images: u0 target, u1 source
     };
 
     // What the pixels follow for the items' values: colour' = yccToRgb(Y × luminance,

@@ -1,7 +1,8 @@
 // The erosion sums the mask over a square of up to 161 pixels a side: it sums rows in
 // one pass and columns of those in the next, so its cost grows with the side, not the
 // square. Mask values are 0 or 1, so the sums are whole numbers the working format holds
-// exactly.
+// exactly. Working-format images with no erosion or the default of one pixel run as one
+// compute pass (see PixelRows.hlsli and ErodedRows.hlsli).
 #include "builtin/ColorKeyFilter.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ ColorKeyFilter::CommonResource::CommonResource()
     BuiltinShaders::load(mask, "ColorKeyMask", loadPlace);
     BuiltinShaders::load(rows, "ColorKeyRows", loadPlace);
     BuiltinShaders::load(eroded, "ColorKeyEroded", loadPlace);
+    BuiltinShaders::load(plainRows, "ColorKeyPlainRows", loadPlace);
+    BuiltinShaders::load(erodedOneRows, "ColorKeyErodedRows", loadPlace);
 }
 
 ColorKeyFilter::ColorKeyFilter()
@@ -69,6 +72,9 @@ std::unique_ptr<Media::ResourceBuffer> ColorKeyFilter::filterVideo(
     const Constants constants = constantsFor(
         { colour[0], colour[1], colour[2] }, luminanceRange.getValue(section), differenceRange.getValue(section), n);
     const uint32_t w = image->width, h = image->height;
+    if (n <= 1 && FilterPass::computable(*image))
+        return FilterPass::computeRows(place, n < 1 ? commonResource->plainRows : commonResource->erodedOneRows, *image,
+            w, h, Media::constantBytes(constants));
     if (n < 1)
         return FilterPass::drawWith(place, commonResource->plain, *image, w, h, Media::constantBytes(constants), {});
     const auto mask

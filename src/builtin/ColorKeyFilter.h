@@ -8,6 +8,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -21,6 +22,10 @@ public:
         Media::PixelShader mask; // t0 source: alpha 1 where a pixel is kept
         Media::PixelShader rows; // t0 mask: the row sums of the erosion's square
         Media::PixelShader eroded; // t0 source, t1 row sums: the source times the eroded mask
+        // For working-format images, compute: u0 target, u1 source. The erosion of one
+        // pixel works out the mask itself.
+        Media::ComputeShader plainRows;
+        Media::ComputeShader erodedOneRows;
     };
 
     struct Constants {

@@ -45,7 +45,8 @@ public:
     static std::unique_ptr<Media::ResourceBuffer> computeWith(const char* place, Media::ComputeShader& shader,
         const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants,
         uint32_t groupWidth, uint32_t groupHeight);
-    // computeWith for the shaders of PixelRows.hlsli, whose groups are 64 × 8 pixels.
+    // computeWith for the shaders of PixelRows.hlsli and ErodedRows.hlsli, whose groups
+    // are 64 × 8 pixels.
     static std::unique_ptr<Media::ResourceBuffer> computeRows(const char* place, Media::ComputeShader& shader,
         const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants);
     // Draws the shader over all of target with entry `blend` of the blend list, reading

@@ -1,24 +1,5 @@
-// Pixels made transparent by their brightness. Every mode is one formula, ratio(sign ×
-// (|d| or d), range) + bias, made a step at 0 where asked: the constants pick the mode,
-// so no pixel runs a branch per mode.
-#include "ColorMath.hlsli"
+// The luminance key of LuminanceKey.hlsli, a pixel a fragment.
+#include "LuminanceKey.hlsli"
 Texture2D source : register(t0);
-cbuffer Constants : register(b0)
-{
-    float offset; // reference luminance
-    float range;
-    float sign;
-    float bias;
-    int folded; // 1: the distance |d| from the reference, 0: d itself
-    int stepped; // 1: 1 where the formula is at least 0, else 0
-};
 
-float4 main(float4 pos : SV_Position) : SV_Target
-{
-    const float4 c = source.Load(int3(pos.xy, 0));
-    if (c.a < 0.001)
-        return c;
-    const float d = luma(c.rgb / c.a) - offset;
-    const float k = ratio(sign * (folded != 0 ? abs(d) : d), range) + bias;
-    return c * (stepped != 0 ? (k >= 0 ? 1 : 0) : saturate(k));
-}
+float4 main(float4 pos : SV_Position) : SV_Target { return luminanceKeyed(source.Load(int3(pos.xy, 0))); }

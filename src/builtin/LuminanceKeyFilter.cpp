@@ -43,7 +43,9 @@ Constants constantsOf(int mode, float offset, float range)
 
 LuminanceKeyFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(key, "LuminanceKey", "Effect::LuminanceKeyFilter::CommonResource::CommonResource");
+    constexpr const char* loadPlace = "Effect::LuminanceKeyFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(key, "LuminanceKey", loadPlace);
+    BuiltinShaders::load(keyRows, "LuminanceKeyRows", loadPlace);
 }
 
 LuminanceKeyFilter::LuminanceKeyFilter()
@@ -73,6 +75,9 @@ std::unique_ptr<Media::ResourceBuffer> LuminanceKeyFilter::filterVideo(
     }
     const Constants constants = constantsOf(mode.value, static_cast<float>(reference.getValue(section) / 4096),
         static_cast<float>(range.getValue(section) / 4096));
+    if (FilterPass::computable(*image))
+        return FilterPass::computeRows(
+            place, commonResource->keyRows, *image, image->width, image->height, Media::constantBytes(constants));
     return FilterPass::drawWith(
         place, commonResource->key, *image, image->width, image->height, Media::constantBytes(constants), {});
 }

@@ -6,6 +6,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemSelect.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -15,6 +16,7 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader key; // t0; b0: offset, range, sign, bias, folded, stepped
+        Media::ComputeShader keyRows; // the same for working-format images: u0 target, u1 source
     };
 
     LuminanceKeyFilter();

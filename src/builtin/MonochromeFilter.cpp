@@ -16,7 +16,9 @@ constexpr const char* place = "Effect::MonochromeFilter::filterVideo";
 
 MonochromeFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(monochrome, "ColorMatrix", "Effect::MonochromeFilter::CommonResource::CommonResource");
+    constexpr const char* loadPlace = "Effect::MonochromeFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(monochrome, "ColorMatrix", loadPlace);
+    BuiltinShaders::load(monochromeRows, "ColorMatrixRows", loadPlace);
 }
 
 MonochromeFilter::MonochromeFilter()
@@ -52,6 +54,9 @@ std::unique_ptr<Media::ResourceBuffer> MonochromeFilter::filterVideo(
     const auto block = ColorMatrix::block(
         ColorMatrix::minus(ColorMatrix::identity, ColorMatrix::multiply(toward, ColorMatrix::rgbToYcc())),
         ColorMatrix::apply(toward, target), false, false);
+    if (FilterPass::computable(*image))
+        return FilterPass::computeRows(
+            place, commonResource->monochromeRows, *image, image->width, image->height, Media::constantBytes(block));
     return FilterPass::drawWith(
         place, commonResource->monochrome, *image, image->width, image->height, Media::constantBytes(block), {});
 }

@@ -8,6 +8,7 @@
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -17,6 +18,7 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader monochrome; // ColorMatrix: t0; b0: ColorMatrix::Block
+        Media::ComputeShader monochromeRows; // the same for working-format images: u0 target, u1 source
     };
 
     MonochromeFilter();

@@ -216,42 +216,44 @@ TEST(ColorFilterConstants, TheYuvStepRunsWhenHueLuminanceOrSaturationAsksForACha
 
 TEST_F(ColorFiltersGpuTest, ColorCorrectionFollowsItsFormula)
 {
-    const Cpu in = pattern();
-    struct Case {
-        const char* name;
-        double brightness, contrast, hue, luminance, saturation;
-        bool saturate;
-    };
-    const Case cases[] = {
-        { "correction-defaults", 100, 100, 0, 100, 100, true },
-        { "correction-brightest-clamped", 200, 100, 0, 100, 100, true },
-        { "correction-brightest-unclamped", 200, 100, 0, 100, 100, false },
-        { "correction-darkest", 0, 100, 0, 100, 100, true },
-        { "correction-contrast-0", 100, 0, 0, 100, 100, true },
-        { "correction-contrast-200", 120, 200, 0, 100, 100, true },
-        { "correction-hue-90", 100, 100, 90, 100, 100, true },
-        { "correction-hue-negative-turns", 100, 100, -3600 + 45, 100, 100, true },
-        { "correction-grey", 100, 100, 0, 100, 0, true },
-        { "correction-luminance-and-chroma-zero", 100, 100, 0, 0, 0, true },
-        { "correction-everything-high", 150, 150, 30, 200, 200, false },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Effect::ColorFilter filter;
-        filter.brightness.setValue(c.brightness, 0);
-        filter.contrast.setValue(c.contrast, 0);
-        filter.hue.setValue(c.hue, 0);
-        filter.luminance.setValue(c.luminance, 0);
-        filter.saturation.setValue(c.saturation, 0);
-        filter.saturate.value = c.saturate;
-        expectFilter(c.name, filter, in,
-            colorCorrection(in,
-                Effect::ColorFilter::constantsFor(
-                    c.brightness, c.contrast, c.hue, c.luminance, c.saturation, c.saturate)));
+    for (const Cpu& in : sizes()) {
+        SCOPED_TRACE(sizeName(in));
+        struct Case {
+            const char* name;
+            double brightness, contrast, hue, luminance, saturation;
+            bool saturate;
+        };
+        const Case cases[] = {
+            { "correction-defaults", 100, 100, 0, 100, 100, true },
+            { "correction-brightest-clamped", 200, 100, 0, 100, 100, true },
+            { "correction-brightest-unclamped", 200, 100, 0, 100, 100, false },
+            { "correction-darkest", 0, 100, 0, 100, 100, true },
+            { "correction-contrast-0", 100, 0, 0, 100, 100, true },
+            { "correction-contrast-200", 120, 200, 0, 100, 100, true },
+            { "correction-hue-90", 100, 100, 90, 100, 100, true },
+            { "correction-hue-negative-turns", 100, 100, -3600 + 45, 100, 100, true },
+            { "correction-grey", 100, 100, 0, 100, 0, true },
+            { "correction-luminance-and-chroma-zero", 100, 100, 0, 0, 0, true },
+            { "correction-everything-high", 150, 150, 30, 200, 200, false },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Effect::ColorFilter filter;
+            filter.brightness.setValue(c.brightness, 0);
+            filter.contrast.setValue(c.contrast, 0);
+            filter.hue.setValue(c.hue, 0);
+            filter.luminance.setValue(c.luminance, 0);
+            filter.saturation.setValue(c.saturation, 0);
+            filter.saturate.value = c.saturate;
+            expectFilter(c.name, filter, in,
+                colorCorrection(in,
+                    Effect::ColorFilter::constantsFor(
+                        c.brightness, c.contrast, c.hue, c.luminance, c.saturation, c.saturate)));
+        }
+        // The neutral settings give every pixel back as it was.
+        Effect::ColorFilter neutral;
+        expectFilter("correction-identity", neutral, in, in, 1e-4f);
     }
-    // The neutral settings give every pixel back as it was.
-    Effect::ColorFilter neutral;
-    expectFilter("correction-identity", neutral, in, in, 1e-4f);
 }
 
 // --- Colour shift ---
@@ -481,7 +483,6 @@ Cpu colorChange(
 
 TEST_F(ColorFiltersGpuTest, ColorRangeConversionRecoloursThePixelsNearTheBeforeColour)
 {
-    const Cpu in = pattern();
     struct Case {
         const char* name;
         std::array<uint8_t, 3> before, after;
@@ -495,28 +496,30 @@ TEST_F(ColorFiltersGpuTest, ColorRangeConversionRecoloursThePixelsNearTheBeforeC
         { "change-spill-corrected", { 40, 200, 45 }, { 250, 250, 0 }, 8, 40, 0, true },
         { "change-to-white", { 40, 200, 45 }, { 255, 255, 255 }, 256, 256, 2, false },
         { "change-from-black", { 0, 0, 0 }, { 255, 0, 0 }, 16, 96, 0, false },
+        { "change-eroded-spill-corrected", { 40, 200, 45 }, { 200, 40, 90 }, 30, 150, 1, true },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Effect::ColorChangeFilter filter;
-        filter.before.red = c.before[0];
-        filter.before.green = c.before[1];
-        filter.before.blue = c.before[2];
-        filter.before.unspecified = 0;
-        filter.after.red = c.after[0];
-        filter.after.green = c.after[1];
-        filter.after.blue = c.after[2];
-        filter.hueRange.setValue(c.hueRange, 0);
-        filter.saturationRange.setValue(c.saturationRange, 0);
-        filter.edge.setValue(c.edge, 0);
-        filter.colorCorrection.value = c.correct;
-        const Rgb before = bytes(c.before[0], c.before[1], c.before[2]);
-        const Rgb after = bytes(c.after[0], c.after[1], c.after[2]);
-        const auto key
-            = Effect::ChromaKeyFilter::constantsFor(before, c.hueRange, c.saturationRange, c.edge, false, false);
-        expectFilter(c.name, filter, in,
-            colorChange(in, key, Effect::ColorChangeFilter::constantsFor(before, after, c.edge, c.correct)));
-    }
+    for (const Cpu& in : sizes())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + sizeName(in));
+            Effect::ColorChangeFilter filter;
+            filter.before.red = c.before[0];
+            filter.before.green = c.before[1];
+            filter.before.blue = c.before[2];
+            filter.before.unspecified = 0;
+            filter.after.red = c.after[0];
+            filter.after.green = c.after[1];
+            filter.after.blue = c.after[2];
+            filter.hueRange.setValue(c.hueRange, 0);
+            filter.saturationRange.setValue(c.saturationRange, 0);
+            filter.edge.setValue(c.edge, 0);
+            filter.colorCorrection.value = c.correct;
+            const Rgb before = bytes(c.before[0], c.before[1], c.before[2]);
+            const Rgb after = bytes(c.after[0], c.after[1], c.after[2]);
+            const auto key
+                = Effect::ChromaKeyFilter::constantsFor(before, c.hueRange, c.saturationRange, c.edge, false, false);
+            expectFilter((c.name + sizeName(in)).c_str(), filter, in,
+                colorChange(in, key, Effect::ColorChangeFilter::constantsFor(before, after, c.edge, c.correct)));
+        }
 
     // A pixel of exactly the before colour takes the after colour's chroma and its
     // luminance scaled by after / before.
@@ -558,36 +561,38 @@ Cpu colorKey(const Cpu& in, const Effect::ColorKeyFilter::Constants& k)
 
 TEST_F(ColorFiltersGpuTest, ColorKeyRemovesPixelsWithinAllThreeRanges)
 {
-    const Cpu in = pattern();
-    struct Case {
-        const char* name;
-        std::array<uint8_t, 3> key;
-        double luminanceRange, differenceRange;
-        int edge;
-    };
-    const Case cases[] = {
-        { "colorkey-green-hard-edge", { 40, 200, 45 }, 400, 400, 0 },
-        { "colorkey-green-eroded", { 40, 200, 45 }, 600, 500, 1 },
-        { "colorkey-wide-eroded-2", { 40, 200, 45 }, 1500, 1200, 2 },
-        { "colorkey-ranges-0-keep-everything", { 40, 200, 45 }, 0, 0, 0 },
-        { "colorkey-ranges-full", { 128, 128, 128 }, 4096, 4096, 0 },
-        { "colorkey-erosion-past-the-image", { 255, 0, 0 }, 300, 300, 80 },
-        { "colorkey-black", { 0, 0, 0 }, 200, 200, 1 },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Effect::ColorKeyFilter filter;
-        filter.key.red = c.key[0];
-        filter.key.green = c.key[1];
-        filter.key.blue = c.key[2];
-        filter.key.unspecified = 0;
-        filter.luminanceRange.setValue(c.luminanceRange, 0);
-        filter.differenceRange.setValue(c.differenceRange, 0);
-        filter.edge.setValue(c.edge, 0);
-        expectFilter(c.name, filter, in,
-            colorKey(in,
-                Effect::ColorKeyFilter::constantsFor(
-                    bytes(c.key[0], c.key[1], c.key[2]), c.luminanceRange, c.differenceRange, c.edge)));
+    for (const Cpu& in : sizes()) {
+        SCOPED_TRACE(sizeName(in));
+        struct Case {
+            const char* name;
+            std::array<uint8_t, 3> key;
+            double luminanceRange, differenceRange;
+            int edge;
+        };
+        const Case cases[] = {
+            { "colorkey-green-hard-edge", { 40, 200, 45 }, 400, 400, 0 },
+            { "colorkey-green-eroded", { 40, 200, 45 }, 600, 500, 1 },
+            { "colorkey-wide-eroded-2", { 40, 200, 45 }, 1500, 1200, 2 },
+            { "colorkey-ranges-0-keep-everything", { 40, 200, 45 }, 0, 0, 0 },
+            { "colorkey-ranges-full", { 128, 128, 128 }, 4096, 4096, 0 },
+            { "colorkey-erosion-past-the-image", { 255, 0, 0 }, 300, 300, 80 },
+            { "colorkey-black", { 0, 0, 0 }, 200, 200, 1 },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Effect::ColorKeyFilter filter;
+            filter.key.red = c.key[0];
+            filter.key.green = c.key[1];
+            filter.key.blue = c.key[2];
+            filter.key.unspecified = 0;
+            filter.luminanceRange.setValue(c.luminanceRange, 0);
+            filter.differenceRange.setValue(c.differenceRange, 0);
+            filter.edge.setValue(c.edge, 0);
+            expectFilter(c.name, filter, in,
+                colorKey(in,
+                    Effect::ColorKeyFilter::constantsFor(
+                        bytes(c.key[0], c.key[1], c.key[2]), c.luminanceRange, c.differenceRange, c.edge)));
+        }
     }
 }
 
@@ -757,43 +762,45 @@ TEST_F(ColorFiltersGpuTest, GradationColoursTheObjectInsideItsOutline)
 
 TEST_F(ColorFiltersGpuTest, MonochromePullsEveryPixelTowardsTheColour)
 {
-    const Cpu in = pattern();
-    struct Case {
-        const char* name;
-        double strength;
-        std::array<uint8_t, 3> colour;
-        bool keepLuminance;
-    };
-    const Case cases[] = {
-        { "mono-defaults", 100, { 255, 255, 255 }, true },
-        { "mono-red-full", 100, { 255, 0, 0 }, false },
-        { "mono-sepia-half", 50, { 180, 140, 90 }, true },
-        { "mono-black-brightness-too", 100, { 0, 0, 0 }, false },
-        { "mono-strength-0", 0, { 10, 200, 30 }, false },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Effect::MonochromeFilter filter;
-        filter.strength.setValue(c.strength, 0);
-        filter.color.red = c.colour[0];
-        filter.color.green = c.colour[1];
-        filter.color.blue = c.colour[2];
-        filter.keepLuminance.value = c.keepLuminance;
-        const float d = float(c.strength) / 100;
-        const Rgb target = toYuv(bytes(c.colour[0], c.colour[1], c.colour[2]));
-        const float level[3] = { c.keepLuminance ? 0 : d, d, d };
-        expectFilter(c.name, filter, in, in.map([&](const Pixel& p, uint32_t, uint32_t) {
-            const Rgb y = toYuv({ p.r, p.g, p.b });
-            Rgb change;
-            for (size_t i = 0; i < 3; ++i)
-                change[i] = level[i] * (target[i] * p.a - y[i]);
-            const Rgb delta = toRgb(change);
-            return Pixel { p.r + delta[0], p.g + delta[1], p.b + delta[2], p.a };
-        }));
+    for (const Cpu& in : sizes()) {
+        SCOPED_TRACE(sizeName(in));
+        struct Case {
+            const char* name;
+            double strength;
+            std::array<uint8_t, 3> colour;
+            bool keepLuminance;
+        };
+        const Case cases[] = {
+            { "mono-defaults", 100, { 255, 255, 255 }, true },
+            { "mono-red-full", 100, { 255, 0, 0 }, false },
+            { "mono-sepia-half", 50, { 180, 140, 90 }, true },
+            { "mono-black-brightness-too", 100, { 0, 0, 0 }, false },
+            { "mono-strength-0", 0, { 10, 200, 30 }, false },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Effect::MonochromeFilter filter;
+            filter.strength.setValue(c.strength, 0);
+            filter.color.red = c.colour[0];
+            filter.color.green = c.colour[1];
+            filter.color.blue = c.colour[2];
+            filter.keepLuminance.value = c.keepLuminance;
+            const float d = float(c.strength) / 100;
+            const Rgb target = toYuv(bytes(c.colour[0], c.colour[1], c.colour[2]));
+            const float level[3] = { c.keepLuminance ? 0 : d, d, d };
+            expectFilter(c.name, filter, in, in.map([&](const Pixel& p, uint32_t, uint32_t) {
+                const Rgb y = toYuv({ p.r, p.g, p.b });
+                Rgb change;
+                for (size_t i = 0; i < 3; ++i)
+                    change[i] = level[i] * (target[i] * p.a - y[i]);
+                const Rgb delta = toRgb(change);
+                return Pixel { p.r + delta[0], p.g + delta[1], p.b + delta[2], p.a };
+            }));
+        }
+        Effect::MonochromeFilter none;
+        none.strength.setValue(0, 0);
+        expectFilter("mono-strength-0-identical", none, in, in, 1e-4f);
     }
-    Effect::MonochromeFilter none;
-    none.strength.setValue(0, 0);
-    expectFilter("mono-strength-0-identical", none, in, in, 1e-4f);
 }
 
 // --- Luminance key ---
@@ -821,31 +828,33 @@ float luminanceKeep(int mode, float y, float offset, float range)
 
 TEST_F(ColorFiltersGpuTest, LuminanceKeyFadesPixelsByTheirBrightness)
 {
-    const Cpu in = pattern();
-    struct Case {
-        double reference, range;
-    };
-    // The default, a wide and a narrow range, references below and above the scale, and
-    // a range of 0, where each slope becomes a step at the reference.
-    const Case settings[]
-        = { { 2048, 512 }, { 1000, 4096 }, { 3000, 1 }, { -4096, 512 }, { 8192, 4096 }, { 2048, 0 }, { 0, 0 } };
-    for (int mode = 0; mode <= 5; ++mode)
-        for (const Case& c : settings) {
-            const std::string name = "lumakey-mode-" + std::to_string(mode) + "-at-" + std::to_string(int(c.reference))
-                + "-range-" + std::to_string(int(c.range));
-            SCOPED_TRACE(name);
-            Effect::LuminanceKeyFilter filter;
-            filter.mode.value = mode;
-            filter.reference.setValue(c.reference, 0);
-            filter.range.setValue(c.range, 0);
-            const float offset = float(c.reference) / 4096, range = float(c.range) / 4096;
-            expectFilter(name.c_str(), filter, in, in.map([&](const Pixel& p, uint32_t, uint32_t) {
-                if (p.a < 0.001f)
-                    return p;
-                const float y = toYuv(straight(p))[0];
-                return scaled(p, std::clamp(luminanceKeep(mode, y, offset, range), 0.0f, 1.0f));
-            }));
-        }
+    for (const Cpu& in : sizes()) {
+        SCOPED_TRACE(sizeName(in));
+        struct Case {
+            double reference, range;
+        };
+        // The default, a wide and a narrow range, references below and above the scale, and
+        // a range of 0, where each slope becomes a step at the reference.
+        const Case settings[]
+            = { { 2048, 512 }, { 1000, 4096 }, { 3000, 1 }, { -4096, 512 }, { 8192, 4096 }, { 2048, 0 }, { 0, 0 } };
+        for (int mode = 0; mode <= 5; ++mode)
+            for (const Case& c : settings) {
+                const std::string name = "lumakey-mode-" + std::to_string(mode) + "-at-"
+                    + std::to_string(int(c.reference)) + "-range-" + std::to_string(int(c.range));
+                SCOPED_TRACE(name);
+                Effect::LuminanceKeyFilter filter;
+                filter.mode.value = mode;
+                filter.reference.setValue(c.reference, 0);
+                filter.range.setValue(c.range, 0);
+                const float offset = float(c.reference) / 4096, range = float(c.range) / 4096;
+                expectFilter(name.c_str(), filter, in, in.map([&](const Pixel& p, uint32_t, uint32_t) {
+                    if (p.a < 0.001f)
+                        return p;
+                    const float y = toYuv(straight(p))[0];
+                    return scaled(p, std::clamp(luminanceKeep(mode, y, offset, range), 0.0f, 1.0f));
+                }));
+            }
+    }
 }
 
 // A zero range with the reference exactly on a pixel's luminance: the pixel is the step

@@ -1,0 +1,11 @@
+// The colour range conversion with the default erosion of one pixel, for working-format
+// images: the differences are worked out as the window slides, with no map.
+#include "ErodedRows.hlsli"
+#include "ColorChange.hlsli"
+
+float4 erodedPixel(float4 c, float4 d, float keep)
+{
+    if (c.a < 0.001)
+        return float4(0, 0, 0, 0);
+    return convertPixel(c, c.rgb / c.a, d, keep);
+}

@@ -1,0 +1,25 @@
+// A 3 × 3 matrix and an offset on the colour (see ColorMatrix.h). The matrix is linear,
+// so it works on the premultiplied colour as it is and the offset scales by alpha: no
+// division, except where the colour is clamped.
+cbuffer Constants : register(b0)
+{
+    float3 row0;
+    int keepClear; // 1: pixels below 0.1 % alpha stay as they are
+    float3 row1;
+    int clampToRange; // 1: the un-premultiplied colour and the alpha clamped to 0..1
+    float3 row2;
+    float unused;
+    float3 offset;
+};
+
+float4 colorMatrix(float4 c)
+{
+    if (keepClear != 0 && c.a < 0.001)
+        return c;
+    const float3 rgb = float3(dot(row0, c.rgb), dot(row1, c.rgb), dot(row2, c.rgb)) + offset * c.a;
+    if (clampToRange == 0 || c.a <= 0)
+        return float4(rgb, c.a);
+    // clamp(rgb / a, 0, 1) × saturate(a), with one division.
+    const float a = saturate(c.a);
+    return float4(clamp(rgb, 0, c.a) * (a / c.a), a);
+}
