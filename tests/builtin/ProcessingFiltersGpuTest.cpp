@@ -263,7 +263,10 @@ TEST_F(ProcessingFiltersGpuTest, MosaicFillsCentredBlocksWithTheirMean)
         int size;
         bool tiled;
     };
-    const Case cases[] = { { 10, 7, 3, false }, { 10, 7, 3, true }, { 13, 9, 4, false }, { 5, 5, 2, true } };
+    // Working-format images take a block a thread, 16 blocks a group: the last two hold
+    // more than one group across and partial blocks at the edges.
+    const Case cases[] = { { 10, 7, 3, false }, { 10, 7, 3, true }, { 13, 9, 4, false }, { 5, 5, 2, true },
+        { 37, 19, 2, true }, { 90, 37, 5, false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "×" << c.h << " size " << c.size << (c.tiled ? " tiled" : ""));
         const auto source = pattern(c.w, c.h);
