@@ -31,8 +31,9 @@ Pixel mix(const Pixel& a, float ka, const Pixel& b, float kb)
 
 TEST_F(ProcessingFiltersGpuTest, DeinterlaceRebuildsTheOtherFieldFromItsNeighbours)
 {
-    // Heights that end part-way through a run of rows and ones that span several.
-    for (const auto& [w, h] : { std::pair<uint32_t, uint32_t> { 3, 5 }, { 11, 13 }, { 9, 8 } })
+    // Heights that end part-way through a run of rows and ones that span several; the
+    // widest spans two groups of columns.
+    for (const auto& [w, h] : { std::pair<uint32_t, uint32_t> { 3, 5 }, { 11, 13 }, { 9, 8 }, { 70, 19 } })
         for (const int type : { 0, 1, 2 }) {
             SCOPED_TRACE(testing::Message() << "type " << type << " on " << w << " × " << h);
             const auto source = pattern(w, h);
