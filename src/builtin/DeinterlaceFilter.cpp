@@ -1,5 +1,5 @@
 // One pass: the kept field is copied, the other is the mean of its two neighbours.
-// Working-format images go through the compute form, which reads each row once for four.
+// Working-format images go through the compute form, which reads each row once for eight.
 #include "builtin/DeinterlaceFilter.h"
 
 #include <cstdint>
@@ -57,17 +57,16 @@ std::unique_ptr<Media::ResourceBuffer> DeinterlaceFilter::filterVideo(
     constexpr const char* place = "Effect::DeinterlaceFilter::filterVideo";
     if (image->format != Media::PixelFormat::rgba16Float)
         return FilterPass::draw(place, commonResource->field, *image, image->width, image->height, &type, sizeof type);
-    // As DeinterlaceRows.cs.hlsl cuts the work: 4 rows of a column a thread, 8 × 8 threads a group.
+    // As DeinterlaceRows.cs.hlsl cuts the work: 8 rows of a column a thread, 64 threads a group.
     const auto divideUp = [](uint32_t n, uint32_t d) { return (n + d - 1) / d; };
     auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
     Media::runComputePass({
         .place = place,
         .shader = &commonResource->rows,
-        .storage = { { 0, result->getTexture() } },
-        .textures = { { 0, image->getTexture() } },
+        .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
         .constantValues = { { 0, Media::constantBytes(type) } },
-        .groupsX = divideUp(image->width, 8),
-        .groupsY = divideUp(divideUp(image->height, 4), 8),
+        .groupsX = divideUp(image->width, 64),
+        .groupsY = divideUp(image->height, 8),
     });
     return result;
 }

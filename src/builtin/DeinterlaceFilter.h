@@ -15,7 +15,7 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader field; // b0: type (int)
-        Media::ComputeShader rows; // the same for working-format images (u0)
+        Media::ComputeShader rows; // the same for working-format images (u1 into u0)
     };
 
     // "奇数" (0), "偶数" (1), "二重化" (2), made once and shared.

@@ -1,8 +1,11 @@
-// Deinterlace.ps.hlsl for working-format images, four rows of a column per thread: the
-// rows above and below each are read once for all four, so a pixel costs one and a half
-// texel reads instead of three.
-Texture2D source : register(t0);
+// Deinterlace.ps.hlsl for working-format images, ROWS rows of a column per thread: each
+// row is read once for the pixels above, on and below it, so a pixel costs
+// (ROWS + 2) / ROWS texel reads instead of three. Reads go through the storage image,
+// far cheaper here than a texture fetch, and keep inside the image themselves (the
+// storage image reads 0 outside it).
+#define ROWS 8
 RWTexture2D<float4> target : register(u0);
+RWTexture2D<float4> source : register(u1);
 cbuffer Constants : register(b0) { int type; };
 
 float4 rebuilt(float4 above, float4 c, float4 below, int y)
@@ -14,26 +17,23 @@ float4 rebuilt(float4 above, float4 c, float4 below, int y)
     return c;
 }
 
-[numthreads(8, 8, 1)]
+[numthreads(64, 1, 1)]
 void main(uint3 id : SV_DispatchThreadID)
 {
     uint w, h;
     source.GetDimensions(w, h);
-    const int x = int(id.x), y0 = int(id.y) * 4, last = int(h) - 1;
+    const int x = int(id.x), y0 = int(id.y) * ROWS, last = int(h) - 1;
     if (x >= int(w) || y0 > last)
         return;
     // Rows clamped to the image; rows past the bottom are read but not written.
-    const float4 r0 = source.Load(int3(x, max(y0 - 1, 0), 0));
-    const float4 r1 = source.Load(int3(x, y0, 0));
-    const float4 r2 = source.Load(int3(x, min(y0 + 1, last), 0));
-    const float4 r3 = source.Load(int3(x, min(y0 + 2, last), 0));
-    const float4 r4 = source.Load(int3(x, min(y0 + 3, last), 0));
-    const float4 r5 = source.Load(int3(x, min(y0 + 4, last), 0));
-    target[int2(x, y0)] = rebuilt(r0, r1, r2, y0);
-    if (y0 + 1 <= last)
-        target[int2(x, y0 + 1)] = rebuilt(r1, r2, r3, y0 + 1);
-    if (y0 + 2 <= last)
-        target[int2(x, y0 + 2)] = rebuilt(r2, r3, r4, y0 + 2);
-    if (y0 + 3 <= last)
-        target[int2(x, y0 + 3)] = rebuilt(r3, r4, r5, y0 + 3);
+    float4 above = source[int2(x, max(y0 - 1, 0))];
+    float4 c = source[int2(x, y0)];
+    [unroll] for (int k = 0; k < ROWS; ++k) {
+        const int y = y0 + k;
+        const float4 below = source[int2(x, min(y + 1, last))];
+        if (y <= last)
+            target[int2(x, y)] = rebuilt(above, c, below, y);
+        above = c;
+        c = below;
+    }
 }

@@ -13,6 +13,7 @@
 #include "effect/context/VideoContext.h"
 #include "foundation/FileName.h"
 #include "foundation/Singleton.h"
+#include "media/ComputePass.h"
 #include "media/ResourceBuffer.h"
 #include "media/SamplerStateList.h"
 
@@ -29,6 +30,7 @@ DisplacementFilter::CommonResource::CommonResource()
     constexpr const char* made = "Effect::DisplacementFilter::CommonResource::CommonResource";
     BuiltinShaders::load(moveAndZoom, "Displacement", made);
     BuiltinShaders::load(rotate, "DisplacementRotate", made);
+    BuiltinShaders::load(moveAndZoomRows, "DisplacementRows", made);
     blur->createCommonResource();
 }
 
@@ -154,6 +156,22 @@ std::unique_ptr<Media::ResourceBuffer> DisplacementFilter::filterVideo(
     }
     const Constants c = constantsFor(section, image->width, image->height, e, f);
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
+    if (image->format == Media::PixelFormat::rgba16Float && method.value != rotateDeformation && c.angleS == 0
+        && c.angleC == 1) {
+        // As DisplacementRows.cs.hlsl cuts the work: 8 × 4 pixels a thread, 16 threads a group.
+        auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
+        Media::runComputePass({
+            .place = place,
+            .shader = &commonResource->moveAndZoomRows,
+            .storage = { { 0, result->getTexture() } },
+            .textures = { { 0, image->getTexture() }, { 1, map->getTexture() } },
+            .constantValues = { { 0, Media::constantBytes(c) } },
+            .sampler = samplers.get(linearTransparentBorder),
+            .groupsX = (image->width + 8 * 16 - 1) / (8 * 16),
+            .groupsY = (image->height + 3) / 4,
+        });
+        return result;
+    }
     Media::PixelShader& shader
         = method.value == rotateDeformation ? commonResource->rotate : commonResource->moveAndZoom;
     return FilterPass::drawWith(place, shader, *image, image->width, image->height, Media::constantBytes(c),

@@ -13,6 +13,7 @@
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
 #include "effect/item/EffectItemSelect.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -27,6 +28,8 @@ public:
         CommonResource();
         Media::PixelShader moveAndZoom;
         Media::PixelShader rotate;
+        // The move and zoom for working-format images and a map not turned, into u0.
+        Media::ComputeShader moveAndZoomRows;
         std::shared_ptr<BokashiFilter> blur;
     };
     // b0 of both passes, carried by each draw.

@@ -1,5 +1,6 @@
 // The block means come from two thin averaging passes (columns, then rows), so the cost
-// grows with the image and not with the block area.
+// grows with the image and not with the block area. Working-format images take one
+// compute pass instead, a thread a block, which reads and writes every pixel once.
 #include "builtin/MosaicFilter.h"
 
 #include <cmath>
@@ -7,6 +8,7 @@
 
 #include "builtin/BuiltinShaders.h"
 #include "builtin/FilterPass.h"
+#include "media/ComputePass.h"
 #include "media/ShaderSet.h"
 
 namespace Effect {
@@ -20,6 +22,7 @@ MosaicFilter::CommonResource::CommonResource()
     constexpr const char* loadPlace = "Effect::MosaicFilter::CommonResource::CommonResource";
     BuiltinShaders::load(plain, "Mosaic", loadPlace);
     BuiltinShaders::load(tile, "MosaicTile", loadPlace);
+    BuiltinShaders::load(blocks, "MosaicBlocks", loadPlace);
 }
 
 MosaicFilter::MosaicFilter()
@@ -52,6 +55,20 @@ std::unique_ptr<Media::ResourceBuffer> MosaicFilter::filterVideo(
     // Centred grid: the partial blocks at both edges are equal.
     const int32_t ox = (w % (2 * a)) / 2, oy = (h % (2 * a)) / 2;
     const auto rows = static_cast<uint32_t>(h / a + 2), columns = static_cast<uint32_t>(w / a + 2);
+    if (image->format == Media::PixelFormat::rgba16Float) {
+        // As MosaicBlocks.cs.hlsl cuts the work: a block a thread, 16 threads a group.
+        const int32_t constants[4] = { ox - a, oy - a, a, tiled.value ? 1 : 0 };
+        auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
+        Media::runComputePass({
+            .place = place,
+            .shader = &commonResource->blocks,
+            .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
+            .constantValues = { { 0, Media::constantBytes(constants) } },
+            .groupsX = (columns + 15) / 16,
+            .groupsY = rows,
+        });
+        return result;
+    }
     Shader::ShaderSet& set = *image->shaderSet;
     const int32_t down[2] = { a, oy - a };
     auto blocks = FilterPass::draw(place, set.boxAverageVertical, *image, image->width, rows, down, sizeof down);

@@ -6,6 +6,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -17,6 +18,9 @@ public:
         // t0 the block means; b0: offset (float2), block size (float).
         Media::PixelShader plain;
         Media::PixelShader tile;
+        // The whole mosaic of a working-format image (u1) into u0; b0: origin (int2),
+        // block size, tiled (int).
+        Media::ComputeShader blocks;
     };
 
     MosaicFilter();

@@ -1,5 +1,6 @@
 // Nearest-pixel scaling reads one texel; the filtered one averages a pixel's footprint
-// when it shrinks, so a large reduction does not alias.
+// when it shrinks, so a large reduction does not alias. Halving a working-format image,
+// the commonest reduction, is a compute pass that reads each texel once.
 #include "builtin/ResizeFilter.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "builtin/FilterPass.h"
 #include "foundation/Log.h"
 #include "foundation/Singleton.h"
+#include "media/ComputePass.h"
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
 
@@ -22,7 +24,9 @@ constexpr int pointClamp = 6;
 
 ResizeFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(nearest, "ResizeNearest", "Effect::ResizeFilter::CommonResource::CommonResource");
+    constexpr const char* loadPlace = "Effect::ResizeFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(nearest, "ResizeNearest", loadPlace);
+    BuiltinShaders::load(half, "ResizeHalf", loadPlace);
 }
 
 ResizeFilter::ResizeFilter()
@@ -90,14 +94,26 @@ std::unique_ptr<Media::ResourceBuffer> ResizeFilter::filterVideo(
         return nullptr;
     const float inverse[2] = { static_cast<float>(width / size.width), static_cast<float>(height / size.height) };
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
-    if (noInterpolation.value) {
-        {
-            std::lock_guard<std::recursive_mutex> hold(resourceLock());
-            if (!commonResource)
-                createCommonResource();
-        }
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
+    if (noInterpolation.value)
         return FilterPass::drawWith(place, commonResource->nearest, *image, size.width, size.height,
             Media::constantBytes(inverse), {}, samplers.get(pointClamp));
+    if (image->format == Media::PixelFormat::rgba16Float && size.width * 2 == image->width
+        && size.height * 2 == image->height) {
+        // As ResizeHalf.cs.hlsl cuts the work: 8 rows of a column a thread, 64 threads a group.
+        auto result = Media::ResourceBuffer::createForOverwrite(size.width, size.height, image->format);
+        Media::runComputePass({
+            .place = place,
+            .shader = &commonResource->half,
+            .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
+            .groupsX = (size.width + 63) / 64,
+            .groupsY = (size.height + 7) / 8,
+        });
+        return result;
     }
     if (!image->shaderSet)
         return image;

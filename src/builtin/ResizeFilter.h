@@ -7,6 +7,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -16,6 +17,8 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader nearest; // b0: inverseRatio (float2)
+        // Halves working-format images (u1) into u0: the filtered resize at exactly 2:1.
+        Media::ComputeShader half;
     };
 
     // The new size of a width × height image at the scales (sx, sy), each side rounded

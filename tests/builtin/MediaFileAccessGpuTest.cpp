@@ -329,7 +329,9 @@ TestSupport::Rgba bilinear(const std::vector<TestSupport::Rgba>& pixels, uint32_
 // read the source where the deformation sends them, pixels well outside stay.
 TEST_F(MediaFileAccessGpuTest, TheDisplacementMapMovesZoomsAndTurnsWhereTheMapIs)
 {
-    constexpr uint32_t w = 40, h = 40;
+    // The move and zoom of working-format images are cut into blocks of 8 × 4 pixels:
+    // this picture ends part way through a block on both axes.
+    constexpr uint32_t w = 43, h = 38;
     System::IniFile settings;
     System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<Files>(), settings);
     Effect::MediaFileAccess::install(System::Singleton<Cache::CacheService>::getInstance());

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builtin/ClipFilter.h"
@@ -30,8 +31,9 @@ Pixel mix(const Pixel& a, float ka, const Pixel& b, float kb)
 
 TEST_F(ProcessingFiltersGpuTest, DeinterlaceRebuildsTheOtherFieldFromItsNeighbours)
 {
-    // Heights that end part-way through a run of rows and ones that span several.
-    for (const auto& [w, h] : { std::pair<uint32_t, uint32_t> { 3, 5 }, { 11, 13 }, { 9, 8 } })
+    // Heights that end part-way through a run of rows and ones that span several; the
+    // widest spans two groups of columns.
+    for (const auto& [w, h] : { std::pair<uint32_t, uint32_t> { 3, 5 }, { 11, 13 }, { 9, 8 }, { 70, 19 } })
         for (const int type : { 0, 1, 2 }) {
             SCOPED_TRACE(testing::Message() << "type " << type << " on " << w << " × " << h);
             const auto source = pattern(w, h);
@@ -157,23 +159,45 @@ TEST_F(ProcessingFiltersGpuTest, ResizeSizesFollowTheScalesWithinTheLimit)
     }
 }
 
+// The source texels along one axis that the filtered resize mixes into pixel i at the
+// ratio k (source over target) and their weights: halving takes the mean of the two
+// texels covered; at 1:1 beside a reduction on the other axis the two samples a quarter
+// texel either side of the centre give (1, 6, 1) / 8; enlarging is bilinear between the
+// texel centres.
+std::vector<std::pair<int, float>> filteredTaps(double k, int i)
+{
+    if (k == 2)
+        return { { 2 * i, 0.5f }, { 2 * i + 1, 0.5f } };
+    if (k == 1)
+        return { { i - 1, 0.125f }, { i, 0.75f }, { i + 1, 0.125f } };
+    const double s = (i + 0.5) * k - 0.5;
+    const int i0 = static_cast<int>(std::floor(s));
+    const auto f = static_cast<float>(s - i0);
+    return { { i0, 1 - f }, { i0 + 1, f } };
+}
+
 TEST_F(ProcessingFiltersGpuTest, ResizeDrawsTheNearestPixelOrTheFootprintMean)
 {
-    constexpr uint32_t w = 8, h = 6;
-    const auto source = pattern(w, h);
     struct Case {
         const char* name;
         double x, y;
         bool nearest;
+        uint32_t w = 8, h = 6;
     };
     const Case cases[] = {
         { "nearest-up", 200, 300, true },
         { "nearest-down", 50, 50, true },
         { "linear-half", 50, 50, false },
+        // Halving is cut into runs of 8 rows of 64 columns: this one ends part way
+        // through a run and holds several runs below one another.
+        { "linear-half-runs", 50, 50, false, 138, 74 },
         { "linear-double", 200, 200, false },
+        { "linear-half-across", 50, 100, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const uint32_t w = c.w, h = c.h;
+        const auto source = pattern(w, h);
         Effect::ResizeFilter resize;
         resize.x.setValue(c.x, 0);
         resize.y.setValue(c.y, 0);
@@ -189,24 +213,13 @@ TEST_F(ProcessingFiltersGpuTest, ResizeDrawsTheNearestPixelOrTheFootprintMean)
             expected = [&](uint32_t x, uint32_t y) {
                 return clamped(source, w, h, static_cast<int>((x + 0.5) * kx), static_cast<int>((y + 0.5) * ky));
             };
-        else if (kx > 1)
-            // A 2 × 2 footprint: the four texels' mean.
-            expected = [&](uint32_t x, uint32_t y) {
-                const Pixel top = mix(source[2 * y * w + 2 * x], 0.5f, source[2 * y * w + 2 * x + 1], 0.5f);
-                const Pixel below
-                    = mix(source[(2 * y + 1) * w + 2 * x], 0.5f, source[(2 * y + 1) * w + 2 * x + 1], 0.5f);
-                return mix(top, 0.5f, below, 0.5f);
-            };
         else
-            // Bilinear between the texel centres, edges clamped.
             expected = [&](uint32_t x, uint32_t y) {
-                const double sx = (x + 0.5) * kx - 0.5, sy = (y + 0.5) * ky - 0.5;
-                const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
-                const auto fx = static_cast<float>(sx - x0), fy = static_cast<float>(sy - y0);
-                const Pixel top = mix(clamped(source, w, h, x0, y0), 1 - fx, clamped(source, w, h, x0 + 1, y0), fx);
-                const Pixel below
-                    = mix(clamped(source, w, h, x0, y0 + 1), 1 - fx, clamped(source, w, h, x0 + 1, y0 + 1), fx);
-                return mix(top, 1 - fy, below, fy);
+                Pixel sum {};
+                for (const auto& [i, wx] : filteredTaps(kx, static_cast<int>(x)))
+                    for (const auto& [j, wy] : filteredTaps(ky, static_cast<int>(y)))
+                        sum = mix(sum, 1, clamped(source, w, h, i, j), wx * wy);
+                return sum;
             };
         EXPECT_TRUE(TestSupport::imageMatches(c.name, read(*result), expected, 8e-3f));
     }
@@ -251,7 +264,10 @@ TEST_F(ProcessingFiltersGpuTest, MosaicFillsCentredBlocksWithTheirMean)
         int size;
         bool tiled;
     };
-    const Case cases[] = { { 10, 7, 3, false }, { 10, 7, 3, true }, { 13, 9, 4, false }, { 5, 5, 2, true } };
+    // Working-format images take a block a thread, 16 blocks a group: the last two hold
+    // more than one group across and partial blocks at the edges.
+    const Case cases[] = { { 10, 7, 3, false }, { 10, 7, 3, true }, { 13, 9, 4, false }, { 5, 5, 2, true },
+        { 37, 19, 2, true }, { 90, 37, 5, false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "×" << c.h << " size " << c.size << (c.tiled ? " tiled" : ""));
         const auto source = pattern(c.w, c.h);
