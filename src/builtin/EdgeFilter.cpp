@@ -4,7 +4,6 @@
 #include "builtin/BuiltinShaders.h"
 #include "builtin/FilterPass.h"
 #include "effect/core/EffectEvent.h"
-#include "media/ComputePass.h"
 
 namespace Effect {
 
@@ -56,26 +55,17 @@ std::unique_ptr<Media::ResourceBuffer> EdgeFilter::filterVideo(
         static_cast<float>(strength.getValue(section) * 0.01) };
     const auto bytes = Media::constantBytes(constants);
     CommonResource& shaders = *commonResource;
-    if (image->format != Media::PixelFormat::rgba16Float) {
+    if (!FilterPass::computable(*image)) {
         Media::PixelShader& shader = lumaEdges.value ? shaders.lumaEdges
             : alphaEdges.value                       ? shaders.alphaEdges
                                                      : shaders.colorEdges;
         return FilterPass::drawWith(place, shader, *image, image->width, image->height, bytes, {});
     }
     // As EdgeRows.hlsli cuts the work: 4 × 8 pixels a thread, 16 threads a group.
-    const auto divideUp = [](uint32_t n, uint32_t d) { return (n + d - 1) / d; };
-    auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
-    Media::runComputePass({
-        .place = place,
-        .shader = lumaEdges.value ? &shaders.lumaEdgeRows
-            : alphaEdges.value    ? &shaders.alphaEdgeRows
-                                  : &shaders.colorEdgeRows,
-        .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
-        .constantValues = { { 0, bytes } },
-        .groupsX = divideUp(divideUp(image->width, 4), 16),
-        .groupsY = divideUp(image->height, 8),
-    });
-    return result;
+    Media::ComputeShader& shader = lumaEdges.value ? shaders.lumaEdgeRows
+        : alphaEdges.value                         ? shaders.alphaEdgeRows
+                                                   : shaders.colorEdgeRows;
+    return FilterPass::computeWith(place, shader, *image, image->width, image->height, bytes, 4 * 16, 8);
 }
 
 bool EdgeFilter::onEvent(EffectEvent& event)
