@@ -3,6 +3,7 @@
 #include "builtin/DeinterlaceFilter.h"
 
 #include <cstdint>
+#include <string>
 
 #include "builtin/BuiltinShaders.h"
 #include "builtin/FilterPass.h"
@@ -12,8 +13,10 @@ namespace Effect {
 
 DeinterlaceFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(field, "Deinterlace", "Effect::DeinterlaceFilter::CommonResource::CommonResource");
-    BuiltinShaders::load(rows, "DeinterlaceRows", "Effect::DeinterlaceFilter::CommonResource::CommonResource");
+    constexpr const char* place = "Effect::DeinterlaceFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(field, "Deinterlace", place);
+    for (size_t type = 0; type < rows.size(); ++type)
+        BuiltinShaders::load(rows[type], ("DeinterlaceRows" + std::to_string(type)).c_str(), place);
 }
 
 std::shared_ptr<EffectItemSelect::SharedList> DeinterlaceFilter::methodList()
@@ -55,16 +58,15 @@ std::unique_ptr<Media::ResourceBuffer> DeinterlaceFilter::filterVideo(
     }
     const int32_t type = method.value;
     constexpr const char* place = "Effect::DeinterlaceFilter::filterVideo";
-    if (image->format != Media::PixelFormat::rgba16Float)
+    if (image->format != Media::PixelFormat::rgba16Float || type < 0 || type > 2)
         return FilterPass::draw(place, commonResource->field, *image, image->width, image->height, &type, sizeof type);
-    // As DeinterlaceRows.cs.hlsl cuts the work: 8 rows of a column a thread, 64 threads a group.
+    // As DeinterlaceRows.hlsli cuts the work: 8 rows of a column a thread, 64 threads a group.
     const auto divideUp = [](uint32_t n, uint32_t d) { return (n + d - 1) / d; };
     auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
     Media::runComputePass({
         .place = place,
-        .shader = &commonResource->rows,
+        .shader = &commonResource->rows[static_cast<size_t>(type)],
         .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
-        .constantValues = { { 0, Media::constantBytes(type) } },
         .groupsX = divideUp(image->width, 64),
         .groupsY = divideUp(image->height, 8),
     });

@@ -1,6 +1,7 @@
 // "インターレース解除": rebuilds one field of an interlaced frame from the other.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "effect/core/EffectBase.h"
@@ -15,7 +16,8 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader field; // b0: type (int)
-        Media::ComputeShader rows; // the same for working-format images (u1 into u0)
+        // The same for working-format images (u1 into u0), one per type at its index.
+        std::array<Media::ComputeShader, 3> rows;
     };
 
     // "奇数" (0), "偶数" (1), "二重化" (2), made once and shared.

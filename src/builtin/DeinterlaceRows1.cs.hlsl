@@ -1,0 +1,3 @@
+// Deinterlacing of working-format images: the even rows rebuilt from the odd ones.
+#define TYPE 1
+#include "DeinterlaceRows.hlsli"
