@@ -4,9 +4,12 @@
 // with the same box passes and laid under the frame, the edges as Prewitt gradients of
 // the colour planes, the glow as a threshold, the same blurs and additions, the border
 // as a blurred silhouette under the frame (ours sums a weighted 11 × 11 neighbourhood
-// from row sums), the diffused light as a blur and a lighten blend. ffmpeg reads the
-// frame as raw planes from a file looped in memory, and its rate is taken from two runs
-// of different lengths.
+// from row sums), the diffused light as a blur and a lighten blend, the bloom as a
+// threshold blurred at its four ranges on images grown as ours grow and added to the
+// grown frame, the frame line as the frame padded with the band's colour. The flash (a
+// zoom blur), the light and the bevel have no counterpart in ffmpeg: their rows give our
+// rate alone. ffmpeg reads the frame as raw planes from a file looped in memory, and its
+// rate is taken from two runs of different lengths.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,11 +27,16 @@
 #include "GpuBench.h"
 #include "PeerRun.h"
 #include "SyntheticFrame.h"
+#include "builtin/BevelFilter.h"
+#include "builtin/BloomFilter.h"
 #include "builtin/BorderFilter.h"
 #include "builtin/DiffusionFilter.h"
 #include "builtin/DropShadowFilter.h"
 #include "builtin/EdgeFilter.h"
+#include "builtin/FlashFilter.h"
+#include "builtin/FrameLineFilter.h"
 #include "builtin/GlowFilter.h"
+#include "builtin/LightFilter.h"
 #include "effect/context/VideoContext.h"
 #include "media/ImageBuffer.h"
 #include "media/ResourceBuffer.h"
@@ -80,10 +88,33 @@ std::string boxblur(int radius, int power)
         + ":alpha_radius=" + r + ":alpha_power=" + p;
 }
 
+std::string bloomGraph()
+{
+    const auto grown = [](int r) {
+        const std::string g = std::to_string(r);
+        return "pad=iw+" + std::to_string(2 * r) + ":ih+" + std::to_string(2 * r) + ":" + g + ":" + g
+            + ":color=black@0";
+    };
+    std::string graph = "split[o][m];[m]lutrgb=r='max(val-204,0)*1.25':g='max(val-204,0)*1.25':b='max(val-204,0)*"
+                        "1.25',split=4[m0][m1][m2][m3]";
+    const int ranges[] = { 250, 125, 62, 31 };
+    for (int i = 0; i < 4; ++i) {
+        const int r = ranges[i], back = 250 - r;
+        graph += ";[m" + std::to_string(i) + "]" + grown(r) + "," + boxblur(r / 2, 2);
+        if (back > 0)
+            graph += "," + grown(back);
+        graph += "[g" + std::to_string(i) + "]";
+    }
+    return graph + ";[o]" + grown(250) + "[f];[f][g0]blend=all_mode=addition[s0];[s0][g1]blend=all_mode=addition[s1];"
+        + "[s1][g2]blend=all_mode=addition[s2];[s2][g3]blend=all_mode=addition";
+}
+
 struct Case {
     const char* name;
     std::function<std::shared_ptr<Effect::EffectBase>()> make;
     std::string graph;
+    // Frames of ffmpeg's longer run: a quick graph needs more to stand out from start-up.
+    int peerFrames = 45;
 };
 
 const std::vector<Case>& cases()
@@ -109,6 +140,16 @@ const std::vector<Case>& cases()
         // Spread 12: two box passes of 6 per axis, then the lighter of blur and frame.
         { "diffused light", [] { return std::make_shared<Effect::DiffusionFilter>(); },
             "split[o][b];[b]" + boxblur(6, 2) + "[bb];[o][bb]blend=all_mode=lighten" },
+        // Default bloom: the parts above 80 % brightness at 1.25, blurred by 250, 125, 62 and
+        // 31 (two box passes of half the range per axis), each on the mask grown by its
+        // range, added centred onto the frame grown by 250 on every side.
+        { "bloom", [] { return std::make_shared<Effect::BloomFilter>(); }, bloomGraph() },
+        // Default frame line: a white band 10 wide around the frame.
+        { "frame line", [] { return std::make_shared<Effect::FrameLineFilter>(); }, "pad=iw+20:ih+20:10:10:color=white",
+            600 },
+        { "flash", [] { return std::make_shared<Effect::FlashFilter>(); }, "" },
+        { "light", [] { return std::make_shared<Effect::LightFilter>(); }, "" },
+        { "bevel", [] { return std::make_shared<Effect::BevelFilter>(); }, "" },
     };
     return list;
 }
@@ -125,7 +166,7 @@ Bench::FrameFigures ffmpegGraph(size_t index)
             std::to_string(frameWidth) + "x" + std::to_string(frameHeight), "-framerate", "30", "-i", input.string(),
             "-filter_complex", cases()[index].graph, "-frames:v", std::to_string(frames), "-f", "null", "-" };
     };
-    return measured[index] = Bench::measurePeer(command, 5, 45);
+    return measured[index] = Bench::measurePeer(command, 5, cases()[index].peerFrames);
 }
 
 void lightDecoration(benchmark::State& state)
@@ -155,6 +196,11 @@ void lightDecoration(benchmark::State& state)
     }
     Bench::countFrames(state);
     state.SetLabel(c.name);
+    if (c.graph.empty()) {
+        const double ours = double(state.iterations()) / std::chrono::duration<double>(filtering).count();
+        std::printf("%s: vetrel2 %.2f fps (no ffmpeg counterpart)\n", c.name, ours);
+        return;
+    }
     const Bench::FrameFigures peer = ffmpegGraph(index);
     if (peer.valid) {
         const double ours = double(state.iterations()) / std::chrono::duration<double>(filtering).count();
@@ -165,6 +211,6 @@ void lightDecoration(benchmark::State& state)
         std::fprintf(stderr, "%s: ffmpeg did not run; its figures are left out\n", c.name);
     }
 }
-BENCHMARK(lightDecoration)->DenseRange(0, 4)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(lightDecoration)->DenseRange(0, 9)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
