@@ -4,6 +4,10 @@
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Format.h"
 
+#include <algorithm>
+
+#include <unistd.h>
+
 namespace Platform::Gpu {
 
 namespace {
@@ -16,10 +20,19 @@ bool sameKind(const TextureDesc& a, const TextureDesc& b)
 
 } // namespace
 
+uint64_t TexturePool::budgetFor(uint64_t memoryBytes)
+{
+    return std::clamp(memoryBytes / 8, defaultBudget, largestBudget);
+}
+
 TexturePool& TexturePool::get()
 {
     // Shared, so a texture lent out at exit finds out that its pool is gone.
-    static const std::shared_ptr<TexturePool> pool = std::make_shared<TexturePool>();
+    static const std::shared_ptr<TexturePool> pool = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+        const uint64_t memory = pages > 0 && pageSize > 0 ? uint64_t(pages) * uint64_t(pageSize) : 0;
+        return std::make_shared<TexturePool>(budgetFor(memory));
+    }();
     return *pool;
 }
 

@@ -15,6 +15,14 @@ namespace Platform::Gpu {
 class TexturePool : public std::enable_shared_from_this<TexturePool> {
 public:
     static constexpr uint64_t defaultBudget = uint64_t { 256 } << 20;
+    static constexpr uint64_t largestBudget = uint64_t { 1024 } << 20;
+    // The process pool's budget on a machine of memoryBytes: an eighth of it, at least
+    // defaultBudget and at most largestBudget. A filter that grows its images (a bloom
+    // blurring at four ranges) draws on a few hundred megabytes of textures of sizes
+    // that come back each frame; a pool smaller than that drops each before its size is
+    // asked for again, and on a software rasteriser every new texture costs its memory
+    // mapped and faulted in afresh, several times what drawing into it costs.
+    static uint64_t budgetFor(uint64_t memoryBytes);
 
     // The process's pool. Other pools must be held by a shared pointer, or what they
     // lend is deleted instead of returned.

@@ -5,6 +5,7 @@
 #include "platform/gpu/TexturePool.h"
 
 #include <thread>
+#include <utility>
 
 using namespace Platform::Gpu;
 
@@ -109,6 +110,22 @@ TEST_F(TexturePoolTest, IdleTexturesStayWithinTheBudgetOldestGoingFirst)
     pool->acquire(desc).reset();
     pool->trim();
     EXPECT_EQ(pool->idleCount(), 0u);
+}
+
+// The process pool takes an eighth of the machine's memory, held between the least
+// budget and the largest; a machine whose memory cannot be read gets the least.
+TEST(TexturePoolBudget, FollowsTheMachinesMemoryWithinItsBounds)
+{
+    constexpr uint64_t mb = uint64_t { 1 } << 20;
+    const std::pair<uint64_t, uint64_t> cases[] = {
+        { 0, 256 * mb },
+        { 1024 * mb, 256 * mb },
+        { 4096 * mb, 512 * mb },
+        { 24576 * mb, 1024 * mb },
+        { 262144 * mb, 1024 * mb },
+    };
+    for (const auto& [memory, budget] : cases)
+        EXPECT_EQ(TexturePool::budgetFor(memory), budget) << memory / mb << " MB";
 }
 
 TEST_F(TexturePoolTest, ATextureReadOnOneThreadAndReturnedOnAnotherIsReusedIntact)
