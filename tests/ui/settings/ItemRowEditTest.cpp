@@ -150,25 +150,6 @@ protected:
         runPosted();
         expectSame(serialise(true), after, "after redo");
     }
-    template <class Row> Row& find(const wchar_t* itemName)
-    {
-        for (size_t b = 0; b < pane().blocks.size(); ++b)
-            for (const auto& each : block(b).rows)
-                if (auto* item = each->getEffectItem(); item && item->name == itemName)
-                    if (auto* typed = dynamic_cast<Row*>(each.get()))
-                        return *typed;
-        throw std::runtime_error("no such row");
-    }
-    // Scrolls the pane so that a row stands at the top of the blocks' area.
-    void reveal(const EffectItemBaseControl& row)
-    {
-        pane().scrollTo(pane().scrollPosition + row.fullRect.y - pane().viewport.y);
-    }
-    void clickOn(const Window::MouseRect& r)
-    {
-        const auto [x, y] = centre(r);
-        click(x, y);
-    }
     void wheel(const Window::MouseRect& r, int delta)
     {
         Platform::Gui::InputRecord record;

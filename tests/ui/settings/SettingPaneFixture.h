@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "builtin/EditCommandSupport.h"
@@ -133,6 +134,26 @@ public:
                 if (auto* typed = dynamic_cast<Row*>(each.get()))
                     return *typed;
         throw std::runtime_error("no such row");
+    }
+    // The row of the item, in whichever block holds it.
+    template <class Row> Row& find(const wchar_t* itemName)
+    {
+        for (size_t b = 0; b < pane().blocks.size(); ++b)
+            for (const auto& each : block(b).rows)
+                if (auto* item = each->getEffectItem(); item && item->name == itemName)
+                    if (auto* typed = dynamic_cast<Row*>(each.get()))
+                        return *typed;
+        throw std::runtime_error("no such row");
+    }
+    // Scrolls the pane so that a row stands at the top of the blocks' area.
+    void reveal(const Component::EffectItemBaseControl& row)
+    {
+        pane().scrollTo(pane().scrollPosition + row.fullRect.y - pane().viewport.y);
+    }
+    void clickOn(const Window::MouseRect& r)
+    {
+        const auto [x, y] = centre(r);
+        click(x, y);
     }
     size_t steps() { return undo->history() ? undo->history()->steps.size() : 0; }
 
