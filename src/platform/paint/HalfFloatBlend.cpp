@@ -4,6 +4,7 @@
 #include "platform/paint/HalfFloatBlend.h"
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define VETREL2_HALF_BLEND 1
 #endif
@@ -40,7 +41,13 @@ __attribute__((target("avx2,f16c"))) void blendRows(uint16_t* target, const uint
 
 bool HalfFloatBlend::available()
 {
-    static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("f16c");
+    // F16C from the processor's own feature bits: not every compiler's
+    // __builtin_cpu_supports knows its name. AVX2's check covers the system saving the
+    // wide registers, which F16C needs too.
+    static const bool supported = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        return __builtin_cpu_supports("avx2") && __get_cpuid(1, &a, &b, &c, &d) && (c & bit_F16C) != 0;
+    }();
     return supported;
 }
 
