@@ -30,7 +30,12 @@ Edit::EditService& editService()
     // Kept to the process's end: the edit service, released last, still tells them it goes.
     static auto* events = new Event::EventService;
     static auto* undo = new Undo::UndoService(nullptr);
-    return System::Singleton<Edit::EditService>::createInstance(events, undo, nullptr);
+    auto& service = System::Singleton<Edit::EditService>::createInstance(events, undo, nullptr);
+    // Released by a handler of the process's exit, which runs before the tables made
+    // before main are destroyed: the service saves its history as it goes, through the
+    // file-name variables, which would otherwise be gone by then.
+    std::atexit([] { System::Singleton<Edit::EditService>::releaseInstance(); });
+    return service;
 }
 
 // Reads size bytes into a buffer guarded on both sides; the guards must stay untouched.
