@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "foundation/Exception.h"
+#include "foundation/Log.h"
 #include "plugin/CallPlugin.h"
 
 namespace Plugin {
@@ -85,7 +86,22 @@ FilterPlugin::Item readItem(void* record)
         for (const FILTER_ITEM_SELECT_ITEM* entry = r.list; entry && entry->name; ++entry) {
             if (item.choices.size() == maxChoices)
                 throw System::Exception(initializePlace, "invalid select list");
-            item.choices.emplace_back(entry->name, entry->value);
+            // A project stores a choice by its name and a value outside the list as an
+            // empty name: a choice named by nothing would take that value's place on
+            // reopening, so it is left out of the list.
+            if (*entry->name == L'\0') {
+                System::Log::warn(initializePlace, "a choice without a name is left out of the list.");
+                continue;
+            }
+            // A name read back finds its first choice only: a later choice of the same
+            // name could be chosen but never reopened.
+            const std::wstring name = entry->name;
+            if (std::any_of(item.choices.begin(), item.choices.end(),
+                    [&name](const auto& choice) { return choice.first == name; })) {
+                System::Log::warn(initializePlace, "a second choice of the same name is left out of the list.");
+                continue;
+            }
+            item.choices.emplace_back(name, entry->value);
         }
     } else if (type == FILTER_ITEM_TYPE_FILE) {
         const auto& r = recordOf<FILTER_ITEM_FILE>(record);

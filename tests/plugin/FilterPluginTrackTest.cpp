@@ -1,5 +1,6 @@
-// A plug-in's slider keeps the value a project stores for it: whatever step and range the
-// plug-in declares, the text written for a value reads back as the same text.
+// A plug-in's slider and choice list keep the value a project stores for them: whatever
+// step, range or list the plug-in declares, the text written for a value reads back as
+// the same text.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -83,3 +84,46 @@ TEST(FilterPluginTrack, ARangeThatIsNoRangeIsRefused)
 }
 
 } // namespace
+
+// A choice list may name a choice by nothing, which is how a value outside the list is
+// stored, or name two choices alike, of which a name reads back as the first: such
+// choices are left out, so every value reads back as itself.
+TEST(FilterPluginSelect, ChoicesThatCannotReadBackAreLeftOut)
+{
+    FILTER_ITEM_SELECT_ITEM list[]
+        = { { L"", 5 }, { L"五", 5 }, { L"六", 6 }, { L"他", 6 }, { L"他", 8 }, { nullptr, 0 } };
+    FILTER_ITEM_SELECT select { FILTER_ITEM_TYPE_SELECT, L"種類", 7, list };
+    void* items[2] = { &select, nullptr };
+    FILTER_PLUGIN_TABLE table {};
+    table.flag = FILTER_PLUGIN_FLAG_VIDEO;
+    table.name = L"select test";
+    table.items = items;
+    table.func_proc_video = &processVideo;
+    auto effect = std::make_shared<Plugin::FilterPluginEffect>(std::make_shared<Plugin::FilterPlugin>(&table));
+    ASSERT_EQ(effect->items.size(), 1u);
+    Effect::EffectItem& item = *effect->items[0];
+    const std::string unlisted = item.toString();
+    EXPECT_EQ(unlisted, "");
+    item.fromString(unlisted);
+    EXPECT_EQ(item.toString(), unlisted) << "the unlisted value stays";
+    // Two names of one value both choose it; the text written for it reads back as itself.
+    for (const char* name : { "五", "六", "他" }) {
+        item.fromString(name);
+        const std::string written = item.toString();
+        EXPECT_NE(written, "") << name;
+        item.fromString(written);
+        EXPECT_EQ(item.toString(), written) << name;
+    }
+    // Whatever value the plug-in starts from, listed or not, its text reads back as itself.
+    FILTER_ITEM_SELECT_ITEM alike[] = { { L"甲", 1 }, { L"乙", 1 }, { L"甲", 2 }, { nullptr, 0 } };
+    for (FILTER_ITEM_SELECT_ITEM* choices : { list, alike })
+        for (int32_t value : { 1, 2, 5, 6, 8 }) {
+            select.list = choices;
+            select.value = value;
+            auto other = std::make_shared<Plugin::FilterPluginEffect>(std::make_shared<Plugin::FilterPlugin>(&table));
+            Effect::EffectItem& each = *other->items[0];
+            const std::string written = each.toString();
+            each.fromString(written);
+            EXPECT_EQ(each.toString(), written) << "value " << value;
+        }
+}

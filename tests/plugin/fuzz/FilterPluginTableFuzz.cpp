@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <exception>
@@ -167,8 +168,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         const std::string text = item->toString();
         item->fromString(text);
-        if (item->toString() != text)
+        if (const std::string again = item->toString(); again != text) {
+            std::fprintf(
+                stderr, "item type %d reads back \"%s\" as \"%s\"\n", int(item->type), text.c_str(), again.c_str());
             std::abort();
+        }
     }
     return 0;
 }
