@@ -7,7 +7,6 @@
 
 #include "builtin/BuiltinShaders.h"
 #include "builtin/FilterPass.h"
-#include "media/ComputePass.h"
 
 namespace Effect {
 
@@ -58,19 +57,12 @@ std::unique_ptr<Media::ResourceBuffer> DeinterlaceFilter::filterVideo(
     }
     const int32_t type = method.value;
     constexpr const char* place = "Effect::DeinterlaceFilter::filterVideo";
-    if (image->format != Media::PixelFormat::rgba16Float || type < 0 || type > 2)
+    if (!FilterPass::computable(*image) || type < 0 || type > 2)
         return FilterPass::draw(place, commonResource->field, *image, image->width, image->height, &type, sizeof type);
-    // As DeinterlaceRows.hlsli cuts the work: 8 rows of a column a thread, 64 threads a group.
-    const auto divideUp = [](uint32_t n, uint32_t d) { return (n + d - 1) / d; };
-    auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
-    Media::runComputePass({
-        .place = place,
-        .shader = &commonResource->rows[static_cast<size_t>(type)],
-        .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
-        .groupsX = divideUp(image->width, 64),
-        .groupsY = divideUp(image->height, 8),
-    });
-    return result;
+    // DeinterlaceRows.hlsli cuts the work as computeRows counts it: 8 rows of a column a
+    // thread, 64 threads a group.
+    return FilterPass::computeRows(
+        place, commonResource->rows[static_cast<size_t>(type)], *image, image->width, image->height, {});
 }
 
 } // namespace Effect

@@ -10,7 +10,6 @@
 
 #include "builtin/BuiltinShaders.h"
 #include "builtin/FilterPass.h"
-#include "media/ComputePass.h"
 
 namespace Effect {
 
@@ -56,21 +55,12 @@ std::unique_ptr<Media::ResourceBuffer> NoiseReductionFilter::filterVideo(
     } constants { r, static_cast<float>(strength.getValue(section) * 0.01 / (side * side)),
         static_cast<float>(threshold.getValue(section) / 512) };
     constexpr const char* place = "Effect::NoiseReductionFilter::filterVideo";
-    if (image->format != Media::PixelFormat::rgba16Float)
+    if (!FilterPass::computable(*image))
         return FilterPass::draw(
             place, commonResource->smooth, *image, image->width, image->height, &constants, sizeof constants);
     // As NoiseReductionRows.hlsli cuts the work: 8 × 2 pixels a thread, 16 threads a group.
-    const auto divideUp = [](uint32_t n, uint32_t d) { return (n + d - 1) / d; };
-    auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
-    Media::runComputePass({
-        .place = place,
-        .shader = &commonResource->rows[size_t(r - 1)],
-        .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
-        .constantValues = { { 0, Media::constantBytes(constants) } },
-        .groupsX = divideUp(divideUp(image->width, 8), 16),
-        .groupsY = divideUp(image->height, 2),
-    });
-    return result;
+    return FilterPass::computeWith(place, commonResource->rows[size_t(r - 1)], *image, image->width, image->height,
+        Media::constantBytes(constants), 8 * 16, 2);
 }
 
 } // namespace Effect

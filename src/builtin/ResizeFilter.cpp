@@ -10,7 +10,6 @@
 #include "builtin/FilterPass.h"
 #include "foundation/Log.h"
 #include "foundation/Singleton.h"
-#include "media/ComputePass.h"
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
 
@@ -102,18 +101,10 @@ std::unique_ptr<Media::ResourceBuffer> ResizeFilter::filterVideo(
     if (noInterpolation.value)
         return FilterPass::drawWith(place, commonResource->nearest, *image, size.width, size.height,
             Media::constantBytes(inverse), {}, samplers.get(pointClamp));
-    if (image->format == Media::PixelFormat::rgba16Float && size.width * 2 == image->width
-        && size.height * 2 == image->height) {
-        // As ResizeHalf.cs.hlsl cuts the work: 8 rows of a column a thread, 64 threads a group.
-        auto result = Media::ResourceBuffer::createForOverwrite(size.width, size.height, image->format);
-        Media::runComputePass({
-            .place = place,
-            .shader = &commonResource->half,
-            .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
-            .groupsX = (size.width + 63) / 64,
-            .groupsY = (size.height + 7) / 8,
-        });
-        return result;
+    if (FilterPass::computable(*image) && size.width * 2 == image->width && size.height * 2 == image->height) {
+        // ResizeHalf.cs.hlsl cuts the work as computeRows counts it: 8 rows of a column a
+        // thread, 64 threads a group.
+        return FilterPass::computeRows(place, commonResource->half, *image, size.width, size.height, {});
     }
     if (!image->shaderSet)
         return image;
