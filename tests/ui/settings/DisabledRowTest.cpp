@@ -44,18 +44,6 @@ namespace {
 using namespace Component;
 using Rects = std::vector<Window::MouseRect>;
 
-std::shared_ptr<Effect::EffectItemSelect::SharedList> shapes()
-{
-    static auto list = [] {
-        auto made = std::make_shared<Effect::EffectItemSelect::SharedList>();
-        made->insert(1, L"円");
-        made->insert(2, L"四角形");
-        made->insert(3, L"三角形");
-        return made;
-    }();
-    return list;
-}
-
 // One row of each kind that can be disabled; "有効" enables them, as an effect's
 // updateItemState does for the items its choices give a meaning. "名前" is always enabled.
 class Switched : public Effect::EffectBase {
@@ -79,7 +67,7 @@ public:
     Effect::EffectItemString name { items, L"名前", L"abc" };
     Effect::EffectItemNumber distance { items, L"距離", 10, 0, 100, 1 };
     Effect::EffectItemCheck flip { items, L"反転", false };
-    Effect::EffectItemSelect shape { items, L"形", 1, shapes() };
+    Effect::EffectItemSelect shape { items, L"形", 1, SettingPaneTest::shapes() };
     Effect::EffectItemFile list { items, L"一覧", L"Text (*.txt)\0*.txt\0" };
     Effect::EffectItemColor colour { items, L"線色", 255, 0, 0 };
     Effect::EffectItemText text { items, L"文字", L"" };

@@ -55,18 +55,6 @@ namespace {
 
 using namespace Component;
 
-std::shared_ptr<Effect::EffectItemSelect::SharedList> shapes()
-{
-    static auto list = [] {
-        auto made = std::make_shared<Effect::EffectItemSelect::SharedList>();
-        made->insert(1, L"円");
-        made->insert(2, L"四角形");
-        made->insert(3, L"三角形");
-        return made;
-    }();
-    return list;
-}
-
 int buttonPresses = 0;
 
 // The kinds no built-in effect has: a string, a layer range, a mask source with its
@@ -83,7 +71,7 @@ public:
     Effect::EffectItemString name { items, L"名前", L"abc" };
     Effect::EffectItemGroupLabel second { items, L"素材" };
     Effect::EffectItemCheck fit { items, L"シーンの長さを合わせる", false, false };
-    Effect::EffectItemMaskSelect mask { items, L"マスクの種類", shapes().get(), nullptr, &fit };
+    Effect::EffectItemMaskSelect mask { items, L"マスクの種類", SettingPaneTest::shapes().get(), nullptr, &fit };
     Effect::EffectItemMediaFile media { items, L"画像", L"Image\0*.png\0" };
     Effect::EffectItemButton push { items, L"実行", [] { ++buttonPresses; }, 0.0f, 0.5f };
     Effect::EffectItemFile list { items, L"一覧", L"Text (*.txt)\0*.txt\0" };

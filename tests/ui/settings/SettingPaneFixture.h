@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "builtin/EditCommandSupport.h"
+#include "effect/item/EffectItemSelect.h"
 #include "foundation/EventService.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
@@ -27,6 +29,19 @@
 #include "window/WindowService.h"
 
 namespace SettingPaneTest {
+
+// A choice list of three shapes for the test effects' choice rows.
+inline std::shared_ptr<Effect::EffectItemSelect::SharedList> shapes()
+{
+    static auto list = [] {
+        auto made = std::make_shared<Effect::EffectItemSelect::SharedList>();
+        made->insert(1, L"円");
+        made->insert(2, L"四角形");
+        made->insert(3, L"三角形");
+        return made;
+    }();
+    return list;
+}
 
 class PaneFixture : public EditCommandTest::Fixture {
 public:
