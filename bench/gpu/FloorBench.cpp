@@ -31,8 +31,6 @@
 #include "../media/GpuBench.h"
 #include "foundation/Singleton.h"
 #include "media/BlendStateList.h"
-#include "media/ComputePass.h"
-#include "media/ComputeShader.h"
 #include "media/DrawPass.h"
 #include "media/ImageBuffer.h"
 #include "media/PixelShader.h"
@@ -64,25 +62,6 @@ float4 main(float4 pos : SV_Position) : SV_Target { return source.Sample(sampler
 constexpr const char* storageSource = R"(
 RWTexture2D<float4> source : register(u1);
 float4 main(float4 pos : SV_Position) : SV_Target { return source[int2(pos.xy)]; }
-)";
-
-// The same pass as a compute pass in the form the cheapest filters take: each thread works
-// out eight pixels of a column, reading the source as a storage image. The fastest pass
-// over every pixel of a working-format image found on this renderer.
-constexpr const char* computeSource = R"(
-RWTexture2D<float4> target : register(u0);
-RWTexture2D<float4> source : register(u1);
-[numthreads(64, 1, 1)]
-void main(uint3 id : SV_DispatchThreadID)
-{
-    uint w, h;
-    source.GetDimensions(w, h);
-    const int x = int(id.x), y0 = int(id.y) * 8;
-    if (x >= int(w))
-        return;
-    for (int y = y0; y < min(y0 + 8, int(h)); ++y)
-        target[int2(x, y)] = source[int2(x, y)];
-}
 )";
 
 struct Row {
@@ -206,13 +185,11 @@ struct Shaders {
     Media::PixelShader load;
     Media::PixelShader sample;
     Media::PixelShader storage;
-    Media::ComputeShader compute;
     Shaders()
     {
         load.compileFromMemory("load", loadSource, "main");
         sample.compileFromMemory("sample", sampleSource, "main");
         storage.compileFromMemory("storage", storageSource, "main");
-        compute.compileFromMemory("compute", computeSource, "main");
     }
 };
 
@@ -250,13 +227,7 @@ void filterPass(benchmark::State& state)
             break;
         }
         if (c.read == Read::compute) {
-            Media::runComputePass({
-                .place = "floor pass",
-                .shader = &shaders.compute,
-                .storage = { { 0, target }, { 1, source->getTexture() } },
-                .groupsX = (width + 63) / 64,
-                .groupsY = (height + 7) / 8,
-            });
+            Bench::computeCopy(target, source->getTexture());
             gpu.finish();
             return;
         }

@@ -7,11 +7,14 @@
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
 #include "media/BlendStateList.h"
+#include "media/ComputePass.h"
+#include "media/ComputeShader.h"
 #include "media/Direct3DService.h"
 #include "media/RasterizerStateList.h"
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
 #include "platform/gpu/Device.h"
+#include "platform/gpu/Texture.h"
 
 namespace Bench {
 
@@ -41,6 +44,39 @@ bool haveGpu(benchmark::State& state)
 void countFrames(benchmark::State& state)
 {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void computeCopy(
+    const std::shared_ptr<Platform::Gpu::Texture>& target, const std::shared_ptr<Platform::Gpu::Texture>& source)
+{
+    static const char* const code = R"(
+RWTexture2D<float4> target : register(u0);
+RWTexture2D<float4> source : register(u1);
+[numthreads(64, 1, 1)]
+void main(uint3 id : SV_DispatchThreadID)
+{
+    uint w, h;
+    source.GetDimensions(w, h);
+    const int x = int(id.x), y0 = int(id.y) * 8;
+    if (x >= int(w))
+        return;
+    for (int y = y0; y < min(y0 + 8, int(h)); ++y)
+        target[int2(x, y)] = source[int2(x, y)];
+}
+)";
+    struct Program {
+        Program() { shader.compileFromMemory("compute copy", code, "main"); }
+        Media::ComputeShader shader;
+    };
+    static Program program;
+    const uint32_t width = source->width(), height = source->height();
+    Media::runComputePass({
+        .place = "Bench::computeCopy",
+        .shader = &program.shader,
+        .storage = { { 0, target }, { 1, source } },
+        .groupsX = (width + 63) / 64,
+        .groupsY = (height + 7) / 8,
+    });
 }
 
 } // namespace Bench

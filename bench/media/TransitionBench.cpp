@@ -6,6 +6,9 @@
 // fade darkens each frame towards black over the run, xfade wipes from the frame to a
 // black one over the run. ffmpeg reads the frame as raw planes from a file looped in
 // memory, and its rate is taken from two runs of different lengths so start-up does not count.
+// Beside the fade, its floor: the least any fade can do on our path, the input's copy of the
+// frame (as the fade's clone) and one pass from it into the frame with no arithmetic, in the
+// cheapest form a pass takes here (Bench::computeCopy); no clear, no blend.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -136,6 +139,29 @@ void fade(benchmark::State& state)
         ffmpegRate([](int frames) { return "[0]fade=t=out:s=0:n=" + std::to_string(frames); }, false), "fade");
 }
 BENCHMARK(fade)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void fadeFloor(benchmark::State& state)
+{
+    if (!Bench::haveGpu(state))
+        return;
+    const auto source = frame();
+    Media::RenderBuffer target;
+    target.createTexture2D(frameWidth, frameHeight);
+    auto& context = Platform::Gpu::Context::current();
+    Bench::computeCopy(target.getTexture(), source->getTexture()); // compiles the program
+    context.finish();
+    std::chrono::steady_clock::duration spent {};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto image = source->clone();
+        Bench::computeCopy(target.getTexture(), image->getTexture());
+        context.finish();
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    report(state, "fade floor (copy + one pass)", spent,
+        ffmpegRate([](int frames) { return "[0]fade=t=out:s=0:n=" + std::to_string(frames); }, false), "fade");
+}
+BENCHMARK(fadeFloor)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void wipe(benchmark::State& state)
 {
