@@ -13,23 +13,16 @@ struct ImageBufferPool::Shelf {
     // Takes back a buffer whose last user let it go.
     void giveBack(ImageBuffer* image)
     {
-        std::unique_ptr<ImageBuffer> owned(image);
-        std::vector<std::unique_ptr<ImageBuffer>> dropped; // freed outside the lock
+        std::unique_ptr<ImageBuffer> owned(image); // freed after the lock when not kept
         std::lock_guard lock(mutex);
-        --out;
-        if (out == 0 || closed) {
-            dropped.swap(free);
-            return; // owned is freed with them
-        }
-        if (free.size() < keep)
+        if (!draining && free.size() < keep)
             free.push_back(std::move(owned));
     }
 
     const size_t keep;
     mutable std::mutex mutex;
     std::vector<std::unique_ptr<ImageBuffer>> free;
-    size_t out = 0;
-    bool closed = false; // the pool is gone: what comes back is freed
+    bool draining = false; // between streams or the pool is gone: what comes back is freed
 };
 
 ImageBufferPool::ImageBufferPool(size_t keep)
@@ -37,11 +30,13 @@ ImageBufferPool::ImageBufferPool(size_t keep)
 {
 }
 
-ImageBufferPool::~ImageBufferPool()
+ImageBufferPool::~ImageBufferPool() { drain(); }
+
+void ImageBufferPool::drain()
 {
-    std::vector<std::unique_ptr<ImageBuffer>> dropped;
+    std::vector<std::unique_ptr<ImageBuffer>> dropped; // freed outside the lock
     std::lock_guard lock(shelf_->mutex);
-    shelf_->closed = true;
+    shelf_->draining = true;
     dropped.swap(shelf_->free);
 }
 
@@ -50,6 +45,7 @@ std::shared_ptr<ImageBuffer> ImageBufferPool::take(PixelFormat format, uint32_t 
     std::unique_ptr<ImageBuffer> image;
     {
         std::lock_guard lock(shelf_->mutex);
+        shelf_->draining = false;
         if (!shelf_->free.empty()) {
             image = std::move(shelf_->free.back());
             shelf_->free.pop_back();
@@ -60,8 +56,6 @@ std::shared_ptr<ImageBuffer> ImageBufferPool::take(PixelFormat format, uint32_t 
     // Keeps the storage when it is large enough (resize only grows it).
     image->format = format;
     image->resize(width, height, pitch);
-    std::lock_guard lock(shelf_->mutex);
-    ++shelf_->out;
     return std::shared_ptr<ImageBuffer>(
         image.release(), [shelf = shelf_](ImageBuffer* back) { shelf->giveBack(back); });
 }

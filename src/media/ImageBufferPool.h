@@ -1,7 +1,7 @@
 // Media::ImageBufferPool: image buffers handed out again once their last user lets them
 // go, for a stream of frames of one size (an export). A fresh multi-megabyte buffer costs
 // a page fault per 4 KiB on its first writing, every frame; a buffer that comes back keeps
-// its pages.
+// its pages. The stream's end drains it.
 #pragma once
 
 #include <cstddef>
@@ -26,9 +26,11 @@ public:
 
     // A buffer of that format and size (pitch 0: the default pitch) whose contents are
     // left as they were. It comes back here when its last shared_ptr goes, also after the
-    // pool is gone (it is then freed). Once none is out, the kept ones are freed too, so an
-    // idle pool holds no memory. Throws as ImageBuffer::resize does.
+    // pool is gone (it is then freed). Throws as ImageBuffer::resize does.
     std::shared_ptr<ImageBuffer> take(PixelFormat format, uint32_t width, uint32_t height, uint32_t pitch = 0);
+    // The stream has ended: frees the kept buffers, and those that come back until the
+    // next take, so a pool between streams holds no memory.
+    void drain();
 
     // Buffers waiting for their next use.
     size_t kept() const;

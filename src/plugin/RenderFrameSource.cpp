@@ -127,6 +127,8 @@ void RenderFrameSource::requestVideoFrame(int32_t frame, Media::PixelFormat form
         });
 }
 
+void RenderFrameSource::exportEnded() { readers_->frames.drain(); }
+
 std::shared_ptr<Media::RawAudioBuffer> RenderFrameSource::renderAudioFrame(int32_t frame, uint32_t formatTag)
 {
     return audio_ ? audio_(frame, formatTag) : nullptr;

@@ -39,6 +39,9 @@ public:
     // run on the readers, taken in turn in the order of the requests, into buffers that
     // come back for later frames once the export lets them go.
     void requestVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha, FrameDone done) override;
+    // The frame buffers kept for the next frames are freed, and so are those still in use
+    // when they come back.
+    void exportEnded() override;
     std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t formatTag) override;
 
 private:

@@ -1,5 +1,5 @@
 // Reused frame buffers: what comes back is handed out again, sized anew, and nothing is
-// kept once the pool is idle or gone.
+// kept once the pool is drained or gone.
 #include "media/ImageBufferPool.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ TEST(ImageBufferPool, ABufferGivenBackIsHandedOutAgainAtTheSizeAsked)
         uint32_t width, height, pitch;
         bool sameStorage; // the first buffer's storage holds it
     };
-    // The first buffer is 64 × 16 B8G8R8X8 (4 KiB); one stays out so the pool is not idle.
+    // The first buffer is 64 × 16 B8G8R8X8 (4 KiB).
     const Case cases[] = {
         { "same size", PixelFormat::bgrx8Unorm, 64, 16, 0, true },
         { "smaller", PixelFormat::bgrx8Unorm, 10, 3, 0, true },
@@ -31,7 +31,6 @@ TEST(ImageBufferPool, ABufferGivenBackIsHandedOutAgainAtTheSizeAsked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ImageBufferPool pool;
-        auto holder = pool.take(PixelFormat::bgrx8Unorm, 8, 8);
         const uint8_t* storage = nullptr;
         {
             auto first = pool.take(PixelFormat::bgrx8Unorm, 64, 16);
@@ -52,16 +51,22 @@ TEST(ImageBufferPool, ABufferGivenBackIsHandedOutAgainAtTheSizeAsked)
     }
 }
 
-TEST(ImageBufferPool, KeepsNoMoreThanItsBoundAndNothingWhenIdle)
+TEST(ImageBufferPool, KeepsNoMoreThanItsBoundAndNothingOnceDrained)
 {
     ImageBufferPool pool(2);
     std::vector<std::shared_ptr<ImageBuffer>> out;
     for (int i = 0; i < 5; ++i)
         out.push_back(pool.take(PixelFormat::bgrx8Unorm, 16, 4));
-    out.resize(1); // four come back: two are kept, two freed
+    out.resize(2); // three come back: two are kept, one freed
     EXPECT_EQ(pool.kept(), 2u);
-    out.clear(); // the last one out: an idle pool frees what it kept
+    pool.drain(); // the stream ended: what is kept is freed, and so is what comes back
     EXPECT_EQ(pool.kept(), 0u);
+    out.resize(1);
+    EXPECT_EQ(pool.kept(), 0u);
+    // The next stream keeps buffers again.
+    out.push_back(pool.take(PixelFormat::bgrx8Unorm, 16, 4));
+    out.clear();
+    EXPECT_EQ(pool.kept(), 2u);
 }
 
 TEST(ImageBufferPool, BuffersOutliveThePool)
