@@ -43,7 +43,8 @@ void AviChunkFile::write(const void* data, size_t n)
     // to a position of their own (truncate) before they write again.
     file_.write(data, n);
     position_ += int64_t(n);
-    flush_->written(position_);
+    if (flush_)
+        flush_->written(position_);
 }
 
 int64_t AviChunkFile::beginList(uint32_t code, uint32_t type)

@@ -50,7 +50,8 @@ OutputFile::~OutputFile()
         std::unique_lock lock(inFlight_->mutex);
         inFlight_->changed.wait(lock, [this] { return inFlight_->count == 0; });
     }
-    source_->exportEnded();
+    if (source_)
+        source_->exportEnded();
 }
 
 int64_t OutputFile::frameStartSample(int64_t frame) const
