@@ -7,7 +7,9 @@
 // with the blur it would do heavier work than ours; without it, it does lighter work, and
 // the ratio over melt understates ours. Ours renders on as many render workers as the cores ask for; the same
 // export of the first 120 frames on 1, 2, 4 and 8 workers shows where more stop helping.
-// With a folder argument both files are kept there for a look.
+// Our time also holds what the peers leave out: the file is flushed to the disk before it
+// takes the target's name (as every export of ours is), where the peers end with their
+// bytes still in the page cache. With a folder argument both files are kept there for a look.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

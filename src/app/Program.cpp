@@ -153,6 +153,11 @@ public:
         else
             done(nullptr);
     }
+    void exportEnded() override
+    {
+        if (target)
+            target->exportEnded();
+    }
     std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t formatTag) override
     {
         return target ? target->renderAudioFrame(frame, formatTag) : nullptr;

@@ -204,6 +204,12 @@ void File::write(const void* buffer, size_t n)
         throw Exception::fromError("System::File::write", ErrorCode::shortWrite);
 }
 
+void File::flushAndRelease()
+{
+    if (!handle_.flushAndRelease())
+        throw Exception::fromLastError("Platform::Os::FileHandle::flushAndRelease", "System::File::flushAndRelease");
+}
+
 int64_t File::seek(int64_t offset, int origin)
 {
     auto from = origin == seekCurrent ? Platform::Os::SeekOrigin::current

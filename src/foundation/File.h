@@ -77,6 +77,12 @@ public:
     int64_t size() const;
     // Cuts the file to size bytes; the position stays where it was.
     void truncate(int64_t size);
+    // Puts the data written so far on the disk and lets the page cache drop it, for a long
+    // write that is not read back. May run on another thread while the file is written,
+    // moved in or cut (not opened or closed): a long write flushes as it goes, and close
+    // has little left to wait for. Its failure must reach the writer: the system reports
+    // a failed write to one flush only, not again to close's.
+    void flushAndRelease();
 
     // Creates the folder and every missing parent; an existing folder is fine.
     static void createDirectory(const std::wstring& path);

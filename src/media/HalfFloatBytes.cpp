@@ -3,6 +3,13 @@
 #include <array>
 #include <cmath>
 
+#include "platform/paint/HalfFloatBlend.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VETREL2_HALF_BYTES 1
+#endif
+
 namespace Media {
 
 namespace {
@@ -37,10 +44,50 @@ const std::array<uint8_t, 65536>& byteTable()
     return table;
 }
 
+#ifdef VETREL2_HALF_BYTES
+
+// Two pixels of halves as B, G, R, A values 0 … 255 in 32-bit lanes, the same as the
+// table's: max with 0 first (a NaN gives its second operand, 0), then min with 1, times
+// 255 in single precision, and the conversion rounds to the nearest, a tie to the even value.
+__attribute__((target("avx2,f16c"))) inline __m256i twoPixels(const uint16_t* halves)
+{
+    __m256 v = _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(halves)));
+    v = _mm256_permute_ps(v, _MM_SHUFFLE(3, 0, 1, 2)); // R, G, B, A to B, G, R, A
+    v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+    return _mm256_cvtps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(255.0f)));
+}
+
+// Four pixels a step with the processor's half conversion; returns the pixels done, the
+// table does the rest.
+__attribute__((target("avx2,f16c"))) size_t toOpaqueBgrxWide(const uint16_t* source, uint8_t* destination, size_t count)
+{
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+    // After the packs below the four pixels sit in 32-bit lanes 0, 4, 1, 5.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256i words = _mm256_packus_epi32(twoPixels(source + i * 4), twoPixels(source + i * 4 + 8));
+        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), order);
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(destination + i * 4), _mm256_castsi256_si128(_mm256_or_si256(packed, opaque)));
+    }
+    return i;
+}
+
+#endif
+
 } // namespace
 
 void HalfFloatBytes::toOpaqueBgrx(const uint16_t* source, uint8_t* destination, size_t count)
 {
+#ifdef VETREL2_HALF_BYTES
+    if (Platform::Paint::HalfFloatBlend::available()) {
+        const size_t done = toOpaqueBgrxWide(source, destination, count);
+        source += done * 4;
+        destination += done * 4;
+        count -= done;
+    }
+#endif
     const auto& table = byteTable();
     for (size_t i = 0; i < count; ++i, source += 4, destination += 4) {
         destination[0] = table[source[2]];

@@ -11,6 +11,7 @@
 #include "media/GpuFormat.h"
 #include "media/HalfFloatBytes.h"
 #include "media/ImageBuffer.h"
+#include "media/ImageBufferPool.h"
 #include "media/ResourceBuffer.h"
 #include "media/ResourceConvert.h"
 #include "media/ShaderSet.h"
@@ -197,20 +198,34 @@ ResourceBuffer& RenderBuffer::getShadowBuffer(size_t index)
     return *slot;
 }
 
-std::shared_ptr<ImageBuffer> RenderBuffer::readToImageBuffer()
+namespace {
+
+std::shared_ptr<ImageBuffer> newImage(
+    ImageBufferPool* pool, PixelFormat format, uint32_t width, uint32_t height, uint32_t pitch = 0)
 {
+    if (pool)
+        return pool->take(format, width, height, pitch);
     auto image = std::make_shared<ImageBuffer>();
     image->format = format;
+    image->resize(width, height, pitch);
+    return image;
+}
+
+} // namespace
+
+std::shared_ptr<ImageBuffer> RenderBuffer::readToImageBuffer(ImageBufferPool* pool)
+{
     const uint32_t bytes = Platform::Gpu::formatInfo(toGpuFormat(format)).bytesPerPixel;
     // Rows as the GPU layer returns them, padded to whole groups of 32 bytes.
-    image->resize(width, height, uint32_t((uint64_t(width) * bytes + 31) / 32 * 32));
+    auto image = newImage(pool, format, width, height, uint32_t((uint64_t(width) * bytes + 31) / 32 * 32));
     if (texture)
         gpuCall("Media::RenderBuffer::readToImageBuffer",
             [&] { Context::current().read(texture, image->pixels.data(), image->pitch); });
     return image;
 }
 
-std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(PixelFormat imageFormat, bool straightAlpha)
+std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(
+    PixelFormat imageFormat, bool straightAlpha, ImageBufferPool* pool)
 {
     if (imageFormat == PixelFormat::yuy2 || imageFormat == PixelFormat::rgba16Snorm)
         return ResourceConvert().convert(*this, imageFormat);
@@ -219,7 +234,7 @@ std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(PixelFormat imageFo
     // on the CPU: the conversion pass would read the whole frame on the rasteriser's
     // threads, a pixel at a time from memory, while the next frame waits to be drawn.
     if (imageFormat == PixelFormat::bgrx8Unorm && format == PixelFormat::rgba16Float && sampleCount <= 1 && texture)
-        return readOpaqueBgrx();
+        return readOpaqueBgrx(pool);
     Media::PixelShader Shader::ShaderSet::*shader = &Shader::ShaderSet::copy;
     if (imageFormat == PixelFormat::rgba8Unorm || imageFormat == PixelFormat::bgra8Unorm)
         shader = straightAlpha ? &Shader::ShaderSet::unpremultiply : &Shader::ShaderSet::clampToAlpha;
@@ -228,20 +243,20 @@ std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(PixelFormat imageFo
     RenderBuffer temporary(imageFormat);
     temporary.createTexture2DForOverwrite(width, height); // the pass below writes every pixel
     drawWith(shader, temporary.getTexture(), texture, "Media::RenderBuffer::copyToImageBuffer");
-    return temporary.readToImageBuffer();
+    return temporary.readToImageBuffer(pool);
 }
 
-std::shared_ptr<ImageBuffer> RenderBuffer::readOpaqueBgrx()
+std::shared_ptr<ImageBuffer> RenderBuffer::readOpaqueBgrx(ImageBufferPool* pool)
 {
     if (format != PixelFormat::rgba16Float || !texture)
         throw System::Exception("Media::RenderBuffer::readOpaqueBgrx", "invalid pixel format.");
-    auto image = std::make_shared<ImageBuffer>();
-    image->format = PixelFormat::bgrx8Unorm;
-    image->resize(width, height);
+    auto image = newImage(pool, PixelFormat::bgrx8Unorm, width, height);
     // 16 rows of an HD frame are 240 KiB of halves: the band stays in the core's cache
-    // between its read and its conversion.
+    // between its read and its conversion. Each thread keeps its band, so a thread reading
+    // frame after frame touches no fresh pages.
     constexpr uint32_t bandRows = 16;
-    std::vector<uint16_t> band(size_t { width } * 4 * std::min(bandRows, height));
+    thread_local std::vector<uint16_t> band;
+    band.resize(size_t { width } * 4 * std::min(bandRows, height));
     gpuCall("Media::RenderBuffer::readOpaqueBgrx", [&] {
         Context& context = Context::current();
         for (uint32_t y = 0; y < height; y += bandRows) {

@@ -16,6 +16,7 @@ class Texture;
 namespace Media {
 
 class ImageBuffer;
+class ImageBufferPool;
 class ResourceBuffer;
 
 class RenderBuffer {
@@ -85,17 +86,19 @@ public:
     // number of lights.
     ResourceBuffer& getShadowBuffer(size_t index);
 
-    // This image in its own format, rows as read back.
-    std::shared_ptr<ImageBuffer> readToImageBuffer();
+    // This image in its own format, rows as read back. The buffers of the read-backs below
+    // come from pool when one is given (a stream of frames), else they are new.
+    std::shared_ptr<ImageBuffer> readToImageBuffer(ImageBufferPool* pool = nullptr);
 
     // This image in the requested format: YUY2 and 16-bit YUV through the colour tables;
     // R8G8B8A8 and B8G8R8A8 straight (colour divided by alpha) when straightAlpha is set,
     // otherwise premultiplied with every component clamped to alpha; B8G8R8X8 opaque;
     // any other format copied as it is.
-    std::shared_ptr<ImageBuffer> copyToImageBuffer(PixelFormat imageFormat, bool straightAlpha);
+    std::shared_ptr<ImageBuffer> copyToImageBuffer(
+        PixelFormat imageFormat, bool straightAlpha, ImageBufferPool* pool = nullptr);
     // B8G8R8X8 opaque from the working format, converted on the CPU a band of rows at a time
     // (the same bytes as the conversion pass; see copyToImageBuffer).
-    std::shared_ptr<ImageBuffer> readOpaqueBgrx();
+    std::shared_ptr<ImageBuffer> readOpaqueBgrx(ImageBufferPool* pool = nullptr);
     // A buffer showing this one's image: the same texture, held, without work buffers.
     // For converting and reading the image on another thread while this one goes on:
     // that thread's context waits for the writes fenced so far, and the texture goes

@@ -8,15 +8,28 @@
 
 namespace Plugin {
 
-void AviChunkFile::open(const std::wstring& path)
+void AviChunkFile::open(const std::wstring& path, int64_t flushStep)
 {
+    flush_.reset();
     file_.open(System::FilePath(path), System::File::modeWrite);
+    flush_ = std::make_unique<BackgroundFlush>(file_, flushStep);
     position_ = 0;
 }
 
-void AviChunkFile::commit() { file_.close(); }
+void AviChunkFile::commit()
+{
+    // A failed flush fails the commit: the final one may not report it again.
+    if (flush_)
+        flush_->stop();
+    file_.close();
+}
 
-std::wstring AviChunkFile::keepPartial() { return file_.keepPartial().wide(); }
+std::wstring AviChunkFile::keepPartial()
+{
+    if (flush_)
+        flush_->stop();
+    return file_.keepPartial().wide();
+}
 
 void AviChunkFile::write(const void* data, size_t n)
 {
@@ -30,6 +43,8 @@ void AviChunkFile::write(const void* data, size_t n)
     // to a position of their own (truncate) before they write again.
     file_.write(data, n);
     position_ += int64_t(n);
+    if (flush_)
+        flush_->written(position_);
 }
 
 int64_t AviChunkFile::beginList(uint32_t code, uint32_t type)

@@ -3,16 +3,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/File.h"
+#include "plugin/BackgroundFlush.h"
 
 namespace Plugin {
 
 class AviChunkFile {
 public:
     // Opens a whole-file write of path: the old file of that name stays until commit.
-    void open(const std::wstring& path);
+    // The data is flushed to the disk as it is written, every flushStep bytes, on a thread
+    // of its own.
+    void open(const std::wstring& path, int64_t flushStep = BackgroundFlush::defaultStep);
     // Puts the written file in place of the target.
     void commit();
     // Keeps a file that ended early without replacing any: under the target's name when
@@ -44,6 +48,8 @@ public:
 
 private:
     System::File file_;
+    // Goes first: its thread stops before the file closes.
+    std::unique_ptr<BackgroundFlush> flush_;
     int64_t position_ = 0;
     int64_t capacity_ = INT64_MAX;
 };

@@ -86,7 +86,7 @@ bool AviFileSaveFile::save()
         ~Release() { file = nullptr; }
     } release { file_ };
 
-    file.open(path());
+    file.open(path(), flushStep_);
     // Frames are written strictly in order, so the frames after the current one are
     // always wanted next: render them while the current one is converted and written.
     if (videoLookAhead() < framesInFlight_)

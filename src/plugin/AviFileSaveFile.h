@@ -45,6 +45,8 @@ public:
     // Tests shrink the part limit to reach OpenDML with small files, and stand for a full disk.
     void setPartLimit(int64_t bytes) { partLimit_ = bytes; }
     void limitCapacity(int64_t bytes) { capacity_ = bytes; }
+    // Tests flush in small steps to reach the flushes of a long export.
+    void setFlushStep(int64_t bytes) { flushStep_ = bytes; }
     // The video look-ahead save raises the export to, so the next frames render while this
     // one is converted and written; 1 renders one frame at a time.
     static constexpr int32_t defaultFramesInFlight = 4;
@@ -86,6 +88,7 @@ private:
     AudioType audio_;
     int64_t partLimit_ = defaultPartLimit;
     int64_t capacity_ = INT64_MAX;
+    int64_t flushStep_ = BackgroundFlush::defaultStep;
     int32_t framesInFlight_ = defaultFramesInFlight;
     AviChunkFile* file_ = nullptr;
 

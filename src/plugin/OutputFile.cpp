@@ -46,8 +46,12 @@ OutputFile::OutputFile(
 
 OutputFile::~OutputFile()
 {
-    std::unique_lock lock(inFlight_->mutex);
-    inFlight_->changed.wait(lock, [this] { return inFlight_->count == 0; });
+    {
+        std::unique_lock lock(inFlight_->mutex);
+        inFlight_->changed.wait(lock, [this] { return inFlight_->count == 0; });
+    }
+    if (source_)
+        source_->exportEnded();
 }
 
 int64_t OutputFile::frameStartSample(int64_t frame) const

@@ -38,6 +38,9 @@ public:
     {
         done(renderVideoFrame(frame, format, alpha));
     }
+    // The export that asked for frames has ended (none of its frames is on its way): what
+    // the source keeps for the next frames can go.
+    virtual void exportEnded() { }
     // The audio of one frame, interleaved stereo: 16-bit PCM for tag 1, 32-bit float
     // otherwise; empty when there is none.
     virtual std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t formatTag) = 0;

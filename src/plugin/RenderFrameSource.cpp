@@ -1,10 +1,15 @@
 // Export frames rendered on the video render worker.
 #include "plugin/RenderFrameSource.h"
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <vector>
 
+#include "foundation/WorkerThread.h"
 #include "media/AudioBuffer.h"
 #include "media/ImageBuffer.h"
+#include "media/ImageBufferPool.h"
 #include "media/RawAudioBuffer.h"
 #include "render/RenderAudioWorker.h"
 #include "render/RenderVideoWorker.h"
@@ -12,12 +17,35 @@
 
 namespace Plugin {
 
+struct RenderFrameSource::Readers {
+    // More readers than this gain nothing: a frame's read and conversion take a fraction
+    // of its drawing, and each reader holds a GL context.
+    static constexpr int maxReaders = 4;
+
+    // The export's look-ahead and the frames on their way.
+    explicit Readers(int renderWorkers)
+        : frames(size_t(4 * renderWorkers + 8))
+    {
+        const int count = std::clamp(renderWorkers, 1, maxReaders);
+        for (int i = 0; i < count; ++i)
+            threads.push_back(std::make_unique<Worker::WorkerThread>("ExportFrameReader"));
+    }
+    // The next reader in turn.
+    Worker::WorkerThread& next() { return *threads[turn.fetch_add(1, std::memory_order_relaxed) % threads.size()]; }
+
+    // The pool goes after the threads, whose last tasks may still take from it.
+    Media::ImageBufferPool frames;
+    std::atomic<size_t> turn { 0 };
+    std::vector<std::unique_ptr<Worker::WorkerThread>> threads;
+};
+
 RenderFrameSource::RenderFrameSource(
     Render::RenderWorkerPool& pool, std::function<int32_t()> sceneId, AudioSource audio)
     : pool_(pool)
     , video_(pool.worker(0))
     , sceneId_(std::move(sceneId))
     , audio_(std::move(audio))
+    , readers_(std::make_shared<Readers>(pool.workerCount()))
 {
 }
 
@@ -28,6 +56,7 @@ RenderFrameSource::RenderFrameSource(
     , video_(video)
     , sceneId_(std::move(sceneId))
     , audio_(std::move(audio))
+    , readers_(std::make_shared<Readers>(1))
 {
 }
 
@@ -87,14 +116,18 @@ void RenderFrameSource::requestVideoFrame(int32_t frame, Media::PixelFormat form
 {
     auto pending = std::make_shared<PendingFrame>(std::move(done));
     pool_.requestFrame(Render::RenderTaskType::other, sceneId_(), frame,
-        [reader = reader_, pending, format, alpha](int32_t, Media::RenderBuffer& buffer) {
+        [readers = readers_, pending, format, alpha](int32_t, Media::RenderBuffer& buffer) {
             std::shared_ptr<Media::RenderBuffer> image = buffer.shareImage();
-            return [reader, pending, image, format, alpha] {
-                reader->post(
-                    0, [pending, image, format, alpha] { pending->finish(image->copyToImageBuffer(format, alpha)); });
+            return [readers, pending, image, format, alpha] {
+                // Not the readers themselves: a reader must not be the one that ends them.
+                readers->next().post(0, [frames = &readers->frames, pending, image, format, alpha] {
+                    pending->finish(image->copyToImageBuffer(format, alpha, frames));
+                });
             };
         });
 }
+
+void RenderFrameSource::exportEnded() { readers_->frames.drain(); }
 
 std::shared_ptr<Media::RawAudioBuffer> RenderFrameSource::renderAudioFrame(int32_t frame, uint32_t formatTag)
 {

@@ -1,13 +1,13 @@
 // Plugin::RenderFrameSource: an export's frames from the video render workers, each
 // rendered as a file-output request and converted to the writer's pixel format. Requested
 // frames render side by side on the workers of a pool and are converted and read back on
-// a thread of its own, so the workers draw the next frames while the last one is read.
+// reader threads of their own, one per render worker (up to a few), so the workers draw
+// the next frames while the last ones are read, and the reads run side by side too.
 #pragma once
 
 #include <functional>
 #include <memory>
 
-#include "foundation/WorkerThread.h"
 #include "plugin/OutputFrameSource.h"
 
 namespace Render {
@@ -36,8 +36,12 @@ public:
     bool rendersConcurrently() const override { return true; }
     int32_t framesAtOnce() const override;
     // The object worker only hands the drawn frame over: its conversion and read-back
-    // run on the reader, in the order of the requests.
+    // run on the readers, taken in turn in the order of the requests, into buffers that
+    // come back for later frames once the export lets them go.
     void requestVideoFrame(int32_t frame, Media::PixelFormat format, bool alpha, FrameDone done) override;
+    // The frame buffers kept for the next frames are freed, and so are those still in use
+    // when they come back.
+    void exportEnded() override;
     std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t formatTag) override;
 
 private:
@@ -47,8 +51,9 @@ private:
     std::function<int32_t()> sceneId_;
     AudioSource audio_;
     // Shared with the requests on their way, so that a source going away waits for no
-    // worker: the reader stops when the last of them is gone.
-    std::shared_ptr<Worker::WorkerThread> reader_ = std::make_shared<Worker::WorkerThread>("ExportFrameReader");
+    // worker: the readers stop when the last of them is gone.
+    struct Readers;
+    std::shared_ptr<Readers> readers_;
 };
 
 } // namespace Plugin

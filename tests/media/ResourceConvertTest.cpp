@@ -294,47 +294,54 @@ TEST_F(ResourceConvertGpu, CopyToImageBufferStraightOrClampedAlpha)
 
 // The CPU conversion of a frame into opaque bytes, against the conversion pass: every
 // half bit pattern (negative, subnormal, above 1, infinite, NaN) once in each colour
-// channel, so the rounding and the limits match the GPU's own store byte for byte.
+// channel, so the rounding and the limits match the GPU's own store byte for byte. The
+// conversion takes several pixels a step: a width that is not a multiple of the step
+// ends each row with pixels done one by one.
 TEST_F(ResourceConvertGpu, OpaqueBytesOnTheCpuEqualTheConversionPass)
 {
-    constexpr uint32_t side = 256;
-    ImageBuffer halves;
-    halves.format = PixelFormat::rgba16Float;
-    halves.resize(side, side);
-    for (uint32_t y = 0; y < side; ++y)
-        for (uint32_t x = 0; x < side; ++x) {
-            auto* pixel = reinterpret_cast<uint16_t*>(halves.row(y)) + size_t { x } * 4;
-            const auto i = static_cast<uint16_t>(y * side + x);
-            pixel[0] = i;
-            pixel[1] = static_cast<uint16_t>(i + 0x5555);
-            pixel[2] = static_cast<uint16_t>(i + 0xaaaa);
-            pixel[3] = 0x3c00; // 1
-        }
-    ResourceBuffer staged;
-    staged.uploadImageBuffer(halves);
-    RenderBuffer frame;
-    frame.createTexture2D(side, side);
-    Platform::Gpu::Context::current().copyTexture(frame.getTexture(), staged.getTexture());
-
-    RenderBuffer passed(PixelFormat::bgrx8Unorm);
-    passed.createTexture2D(side, side);
-    System::Singleton<Shader::ShaderSet>::getInstance().opaqueCopy.drawTextures(
-        passed.getTexture(), { frame.getTexture() }, nullptr);
-    const auto expected = passed.readToImageBuffer();
-    const auto actual = frame.copyToImageBuffer(PixelFormat::bgrx8Unorm, false);
-    ASSERT_EQ(actual->format, PixelFormat::bgrx8Unorm);
-    ASSERT_EQ(actual->width, side);
-    ASSERT_EQ(actual->height, side);
-    int mismatches = 0;
-    for (uint32_t y = 0; y < side; ++y)
-        for (uint32_t i = 0; i < side * 4; ++i)
-            if (actual->row(y)[i] != expected->row(y)[i] && ++mismatches <= 8) {
-                const auto* pixel = reinterpret_cast<const uint16_t*>(halves.row(y)) + (i / 4) * 4;
-                const uint16_t half = i % 4 == 3 ? pixel[3] : pixel[2 - i % 4];
-                ADD_FAILURE() << "half 0x" << std::hex << half << std::dec << ": " << int(actual->row(y)[i])
-                              << " instead of " << int(expected->row(y)[i]);
+    struct Size {
+        uint32_t width, height;
+    };
+    for (const Size size : { Size { 256, 256 }, Size { 259, 254 } }) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        ImageBuffer halves;
+        halves.format = PixelFormat::rgba16Float;
+        halves.resize(size.width, size.height);
+        for (uint32_t y = 0; y < size.height; ++y)
+            for (uint32_t x = 0; x < size.width; ++x) {
+                auto* pixel = reinterpret_cast<uint16_t*>(halves.row(y)) + size_t { x } * 4;
+                const auto i = static_cast<uint16_t>(y * size.width + x);
+                pixel[0] = i;
+                pixel[1] = static_cast<uint16_t>(i + 0x5555);
+                pixel[2] = static_cast<uint16_t>(i + 0xaaaa);
+                pixel[3] = 0x3c00; // 1
             }
-    EXPECT_EQ(mismatches, 0);
+        ResourceBuffer staged;
+        staged.uploadImageBuffer(halves);
+        RenderBuffer frame;
+        frame.createTexture2D(size.width, size.height);
+        Platform::Gpu::Context::current().copyTexture(frame.getTexture(), staged.getTexture());
+
+        RenderBuffer passed(PixelFormat::bgrx8Unorm);
+        passed.createTexture2D(size.width, size.height);
+        System::Singleton<Shader::ShaderSet>::getInstance().opaqueCopy.drawTextures(
+            passed.getTexture(), { frame.getTexture() }, nullptr);
+        const auto expected = passed.readToImageBuffer();
+        const auto actual = frame.copyToImageBuffer(PixelFormat::bgrx8Unorm, false);
+        ASSERT_EQ(actual->format, PixelFormat::bgrx8Unorm);
+        ASSERT_EQ(actual->width, size.width);
+        ASSERT_EQ(actual->height, size.height);
+        int mismatches = 0;
+        for (uint32_t y = 0; y < size.height; ++y)
+            for (uint32_t i = 0; i < size.width * 4; ++i)
+                if (actual->row(y)[i] != expected->row(y)[i] && ++mismatches <= 8) {
+                    const auto* pixel = reinterpret_cast<const uint16_t*>(halves.row(y)) + (i / 4) * 4;
+                    const uint16_t half = i % 4 == 3 ? pixel[3] : pixel[2 - i % 4];
+                    ADD_FAILURE() << "half 0x" << std::hex << half << std::dec << " at " << i / 4 << ", " << y << ": "
+                                  << int(actual->row(y)[i]) << " instead of " << int(expected->row(y)[i]);
+                }
+        EXPECT_EQ(mismatches, 0);
+    }
 }
 
 TEST_F(ResourceConvertGpu, OpaqueResourceCopyOfARenderBuffer)

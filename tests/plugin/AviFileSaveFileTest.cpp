@@ -593,6 +593,41 @@ TEST(AviFileSaveFile, OutOfSpaceOnTheDiskKeepsAValidFile)
     }
 }
 
+TEST(AviFileSaveFile, FlushingAsItWritesChangesNoByte)
+{
+    // A flush after every write runs beside the writes, the cuts of a full disk and the
+    // commit; the file must be the one written without.
+    struct Case {
+        const char* name;
+        int64_t partLimit;
+        int64_t capacity;
+    };
+    constexpr int64_t room = 4096 + 6 * (6912 + 5880 + 16) + 7000;
+    for (Case c : { Case { "plain", AviFileSaveFile::defaultPartLimit, INT64_MAX },
+             Case { "OpenDML", 40000, INT64_MAX }, Case { "full disk", AviFileSaveFile::defaultPartLimit, room },
+             Case { "full disk in OpenDML", 40000, room } }) {
+        SCOPED_TRACE(c.name);
+        std::string files[2];
+        for (int flushed = 0; flushed < 2; ++flushed) {
+            Export run(20, 64, 36);
+            auto save = run.make();
+            save->setPartLimit(c.partLimit);
+            save->limitCapacity(c.capacity);
+            if (flushed)
+                save->setFlushStep(1);
+            try {
+                EXPECT_TRUE(save->save());
+                EXPECT_EQ(c.capacity, INT64_MAX);
+            } catch (const System::Exception&) {
+                EXPECT_NE(c.capacity, INT64_MAX) << "only the full disk stops the export";
+            }
+            files[flushed] = TestSupport::readFile(run.path);
+        }
+        ASSERT_TRUE(AviTestReader(files[0]).ok());
+        EXPECT_TRUE(files[0] == files[1]) << "the flushed file differs";
+    }
+}
+
 TEST(AviFileSaveFile, AlignmentChunkIsFullSizeWhenAlreadyOnABoundary)
 {
     // Part boundaries move with the frame size; some width puts the header of an AVIX

@@ -239,6 +239,15 @@ bool FileHandle::commitAs(const std::string& path)
 
 bool FileHandle::truncate(int64_t size) { return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
 
+bool FileHandle::flushAndRelease()
+{
+    if (fd_ < 0 || ::fdatasync(fd_) != 0)
+        return false;
+    // Only advice: what the cache keeps changes nothing of the file.
+    (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+    return true;
+}
+
 int64_t FileHandle::read(void* buffer, size_t n)
 {
     auto* p = static_cast<char*>(buffer);

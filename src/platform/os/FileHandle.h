@@ -47,6 +47,12 @@ public:
 
     // Cuts the file to size bytes (or extends it with zeros); the position stays.
     bool truncate(int64_t size);
+    // Puts the data written so far on the disk (not the name: that is commit's) and lets
+    // the page cache drop it. May run on another thread while this one writes, so a long
+    // write's flush goes on meanwhile and commit has little left to wait for; the pages
+    // dropped are taken again for the next bytes, which the system does far faster than
+    // finding new ones.
+    bool flushAndRelease();
 
     bool isOpen() const { return fd_ >= 0; }
     OpenMode mode() const { return mode_; }

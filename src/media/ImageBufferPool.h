@@ -1,0 +1,43 @@
+// Media::ImageBufferPool: image buffers handed out again once their last user lets them
+// go, for a stream of frames of one size (an export). A fresh multi-megabyte buffer costs
+// a page fault per 4 KiB on its first writing, every frame; a buffer that comes back keeps
+// its pages. The stream's end drains it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "media/PixelFormat.h"
+
+namespace Media {
+
+class ImageBuffer;
+
+class ImageBufferPool {
+public:
+    // At most keep buffers wait for their next use; more that come back are freed.
+    explicit ImageBufferPool(size_t keep = 16);
+    ~ImageBufferPool();
+    ImageBufferPool(const ImageBufferPool&) = delete;
+    ImageBufferPool& operator=(const ImageBufferPool&) = delete;
+
+    // A buffer of that format and size (pitch 0: the default pitch) whose contents are
+    // left as they were. It comes back here when its last shared_ptr goes, also after the
+    // pool is gone (it is then freed). Throws as ImageBuffer::resize does.
+    std::shared_ptr<ImageBuffer> take(PixelFormat format, uint32_t width, uint32_t height, uint32_t pitch = 0);
+    // The stream has ended: frees the kept buffers, and those that come back until the
+    // next take, so a pool between streams holds no memory.
+    void drain();
+
+    // Buffers waiting for their next use.
+    size_t kept() const;
+
+private:
+    struct Shelf;
+    std::shared_ptr<Shelf> shelf_;
+};
+
+} // namespace Media
