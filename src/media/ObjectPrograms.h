@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "media/ComputeShader.h"
+#include "media/FlatQuadPass.h"
 #include "media/PixelShader.h"
 
 namespace Platform::Gpu {
@@ -40,6 +42,13 @@ public:
     };
     std::optional<FixedBlend> fixedBlend(int blend);
 
+    // The compute program of FlatQuadPass for that mix, filtering the image or reading
+    // its texels.
+    ComputeShader* flatQuad(FlatQuadPass::Mix mix, bool texels)
+    {
+        return &flatQuads_[(mix == FlatQuadPass::Mix::replace ? 1 : 0) + (texels ? 2 : 0)];
+    }
+
     // Whether the general program takes one sample at every pixel of the frame quad of an
     // imageWidth × imageHeight image whose corners (-w/2, -h/2), (w/2, -h/2) and (-w/2, h/2)
     // land at the clip positions given (x, y, z, w each), on a target of the given size:
@@ -56,6 +65,7 @@ private:
     PixelShader multiply_;
     static constexpr int fixedBlends = 4;
     std::array<std::shared_ptr<Platform::Gpu::BlendState>, fixedBlends> fixedStates_;
+    std::array<ComputeShader, 4> flatQuads_; // over, replace; the same reading texels
 };
 
 } // namespace Media

@@ -1,5 +1,6 @@
 // The specialised object programs: which draws sample once per pixel, and that for such
-// draws each program gives exactly the pixels of the general object program.
+// draws each program gives exactly the pixels of the general object program, and that the
+// compute form of a flat quad gives the rasteriser's pixels.
 #include "media/MediaGpuFixture.h"
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 #include <cstring>
 #include <optional>
 
+#include "media/ComputePass.h"
 #include "media/DrawPass.h"
+#include "media/FlatQuadPass.h"
 #include "media/ObjectPrograms.h"
 #include "media/VertexListTypes.h"
 #include "support/GpuPixels.h"
@@ -78,7 +81,8 @@ protected:
     // blend state mix it with the frame, which the program does not read.
     std::vector<TestSupport::Rgba> draw(Media::PixelShader* program, int blend, const std::array<float, 16>& m,
         const std::shared_ptr<Platform::Gpu::Texture>& picture, const std::shared_ptr<Platform::Gpu::Texture>& frame,
-        std::optional<Media::ObjectPrograms::FixedBlend> fixed = std::nullopt)
+        std::optional<Media::ObjectPrograms::FixedBlend> fixed = std::nullopt, float alpha = 0.75f,
+        bool replace = false)
     {
         auto target = image(frame->width(), frame->height(), { 0, 0, 0, 0 });
         service().context().copyTexture(target, frame);
@@ -88,7 +92,6 @@ protected:
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
                 transposed[c * 4 + r] = m[static_cast<size_t>(r * 4 + c)];
-        const float alpha = 0.75f;
         std::memcpy(data, transposed, 64);
         std::memcpy(data + 64, &alpha, 4);
         std::memcpy(data + 68, &blend, 4);
@@ -96,7 +99,7 @@ protected:
             .target = target,
             .textures = { { 0, picture }, { 1, blend != 0 && !fixed ? frame : nullptr } },
             .constantValues = { { 0, std::move(constants) } },
-            .blend = fixed ? fixed->state : blendList().get(0),
+            .blend = fixed ? fixed->state : blendList().get(replace ? 4 : 0),
             .rasterizer = rasterizerList().get(0),
             .sampler = samplerList().get(0),
             .list = &Media::VertexListQuadPosUv::getFrameQuad(
@@ -153,6 +156,112 @@ TEST_F(ObjectProgramsTest, EachProgramGivesTheGeneralProgramsPixels)
                 for (size_t c = 0; c < 4; ++c)
                     worst = std::max(worst, std::fabs(general[i][c] - unit[i][c]));
             EXPECT_LE(worst, 1.0f / 1024);
+        }
+    }
+}
+
+// The flat quad's compute form against the general program through the rasteriser, on
+// a frame that ends part way through the compute form's blocks (64 columns, 16 rows)
+// and holds several of them: the same pixels covered, and the same colours up to the
+// half-float rounding of a texture coordinate worked out in another order.
+TEST_F(ObjectProgramsTest, FlatQuadComputeFormGivesTheRasterisersPixels)
+{
+    constexpr uint32_t fw = 160, fh = 88;
+    std::vector<TestSupport::Rgba> below;
+    for (uint32_t y = 0; y < fh; ++y)
+        for (uint32_t x = 0; x < fw; ++x)
+            below.push_back({ 0.45f * static_cast<float>(x) / fw, 0.05f, 0.5f * static_cast<float>(y) / fh, 0.5f });
+    const auto frame = TestSupport::makeImage(fw, fh, below);
+    below = TestSupport::readPixels(frame); // as stored
+    const auto pictureOf = [](uint32_t w, uint32_t h) {
+        std::vector<TestSupport::Rgba> texels;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const float a = (x * 7 + y * 3) % 5 == 0 ? 0.3f : 0.5f + 0.06f * static_cast<float>(x % 9);
+                texels.push_back({ a * static_cast<float>(x % 11) / 11, a * static_cast<float>(y % 13) / 13,
+                    a * ((x + y) % 2 ? 0.9f : 0.1f), a });
+            }
+        return TestSupport::makeImage(w, h, texels);
+    };
+    using Mix = Media::FlatQuadPass::Mix;
+    struct Case {
+        const char* name;
+        uint32_t w, h;
+        float scale, degrees, dx, dy, alpha;
+        Mix mix = Mix::over;
+        bool mirrored = false;
+        bool compute = true; // whether the compute form takes the draw
+        bool texels = false; // and reads texels (on whole pixels at 1:1)
+    };
+    const Case cases[] = {
+        { "1:1 at whole pixels", 40, 30, 1, 0, 4, -2, 1, Mix::over, false, true, true },
+        { "1:1 with its edges through pixel centres", 40, 30, 1, 0, 3.5f, -2.5f, 1 },
+        { "1:1 at fractional pixels", 40, 30, 1, 0, 0.3f, 0.71f, 1 },
+        { "odd size ending mid-block", 19, 37, 1, 0, -20, 9, 1 },
+        { "odd size on whole pixels", 19, 37, 1, 0, 2.5f, 5.5f, 1, Mix::over, false, true, true },
+        { "odd size, several blocks", 141, 83, 1, 0, 0, 0, 1 },
+        { "partly off the frame, left and bottom", 40, 30, 1, 0, -70, 33, 1, Mix::over, false, true, true },
+        { "partly off the frame, right and top", 40, 30, 1, 0, 70, -33, 1, Mix::over, false, true, true },
+        { "partly off the frame, between pixels", 40, 30, 1, 0, -70.5f, 40.25f, 1 },
+        { "wholly off the frame", 40, 30, 1, 0, 200, 0, 1 },
+        { "magnified 200 %", 19, 37, 2, 0, 1, 0, 1 },
+        { "magnified 200 % at a fraction", 19, 37, 2, 0, 0.25f, 0.6f, 1 },
+        { "turned 30 degrees", 40, 30, 1, 30, 1.3f, -0.4f, 1 },
+        { "turned 30 degrees and magnified", 19, 37, 2.5f, 30, 0, 0, 1 },
+        { "turned 90 degrees", 19, 37, 1, 90, 0.5f, 0, 1 },
+        { "turned 90 degrees at whole pixels", 20, 38, 1, 90, 0, 0, 1 },
+        { "turned 200 degrees", 40, 30, 1.2f, 200, -3, 2, 1 },
+        { "mirrored", 40, 30, 1, 10, 2.5f, 0, 1, Mix::over, true },
+        { "mirrored on whole pixels", 40, 30, 1, 0, 0, 0, 1, Mix::over, true },
+        { "alpha 0.5", 40, 30, 1, 0, 4, -2, 0.5f, Mix::over, false, true, true },
+        { "alpha 0.5, turned", 40, 30, 1.3f, 30, 3, -2, 0.5f },
+        { "replacing the frame", 40, 30, 1, 30, 0.5f, 0.5f, 0.75f, Mix::replace },
+        { "replacing the frame at 1:1", 19, 37, 1, 0, 4.5f, -2.5f, 1, Mix::replace, false, true, true },
+        { "replacing the frame between pixels", 19, 37, 1, 0, 3, -2, 1, Mix::replace },
+        { "minified 37 %: the rasteriser's", 40, 30, 0.37f, 0, 0, 0, 1, Mix::over, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = pictureOf(c.w, c.h);
+        auto m = placement(c.scale, c.degrees, c.dx, c.dy, fw, fh);
+        if (c.mirrored)
+            for (size_t i : { 0u, 1u })
+                m[i] = -m[i];
+        const float w = static_cast<float>(c.w) / 2, h = static_cast<float>(c.h) / 2;
+        const auto at = [&](float x, float y) {
+            return std::array<float, 4> { x * m[0] + y * m[4] + m[12], x * m[1] + y * m[5] + m[13],
+                x * m[2] + y * m[6] + m[14], x * m[3] + y * m[7] + m[15] };
+        };
+        const Media::FlatQuadPass::Corners corners { at(-w, -h), at(w, -h), at(w, h), at(-w, h) };
+        auto target = image(fw, fh, { 0, 0, 0, 0 });
+        service().context().copyTexture(target, frame);
+        auto pass = Media::FlatQuadPass::make(set().objectPrograms, corners, target, picture, c.alpha, c.mix);
+        ASSERT_EQ(pass.has_value(), c.compute);
+        const auto expected = draw(nullptr, 0, m, picture, frame, std::nullopt, c.alpha, c.mix == Mix::replace);
+        if (!pass)
+            continue;
+        if (c.texels) {
+            EXPECT_EQ(pass->storage.size(), 2u) << "reads the texels (u1)";
+        }
+        pass->sampler = samplerList().get(0);
+        Media::runComputePass(*pass);
+        const auto got = TestSupport::readPixels(target);
+        ASSERT_EQ(expected.size(), got.size());
+        size_t covered = 0, coverageDiffers = 0;
+        float worst = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            const bool drawn = std::memcmp(&expected[i], &below[i], sizeof below[i]) != 0;
+            const bool computed = std::memcmp(&got[i], &below[i], sizeof below[i]) != 0;
+            covered += drawn ? 1 : 0;
+            if (drawn != computed)
+                ++coverageDiffers;
+            for (size_t k = 0; k < 4; ++k)
+                worst = std::max(worst, std::fabs(expected[i][k] - got[i][k]));
+        }
+        EXPECT_EQ(coverageDiffers, 0u);
+        EXPECT_LE(worst, 1.0f / 1024);
+        if (c.dx < 100) {
+            EXPECT_GT(covered, 0u) << "the case must draw something";
         }
     }
 }
