@@ -1,16 +1,18 @@
-// Media::FlatQuadPass: a flat image quad drawn onto a working-format frame as a compute
-// pass instead of through the rasteriser. A software rasteriser pays for a fragment,
-// its interpolation and the blend unit at every pixel; the compute form reads and
-// writes the frame as a storage image and works down a column of pixels per thread,
-// for the same pixels: it covers exactly the pixels the rasteriser covers (corners
-// snapped to its 1/256 pixel grid, its tie rule for centres on an edge) and samples the
-// image at the same texture coordinates, which a quad without perspective maps from
-// the screen by one affine map.
+// Media::FlatQuadPass: a flat image quad lying on whole pixels at 1:1 drawn onto a
+// working-format frame as a compute pass instead of through the rasteriser. A software
+// rasteriser pays for a fragment, its interpolation, a filtered sample and the blend
+// unit at every pixel; the compute form reads the image's texels and reads and writes
+// the frame as storage images, down a column of pixels per thread, for the same pixels:
+// on such a quad every pixel centre is a texel centre, where the filter gives the texel,
+// and the pixels covered are exactly the quad's box.
+//
+// Quads that need the filter (scaled, turned, between pixels) keep to the rasteriser:
+// measured on it, their compute form was no cheaper, and inside a frame of several
+// layers it was slower, as the rasteriser then no longer works each tile through all
+// the layers at once.
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "media/ComputePass.h"
@@ -30,12 +32,10 @@ public:
     // or replacing it.
     enum class Mix { over, replace };
 
-    // The pass drawing the quad of image onto frame (a working-format image that can be
-    // bound as a storage image), binds included but for the sampler, which the caller
-    // sets; or none when the compute form does not apply: corners with perspective (w
-    // not the same at all four), out of the depth range or far outside the frame, a quad
-    // that is not convex, or one drawn so small that the general object program would
-    // average several samples per pixel.
+    // The pass drawing the quad of image onto frame, binds included; or none when the
+    // compute form does not apply: either image not of the working format or not
+    // readable as a storage image, or a quad whose corners do not land on whole pixels
+    // exactly the image's width and height apart (upright, unmirrored, 0 <= z <= w).
     static std::optional<ComputePass> make(ObjectPrograms& programs, const Corners& corners,
         const ComputePass::TexturePtr& frame, const ComputePass::TexturePtr& image, float alpha, Mix mix);
 };

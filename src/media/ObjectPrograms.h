@@ -42,11 +42,10 @@ public:
     };
     std::optional<FixedBlend> fixedBlend(int blend);
 
-    // The compute program of FlatQuadPass for that mix, filtering the image or reading
-    // its texels.
-    ComputeShader* flatQuad(FlatQuadPass::Mix mix, bool texels)
+    // The compute program of FlatQuadPass for that mix.
+    ComputeShader* flatQuad(FlatQuadPass::Mix mix)
     {
-        return &flatQuads_[(mix == FlatQuadPass::Mix::replace ? 1 : 0) + (texels ? 2 : 0)];
+        return mix == FlatQuadPass::Mix::replace ? &flatQuadReplace_ : &flatQuadOver_;
     }
 
     // Whether the general program takes one sample at every pixel of the frame quad of an
@@ -65,7 +64,8 @@ private:
     PixelShader multiply_;
     static constexpr int fixedBlends = 4;
     std::array<std::shared_ptr<Platform::Gpu::BlendState>, fixedBlends> fixedStates_;
-    std::array<ComputeShader, 4> flatQuads_; // over, replace; the same reading texels
+    ComputeShader flatQuadOver_;
+    ComputeShader flatQuadReplace_;
 };
 
 } // namespace Media

@@ -82,7 +82,7 @@ protected:
     std::vector<TestSupport::Rgba> draw(Media::PixelShader* program, int blend, const std::array<float, 16>& m,
         const std::shared_ptr<Platform::Gpu::Texture>& picture, const std::shared_ptr<Platform::Gpu::Texture>& frame,
         std::optional<Media::ObjectPrograms::FixedBlend> fixed = std::nullopt, float alpha = 0.75f,
-        bool replace = false)
+        bool replace = false, int sampler = 0)
     {
         auto target = image(frame->width(), frame->height(), { 0, 0, 0, 0 });
         service().context().copyTexture(target, frame);
@@ -101,7 +101,7 @@ protected:
             .constantValues = { { 0, std::move(constants) } },
             .blend = fixed ? fixed->state : blendList().get(replace ? 4 : 0),
             .rasterizer = rasterizerList().get(0),
-            .sampler = samplerList().get(0),
+            .sampler = samplerList().get(sampler),
             .list = &Media::VertexListQuadPosUv::getFrameQuad(
                 static_cast<float>(picture->width()), static_cast<float>(picture->height())),
             .pixelShader = fixed ? fixed->program : program,
@@ -163,9 +163,13 @@ TEST_F(ObjectProgramsTest, EachProgramGivesTheGeneralProgramsPixels)
 // The flat quad's compute form against the general program through the rasteriser, on
 // a frame that ends part way through the compute form's blocks (64 columns, 16 rows)
 // and holds several of them: the same pixels covered, and the same colours up to the
-// half-float rounding of a texture coordinate worked out in another order.
+// half-float rounding of the rasteriser's filtered sample at a texture coordinate that
+// it interpolates to about, not exactly, the texel centre. Draws the compute form does
+// not take stay with the rasteriser.
 TEST_F(ObjectProgramsTest, FlatQuadComputeFormGivesTheRasterisersPixels)
 {
+    // Offsets below are exact in single precision on this frame (multiples of 80/2^k
+    // across, 44/2^k down), so a quad meant to lie on whole pixels does.
     constexpr uint32_t fw = 160, fh = 88;
     std::vector<TestSupport::Rgba> below;
     for (uint32_t y = 0; y < fh; ++y)
@@ -188,37 +192,32 @@ TEST_F(ObjectProgramsTest, FlatQuadComputeFormGivesTheRasterisersPixels)
         const char* name;
         uint32_t w, h;
         float scale, degrees, dx, dy, alpha;
+        bool compute; // whether the compute form takes the draw
         Mix mix = Mix::over;
+        int sampler = 0; // entry of the sampler list the rasteriser samples through
         bool mirrored = false;
-        bool compute = true; // whether the compute form takes the draw
-        bool texels = false; // and reads texels (on whole pixels at 1:1)
     };
     const Case cases[] = {
-        { "1:1 at whole pixels", 40, 30, 1, 0, 4, -2, 1, Mix::over, false, true, true },
-        { "1:1 with its edges through pixel centres", 40, 30, 1, 0, 3.5f, -2.5f, 1 },
-        { "1:1 at fractional pixels", 40, 30, 1, 0, 0.3f, 0.71f, 1 },
-        { "odd size ending mid-block", 19, 37, 1, 0, -20, 9, 1 },
-        { "odd size on whole pixels", 19, 37, 1, 0, 2.5f, 5.5f, 1, Mix::over, false, true, true },
-        { "odd size, several blocks", 141, 83, 1, 0, 0, 0, 1 },
-        { "partly off the frame, left and bottom", 40, 30, 1, 0, -70, 33, 1, Mix::over, false, true, true },
-        { "partly off the frame, right and top", 40, 30, 1, 0, 70, -33, 1, Mix::over, false, true, true },
-        { "partly off the frame, between pixels", 40, 30, 1, 0, -70.5f, 40.25f, 1 },
-        { "wholly off the frame", 40, 30, 1, 0, 200, 0, 1 },
-        { "magnified 200 %", 19, 37, 2, 0, 1, 0, 1 },
-        { "magnified 200 % at a fraction", 19, 37, 2, 0, 0.25f, 0.6f, 1 },
-        { "turned 30 degrees", 40, 30, 1, 30, 1.3f, -0.4f, 1 },
-        { "turned 30 degrees and magnified", 19, 37, 2.5f, 30, 0, 0, 1 },
-        { "turned 90 degrees", 19, 37, 1, 90, 0.5f, 0, 1 },
-        { "turned 90 degrees at whole pixels", 20, 38, 1, 90, 0, 0, 1 },
-        { "turned 200 degrees", 40, 30, 1.2f, 200, -3, 2, 1 },
-        { "mirrored", 40, 30, 1, 10, 2.5f, 0, 1, Mix::over, true },
-        { "mirrored on whole pixels", 40, 30, 1, 0, 0, 0, 1, Mix::over, true },
-        { "alpha 0.5", 40, 30, 1, 0, 4, -2, 0.5f, Mix::over, false, true, true },
-        { "alpha 0.5, turned", 40, 30, 1.3f, 30, 3, -2, 0.5f },
-        { "replacing the frame", 40, 30, 1, 30, 0.5f, 0.5f, 0.75f, Mix::replace },
-        { "replacing the frame at 1:1", 19, 37, 1, 0, 4.5f, -2.5f, 1, Mix::replace, false, true, true },
-        { "replacing the frame between pixels", 19, 37, 1, 0, 3, -2, 1, Mix::replace },
-        { "minified 37 %: the rasteriser's", 40, 30, 0.37f, 0, 0, 0, 1, Mix::over, false, false },
+        { "1:1 at whole pixels", 40, 30, 1, 0, 4, -2, 1, true },
+        { "odd size on whole pixels, ending mid-block", 19, 37, 1, 0, 2.5f, 5.5f, 1, true },
+        { "odd size on whole pixels, several blocks", 131, 81, 1, 0, 2.5f, 1.5f, 1, true },
+        { "over the whole frame and beyond", 200, 100, 1, 0, 0, 0, 1, true },
+        { "partly off the frame, left and bottom", 40, 30, 1, 0, -70, 33, 1, true },
+        { "partly off the frame, right and top", 40, 30, 1, 0, 70, -33, 1, true },
+        { "wholly off the frame", 40, 30, 1, 0, 200, 0, 1, true },
+        { "alpha 0.5", 40, 30, 1, 0, 4, -2, 0.5f, true },
+        { "replacing the frame", 19, 37, 1, 0, 4.5f, -2.5f, 0.75f, true, Mix::replace },
+        { "through a clamping sampler", 40, 30, 1, 0, 4, -2, 1, true, Mix::over, 1 },
+        { "through a point sampler", 19, 37, 1, 0, 2.5f, 5.5f, 1, true, Mix::over, 5 },
+        { "through a white-bordered sampler", 40, 30, 1, 0, -70, 33, 1, true, Mix::over, 7 },
+        { "edges through pixel centres", 40, 30, 1, 0, 3.5f, -2.5f, 1, false },
+        { "between pixels", 40, 30, 1, 0, 0.3f, 0.71f, 1, false },
+        { "odd size centred: between pixels", 19, 37, 1, 0, 0, 0, 1, false },
+        { "magnified 200 %", 19, 37, 2, 0, 1, 0, 1, false },
+        { "minified 37 %", 40, 30, 0.37f, 0, 0, 0, 1, false },
+        { "turned 30 degrees", 40, 30, 1, 30, 1.3f, -0.4f, 1, false },
+        { "turned 90 degrees on whole pixels", 20, 38, 1, 90, 0, 0, 1, false },
+        { "mirrored on whole pixels", 40, 30, 1, 0, 0, 0, 1, false, Mix::over, 0, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,13 +236,10 @@ TEST_F(ObjectProgramsTest, FlatQuadComputeFormGivesTheRasterisersPixels)
         service().context().copyTexture(target, frame);
         auto pass = Media::FlatQuadPass::make(set().objectPrograms, corners, target, picture, c.alpha, c.mix);
         ASSERT_EQ(pass.has_value(), c.compute);
-        const auto expected = draw(nullptr, 0, m, picture, frame, std::nullopt, c.alpha, c.mix == Mix::replace);
+        const auto expected
+            = draw(nullptr, 0, m, picture, frame, std::nullopt, c.alpha, c.mix == Mix::replace, c.sampler);
         if (!pass)
             continue;
-        if (c.texels) {
-            EXPECT_EQ(pass->storage.size(), 2u) << "reads the texels (u1)";
-        }
-        pass->sampler = samplerList().get(0);
         Media::runComputePass(*pass);
         const auto got = TestSupport::readPixels(target);
         ASSERT_EQ(expected.size(), got.size());

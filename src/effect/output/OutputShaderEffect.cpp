@@ -118,20 +118,18 @@ Media::PixelShader* oneSampleProgram(Shader::ShaderSet& shaders, const Matrix4& 
 TexturePtr textureOf(const Media::ResourceBuffer* buffer) { return buffer ? buffer->getTexture() : nullptr; }
 
 // Draws the image's flat quad in blend mode 0 as a compute pass where that form applies
-// (a working-format target, one sample per pixel, no perspective): the same pixels for
-// much less work on a software rasteriser. False when the caller must draw it. Target is
-// a RenderBuffer or a ResourceBuffer.
+// (see Media::FlatQuadPass: working-format images, the quad on whole pixels at 1:1): the
+// same pixels for much less work on a software rasteriser. False when the caller must
+// draw it. Target is a RenderBuffer or a ResourceBuffer.
 template <typename Target>
 bool drawFlatQuad(Shader::ShaderSet& shaders, const char* place, const Target& target,
-    const Media::ResourceBuffer& image, const Matrix4& projection, float alpha, Media::FlatQuadPass::Mix mix,
-    std::shared_ptr<Platform::Gpu::Sampler> sampler)
+    const Media::ResourceBuffer& image, const Matrix4& projection, float alpha, Media::FlatQuadPass::Mix mix)
 {
     auto pass = Media::FlatQuadPass::make(
         shaders.objectPrograms, flatCorners(projection, image), target.getTexture(), image.getTexture(), alpha, mix);
     if (!pass)
         return false;
     pass->place = place;
-    pass->sampler = std::move(sampler);
     Media::runComputePass(*pass);
     return true;
 }
@@ -203,7 +201,7 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
         = view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder);
     if (quad && blend == 0 && !view.cull
         && drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::draw", target, *image, projection, view.alpha,
-            Media::FlatQuadPass::Mix::over, sampler))
+            Media::FlatQuadPass::Mix::over))
         return;
     // A flat image quad drawn at 1:1 or larger needs one sample per pixel: the
     // specialised program of its blend mode gives the same pixels for much less work,
@@ -300,7 +298,7 @@ void OutputShaderEffect::drawPolygon(
     const auto sampler = view.sampler ? view.sampler : samplerStateList->get(list ? samplerClamp : samplerBorder);
     if (!list && image && view.blend == 0 && !view.cull
         && drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::drawPolygon", target, *image, projection, view.alpha,
-            Media::FlatQuadPass::Mix::over, sampler))
+            Media::FlatQuadPass::Mix::over))
         return;
     std::unique_ptr<Media::ResourceBuffer> targetCopy;
     if (view.blend != 0)
@@ -330,7 +328,7 @@ void OutputShaderEffect::drawToBuffer(
     const Matrix4 projection = getViewMatrix(context, view);
     const auto sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder);
     if (drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::drawToBuffer", target, image, projection, 1,
-            Media::FlatQuadPass::Mix::over, sampler))
+            Media::FlatQuadPass::Mix::over))
         return;
     Media::runDrawPass({
         .place = "Effect::OutputShaderEffect::drawToBuffer",
@@ -354,7 +352,7 @@ void OutputShaderEffect::drawView(
         * Matrix4::screen(view.x, view.y, static_cast<float>(target.width), static_cast<float>(target.height));
     const auto sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder);
     if (drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::drawView", target, image, projection, view.alpha,
-            keep ? Media::FlatQuadPass::Mix::over : Media::FlatQuadPass::Mix::replace, sampler))
+            keep ? Media::FlatQuadPass::Mix::over : Media::FlatQuadPass::Mix::replace))
         return;
     Media::runDrawPass({
         .place = "Effect::OutputShaderEffect::drawView",
