@@ -27,6 +27,8 @@ ObjectPrograms::ObjectPrograms()
             ("ObjectTextureBlend" + std::to_string(i + 1)).c_str(), place);
     loadShader(source_, Shader::shaderSetCode(), "ObjectTextureSource", place);
     loadShader(multiply_, Shader::shaderSetCode(), "ObjectTextureMultiply", place);
+    loadShader(flatQuadOver_, Shader::shaderSetCode(), "FlatQuadOver", place);
+    loadShader(flatQuadReplace_, Shader::shaderSetCode(), "FlatQuadReplace", place);
     using F = Platform::Gpu::BlendFactor;
     using Op = Platform::Gpu::BlendOp;
     // The colour of add (d + o), subtract (d - o), multiply (d × o, o being

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "media/ComputeShader.h"
+#include "media/FlatQuadPass.h"
 #include "media/PixelShader.h"
 
 namespace Platform::Gpu {
@@ -40,6 +42,12 @@ public:
     };
     std::optional<FixedBlend> fixedBlend(int blend);
 
+    // The compute program of FlatQuadPass for that mix.
+    ComputeShader* flatQuad(FlatQuadPass::Mix mix)
+    {
+        return mix == FlatQuadPass::Mix::replace ? &flatQuadReplace_ : &flatQuadOver_;
+    }
+
     // Whether the general program takes one sample at every pixel of the frame quad of an
     // imageWidth × imageHeight image whose corners (-w/2, -h/2), (w/2, -h/2) and (-w/2, h/2)
     // land at the clip positions given (x, y, z, w each), on a target of the given size:
@@ -56,6 +64,8 @@ private:
     PixelShader multiply_;
     static constexpr int fixedBlends = 4;
     std::array<std::shared_ptr<Platform::Gpu::BlendState>, fixedBlends> fixedStates_;
+    ComputeShader flatQuadOver_;
+    ComputeShader flatQuadReplace_;
 };
 
 } // namespace Media

@@ -1,5 +1,6 @@
 // The specialised object programs: which draws sample once per pixel, and that for such
-// draws each program gives exactly the pixels of the general object program.
+// draws each program gives exactly the pixels of the general object program, and that the
+// compute form of a flat quad gives the rasteriser's pixels.
 #include "media/MediaGpuFixture.h"
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 #include <cstring>
 #include <optional>
 
+#include "media/ComputePass.h"
 #include "media/DrawPass.h"
+#include "media/FlatQuadPass.h"
 #include "media/ObjectPrograms.h"
 #include "media/VertexListTypes.h"
 #include "support/GpuPixels.h"
@@ -78,7 +81,8 @@ protected:
     // blend state mix it with the frame, which the program does not read.
     std::vector<TestSupport::Rgba> draw(Media::PixelShader* program, int blend, const std::array<float, 16>& m,
         const std::shared_ptr<Platform::Gpu::Texture>& picture, const std::shared_ptr<Platform::Gpu::Texture>& frame,
-        std::optional<Media::ObjectPrograms::FixedBlend> fixed = std::nullopt)
+        std::optional<Media::ObjectPrograms::FixedBlend> fixed = std::nullopt, float alpha = 0.75f,
+        bool replace = false, int sampler = 0)
     {
         auto target = image(frame->width(), frame->height(), { 0, 0, 0, 0 });
         service().context().copyTexture(target, frame);
@@ -88,7 +92,6 @@ protected:
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
                 transposed[c * 4 + r] = m[static_cast<size_t>(r * 4 + c)];
-        const float alpha = 0.75f;
         std::memcpy(data, transposed, 64);
         std::memcpy(data + 64, &alpha, 4);
         std::memcpy(data + 68, &blend, 4);
@@ -96,9 +99,9 @@ protected:
             .target = target,
             .textures = { { 0, picture }, { 1, blend != 0 && !fixed ? frame : nullptr } },
             .constantValues = { { 0, std::move(constants) } },
-            .blend = fixed ? fixed->state : blendList().get(0),
+            .blend = fixed ? fixed->state : blendList().get(replace ? 4 : 0),
             .rasterizer = rasterizerList().get(0),
-            .sampler = samplerList().get(0),
+            .sampler = samplerList().get(sampler),
             .list = &Media::VertexListQuadPosUv::getFrameQuad(
                 static_cast<float>(picture->width()), static_cast<float>(picture->height())),
             .pixelShader = fixed ? fixed->program : program,
@@ -153,6 +156,108 @@ TEST_F(ObjectProgramsTest, EachProgramGivesTheGeneralProgramsPixels)
                 for (size_t c = 0; c < 4; ++c)
                     worst = std::max(worst, std::fabs(general[i][c] - unit[i][c]));
             EXPECT_LE(worst, 1.0f / 1024);
+        }
+    }
+}
+
+// The flat quad's compute form against the general program through the rasteriser, on
+// a frame that ends part way through the compute form's blocks (64 columns, 16 rows)
+// and holds several of them: the same pixels covered, and the same colours up to the
+// half-float rounding of the rasteriser's filtered sample at a texture coordinate that
+// it interpolates to about, not exactly, the texel centre. Draws the compute form does
+// not take stay with the rasteriser.
+TEST_F(ObjectProgramsTest, FlatQuadComputeFormGivesTheRasterisersPixels)
+{
+    // Offsets below are exact in single precision on this frame (multiples of 80/2^k
+    // across, 44/2^k down), so a quad meant to lie on whole pixels does.
+    constexpr uint32_t fw = 160, fh = 88;
+    std::vector<TestSupport::Rgba> below;
+    for (uint32_t y = 0; y < fh; ++y)
+        for (uint32_t x = 0; x < fw; ++x)
+            below.push_back({ 0.45f * static_cast<float>(x) / fw, 0.05f, 0.5f * static_cast<float>(y) / fh, 0.5f });
+    const auto frame = TestSupport::makeImage(fw, fh, below);
+    below = TestSupport::readPixels(frame); // as stored
+    const auto pictureOf = [](uint32_t w, uint32_t h) {
+        std::vector<TestSupport::Rgba> texels;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const float a = (x * 7 + y * 3) % 5 == 0 ? 0.3f : 0.5f + 0.06f * static_cast<float>(x % 9);
+                texels.push_back({ a * static_cast<float>(x % 11) / 11, a * static_cast<float>(y % 13) / 13,
+                    a * ((x + y) % 2 ? 0.9f : 0.1f), a });
+            }
+        return TestSupport::makeImage(w, h, texels);
+    };
+    using Mix = Media::FlatQuadPass::Mix;
+    struct Case {
+        const char* name;
+        uint32_t w, h;
+        float scale, degrees, dx, dy, alpha;
+        bool compute; // whether the compute form takes the draw
+        Mix mix = Mix::over;
+        int sampler = 0; // entry of the sampler list the rasteriser samples through
+        bool mirrored = false;
+    };
+    const Case cases[] = {
+        { "1:1 at whole pixels", 40, 30, 1, 0, 4, -2, 1, true },
+        { "odd size on whole pixels, ending mid-block", 19, 37, 1, 0, 2.5f, 5.5f, 1, true },
+        { "odd size on whole pixels, several blocks", 131, 81, 1, 0, 2.5f, 1.5f, 1, true },
+        { "over the whole frame and beyond", 200, 100, 1, 0, 0, 0, 1, true },
+        { "partly off the frame, left and bottom", 40, 30, 1, 0, -70, 33, 1, true },
+        { "partly off the frame, right and top", 40, 30, 1, 0, 70, -33, 1, true },
+        { "wholly off the frame", 40, 30, 1, 0, 200, 0, 1, true },
+        { "alpha 0.5", 40, 30, 1, 0, 4, -2, 0.5f, true },
+        { "replacing the frame", 19, 37, 1, 0, 4.5f, -2.5f, 0.75f, true, Mix::replace },
+        { "through a clamping sampler", 40, 30, 1, 0, 4, -2, 1, true, Mix::over, 1 },
+        { "through a point sampler", 19, 37, 1, 0, 2.5f, 5.5f, 1, true, Mix::over, 5 },
+        { "through a white-bordered sampler", 40, 30, 1, 0, -70, 33, 1, true, Mix::over, 7 },
+        { "edges through pixel centres", 40, 30, 1, 0, 3.5f, -2.5f, 1, false },
+        { "between pixels", 40, 30, 1, 0, 0.3f, 0.71f, 1, false },
+        { "odd size centred: between pixels", 19, 37, 1, 0, 0, 0, 1, false },
+        { "magnified 200 %", 19, 37, 2, 0, 1, 0, 1, false },
+        { "minified 37 %", 40, 30, 0.37f, 0, 0, 0, 1, false },
+        { "turned 30 degrees", 40, 30, 1, 30, 1.3f, -0.4f, 1, false },
+        { "turned 90 degrees on whole pixels", 20, 38, 1, 90, 0, 0, 1, false },
+        { "mirrored on whole pixels", 40, 30, 1, 0, 0, 0, 1, false, Mix::over, 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = pictureOf(c.w, c.h);
+        auto m = placement(c.scale, c.degrees, c.dx, c.dy, fw, fh);
+        if (c.mirrored)
+            for (size_t i : { 0u, 1u })
+                m[i] = -m[i];
+        const float w = static_cast<float>(c.w) / 2, h = static_cast<float>(c.h) / 2;
+        const auto at = [&](float x, float y) {
+            return std::array<float, 4> { x * m[0] + y * m[4] + m[12], x * m[1] + y * m[5] + m[13],
+                x * m[2] + y * m[6] + m[14], x * m[3] + y * m[7] + m[15] };
+        };
+        const Media::FlatQuadPass::Corners corners { at(-w, -h), at(w, -h), at(w, h), at(-w, h) };
+        auto target = image(fw, fh, { 0, 0, 0, 0 });
+        service().context().copyTexture(target, frame);
+        auto pass = Media::FlatQuadPass::make(set().objectPrograms, corners, target, picture, c.alpha, c.mix);
+        ASSERT_EQ(pass.has_value(), c.compute);
+        const auto expected
+            = draw(nullptr, 0, m, picture, frame, std::nullopt, c.alpha, c.mix == Mix::replace, c.sampler);
+        if (!pass)
+            continue;
+        Media::runComputePass(*pass);
+        const auto got = TestSupport::readPixels(target);
+        ASSERT_EQ(expected.size(), got.size());
+        size_t covered = 0, coverageDiffers = 0;
+        float worst = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            const bool drawn = std::memcmp(&expected[i], &below[i], sizeof below[i]) != 0;
+            const bool computed = std::memcmp(&got[i], &below[i], sizeof below[i]) != 0;
+            covered += drawn ? 1 : 0;
+            if (drawn != computed)
+                ++coverageDiffers;
+            for (size_t k = 0; k < 4; ++k)
+                worst = std::max(worst, std::fabs(expected[i][k] - got[i][k]));
+        }
+        EXPECT_EQ(coverageDiffers, 0u);
+        EXPECT_LE(worst, 1.0f / 1024);
+        if (c.dx < 100) {
+            EXPECT_GT(covered, 0u) << "the case must draw something";
         }
     }
 }

@@ -13,7 +13,9 @@
 #include "foundation/EffectOptionTables.h"
 #include "foundation/Exception.h"
 #include "media/BlendStateList.h"
+#include "media/ComputePass.h"
 #include "media/DrawPass.h"
+#include "media/FlatQuadPass.h"
 #include "media/ObjectPrograms.h"
 #include "media/RasterizerStateList.h"
 #include "media/ResourceBuffer.h"
@@ -83,15 +85,22 @@ std::optional<std::array<int32_t, 4>> screenBox(
         pixel(std::ceil(bottom) + 1) };
 }
 
-// The clip positions of a flat image quad's top-left, top-right and bottom-left corners.
-std::array<std::array<float, 4>, 3> quadCorners(const Matrix4& projection, const Media::ResourceBuffer& image)
+// The clip positions of a flat image quad's corners: top-left, top-right, bottom-right
+// and bottom-left.
+Media::FlatQuadPass::Corners flatCorners(const Matrix4& projection, const Media::ResourceBuffer& image)
 {
     const float w = static_cast<float>(image.width) / 2, h = static_cast<float>(image.height) / 2;
     const auto clip = [&](float x, float y) {
         const Float4 p = projection.transform({ x, y, 0, 1 });
         return std::array<float, 4> { p.x, p.y, p.z, p.w };
     };
-    return { clip(-w, -h), clip(w, -h), clip(-w, h) };
+    return { clip(-w, -h), clip(w, -h), clip(w, h), clip(-w, h) };
+}
+
+std::array<std::array<float, 4>, 3> quadCorners(const Matrix4& projection, const Media::ResourceBuffer& image)
+{
+    const auto corners = flatCorners(projection, image);
+    return { corners[0], corners[1], corners[3] };
 }
 
 // The specialised program of blend mode 0 when the image's flat quad under this projection
@@ -107,6 +116,23 @@ Media::PixelShader* oneSampleProgram(Shader::ShaderSet& shaders, const Matrix4& 
 }
 
 TexturePtr textureOf(const Media::ResourceBuffer* buffer) { return buffer ? buffer->getTexture() : nullptr; }
+
+// Draws the image's flat quad in blend mode 0 as a compute pass where that form applies
+// (see Media::FlatQuadPass: working-format images, the quad on whole pixels at 1:1): the
+// same pixels for much less work on a software rasteriser. False when the caller must
+// draw it. Target is a RenderBuffer or a ResourceBuffer.
+template <typename Target>
+bool drawFlatQuad(Shader::ShaderSet& shaders, const char* place, const Target& target,
+    const Media::ResourceBuffer& image, const Matrix4& projection, float alpha, Media::FlatQuadPass::Mix mix)
+{
+    auto pass = Media::FlatQuadPass::make(
+        shaders.objectPrograms, flatCorners(projection, image), target.getTexture(), image.getTexture(), alpha, mix);
+    if (!pass)
+        return false;
+    pass->place = place;
+    Media::runComputePass(*pass);
+    return true;
+}
 
 Float4 normalise3(const Float4& v)
 {
@@ -168,15 +194,15 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
 
     // The clip positions of a flat image quad's corners (top-left, top-right, bottom-right,
     // bottom-left); none for other geometry or under a camera.
-    std::optional<std::array<std::array<float, 4>, 4>> quad;
-    if (!camera && !context.vertexList && image) {
-        const float w = static_cast<float>(image->width) / 2, h = static_cast<float>(image->height) / 2;
-        const auto clip = [&](float x, float y) {
-            const Float4 p = projection.transform({ x, y, 0, 1 });
-            return std::array<float, 4> { p.x, p.y, p.z, p.w };
-        };
-        quad = std::array { clip(-w, -h), clip(w, -h), clip(w, h), clip(-w, h) };
-    }
+    std::optional<Media::FlatQuadPass::Corners> quad;
+    if (!camera && !context.vertexList && image)
+        quad = flatCorners(projection, *image);
+    const auto sampler
+        = view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder);
+    if (quad && blend == 0 && !view.cull
+        && drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::draw", target, *image, projection, view.alpha,
+            Media::FlatQuadPass::Mix::over))
+        return;
     // A flat image quad drawn at 1:1 or larger needs one sample per pixel: the
     // specialised program of its blend mode gives the same pixels for much less work,
     // and the simpler blend modes are then finished by the target's blend unit.
@@ -202,8 +228,7 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
             objectConstants(projection, view.alpha, blend, lit ? &normalWorld : nullptr, context.drawRecord.shine) } },
         .blend = fixedBlend ? fixedBlend->state : blendStateList->get(blendOver),
         .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
-        .sampler
-        = view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder),
+        .sampler = sampler,
         .list = list,
         .listProgram = lit ? ListProgram::lit : (camera ? ListProgram::depth : ListProgram::plain),
     };
@@ -270,6 +295,11 @@ void OutputShaderEffect::drawPolygon(
         return;
     const Matrix4 projection = view.objectMatrix()
         * Matrix4::screen(view.x, view.y, static_cast<float>(target.width), static_cast<float>(target.height));
+    const auto sampler = view.sampler ? view.sampler : samplerStateList->get(list ? samplerClamp : samplerBorder);
+    if (!list && image && view.blend == 0 && !view.cull
+        && drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::drawPolygon", target, *image, projection, view.alpha,
+            Media::FlatQuadPass::Mix::over))
+        return;
     std::unique_ptr<Media::ResourceBuffer> targetCopy;
     if (view.blend != 0)
         targetCopy = target.clone();
@@ -281,7 +311,7 @@ void OutputShaderEffect::drawPolygon(
         // Modes from 20 on compute the whole result: it replaces the target.
         .blend = blendStateList->get(view.blend >= 20 ? blendOff : blendOver),
         .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
-        .sampler = view.sampler ? view.sampler : samplerStateList->get(list ? samplerClamp : samplerBorder),
+        .sampler = sampler,
         .list = geometry,
         // The same pixels as the general program for the image's own quad, as in draw.
         .pixelShader = !list && image && view.blend == 0
@@ -296,6 +326,10 @@ void OutputShaderEffect::drawToBuffer(
     requireResources();
     const DrawRecord view = context.getOutputView();
     const Matrix4 projection = getViewMatrix(context, view);
+    const auto sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder);
+    if (drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::drawToBuffer", target, image, projection, 1,
+            Media::FlatQuadPass::Mix::over))
+        return;
     Media::runDrawPass({
         .place = "Effect::OutputShaderEffect::drawToBuffer",
         .target = target.getTexture(),
@@ -303,7 +337,7 @@ void OutputShaderEffect::drawToBuffer(
         .constantValues = { { 0, objectConstants(projection, 1, 0, nullptr, 0) } },
         .blend = blendStateList->get(blendOver),
         .rasterizer = rasterizerStateList->get(0),
-        .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
+        .sampler = sampler,
         .list = &frameQuad(image),
         // The same pixels as the general program, as in draw.
         .pixelShader = oneSampleProgram(*shaderSet, projection, image, target.width, target.height),
@@ -316,6 +350,10 @@ void OutputShaderEffect::drawView(
     requireResources();
     const Matrix4 projection = view.objectMatrix()
         * Matrix4::screen(view.x, view.y, static_cast<float>(target.width), static_cast<float>(target.height));
+    const auto sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder);
+    if (drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::drawView", target, image, projection, view.alpha,
+            keep ? Media::FlatQuadPass::Mix::over : Media::FlatQuadPass::Mix::replace))
+        return;
     Media::runDrawPass({
         .place = "Effect::OutputShaderEffect::drawView",
         .target = target.getTexture(),
@@ -323,7 +361,7 @@ void OutputShaderEffect::drawView(
         .constantValues = { { 0, objectConstants(projection, view.alpha, 0, nullptr, 0) } },
         .blend = blendStateList->get(keep ? blendOver : blendOff),
         .rasterizer = rasterizerStateList->get(0),
-        .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
+        .sampler = sampler,
         .list = &frameQuad(image),
         // The same pixels as the general program, as in draw.
         .pixelShader = oneSampleProgram(*shaderSet, projection, image, target.width, target.height),

@@ -1,0 +1,88 @@
+// The flat quad's pass: the test that the quad lies on whole pixels at 1:1, and its box
+// and texel offset, carried by value with the pass.
+#include "media/FlatQuadPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "media/ObjectPrograms.h"
+#include "platform/gpu/Texture.h"
+
+namespace Media {
+
+namespace {
+
+// Threads of a group across and rows of one thread down (FlatQuad.hlsli).
+constexpr int64_t groupWidth = 64;
+constexpr int64_t rowsPerThread = 16;
+// Corners further out than this many pixels keep to the rasteriser, which clips them.
+constexpr float reach = 1 << 24;
+
+// The block of FlatQuad.hlsli.
+struct Block {
+    int32_t box[4];
+    int32_t texelOffset[2];
+    float alpha;
+    float unused;
+};
+static_assert(sizeof(Block) == 32);
+
+bool storable(const ComputePass::TexturePtr& texture)
+{
+    return texture && texture->format() == Platform::Gpu::Format::RGBA16F && texture->desc().storage;
+}
+
+} // namespace
+
+std::optional<ComputePass> FlatQuadPass::make(ObjectPrograms& programs, const Corners& corners,
+    const ComputePass::TexturePtr& frame, const ComputePass::TexturePtr& image, float alpha, Mix mix)
+{
+    if (!storable(frame) || !storable(image))
+        return std::nullopt;
+    const uint32_t width = frame->width(), height = frame->height();
+    const float w = corners[0][3];
+    std::array<std::array<float, 2>, 4> screen {};
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& c = corners[i];
+        // The same w everywhere (no perspective); outside 0 <= z <= w the rasteriser
+        // would clip the quad.
+        if (!(w > 0) || c[3] != w || !(c[2] >= 0) || !(c[2] <= w))
+            return std::nullopt;
+        // The viewport transform in single precision, as the GPU does it.
+        const float halfWidth = static_cast<float>(width) * 0.5f, halfHeight = static_cast<float>(height) * 0.5f;
+        const float invW = 1.0f / w;
+        screen[i] = { c[0] * invW * halfWidth + halfWidth, -(c[1] * invW) * halfHeight + halfHeight };
+        if (!(std::abs(screen[i][0]) < reach) || !(std::abs(screen[i][1]) < reach))
+            return std::nullopt;
+    }
+    const float left = screen[0][0], top = screen[0][1];
+    const float right = left + static_cast<float>(image->width()), bottom = top + static_cast<float>(image->height());
+    if (left != std::floor(left) || top != std::floor(top) || screen[1][0] != right || screen[1][1] != top
+        || screen[2][0] != right || screen[2][1] != bottom || screen[3][0] != left || screen[3][1] != bottom)
+        return std::nullopt;
+
+    const auto clip = [](float v, uint32_t size) {
+        return static_cast<int32_t>(std::clamp<float>(v, 0, static_cast<float>(size)));
+    };
+    const int32_t boxLeft = clip(left, width), boxTop = clip(top, height);
+    const int32_t boxRight = clip(right, width), boxBottom = clip(bottom, height);
+    ComputePass pass {
+        .shader = programs.flatQuad(mix),
+        .groupsX = 0,
+    };
+    if (boxLeft >= boxRight || boxTop >= boxBottom)
+        return pass; // covers nothing: runs nothing
+    const Block block {
+        .box = { boxLeft, boxTop, boxRight, boxBottom },
+        .texelOffset = { -static_cast<int32_t>(left), -static_cast<int32_t>(top) },
+        .alpha = alpha,
+        .unused = 0,
+    };
+    pass.storage = { { 0, frame }, { 1, image } };
+    pass.constantValues = { { 0, constantBytes(block) } };
+    pass.groupsX = static_cast<uint32_t>((boxRight - boxLeft + groupWidth - 1) / groupWidth);
+    pass.groupsY = static_cast<uint32_t>((boxBottom - boxTop + rowsPerThread - 1) / rowsPerThread);
+    return pass;
+}
+
+} // namespace Media

@@ -1,0 +1,43 @@
+// Media::FlatQuadPass: a flat image quad lying on whole pixels at 1:1 drawn onto a
+// working-format frame as a compute pass instead of through the rasteriser. A software
+// rasteriser pays for a fragment, its interpolation, a filtered sample and the blend
+// unit at every pixel; the compute form reads the image's texels and reads and writes
+// the frame as storage images, down a column of pixels per thread, for the same pixels:
+// on such a quad every pixel centre is a texel centre, where the filter gives the texel,
+// and the pixels covered are exactly the quad's box.
+//
+// Quads that need the filter (scaled, turned, between pixels) keep to the rasteriser:
+// measured on it, their compute form was no cheaper, and inside a frame of several
+// layers it was slower, as the rasteriser then no longer works each tile through all
+// the layers at once.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "media/ComputePass.h"
+
+namespace Media {
+
+class ObjectPrograms;
+
+class FlatQuadPass {
+public:
+    // The clip positions (x, y, z, w) of the image's corners: top-left, top-right,
+    // bottom-right and bottom-left, which carry the texture coordinates (0, 0), (1, 0),
+    // (1, 1) and (0, 1).
+    using Corners = std::array<std::array<float, 4>, 4>;
+
+    // How the object's colour o (texel × alpha) finishes the frame's d: over (o + d (1 - o.a))
+    // or replacing it.
+    enum class Mix { over, replace };
+
+    // The pass drawing the quad of image onto frame, binds included; or none when the
+    // compute form does not apply: either image not of the working format or not
+    // readable as a storage image, or a quad whose corners do not land on whole pixels
+    // exactly the image's width and height apart (upright, unmirrored, 0 <= z <= w).
+    static std::optional<ComputePass> make(ObjectPrograms& programs, const Corners& corners,
+        const ComputePass::TexturePtr& frame, const ComputePass::TexturePtr& image, float alpha, Mix mix);
+};
+
+} // namespace Media

@@ -1,0 +1,3 @@
+// A flat image quad replacing the frame under it.
+#define MIX(o, d) (o)
+#include "FlatQuad.hlsli"
