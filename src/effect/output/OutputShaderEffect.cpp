@@ -120,13 +120,12 @@ TexturePtr textureOf(const Media::ResourceBuffer* buffer) { return buffer ? buff
 // Draws the image's flat quad in blend mode 0 as a compute pass where that form applies
 // (see Media::FlatQuadPass: working-format images, the quad on whole pixels at 1:1): the
 // same pixels for much less work on a software rasteriser. False when the caller must
-// draw it. Target is a RenderBuffer or a ResourceBuffer.
-template <typename Target>
-bool drawFlatQuad(Shader::ShaderSet& shaders, const char* place, const Target& target,
+// draw it.
+bool drawFlatQuad(Shader::ShaderSet& shaders, const char* place, const TexturePtr& target,
     const Media::ResourceBuffer& image, const Matrix4& projection, float alpha, Media::FlatQuadPass::Mix mix)
 {
     auto pass = Media::FlatQuadPass::make(
-        shaders.objectPrograms, flatCorners(projection, image), target.getTexture(), image.getTexture(), alpha, mix);
+        shaders.objectPrograms, flatCorners(projection, image), target, image.getTexture(), alpha, mix);
     if (!pass)
         return false;
     pass->place = place;
@@ -197,11 +196,9 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
     std::optional<Media::FlatQuadPass::Corners> quad;
     if (!camera && !context.vertexList && image)
         quad = flatCorners(projection, *image);
-    const auto sampler
-        = view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder);
     if (quad && blend == 0 && !view.cull
-        && drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::draw", target, *image, projection, view.alpha,
-            Media::FlatQuadPass::Mix::over))
+        && drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::draw", target.getTexture(), *image, projection,
+            view.alpha, Media::FlatQuadPass::Mix::over))
         return;
     // A flat image quad drawn at 1:1 or larger needs one sample per pixel: the
     // specialised program of its blend mode gives the same pixels for much less work,
@@ -228,7 +225,8 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
             objectConstants(projection, view.alpha, blend, lit ? &normalWorld : nullptr, context.drawRecord.shine) } },
         .blend = fixedBlend ? fixedBlend->state : blendStateList->get(blendOver),
         .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
-        .sampler = sampler,
+        .sampler
+        = view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder),
         .list = list,
         .listProgram = lit ? ListProgram::lit : (camera ? ListProgram::depth : ListProgram::plain),
     };
@@ -295,10 +293,9 @@ void OutputShaderEffect::drawPolygon(
         return;
     const Matrix4 projection = view.objectMatrix()
         * Matrix4::screen(view.x, view.y, static_cast<float>(target.width), static_cast<float>(target.height));
-    const auto sampler = view.sampler ? view.sampler : samplerStateList->get(list ? samplerClamp : samplerBorder);
     if (!list && image && view.blend == 0 && !view.cull
-        && drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::drawPolygon", target, *image, projection, view.alpha,
-            Media::FlatQuadPass::Mix::over))
+        && drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::drawPolygon", target.getTexture(), *image, projection,
+            view.alpha, Media::FlatQuadPass::Mix::over))
         return;
     std::unique_ptr<Media::ResourceBuffer> targetCopy;
     if (view.blend != 0)
@@ -311,7 +308,7 @@ void OutputShaderEffect::drawPolygon(
         // Modes from 20 on compute the whole result: it replaces the target.
         .blend = blendStateList->get(view.blend >= 20 ? blendOff : blendOver),
         .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
-        .sampler = sampler,
+        .sampler = view.sampler ? view.sampler : samplerStateList->get(list ? samplerClamp : samplerBorder),
         .list = geometry,
         // The same pixels as the general program for the image's own quad, as in draw.
         .pixelShader = !list && image && view.blend == 0
@@ -326,8 +323,7 @@ void OutputShaderEffect::drawToBuffer(
     requireResources();
     const DrawRecord view = context.getOutputView();
     const Matrix4 projection = getViewMatrix(context, view);
-    const auto sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder);
-    if (drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::drawToBuffer", target, image, projection, 1,
+    if (drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::drawToBuffer", target.getTexture(), image, projection, 1,
             Media::FlatQuadPass::Mix::over))
         return;
     Media::runDrawPass({
@@ -337,7 +333,7 @@ void OutputShaderEffect::drawToBuffer(
         .constantValues = { { 0, objectConstants(projection, 1, 0, nullptr, 0) } },
         .blend = blendStateList->get(blendOver),
         .rasterizer = rasterizerStateList->get(0),
-        .sampler = sampler,
+        .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
         .list = &frameQuad(image),
         // The same pixels as the general program, as in draw.
         .pixelShader = oneSampleProgram(*shaderSet, projection, image, target.width, target.height),
@@ -350,9 +346,8 @@ void OutputShaderEffect::drawView(
     requireResources();
     const Matrix4 projection = view.objectMatrix()
         * Matrix4::screen(view.x, view.y, static_cast<float>(target.width), static_cast<float>(target.height));
-    const auto sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder);
-    if (drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::drawView", target, image, projection, view.alpha,
-            keep ? Media::FlatQuadPass::Mix::over : Media::FlatQuadPass::Mix::replace))
+    if (drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::drawView", target.getTexture(), image, projection,
+            view.alpha, keep ? Media::FlatQuadPass::Mix::over : Media::FlatQuadPass::Mix::replace))
         return;
     Media::runDrawPass({
         .place = "Effect::OutputShaderEffect::drawView",
@@ -361,7 +356,7 @@ void OutputShaderEffect::drawView(
         .constantValues = { { 0, objectConstants(projection, view.alpha, 0, nullptr, 0) } },
         .blend = blendStateList->get(keep ? blendOver : blendOff),
         .rasterizer = rasterizerStateList->get(0),
-        .sampler = sampler,
+        .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
         .list = &frameQuad(image),
         // The same pixels as the general program, as in draw.
         .pixelShader = oneSampleProgram(*shaderSet, projection, image, target.width, target.height),
