@@ -83,8 +83,9 @@ Bench::FrameFigures ffmpegRate(const std::function<std::string(int frames)>& gra
     return Bench::measurePeer(command, 10, 130);
 }
 
+// note ends the line: the goal, or what a row that is not held to one stands for.
 void report(benchmark::State& state, const char* name, std::chrono::steady_clock::duration spent,
-    const Bench::FrameFigures& peer, const char* peerName)
+    const Bench::FrameFigures& peer, const char* peerName, const char* note = "goal >= 1.0")
 {
     Bench::countFrames(state);
     if (!peer.valid) {
@@ -95,8 +96,8 @@ void report(benchmark::State& state, const char* name, std::chrono::steady_clock
     state.counters["ffmpeg_fps"] = peer.fps;
     state.counters["ffmpeg_cpu_ms"] = peer.cpuMsPerFrame;
     state.counters["ratio"] = ours / peer.fps;
-    std::printf("%s 1080p: vetrel2 %.1f fps, ffmpeg %s %.1f fps, ratio %.2f (goal >= 1.0)\n", name, ours, peerName,
-        peer.fps, ours / peer.fps);
+    std::printf("%s 1080p: vetrel2 %.1f fps, ffmpeg %s %.1f fps, ratio %.2f (%s)\n", name, ours, peerName, peer.fps,
+        ours / peer.fps, note);
 }
 
 // An object of 60 frames at 30 per second, at its 8th frame: half way into a fade-in of 0.5 s.
@@ -159,7 +160,8 @@ void fadeFloor(benchmark::State& state)
         spent += std::chrono::steady_clock::now() - start;
     }
     report(state, "fade floor (copy + one pass)", spent,
-        ffmpegRate([](int frames) { return "[0]fade=t=out:s=0:n=" + std::to_string(frames); }, false), "fade");
+        ffmpegRate([](int frames) { return "[0]fade=t=out:s=0:n=" + std::to_string(frames); }, false), "fade",
+        "no fade on our path can beat this ratio");
 }
 BENCHMARK(fadeFloor)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
 
