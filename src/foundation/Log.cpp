@@ -1,9 +1,11 @@
 #include "foundation/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
 #include <mutex>
+#include <shared_mutex>
 
 #include "foundation/StringHelper.h"
 
@@ -26,6 +28,20 @@ Handler& handler()
     return instance;
 }
 
+// Every call of the handler holds this shared, so a swap waits until no thread is still
+// inside the handler it takes out: the caller may destroy what that handler points at.
+std::shared_mutex& handlerLock()
+{
+    static std::shared_mutex instance;
+    return instance;
+}
+
+// A handler that logs again on its own thread already holds the lock.
+thread_local int handlerDepth = 0;
+
+// Set in a process copy where the other threads are gone: a lock they held stays held.
+std::atomic<bool> lockingDropped { false };
+
 std::string formatNarrow(const char* format, va_list args)
 {
     char buffer[bufferSize];
@@ -47,7 +63,17 @@ std::string formatWide(const wchar_t* format, va_list args)
     return toNarrow(std::wstring_view(buffer));
 }
 
-void send(const Type& type, const char* function, const std::string& text) { handler()(type, function, text.c_str()); }
+void send(const Type& type, const char* function, const std::string& text)
+{
+    std::shared_lock<std::shared_mutex> lock;
+    if (handlerDepth == 0 && !lockingDropped.load(std::memory_order_relaxed))
+        lock = std::shared_lock(handlerLock());
+    ++handlerDepth;
+    struct Leave {
+        ~Leave() { --handlerDepth; }
+    } leave;
+    handler()(type, function, text.c_str());
+}
 
 } // namespace
 
@@ -56,7 +82,17 @@ Handler formattingOnlyHandler()
     return [](const Type& type, const char* function, const char* text) { (void)formatLine(type, function, text); };
 }
 
-void setHandler(Handler& newHandler) { std::swap(handler(), newHandler); }
+void setHandler(Handler& newHandler)
+{
+    std::unique_lock lock(handlerLock());
+    std::swap(handler(), newHandler);
+}
+
+void setHandlerInCopy(Handler& newHandler)
+{
+    lockingDropped.store(true);
+    std::swap(handler(), newHandler);
+}
 
 std::string formatLine(const Type& type, const char* function, const char* text, const std::tm& t)
 {

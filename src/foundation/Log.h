@@ -26,7 +26,11 @@ extern const Type SCRIPT;
 using Handler = std::function<void(const Type& type, const char* function, const char* text)>;
 
 // Swaps the given handler into the process-wide one; the caller gets the old handler back.
+// It returns once no other thread is still running the old one.
 void setHandler(Handler& handler);
+
+// The same in a process copy left with one thread: it neither waits nor locks again.
+void setHandlerInCopy(Handler& handler);
 
 // The handler in force before any logger installs itself: it formats the line and drops it.
 Handler formattingOnlyHandler();

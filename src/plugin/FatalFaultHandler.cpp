@@ -189,7 +189,7 @@ void sendLogToStderr()
     System::Log::Handler direct = [](const System::Log::Type& type, const char* function, const char* text) {
         (FatalFaultHandlerLine() << "[" << type.name << "] [" << function << "] " << text).write();
     };
-    System::Log::setHandler(direct);
+    System::Log::setHandlerInCopy(direct);
 }
 
 // The body of the copy, on a stack of its own.

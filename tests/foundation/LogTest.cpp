@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "foundation/Log.h"
 #include "support/LogCapture.h"
@@ -43,6 +46,49 @@ TEST(LogFrontEnd, NarrowAndWideFormatsReachHandler)
     EXPECT_EQ(lines[2].function, "\xe3\x82\xb9\xe3\x82\xaf\xe3\x83\xaa\xe3\x83\x97\xe3\x83\x88");
     EXPECT_EQ(lines[3].type, "PLUGIN");
     EXPECT_EQ(lines[3].text, "100% ready");
+}
+
+// A handler taken out is no longer running once the swap returns: whoever installed it
+// may then destroy what it points at while other threads go on logging.
+TEST(LogFrontEnd, ASwapWaitsForCallsOfTheOldHandlerOnOtherThreads)
+{
+    std::atomic<bool> stop { false };
+    std::thread writer([&] {
+        while (!stop.load())
+            System::Log::verbose("T::writer", "line");
+    });
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<bool> removed { false };
+        std::atomic<int> lateCalls { 0 };
+        System::Log::Handler handler = [&](const System::Log::Type&, const char*, const char*) {
+            // Long enough that a swap without waiting lands inside it.
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            if (removed.load())
+                ++lateCalls;
+        };
+        System::Log::setHandler(handler);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        System::Log::setHandler(handler);
+        removed.store(true);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        ASSERT_EQ(lateCalls.load(), 0) << round;
+    }
+    stop.store(true);
+    writer.join();
+}
+
+// A handler that logs again from inside itself neither deadlocks nor recurses forever.
+TEST(LogFrontEnd, AHandlerMayLogFromInsideItself)
+{
+    int calls = 0;
+    System::Log::Handler handler = [&](const System::Log::Type&, const char*, const char*) {
+        if (++calls == 1)
+            System::Log::info("T::inner", "again");
+    };
+    System::Log::setHandler(handler);
+    System::Log::info("T::outer", "first");
+    System::Log::setHandler(handler);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(LogFrontEnd, LongTextIsCutAt1023)
