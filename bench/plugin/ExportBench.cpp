@@ -9,7 +9,9 @@
 // export of the first 120 frames on 1, 2, 4 and 8 workers shows where more stop helping.
 // Our time also holds what the peers leave out: the file is flushed to the disk before it
 // takes the target's name (as every export of ours is), where the peers end with their
-// bytes still in the page cache. With a folder argument both files are kept there for a look.
+// bytes still in the page cache. Ours and melt then take turns for three rounds, and each is
+// compared at its best. With a folder argument the files are kept there for a look.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -201,7 +203,7 @@ int main(int argc, char** argv)
     }
 
     const int workers = Render::RenderWorkerPool::workersForCores(std::thread::hardware_concurrency());
-    const auto [ourSeconds, ourCpu] = exportOn(workers, frameCount - 1);
+    auto [ourSeconds, ourCpu] = exportOn(workers, frameCount - 1);
 
     const std::string theirs = (folder / "ffmpeg.avi").string();
     const std::string command
@@ -214,6 +216,9 @@ int main(int argc, char** argv)
     const int status = std::system(command.c_str());
     const double theirSeconds = seconds(std::chrono::steady_clock::now() - theirStart);
     const double theirCpu = cpuSeconds(RUSAGE_CHILDREN);
+    std::error_code ignored;
+    if (!keep)
+        std::filesystem::remove(theirs, ignored); // its unwritten bytes would load the disk under the rounds below
 
     std::printf("export 300 frames 1920x1080 30fps: colour background (40,80,160) + a 640x360 image blurred (ours: "
                 "ぼかし range %d, size kept; ffmpeg: boxblur %d:2) then scaled to 200%% at the centre + the title "
@@ -240,15 +245,38 @@ int main(int argc, char** argv)
         + " fgcolour=0xffffffff bgcolour=0x00000000 halign=center valign=middle geometry=0/0:1920x"
         + std::to_string(2 * (frameHeight / 2 - titleAbove)) + " -consumer 'avformat:" + meltFile
         + "' vcodec=rawvideo pix_fmt=bgr24 an=1 real_time=-8 terminate_on_pause=1 >/dev/null 2>&1";
-    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
-    const auto meltStart = std::chrono::steady_clock::now();
-    const int meltStatus = std::system(meltCommand.c_str());
-    const double meltSeconds = seconds(std::chrono::steady_clock::now() - meltStart);
-    const double meltCpu = cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
-    std::error_code missing;
-    if (meltStatus != 0 || std::filesystem::file_size(meltFile, missing) == 0 || missing) {
-        std::printf("  melt did not run (exit %d); is it installed? (scripts/bench installs it)\n", meltStatus);
-    } else {
+    // melt's rate swings by a third from run to run here, so it and ours take turns for a
+    // few rounds and each is compared at its best (fewest seconds, least processor time).
+    constexpr int rounds = 3;
+    double meltSeconds = 0, meltCpu = 0;
+    bool meltRan = true;
+    for (int round = 0; round < rounds && meltRan; ++round) {
+        if (round > 0) {
+            const auto [s, cpu] = exportOn(workers, frameCount - 1);
+            ourSeconds = std::min(ourSeconds, s);
+            ourCpu = std::min(ourCpu, cpu);
+        }
+        const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+        const auto meltStart = std::chrono::steady_clock::now();
+        const int meltStatus = std::system(meltCommand.c_str());
+        const double s = seconds(std::chrono::steady_clock::now() - meltStart);
+        const double cpu = cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
+        std::error_code missing;
+        meltRan = meltStatus == 0 && std::filesystem::file_size(meltFile, missing) != 0 && !missing;
+        if (!meltRan)
+            std::printf("  melt did not run (exit %d); is it installed? (scripts/bench installs it)\n", meltStatus);
+        meltSeconds = round == 0 ? s : std::min(meltSeconds, s);
+        meltCpu = round == 0 ? cpu : std::min(meltCpu, cpu);
+        // Its bytes are still unwritten in the page cache: gone with the file, they do not
+        // load the disk under our next round.
+        if (!keep || round + 1 < rounds)
+            std::filesystem::remove(meltFile, missing);
+    }
+    if (meltRan) {
+        std::printf("  best of %d rounds, ours and melt in turn:\n", rounds);
+        std::printf(
+            "  ours   (uncompressed AVI, 24-bit, %d render workers): %.2f s, %.1f fps, %.1f s of processor time\n",
+            workers, ourSeconds, frameCount / ourSeconds, ourCpu);
         std::printf("  melt   (raw-video AVI, bgr24, 8 threads, no blur): %.2f s, %.1f fps, %.1f s of processor time\n",
             meltSeconds, frameCount / meltSeconds, meltCpu);
         std::printf("  ratio ours / melt: %.2f (goal >= 1.5: %s); processor time ours / melt: %.2f (goal <= 1)\n",

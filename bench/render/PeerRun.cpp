@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 
 extern char** environ;
@@ -50,20 +51,29 @@ RunCost runProgram(const std::vector<std::string>& arguments)
 }
 
 FrameFigures measurePeer(
-    const std::function<std::vector<std::string>(int frames)>& command, int fewFrames, int manyFrames)
+    const std::function<std::vector<std::string>(int frames)>& command, int fewFrames, int manyFrames, int rounds)
 {
-    FrameFigures figures;
-    const RunCost few = runProgram(command(fewFrames));
-    const RunCost many = runProgram(command(manyFrames));
-    const double frames = manyFrames - fewFrames;
-    if (!few.ran || !many.ran || many.seconds <= few.seconds)
-        return figures;
-    figures.valid = true;
-    figures.fps = frames / (many.seconds - few.seconds);
-    figures.cpuMsPerFrame = (many.cpuSeconds - few.cpuSeconds) * 1000 / frames;
-    figures.faultsPerFrame = static_cast<double>(many.pageFaults - few.pageFaults) / frames;
-    figures.peakMegabytes = static_cast<double>(many.peakKilobytes) / 1024;
-    return figures;
+    FrameFigures best;
+    for (int round = 0; round < rounds; ++round) {
+        const RunCost few = runProgram(command(fewFrames));
+        const RunCost many = runProgram(command(manyFrames));
+        const double frames = manyFrames - fewFrames;
+        if (!few.ran || !many.ran || many.seconds <= few.seconds)
+            return FrameFigures {};
+        const double fps = frames / (many.seconds - few.seconds);
+        const double cpuMsPerFrame = (many.cpuSeconds - few.cpuSeconds) * 1000 / frames;
+        const double faultsPerFrame = static_cast<double>(many.pageFaults - few.pageFaults) / frames;
+        const double peakMegabytes = static_cast<double>(many.peakKilobytes) / 1024;
+        if (!best.valid) {
+            best = { true, fps, cpuMsPerFrame, faultsPerFrame, peakMegabytes };
+            continue;
+        }
+        best.fps = std::max(best.fps, fps);
+        best.cpuMsPerFrame = std::min(best.cpuMsPerFrame, cpuMsPerFrame);
+        best.faultsPerFrame = std::min(best.faultsPerFrame, faultsPerFrame);
+        best.peakMegabytes = std::min(best.peakMegabytes, peakMegabytes);
+    }
+    return best;
 }
 
 } // namespace Bench

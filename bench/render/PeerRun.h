@@ -23,8 +23,10 @@ struct RunCost {
 RunCost runProgram(const std::vector<std::string>& arguments);
 
 // Runs the command for a few frames and for many, and takes the figures from the
-// difference, so start-up and the first decode of the pictures do not count.
+// difference, so start-up and the first decode of the pictures do not count. With several
+// rounds each figure is the best of them: a peer whose speed swings from run to run (on a
+// shared machine some do by half) is compared at its best, never at a slow moment.
 FrameFigures measurePeer(
-    const std::function<std::vector<std::string>(int frames)>& command, int fewFrames, int manyFrames);
+    const std::function<std::vector<std::string>(int frames)>& command, int fewFrames, int manyFrames, int rounds = 1);
 
 } // namespace Bench

@@ -40,9 +40,12 @@ void comparePeers()
         return;
     const auto folder = std::filesystem::temp_directory_path() / "vetrel2-render-bench-peers";
     std::filesystem::create_directories(folder);
+    // Each peer's best of three rounds: melt's rate swings by a third between runs here.
+    constexpr int rounds = 3;
     const auto ffmpeg
-        = Bench::measurePeer([&](int frames) { return Bench::ffmpegOverlayCommand(folder, frames); }, 30, 330);
-    const auto melt = Bench::measurePeer([&](int frames) { return Bench::meltCommand(folder, frames); }, 30, 180);
+        = Bench::measurePeer([&](int frames) { return Bench::ffmpegOverlayCommand(folder, frames); }, 30, 330, rounds);
+    const auto melt
+        = Bench::measurePeer([&](int frames) { return Bench::meltCommand(folder, frames); }, 30, 180, rounds);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 
@@ -55,6 +58,7 @@ void comparePeers()
     printRow("vetrel2", ours, ours);
     printRow("ffmpeg overlay graph", ffmpeg, ours);
     printRow("melt, 8 threads", melt, ours);
+    std::printf("(each peer's figures: the best of %d rounds)\n", rounds);
     const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
     if (ffmpeg.valid) {
         // On two cores the goal is only to be ahead of ffmpeg.
