@@ -62,7 +62,9 @@ FrameFigures measurePeer(
             return FrameFigures {};
         const double fps = frames / (many.seconds - few.seconds);
         const double cpuMsPerFrame = (many.cpuSeconds - few.cpuSeconds) * 1000 / frames;
-        const double faultsPerFrame = static_cast<double>(many.pageFaults - few.pageFaults) / frames;
+        // Faults that come with the start-up may differ between the two runs by more than the
+        // frames add: never fewer than none.
+        const double faultsPerFrame = std::max(0.0, static_cast<double>(many.pageFaults - few.pageFaults) / frames);
         const double peakMegabytes = static_cast<double>(many.peakKilobytes) / 1024;
         if (!best.valid) {
             best = { true, fps, cpuMsPerFrame, faultsPerFrame, peakMegabytes };
