@@ -10,7 +10,8 @@
 // Our time also holds what the peers leave out: the file is flushed to the disk before it
 // takes the target's name (as every export of ours is), where the peers end with their
 // bytes still in the page cache. Ours and melt then take turns for three rounds, and each is
-// compared at its best. With a folder argument the files are kept there for a look.
+// compared at its best. The export of an empty scene of the same size is the floor under
+// any export on this machine. With a folder argument the files are kept there for a look.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -171,6 +172,13 @@ int main(int argc, char** argv)
         for (int i = 0; i < static_cast<int>(titleOutput->y.values.size()); ++i)
             titleOutput->y.setValue(-titleAbove, i);
         scene->updateLayer();
+
+        // The floor: the same frames with nothing on them but the background.
+        auto empty = edit.project.getOrCreateScene(1);
+        empty->width = frameWidth;
+        empty->height = frameHeight;
+        empty->background = scene->background;
+        empty->updateLayer();
     }
     Render::RenderVideoWorker worker(edit, Render::RenderVideoWorker::Settings {});
 
@@ -180,9 +188,9 @@ int main(int argc, char** argv)
     Plugin::OutputFile::Caches exportCaches;
     const std::string ours = (folder / "ours.avi").string();
     // The export of frames 0 … last on count workers: seconds and processor seconds.
-    auto exportOn = [&](int count, int last) {
+    auto exportOn = [&](int count, int last, int32_t sceneId = 0) {
         Render::RenderWorkerPool pool(worker, worker.settings(), count);
-        auto source = std::make_shared<Plugin::RenderFrameSource>(pool, [] { return 0; });
+        auto source = std::make_shared<Plugin::RenderFrameSource>(pool, [sceneId] { return sceneId; });
         format.lastFrame = last;
         const double cpuStart = cpuSeconds(RUSAGE_SELF);
         const auto start = std::chrono::steady_clock::now();
@@ -204,6 +212,9 @@ int main(int argc, char** argv)
 
     const int workers = Render::RenderWorkerPool::workersForCores(std::thread::hardware_concurrency());
     auto [ourSeconds, ourCpu] = exportOn(workers, frameCount - 1);
+    // Best of two: the bound below which no composition's export of this size can run here.
+    double floorSeconds = exportOn(workers, frameCount - 1, 1).first;
+    floorSeconds = std::min(floorSeconds, exportOn(workers, frameCount - 1, 1).first);
 
     const std::string theirs = (folder / "ffmpeg.avi").string();
     const std::string command
@@ -281,6 +292,13 @@ int main(int argc, char** argv)
             meltSeconds, frameCount / meltSeconds, meltCpu);
         std::printf("  ratio ours / melt: %.2f (goal >= 1.5: %s); processor time ours / melt: %.2f (goal <= 1)\n",
             meltSeconds / ourSeconds, meltSeconds >= 1.5 * ourSeconds ? "met" : "NOT met", ourCpu / meltCpu);
+        // The empty scene's export still clears, reads back, converts and writes every
+        // frame, and flushes the file to the disk before it takes its name; melt's bytes
+        // stay in the page cache. Where this ratio is under the goal, the disk or the read
+        // back bounds every export here, whatever it draws.
+        std::printf("  floor (the background only, %d render workers): %.2f s, %.1f fps; ratio floor / melt: %.2f "
+                    "(no export of ours can beat this ratio here)\n",
+            workers, floorSeconds, frameCount / floorSeconds, meltSeconds / floorSeconds);
     }
     if (!keep)
         std::filesystem::remove_all(folder);
