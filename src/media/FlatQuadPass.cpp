@@ -17,6 +17,12 @@ constexpr int64_t groupWidth = 64;
 constexpr int64_t rowsPerThread = 16;
 // Corners further out than this many pixels keep to the rasteriser, which clips them.
 constexpr float reach = 1 << 24;
+// A corner this close to a whole pixel lies on it. The single-precision matrices put a
+// quad meant for whole pixels a few units in the last place off them (360 comes out as
+// 359.99994 on a 1920-wide frame); the rasteriser snaps such a corner to the pixel
+// anyway, and the filter then weighs the neighbouring texel at less than 1/1024, which
+// moves a pixel by less than a step of the working format at full intensity.
+constexpr float snap = 1.0f / 1024;
 
 // The block of FlatQuad.hlsli.
 struct Block {
@@ -54,6 +60,10 @@ std::optional<ComputePass> FlatQuadPass::make(ObjectPrograms& programs, const Co
         screen[i] = { c[0] * invW * halfWidth + halfWidth, -(c[1] * invW) * halfHeight + halfHeight };
         if (!(std::abs(screen[i][0]) < reach) || !(std::abs(screen[i][1]) < reach))
             return std::nullopt;
+        for (float& v : screen[i]) {
+            if (std::abs(v - std::round(v)) <= snap)
+                v = std::round(v);
+        }
     }
     const float left = screen[0][0], top = screen[0][1];
     const float right = left + static_cast<float>(image->width()), bottom = top + static_cast<float>(image->height());

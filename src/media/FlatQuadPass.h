@@ -35,7 +35,8 @@ public:
     // The pass drawing the quad of image onto frame, binds included; or none when the
     // compute form does not apply: either image not of the working format or not
     // readable as a storage image, or a quad whose corners do not land on whole pixels
-    // exactly the image's width and height apart (upright, unmirrored, 0 <= z <= w).
+    // (to within 1/1024 of a pixel) exactly the image's width and height apart (upright,
+    // unmirrored, 0 <= z <= w).
     static std::optional<ComputePass> make(ObjectPrograms& programs, const Corners& corners,
         const ComputePass::TexturePtr& frame, const ComputePass::TexturePtr& image, float alpha, Mix mix);
 };

@@ -210,6 +210,8 @@ TEST_F(ObjectProgramsTest, FlatQuadComputeFormGivesTheRasterisersPixels)
         { "through a clamping sampler", 40, 30, 1, 0, 4, -2, 1, true, Mix::over, 1 },
         { "through a point sampler", 19, 37, 1, 0, 2.5f, 5.5f, 1, true, Mix::over, 5 },
         { "through a white-bordered sampler", 40, 30, 1, 0, -70, 33, 1, true, Mix::over, 7 },
+        { "a hair off whole pixels, as rounding leaves it", 40, 30, 1, 0, 4 + 1.0f / 4096, -2 - 1.0f / 2048, 1, true },
+        { "off whole pixels by more than a hair", 40, 30, 1, 0, 4 + 1.0f / 256, -2, 1, false },
         { "edges through pixel centres", 40, 30, 1, 0, 3.5f, -2.5f, 1, false },
         { "between pixels", 40, 30, 1, 0, 0.3f, 0.71f, 1, false },
         { "odd size centred: between pixels", 19, 37, 1, 0, 0, 0, 1, false },
