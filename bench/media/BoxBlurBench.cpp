@@ -19,7 +19,7 @@
 #include "GpuBench.h"
 #include "PeerRun.h"
 #include "SyntheticFrame.h"
-#include "builtin/BokashiFilter.h"
+#include "builtin/blur/BokashiFilter.h"
 #include "media/ImageBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "platform/gpu/Context.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GpuBench.h"
-#include "builtin/ParticleOutput.h"
+#include "builtin/output/ParticleOutput.h"
 #include "effect/context/VideoContext.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"

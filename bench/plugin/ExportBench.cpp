@@ -24,9 +24,9 @@
 
 #include <QImage>
 
-#include "builtin/BokashiFilter.h"
-#include "builtin/ImageFileInput.h"
-#include "builtin/TextObjectInput.h"
+#include "builtin/blur/BokashiFilter.h"
+#include "builtin/input/ImageFileInput.h"
+#include "builtin/input/TextObjectInput.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "FiveLayerScene.h"
-#include "builtin/BasicInvert.h"
+#include "builtin/basic/BasicInvert.h"
 #include "effect/context/VideoContext.h"
 #include "foundation/StringHelper.h"
 #include "media/ResourceBuffer.h"

@@ -5,7 +5,7 @@
 #include <future>
 
 #include "FrameFigures.h"
-#include "builtin/AudioFadeFilter.h"
+#include "builtin/audio/AudioFadeFilter.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Layer.h"

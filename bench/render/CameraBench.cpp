@@ -11,7 +11,7 @@
 #include "FiveLayerScene.h"
 #include "FrameFigures.h"
 #include "RenderStudio.h"
-#include "builtin/CameraControl.h"
+#include "builtin/control/CameraControl.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

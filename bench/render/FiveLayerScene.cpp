@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "builtin/ImageFileInput.h"
+#include "builtin/input/ImageFileInput.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"

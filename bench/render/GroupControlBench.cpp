@@ -15,7 +15,7 @@
 #include "FiveLayerScene.h"
 #include "FrameFigures.h"
 #include "RenderStudio.h"
-#include "builtin/GroupControl.h"
+#include "builtin/control/GroupControl.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "GpuBench.h"
-#include "builtin/ScriptFilter.h"
+#include "builtin/script/ScriptFilter.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "effect/script/ScriptFileParser.h"

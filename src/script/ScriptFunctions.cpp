@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "builtin/FixedTextures.h"
+#include "builtin/common/FixedTextures.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/context/VideoContext.h"

@@ -1,8 +1,8 @@
 // Installing and removing the script host's hooks in the effects that need it.
 #include "script/ScriptHostHooks.h"
 
-#include "builtin/ScriptEdit.h"
-#include "builtin/TextObjectInput.h"
+#include "builtin/input/TextObjectInput.h"
+#include "builtin/script/ScriptEdit.h"
 #include "effect/context/VideoContext.h"
 #include "effect/script/ScriptResource.h"
 #include "script/ScriptPluginInstance.h"

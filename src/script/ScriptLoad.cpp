@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "builtin/TextObjectInput.h"
+#include "builtin/input/TextObjectInput.h"
 #include "catalogue/InputSources.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"

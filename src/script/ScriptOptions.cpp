@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "builtin/CameraControl.h"
+#include "builtin/control/CameraControl.h"
 #include "edit/Object.h"
 #include "effect/context/VideoContext.h"
 #include "effect/item/EffectItemNumber.h"

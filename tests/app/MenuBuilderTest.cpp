@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MenuBuilder.h"
-#include "builtin/BuiltinEffects.h"
+#include "builtin/common/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditService.h"
 #include "edit/Scene.h"

@@ -18,7 +18,7 @@
 
 #include "app/MessageDialogs.h"
 #include "app/Program.h"
-#include "builtin/EffectNotice.h"
+#include "builtin/common/EffectNotice.h"
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
 #include "edit/Object.h"

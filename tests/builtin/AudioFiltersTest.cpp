@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "builtin/AudioFadeFilter.h"
-#include "builtin/AudioMonoFilter.h"
-#include "builtin/AudioVolume.h"
+#include "builtin/audio/AudioFadeFilter.h"
+#include "builtin/audio/AudioMonoFilter.h"
+#include "builtin/audio/AudioVolume.h"
 #include "render/AudioRenderFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "builtin/AudioOutput.h"
+#include "builtin/output/AudioOutput.h"
 #include "effect/context/AudioContext.h"
 #include "effect/output/MovieOutput.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "builtin/BlurDirectionFilter.h"
-#include "builtin/BlurFilter.h"
-#include "builtin/BokehFilter.h"
-#include "builtin/BorderBlurFilter.h"
+#include "builtin/blur/BlurDirectionFilter.h"
+#include "builtin/blur/BlurFilter.h"
+#include "builtin/blur/BokehFilter.h"
+#include "builtin/blur/BorderBlurFilter.h"
 #include "catalogue/InputSources.h"
 #include "effect/context/VideoContext.h"
 #include "media/FigureList.h"

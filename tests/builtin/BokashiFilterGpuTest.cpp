@@ -1,6 +1,6 @@
 // The box blur on the GPU against the same passes computed on the CPU, with the
 // Part's edge cases (range 0, growth, kept size, one-axis aspects) as rows.
-#include "builtin/BokashiFilter.h"
+#include "builtin/blur/BokashiFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // in every edge mode and on both axes, on ranges shorter than a run, as long as one
 // and longer than the image; and blur takes the running sums only above its threshold,
 // or two passes at a time in one dispatch where their ranges allow.
-#include "builtin/BokashiFilter.h"
+#include "builtin/blur/BokashiFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "builtin/BuiltinShaders.h"
+#include "builtin/common/BuiltinShaders.h"
 #include "media/PixelShader.h"
 
 TEST(BuiltinShaders, AShaderTheBuildDidNotEmbedFailsWithTheLoadingPlace)

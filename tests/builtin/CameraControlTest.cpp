@@ -9,11 +9,11 @@
 #include <string>
 
 #include "EditCommandSupport.h"
-#include "builtin/CameraControl.h"
-#include "builtin/CameraLight.h"
-#include "builtin/CameraLightAmbient.h"
-#include "builtin/CameraLightBloom.h"
-#include "builtin/CameraOption.h"
+#include "builtin/control/CameraControl.h"
+#include "builtin/control/CameraLight.h"
+#include "builtin/control/CameraLightAmbient.h"
+#include "builtin/control/CameraLightBloom.h"
+#include "builtin/control/CameraOption.h"
 #include "edit/CameraText.h"
 #include "effect/anchor/AnchorEvent.h"
 #include "effect/context/VideoContext.h"

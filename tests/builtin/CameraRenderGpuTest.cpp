@@ -6,10 +6,10 @@
 #include <cmath>
 #include <memory>
 
-#include "builtin/CameraControl.h"
-#include "builtin/CameraLight.h"
-#include "builtin/CameraLightAmbient.h"
-#include "builtin/CameraLightBloom.h"
+#include "builtin/control/CameraControl.h"
+#include "builtin/control/CameraLight.h"
+#include "builtin/control/CameraLightAmbient.h"
+#include "builtin/control/CameraLightBloom.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "builtin/ClipFilter.h"
+#include "builtin/transition/ClipFilter.h"
 #include "effect/RecordingAnchorSink.h"
 #include "effect/anchor/AnchorEvent.h"
 #include "effect/context/VideoContext.h"

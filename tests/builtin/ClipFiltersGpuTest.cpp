@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "builtin/AngleClipFilter.h"
-#include "builtin/LineClipFilter.h"
+#include "builtin/transition/AngleClipFilter.h"
+#include "builtin/transition/LineClipFilter.h"
 #include "effect/context/VideoContext.h"
 #include "media/GpuMediaTest.h"
 #include "media/ResourceBuffer.h"

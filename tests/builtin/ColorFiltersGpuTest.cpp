@@ -16,14 +16,14 @@
 #include <QColor>
 #include <QImage>
 
-#include "builtin/ChromaKeyFilter.h"
-#include "builtin/ColorChangeFilter.h"
-#include "builtin/ColorFilter.h"
-#include "builtin/ColorKeyFilter.h"
-#include "builtin/ColorShiftFilter.h"
-#include "builtin/GradationFilter.h"
-#include "builtin/LuminanceKeyFilter.h"
-#include "builtin/MonochromeFilter.h"
+#include "builtin/blur/ColorShiftFilter.h"
+#include "builtin/color/ChromaKeyFilter.h"
+#include "builtin/color/ColorChangeFilter.h"
+#include "builtin/color/ColorFilter.h"
+#include "builtin/color/ColorKeyFilter.h"
+#include "builtin/color/GradationFilter.h"
+#include "builtin/color/LuminanceKeyFilter.h"
+#include "builtin/color/MonochromeFilter.h"
 #include "effect/context/VideoContext.h"
 #include "media/GpuMediaTest.h"
 #include "media/ResourceBuffer.h"

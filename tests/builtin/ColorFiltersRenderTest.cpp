@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "builtin/ChromaKeyFilter.h"
-#include "builtin/ColorChangeFilter.h"
-#include "builtin/ColorFilter.h"
-#include "builtin/ColorKeyFilter.h"
-#include "builtin/ColorShiftFilter.h"
-#include "builtin/GradationFilter.h"
-#include "builtin/LuminanceKeyFilter.h"
-#include "builtin/MonochromeFilter.h"
 #include "builtin/RegistrySetting.h"
+#include "builtin/blur/ColorShiftFilter.h"
+#include "builtin/color/ChromaKeyFilter.h"
+#include "builtin/color/ColorChangeFilter.h"
+#include "builtin/color/ColorFilter.h"
+#include "builtin/color/ColorKeyFilter.h"
+#include "builtin/color/GradationFilter.h"
+#include "builtin/color/LuminanceKeyFilter.h"
+#include "builtin/color/MonochromeFilter.h"
 #include "edit/Object.h"
 #include "edit/Project.h"
 #include "edit/ProjectFile.h"

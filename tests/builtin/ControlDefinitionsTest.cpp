@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "RegistrySetting.h"
-#include "builtin/GroupAudioControl.h"
-#include "builtin/SceneChange.h"
+#include "builtin/control/GroupAudioControl.h"
+#include "builtin/transition/SceneChange.h"
 #include "effect/item/EffectItem.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TempDataFolders.h"

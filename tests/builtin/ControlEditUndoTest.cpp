@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "EditCommandSupport.h"
-#include "builtin/GroupAudioControl.h"
-#include "builtin/GroupControl.h"
-#include "builtin/SceneChange.h"
-#include "builtin/TimeControl.h"
+#include "builtin/control/GroupAudioControl.h"
+#include "builtin/control/GroupControl.h"
+#include "builtin/control/TimeControl.h"
+#include "builtin/transition/SceneChange.h"
 #include "edit/UpdateSection.h"
 #include "effect/item/EffectItemNumber.h"
 

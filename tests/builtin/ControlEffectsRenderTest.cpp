@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "builtin/BasicExpand.h"
-#include "builtin/BasicInvert.h"
-#include "builtin/BokashiFilter.h"
-#include "builtin/FilterObject.h"
-#include "builtin/GroupControl.h"
-#include "builtin/MediaFileAccess.h"
-#include "builtin/PartEffect.h"
-#include "builtin/TimeControl.h"
+#include "builtin/basic/BasicExpand.h"
+#include "builtin/basic/BasicInvert.h"
+#include "builtin/blur/BokashiFilter.h"
+#include "builtin/common/MediaFileAccess.h"
+#include "builtin/control/FilterObject.h"
+#include "builtin/control/GroupControl.h"
+#include "builtin/control/PartEffect.h"
+#include "builtin/control/TimeControl.h"
 #include "catalogue/InputSources.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

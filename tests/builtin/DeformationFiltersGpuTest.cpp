@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "builtin/FilterGpuFixture.h"
-#include "builtin/NoiseFilter.h"
-#include "builtin/PolarFilter.h"
-#include "builtin/QuakeFilter.h"
-#include "builtin/RandomSequence.h"
-#include "builtin/RasterFilter.h"
-#include "builtin/RippleFilter.h"
+#include "builtin/common/RandomSequence.h"
+#include "builtin/deformation/NoiseFilter.h"
+#include "builtin/deformation/PolarFilter.h"
+#include "builtin/deformation/QuakeFilter.h"
+#include "builtin/deformation/RasterFilter.h"
+#include "builtin/deformation/RippleFilter.h"
 #include "media/NoiseTexture.h"
 
 using TestSupport::Pixel;

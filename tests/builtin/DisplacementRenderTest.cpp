@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "builtin/DisplacementFilter.h"
-#include "builtin/MediaFileAccess.h"
+#include "builtin/common/MediaFileAccess.h"
+#include "builtin/deformation/DisplacementFilter.h"
 #include "catalogue/InputSources.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "builtin/BuiltinEffects.h"
 #include "builtin/RegistrySetting.h"
+#include "builtin/common/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
 #include "catalogue/MovieLoad.h"
 #include "edit/CommandDialogs.h"

@@ -1,6 +1,6 @@
 // The expanded colour settings: the picture passes untouched, the colour bytes are
 // rounded and clamped, and each colour item finds its partner by position in the object.
-#include "builtin/ExpandedColorFilter.h"
+#include "builtin/color/ExpandedColorFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "builtin/BasicInvert.h"
+#include "builtin/basic/BasicInvert.h"
 #include "effect/context/VideoContext.h"
 #include "effect/output/BasicOutput.h"
 #include "media/GpuMediaTest.h"

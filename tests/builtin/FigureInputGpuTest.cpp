@@ -1,10 +1,10 @@
 // The figure input: image size from size and aspect, built-in figures and SVG files,
 // and refusal of a file that is no SVG drawing.
-#include "builtin/FigureInput.h"
+#include "builtin/input/FigureInput.h"
 
 #include <gtest/gtest.h>
 
-#include "builtin/EffectNotice.h"
+#include "builtin/common/EffectNotice.h"
 #include "catalogue/InputSources.h"
 #include "effect/context/VideoContext.h"
 #include "effect/core/EffectEvent.h"

@@ -1,6 +1,6 @@
 // The image-file input's picture: the frame's image read through the image cache and
 // uploaded as a GPU image of its size.
-#include "builtin/ImageFileInput.h"
+#include "builtin/input/ImageFileInput.h"
 
 #include <gtest/gtest.h>
 

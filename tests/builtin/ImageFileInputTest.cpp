@@ -1,12 +1,12 @@
 // The image-file input: which file of a numbered sequence a frame shows, and the
 // setting pane's events about the file.
-#include "builtin/ImageFileInput.h"
+#include "builtin/input/ImageFileInput.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
-#include "builtin/EffectNotice.h"
+#include "builtin/common/EffectNotice.h"
 #include "effect/context/RenderContext.h"
 #include "effect/core/EffectEvent.h"
 #include "foundation/IniFile.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "builtin/BasicInvert.h"
-#include "builtin/BasicRotate.h"
+#include "builtin/basic/BasicInvert.h"
+#include "builtin/basic/BasicRotate.h"
 #include "effect/context/VideoContext.h"
 #include "media/GpuMediaTest.h"
 #include "media/ResourceBuffer.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "builtin/ImageComposite.h"
-#include "builtin/SceneChange.h"
+#include "builtin/deformation/ImageComposite.h"
+#include "builtin/transition/SceneChange.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ContactSheet.h"
-#include "builtin/DisplacementFilter.h"
-#include "builtin/MediaFileAccess.h"
-#include "builtin/MosaicFilter.h"
-#include "builtin/MotionBlurFilter.h"
-#include "builtin/PartEffect.h"
+#include "builtin/blur/MotionBlurFilter.h"
+#include "builtin/common/MediaFileAccess.h"
+#include "builtin/control/PartEffect.h"
+#include "builtin/deformation/DisplacementFilter.h"
+#include "builtin/deformation/MosaicFilter.h"
 #include "catalogue/InputSources.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

@@ -3,7 +3,7 @@
 // caches cannot give. Mask items draw their figures, images and scene frames through the
 // same caches, which the mask filter multiplies the object with and the displacement map
 // moves its pixels by.
-#include "builtin/MediaFileAccess.h"
+#include "builtin/common/MediaFileAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <cmath>
 #include <functional>
 
-#include "builtin/DisplacementFilter.h"
-#include "builtin/MaskFilter.h"
+#include "builtin/deformation/DisplacementFilter.h"
+#include "builtin/transition/MaskFilter.h"
 #include "catalogue/InputSources.h"
 #include "effect/context/VideoContext.h"
 #include "effect/item/EffectItemMediaFile.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "EditCommandSupport.h"
-#include "builtin/AudioFileInput.h"
-#include "builtin/EffectNotice.h"
-#include "builtin/MediaInformation.h"
-#include "builtin/MovieFileInput.h"
+#include "builtin/common/EffectNotice.h"
+#include "builtin/input/AudioFileInput.h"
+#include "builtin/input/MediaInformation.h"
+#include "builtin/input/MovieFileInput.h"
 #include "effect/core/EffectEvent.h"
 #include "foundation/IniFile.h"
 #include "render/CacheService.h"

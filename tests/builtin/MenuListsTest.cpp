@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "builtin/BuiltinEffects.h"
+#include "builtin/common/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
 #include "catalogue/FileTypeRules.h"
 #include "effect/define/AliasDefine.h"

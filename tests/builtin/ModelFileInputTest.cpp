@@ -1,13 +1,13 @@
 // The model input's answers to the setting pane and the file drop: which files it takes,
 // the dropped name, the tooltip of the information command and the name it shows.
-#include "builtin/ModelFileInput.h"
+#include "builtin/input/ModelFileInput.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "builtin/EffectNotice.h"
+#include "builtin/common/EffectNotice.h"
 #include "edit/EditEvent.h"
 #include "foundation/StringHelper.h"
 

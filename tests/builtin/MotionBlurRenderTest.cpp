@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "builtin/MotionBlurFilter.h"
+#include "builtin/blur/MotionBlurFilter.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/context/ObjectFrames.h"

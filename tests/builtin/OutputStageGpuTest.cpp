@@ -9,12 +9,12 @@
 #include <functional>
 #include <memory>
 
-#include "builtin/BasicAlpha.h"
-#include "builtin/BasicAngle.h"
-#include "builtin/BasicExpand.h"
-#include "builtin/BasicMove.h"
-#include "builtin/BasicScale.h"
-#include "builtin/SimpleOutput.h"
+#include "builtin/basic/BasicAlpha.h"
+#include "builtin/basic/BasicAngle.h"
+#include "builtin/basic/BasicExpand.h"
+#include "builtin/basic/BasicMove.h"
+#include "builtin/basic/BasicScale.h"
+#include "builtin/output/SimpleOutput.h"
 #include "edit/Object.h"
 #include "effect/context/VideoContext.h"
 #include "effect/output/BasicOutput.h"

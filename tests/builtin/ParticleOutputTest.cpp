@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "builtin/ParticleOutput.h"
+#include "builtin/output/ParticleOutput.h"
 #include "effect/context/VideoContext.h"
 #include "effect/movement/MovementList.h"
 #include "media/GpuMediaTest.h"

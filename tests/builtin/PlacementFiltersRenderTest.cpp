@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "builtin/ClipFilter.h"
-#include "builtin/ImageLoop.h"
-#include "builtin/ObjectDivide.h"
+#include "builtin/deformation/ImageLoop.h"
+#include "builtin/deformation/ObjectDivide.h"
+#include "builtin/transition/ClipFilter.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"

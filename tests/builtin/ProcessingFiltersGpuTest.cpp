@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "builtin/ClipFilter.h"
-#include "builtin/DeinterlaceFilter.h"
 #include "builtin/FilterGpuFixture.h"
-#include "builtin/MosaicFilter.h"
-#include "builtin/NoiseReductionFilter.h"
-#include "builtin/ResizeFilter.h"
-#include "builtin/ShapeFilter.h"
+#include "builtin/deformation/DeinterlaceFilter.h"
+#include "builtin/deformation/MosaicFilter.h"
+#include "builtin/deformation/NoiseReductionFilter.h"
+#include "builtin/deformation/ResizeFilter.h"
+#include "builtin/deformation/ShapeFilter.h"
+#include "builtin/transition/ClipFilter.h"
 #include "support/LogCapture.h"
 
 using TestSupport::Pixel;

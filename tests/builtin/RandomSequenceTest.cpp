@@ -1,4 +1,4 @@
-#include "builtin/RandomSequence.h"
+#include "builtin/common/RandomSequence.h"
 
 #include <gtest/gtest.h>
 

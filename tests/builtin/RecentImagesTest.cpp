@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "builtin/RecentImages.h"
+#include "builtin/common/RecentImages.h"
 #include "media/ResourceBuffer.h"
 
 namespace {

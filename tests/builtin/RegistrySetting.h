@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "builtin/BuiltinEffects.h"
+#include "builtin/common/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
 #include "edit/EffectManager.h"
 #include "edit/EffectOperations.h"

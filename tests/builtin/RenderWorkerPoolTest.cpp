@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "builtin/BokashiFilter.h"
-#include "builtin/FigureInput.h"
-#include "builtin/TextObjectInput.h"
+#include "builtin/blur/BokashiFilter.h"
+#include "builtin/input/FigureInput.h"
+#include "builtin/input/TextObjectInput.h"
 #include "catalogue/InputSources.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

@@ -1,13 +1,13 @@
 // The figure and wipe names offered by the select items: the built-in entries, then the
 // files of the figure and transition folders, and the figure input that takes them.
-#include "builtin/ResourceChoiceLists.h"
+#include "builtin/common/ResourceChoiceLists.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "builtin/FigureInput.h"
+#include "builtin/input/FigureInput.h"
 #include "catalogue/InputSources.h"
 #include "foundation/FileName.h"
 #include "foundation/StringHelper.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "builtin/BuiltinEffects.h"
-#include "builtin/SceneChange.h"
+#include "builtin/common/BuiltinEffects.h"
+#include "builtin/transition/SceneChange.h"
 #include "catalogue/EffectService.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "builtin/BufferInputs.h"
-#include "builtin/ImageFileInput.h"
-#include "builtin/SceneInput.h"
+#include "builtin/input/BufferInputs.h"
+#include "builtin/input/ImageFileInput.h"
+#include "builtin/input/SceneInput.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

@@ -1,11 +1,11 @@
 // A file given to a script object goes into the script's first file parameter; a script
 // without one refuses files.
-#include "builtin/ScriptEffectDropFile.h"
+#include "builtin/script/ScriptEffectDropFile.h"
 
 #include <gtest/gtest.h>
 
-#include "builtin/ScriptFilter.h"
-#include "builtin/ScriptInput.h"
+#include "builtin/script/ScriptFilter.h"
+#include "builtin/script/ScriptInput.h"
 #include "edit/EditEvent.h"
 #include "effect/item/EffectItemFile.h"
 

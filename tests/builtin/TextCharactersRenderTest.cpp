@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "builtin/TextObjectInput.h"
+#include "builtin/input/TextObjectInput.h"
 #include "edit/EditEvent.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"

@@ -1,12 +1,12 @@
 // The text input: script blocks, font and alignment handed to the text drawing, the
 // object's name from its text, auto-scroll, and text files in UTF-8 or CP932.
-#include "builtin/TextObjectInput.h"
+#include "builtin/input/TextObjectInput.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "builtin/EffectNotice.h"
+#include "builtin/common/EffectNotice.h"
 #include "edit/EditEvent.h"
 #include "effect/context/VideoContext.h"
 #include "foundation/Exception.h"

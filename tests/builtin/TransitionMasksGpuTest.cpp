@@ -1,13 +1,13 @@
 // The wipe masks cut and softened by the registered clip filters and blur: clock,
 // horizontal and vertical wipes at the start, half way and the end, and shape wipes.
-#include "builtin/TransitionMasks.h"
+#include "builtin/transition/TransitionMasks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
-#include "builtin/BuiltinEffects.h"
+#include "builtin/common/BuiltinEffects.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EditCommandSupport.h"
-#include "builtin/WaveformInput.h"
+#include "builtin/input/WaveformInput.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "builtin/BuiltinEffects.h"
-#include "builtin/ImageFileInput.h"
-#include "builtin/MediaFileInput.h"
-#include "builtin/ModelFileInput.h"
 #include "builtin/RegistrySetting.h"
+#include "builtin/common/BuiltinEffects.h"
+#include "builtin/input/ImageFileInput.h"
+#include "builtin/input/MediaFileInput.h"
+#include "builtin/input/ModelFileInput.h"
 #include "catalogue/FigureLoad.h"
 #include "catalogue/InputSources.h"
 #include "catalogue/SceneLoad.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "FilterPluginSeen.h"
-#include "builtin/BuiltinEffects.h"
+#include "builtin/common/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "builtin/AudioFileInput.h"
-#include "builtin/EffectNotice.h"
-#include "builtin/MovieFileInput.h"
+#include "builtin/common/EffectNotice.h"
+#include "builtin/input/AudioFileInput.h"
+#include "builtin/input/MovieFileInput.h"
 #include "edit/EditEvent.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "builtin/BasicMove.h"
-#include "builtin/ModelFileInput.h"
+#include "builtin/basic/BasicMove.h"
+#include "builtin/input/ModelFileInput.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "AviTestReader.h"
-#include "builtin/AudioFileInput.h"
-#include "builtin/MovieFileInput.h"
+#include "builtin/input/AudioFileInput.h"
+#include "builtin/input/MovieFileInput.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "builtin/AudioFileInput.h"
-#include "builtin/AudioOutput.h"
-#include "builtin/WaveformInput.h"
+#include "builtin/input/AudioFileInput.h"
+#include "builtin/input/WaveformInput.h"
+#include "builtin/output/AudioOutput.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

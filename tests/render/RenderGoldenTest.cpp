@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-#include "builtin/BasicAlpha.h"
+#include "builtin/basic/BasicAlpha.h"
 #include "edit/Layer.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"

@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "builtin/ImageFileInput.h"
+#include "builtin/input/ImageFileInput.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

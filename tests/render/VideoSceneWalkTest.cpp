@@ -8,7 +8,7 @@
 #include <climits>
 #include <future>
 
-#include "builtin/SimpleOutput.h"
+#include "builtin/output/SimpleOutput.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"

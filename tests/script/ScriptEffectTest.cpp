@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "builtin/ScriptInput.h"
+#include "builtin/script/ScriptInput.h"
 #include "effect/context/VideoContext.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/script/ScriptFileParser.h"

@@ -3,9 +3,9 @@
 // blocks by what they print, and a scene change script gets the frame before it.
 #include <gtest/gtest.h>
 
-#include "builtin/SceneChangeScript.h"
-#include "builtin/ScriptEdit.h"
-#include "builtin/TextObjectInput.h"
+#include "builtin/input/TextObjectInput.h"
+#include "builtin/script/SceneChangeScript.h"
+#include "builtin/script/ScriptEdit.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/context/VideoContext.h"

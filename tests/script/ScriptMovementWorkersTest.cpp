@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "builtin/BasicMove.h"
+#include "builtin/basic/BasicMove.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/context/RenderContext.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "builtin/ScriptInput.h"
+#include "builtin/script/ScriptInput.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/RecordingAnchorSink.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "builtin/CameraControl.h"
-#include "builtin/ScriptFilter.h"
+#include "builtin/control/CameraControl.h"
+#include "builtin/script/ScriptFilter.h"
 #include "catalogue/InputSources.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

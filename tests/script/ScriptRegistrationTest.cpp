@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "builtin/ScriptRegistration.h"
+#include "builtin/script/ScriptRegistration.h"
 #include "catalogue/EffectService.h"
 #include "effect/context/VideoContext.h"
 #include "effect/item/EffectItemNumber.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "builtin/BasicAlpha.h"
-#include "builtin/ScriptInput.h"
+#include "builtin/basic/BasicAlpha.h"
+#include "builtin/script/ScriptInput.h"
 #include "effect/context/VideoContext.h"
 #include "effect/script/ScriptFileParser.h"
 #include "effect/script/ScriptResource.h"

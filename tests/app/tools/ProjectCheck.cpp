@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "builtin/BuiltinEffects.h"
+#include "builtin/common/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
 #include "edit/EffectManager.h"
 #include "edit/Project.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "builtin/TextObjectInput.h"
+#include "builtin/input/TextObjectInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

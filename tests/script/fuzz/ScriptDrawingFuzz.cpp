@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "builtin/ScriptFilter.h"
+#include "builtin/script/ScriptFilter.h"
 #include "catalogue/InputSources.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

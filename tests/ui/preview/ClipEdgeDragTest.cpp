@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "builtin/ClipFilter.h"
+#include "builtin/transition/ClipFilter.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "builtin/BuiltinEffects.h"
+#include "builtin/common/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"

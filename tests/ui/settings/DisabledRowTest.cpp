@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "builtin/ImageComposite.h"
-#include "builtin/ItemRefresh.h"
+#include "builtin/common/ItemRefresh.h"
+#include "builtin/deformation/ImageComposite.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemFile.h"

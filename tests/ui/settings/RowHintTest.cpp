@@ -3,7 +3,7 @@
 // opens, and the header's switch button with the input/output lists of an input's block.
 #include "ui/settings/SettingPaneFixture.h"
 
-#include "builtin/EffectNotice.h"
+#include "builtin/common/EffectNotice.h"
 #include "effect/item/EffectItemFile.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/movement/MovementList.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "builtin/BuiltinEffects.h"
 #include "builtin/RegistrySetting.h"
+#include "builtin/common/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "builtin/BuiltinEffects.h"
+#include "builtin/common/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
 #include "catalogue/InputSources.h"
 #include "edit/EditService.h"

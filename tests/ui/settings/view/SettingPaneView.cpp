@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "builtin/BuiltinEffects.h"
+#include "builtin/common/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"

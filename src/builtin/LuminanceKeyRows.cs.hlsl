@@ -1,5 +1,0 @@
-// The luminance key of LuminanceKey.hlsli for working-format images.
-#include "PixelRows.hlsli"
-#include "LuminanceKey.hlsli"
-
-float4 pixelAt(int2 p) { return luminanceKeyed(source[p]); }

@@ -1,0 +1,65 @@
+// The flips come first and both axes go in one pass, so a half turn costs one draw.
+#include "builtin/basic/BasicInvert.h"
+
+#include <cstdint>
+
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
+
+namespace Effect {
+
+namespace {
+constexpr const char* place = "Effect::BasicInvert::filterVideo";
+} // namespace
+
+BasicInvert::CommonResource::CommonResource()
+{
+    constexpr const char* loadPlace = "Effect::BasicInvert::CommonResource::CommonResource";
+    BuiltinShaders::load(flip, "InvertFlip", loadPlace);
+    BuiltinShaders::load(lumaHue, "InvertLumaHue", loadPlace);
+    BuiltinShaders::load(alpha, "InvertAlpha", loadPlace);
+}
+
+BasicInvert::BasicInvert()
+    : EffectBase(L"反転", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+{
+    filterObjectCapable = 1;
+}
+
+std::shared_ptr<EffectBase> BasicInvert::createInstance() { return std::make_shared<BasicInvert>(); }
+
+void BasicInvert::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void BasicInvert::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<BasicInvert&>(prototype).commonResource;
+}
+
+std::unique_ptr<Media::ResourceBuffer> BasicInvert::filterVideo(
+    RenderContext&, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    const bool horizontal = flipHorizontal.value, vertical = flipVertical.value;
+    const bool luma = invertLuma.value, hue = invertHue.value, alpha = invertAlpha.value;
+    if (!image || !image->getTexture() || !(horizontal || vertical || luma || hue || alpha))
+        return image;
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
+    const uint32_t w = image->width, h = image->height;
+    if (horizontal || vertical) {
+        const int32_t constants[4] = { horizontal ? static_cast<int32_t>(w) - 1 : 0,
+            vertical ? static_cast<int32_t>(h) - 1 : 0, horizontal ? -1 : 1, vertical ? -1 : 1 };
+        image = FilterPass::draw(place, commonResource->flip, *image, w, h, constants, sizeof constants);
+    }
+    if (luma || hue) {
+        const float constants[3] = { luma ? 1.0f : 0.0f, luma ? -1.0f : 1.0f, hue ? -1.0f : 1.0f };
+        image = FilterPass::draw(place, commonResource->lumaHue, *image, w, h, constants, sizeof constants);
+    }
+    if (alpha)
+        image = FilterPass::draw(place, commonResource->alpha, *image, w, h, nullptr, 0);
+    return image;
+}
+
+} // namespace Effect

@@ -1,0 +1,67 @@
+// Each turn reads the source texel by texel, so the pixels move without resampling.
+#include "builtin/basic/BasicRotate.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
+
+namespace Effect {
+
+namespace {
+constexpr const char* place = "Effect::BasicRotate::filterVideo";
+} // namespace
+
+BasicRotate::CommonResource::CommonResource()
+{
+    constexpr const char* loadPlace = "Effect::BasicRotate::CommonResource::CommonResource";
+    BuiltinShaders::load(straight, "RotateStraight", loadPlace);
+    BuiltinShaders::load(transposed, "RotateTransposed", loadPlace);
+}
+
+BasicRotate::BasicRotate()
+    : EffectBase(L"ローテーション", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+{
+    filterObjectCapable = 1;
+}
+
+std::shared_ptr<EffectBase> BasicRotate::createInstance() { return std::make_shared<BasicRotate>(); }
+
+void BasicRotate::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void BasicRotate::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<BasicRotate&>(prototype).commonResource;
+}
+
+std::unique_ptr<Media::ResourceBuffer> BasicRotate::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    if (!image || !image->getTexture())
+        return image;
+    // std::round takes halves away from zero: 0.5 is a clockwise quarter turn.
+    const auto k = static_cast<int>(std::round(quarterTurns.getValue(section)));
+    const uint32_t w = image->width, h = image->height;
+    const auto wi = static_cast<int32_t>(w), hi = static_cast<int32_t>(h);
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource && (k == 1 || k == -3 || k == 2 || k == -2 || k == 3 || k == -1))
+            createCommonResource();
+    }
+    if (k == 1 || k == -3) {
+        const int32_t constants[4] = { 0, hi - 1, 1, -1 };
+        return FilterPass::draw(place, commonResource->transposed, *image, h, w, constants, sizeof constants);
+    }
+    if (k == 2 || k == -2) {
+        const int32_t constants[4] = { wi - 1, hi - 1, -1, -1 };
+        return FilterPass::draw(place, commonResource->straight, *image, w, h, constants, sizeof constants);
+    }
+    if (k == 3 || k == -1) {
+        const int32_t constants[4] = { wi - 1, 0, -1, 1 };
+        return FilterPass::draw(place, commonResource->transposed, *image, h, w, constants, sizeof constants);
+    }
+    return image;
+}
+
+} // namespace Effect

@@ -1,0 +1,29 @@
+// The zoom filter: multiplies the draw record's scale.
+#include "builtin/basic/BasicScale.h"
+
+#include "effect/context/VideoContext.h"
+
+namespace Effect {
+
+BasicScale::BasicScale()
+    : EffectBase(L"拡大率", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+{
+}
+
+std::shared_ptr<EffectBase> BasicScale::createInstance() { return std::make_shared<BasicScale>(); }
+
+std::unique_ptr<Media::ResourceBuffer> BasicScale::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    DrawRecord& record = VideoContext::of(section).drawRecord;
+    const float s = static_cast<float>(zoom.getValue(section) / 100);
+    record.sx *= s;
+    record.sy *= s;
+    record.sz *= s;
+    record.sx *= static_cast<float>(x.getValue(section) / 100);
+    record.sy *= static_cast<float>(y.getValue(section) / 100);
+    record.sz *= static_cast<float>(z.getValue(section) / 100);
+    return image;
+}
+
+} // namespace Effect

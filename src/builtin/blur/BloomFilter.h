@@ -1,0 +1,37 @@
+// "発光": a glow from the bright parts of the image, blurred at four scales.
+#pragma once
+
+#include <memory>
+
+#include "builtin/blur/BokashiFilter.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemCheck.h"
+#include "effect/item/EffectItemColor.h"
+#include "effect/item/EffectItemNumber.h"
+
+namespace Effect {
+
+class BloomFilter : public EffectBase {
+public:
+    BloomFilter();
+    std::shared_ptr<EffectBase> createInstance() override;
+    // A new image: the source, grown by the spread on every side unless the size is
+    // kept, with the four glows added.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    // Blurs image by range and adds it onto target, centred.
+    void addGlow(Media::ResourceBuffer& target, std::unique_ptr<Media::ResourceBuffer> image, int range, bool keep);
+
+    EffectItemNumber strength { items, L"強さ", 100, 0, 500, 0.1 };
+    EffectItemNumber spread { items, L"拡散", 250, 10, 1000, 1 };
+    EffectItemNumber threshold { items, L"しきい値", 80, 0, 200, 0.1 };
+    EffectItemNumber spreadSpeed { items, L"拡散速度", 0, 0, 60, 1 };
+    EffectItemColor lightColor { items, L"光色", 0, 0, 0, true, EffectItem::typeColorOptional };
+    EffectItemCheck keepSize { items, L"サイズ固定", false };
+
+private:
+    std::shared_ptr<BokashiFilter> blur_;
+};
+
+} // namespace Effect

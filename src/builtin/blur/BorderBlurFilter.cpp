@@ -1,0 +1,73 @@
+// The alpha edge is softened by a box blur of the alpha alone: where the blurred alpha
+// drops below one half the pixel fades out, so an edge loses its outer part only.
+#include "builtin/blur/BorderBlurFilter.h"
+
+#include <cmath>
+
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
+#include "effect/context/VideoContext.h"
+
+namespace Effect {
+
+namespace {
+constexpr const char* place = "Effect::BorderBlurFilter::filterVideo";
+} // namespace
+
+BorderBlurFilter::CommonResource::CommonResource()
+{
+    constexpr const char* loadPlace = "Effect::BorderBlurFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(edge, "BorderBlurEdge", loadPlace);
+    BuiltinShaders::load(combine, "BorderBlurCombine", loadPlace);
+    BuiltinShaders::load(alphaHorizontal, "BorderBlurAlphaHorizontal", loadPlace);
+    BuiltinShaders::load(alphaVertical, "BorderBlurAlphaVertical", loadPlace);
+}
+
+BorderBlurFilter::BorderBlurFilter()
+    : EffectBase(L"境界ぼかし", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
+{
+}
+
+std::shared_ptr<EffectBase> BorderBlurFilter::createInstance() { return std::make_shared<BorderBlurFilter>(); }
+
+void BorderBlurFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void BorderBlurFilter::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<BorderBlurFilter&>(prototype).commonResource;
+}
+
+std::unique_ptr<Media::ResourceBuffer> BorderBlurFilter::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    if (!image || !image->getTexture())
+        return image;
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
+    const auto r = static_cast<int>(std::round(range.getValue(section)));
+    const auto s = static_cast<float>(aspect.getValue(section) / 100);
+    int horizontal = r, vertical = r;
+    // Truncation toward zero also takes a shortened range below 1 to 0.
+    if (s > 0)
+        vertical = static_cast<int>((1 - s) * static_cast<float>(r));
+    else if (s < 0)
+        horizontal = static_cast<int>((1 + s) * static_cast<float>(r));
+    const struct {
+        int32_t range[2];
+        float divive[2];
+    } constants { { horizontal, vertical },
+        { 1.0f / static_cast<float>(2 * horizontal + 1), 1.0f / static_cast<float>(2 * vertical + 1) } };
+    const uint32_t w = image->width, h = image->height;
+    if (!alphaEdge.value)
+        return FilterPass::draw(place, commonResource->edge, *image, w, h, &constants, sizeof constants);
+    const auto columns
+        = FilterPass::draw(place, commonResource->alphaVertical, *image, w, h, &constants, sizeof constants);
+    const auto box
+        = FilterPass::draw(place, commonResource->alphaHorizontal, *columns, w, h, &constants, sizeof constants);
+    return FilterPass::drawWith(place, commonResource->combine, *image, w, h, {}, { box->getTexture() });
+}
+
+} // namespace Effect

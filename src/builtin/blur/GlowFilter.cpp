@@ -1,0 +1,163 @@
+// The light is what the threshold keeps of the image; the soft shape blurs it twice at
+// two ranges, the other shapes draw it out along lines through every pixel.
+#include "builtin/blur/GlowFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
+#include "builtin/common/RegisteredEffect.h"
+#include "catalogue/ChoiceLists.h"
+#include "effect/context/VideoContext.h"
+#include "foundation/EffectOptionTables.h"
+#include "foundation/Exception.h"
+#include "media/ShaderSet.h"
+
+namespace Effect {
+
+namespace {
+constexpr const char* place = "Effect::GlowFilter::filterVideo";
+constexpr double degree = 0.017453292519943295;
+constexpr int additive = 12; // colour ONE + ONE, alpha ONE + INV_SRC_ALPHA
+constexpr int addOver = 13; // colour ONE + ONE, alpha INV_DEST_ALPHA + ONE
+constexpr int tint = 15; // source × destination alpha
+
+// Draws image onto target centred, with the blend entry.
+void addCentred(Media::ResourceBuffer& target, const Media::ResourceBuffer& image, int blend)
+{
+    FilterPass::place(place, target, image,
+        (static_cast<int32_t>(target.width) - static_cast<int32_t>(image.width)) / 2,
+        (static_cast<int32_t>(target.height) - static_cast<int32_t>(image.height)) / 2, blend);
+}
+} // namespace
+
+GlowFilter::CommonResource::CommonResource()
+{
+    BuiltinShaders::load(streak, "GlowStreak", "Effect::GlowFilter::CommonResource::CommonResource");
+}
+
+GlowFilter::GlowFilter()
+    : EffectBase(L"グロー", typeFilter, mediaVideo, mediaVideo, L"光効果")
+{
+    filterObjectCapable = 1;
+}
+
+std::shared_ptr<EffectItemSelect::SharedList> GlowFilter::shapeList()
+{
+    return ChoiceLists::fromTable(System::EffectOptions::glowShape);
+}
+
+std::shared_ptr<EffectBase> GlowFilter::createInstance() { return std::make_shared<GlowFilter>(); }
+
+void GlowFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void GlowFilter::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<GlowFilter&>(prototype).commonResource;
+}
+
+void GlowFilter::addStreak(
+    Media::ResourceBuffer& glow, const Media::ResourceBuffer& light, double length, double stretch, double degrees)
+{
+    if (!(length > 0))
+        return;
+    // A streak longer than the image reaches no further light, so it takes no more taps.
+    auto n = static_cast<int32_t>(
+        std::ceil(std::min(length, std::hypot(static_cast<double>(light.width), static_cast<double>(light.height)))));
+    if (n < 6)
+        n = 5;
+    const double a = degrees * degree;
+    const struct {
+        float offset[2];
+        float step[2];
+        float stepRatio;
+        int32_t sampleNum;
+    } constants { { static_cast<float>((static_cast<int32_t>(light.width) - static_cast<int32_t>(glow.width)) / 2),
+                      static_cast<float>(
+                          (static_cast<int32_t>(light.height) - static_cast<int32_t>(glow.height)) / 2) },
+        { static_cast<float>(-std::sin(a) * length / n), static_cast<float>(std::cos(a) * length / n) },
+        static_cast<float>(stretch), n };
+    FilterPass::drawOnto(place, commonResource->streak, glow, &light, additive, Media::constantBytes(constants));
+}
+
+std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    if (!image || !image->getTexture())
+        return image;
+    if (!image->shaderSet)
+        throw System::Exception(place, "shader resources not available.");
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
+    if (!blur_)
+        blur_ = registeredEffect<BokashiFilter>(L"ぼかし");
+    Shader::ShaderSet& set = *image->shaderSet;
+    const int form = shape.value;
+    auto l = static_cast<float>(strength.getValue(section) * 0.01 * 32);
+    if (form == shapeSoft)
+        l *= 4;
+    const float extract[3] = { static_cast<float>(threshold.getValue(section) * 0.01), l, l };
+    auto light
+        = FilterPass::draw(place, set.lumaThreshold, *image, image->width, image->height, extract, sizeof extract);
+    if (!lightColor.unspecified) {
+        const auto c = lightColor.getColor(section);
+        FilterPass::drawOnto(place, set.fillColor, *light, nullptr, tint, Media::constantBytes(c));
+    }
+
+    const auto d = static_cast<int32_t>(std::round(spread.getValue(section)));
+    const bool grow = !keepSize.value && !VideoContext::of(section).keepSize;
+    const uint32_t growth = grow ? 2 * static_cast<uint32_t>(d) : 0;
+    auto glow = std::make_unique<Media::ResourceBuffer>(image->width + growth, image->height + growth);
+    glow->clear(0, 0, 0, 0);
+    const double j = d, stretch = ratio.getValue(section) * 0.01, m = stretch * j, n = angle.getValue(section);
+    const int edgeMode = grow ? BokashiFilter::edgeGrow : BokashiFilter::edgeTransparent;
+    switch (form) {
+    case shapeSoft: {
+        auto once = blur_->blur(std::move(light), d / 2, 0, edgeMode);
+        addCentred(*glow, *once, additive);
+        const auto twice = blur_->blurOnce(std::move(once), d - d / 2, edgeMode);
+        addCentred(*glow, *twice, additive);
+        break;
+    }
+    case 1:
+        addStreak(*glow, *light, j, 1, n);
+        addStreak(*glow, *light, m, 1, n + 90);
+        break;
+    case 2:
+        for (const double turn : { 0.0, 120.0, -120.0 })
+            addStreak(*glow, *light, j, stretch, n + turn);
+        break;
+    case 3:
+        addStreak(*glow, *light, j, 1, n);
+        addStreak(*glow, *light, m, 1, n + 45);
+        addStreak(*glow, *light, j, 1, n + 90);
+        addStreak(*glow, *light, m, 1, n - 45);
+        break;
+    case 4:
+        for (int k = 0; k < 5; ++k)
+            addStreak(*glow, *light, j, stretch, n + 72 * k);
+        break;
+    case 5:
+        for (int k = 0; k < 6; ++k)
+            addStreak(*glow, *light, k % 2 ? m : j, 1, n + 30 * k);
+        break;
+    case shapeLine:
+        addStreak(*glow, *light, m, 1, n + 90);
+        break;
+    default:
+        break;
+    }
+
+    const auto soft = static_cast<int32_t>(std::round(softness.getValue(section)));
+    if (soft > 0)
+        glow = blur_->blurOnce(std::move(glow), soft, edgeMode);
+    if (!lightOnly.value)
+        addCentred(*glow, *image, addOver);
+    return glow;
+}
+
+} // namespace Effect

@@ -1,0 +1,61 @@
+// "グロー": the bright parts of the image spread as a soft glow, or drawn out as
+// star-like streaks.
+#pragma once
+
+#include <memory>
+
+#include "builtin/blur/BokashiFilter.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemCheck.h"
+#include "effect/item/EffectItemColor.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/item/EffectItemSelect.h"
+#include "media/PixelShader.h"
+
+namespace Effect {
+
+class GlowFilter : public EffectBase {
+public:
+    // "形状" values.
+    static constexpr int shapeSoft = 0;
+    static constexpr int shapeLine = 6;
+
+    // b0: offset (float2), step (float2), stepRatio, sampleNum.
+    struct CommonResource {
+        CommonResource();
+        Media::PixelShader streak; // t0 the light
+    };
+
+    GlowFilter();
+    std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
+    // A new image: the glow, grown by the spread on every side unless the size is kept,
+    // with the source over it unless only the light is asked for.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    std::shared_ptr<CommonResource> commonResource;
+
+    EffectItemNumber strength { items, L"強さ", 40, 0, 500, 0.01 };
+    EffectItemNumber spread { items, L"拡散", 50, 0, 500, 1 };
+    EffectItemNumber angle { items, L"角度", 25, -3600, 3600, 0.01 };
+    EffectItemNumber threshold { items, L"しきい値", 80, 0, 200, 0.1 };
+    EffectItemNumber ratio { items, L"比率", 100, 0, 100, 0.1 };
+    EffectItemNumber softness { items, L"ぼかし", 1, 0, 50, 1 };
+    EffectItemSelect shape { items, L"形状", 1, shapeList() };
+    EffectItemColor lightColor { items, L"光色", 0, 0, 0, true, EffectItem::typeColorOptional };
+    EffectItemCheck lightOnly { items, L"光成分のみ", false };
+    EffectItemCheck keepSize { items, L"サイズ固定", false };
+
+    static std::shared_ptr<EffectItemSelect::SharedList> shapeList();
+
+private:
+    // Adds one streak of the light into the glow.
+    void addStreak(
+        Media::ResourceBuffer& glow, const Media::ResourceBuffer& light, double length, double stretch, double degrees);
+
+    std::shared_ptr<BokashiFilter> blur_;
+};
+
+} // namespace Effect

@@ -1,0 +1,84 @@
+// Brightness edges win when both checks are on (only a saved project can hold both).
+#include "builtin/color/EdgeFilter.h"
+
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
+#include "effect/core/EffectEvent.h"
+
+namespace Effect {
+
+namespace {
+constexpr const char* place = "Effect::EdgeFilter::filterVideo";
+}
+
+EdgeFilter::CommonResource::CommonResource()
+{
+    constexpr const char* loadPlace = "Effect::EdgeFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(colorEdges, "EdgeColor", loadPlace);
+    BuiltinShaders::load(lumaEdges, "EdgeLuma", loadPlace);
+    BuiltinShaders::load(alphaEdges, "EdgeAlpha", loadPlace);
+    BuiltinShaders::load(colorEdgeRows, "EdgeColorRows", loadPlace);
+    BuiltinShaders::load(lumaEdgeRows, "EdgeLumaRows", loadPlace);
+    BuiltinShaders::load(alphaEdgeRows, "EdgeAlphaRows", loadPlace);
+}
+
+EdgeFilter::EdgeFilter()
+    : EffectBase(L"エッジ抽出", typeFilter, mediaVideo, mediaVideo, L"抽出")
+{
+    filterObjectCapable = 1;
+}
+
+std::shared_ptr<EffectBase> EdgeFilter::createInstance() { return std::make_shared<EdgeFilter>(); }
+
+void EdgeFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void EdgeFilter::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<EdgeFilter&>(prototype).commonResource;
+}
+
+std::unique_ptr<Media::ResourceBuffer> EdgeFilter::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    if (!image || !image->getTexture())
+        return image;
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
+    const auto c = color.getColor(section);
+    const struct {
+        float color[4];
+        float limit, ratio;
+    } constants { { c[0], c[1], c[2], c[3] }, static_cast<float>(threshold.getValue(section) * 0.01),
+        static_cast<float>(strength.getValue(section) * 0.01) };
+    const auto bytes = Media::constantBytes(constants);
+    CommonResource& shaders = *commonResource;
+    if (!FilterPass::computable(*image)) {
+        Media::PixelShader& shader = lumaEdges.value ? shaders.lumaEdges
+            : alphaEdges.value                       ? shaders.alphaEdges
+                                                     : shaders.colorEdges;
+        return FilterPass::drawWith(place, shader, *image, image->width, image->height, bytes, {});
+    }
+    // As EdgeRows.hlsli cuts the work: 4 × 8 pixels a thread, 16 threads a group.
+    Media::ComputeShader& shader = lumaEdges.value ? shaders.lumaEdgeRows
+        : alphaEdges.value                         ? shaders.alphaEdgeRows
+                                                   : shaders.colorEdgeRows;
+    return FilterPass::computeWith(place, shader, *image, image->width, image->height, bytes, 4 * 16, 8);
+}
+
+bool EdgeFilter::onEvent(EffectEvent& event)
+{
+    if (event.code != EffectEvent::itemChanged || !lumaEdges.value || !alphaEdges.value)
+        return false;
+    if (event.item == &lumaEdges)
+        alphaEdges.value = 0;
+    else if (event.item == &alphaEdges)
+        lumaEdges.value = 0;
+    else
+        return false;
+    return true;
+}
+
+} // namespace Effect

@@ -1,0 +1,85 @@
+// The brightness items work on a 0 to 4096 scale. A range of 0 turns each mode's slope
+// into a step at the reference luminance rather than a division by zero.
+#include "builtin/color/LuminanceKeyFilter.h"
+
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
+#include "catalogue/ChoiceLists.h"
+#include "foundation/EffectOptionTables.h"
+
+namespace Effect {
+
+namespace {
+constexpr const char* place = "Effect::LuminanceKeyFilter::filterVideo";
+
+struct Constants {
+    float offset, range, sign, bias;
+    int32_t folded, stepped;
+};
+
+// Each mode's keep value as ratio(sign × (|d| or d), range) + bias, a step where stepped,
+// for d the luminance less the reference: 0 brighter kept, 1 darker kept, 2 near kept,
+// 3 near kept with a hard edge, 4 far kept, 5 far kept with a hard edge. Another value
+// keys everything out.
+Constants constantsOf(int mode, float offset, float range)
+{
+    struct Form {
+        int32_t folded;
+        float sign, bias;
+        int32_t stepped;
+    };
+    static constexpr Form forms[6] = {
+        { 0, 1, 1, 0 },
+        { 0, -1, 1, 0 },
+        { 1, -1, 1, 0 },
+        { 1, -1, 1, 1 },
+        { 1, 1, 0, 0 },
+        { 1, 1, -1, 1 },
+    };
+    const Form form = mode >= 0 && mode < 6 ? forms[mode] : Form { 0, 0, 0, 0 };
+    return { offset, range, form.sign, form.bias, form.folded, form.stepped };
+}
+} // namespace
+
+LuminanceKeyFilter::CommonResource::CommonResource()
+{
+    constexpr const char* loadPlace = "Effect::LuminanceKeyFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(key, "LuminanceKey", loadPlace);
+    BuiltinShaders::load(keyRows, "LuminanceKeyRows", loadPlace);
+}
+
+LuminanceKeyFilter::LuminanceKeyFilter()
+    : EffectBase(L"ルミナンスキー", typeFilter, mediaVideo, mediaVideo, L"抽出")
+    , mode(items, L"モード", 0, ChoiceLists::fromTable(System::EffectOptions::luminanceKeyMode))
+{
+}
+
+std::shared_ptr<EffectBase> LuminanceKeyFilter::createInstance() { return std::make_shared<LuminanceKeyFilter>(); }
+
+void LuminanceKeyFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void LuminanceKeyFilter::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<LuminanceKeyFilter&>(prototype).commonResource;
+}
+
+std::unique_ptr<Media::ResourceBuffer> LuminanceKeyFilter::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    if (!image || !image->getTexture())
+        return image;
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
+    const Constants constants = constantsOf(mode.value, static_cast<float>(reference.getValue(section) / 4096),
+        static_cast<float>(range.getValue(section) / 4096));
+    if (FilterPass::computable(*image))
+        return FilterPass::computeRows(
+            place, commonResource->keyRows, *image, image->width, image->height, Media::constantBytes(constants));
+    return FilterPass::drawWith(
+        place, commonResource->key, *image, image->width, image->height, Media::constantBytes(constants), {});
+}
+
+} // namespace Effect

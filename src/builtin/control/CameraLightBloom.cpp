@@ -1,0 +1,121 @@
+// The light bloom: the frame's parts brighter than white, blurred wider and wider and added
+// back after each blur.
+#include "builtin/control/CameraLightBloom.h"
+
+#include <cmath>
+
+#include "builtin/common/BuiltinShaders.h"
+#include "effect/context/VideoContext.h"
+#include "foundation/Exception.h"
+#include "media/BlendStateList.h"
+#include "media/ConstantBytes.h"
+#include "media/DrawPass.h"
+#include "media/RenderBuffer.h"
+#include "media/ResourceBuffer.h"
+#include "media/ShaderResource.h"
+#include "media/ShaderSet.h"
+#include "media/ShaderStateResource.h"
+
+namespace Effect {
+
+namespace {
+constexpr const char* place = "Effect::CameraLightBloom::controlVideo";
+// Colour: source · factor + target; alpha: source · factor + target · (1 − source alpha).
+constexpr int blendAddByFactor = 14;
+} // namespace
+
+CameraLightBloom::CommonResource::CommonResource()
+{
+    BuiltinShaders::load(
+        horizontal, "LightBloomHorizontal", "Effect::CameraLightBloom::CommonResource::CommonResource");
+    BuiltinShaders::load(vertical, "LightBloomVertical", "Effect::CameraLightBloom::CommonResource::CommonResource");
+}
+
+CameraLightBloom::CameraLightBloom()
+    : EffectBase(L"ライトブルーム(カメラ制御)", typeFilter, mediaCamera, mediaCamera, L"カメラ制御")
+{
+}
+
+std::shared_ptr<EffectBase> CameraLightBloom::createInstance() { return std::make_shared<CameraLightBloom>(); }
+
+void CameraLightBloom::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void CameraLightBloom::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<CameraLightBloom&>(prototype).commonResource;
+}
+
+std::vector<std::vector<int>> CameraLightBloom::blurSteps(int n)
+{
+    if (n <= 0)
+        return {};
+    return { { n / 16, n / 16 }, { n / 8 }, { n / 4 }, { n / 2 } };
+}
+
+void CameraLightBloom::controlVideo(RenderContext& section)
+{
+    VideoContext& context = VideoContext::of(section);
+    Media::RenderBuffer* target = context.target;
+    const float s = static_cast<float>(strength.getValue(section)) / 100;
+    const int n = static_cast<int>(std::lround(spread.getValue(section)));
+    if (!target || !target->getTexture() || !(s > 0) || n <= 0)
+        return;
+    Resource::ShaderResource shaders;
+    Resource::ShaderStateResource states;
+    if (!shaders.shaderSet || !states.blendStateList)
+        throw System::Exception(place, "shader resources not available.");
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
+    const uint32_t w = target->width, h = target->height;
+    Media::ResourceBuffer bright(w, h);
+    Media::ResourceBuffer work(w, h);
+    struct {
+        float threshold = 1, ratio = 1, limit = 1;
+    } const pass;
+    Media::runDrawPass({
+        .place = place,
+        .target = bright.getTexture(),
+        .textures = { { 0, target->getTexture() } },
+        .constantValues = { { 0, Media::constantBytes(pass) } },
+        .pixelShader = &shaders.shaderSet->lumaThreshold,
+    });
+    const float k = static_cast<float>(n) * s / 800;
+    const float factor[4] = { k, k, k, k };
+    for (const auto& radii : blurSteps(n)) {
+        for (int r : radii) {
+            if (r <= 0)
+                continue;
+            struct {
+                int32_t range;
+                float divive;
+            } const box { r, 1.0f / static_cast<float>(2 * r + 1) };
+            Media::runDrawPass({
+                .place = place,
+                .target = work.getTexture(),
+                .textures = { { 0, bright.getTexture() } },
+                .constantValues = { { 0, Media::constantBytes(box) } },
+                .pixelShader = &commonResource->horizontal,
+            });
+            Media::runDrawPass({
+                .place = place,
+                .target = bright.getTexture(),
+                .textures = { { 0, work.getTexture() } },
+                .constantValues = { { 0, Media::constantBytes(box) } },
+                .pixelShader = &commonResource->vertical,
+            });
+        }
+        Media::runDrawPass({
+            .place = place,
+            .target = target->getTexture(),
+            .textures = { { 0, bright.getTexture() } },
+            .blend = states.blendStateList->get(blendAddByFactor),
+            .blendFactor = factor,
+            .pixelShader = &shaders.shaderSet->copy,
+        });
+    }
+}
+
+} // namespace Effect

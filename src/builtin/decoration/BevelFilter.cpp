@@ -1,0 +1,57 @@
+// The sample count never passes half the image's shorter side, so the samples of a
+// pixel stay within reach of the image.
+#include "builtin/decoration/BevelFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
+
+namespace Effect {
+
+BevelFilter::CommonResource::CommonResource()
+{
+    BuiltinShaders::load(bevel, "Bevel", "Effect::BevelFilter::CommonResource::CommonResource");
+}
+
+BevelFilter::BevelFilter()
+    : EffectBase(L"凸エッジ", typeFilter, mediaVideo, mediaVideo, L"装飾")
+{
+}
+
+std::shared_ptr<EffectBase> BevelFilter::createInstance() { return std::make_shared<BevelFilter>(); }
+
+void BevelFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void BevelFilter::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<BevelFilter&>(prototype).commonResource;
+}
+
+std::unique_ptr<Media::ResourceBuffer> BevelFilter::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    if (!image || !image->getTexture())
+        return image;
+    const auto w = static_cast<int32_t>(std::round(width.getValue(section)));
+    const int32_t n = std::min({ w, static_cast<int32_t>(image->width / 2), static_cast<int32_t>(image->height / 2) });
+    if (n <= 0)
+        return image;
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
+    const double a = angle.getValue(section) * -0.017453292;
+    const struct {
+        float step[2];
+        float depth;
+        int32_t sampleNum;
+    } constants { { static_cast<float>(std::sin(a)), static_cast<float>(std::cos(a)) },
+        static_cast<float>(height.getValue(section) * 0.5 / n), n };
+    return FilterPass::draw("Effect::BevelFilter::filterVideo", commonResource->bevel, *image, image->width,
+        image->height, &constants, sizeof constants);
+}
+
+} // namespace Effect

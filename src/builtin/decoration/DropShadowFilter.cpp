@@ -1,0 +1,73 @@
+// The shadow is the silhouette in the shadow colour, blurred with the box blur of
+// "ぼかし"; the canvas is wide enough for the object and its shifted shadow together.
+#include "builtin/decoration/DropShadowFilter.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "builtin/common/FilterPass.h"
+#include "builtin/common/RegisteredEffect.h"
+#include "effect/context/VideoContext.h"
+#include "foundation/Exception.h"
+#include "media/ShaderSet.h"
+#include "render/RenderSection.h"
+
+namespace Effect {
+
+namespace {
+constexpr const char* place = "Effect::DropShadowFilter::filterVideo";
+}
+
+DropShadowFilter::DropShadowFilter()
+    : EffectBase(L"ドロップシャドウ", typeFilter, mediaVideo, mediaVideo, L"装飾")
+{
+}
+
+std::shared_ptr<EffectBase> DropShadowFilter::createInstance() { return std::make_shared<DropShadowFilter>(); }
+
+std::unique_ptr<Media::ResourceBuffer> DropShadowFilter::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    if (!image || !image->getTexture())
+        return image;
+    if (!image->shaderSet)
+        throw System::Exception(place, "shader resources not available.");
+    if (!blur_)
+        blur_ = registeredEffect<BokashiFilter>(L"ぼかし");
+    auto& video = VideoContext::of(section);
+    const auto k = static_cast<float>(density.getValue(section) * 0.01);
+    const auto c = color.getColor(section);
+    const float shade[4] = { c[0] * k, c[1] * k, c[2] * k, c[3] * k };
+    auto shadow = FilterPass::draw(
+        place, image->shaderSet->alphaToColor, *image, image->width, image->height, shade, sizeof shade);
+    const auto h = static_cast<int32_t>(std::round(spread.getValue(section)));
+    if (h > 0)
+        shadow = blur_->blur(std::move(shadow), h, 0, BokashiFilter::edgeGrow);
+    const auto t = static_cast<int32_t>(std::round(x.getValue(section)));
+    const auto v = static_cast<int32_t>(std::round(y.getValue(section)));
+
+    if (separate.value) {
+        // Only the render pipeline can draw a picture of its own through the output.
+        if (auto* render = dynamic_cast<Render::RenderSection*>(&video)) {
+            video.drawRecord.x += static_cast<float>(t);
+            video.drawRecord.y += static_cast<float>(v);
+            render->drawOutput(shadow.get());
+            video.drawRecord.x -= static_cast<float>(t);
+            video.drawRecord.y -= static_cast<float>(v);
+        }
+        return image;
+    }
+
+    const auto width = static_cast<uint32_t>(std::abs(t)) + shadow->width;
+    const auto height = static_cast<uint32_t>(std::abs(v)) + shadow->height;
+    auto result = Media::ResourceBuffer::createForOverwrite(width, height, image->format);
+    const int32_t sx = t < 0 ? 0 : t, sy = v < 0 ? 0 : v;
+    // The first draw writes every pixel: the shadow where it lies, transparent around it.
+    FilterPass::place(place, *result, *shadow, sx, sy, FilterPass::noBlend);
+    FilterPass::place(place, *result, *image, sx - t + h, sy - v + h, 0);
+    video.drawRecord.cx -= static_cast<float>(t) / 2;
+    video.drawRecord.cy -= static_cast<float>(v) / 2;
+    return result;
+}
+
+} // namespace Effect

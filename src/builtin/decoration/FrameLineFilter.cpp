@@ -1,0 +1,91 @@
+// The band's colour comes from the item's own bytes: the frame keeps its colour even
+// where expanded colour settings follow the effect.
+#include "builtin/decoration/FrameLineFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
+#include "builtin/common/MediaPattern.h"
+#include "effect/context/VideoContext.h"
+#include "foundation/FileName.h"
+
+namespace Effect {
+
+namespace {
+constexpr const char* place = "Effect::FrameLineFilter::filterVideo";
+}
+
+FrameLineFilter::CommonResource::CommonResource()
+{
+    constexpr const char* loadPlace = "Effect::FrameLineFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(color, "FrameLineColor", loadPlace);
+    BuiltinShaders::load(pattern, "FrameLinePattern", loadPlace);
+}
+
+FrameLineFilter::FrameLineFilter()
+    : EffectBase(L"枠線", typeFilter, mediaVideo, mediaVideo, L"装飾")
+{
+}
+
+std::shared_ptr<EffectBase> FrameLineFilter::createInstance() { return std::make_shared<FrameLineFilter>(); }
+
+void FrameLineFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void FrameLineFilter::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<FrameLineFilter&>(prototype).commonResource;
+}
+
+void FrameLineFilter::preInputVideo(RenderContext& section)
+{
+    patternFile.preloadImage(VideoContext::of(section), true);
+}
+
+bool FrameLineFilter::isSupportedFile(const std::wstring& path)
+{
+    return System::FileName::findFilterIndex(patternFile.fileFilter.c_str(), path) != 0;
+}
+
+std::unique_ptr<Media::ResourceBuffer> FrameLineFilter::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    if (!image || !image->getTexture())
+        return image;
+    const auto rounded
+        = [&](const EffectItemNumber& item) { return static_cast<int32_t>(std::round(item.getValue(section))); };
+    const int32_t s = rounded(size), gx = rounded(x), gy = rounded(y), r = rounded(roundness);
+    const int32_t w = static_cast<int32_t>(image->width), h = static_cast<int32_t>(image->height);
+    const int32_t ow = w + 2 * (gx + s), oh = h + 2 * (gy + s);
+    if (ow < 1 || oh < 1)
+        return nullptr;
+    const MediaPattern pattern(patternFile, section, true, place);
+    if (pattern.missing())
+        return image;
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
+    const auto c = color.getColor();
+    const struct {
+        float color[4];
+        float center[2];
+        float offset[2];
+        float dist[2];
+        float radius;
+        float len;
+    } constants { { c[0], c[1], c[2], 1 }, { static_cast<float>(ow) / 2, static_cast<float>(oh) / 2 },
+        { static_cast<float>(-(gx + s)), static_cast<float>(-(gy + s)) },
+        { static_cast<float>(w + 1) / 2 + static_cast<float>(gx + s),
+            static_cast<float>(h + 1) / 2 + static_cast<float>(gy + s) },
+        static_cast<float>(std::min({ r, ow / 2, oh / 2 })), static_cast<float>(s) };
+    if (pattern.image)
+        return FilterPass::drawWith(place, commonResource->pattern, *image, static_cast<uint32_t>(ow),
+            static_cast<uint32_t>(oh), Media::constantBytes(constants), { pattern.image->getTexture() });
+    return FilterPass::drawWith(place, commonResource->color, *image, static_cast<uint32_t>(ow),
+        static_cast<uint32_t>(oh), Media::constantBytes(constants), {});
+}
+
+} // namespace Effect

@@ -1,0 +1,68 @@
+// One pass: the kept field is copied, the other is the mean of its two neighbours.
+// Working-format images go through the compute form, which reads each row once for eight.
+#include "builtin/deformation/DeinterlaceFilter.h"
+
+#include <cstdint>
+#include <string>
+
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
+
+namespace Effect {
+
+DeinterlaceFilter::CommonResource::CommonResource()
+{
+    constexpr const char* place = "Effect::DeinterlaceFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(field, "Deinterlace", place);
+    for (size_t type = 0; type < rows.size(); ++type)
+        BuiltinShaders::load(rows[type], ("DeinterlaceRows" + std::to_string(type)).c_str(), place);
+}
+
+std::shared_ptr<EffectItemSelect::SharedList> DeinterlaceFilter::methodList()
+{
+    static const std::shared_ptr<EffectItemSelect::SharedList> list = [] {
+        auto made = std::make_shared<EffectItemSelect::SharedList>();
+        made->insert(0, L"奇数");
+        made->insert(1, L"偶数");
+        made->insert(2, L"二重化");
+        return made;
+    }();
+    return list;
+}
+
+DeinterlaceFilter::DeinterlaceFilter()
+    : EffectBase(L"インターレース解除", typeFilter, mediaVideo, mediaVideo, L"加工")
+{
+    filterObjectCapable = 1;
+}
+
+std::shared_ptr<EffectBase> DeinterlaceFilter::createInstance() { return std::make_shared<DeinterlaceFilter>(); }
+
+void DeinterlaceFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void DeinterlaceFilter::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<DeinterlaceFilter&>(prototype).commonResource;
+}
+
+std::unique_ptr<Media::ResourceBuffer> DeinterlaceFilter::filterVideo(
+    RenderContext&, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    if (!image || !image->getTexture())
+        return image;
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
+    const int32_t type = method.value;
+    constexpr const char* place = "Effect::DeinterlaceFilter::filterVideo";
+    if (!FilterPass::computable(*image) || type < 0 || type > 2)
+        return FilterPass::draw(place, commonResource->field, *image, image->width, image->height, &type, sizeof type);
+    // DeinterlaceRows.hlsli cuts the work as computeRows counts it: 8 rows of a column a
+    // thread, 64 threads a group.
+    return FilterPass::computeRows(
+        place, commonResource->rows[static_cast<size_t>(type)], *image, image->width, image->height, {});
+}
+
+} // namespace Effect

@@ -1,0 +1,64 @@
+// The rings move with the object's own time, so the same frame always shows the same rings.
+#include "builtin/deformation/RippleFilter.h"
+
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
+#include "builtin/deformation/ElapsedTime.h"
+#include "foundation/Singleton.h"
+#include "media/SamplerStateList.h"
+
+namespace Effect {
+
+RippleFilter::CommonResource::CommonResource()
+{
+    BuiltinShaders::load(ripple, "Ripple", "Effect::RippleFilter::CommonResource::CommonResource");
+}
+
+RippleFilter::RippleFilter()
+    : MoveXYAnchorEffect(L"波紋", typeFilter, mediaVideo, mediaVideo, L"変形")
+{
+    positionGroup = &group;
+    filterObjectCapable = 1;
+}
+
+std::shared_ptr<EffectBase> RippleFilter::createInstance() { return std::make_shared<RippleFilter>(); }
+
+void RippleFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void RippleFilter::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<RippleFilter&>(prototype).commonResource;
+}
+
+RippleFilter::Constants RippleFilter::constantsFor(RenderContext& section, uint32_t w, uint32_t h) const
+{
+    Constants c {};
+    c.center[0] = static_cast<float>(w / 2.0 + centreX.getValue(section));
+    c.center[1] = static_cast<float>(h / 2.0 + centreY.getValue(section));
+    c.multiply[0] = static_cast<float>(1 / (2 * width.getValue(section)));
+    c.multiply[1] = static_cast<float>(height.getValue(section) / 2);
+    c.offset = static_cast<float>(ElapsedTime::seconds(section) * speed.getValue(section));
+    c.interval = spacing.value + 1;
+    c.rippleNum = c.interval * count.value;
+    c.amplifier = c.interval * amplification.value;
+    return c;
+}
+
+std::unique_ptr<Media::ResourceBuffer> RippleFilter::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    if (!image || !image->getTexture())
+        return image;
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
+    constexpr int linearTransparentBorder = 0;
+    auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
+    return FilterPass::drawWith("Effect::RippleFilter::filterVideo", commonResource->ripple, *image, image->width,
+        image->height, Media::constantBytes(constantsFor(section, image->width, image->height)), {},
+        samplers.get(linearTransparentBorder));
+}
+
+} // namespace Effect

@@ -1,0 +1,50 @@
+// The blurred copy repeats the edge pixels outside the image, so the border does not
+// darken as it would against transparent black.
+#include "builtin/deformation/ShapeFilter.h"
+
+#include <cmath>
+
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
+
+namespace Effect {
+
+ShapeFilter::CommonResource::CommonResource()
+{
+    BuiltinShaders::load(sharpen, "Sharpen", "Effect::ShapeFilter::CommonResource::CommonResource");
+    blur.createCommonResource();
+}
+
+ShapeFilter::ShapeFilter()
+    : EffectBase(L"シャープ", typeFilter, mediaVideo, mediaVideo, L"加工")
+{
+    filterObjectCapable = 1;
+}
+
+std::shared_ptr<EffectBase> ShapeFilter::createInstance() { return std::make_shared<ShapeFilter>(); }
+
+void ShapeFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void ShapeFilter::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<ShapeFilter&>(prototype).commonResource;
+}
+
+std::unique_ptr<Media::ResourceBuffer> ShapeFilter::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    if (!image || !image->getTexture())
+        return image;
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
+    const auto a = static_cast<int>(std::round(range.getValue(section)));
+    const auto level = static_cast<float>(strength.getValue(section) * 0.01);
+    auto blurred = commonResource->blur.blur(image->clone(), a, 0, BokashiFilter::edgeClamp);
+    return FilterPass::drawWith("Effect::ShapeFilter::filterVideo", commonResource->sharpen, *image, image->width,
+        image->height, Media::constantBytes(level), { blurred->getTexture() });
+}
+
+} // namespace Effect

@@ -1,0 +1,35 @@
+// "シャープ": sharpens by unsharp masking against a box-blurred copy.
+#pragma once
+
+#include <memory>
+
+#include "builtin/blur/BokashiFilter.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumber.h"
+#include "media/PixelShader.h"
+
+namespace Effect {
+
+class ShapeFilter : public EffectBase {
+public:
+    struct CommonResource {
+        CommonResource();
+        Media::PixelShader sharpen; // t0 image, t1 blurred; b0: level (float)
+        BokashiFilter blur; // its blur, the same as the ぼかし filter's
+    };
+
+    ShapeFilter();
+    std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
+    // A new image of the same size.
+    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    std::shared_ptr<CommonResource> commonResource;
+
+    EffectItemNumber strength { items, L"強さ", 50, 0, 800, 0.1 };
+    EffectItemNumber range { items, L"範囲", 5, 0, 100, 1 };
+};
+
+} // namespace Effect

@@ -1,0 +1,69 @@
+// Effect::MovieFileInput.
+#include "builtin/input/MovieFileInput.h"
+
+#include "effect/core/EffectEvent.h"
+#include "effect/item/ItemControlFactory.h"
+#include "media/AudioBuffer.h"
+#include "media/ResourceBuffer.h"
+#include "render/InputAccess.h"
+
+namespace Effect {
+
+MovieFileInput::MovieFileInput()
+    : MediaFileInput(
+        { MovieLoad::playPosition, speed, file, &track, &(MovieLoad::loop) }, Cache::InputAccess::kindVideo)
+{
+}
+
+std::shared_ptr<EffectBase> MovieFileInput::createInstance() { return std::make_shared<MovieFileInput>(); }
+
+std::unique_ptr<Media::ResourceBuffer> MovieFileInput::inputVideo(RenderContext& section)
+{
+    return readPicture(section, Media::ColorInfo { yuv.colorSpace, yuv.range });
+}
+
+void MovieFileInput::preInputVideo(RenderContext& section) { preloadPicture(section); }
+
+std::unique_ptr<Media::AudioBuffer> MovieFileInput::inputAudio(RenderContext& section) { return readSound(section); }
+
+void MovieFileInput::preInputAudio(RenderContext& section) { preloadSound(section); }
+
+const wchar_t* MovieFileInput::getDisplayName() const
+{
+    const wchar_t* name = fileName();
+    return name ? name : EffectBase::getDisplayName();
+}
+
+std::shared_ptr<Media::WaveformBuffer> MovieFileInput::getWaveform() { return readWaveform(); }
+
+float MovieFileInput::getWaveformPosition(RenderContext& section) { return waveformPosition(section); }
+
+bool MovieFileInput::onEvent(EffectEvent& event)
+{
+    const bool result = onMediaEvent(event);
+    // 音声付き tells the object's audio side whether the file brings sound.
+    if (event.code == EffectEvent::fileGiven
+        || (event.code == EffectEvent::itemChanged && event.item != &speed && event.item != &track))
+        withAudio.value = openedInCurrentGeneration() && hasAudio ? 1 : 0;
+    return result;
+}
+
+bool MovieFileInput::isSupportedFile(const std::wstring& path) { return hasFileExtension(path); }
+
+void MovieFileInput::updateItemState() { updateTrackItem(); }
+
+int MovieFileInput::getAudioTrackInfo(int query)
+{
+    switch (query) {
+    case 0:
+        return file.path.empty() ? 0 : withAudio.value;
+    case 1:
+        return audioTrackCount();
+    default:
+        return 0;
+    }
+}
+
+void MovieFileInput::attachSetting(ItemControlParent& block) { block.setCommandCallback(file); }
+
+} // namespace Effect

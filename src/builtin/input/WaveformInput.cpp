@@ -1,0 +1,246 @@
+// Effect::WaveformInput.
+#include "builtin/input/WaveformInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include "builtin/common/BuiltinShaders.h"
+#include "edit/EditService.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "edit/UndoService.h"
+#include "edit/UpdateSection.h"
+#include "effect/item/ItemControlFactory.h"
+#include "foundation/Exception.h"
+#include "media/AudioBlockBuffer.h"
+#include "media/AudioSpectrum.h"
+#include "media/DrawPass.h"
+#include "media/RawAudioBuffer.h"
+#include "media/ResourceBuffer.h"
+#include "render/CacheService.h"
+#include "render/RenderSection.h"
+
+namespace Effect {
+
+namespace {
+
+constexpr const char* place = "Effect::WaveformInput::inputVideo";
+
+std::mutex sceneAudioMutex;
+WaveformInput::SceneAudio& sceneAudioSource()
+{
+    static WaveformInput::SceneAudio source;
+    return source;
+}
+
+// The constant block as the shaders read it.
+struct Constants {
+    float color[4];
+    int32_t size[2];
+    int32_t res[2];
+    float pad[2];
+    float vol;
+    float unused;
+};
+static_assert(sizeof(Constants) == 48);
+
+// Left + right of every sample.
+std::vector<float> monoSum(const Media::AudioBuffer& sound)
+{
+    Media::RawAudioBuffer raw;
+    raw.formatTag = 3;
+    raw.bitsPerSample = 32;
+    raw.channels = 1;
+    raw.blockAlign = 4;
+    sound.convertTo(raw);
+    const float* samples = raw.bytes.dataAs<float>();
+    return std::vector<float>(samples, samples + raw.samples);
+}
+
+int roundedSize(const EffectItemNumber& item, const RenderContext& section)
+{
+    const double value = item.getValue(section);
+    return std::isfinite(value) ? int(std::clamp(std::lround(value), 1L, 16384L)) : 1;
+}
+
+} // namespace
+
+const std::array<WaveformInput::Preset, 5>& WaveformInput::presets()
+{
+    static const std::array<Preset, 5> table { {
+        { L"Type1", 0, 0, 0, 0, false, false },
+        { L"Type2", 200, 100, 50, 50, false, false },
+        { L"Type3", 32, 40, 25, 25, true, false },
+        { L"Type4", 0, 0, 0, 0, true, false },
+        { L"Type5", 40, 40, 80, 0, true, true },
+    } };
+    return table;
+}
+
+void WaveformInput::setSceneAudio(SceneAudio source)
+{
+    std::lock_guard lock(sceneAudioMutex);
+    sceneAudioSource() = std::move(source);
+}
+
+WaveformInput::CommonResource::CommonResource()
+{
+    constexpr const char* loadPlace = "Effect::WaveformInput::CommonResource::CommonResource";
+    BuiltinShaders::load(line, "WaveformLine", loadPlace);
+    BuiltinShaders::load(bars, "WaveformBars", loadPlace);
+    BuiltinShaders::load(mirroredBars, "WaveformMirroredBars", loadPlace);
+}
+
+WaveformInput::WaveformInput()
+    : MediaFileInput({ WaveImageInput::playPosition, speed, file, nullptr, nullptr }, Cache::InputAccess::kindAudio)
+{
+}
+
+std::shared_ptr<EffectBase> WaveformInput::createInstance() { return std::make_shared<WaveformInput>(); }
+
+void WaveformInput::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void WaveformInput::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<WaveformInput&>(prototype).commonResource;
+}
+
+void WaveformInput::preInputVideo(RenderContext& context)
+{
+    auto* section = dynamic_cast<Render::RenderSection*>(&VideoContext::of(context));
+    if (!section)
+        return;
+    if (!file.path.empty()) {
+        if (cacheService)
+            preloadFrameSound(context, Render::RenderAudioWorker::getSamplePosition(*section));
+        return;
+    }
+    SceneAudio source;
+    {
+        std::lock_guard lock(sceneAudioMutex);
+        source = sceneAudioSource();
+    }
+    section->preInputResult.reset();
+    if (source && section->scene)
+        section->preInputResult = source(*section->scene, section->frame);
+}
+
+std::shared_ptr<Media::AudioBuffer> WaveformInput::frameSound(RenderContext& context)
+{
+    auto* section = dynamic_cast<Render::RenderSection*>(&VideoContext::of(context));
+    if (!section)
+        return nullptr;
+    if (!file.path.empty()) {
+        if (!cacheService)
+            return nullptr;
+        return readFrameSound(context, Render::RenderAudioWorker::getSamplePosition(*section));
+    }
+    auto mixed = std::dynamic_pointer_cast<Render::RenderAudioWorker::RenderingBuffer>(section->preInputResult);
+    if (!mixed)
+        return nullptr;
+    mixed->wait();
+    if (mixed->samples() <= 0)
+        return nullptr;
+    return std::shared_ptr<Media::AudioBuffer>(mixed, mixed.get());
+}
+
+std::unique_ptr<Media::ResourceBuffer> WaveformInput::inputVideo(RenderContext& section)
+{
+    const auto sound = frameSound(section);
+    if (!sound || sound->samples() <= 0)
+        return nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> hold(resourceLock());
+        if (!commonResource)
+            createCommonResource();
+    }
+
+    const int w = roundedSize(width, section), h = roundedSize(height, section);
+    std::vector<float> values;
+    Constants constants {};
+    const auto colour = waveColor.getColor(section);
+    std::copy(colour.begin(), colour.end(), constants.color);
+    constants.size[0] = w;
+    constants.size[1] = h;
+    constants.pad[0] = float((100 - horizontalSpace.value) * 0.005);
+    constants.pad[1] = float((100 - verticalSpace.value) * 0.005);
+    const double volumeFraction = volume.getValue(section) / 100;
+    Media::PixelShader* shader = nullptr;
+    if (!spectrum.value) {
+        values = monoSum(*sound);
+        values.resize(std::min<size_t>(values.size(), maxValues));
+        const int across = horizontalResolution.value;
+        constants.res[0] = across > 0 ? std::min(across, int(values.size())) : w;
+        constants.res[1]
+            = verticalResolution.value >= 1 && verticalResolution.value <= h ? verticalResolution.value : h;
+        constants.vol = float(volumeFraction * 0.25);
+        shader = &commonResource->line;
+    } else {
+        const int n
+            = horizontalResolution.value >= 1 && horizontalResolution.value <= w ? horizontalResolution.value : w;
+        const int m = verticalResolution.value >= 1 && verticalResolution.value <= h ? verticalResolution.value : h;
+        values = Media::audioSpectrum(*sound, n);
+        values.resize(std::min<size_t>(values.size(), maxValues));
+        constants.res[0] = int(values.size());
+        constants.res[1] = m;
+        constants.vol = float(volumeFraction / 8192);
+        shader = mirror.value ? &commonResource->mirroredBars : &commonResource->bars;
+    }
+    if (values.empty())
+        return nullptr;
+
+    Media::ResourceBuffer row(uint32_t(values.size()), 1, Media::PixelFormat::r32Float);
+    row.createTexture2D(values.data(), uint32_t(values.size() * sizeof(float)));
+    auto picture = Media::ResourceBuffer::createForOverwrite(uint32_t(w), uint32_t(h), Media::PixelFormat::rgba16Float);
+    Media::runDrawPass({
+        .place = place,
+        .target = picture->getTexture(),
+        .textures = { { 0, row.getTexture() } },
+        .constantValues = { { 0, Media::constantBytes(constants) } },
+        .pixelShader = shader,
+    });
+    return picture;
+}
+
+const wchar_t* WaveformInput::getDisplayName() const
+{
+    const wchar_t* name = fileName();
+    return name ? name : EffectBase::getDisplayName();
+}
+
+bool WaveformInput::onEvent(EffectEvent& event) { return onMediaEvent(event); }
+
+bool WaveformInput::isSupportedFile(const std::wstring& path)
+{
+    return cacheService && cacheService->sources.getInputFile(path, Cache::InputAccess::kindAudio) != nullptr;
+}
+
+void WaveformInput::applyPreset(Edit::EditService& edit, const std::shared_ptr<EffectBase>& effect, int index)
+{
+    if (index < 0 || index >= int(presets().size()))
+        return;
+    auto* input = dynamic_cast<WaveformInput*>(effect.get());
+    if (!input)
+        return;
+    Edit::UpdateSection section(edit);
+    // The menu outlives nothing: the object may have lost its focus or the effect meanwhile.
+    const auto& focus = section.scene ? section.scene->focusObject : nullptr;
+    if (!focus || std::find(focus->effects.begin(), focus->effects.end(), effect) == focus->effects.end())
+        return;
+    section.updateSetting = section.updateLayer = true;
+    section.beginUndoStep();
+    section.undoService().addEffectUndoUpdate(effect);
+    const Preset& preset = presets()[size_t(index)];
+    input->horizontalResolution.value = preset.resolutionX;
+    input->verticalResolution.value = preset.resolutionY;
+    input->horizontalSpace.value = preset.spaceX;
+    input->verticalSpace.value = preset.spaceY;
+    input->spectrum.value = preset.spectrum;
+    input->mirror.value = preset.mirror;
+}
+
+void WaveformInput::attachSetting(ItemControlParent& block) { block.setCommandCallback(file); }
+
+} // namespace Effect

@@ -1,0 +1,76 @@
+// Effect::WaveformInput: the render side of the audio waveform object: the sound around
+// the frame, from a file or from the scene's own mix, drawn as a line on a grid of cells
+// or as spectrum bars, by one full-picture shader pass.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "builtin/input/MediaFileInput.h"
+#include "catalogue/WaveImageInput.h"
+#include "media/PixelShader.h"
+#include "render/RenderAudioWorker.h"
+
+namespace Edit {
+class EditService;
+class Scene;
+} // namespace Edit
+
+namespace Effect {
+
+class WaveformInput : public WaveImageInput, public MediaFileInput {
+public:
+    // The three shaders, made once and shared by every instance.
+    struct CommonResource {
+        CommonResource();
+        Media::PixelShader line;
+        Media::PixelShader bars;
+        Media::PixelShader mirroredBars;
+    };
+
+    // One entry of the preset menu: the grid it sets.
+    struct Preset {
+        const wchar_t* caption;
+        int32_t resolutionX, resolutionY, spaceX, spaceY;
+        bool spectrum, mirror;
+    };
+    static const std::array<Preset, 5>& presets();
+
+    // The scene's mixed samples of a frame, filled on the audio render worker; the render
+    // service installs the worker's request. Without one a waveform of the scene shows
+    // nothing.
+    using SceneAudio
+        = std::function<std::shared_ptr<Render::RenderAudioWorker::RenderingBuffer>(Edit::Scene& scene, int32_t frame)>;
+    static void setSceneAudio(SceneAudio source);
+
+    // At most this many values reach the shader.
+    static constexpr int maxValues = 8000;
+
+    WaveformInput();
+    std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
+
+    std::unique_ptr<Media::ResourceBuffer> inputVideo(RenderContext& section) override;
+    void preInputVideo(RenderContext& section) override;
+    const wchar_t* getDisplayName() const override;
+    bool onEvent(EffectEvent& event) override;
+    // The file row shows the information tooltip of the effect.
+    void attachSetting(ItemControlParent& block) override;
+    // Whether a reader opens the file as sound.
+    bool isSupportedFile(const std::wstring& path) override;
+
+    // Sets the six grid items to a preset as one undoable edit of the effect, when the
+    // effect still belongs to the focus object of the current scene.
+    static void applyPreset(Edit::EditService& edit, const std::shared_ptr<EffectBase>& effect, int index);
+
+    std::shared_ptr<CommonResource> commonResource;
+
+private:
+    // The sound the picture shows at the section's frame; null when there is none.
+    std::shared_ptr<Media::AudioBuffer> frameSound(RenderContext& section);
+};
+
+} // namespace Effect

@@ -1,0 +1,61 @@
+// The script control effect.
+#include "builtin/script/ScriptEdit.h"
+
+#include <mutex>
+
+#include "foundation/StringHelper.h"
+#include "media/ResourceBuffer.h"
+
+namespace Effect {
+
+namespace {
+
+std::mutex finderMutex;
+ScriptEffect::EngineFinder& installedFinder()
+{
+    static ScriptEffect::EngineFinder finder;
+    return finder;
+}
+
+} // namespace
+
+ScriptEdit::ScriptEdit()
+    : ScriptEffect(displayName, typeFilter, mediaVideo, L"アニメーション効果")
+{
+    createCommonResource();
+}
+
+ScriptEdit::ScriptEdit(std::shared_ptr<CommonResource> resource)
+    : ScriptEffect(std::move(resource), typeFilter, mediaVideo, L"アニメーション効果")
+{
+}
+
+void ScriptEdit::setEngineFinder(EngineFinder finder)
+{
+    std::lock_guard lock(finderMutex);
+    installedFinder() = std::move(finder);
+}
+
+void ScriptEdit::createCommonResource()
+{
+    ScriptEffect::createCommonResource();
+    EngineFinder finder;
+    {
+        std::lock_guard lock(finderMutex);
+        finder = installedFinder();
+    }
+    if (finder && !resource()->engine)
+        resource()->engine = finder(nullptr);
+}
+
+std::unique_ptr<Media::ResourceBuffer> ScriptEdit::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> picture)
+{
+    if (script.text.empty())
+        return picture;
+    return runText(section, std::move(picture), System::toNarrow(script.text), "Effect::ScriptEdit::filterVideo");
+}
+
+std::shared_ptr<EffectBase> ScriptEdit::createInstance() { return std::make_shared<ScriptEdit>(resource()); }
+
+} // namespace Effect

@@ -1,0 +1,76 @@
+// The line clip: one pass that scales every pixel by the share kept.
+#include "builtin/transition/LineClipFilter.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
+#include "effect/context/VideoContext.h"
+#include "media/ResourceBuffer.h"
+
+namespace Effect {
+
+namespace {
+constexpr const char* place = "Effect::LineClipFilter::filterVideo";
+constexpr double radian = std::numbers::pi / 180;
+} // namespace
+
+LineClipFilter::CommonResource::CommonResource()
+{
+    constexpr const char* loadPlace = "Effect::LineClipFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(halfPlane, "LineClipHalfPlane", loadPlace);
+    BuiltinShaders::load(band, "LineClipBand", loadPlace);
+}
+
+LineClipFilter::LineClipFilter()
+    : MoveXYAnchorEffect(L"斜めクリッピング", typeFilter, mediaVideo, mediaVideo, L"クリッピング")
+{
+    filterObjectCapable = 1;
+    positionGroup = &group;
+}
+
+std::shared_ptr<EffectBase> LineClipFilter::createInstance() { return std::make_shared<LineClipFilter>(); }
+
+void LineClipFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void LineClipFilter::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<LineClipFilter&>(prototype).commonResource;
+}
+
+std::unique_ptr<Media::ResourceBuffer> LineClipFilter::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    return clip(std::move(image), angle.getValue(section), centreX.getValue(section), centreY.getValue(section),
+        static_cast<int32_t>(std::round(blur.getValue(section))),
+        static_cast<int32_t>(std::round(width.getValue(section))));
+}
+
+std::unique_ptr<Media::ResourceBuffer> LineClipFilter::clip(std::unique_ptr<Media::ResourceBuffer> image,
+    double angleDegrees, double x, double y, int32_t blurWidth, int32_t bandWidth)
+{
+    if (!image || !image->getTexture())
+        return image;
+    if (!commonResource)
+        createCommonResource();
+    const auto constants = cutConstants(image->width, image->height, angleDegrees, x, y, blurWidth, bandWidth);
+    Media::PixelShader& shader = bandWidth == 0 ? commonResource->halfPlane : commonResource->band;
+    return FilterPass::drawWith(place, shader, *image, image->width, image->height,
+        Media::constantBytes(constants.data(), sizeof constants), {});
+}
+
+std::array<float, 6> LineClipFilter::cutConstants(uint32_t imageWidth, uint32_t imageHeight, double angleDegrees,
+    double x, double y, int32_t blurWidth, int32_t bandWidth)
+{
+    return {
+        -static_cast<float>(imageWidth / 2.0 + x),
+        -static_cast<float>(imageHeight / 2.0 + y),
+        static_cast<float>(std::sin(angleDegrees * radian)),
+        static_cast<float>(-std::cos(angleDegrees * radian)),
+        static_cast<float>(blurWidth + 1),
+        static_cast<float>(bandWidth) / 2,
+    };
+}
+
+} // namespace Effect

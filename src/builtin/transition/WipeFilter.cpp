@@ -1,0 +1,104 @@
+// The wipe: the mask of the transition list at the fade's progress, applied in one pass.
+// The horizontal and vertical wipes work their straight cut out in that pass instead of
+// drawing a mask first: a third of the passes and no mask image per frame.
+#include "builtin/transition/WipeFilter.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
+#include "builtin/common/ResourceChoiceLists.h"
+#include "builtin/transition/FadeFilter.h"
+#include "builtin/transition/LineClipFilter.h"
+#include "builtin/transition/TransitionMasks.h"
+#include "effect/context/VideoContext.h"
+#include "foundation/Log.h"
+#include "media/ResourceBuffer.h"
+#include "media/TransitionList.h"
+
+namespace Effect {
+
+namespace {
+constexpr const char* place = "Effect::WipeFilter::filterVideo";
+std::atomic<const Resource::TransitionList*> transitions { nullptr };
+
+// The select refers to the installed names without owning them: they outlive the effects.
+std::shared_ptr<EffectItemSelect::SharedList> wipeNames()
+{
+    return std::shared_ptr<EffectItemSelect::SharedList>(
+        std::shared_ptr<void>(), const_cast<EffectItemSelect::SharedList*>(&ResourceChoiceLists::installedWipeNames()));
+}
+} // namespace
+
+WipeFilter::CommonResource::CommonResource()
+{
+    constexpr const char* loadPlace = "Effect::WipeFilter::CommonResource::CommonResource";
+    BuiltinShaders::load(apply, "WipeApply", loadPlace);
+    BuiltinShaders::load(line, "WipeLine", loadPlace);
+}
+
+void WipeFilter::setTransitionList(const Resource::TransitionList* list) { transitions = list; }
+
+WipeFilter::WipeFilter()
+    : EffectBase(L"ワイプ", typeFilter, mediaVideo, mediaVideo, L"切り替え効果")
+    , kind(items, L"ワイプの種類", 0, wipeNames())
+{
+    // The select must stand after "ぼかし": items keep their construction order.
+}
+
+std::shared_ptr<EffectBase> WipeFilter::createInstance() { return std::make_shared<WipeFilter>(); }
+
+void WipeFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+
+void WipeFilter::shareResource(EffectBase& prototype)
+{
+    commonResource = dynamic_cast<WipeFilter&>(prototype).commonResource;
+}
+
+std::unique_ptr<Media::ResourceBuffer> WipeFilter::filterVideo(
+    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+{
+    const FadeFilter::Progress p = FadeFilter::progress(section, VideoContext::of(section).time,
+        static_cast<float>(fadeIn.getValue(section)), static_cast<float>(fadeOut.getValue(section)));
+    if (p.k == 1 || !image || !image->getTexture())
+        return image;
+    const Resource::TransitionList* list = transitions.load();
+    if (!list) {
+        System::Log::warn(place, "no transition list: the wipe passes the image.");
+        return image;
+    }
+    const bool inverted = p.window == FadeFilter::Progress::in ? invertIn.value
+        : p.window == FadeFilter::Progress::out                ? invertOut.value
+                                                               : false;
+    const float progress = inverted ? 1 - p.k : p.k;
+    const auto softness = static_cast<int32_t>(std::round(blur.getValue(section)));
+    const auto& entries = list->getEntries();
+    if (kind.value >= 0 && static_cast<size_t>(kind.value) < entries.size()) {
+        if (const auto cut = TransitionMasks::lineCut(
+                entries[static_cast<size_t>(kind.value)].kind, progress, image->width, image->height)) {
+            if (!commonResource)
+                createCommonResource();
+            auto constants
+                = LineClipFilter::cutConstants(image->width, image->height, cut->angle, cut->x, cut->y, softness, 0);
+            constants[5] = inverted ? 1.0f : 0.0f;
+            return FilterPass::drawWith(place, commonResource->line, *image, image->width, image->height,
+                Media::constantBytes(constants.data(), sizeof constants), {});
+        }
+    }
+    std::unique_ptr<Media::ResourceBuffer> mask;
+    try {
+        mask = list->createWipeMask(kind.value, image->width, image->height, progress, softness, keepAspect.value);
+    } catch (const std::exception& e) {
+        System::Log::warn(place, "no wipe mask: %s", e.what());
+    }
+    if (!mask || !mask->getTexture())
+        return image;
+    if (!commonResource)
+        createCommonResource();
+    const float constants[1] = { inverted ? 1.0f : 0.0f };
+    return FilterPass::drawWith(place, commonResource->apply, *image, image->width, image->height,
+        Media::constantBytes(constants, sizeof constants), { mask->getTexture() });
+}
+
+} // namespace Effect
