@@ -1,0 +1,170 @@
+// The undo and edit services and the render workers and player over them; editing needs the
+// effects, and rendering needs the project the edit service holds.
+#include "app/EditSteps.h"
+
+#include "app/FileInputRules.h"
+#include "app/LateFrameSource.h"
+#include "app/LifeCycle.h"
+#include "app/MessageDialogs.h"
+#include "app/ProgramState.h"
+#include "app/ShellMouseInput.h"
+#include "app/ShellUi.h"
+#include "builtin/input/WaveformInput.h"
+#include "catalogue/EffectService.h"
+#include "edit/EditCommand.h"
+#include "edit/EditService.h"
+#include "edit/Scene.h"
+#include "edit/UndoService.h"
+#include "foundation/EventService.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "media/XAudio2Service.h"
+#include "platform/gui/Surface.h"
+#include "plugin/CommonPluginService.h"
+#include "plugin/InputService.h"
+#include "plugin/OutputService.h"
+#include "plugin/RenderFrameSource.h"
+#include "render/CacheService.h"
+#include "render/MoviePlayerService.h"
+#include "render/RenderAudioWorker.h"
+#include "render/RenderVideoPlayback.h"
+#include "render/RenderVideoWorker.h"
+#include "render/RenderWorkerPool.h"
+#include "ui/dialogs/ShellDialogs.h"
+#include "ui/preview/AnchorList.h"
+#include "ui/preview/PreviewPanes.h"
+#include "ui/settings/EffectTextSettingComponent.h"
+#include "window/WindowFooter.h"
+#include "window/WindowMouseService.h"
+#include "window/WindowService.h"
+
+namespace App {
+
+void addEditSteps(LifeCycle& steps, ProgramState& s)
+{
+    steps.add(
+        "undo service",
+        [&s] {
+            s.undo = std::make_unique<System::Singleton<Undo::UndoService>::Hold>(
+                &Setting::SettingService::getMainStore());
+        },
+        [&s] { s.undo.reset(); });
+    steps.add(
+        "edit service",
+        [&s] {
+            s.ui = std::make_unique<ShellUi>();
+            s.edit = std::make_unique<System::Singleton<Edit::EditService>::Hold>(
+                &**s.events, &**s.undo, &Setting::SettingService::getMainStore());
+            Edit::EditService& edit = **s.edit;
+            edit.setUi(s.ui.get());
+            edit.commandLine = s.options.arguments;
+            edit.sceneCacheReset = [] {
+                if (auto* caches = System::Singleton<Cache::CacheService>::findInstance())
+                    caches->imageCache.clearSceneEntries();
+            };
+            s.fileRules = std::make_unique<FileInputRules>(*s.input);
+            s.fileRules->install(edit.commandHooks);
+            s.mouse = std::make_unique<ShellMouseInput>(
+                Window::WindowMouseService::instance(), &Platform::Gui::Surface::heldModifiers);
+            edit.setMouseInput(s.mouse.get());
+            s.commands = std::make_unique<Edit::EditCommand>(edit, &s.dialogs->commandDialogs());
+            // A saved alias is offered in the menus at once.
+            Effect::EffectService* registry = &**s.effects;
+            edit.commandHooks.refreshAliases = [registry](const std::wstring& name, const std::wstring& label) {
+                registry->refreshAliases(name, label);
+            };
+            // The general plug-ins' handlers run after the caches were emptied, in a section
+            // of their own; a failing one is reported and the others still had their turn.
+            edit.commandHooks.afterCacheCleared = [&s] {
+                if (!s.generalPlugins)
+                    return;
+                try {
+                    s.generalPlugins->runClearCacheHandlers();
+                } catch (const std::exception& e) {
+                    Dialog::showError(e.what());
+                }
+            };
+            edit.commandHooks.focusTextPane = [&s] {
+                if (!s.textSetting)
+                    return;
+                (*s.windows)->showWindowClient(*s.textSetting);
+                s.textSetting->editor().setFocus(true);
+            };
+        },
+        [&s] {
+            (*s.edit)->commandHooks.afterCacheCleared = nullptr;
+            (*s.edit)->commandHooks.focusTextPane = nullptr;
+            (*s.edit)->commandHooks.refreshAliases = nullptr;
+            s.commands.reset();
+            (*s.edit)->commandHooks.openMediaFile = nullptr;
+            (*s.edit)->commandHooks.inputEffectNameForFile = nullptr;
+            s.fileRules.reset();
+            (*s.edit)->setMouseInput(nullptr);
+            s.mouse.reset();
+            s.edit.reset();
+            s.ui.reset();
+        });
+    steps.add(
+        "render service",
+        [&s] {
+            Edit::EditService& edit = **s.edit;
+            Render::RenderVideoWorker::Settings video;
+            video.store = &Setting::SettingService::getMainStore();
+            video.temporaryImageBudget
+                = Render::RenderVideoWorker::readTemporaryImageBudget(settingsOf(s).system.systemConf);
+            video.clippingObjectMask = Render::RenderVideoWorker::readClippingObjectMask(settingsOf(s).styleConf);
+            video.vramCache = &(*s.caches)->vramCache;
+            Cache::CacheService* caches = &**s.caches;
+            video.dropSceneImages = [caches] { caches->imageCache.clearSceneEntries(); };
+            // The preview's still renders fill the anchor list the preview pane draws.
+            s.anchors = Component::PreviewPanes::createAnchorList(edit);
+            video.anchorList = s.anchors;
+            s.videoWorker = std::make_unique<Render::RenderVideoWorker>(edit, std::move(video));
+            s.renderPool = std::make_unique<Render::RenderWorkerPool>(*s.videoWorker, s.videoWorker->settings(),
+                Render::RenderWorkerPool::readWorkerCount(settingsOf(s).system.systemConf));
+            s.audioWorker = std::make_unique<Render::RenderAudioWorker>(
+                edit, [caches] { caches->audioCache.clearSceneEntries(); });
+            s.playback = std::make_unique<Render::RenderVideoPlayback>(*s.renderPool);
+            Render::RenderAudioWorker* mixer = s.audioWorker.get();
+            Effect::WaveformInput::setSceneAudio(
+                [mixer](Edit::Scene& scene, int32_t frame) { return mixer->requestSceneAudioBuffer(scene, frame); });
+            Render::MoviePlayerService::Settings player;
+            player.store = &Setting::SettingService::getMainStore();
+            player.status = [](const wchar_t* text, const wchar_t* detail, double progress) {
+                if (auto* windows = System::Singleton<Window::WindowService>::findInstance()) {
+                    const std::wstring shownDetail = detail ? detail : L"";
+                    windows->footer().setStatus(
+                        text ? text : L"", shownDetail.empty() ? nullptr : &shownDetail, float(progress));
+                }
+            };
+            s.player = std::make_unique<Render::MoviePlayerService>(
+                edit, *s.playback, *s.audioWorker, **s.sound, std::move(player));
+            Render::MoviePlayerService* moviePlayer = s.player.get();
+            edit.playbackStopper = [moviePlayer] { moviePlayer->stop(false); };
+            Dialog::setPlaybackStopper([moviePlayer] { moviePlayer->stop(false); });
+            const auto currentScene = [] {
+                auto* service = System::Singleton<Edit::EditService>::findInstance();
+                auto scene = service ? service->currentScene() : nullptr;
+                return scene ? scene->id : 0;
+            };
+            s.frames->target = std::make_shared<Plugin::RenderFrameSource>(
+                *s.renderPool, currentScene, Plugin::RenderFrameSource::sceneAudio(*mixer, currentScene));
+        },
+        [&s] {
+            // An export still running reads its frames from the workers below.
+            if (s.output)
+                (*s.output)->abortAndWait();
+            s.frames->target.reset();
+            Dialog::setPlaybackStopper({});
+            (*s.edit)->playbackStopper = nullptr;
+            Effect::WaveformInput::setSceneAudio({});
+            s.player.reset();
+            s.playback.reset();
+            s.audioWorker.reset();
+            s.renderPool.reset();
+            s.videoWorker.reset();
+            s.anchors.reset();
+        });
+}
+
+} // namespace App

@@ -1,0 +1,98 @@
+// The caches, the drawing choice lists and the effect service with the scripts and filter
+// plug-ins registered as effects; they need the input service and the script engines.
+#include "app/EffectSteps.h"
+
+#include "app/LifeCycle.h"
+#include "app/MessageDialogs.h"
+#include "app/ProgramState.h"
+#include "builtin/common/BuiltinEffects.h"
+#include "builtin/common/MediaFileAccess.h"
+#include "builtin/input/ModelFileInput.h"
+#include "builtin/common/ResourceChoiceLists.h"
+#include "builtin/script/ScriptRegistration.h"
+#include "builtin/transition/TransitionMasks.h"
+#include "catalogue/EffectService.h"
+#include "edit/EffectManager.h"
+#include "edit/EffectOperations.h"
+#include "edit/Object.h"
+#include "effect/define/EffectDefine.h"
+#include "effect/item/EffectItemRef.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "media/ResourceSet.h"
+#include "plugin/FilterPluginRegistration.h"
+#include "plugin/FilterPluginService.h"
+#include "plugin/InputService.h"
+#include "plugin/InputServiceAccess.h"
+#include "plugin/ModuleService.h"
+#include "render/CacheService.h"
+#include "script/ScriptEffectLookup.h"
+#include "script/ScriptService.h"
+
+namespace App {
+
+void addEffectSteps(LifeCycle& steps, ProgramState& s)
+{
+    steps.add(
+        "cache service",
+        [&s] {
+            s.caches = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(
+                std::make_shared<Plugin::InputServiceAccess>(
+                    *s.input, [](const std::wstring& text) { Dialog::postError(text); }),
+                Setting::SettingService::getMainStore());
+            Plugin::InputService* input = s.input.get();
+            Effect::MediaFileAccess::install(
+                **s.caches, [input](const std::wstring& extension) { return input->isImageExtension(extension); });
+            (*s.caches)->modelCache.setModelReader(Effect::ModelFileInput::modelReader(
+                [input](const std::wstring& extension) { return input->isImageExtension(extension); }));
+        },
+        [&s] {
+            Effect::MediaFileAccess::remove();
+            s.caches.reset();
+        });
+    steps.add(
+        "drawing choice lists", [&s] { s.choiceLists = std::make_unique<Effect::ResourceChoiceLists>(**s.resources); },
+        [&s] { s.choiceLists.reset(); });
+    steps.add(
+        "effect service",
+        [&s] {
+            s.effects = std::make_unique<System::Singleton<Effect::EffectService>::Hold>(
+                [](const std::wstring& text) { Dialog::showError(text); }, Effect::BuiltinEffects::classes());
+            Effect::ScriptRegistration::Options options;
+            Plugin::ScriptService* engines = &**s.scripts;
+            options.effectEngines = [engines](const std::string* key) { return engines->effectEngine(key); };
+            options.movementEngines = [engines](const std::string* key) { return engines->movementEngine(key); };
+            options.trusted = [&s](const std::wstring& name) {
+                const size_t slash = name.find_last_of(L"/\\");
+                return slash == std::wstring::npos ? moduleTrusted(s, name, L"", Plugin::ModuleService::typeScript)
+                                                   : moduleTrusted(s, name.substr(slash + 1), name.substr(0, slash),
+                                                       Plugin::ModuleService::typeScript);
+            };
+            options.hasSavedSection = [](const std::string& section) {
+                return Setting::SettingService::getMainStore().sections().count(section) != 0;
+            };
+            Effect::ScriptRegistration::registerScripts(**s.effects, options);
+            Plugin::FilterPluginRegistration::registerFilterPlugins(
+                **s.effects, *s.filterPlugins, options.hasSavedSection);
+            (*s.effects)->registerAlias(L"object", Effect::AliasDefine::kindObject);
+            (*s.effects)->registerAlias(L"effect", Effect::AliasDefine::kindEffect);
+            // The colour, text and time panes find an object's items through these.
+            Effect::EffectItemRef::setChainAccess([](const Edit::Object& object) { return object.effects; });
+            Effect::EffectItemRef::setTextObjectName(Effect::EffectDefine::find(L"テキスト").prototype->name);
+            Effect::EffectService* registry = &**s.effects;
+            Plugin::ScriptEffectLookup::install(
+                [registry](const std::wstring& name) { return registry->createEffect(name); });
+            Edit::EffectManager::installOperations();
+            s.wipeMasks = std::make_unique<Effect::TransitionMasks>(**s.effects);
+        },
+        [&s] {
+            s.wipeMasks.reset();
+            Effect::EffectItemRef::setTextObjectName(nullptr);
+            Effect::EffectItemRef::setChainAccess({});
+            Edit::EffectOperations::install({});
+            Plugin::ScriptEffectLookup::install({});
+            s.effects.reset();
+        });
+}
+
+} // namespace App

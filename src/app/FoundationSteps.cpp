@@ -1,0 +1,77 @@
+// The first steps: the desktop application, settings, logging, the fault handler, translation
+// and the module service; everything after reads settings and logs, so these go first.
+#include "app/FoundationSteps.h"
+
+#include "app/LateModuleDialogs.h"
+#include "app/LifeCycle.h"
+#include "app/ProgramState.h"
+#include "edit/EditService.h"
+#include "foundation/FileName.h"
+#include "foundation/Log.h"
+#include "foundation/Logger.h"
+#include "foundation/Process.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MainLoop.h"
+#include "plugin/FatalFaultHandler.h"
+#include "plugin/ModuleService.h"
+#include "plugin/PackageLeftovers.h"
+
+namespace App {
+
+void addFoundationSteps(LifeCycle& steps, ProgramState& s)
+{
+    steps.add(
+        "desktop application", [&s] { s.application = std::make_unique<Platform::Gui::Application>(*s.argc, s.argv); },
+        [&s] { s.application.reset(); });
+    steps.add(
+        "settings", [&s] { s.settings = std::make_unique<System::Singleton<Setting::SettingService>::Hold>(); },
+        [&s] { s.settings.reset(); });
+    steps.add("thread priority", [] { System::Process::SetThreadPriority("MainThreadPriority"); });
+    steps.add(
+        "logger",
+        [&s] {
+            s.logger = std::make_unique<System::Singleton<System::Logger>::Hold>();
+            System::Log::info("main", "vetrel2 started");
+        },
+        [&s] { s.logger.reset(); });
+    steps.add("fatal fault handler", [] {
+        Plugin::FatalFaultHandler::install();
+        Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
+    });
+    steps.add(
+        "translation",
+        [&s] {
+            s.translate = std::make_unique<System::Singleton<Translate::TranslateService>::Hold>();
+            (*s.translate)->load();
+        },
+        [&s] { s.translate.reset(); });
+    steps.add(
+        "module service",
+        [&s] {
+            Plugin::ModuleService::Hooks hooks;
+            hooks.dialogs = s.moduleDialogs;
+            hooks.quitForInstall = [&s] {
+                if (auto* edit = System::Singleton<Edit::EditService>::findInstance())
+                    edit->saveProject(edit->restartFile(), true);
+                Edit::EditService::restartFlag.store(1);
+                s.restart = true;
+                Platform::Gui::MainLoop::quit();
+            };
+            s.modules = std::make_unique<System::Singleton<Plugin::ModuleService>::Hold>(std::move(hooks));
+            // What an installation killed half-way left: its copy of the package and its
+            // staging folders.
+            std::wstring plugins = L"%Plugin%";
+            std::wstring scripts = L"%Script%";
+            System::FileName::expandVariable(plugins);
+            System::FileName::expandVariable(scripts);
+            Plugin::PackageLeftovers::removeStale(
+                Plugin::PackageLeftovers::temporaryFolder(), { System::toNarrow(plugins), System::toNarrow(scripts) });
+        },
+        [&s] { s.modules.reset(); });
+}
+
+} // namespace App

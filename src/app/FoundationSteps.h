@@ -1,0 +1,12 @@
+// The first steps: the desktop application, settings, logging, the fault handler, translation
+// and the module service; everything after reads settings and logs, so these go first.
+#pragma once
+
+namespace App {
+
+class LifeCycle;
+struct ProgramState;
+
+void addFoundationSteps(LifeCycle& steps, ProgramState& s);
+
+} // namespace App

@@ -1,0 +1,103 @@
+// The event service, the shortcut table, mouse settings and the window service with its main
+// window; the events go first because the window service hands them the error boxes.
+#include "app/WindowSteps.h"
+
+#include "app/LifeCycle.h"
+#include "app/MessageDialogs.h"
+#include "app/ProgramState.h"
+#include "builtin/common/EffectNotice.h"
+#include "edit/EditService.h"
+#include "foundation/EventService.h"
+#include "foundation/FileName.h"
+#include "foundation/Log.h"
+#include "foundation/SettingService.h"
+#include "foundation/Singleton.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Surface.h"
+#include "plugin/OutputService.h"
+#include "window/ShortcutTable.h"
+#include "window/ToolTips.h"
+#include "window/WindowFooter.h"
+#include "window/WindowMouseService.h"
+#include "window/WindowService.h"
+
+namespace App {
+
+void addWindowSteps(LifeCycle& steps, ProgramState& s)
+{
+    steps.add(
+        "event service", [&s] { s.events = std::make_unique<System::Singleton<Event::EventService>::Hold>(); },
+        [&s] { s.events.reset(); });
+    steps.add(
+        "shortcut table",
+        [&s] {
+            Window::ShortcutTable::Hooks hooks;
+            hooks.heldModifiers = &Platform::Gui::Surface::heldModifiers;
+            hooks.runMenuCommand = [](int id) {
+                if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
+                    windows->menus().runCommand(id);
+            };
+            // Each menu entry shows the key the table holds for it, in the shortcut column.
+            hooks.setItemKeyText = [](int id, const std::wstring& keyText) {
+                if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
+                    windows->menus().setItemKeyText(id, keyText);
+            };
+            s.shortcuts = std::make_unique<Window::ShortcutTable>(System::FileName::expanded(L"%AppData%/keyboard.ini"),
+                settingsOf(s).system.systemConf.getSection("KeyCode"), hooks);
+        },
+        [&s] { s.shortcuts.reset(); });
+    steps.add("mouse service", [&s] {
+        Window::WindowMouseService::Settings input;
+        input.dragWidth = settingsOf(s).system.dragWidth;
+        input.dragHeight = settingsOf(s).system.dragHeight;
+        input.doubleClickTime = static_cast<uint64_t>(settingsOf(s).system.doubleClickTime);
+        Window::WindowMouseService::instance().setSettings(input);
+    });
+    steps.add(
+        "window service",
+        [&s] {
+            Window::WindowService::Hooks hooks;
+            Window::ShortcutTable* shortcuts = s.shortcuts.get();
+            hooks.shortcutKey = [shortcuts](int key) { return shortcuts->runKey(key); };
+            hooks.confirmClose = [] {
+                // Closing during an export asks the export's abort question first; the
+                // window stays while the user lets it run.
+                auto* output = System::Singleton<Plugin::OutputService>::findInstance();
+                if (output && output->isRunning()) {
+                    output->confirmAbort();
+                    if (output->isRunning() && !output->current()->abort)
+                        return false;
+                }
+                auto* edit = System::Singleton<Edit::EditService>::findInstance();
+                return !edit || edit->confirmSaveProject();
+            };
+            s.windows = std::make_unique<System::Singleton<Window::WindowService>::Hold>(
+                Setting::SettingService::getMainStore(), settingsOf(s).styleConf, std::move(hooks));
+            (*s.windows)->footer().setStatus(L"Initializing...");
+            s.application->onTerminateRequest([] {
+                if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
+                    windows->mainWindow().close();
+            });
+            // Errors handed over by other threads are shown by the main thread.
+            (*s.events)->setCommandHandler(Event::EventCommandType::showError,
+                [](Event::EventCommand& command) { Dialog::showError(command.text); });
+            (*s.events)->setCommandHandler(Event::EventCommandType::showException, [](Event::EventCommand& command) {
+                System::Log::error("Dialog::showException", L"show exception dialog.\n%ls", command.text.c_str());
+                Dialog::showErrorMessage(command.text, Dialog::exceptionCaption());
+            });
+            // Effects tell of a bad file from render threads, and show their information
+            // tooltip from a button of their setting rows.
+            Effect::EffectNotice::setErrorPoster([](const std::wstring& text) { Dialog::postError(text); });
+            Effect::EffectNotice::setToolTipShower(
+                [](const std::wstring& text) { Window::ToolTips::showAtCursor(text, -1); });
+        },
+        [&s] {
+            Effect::EffectNotice::setToolTipShower({});
+            Effect::EffectNotice::setErrorPoster({});
+            (*s.events)->setCommandHandler(Event::EventCommandType::showError, nullptr);
+            (*s.events)->setCommandHandler(Event::EventCommandType::showException, nullptr);
+            s.windows.reset();
+        });
+}
+
+} // namespace App
