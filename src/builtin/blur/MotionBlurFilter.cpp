@@ -12,6 +12,7 @@
 
 #include "builtin/common/BuiltinShaders.h"
 #include "builtin/common/FilterPass.h"
+#include "builtin/deformation/TempDraw.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/context/VideoContext.h"
@@ -272,13 +273,7 @@ std::unique_ptr<Media::ResourceBuffer> MotionBlurFilter::filterVideo(
     if (afterimage.value && image && image->getTexture() && output)
         output->drawToBuffer(video, *trail->buffer, *image); // the object sharp on its trail
     // The trail is already placed: the output draws it unmoved over the frame.
-    video.transformApplied = 1;
-    video.keepSize = 1;
-    DrawRecord& record = video.drawRecord;
-    record.x = record.y = record.z = 0;
-    record.rx = record.ry = record.rz = 0;
-    record.sx = record.sy = record.sz = 1;
-    record.cx = record.cy = record.cz = 0;
+    TempDraw::leaveUnmoved(video);
     return std::move(trail->buffer);
 }
 

@@ -32,6 +32,12 @@ std::unique_ptr<Media::ResourceBuffer> TempDraw::filterVideo(
     auto placed = std::make_unique<Media::ResourceBuffer>(width, height);
     placed->clear(0, 0, 0, 0);
     output->drawToBuffer(video, *placed, *image);
+    leaveUnmoved(video);
+    return placed;
+}
+
+void TempDraw::leaveUnmoved(VideoContext& video)
+{
     video.transformApplied = 1;
     video.keepSize = 1;
     DrawRecord& record = video.drawRecord;
@@ -39,7 +45,6 @@ std::unique_ptr<Media::ResourceBuffer> TempDraw::filterVideo(
     record.rx = record.ry = record.rz = 0;
     record.sx = record.sy = record.sz = 1;
     record.cx = record.cy = record.cz = 0;
-    return placed;
 }
 
 } // namespace Effect

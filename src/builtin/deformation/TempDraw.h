@@ -2,6 +2,7 @@
 // the filters after it work on the placed picture, which the output then draws unmoved.
 #pragma once
 
+#include "effect/context/VideoContext.h"
 #include "effect/core/EffectBase.h"
 
 namespace Effect {
@@ -14,6 +15,10 @@ public:
     // output cannot draw it.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+
+    // For an image already placed in the frame: the output draws it as it stands, with
+    // the object's position, turn and scale spent.
+    static void leaveUnmoved(VideoContext& video);
 };
 
 } // namespace Effect

@@ -141,14 +141,6 @@ void ImageFileInput::preInputVideo(RenderContext& section)
     cacheService->vramCache.preloadImageTexture(getImageName(section));
 }
 
-const wchar_t* ImageFileInput::getDisplayName() const
-{
-    if (file.path.empty())
-        return EffectBase::getDisplayName();
-    const size_t slash = file.path.find_last_of(L'/');
-    return file.path.c_str() + (slash == std::wstring::npos ? 0 : slash + 1);
-}
-
 bool ImageFileInput::isSupportedFile(const std::wstring& path)
 {
     return System::FileName::findFilterIndex(file.fileFilter, path) != 0;
@@ -201,7 +193,5 @@ bool ImageFileInput::onEvent(EffectEvent& event)
         return false;
     }
 }
-
-void ImageFileInput::attachSetting(ItemControlParent& block) { block.setCommandCallback(file); }
 
 } // namespace Effect

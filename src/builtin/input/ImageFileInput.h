@@ -9,12 +9,13 @@
 #include <string>
 #include <unordered_map>
 
+#include "builtin/input/FileInput.h"
 #include "catalogue/ImageLoad.h"
 #include "render/CacheInstance.h"
 
 namespace Effect {
 
-class ImageFileInput : public ImageLoad, public Cache::CacheInstance {
+class ImageFileInput : public FileInput<ImageLoad>, public Cache::CacheInstance {
 public:
     ImageFileInput() = default;
     std::shared_ptr<EffectBase> createInstance() override;
@@ -23,11 +24,7 @@ public:
     std::unique_ptr<Media::ResourceBuffer> inputVideo(RenderContext& section) override;
     // Queues the decode of the frame's image (scanning the sequence first when needed).
     void preInputVideo(RenderContext& section) override;
-    // The file name after the last '/', or the effect's name while no file is set.
-    const wchar_t* getDisplayName() const override;
     bool onEvent(EffectEvent& event) override;
-    // The file row shows the information tooltip of the effect.
-    void attachSetting(ItemControlParent& block) override;
     // Whether the file's extension is one of the image filter's.
     bool isSupportedFile(const std::wstring& path) override;
     // 表示番号 is offered only for a numbered sequence.

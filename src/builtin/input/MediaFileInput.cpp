@@ -257,14 +257,6 @@ float MediaFileInput::waveformPosition(RenderContext& section) const
     return float(getAudioPlayPosition(section, rate, fraction) * Media::WaveformBuffer::pairsPerBlock);
 }
 
-const wchar_t* MediaFileInput::fileName() const
-{
-    if (file_.path.empty())
-        return nullptr;
-    const size_t slash = file_.path.find_last_of(L'/');
-    return file_.path.c_str() + (slash == std::wstring::npos ? 0 : slash + 1);
-}
-
 bool MediaFileInput::hasFileExtension(const std::wstring& path) const
 {
     return System::FileName::findFilterIndex(file_.fileFilter, path) != 0;

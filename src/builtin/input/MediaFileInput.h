@@ -91,8 +91,6 @@ protected:
     std::shared_ptr<Media::WaveformBuffer> readWaveform();
     // Where the sound of the section's time lies in that summary, in pairs.
     float waveformPosition(RenderContext& section) const;
-    // The file name after the last '/', or null while no file is set.
-    const wchar_t* fileName() const;
     bool hasFileExtension(const std::wstring& path) const;
     // トラック is offered only while the file has several tracks.
     void updateTrackItem();

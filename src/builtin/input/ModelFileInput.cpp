@@ -81,14 +81,6 @@ void ModelFileInput::preInputVideo(RenderContext&)
         cacheService->modelCache.preloadModel(cacheKey());
 }
 
-const wchar_t* ModelFileInput::getDisplayName() const
-{
-    if (file.path.empty())
-        return EffectBase::getDisplayName();
-    const size_t slash = file.path.find_last_of(L'/');
-    return file.path.c_str() + (slash == std::wstring::npos ? 0 : slash + 1);
-}
-
 bool ModelFileInput::onEvent(EffectEvent& event)
 {
     switch (event.code) {
@@ -118,7 +110,5 @@ Cache::ModelCache::ModelReader ModelFileInput::modelReader(Media::ModelBuffer::I
         return loaded;
     };
 }
-
-void ModelFileInput::attachSetting(ItemControlParent& block) { block.setCommandCallback(file); }
 
 } // namespace Effect

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "builtin/input/FileInput.h"
 #include "catalogue/ModelLoad.h"
 #include "media/ModelBuffer.h"
 #include "render/CacheInstance.h"
@@ -14,7 +15,7 @@
 
 namespace Effect {
 
-class ModelFileInput : public ModelLoad, public Cache::CacheInstance {
+class ModelFileInput : public FileInput<ModelLoad>, public Cache::CacheInstance {
 public:
     ModelFileInput() = default;
     std::shared_ptr<EffectBase> createInstance() override;
@@ -23,11 +24,7 @@ public:
     std::unique_ptr<Media::ResourceBuffer> inputVideo(RenderContext& section) override;
     // Queues the load of the model.
     void preInputVideo(RenderContext& section) override;
-    // The file name after the last '/', or the effect's name while no file is set.
-    const wchar_t* getDisplayName() const override;
     bool onEvent(EffectEvent& event) override;
-    // The file row shows the information tooltip of the effect.
-    void attachSetting(ItemControlParent& block) override;
     // Whether the file is an .obj file.
     bool isSupportedFile(const std::wstring& path) override;
 

@@ -10,8 +10,7 @@
 namespace Effect {
 
 MovieFileInput::MovieFileInput()
-    : MediaFileInput(
-        { MovieLoad::playPosition, speed, file, &track, &(MovieLoad::loop) }, Cache::InputAccess::kindVideo)
+    : MediaInput(Cache::InputAccess::kindVideo)
 {
 }
 
@@ -24,20 +23,6 @@ std::unique_ptr<Media::ResourceBuffer> MovieFileInput::inputVideo(RenderContext&
 
 void MovieFileInput::preInputVideo(RenderContext& section) { preloadPicture(section); }
 
-std::unique_ptr<Media::AudioBuffer> MovieFileInput::inputAudio(RenderContext& section) { return readSound(section); }
-
-void MovieFileInput::preInputAudio(RenderContext& section) { preloadSound(section); }
-
-const wchar_t* MovieFileInput::getDisplayName() const
-{
-    const wchar_t* name = fileName();
-    return name ? name : EffectBase::getDisplayName();
-}
-
-std::shared_ptr<Media::WaveformBuffer> MovieFileInput::getWaveform() { return readWaveform(); }
-
-float MovieFileInput::getWaveformPosition(RenderContext& section) { return waveformPosition(section); }
-
 bool MovieFileInput::onEvent(EffectEvent& event)
 {
     const bool result = onMediaEvent(event);
@@ -47,10 +32,6 @@ bool MovieFileInput::onEvent(EffectEvent& event)
         withAudio.value = openedInCurrentGeneration() && hasAudio ? 1 : 0;
     return result;
 }
-
-bool MovieFileInput::isSupportedFile(const std::wstring& path) { return hasFileExtension(path); }
-
-void MovieFileInput::updateItemState() { updateTrackItem(); }
 
 int MovieFileInput::getAudioTrackInfo(int query)
 {
@@ -63,7 +44,5 @@ int MovieFileInput::getAudioTrackInfo(int query)
         return 0;
     }
 }
-
-void MovieFileInput::attachSetting(ItemControlParent& block) { block.setCommandCallback(file); }
 
 } // namespace Effect

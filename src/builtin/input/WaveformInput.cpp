@@ -204,12 +204,6 @@ std::unique_ptr<Media::ResourceBuffer> WaveformInput::inputVideo(RenderContext& 
     return picture;
 }
 
-const wchar_t* WaveformInput::getDisplayName() const
-{
-    const wchar_t* name = fileName();
-    return name ? name : EffectBase::getDisplayName();
-}
-
 bool WaveformInput::onEvent(EffectEvent& event) { return onMediaEvent(event); }
 
 bool WaveformInput::isSupportedFile(const std::wstring& path)
@@ -240,7 +234,5 @@ void WaveformInput::applyPreset(Edit::EditService& edit, const std::shared_ptr<E
     input->spectrum.value = preset.spectrum;
     input->mirror.value = preset.mirror;
 }
-
-void WaveformInput::attachSetting(ItemControlParent& block) { block.setCommandCallback(file); }
 
 } // namespace Effect

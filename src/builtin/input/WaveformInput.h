@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "builtin/input/FileInput.h"
 #include "builtin/input/MediaFileInput.h"
 #include "catalogue/WaveImageInput.h"
 #include "media/PixelShader.h"
@@ -20,7 +21,7 @@ class Scene;
 
 namespace Effect {
 
-class WaveformInput : public WaveImageInput, public MediaFileInput {
+class WaveformInput : public FileInput<WaveImageInput>, public MediaFileInput {
 public:
     // The three shaders, made once and shared by every instance.
     struct CommonResource {
@@ -55,10 +56,7 @@ public:
 
     std::unique_ptr<Media::ResourceBuffer> inputVideo(RenderContext& section) override;
     void preInputVideo(RenderContext& section) override;
-    const wchar_t* getDisplayName() const override;
     bool onEvent(EffectEvent& event) override;
-    // The file row shows the information tooltip of the effect.
-    void attachSetting(ItemControlParent& block) override;
     // Whether a reader opens the file as sound.
     bool isSupportedFile(const std::wstring& path) override;
 

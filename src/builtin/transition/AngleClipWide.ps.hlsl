@@ -1,29 +1,9 @@
-// Cuts a sector of a half turn or more away around a centre: the union of two
-// half-planes, whose soft edges the `limit` term keeps from spilling over the centre.
-// The pixel is scaled by the share that is kept.
-Texture2D source : register(t0);
-cbuffer Constants : register(b0)
-{
-    float2 offset; // minus the centre
-    float2 directionS; // normal of the sector's first edge
-    float2 directionE; // normal of its last edge
-    float2 directionL; // across the sector's middle
-    float range; // half the soft edge
-    float limit;
-};
-
-float smooth(float t)
-{
-    t = saturate(t);
-    return t * t * (3 - 2 * t);
-}
+// Cuts a sector of a half turn or more away around a centre: the union of the two
+// half-planes.
+#include "AngleClip.hlsli"
 
 float4 main(float4 pos : SV_Position) : SV_Target
 {
-    const float2 p = pos.xy + offset;
-    const float dS = dot(p, directionS);
-    const float dE = dot(p, directionE);
-    const float dL = dot(p, directionL);
-    const float keep = smooth((range + min(dS, dE)) / (2 * range)) * smooth((limit + dL) / limit);
-    return source.Load(int3(int2(pos.xy), 0)) * keep;
+    const float3 d = sectorDistances(pos);
+    return keptPixel(pos, smooth((range + min(d.x, d.y)) / (2 * range)) * smooth((limit + d.z) / limit));
 }
