@@ -51,6 +51,7 @@
 #include "builtin/PolarFilter.h"
 #include "builtin/QuakeFilter.h"
 #include "builtin/RasterFilter.h"
+#include "builtin/RegistrySetting.h"
 #include "builtin/ResizeFilter.h"
 #include "builtin/RippleFilter.h"
 #include "builtin/SceneChange.h"
@@ -73,15 +74,9 @@ namespace {
 TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
 {
     TestSupport::TempDataFolders folders;
-    TestSupport::TempFolder appData { "vetrel2-appdata" };
-    TestSupport::TempFolder install { "vetrel2-install" };
-    Setting::SettingService::Locations locations;
-    locations.appData = System::toWide(appData.path());
-    locations.appInstall = System::toWide(install.path());
-    System::Singleton<Setting::SettingService>::Hold settings(locations);
-    std::vector<std::wstring> errors;
-    Effect::EffectService registry(
-        [&](const std::wstring& text) { errors.push_back(text); }, Effect::BuiltinEffects::classes());
+    BuiltinTest::RegistrySetting effects;
+    Effect::EffectService& registry = *effects.registry;
+    const std::vector<std::wstring>& errors = effects.errors;
 
     struct Case {
         const wchar_t* name;
