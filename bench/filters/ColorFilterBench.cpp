@@ -26,7 +26,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "BenchMain.h"
 #include "FiveLayerScene.h"
+#include "HalfFloat.h"
 #include "PeerRun.h"
 #include "builtin/blur/ColorShiftFilter.h"
 #include "builtin/color/ChromaKeyFilter.h"
@@ -62,16 +64,7 @@ struct Case {
     const char* peerFilter;
 };
 
-// A 16-bit float of a value in 0..1 (truncated; values below 2^-14 become 0).
-uint16_t toHalf(float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const int exponent = static_cast<int>((bits >> 23) & 0xff) - 127 + 15;
-    if (value <= 0 || exponent <= 0)
-        return 0;
-    return static_cast<uint16_t>((exponent << 10) | ((bits & 0x7fffff) >> 13));
-}
+using Bench::toHalf;
 
 // A green screen with a lit subject: colours for the keys to take out and to keep.
 QImage picture()
@@ -332,12 +325,8 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(30);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove(pictureFile(), ignored);
-    return 0;
+    return Bench::runBenchmarks(argc, argv, [] {
+        std::error_code ignored;
+        std::filesystem::remove(pictureFile(), ignored);
+    });
 }

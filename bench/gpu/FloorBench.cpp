@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "../media/GpuBench.h"
+#include "../render/BenchMain.h"
 #include "foundation/Singleton.h"
 #include "media/BlendStateList.h"
 #include "media/DrawPass.h"
@@ -520,13 +521,4 @@ void printTable()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printTable();
-    return 0;
-}
+int main(int argc, char** argv) { return Bench::runBenchmarks(argc, argv, printTable); }

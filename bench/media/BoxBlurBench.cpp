@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterBench.h"
 #include "GpuBench.h"
 #include "PeerRun.h"
 #include "SyntheticFrame.h"
@@ -26,47 +27,22 @@
 
 namespace {
 
-constexpr uint32_t frameWidth = 1920;
-constexpr uint32_t frameHeight = 1080;
-
-// A frame with detail everywhere: gradients, a pattern and a soft alpha.
-uint8_t channel(uint32_t x, uint32_t y, int c)
-{
-    switch (c) {
-    case 0:
-        return uint8_t(x * 255 / frameWidth);
-    case 1:
-        return uint8_t(y * 255 / frameHeight);
-    case 2:
-        return uint8_t(((x / 8) ^ (y / 8)) * 37);
-    default:
-        return uint8_t(192 + (x + y) % 64);
-    }
-}
-
-std::unique_ptr<Media::ResourceBuffer> frame() { return Bench::syntheticFrame(frameWidth, frameHeight, channel); }
-
-// The same frame as ffmpeg's planar G, B, R, A.
-std::filesystem::path writePlanarFrame()
-{
-    return Bench::writePlanarFrame("vetrel2-boxblur-frame.gbrap", frameWidth, frameHeight, channel);
-}
-
 Bench::FrameFigures ffmpegBoxBlur(int radius)
 {
     static std::map<int, Bench::FrameFigures> measured;
     if (auto found = measured.find(radius); found != measured.end())
         return found->second;
-    static const std::filesystem::path input = writePlanarFrame();
+    static const std::filesystem::path input
+        = Bench::planarFrameOf("vetrel2-boxblur-frame.gbrap", Bench::detailChannel);
     const std::string r = std::to_string(radius);
     const auto command = [&](int frames) {
-        return std::vector<std::string> { "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-stream_loop",
-            "-1", "-f", "rawvideo", "-pix_fmt", "gbrap", "-s",
-            std::to_string(frameWidth) + "x" + std::to_string(frameHeight), "-framerate", "30", "-i", input.string(),
-            "-vf",
-            "boxblur=luma_radius=" + r + ":luma_power=2:chroma_radius=" + r + ":chroma_power=2:alpha_radius=" + r
-                + ":alpha_power=2",
-            "-frames:v", std::to_string(frames), "-f", "null", "-" };
+        auto arguments = Bench::peerReading("gbrap", input);
+        arguments.insert(arguments.end(),
+            { "-vf",
+                "boxblur=luma_radius=" + r + ":luma_power=2:chroma_radius=" + r + ":chroma_power=2:alpha_radius=" + r
+                    + ":alpha_power=2",
+                "-frames:v", std::to_string(frames), "-f", "null", "-" });
+        return arguments;
     };
     return measured[radius] = Bench::measurePeer(command, 10, 130);
 }
@@ -79,36 +55,12 @@ void boxBlur(benchmark::State& state)
     const auto radius = int(state.range(0));
     Effect::BokashiFilter filter;
     filter.createCommonResource();
-    const auto source = frame();
-    auto& context = Platform::Gpu::Context::current();
-    // The blur's own time, for the ratio (the benchmark's rate counters are only
-    // worked out when it reports).
-    std::chrono::steady_clock::duration blurring {};
-    // Once untimed: the first blur compiles the programs it runs.
-    filter.blur(source->clone(), radius, 0, Effect::BokashiFilter::edgeClamp);
-    context.finish();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto image = source->clone();
-        context.finish();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        image = filter.blur(std::move(image), radius, 0, Effect::BokashiFilter::edgeClamp);
-        context.finish();
-        blurring += std::chrono::steady_clock::now() - start;
-    }
+    const auto source = Bench::frameOf(Bench::detailChannel);
+    const auto blurring = Bench::timeFilter(state, *source, [&](std::unique_ptr<Media::ResourceBuffer> image) {
+        return filter.blur(std::move(image), radius, 0, Effect::BokashiFilter::edgeClamp);
+    });
     Bench::countFrames(state);
-    const Bench::FrameFigures peer = ffmpegBoxBlur(radius);
-    if (peer.valid) {
-        const double ours = double(state.iterations()) / std::chrono::duration<double>(blurring).count();
-        state.counters["ffmpeg_fps"] = peer.fps;
-        state.counters["ffmpeg_cpu_ms"] = peer.cpuMsPerFrame;
-        state.counters["ratio"] = ours / peer.fps;
-        std::printf("box blur radius %d: vetrel2 %.1f fps, ffmpeg boxblur %.1f fps, ratio %.2f\n", radius, ours,
-            peer.fps, ours / peer.fps);
-    } else {
-        std::fprintf(stderr, "boxBlur: ffmpeg did not run; its figures are left out\n");
-    }
+    Bench::reportPeer(state, "box blur radius " + std::to_string(radius), blurring, ffmpegBoxBlur(radius), "boxblur");
 }
 // The CPU column is the whole process's, the rasteriser's threads included, beside ffmpeg_cpu_ms.
 BENCHMARK(boxBlur)->Arg(4)->Arg(16)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -123,16 +75,10 @@ void boxPassForm(benchmark::State& state)
     const auto form = Effect::BokashiFilter::PassForm(state.range(1));
     Effect::BokashiFilter filter;
     filter.createCommonResource();
-    const auto source = frame();
-    auto& context = Platform::Gpu::Context::current();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto image = source->clone();
-        context.finish();
-        state.ResumeTiming();
-        image = filter.pass(std::move(image), radius, Effect::BokashiFilter::edgeClamp, state.range(2) != 0, form);
-        context.finish();
-    }
+    const auto source = Bench::frameOf(Bench::detailChannel);
+    Bench::timeFilter(state, *source, [&](std::unique_ptr<Media::ResourceBuffer> image) {
+        return filter.pass(std::move(image), radius, Effect::BokashiFilter::edgeClamp, state.range(2) != 0, form);
+    });
     Bench::countFrames(state);
 }
 BENCHMARK(boxPassForm)
@@ -151,22 +97,14 @@ void boxPassPair(benchmark::State& state)
     const bool pair = state.range(1) != 0;
     Effect::BokashiFilter filter;
     filter.createCommonResource();
-    const auto source = frame();
-    auto& context = Platform::Gpu::Context::current();
+    const auto source = Bench::frameOf(Bench::detailChannel);
     constexpr int mode = Effect::BokashiFilter::edgeClamp;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto image = source->clone();
-        context.finish();
-        state.ResumeTiming();
-        if (pair) {
-            image = filter.passPair(std::move(image), radius, radius, mode);
-        } else {
-            image = filter.pass(std::move(image), radius, mode, true, Effect::BokashiFilter::PassForm::tiledLines);
-            image = filter.pass(std::move(image), radius, mode, false, Effect::BokashiFilter::PassForm::tiledLines);
-        }
-        context.finish();
-    }
+    constexpr auto tiled = Effect::BokashiFilter::PassForm::tiledLines;
+    Bench::timeFilter(state, *source, [&](std::unique_ptr<Media::ResourceBuffer> image) {
+        if (pair)
+            return filter.passPair(std::move(image), radius, radius, mode);
+        return filter.pass(filter.pass(std::move(image), radius, mode, true, tiled), radius, mode, false, tiled);
+    });
     Bench::countFrames(state);
 }
 BENCHMARK(boxPassPair)

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterBench.h"
 #include "GpuBench.h"
 #include "PeerRun.h"
 #include "SyntheticFrame.h"
@@ -41,32 +42,6 @@
 
 namespace {
 
-constexpr uint32_t frameWidth = 1920;
-constexpr uint32_t frameHeight = 1080;
-
-uint8_t channel(uint32_t x, uint32_t y, int c)
-{
-    switch (c) {
-    case 0:
-        return uint8_t(x * 255 / frameWidth);
-    case 1:
-        return uint8_t(y * 255 / frameHeight);
-    case 2:
-        return uint8_t(((x / 8) ^ (y / 8)) * 37);
-    default:
-        return uint8_t(192 + (x + y) % 64);
-    }
-}
-
-std::unique_ptr<Media::ResourceBuffer> frame() { return Bench::syntheticFrame(frameWidth, frameHeight, channel); }
-
-// The frame's planes (G, B, R and A, or the first three) as ffmpeg reads raw video.
-std::filesystem::path writePlanes(int planes)
-{
-    return Bench::writePlanarFrame(
-        "vetrel2-deformation-frame-" + std::to_string(planes) + ".raw", frameWidth, frameHeight, channel, planes);
-}
-
 struct Case {
     const char* name;
     std::function<std::shared_ptr<Effect::EffectBase>()> make;
@@ -83,7 +58,7 @@ template <class T> std::shared_ptr<T> made() { return std::make_shared<T>(); }
 // takes the frame itself as both of its full-size maps.
 std::shared_ptr<Effect::EffectBase> displacement()
 {
-    static const std::shared_ptr<Media::ResourceBuffer> map = Bench::syntheticFrame(200, 200, channel);
+    static const std::shared_ptr<Media::ResourceBuffer> map = Bench::syntheticFrame(200, 200, Bench::detailChannel);
     Effect::EffectItemMaskSelect::setRenderer({
         .render = [](const Effect::EffectItemMaskSelect&, Effect::RenderContext&, int, int) { return map; },
         .preload = {},
@@ -151,12 +126,13 @@ Bench::FrameFigures ffmpegRun(const Case& c)
     static std::map<std::string, Bench::FrameFigures> measured;
     if (auto found = measured.find(c.name); found != measured.end())
         return found->second;
-    const std::filesystem::path input = writePlanes(c.planes);
+    const std::filesystem::path input = Bench::planarFrameOf(
+        "vetrel2-deformation-frame-" + std::to_string(c.planes) + ".raw", Bench::detailChannel, c.planes);
     const auto command = [&](int frames) {
-        return std::vector<std::string> { "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-stream_loop",
-            "-1", "-f", "rawvideo", "-pix_fmt", c.peerFormat, "-s",
-            std::to_string(frameWidth) + "x" + std::to_string(frameHeight), "-framerate", "30", "-i", input.string(),
-            "-vf", c.peerFilter, "-frames:v", std::to_string(frames), "-f", "null", "-" };
+        auto arguments = Bench::peerReading(c.peerFormat, input);
+        arguments.insert(
+            arguments.end(), { "-vf", c.peerFilter, "-frames:v", std::to_string(frames), "-f", "null", "-" });
+        return arguments;
     };
     return measured[c.name] = Bench::measurePeer(command, 10, 130);
 }
@@ -175,40 +151,19 @@ void deformationFilter(benchmark::State& state)
     context.object = &frames;
     context.sceneRate = 30;
     context.frame = 15;
-    const auto source = frame();
-    auto& gpu = Platform::Gpu::Context::current();
-    std::chrono::steady_clock::duration working {};
-    // Once untimed: the first draw compiles the programs it runs.
-    filter->filterVideo(context, source->clone());
-    gpu.finish();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto image = source->clone();
-        gpu.finish();
-        if (c.advancing)
-            context.frame = 15 + (context.frame - 14) % 280;
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        image = filter->filterVideo(context, std::move(image));
-        gpu.finish();
-        working += std::chrono::steady_clock::now() - start;
-    }
+    const auto source = Bench::frameOf(Bench::detailChannel);
+    const auto working = Bench::timeFilter(
+        state, *source,
+        [&](std::unique_ptr<Media::ResourceBuffer> image) { return filter->filterVideo(context, std::move(image)); },
+        [&] {
+            if (c.advancing)
+                context.frame = 15 + (context.frame - 14) % 280;
+        });
     Bench::countFrames(state);
-    const double ours = double(state.iterations()) / std::chrono::duration<double>(working).count();
-    if (!c.peerFilter) {
-        std::printf("%s: vetrel2 %.1f fps (no ffmpeg counterpart)\n", c.name, ours);
-        return;
-    }
-    const Bench::FrameFigures peer = ffmpegRun(c);
-    if (peer.valid) {
-        state.counters["ffmpeg_fps"] = peer.fps;
-        state.counters["ffmpeg_cpu_ms"] = peer.cpuMsPerFrame;
-        state.counters["ratio"] = ours / peer.fps;
-        std::printf("%s: vetrel2 %.1f fps, ffmpeg %s %.1f fps, ratio %.2f\n", c.name, ours, c.peerFilter, peer.fps,
-            ours / peer.fps);
-    } else {
-        std::fprintf(stderr, "%s: ffmpeg did not run; its figures are left out\n", c.name);
-    }
+    if (c.peerFilter)
+        Bench::reportPeer(state, c.name, working, ffmpegRun(c), c.peerFilter);
+    else
+        Bench::reportAlone(state, c.name, working);
 }
 BENCHMARK(deformationFilter)->DenseRange(0, 11)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
 

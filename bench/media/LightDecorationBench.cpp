@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterBench.h"
 #include "GpuBench.h"
 #include "PeerRun.h"
 #include "SyntheticFrame.h"
@@ -44,8 +45,8 @@
 
 namespace {
 
-constexpr uint32_t frameWidth = 1920;
-constexpr uint32_t frameHeight = 1080;
+using Bench::frameHeight;
+using Bench::frameWidth;
 
 // A title-like frame: gradients and a pattern inside a rounded opaque area with a soft
 // edge, transparent around it, and bright spots for the light filters.
@@ -71,14 +72,6 @@ uint8_t channel(uint32_t x, uint32_t y, int c)
         return alpha;
     }
     return uint8_t(v * alpha / 255);
-}
-
-std::unique_ptr<Media::ResourceBuffer> frame() { return Bench::syntheticFrame(frameWidth, frameHeight, channel); }
-
-// The same frame as ffmpeg's planar G, B, R, A.
-std::filesystem::path writePlanarFrame()
-{
-    return Bench::writePlanarFrame("vetrel2-light-frame.gbrap", frameWidth, frameHeight, channel);
 }
 
 std::string boxblur(int radius, int power)
@@ -159,12 +152,12 @@ Bench::FrameFigures ffmpegGraph(size_t index)
     static std::map<size_t, Bench::FrameFigures> measured;
     if (auto found = measured.find(index); found != measured.end())
         return found->second;
-    static const std::filesystem::path input = writePlanarFrame();
+    static const std::filesystem::path input = Bench::planarFrameOf("vetrel2-light-frame.gbrap", channel);
     const auto command = [&](int frames) {
-        return std::vector<std::string> { "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-stream_loop",
-            "-1", "-f", "rawvideo", "-pix_fmt", "gbrap", "-s",
-            std::to_string(frameWidth) + "x" + std::to_string(frameHeight), "-framerate", "30", "-i", input.string(),
-            "-filter_complex", cases()[index].graph, "-frames:v", std::to_string(frames), "-f", "null", "-" };
+        auto arguments = Bench::peerReading("gbrap", input);
+        arguments.insert(arguments.end(),
+            { "-filter_complex", cases()[index].graph, "-frames:v", std::to_string(frames), "-f", "null", "-" });
+        return arguments;
     };
     return measured[index] = Bench::measurePeer(command, 5, cases()[index].peerFrames);
 }
@@ -177,39 +170,16 @@ void lightDecoration(benchmark::State& state)
     const Case& c = cases()[index];
     const auto filter = c.make();
     filter->createCommonResource();
-    const auto source = frame();
+    const auto source = Bench::frameOf(channel);
     Effect::VideoContext section;
-    auto& context = Platform::Gpu::Context::current();
-    std::chrono::steady_clock::duration filtering {};
-    // Once untimed: the first run compiles the programs it draws with.
-    filter->filterVideo(section, source->clone());
-    context.finish();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto image = source->clone();
-        context.finish();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        image = filter->filterVideo(section, std::move(image));
-        context.finish();
-        filtering += std::chrono::steady_clock::now() - start;
-    }
+    const auto filtering = Bench::timeFilter(state, *source,
+        [&](std::unique_ptr<Media::ResourceBuffer> image) { return filter->filterVideo(section, std::move(image)); });
     Bench::countFrames(state);
     state.SetLabel(c.name);
-    if (c.graph.empty()) {
-        const double ours = double(state.iterations()) / std::chrono::duration<double>(filtering).count();
-        std::printf("%s: vetrel2 %.2f fps (no ffmpeg counterpart)\n", c.name, ours);
-        return;
-    }
-    const Bench::FrameFigures peer = ffmpegGraph(index);
-    if (peer.valid) {
-        const double ours = double(state.iterations()) / std::chrono::duration<double>(filtering).count();
-        state.counters["ffmpeg_fps"] = peer.fps;
-        state.counters["ratio"] = ours / peer.fps;
-        std::printf("%s: vetrel2 %.2f fps, ffmpeg %.2f fps, ratio %.2f\n", c.name, ours, peer.fps, ours / peer.fps);
-    } else {
-        std::fprintf(stderr, "%s: ffmpeg did not run; its figures are left out\n", c.name);
-    }
+    if (c.graph.empty())
+        Bench::reportAlone(state, c.name, filtering);
+    else
+        Bench::reportPeer(state, c.name, filtering, ffmpegGraph(index), "graph");
 }
 BENCHMARK(lightDecoration)->DenseRange(0, 9)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
 

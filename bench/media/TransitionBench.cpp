@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterBench.h"
 #include "GpuBench.h"
 #include "PeerRun.h"
 #include "SyntheticFrame.h"
@@ -40,40 +41,17 @@
 
 namespace {
 
-constexpr uint32_t frameWidth = 1920;
-constexpr uint32_t frameHeight = 1080;
-
-uint8_t channel(uint32_t x, uint32_t y, int c)
-{
-    switch (c) {
-    case 0:
-        return uint8_t(x * 255 / frameWidth);
-    case 1:
-        return uint8_t(y * 255 / frameHeight);
-    case 2:
-        return uint8_t(((x / 8) ^ (y / 8)) * 37);
-    default:
-        return 255;
-    }
-}
-
-std::unique_ptr<Media::ResourceBuffer> frame() { return Bench::syntheticFrame(frameWidth, frameHeight, channel); }
-
-// The same frame as ffmpeg's planar G, B, R, A.
-std::filesystem::path writePlanarFrame()
-{
-    return Bench::writePlanarFrame("vetrel2-transition-frame.gbrap", frameWidth, frameHeight, channel);
-}
-
+using Bench::frameHeight;
+using Bench::frameWidth;
 // ffmpeg's rate with the filter graph given the number of frames of the run; with black,
 // a black frame of the same size is the graph's second input.
 Bench::FrameFigures ffmpegRate(const std::function<std::string(int frames)>& graph, bool black)
 {
-    static const std::filesystem::path input = writePlanarFrame();
+    static const std::filesystem::path input
+        = Bench::planarFrameOf("vetrel2-transition-frame.gbrap", Bench::opaqueDetailChannel);
     const std::string size = std::to_string(frameWidth) + "x" + std::to_string(frameHeight);
     const auto command = [&](int frames) {
-        std::vector<std::string> arguments { "ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-stream_loop",
-            "-1", "-f", "rawvideo", "-pix_fmt", "gbrap", "-s", size, "-framerate", "30", "-i", input.string() };
+        auto arguments = Bench::peerReading("gbrap", input);
         if (black)
             arguments.insert(arguments.end(), { "-f", "lavfi", "-i", "color=black:s=" + size + ":r=30,format=gbrap" });
         arguments.insert(arguments.end(),
@@ -88,16 +66,7 @@ void report(benchmark::State& state, const char* name, std::chrono::steady_clock
     const Bench::FrameFigures& peer, const char* peerName, const char* note = "goal >= 1.0")
 {
     Bench::countFrames(state);
-    if (!peer.valid) {
-        std::fprintf(stderr, "%s: ffmpeg did not run; its figures are left out\n", name);
-        return;
-    }
-    const double ours = double(state.iterations()) / std::chrono::duration<double>(spent).count();
-    state.counters["ffmpeg_fps"] = peer.fps;
-    state.counters["ffmpeg_cpu_ms"] = peer.cpuMsPerFrame;
-    state.counters["ratio"] = ours / peer.fps;
-    std::printf("%s 1080p: vetrel2 %.1f fps, ffmpeg %s %.1f fps, ratio %.2f (%s)\n", name, ours, peerName, peer.fps,
-        ours / peer.fps, note);
+    Bench::reportPeer(state, std::string(name) + " 1080p", spent, peer, peerName, note);
 }
 
 // An object of 60 frames at 30 per second, at its 8th frame: half way into a fade-in of 0.5 s.
@@ -122,7 +91,7 @@ void fade(benchmark::State& state)
     Effect::FadeFilter filter;
     Effect::VideoOutput output;
     Moment moment;
-    const auto source = frame();
+    const auto source = Bench::frameOf(Bench::opaqueDetailChannel);
     Media::RenderBuffer target;
     target.createTexture2D(frameWidth, frameHeight);
     auto& context = Platform::Gpu::Context::current();
@@ -145,7 +114,7 @@ void fadeFloor(benchmark::State& state)
 {
     if (!Bench::haveGpu(state))
         return;
-    const auto source = frame();
+    const auto source = Bench::frameOf(Bench::opaqueDetailChannel);
     Media::RenderBuffer target;
     target.createTexture2D(frameWidth, frameHeight);
     auto& context = Platform::Gpu::Context::current();
@@ -182,22 +151,10 @@ void wipe(benchmark::State& state)
     filter.blur.setValue(0, 0);
     filter.fadeIn.setValue(0.5, 0);
     Moment moment;
-    const auto source = frame();
-    auto& context = Platform::Gpu::Context::current();
-    // Once untimed: the first run compiles the programs it draws with.
-    filter.filterVideo(moment.section, source->clone());
-    context.finish();
-    std::chrono::steady_clock::duration spent {};
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto image = source->clone();
-        context.finish();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        image = filter.filterVideo(moment.section, std::move(image));
-        context.finish();
-        spent += std::chrono::steady_clock::now() - start;
-    }
+    const auto source = Bench::frameOf(Bench::opaqueDetailChannel);
+    const auto spent = Bench::timeFilter(state, *source, [&](std::unique_ptr<Media::ResourceBuffer> image) {
+        return filter.filterVideo(moment.section, std::move(image));
+    });
     Effect::WipeFilter::setTransitionList(nullptr);
     report(state, "wipe", spent,
         ffmpegRate(

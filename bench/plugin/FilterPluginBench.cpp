@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "FiveLayerScene.h"
+#include "HalfFloat.h"
 #include "builtin/basic/BasicInvert.h"
 #include "effect/context/VideoContext.h"
 #include "foundation/StringHelper.h"
@@ -29,16 +31,7 @@ namespace {
 
 constexpr int width = 1920, height = 1080;
 
-// A 16-bit float of a value in 0..1 (truncated; values below 2^-14 become 0).
-uint16_t toHalf(float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const int exponent = static_cast<int>((bits >> 23) & 0xff) - 127 + 15;
-    if (value <= 0 || exponent <= 0)
-        return 0;
-    return static_cast<uint16_t>((exponent << 10) | ((bits & 0x7fffff) >> 13));
-}
+using Bench::toHalf;
 
 // An opaque picture with every channel varying, in the working format.
 std::unique_ptr<Media::ResourceBuffer> picture()
@@ -116,10 +109,5 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(30);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::runBenchmarks(argc, argv);
 }

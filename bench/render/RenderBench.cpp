@@ -7,20 +7,14 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 
 #include "FiveLayerScene.h"
 #include "FrameFigures.h"
+#include "RenderStudio.h"
 #include "edit/EditService.h"
 #include "edit/Scene.h"
-#include "edit/UpdateSection.h"
-#include "foundation/IniFile.h"
-#include "foundation/Singleton.h"
 #include "platform/gpu/Device.h"
-#include "render/CacheService.h"
-#include "render/RenderVideoWorker.h"
 
 namespace {
 
@@ -32,57 +26,6 @@ double cpuSeconds(const rusage& usage)
         + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// The GPU and media services, the caches, a project with the five-layer scene and the
-// render worker, made once for the program.
-struct Studio {
-    Studio()
-    {
-        caches = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(
-            std::make_shared<Bench::StillImageFiles>(), settings);
-        edit = std::make_unique<Edit::EditService>(nullptr, nullptr, nullptr);
-        folder = std::filesystem::temp_directory_path() / "vetrel2-render-bench";
-        std::filesystem::create_directories(folder);
-        {
-            Edit::UpdateSection section(*edit);
-            Bench::addFiveLayers(*edit->project.getOrCreateScene(0), folder, 1000);
-            edit->setCurrentScene(0);
-        }
-        Render::RenderVideoWorker::Settings workerSettings;
-        workerSettings.vramCache = &System::Singleton<Cache::CacheService>::getInstance().vramCache;
-        worker = std::make_unique<Render::RenderVideoWorker>(*edit, workerSettings);
-    }
-    ~Studio()
-    {
-        worker.reset();
-        edit.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    // Renders one frame and waits for its delivery; the frame stays on the GPU.
-    void renderFrame(int frame)
-    {
-        std::unique_lock lock(mutex);
-        bool delivered = false;
-        worker->requestRenderingFrame(
-            Render::RenderTaskType::other, 0, frame, [&](int, Media::RenderBuffer&, Anchor::AnchorSink*) {
-                std::lock_guard inner(mutex);
-                delivered = true;
-                done.notify_all();
-            });
-        done.wait(lock, [&] { return delivered; });
-    }
-
-    Bench::GpuServices gpu;
-    System::IniFile settings;
-    std::unique_ptr<System::Singleton<Cache::CacheService>::Hold> caches;
-    std::unique_ptr<Edit::EditService> edit;
-    std::filesystem::path folder;
-    std::unique_ptr<Render::RenderVideoWorker> worker;
-    std::mutex mutex;
-    std::condition_variable done;
-};
-
 void fiveLayerFrame(benchmark::State& state)
 {
     std::string reason;
@@ -90,14 +33,19 @@ void fiveLayerFrame(benchmark::State& state)
         state.SkipWithError(("no GPU device: " + reason).c_str());
         return;
     }
-    static Studio studio;
-    studio.renderFrame(0); // decodes the images once
+    // The services, the caches, a project with the five-layer scene and the render
+    // worker, made once for the program.
+    static Bench::RenderStudio studio(
+        "vetrel2-render-bench", [](Edit::EditService& edit, const std::filesystem::path& folder) {
+            Bench::addFiveLayers(*edit.project.getOrCreateScene(0), folder, 1000);
+        });
+    studio.renderFrame(0, 0); // decodes the images once
     int frame = 0;
     rusage before {};
     getrusage(RUSAGE_SELF, &before);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
-        studio.renderFrame(++frame % 1000);
+        studio.renderFrame(0, ++frame % 1000);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage after {};
     getrusage(RUSAGE_SELF, &after);

@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include "BenchMain.h"
 #include "FiveLayerScene.h"
 #include "FrameFigures.h"
 #include "PeerCommands.h"
@@ -80,13 +81,4 @@ void comparePeers()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    comparePeers();
-    return 0;
-}
+int main(int argc, char** argv) { return Bench::runBenchmarks(argc, argv, comparePeers); }

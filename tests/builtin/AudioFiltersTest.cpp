@@ -19,10 +19,7 @@ public:
     void SetUp() override
     {
         AudioRenderFixture::SetUp();
-        change([](Edit::Scene& s) {
-            s.videoRate = 30;
-            s.videoScale = 1;
-        });
+        useWholeFrameRate();
     }
 };
 

@@ -9,6 +9,7 @@
 #include "builtin/basic/BasicAngle.h"
 #include "builtin/basic/BasicMove.h"
 #include "builtin/basic/BasicScale.h"
+#include "builtin/FocusSection.h"
 #include "builtin/output/SimpleOutput.h"
 #include "effect/RecordingAnchorSink.h"
 #include "effect/context/VideoContext.h"
@@ -133,13 +134,7 @@ TEST(BasicTransforms, MovingPositionFilterShowsSectionAnchorsAndPathButNoHandleA
     std::vector<std::shared_ptr<Effect::EffectBase>> effects { move };
     RecordingAnchorSink sink;
     VideoContext context;
-    context.object = &frames;
-    context.objectEffects = &effects;
-    context.anchorList = &sink;
-    context.sceneWidth = 1920;
-    context.sceneHeight = 1080;
-    context.focusObject = 1;
-    context.updateObjectTime(15);
+    BuiltinTest::placeFocusSection(context, frames, effects, sink, 15);
     move->filterVideo(context, nullptr); // the chain has run: the record holds X(15) = 50
     ASSERT_FLOAT_EQ(context.drawRecord.x, 50);
     move->addAnchors(context, 100, 100);

@@ -13,6 +13,7 @@
 #include "builtin/blur/BlurFilter.h"
 #include "builtin/blur/BokehFilter.h"
 #include "builtin/blur/BorderBlurFilter.h"
+#include "builtin/FilterGpuFixture.h"
 #include "catalogue/InputSources.h"
 #include "effect/context/VideoContext.h"
 #include "media/FigureList.h"
@@ -22,34 +23,11 @@
 #include "support/GpuPixels.h"
 
 using TestSupport::Pixel;
+using Cpu = TestSupport::CpuImage;
 
 namespace {
 
 constexpr float tolerance = 4e-3f;
-
-struct Cpu {
-    uint32_t w = 0, h = 0;
-    std::vector<Pixel> p;
-    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < static_cast<int>(w) && y < static_cast<int>(h); }
-    Pixel at(int x, int y) const { return inside(x, y) ? p[static_cast<size_t>(y) * w + x] : Pixel {}; }
-    Pixel clamped(int x, int y) const
-    {
-        return at(std::clamp(x, 0, static_cast<int>(w) - 1), std::clamp(y, 0, static_cast<int>(h) - 1));
-    }
-};
-
-void add(Pixel& sum, const Pixel& p, float weight)
-{
-    for (int c = 0; c < 4; ++c)
-        sum[c] += weight * p[c];
-}
-
-Pixel scaled(Pixel p, float factor)
-{
-    for (int c = 0; c < 4; ++c)
-        p[c] *= factor;
-    return p;
-}
 
 // The directional blur's shader and sizes.
 Cpu directional(const Cpu& in, float r, float degrees, bool keep)
@@ -162,24 +140,20 @@ Cpu lens(const Cpu& in, int r, float light, bool keep, const TestSupport::Image&
     return out;
 }
 
-class BlurFiltersGpuTest : public TestSupport::GpuMediaTest {
+class BlurFiltersGpuTest : public TestSupport::FilterGpuFixture {
 protected:
     void SetUp() override
     {
-        TestSupport::GpuMediaTest::SetUp();
+        TestSupport::FilterGpuFixture::SetUp();
         if (IsSkipped())
             return;
         Effect::InputSources::setFigures({ &Effect::InputSources::figureNames(), &figures });
-        context.object = &frames;
-        context.sceneWidth = 64;
-        context.sceneHeight = 36;
     }
     void TearDown() override
     {
         Effect::InputSources::setFigures({});
-        TestSupport::GpuMediaTest::TearDown();
+        TestSupport::FilterGpuFixture::TearDown();
     }
-    bool needsShaderSet() const override { return true; }
 
     // Detail everywhere, a transparent corner and a half-transparent stripe.
     static Cpu pattern(uint32_t w, uint32_t h)
@@ -194,20 +168,8 @@ protected:
         return c;
     }
 
-    static std::unique_ptr<Media::ResourceBuffer> upload(const Cpu& c)
-    {
-        return std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(c.p, c.w, c.h), Media::ColorInfo {});
-    }
-
-    static TestSupport::Image read(const Media::ResourceBuffer& image)
-    {
-        return TestSupport::Image(image.width, image.height, TestSupport::readPixels(image.getTexture()));
-    }
-
     std::vector<Resource::PathData> paths = Resource::PathData::createBuiltinPaths();
     Resource::FigureList figures { paths };
-    Effect::ObjectFrames frames;
-    Effect::VideoContext context;
 };
 
 TEST_F(BlurFiltersGpuTest, DirectionalBlurFollowsItsTapsAndSizes)

@@ -9,21 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "effect/context/VideoContext.h"
-#include "media/GpuMediaTest.h"
-#include "media/ResourceBuffer.h"
-#include "support/GpuPixels.h"
+#include "builtin/FilterGpuFixture.h"
 
 using TestSupport::Pixel;
+using Cpu = TestSupport::CpuImage;
 
 namespace {
 
 constexpr float tolerance = 4e-3f;
-
-struct Cpu {
-    uint32_t w, h;
-    std::vector<Pixel> p;
-};
 
 // One box pass of the definition: mode 0 grows and ends the taps at the pixel, mode 1
 // counts outside as transparent, mode 2 clamps.
@@ -68,11 +61,8 @@ Cpu blurOnCpu(Cpu image, int r, float s, int mode)
     return boxPass(image, hr / 2, mode, false);
 }
 
-class BokashiFilterGpuTest : public TestSupport::GpuMediaTest {
+class BokashiFilterGpuTest : public TestSupport::FilterGpuFixture {
 protected:
-    BokashiFilterGpuTest() { context.object = &frames; }
-    bool needsShaderSet() const override { return true; }
-
     // A small image with a sharp opaque square on transparency, so edges matter.
     static Cpu source()
     {
@@ -84,9 +74,6 @@ protected:
             }
         return c;
     }
-
-    Effect::ObjectFrames frames;
-    Effect::VideoContext context;
 };
 
 TEST_F(BokashiFilterGpuTest, FilterMatchesTheBoxPassesOfItsItems)
@@ -112,15 +99,12 @@ TEST_F(BokashiFilterGpuTest, FilterMatchesTheBoxPassesOfItsItems)
         filter.range.setValue(c.range, 0);
         filter.aspect.setValue(c.aspect, 0);
         filter.keepSize.value = c.keepSize;
-        auto result = filter.filterVideo(context,
-            std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(in.p, in.w, in.h), Media::ColorInfo {}));
+        auto result = filter.filterVideo(context, upload(in));
         ASSERT_EQ(result->width, c.width);
         ASSERT_EQ(result->height, c.height);
         const Cpu expected
             = blurOnCpu(in, static_cast<int>(c.range), static_cast<float>(c.aspect / 100), c.keepSize ? 2 : 0);
-        EXPECT_TRUE(TestSupport::imageMatches(c.name,
-            TestSupport::Image(c.width, c.height, TestSupport::readPixels(result->getTexture())), expected.p,
-            tolerance));
+        EXPECT_TRUE(TestSupport::imageMatches(c.name, read(*result), expected.p, tolerance));
     }
 }
 
@@ -129,10 +113,7 @@ TEST_F(BokashiFilterGpuTest, RangeZeroReturnsTheSameImage)
     const Cpu in = source();
     Effect::BokashiFilter filter;
     filter.range.setValue(0, 0);
-    auto image
-        = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(in.p, in.w, in.h), Media::ColorInfo {});
-    const Media::ResourceBuffer* original = image.get();
-    EXPECT_EQ(filter.filterVideo(context, std::move(image)).get(), original);
+    EXPECT_TRUE(passesTheImage(filter, upload(in)));
 }
 
 TEST_F(BokashiFilterGpuTest, LightWeightingKeepsFlatColoursAndTransparency)
@@ -153,9 +134,7 @@ TEST_F(BokashiFilterGpuTest, LightWeightingKeepsFlatColoursAndTransparency)
         filter.range.setValue(3, 0);
         filter.lightStrength.setValue(c.light, 0);
         filter.keepSize.value = 1;
-        auto result = filter.filterVideo(context,
-            std::make_unique<Media::ResourceBuffer>(
-                *TestSupport::workingImage(std::vector<Pixel>(6 * 5, c.colour), 6, 5), Media::ColorInfo {}));
+        auto result = filter.filterVideo(context, image(std::vector<Pixel>(6 * 5, c.colour), 6, 5));
         ASSERT_EQ(result->width, 6u);
         ASSERT_EQ(result->height, 5u);
         EXPECT_TRUE(TestSupport::imageMatches(
@@ -169,15 +148,12 @@ TEST_F(BokashiFilterGpuTest, BlurOnceGrowsByTheRangeOnEachSide)
     for (int mode = 0; mode <= 2; ++mode) {
         SCOPED_TRACE(mode);
         Effect::BokashiFilter filter;
-        auto result = filter.blurOnce(
-            std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(in.p, in.w, in.h), Media::ColorInfo {}),
-            2, mode);
+        auto result = filter.blurOnce(upload(in), 2, mode);
         Cpu expected = boxPass(boxPass(in, 2, mode, true), 2, mode, false);
         ASSERT_EQ(result->width, expected.w);
         ASSERT_EQ(result->height, expected.h);
-        EXPECT_TRUE(TestSupport::imageMatches("blur-once-" + std::to_string(mode),
-            TestSupport::Image(expected.w, expected.h, TestSupport::readPixels(result->getTexture())), expected.p,
-            tolerance));
+        EXPECT_TRUE(
+            TestSupport::imageMatches("blur-once-" + std::to_string(mode), read(*result), expected.p, tolerance));
     }
 }
 

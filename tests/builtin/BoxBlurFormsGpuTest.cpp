@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "media/GpuMediaTest.h"
-#include "media/ResourceBuffer.h"
+#include "builtin/FilterGpuFixture.h"
 #include "platform/gpu/Context.h"
-#include "support/GpuPixels.h"
 
 using TestSupport::Pixel;
 using Form = Effect::BokashiFilter::PassForm;
@@ -25,10 +23,8 @@ namespace {
 // Two 16-bit float roundings apart at most: the forms add the same taps in another order.
 constexpr float tolerance = 2e-3f;
 
-class BoxBlurFormsGpuTest : public TestSupport::GpuMediaTest {
+class BoxBlurFormsGpuTest : public TestSupport::FilterGpuFixture {
 protected:
-    bool needsShaderSet() const override { return true; }
-
     // Longer than two runs on both axes, with detail everywhere and a transparent band,
     // so every run boundary and both edges show a wrong sum.
     static std::unique_ptr<Media::ResourceBuffer> source(uint32_t w = 150, uint32_t h = 140)
@@ -42,7 +38,7 @@ protected:
                 const float b = static_cast<float>(y) / static_cast<float>(h);
                 pixels.push_back({ r * a, g * a, b * a, a });
             }
-        return std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {});
+        return image(pixels, w, h);
     }
 
     // Values around and below the smallest normal 16-bit float, some negative, where
@@ -55,12 +51,7 @@ protected:
                 pixels.push_back(
                     { 1e-7f * static_cast<float>((x * 7 + y * 3) % 50), 2e-5f * static_cast<float>((x + y) % 9),
                         -6e-5f * static_cast<float>(1 + x % 3 + y % 2), x % 2 == 0 ? 1.0f : 0.3f });
-        return std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {});
-    }
-
-    static TestSupport::Image read(const Media::ResourceBuffer& image)
-    {
-        return TestSupport::Image(image.width, image.height, TestSupport::readPixels(image.getTexture()));
+        return image(pixels, w, h);
     }
 };
 

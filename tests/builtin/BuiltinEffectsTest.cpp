@@ -7,55 +7,56 @@
 #include <typeinfo>
 #include <utility>
 
+#include "builtin/output/AudioOutput.h"
 #include "builtin/basic/BasicInvert.h"
 #include "builtin/basic/BasicMove.h"
 #include "builtin/basic/BasicRotate.h"
+#include "builtin/decoration/BevelFilter.h"
 #include "builtin/blur/BloomFilter.h"
 #include "builtin/blur/BlurDirectionFilter.h"
 #include "builtin/blur/BlurFilter.h"
 #include "builtin/blur/BokashiFilter.h"
 #include "builtin/blur/BokehFilter.h"
 #include "builtin/blur/BorderBlurFilter.h"
-#include "builtin/blur/ColorShiftFilter.h"
-#include "builtin/blur/DiffusionFilter.h"
-#include "builtin/blur/FlashFilter.h"
-#include "builtin/blur/GlowFilter.h"
-#include "builtin/blur/LightFilter.h"
-#include "builtin/blur/MotionBlurFilter.h"
+#include "builtin/decoration/BorderFilter.h"
+#include "builtin/control/CameraLight.h"
 #include "builtin/color/ChromaKeyFilter.h"
+#include "builtin/transition/ClipFilter.h"
 #include "builtin/color/ColorChangeFilter.h"
 #include "builtin/color/ColorFilter.h"
 #include "builtin/color/ColorKeyFilter.h"
+#include "builtin/blur/ColorShiftFilter.h"
+#include "builtin/deformation/DeinterlaceFilter.h"
+#include "builtin/blur/DiffusionFilter.h"
+#include "builtin/deformation/DisplacementFilter.h"
+#include "builtin/decoration/DropShadowFilter.h"
 #include "builtin/color/EdgeFilter.h"
 #include "builtin/color/ExpandedColorFilter.h"
+#include "builtin/blur/FlashFilter.h"
+#include "builtin/decoration/FrameLineFilter.h"
+#include "builtin/blur/GlowFilter.h"
 #include "builtin/color/GradationFilter.h"
+#include "builtin/deformation/ImageComposite.h"
+#include "builtin/input/ImageFileInput.h"
+#include "builtin/deformation/ImageLoop.h"
+#include "builtin/blur/LightFilter.h"
 #include "builtin/color/LuminanceKeyFilter.h"
 #include "builtin/color/MonochromeFilter.h"
-#include "builtin/control/CameraLight.h"
-#include "builtin/decoration/BevelFilter.h"
-#include "builtin/decoration/BorderFilter.h"
-#include "builtin/decoration/DropShadowFilter.h"
-#include "builtin/decoration/FrameLineFilter.h"
-#include "builtin/deformation/DeinterlaceFilter.h"
-#include "builtin/deformation/DisplacementFilter.h"
-#include "builtin/deformation/ImageComposite.h"
-#include "builtin/deformation/ImageLoop.h"
 #include "builtin/deformation/MosaicFilter.h"
+#include "builtin/blur/MotionBlurFilter.h"
 #include "builtin/deformation/NoiseFilter.h"
 #include "builtin/deformation/NoiseReductionFilter.h"
 #include "builtin/deformation/ObjectDivide.h"
+#include "builtin/output/ParticleOutput.h"
 #include "builtin/deformation/PolarFilter.h"
 #include "builtin/deformation/QuakeFilter.h"
 #include "builtin/deformation/RasterFilter.h"
+#include "builtin/RegistrySetting.h"
 #include "builtin/deformation/ResizeFilter.h"
 #include "builtin/deformation/RippleFilter.h"
-#include "builtin/deformation/ShapeFilter.h"
-#include "builtin/input/ImageFileInput.h"
-#include "builtin/output/AudioOutput.h"
-#include "builtin/output/ParticleOutput.h"
-#include "builtin/output/SimpleOutput.h"
-#include "builtin/transition/ClipFilter.h"
 #include "builtin/transition/SceneChange.h"
+#include "builtin/deformation/ShapeFilter.h"
+#include "builtin/output/SimpleOutput.h"
 #include "catalogue/InputSources.h"
 #include "edit/EditEvent.h"
 #include "edit/EditService.h"
@@ -73,15 +74,9 @@ namespace {
 TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
 {
     TestSupport::TempDataFolders folders;
-    TestSupport::TempFolder appData { "vetrel2-appdata" };
-    TestSupport::TempFolder install { "vetrel2-install" };
-    Setting::SettingService::Locations locations;
-    locations.appData = System::toWide(appData.path());
-    locations.appInstall = System::toWide(install.path());
-    System::Singleton<Setting::SettingService>::Hold settings(locations);
-    std::vector<std::wstring> errors;
-    Effect::EffectService registry(
-        [&](const std::wstring& text) { errors.push_back(text); }, Effect::BuiltinEffects::classes());
+    BuiltinTest::RegistrySetting effects;
+    Effect::EffectService& registry = *effects.registry;
+    const std::vector<std::wstring>& errors = effects.errors;
 
     struct Case {
         const wchar_t* name;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builtin/transition/ClipFilter.h"
+#include "builtin/FocusSection.h"
 #include "effect/RecordingAnchorSink.h"
 #include "effect/anchor/AnchorEvent.h"
 #include "effect/context/VideoContext.h"
@@ -26,13 +27,7 @@ struct Fixture {
         frames.end = 20;
         frames.middlePoints = { 10 };
         effects = { clip };
-        context.object = &frames;
-        context.objectEffects = &effects;
-        context.anchorList = &sink;
-        context.sceneWidth = 1920;
-        context.sceneHeight = 1080;
-        context.focusObject = 1;
-        context.updateObjectTime(5);
+        BuiltinTest::placeFocusSection(context, frames, effects, sink, 5);
     }
     void margins(double left, double top, double right, double bottom)
     {

@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "builtin/transition/AngleClipFilter.h"
+#include "builtin/FilterGpuFixture.h"
 #include "builtin/transition/LineClipFilter.h"
-#include "effect/context/VideoContext.h"
-#include "media/GpuMediaTest.h"
-#include "media/ResourceBuffer.h"
-#include "support/GpuPixels.h"
 
 using TestSupport::Pixel;
 
@@ -32,7 +29,7 @@ double smooth(double t)
 }
 
 // A pattern of differing opaque and half transparent pixels, premultiplied.
-std::vector<Pixel> pattern()
+std::vector<Pixel> clipSource()
 {
     std::vector<Pixel> pixels;
     for (uint32_t y = 0; y < h; ++y)
@@ -43,34 +40,25 @@ std::vector<Pixel> pattern()
     return pixels;
 }
 
-class ClipFiltersGpuTest : public TestSupport::GpuMediaTest {
+class ClipFiltersGpuTest : public TestSupport::FilterGpuFixture {
 protected:
-    ClipFiltersGpuTest() { context.object = &frames; }
-    bool needsShaderSet() const override { return true; }
-
     // The filter run over the pattern, compared with the pattern scaled by keep(p) where p
     // is the pixel centre relative to the image centre moved by (cx, cy).
     ::testing::AssertionResult clipsAs(const std::string& name, Effect::EffectBase& filter, double cx, double cy,
         const std::function<double(double px, double py)>& keep)
     {
-        const auto source = pattern();
-        auto result = filter.filterVideo(context,
-            std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(source, w, h), Media::ColorInfo {}));
+        const auto source = clipSource();
+        auto result = filter.filterVideo(context, image(source, w, h));
         if (!result || result->width != w || result->height != h)
             return ::testing::AssertionFailure() << name << ": no image of the source's size";
         std::vector<Pixel> expected;
         for (uint32_t y = 0; y < h; ++y)
             for (uint32_t x = 0; x < w; ++x) {
                 const auto k = static_cast<float>(keep(x + 0.5 - (w / 2.0 + cx), y + 0.5 - (h / 2.0 + cy)));
-                const Pixel& s = source[y * w + x];
-                expected.push_back({ s.r * k, s.g * k, s.b * k, s.a * k });
+                expected.push_back(scaled(source[y * w + x], k));
             }
-        return TestSupport::imageMatches(
-            name, TestSupport::Image(w, h, TestSupport::readPixels(result->getTexture())), expected, tolerance);
+        return TestSupport::imageMatches(name, read(*result), expected, tolerance);
     }
-
-    Effect::ObjectFrames frames;
-    Effect::VideoContext context;
 };
 
 TEST_F(ClipFiltersGpuTest, LineClipKeepsTheSideOrTheBandOfItsLine)
@@ -157,7 +145,7 @@ TEST_F(ClipFiltersGpuTest, SectorClipRemovesTheSectorFromItsBaseAngle)
 
 TEST_F(ClipFiltersGpuTest, SectorLimitsKeepOrClearEverything)
 {
-    const auto source = pattern();
+    const auto source = clipSource();
     struct Case {
         double range;
         bool kept;
@@ -166,10 +154,9 @@ TEST_F(ClipFiltersGpuTest, SectorLimitsKeepOrClearEverything)
         SCOPED_TRACE(c.range);
         Effect::AngleClipFilter clip;
         clip.rangeAngle.setValue(c.range, 0);
-        auto image
-            = std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(source, w, h), Media::ColorInfo {});
-        const Media::ResourceBuffer* given = image.get();
-        auto result = clip.filterVideo(context, std::move(image));
+        auto picture = image(source, w, h);
+        const Media::ResourceBuffer* given = picture.get();
+        auto result = clip.filterVideo(context, std::move(picture));
         ASSERT_EQ(result.get(), given) << "the clip works in place";
         const auto pixels = TestSupport::readPixels(result->getTexture());
         EXPECT_NEAR(pixels[5 * w + 7].a, c.kept ? source[5 * w + 7].a : 0, tolerance);

@@ -16,20 +16,18 @@
 #include <QColor>
 #include <QImage>
 
-#include "builtin/blur/ColorShiftFilter.h"
 #include "builtin/color/ChromaKeyFilter.h"
 #include "builtin/color/ColorChangeFilter.h"
 #include "builtin/color/ColorFilter.h"
 #include "builtin/color/ColorKeyFilter.h"
+#include "builtin/blur/ColorShiftFilter.h"
+#include "builtin/FilterGpuFixture.h"
 #include "builtin/color/GradationFilter.h"
 #include "builtin/color/LuminanceKeyFilter.h"
 #include "builtin/color/MonochromeFilter.h"
-#include "effect/context/VideoContext.h"
-#include "media/GpuMediaTest.h"
-#include "media/ResourceBuffer.h"
-#include "support/GpuPixels.h"
 
 using TestSupport::Pixel;
+using Cpu = TestSupport::CpuImage;
 
 namespace {
 
@@ -50,8 +48,6 @@ Rgb straight(const Pixel& p) { return { p.r / p.a, p.g / p.a, p.b / p.a }; }
 
 Pixel premultiplied(const Rgb& c, float a) { return { c[0] * a, c[1] * a, c[2] * a, a }; }
 
-Pixel scaled(Pixel p, float k) { return { p.r * k, p.g * k, p.b * k, p.a * k }; }
-
 float smooth(float t)
 {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -66,28 +62,11 @@ float ratio(float x, float range)
     return x > 0 ? 1e30f : (x < 0 ? -1e30f : 0);
 }
 
-struct Cpu {
-    uint32_t w = 0, h = 0;
-    std::vector<Pixel> p;
-    Pixel at(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < int(w) && y < int(h) ? p[size_t(y) * w + size_t(x)] : Pixel {};
-    }
-    Cpu map(const std::function<Pixel(const Pixel&, uint32_t x, uint32_t y)>& f) const
-    {
-        Cpu out { w, h, {} };
-        for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x)
-                out.p.push_back(f(p[size_t(y) * w + x], x, y));
-        return out;
-    }
-};
-
 float half(float v) { return TestSupport::halfToFloat(TestSupport::floatToHalf(v)); }
 
 // Rows of greens near a key, a grey ramp, the primaries, black, white, a transparent
 // corner and half-transparent pixels; each value as the working format holds it.
-Cpu pattern(uint32_t w = 9, uint32_t h = 6)
+Cpu swatches(uint32_t w = 9, uint32_t h = 6)
 {
     const std::vector<std::pair<Rgb, float>> colours = {
         { { 0.1f, 0.8f, 0.15f }, 1 },
@@ -122,45 +101,11 @@ Cpu pattern(uint32_t w = 9, uint32_t h = 6)
 
 // The small pattern, and one that ends part way through a compute pass's block of
 // pixels on both axes and holds several of them, so a fault at a block's edge shows.
-std::vector<Cpu> sizes() { return { pattern(), pattern(19, 37) }; }
+std::vector<Cpu> sizes() { return { swatches(), swatches(19, 37) }; }
 
 std::string sizeName(const Cpu& c) { return "-" + std::to_string(c.w) + "x" + std::to_string(c.h); }
 
-class ColorFiltersGpuTest : public TestSupport::GpuMediaTest {
-protected:
-    void SetUp() override
-    {
-        TestSupport::GpuMediaTest::SetUp();
-        if (IsSkipped())
-            return;
-        context.object = &frames;
-        context.sceneWidth = 64;
-        context.sceneHeight = 36;
-    }
-    bool needsShaderSet() const override { return true; }
-
-    static std::unique_ptr<Media::ResourceBuffer> upload(const Cpu& c)
-    {
-        return std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(c.p, c.w, c.h), Media::ColorInfo {});
-    }
-    static TestSupport::Image read(const Media::ResourceBuffer& image)
-    {
-        return TestSupport::Image(image.width, image.height, TestSupport::readPixels(image.getTexture()));
-    }
-    // Runs the filter on the pattern and checks size and pixels.
-    void expectFilter(
-        const char* name, Effect::EffectBase& filter, const Cpu& in, const Cpu& expected, float within = tolerance)
-    {
-        const auto result = filter.filterVideo(context, upload(in));
-        ASSERT_TRUE(result);
-        ASSERT_EQ(result->width, expected.w);
-        ASSERT_EQ(result->height, expected.h);
-        EXPECT_TRUE(TestSupport::imageMatches(name, read(*result), expected.p, within));
-    }
-
-    Effect::ObjectFrames frames;
-    Effect::VideoContext context;
-};
+class ColorFiltersGpuTest : public TestSupport::FilterGpuFixture { };
 
 // --- Colour correction ---
 
@@ -418,7 +363,7 @@ Rgb bytes(int r, int g, int b) { return { float(r) / 255, float(g) / 255, float(
 
 TEST_F(ColorFiltersGpuTest, ChromaKeyRemovesTheKeyByHueAndSaturation)
 {
-    const Cpu in = pattern();
+    const Cpu in = swatches();
     struct Case {
         const char* name;
         std::array<uint8_t, 3> key;
@@ -607,9 +552,7 @@ TEST_F(ColorFiltersGpuTest, AnUnsetColourLeavesTheSourceAsItIs)
     Effect::EffectBase* filters[] = { &chroma, &colour, &change, &changeWithoutAfter };
     for (Effect::EffectBase* filter : filters) {
         SCOPED_TRACE(filter->name);
-        auto source = upload(pattern());
-        const Media::ResourceBuffer* original = source.get();
-        EXPECT_EQ(filter->filterVideo(context, std::move(source)).get(), original);
+        EXPECT_TRUE(passesTheImage(*filter, upload(swatches())));
     }
 }
 
@@ -702,7 +645,7 @@ Cpu gradation(const Cpu& in, const Gradient& g)
 
 TEST_F(ColorFiltersGpuTest, GradationColoursTheObjectInsideItsOutline)
 {
-    const Cpu in = pattern();
+    const Cpu in = swatches();
     const Pixel white { 1, 1, 1, 1 }, red { 1, 0, 0, 1 }, blue { 0, 0, 1, 1 }, unset {};
     struct Case {
         const char* name;

@@ -57,10 +57,8 @@ protected:
     void SetUp() override
     {
         RenderTest::RenderGpuTest::SetUp();
-        if (IsSkipped())
-            return;
-        harness(size, size);
-        harness_->change([](Edit::Scene& s) { s.background = { 0, 0, 0, 1 }; });
+        if (!IsSkipped())
+            blackHarness(size, size);
     }
 
     // An object whose only effect is the control.

@@ -24,9 +24,6 @@ constexpr double pi = std::numbers::pi;
 
 class DeformationFiltersGpuTest : public TestSupport::FilterGpuFixture { };
 
-Pixel scaled(const Pixel& p, float k) { return { p.r * k, p.g * k, p.b * k, p.a * k }; }
-Pixel added(const Pixel& a, const Pixel& b) { return { a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a }; }
-
 enum class Edge { border, mirrorAcross };
 
 // A bilinear sample at (x, y) in pixels (texel centres at +0.5); texels outside are
@@ -47,9 +44,9 @@ Pixel bilinear(const std::vector<Pixel>& s, uint32_t w, uint32_t h, double x, do
             return {};
         return s[static_cast<size_t>(ty) * w + static_cast<size_t>(tx)];
     };
-    const Pixel top = added(scaled(texel(x0, y0), 1 - fx), scaled(texel(x0 + 1, y0), fx));
-    const Pixel below = added(scaled(texel(x0, y0 + 1), 1 - fx), scaled(texel(x0 + 1, y0 + 1), fx));
-    return added(scaled(top, 1 - fy), scaled(below, fy));
+    const Pixel top = plus(scaled(texel(x0, y0), 1 - fx), scaled(texel(x0 + 1, y0), fx));
+    const Pixel below = plus(scaled(texel(x0, y0 + 1), 1 - fx), scaled(texel(x0 + 1, y0 + 1), fx));
+    return plus(scaled(top, 1 - fy), scaled(below, fy));
 }
 
 TEST_F(DeformationFiltersGpuTest, RippleMovesPixelsAlongTheDrawnRings)
@@ -157,7 +154,7 @@ TEST_F(DeformationFiltersGpuTest, PolarWrapsTheImageRoundTheCentreAveragingItsFo
                 for (int i = 0; i < n; ++i) {
                     double tx = x - s / 2 + s / n * (i + 0.5);
                     tx = tx < 0 ? -tx : tx > w ? 2.0 * w - tx : tx;
-                    sum = added(sum, added(tap(tx, y - 0.25), tap(tx, y + 0.25)));
+                    sum = plus(sum, plus(tap(tx, y - 0.25), tap(tx, y + 0.25)));
                 }
                 return scaled(sum, 1.0f / static_cast<float>(2 * n));
             },
@@ -231,7 +228,7 @@ TEST_F(DeformationFiltersGpuTest, RasterShiftsRowsByTheWaveAveragingTheNeighbour
                 for (int i = a; i <= b; ++i) {
                     const int p = along + (c.keep ? h1 : 0) - h1 + i;
                     if (p >= 0 && p < static_cast<int>(c.vertical ? h : w))
-                        sum = added(sum,
+                        sum = plus(sum,
                             c.vertical ? source[static_cast<size_t>(p) * w + x]
                                        : source[y * w + static_cast<size_t>(p)]);
                 }
@@ -245,9 +242,7 @@ TEST_F(DeformationFiltersGpuTest, RasterOfNoWidthReturnsTheImage)
 {
     Effect::RasterFilter raster;
     raster.amplitude.setValue(0, 0);
-    auto source = image(pattern(4, 4), 4, 4);
-    const Media::ResourceBuffer* original = source.get();
-    EXPECT_EQ(raster.filterVideo(context, std::move(source)).get(), original);
+    EXPECT_TRUE(passesTheImage(raster, image(pattern(4, 4), 4, 4)));
 }
 
 // The noise value of the definition at integer pixel q.

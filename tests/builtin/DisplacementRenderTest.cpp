@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "builtin/common/MediaFileAccess.h"
 #include "builtin/deformation/DisplacementFilter.h"
+#include "builtin/MaskRenderFixture.h"
+#include "builtin/common/MediaFileAccess.h"
 #include "catalogue/InputSources.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
@@ -51,26 +52,13 @@ Rgba bilinear(const Frame& frame, double x, double y)
     return out;
 }
 
-class DisplacementRenderTest : public RenderTest::RenderGpuTest {
+class DisplacementRenderTest : public BuiltinTest::MaskRenderFixture {
 protected:
     void SetUp() override
     {
-        RenderTest::RenderGpuTest::SetUp();
-        if (IsSkipped())
-            return;
-        harness(int(side), int(side));
-        harness_->change([](Edit::Scene& s) { s.background = { 0, 0, 0, 1 }; });
-        int32_t index = 0;
-        for (const auto& entry : figures.getEntries())
-            names.addItem(index++, entry.name);
-        Effect::InputSources::setFigures({ &names, &figures });
-        Effect::MediaFileAccess::install(harness_->caches());
-    }
-    void TearDown() override
-    {
-        Effect::MediaFileAccess::remove();
-        Effect::InputSources::setFigures({});
-        RenderTest::RenderGpuTest::TearDown();
+        BuiltinTest::MaskRenderFixture::SetUp();
+        if (!IsSkipped())
+            maskHarness(int(side), int(side)).change([](Edit::Scene& s) { s.background = { 0, 0, 0, 1 }; });
     }
 
     // A ramp of red across and green down, the size of the frame.
@@ -85,9 +73,6 @@ protected:
         return std::wstring(path.begin(), path.end());
     }
 
-    std::vector<Resource::PathData> paths = Resource::PathData::createBuiltinPaths();
-    Resource::FigureList figures { paths };
-    Effect::EffectItemSelect::SharedList names;
     TestSupport::TempFolder folder;
 };
 

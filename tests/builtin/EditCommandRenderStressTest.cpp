@@ -167,11 +167,7 @@ TEST_F(EditCommandRenderStressTest, CommandsWhileTheRenderWorkersRenderTheScene)
         requestFrame(1);
         edit.clearCache();
         // Back to the four objects of one layer each.
-        service->clearSelection(false);
-        for (int32_t layer = 0; layer < s.layerCount(); ++layer)
-            for (const auto& object : s.getLayerSlot(layer).objects)
-                if (object->layer >= 0)
-                    service->selectObject(object, false);
+        selectEveryObject();
         edit.deleteObject();
         requestFrame(0);
         for (int layer = 0; layer < 4; ++layer)

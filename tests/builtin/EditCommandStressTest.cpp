@@ -74,11 +74,7 @@ TEST_F(EditCommandStressTest, CommandsWhileReadersWalkTheScene)
         edit.cutObject(true);
         edit.clearCache();
         // Back to the four objects of one layer each, as one more undoable step.
-        service->clearSelection(false);
-        for (int32_t layer = 0; layer < s.layerCount(); ++layer)
-            for (const auto& object : s.getLayerSlot(layer).objects)
-                if (object->layer >= 0)
-                    service->selectObject(object, false);
+        selectEveryObject();
         edit.deleteObject();
         for (int layer = 0; layer < 4; ++layer)
             edit.createObject(L"図形", layer, 0, {});

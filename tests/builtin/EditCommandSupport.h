@@ -171,6 +171,15 @@ public:
         for (const auto& object : objects)
             service->selectObject(object, false);
     }
+    // The selection afresh: every live object of the scene.
+    void selectEveryObject()
+    {
+        service->clearSelection(false);
+        for (int32_t layer = 0; layer < scene().layerCount(); ++layer)
+            for (const auto& object : scene().getLayerSlot(layer).objects)
+                if (object->layer >= 0)
+                    service->selectObject(object, false);
+    }
 
     // "layer:start-end" of every live object, by layer and start.
     std::string layout()

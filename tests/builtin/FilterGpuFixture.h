@@ -1,14 +1,18 @@
 // The fixture of the single-image filter tests: a render context over an object of
-// frames 0 … 99 at 30 frames a second, images made from pixels and read back.
+// frames 0 … 99 at 30 frames a second in a 64 × 36 scene, images made from pixels and
+// read back.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "builtin/CpuImage.h"
 #include "effect/context/VideoContext.h"
+#include "effect/core/EffectBase.h"
 #include "media/GpuMediaTest.h"
 #include "media/ResourceBuffer.h"
 #include "support/GpuPixels.h"
@@ -32,6 +36,8 @@ protected:
         context.object = &frames;
         context.sceneRate = 30;
         context.sceneScale = 1;
+        context.sceneWidth = 64;
+        context.sceneHeight = 36;
     }
     bool needsShaderSet() const override { return true; }
 
@@ -52,12 +58,33 @@ protected:
 
     static std::unique_ptr<Media::ResourceBuffer> image(const std::vector<Pixel>& pixels, uint32_t w, uint32_t h)
     {
-        return std::make_unique<Media::ResourceBuffer>(*workingImage(pixels, w, h), Media::ColorInfo {});
+        return workingBuffer(pixels, w, h);
     }
 
-    static Image read(const Media::ResourceBuffer& buffer)
+    static std::unique_ptr<Media::ResourceBuffer> upload(const CpuImage& picture)
     {
-        return Image(buffer.width, buffer.height, readPixels(buffer.getTexture()));
+        return image(picture.p, picture.w, picture.h);
+    }
+
+    static Image read(const Media::ResourceBuffer& buffer) { return readBuffer(buffer); }
+
+    // The filter's image of the input checked against the expected one, sizes first.
+    void expectFilter(const std::string& name, Effect::EffectBase& filter, const CpuImage& in, const CpuImage& expected,
+        float within = 4e-3f)
+    {
+        const auto result = filter.filterVideo(context, upload(in));
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->width, expected.w);
+        ASSERT_EQ(result->height, expected.h);
+        EXPECT_TRUE(imageMatches(name, read(*result), expected.p, within));
+    }
+
+    // Whether the filter hands back the very image it was given, as one with nothing to do
+    // does.
+    bool passesTheImage(Effect::EffectBase& filter, std::unique_ptr<Media::ResourceBuffer> given)
+    {
+        const Media::ResourceBuffer* original = given.get();
+        return filter.filterVideo(context, std::move(given)).get() == original;
     }
 
     Effect::ObjectFrames frames;

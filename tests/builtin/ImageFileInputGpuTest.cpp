@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <optional>
+#include <string>
 
 #include "effect/context/RenderContext.h"
+#include "foundation/IniFile.h"
+#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "media/ImageService.h"
 #include "media/MediaGpuFixture.h"
@@ -27,17 +31,36 @@ public:
     void clearFileCache() override { }
 };
 
-using ImageFileInputGpuTest = MediaTest::MediaGpuFixture;
+class ImageFileInputGpuTest : public MediaTest::MediaGpuFixture {
+protected:
+    // The caches keep GPU images: they come after the GPU and go before it.
+    void SetUp() override
+    {
+        MediaTest::MediaGpuFixture::SetUp();
+        caches.emplace(std::make_shared<StillImageAccess>(), settings);
+    }
+    void TearDown() override
+    {
+        caches.reset();
+        MediaTest::MediaGpuFixture::TearDown();
+    }
+    // A w × h picture file of one colour in the test's folder.
+    std::wstring stillFile(const std::string& name, int w, int h, QRgb colour)
+    {
+        QImage picture(w, h, QImage::Format_ARGB32);
+        picture.fill(colour);
+        EXPECT_TRUE(picture.save(QString::fromStdString(folder.file(name)), "png"));
+        return System::toWide(folder.file(name));
+    }
+
+    TestSupport::TempFolder folder;
+    System::IniFile settings;
+    std::optional<System::Singleton<Cache::CacheService>::Hold> caches;
+};
 
 TEST_F(ImageFileInputGpuTest, TheFramesImageBecomesAGpuImageOfItsSize)
 {
-    TestSupport::TempFolder folder;
-    QImage picture(5, 3, QImage::Format_ARGB32);
-    picture.fill(qRgba(255, 0, 0, 255));
-    ASSERT_TRUE(picture.save(QString::fromStdString(folder.file("red.png")), "png"));
-
-    System::IniFile settings;
-    System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<StillImageAccess>(), settings);
+    const std::wstring red = stillFile("red.png", 5, 3, qRgba(255, 0, 0, 255));
     Effect::ImageFileInput input;
     Effect::ObjectFrames object { 0, 10, {} };
     Effect::RenderContext section;
@@ -45,7 +68,7 @@ TEST_F(ImageFileInputGpuTest, TheFramesImageBecomesAGpuImageOfItsSize)
     section.position = object.locate(0);
 
     EXPECT_FALSE(input.inputVideo(section)); // no file yet
-    input.assignFile(System::toWide(folder.file("red.png")));
+    input.assignFile(red);
     input.preInputVideo(section);
     auto image = input.inputVideo(section);
     ASSERT_TRUE(image);
@@ -59,16 +82,10 @@ TEST_F(ImageFileInputGpuTest, TheFramesImageBecomesAGpuImageOfItsSize)
 
 TEST_F(ImageFileInputGpuTest, AStillIsUploadedOnceAndAFrameWritingOnItGetsItsOwnCopy)
 {
-    TestSupport::TempFolder folder;
-    QImage picture(4, 2, QImage::Format_ARGB32);
-    picture.fill(qRgba(0, 0, 255, 255));
-    ASSERT_TRUE(picture.save(QString::fromStdString(folder.file("blue.png")), "png"));
-
-    System::IniFile settings;
-    System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<StillImageAccess>(), settings);
+    const std::wstring blue = stillFile("blue.png", 4, 2, qRgba(0, 0, 255, 255));
     Cache::VramCache& vram = System::Singleton<Cache::CacheService>::getInstance().vramCache;
     Effect::ImageFileInput input;
-    input.assignFile(System::toWide(folder.file("blue.png")));
+    input.assignFile(blue);
     Effect::ObjectFrames object { 0, 10, {} };
     Effect::RenderContext section;
     section.object = &object;

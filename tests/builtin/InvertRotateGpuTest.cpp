@@ -9,10 +9,7 @@
 
 #include "builtin/basic/BasicInvert.h"
 #include "builtin/basic/BasicRotate.h"
-#include "effect/context/VideoContext.h"
-#include "media/GpuMediaTest.h"
-#include "media/ResourceBuffer.h"
-#include "support/GpuPixels.h"
+#include "builtin/FilterGpuFixture.h"
 
 using TestSupport::Pixel;
 
@@ -20,11 +17,8 @@ namespace {
 
 constexpr float tolerance = 4e-3f;
 
-class InvertRotateGpuTest : public TestSupport::GpuMediaTest {
+class InvertRotateGpuTest : public TestSupport::FilterGpuFixture {
 protected:
-    InvertRotateGpuTest() { context.object = &frames; }
-    bool needsShaderSet() const override { return true; }
-
     // A w × h image whose pixels differ from each other, with one fully transparent and
     // one half transparent pixel.
     static std::vector<Pixel> pattern(uint32_t w, uint32_t h)
@@ -37,14 +31,6 @@ protected:
             }
         return pixels;
     }
-
-    static std::unique_ptr<Media::ResourceBuffer> image(const std::vector<Pixel>& pixels, uint32_t w, uint32_t h)
-    {
-        return std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {});
-    }
-
-    Effect::ObjectFrames frames;
-    Effect::VideoContext context;
 };
 
 // The luma and hue pass of the definition on one premultiplied pixel.
@@ -112,17 +98,14 @@ TEST_F(InvertRotateGpuTest, InvertItemsGiveTheirPassesInOrder)
                     p = alphaInverted(p);
                 expected.push_back(p);
             }
-        EXPECT_TRUE(TestSupport::imageMatches(
-            c.name, TestSupport::Image(w, h, TestSupport::readPixels(result->getTexture())), expected, tolerance));
+        EXPECT_TRUE(TestSupport::imageMatches(c.name, read(*result), expected, tolerance));
     }
 }
 
 TEST_F(InvertRotateGpuTest, InvertWithEveryItemOffReturnsTheSameImage)
 {
     Effect::BasicInvert invert;
-    auto source = image(pattern(2, 2), 2, 2);
-    const Media::ResourceBuffer* original = source.get();
-    EXPECT_EQ(invert.filterVideo(context, std::move(source)).get(), original);
+    EXPECT_TRUE(passesTheImage(invert, image(pattern(2, 2), 2, 2)));
 }
 
 TEST_F(InvertRotateGpuTest, OpaquePixelBecomesFullyTransparentAndEmptyOneOpaqueWhite)
@@ -131,9 +114,8 @@ TEST_F(InvertRotateGpuTest, OpaquePixelBecomesFullyTransparentAndEmptyOneOpaqueW
     invert.invertAlpha.value = 1;
     const std::vector<Pixel> source { { 0.3f, 0.5f, 0.7f, 1 }, { 0, 0, 0, 0 } };
     auto result = invert.filterVideo(context, image(source, 2, 1));
-    EXPECT_TRUE(TestSupport::imageMatches("invert-alpha-edges",
-        TestSupport::Image(2, 1, TestSupport::readPixels(result->getTexture())),
-        std::vector<Pixel> { { 0, 0, 0, 0 }, { 1, 1, 1, 1 } }, tolerance));
+    EXPECT_TRUE(TestSupport::imageMatches(
+        "invert-alpha-edges", read(*result), std::vector<Pixel> { { 0, 0, 0, 0 }, { 1, 1, 1, 1 } }, tolerance));
 }
 
 TEST_F(InvertRotateGpuTest, QuarterTurnsFollowTheRoundedCount)
@@ -170,8 +152,7 @@ TEST_F(InvertRotateGpuTest, QuarterTurnsFollowTheRoundedCount)
                 const uint32_t sy = c.turns == 1 ? h - 1 - x : c.turns == 2 ? h - 1 - y : x;
                 expected.push_back(source[sy * w + sx]);
             }
-        EXPECT_TRUE(TestSupport::imageMatches("rotate-" + std::to_string(c.turns),
-            TestSupport::Image(rw, rh, TestSupport::readPixels(result->getTexture())), expected, tolerance));
+        EXPECT_TRUE(TestSupport::imageMatches("rotate-" + std::to_string(c.turns), read(*result), expected, tolerance));
     }
 }
 

@@ -12,19 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "builtin/decoration/BevelFilter.h"
 #include "builtin/blur/BloomFilter.h"
 #include "builtin/blur/BlurFilter.h"
-#include "builtin/blur/DiffusionFilter.h"
-#include "builtin/blur/FlashFilter.h"
-#include "builtin/blur/GlowFilter.h"
-#include "builtin/blur/LightFilter.h"
-#include "builtin/color/EdgeFilter.h"
-#include "builtin/common/MediaFileAccess.h"
-#include "builtin/decoration/BevelFilter.h"
 #include "builtin/decoration/BorderFilter.h"
+#include "builtin/blur/DiffusionFilter.h"
 #include "builtin/decoration/DropShadowFilter.h"
+#include "builtin/color/EdgeFilter.h"
+#include "builtin/FilterGpuFixture.h"
+#include "builtin/blur/FlashFilter.h"
 #include "builtin/decoration/FrameLineFilter.h"
+#include "builtin/blur/GlowFilter.h"
 #include "builtin/deformation/ImageComposite.h"
+#include "builtin/InstalledCaches.h"
+#include "builtin/blur/LightFilter.h"
+#include "builtin/common/MediaFileAccess.h"
 #include "effect/context/VideoContext.h"
 #include "effect/core/EffectEvent.h"
 #include "foundation/IniFile.h"
@@ -39,34 +41,11 @@
 #include "support/TempFolder.h"
 
 using TestSupport::Pixel;
+using Cpu = TestSupport::CpuImage;
 
 namespace {
 
 constexpr float tolerance = 4e-3f;
-
-struct Cpu {
-    uint32_t w = 0, h = 0;
-    std::vector<Pixel> p;
-    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < int(w) && y < int(h); }
-    Pixel at(int x, int y) const { return inside(x, y) ? p[size_t(y) * w + size_t(x)] : Pixel {}; }
-    Pixel clamped(int x, int y) const { return at(std::clamp(x, 0, int(w) - 1), std::clamp(y, 0, int(h) - 1)); }
-    Pixel& ref(int x, int y) { return p[size_t(y) * w + size_t(x)]; }
-    static Cpu blank(uint32_t w, uint32_t h) { return { w, h, std::vector<Pixel>(size_t(w) * h) }; }
-};
-
-Pixel scaled(Pixel p, float k)
-{
-    for (int c = 0; c < 4; ++c)
-        p[c] *= k;
-    return p;
-}
-
-Pixel plus(Pixel a, const Pixel& b)
-{
-    for (int c = 0; c < 4; ++c)
-        a[c] += b[c];
-    return a;
-}
 
 float saturate(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float smooth(float t) { return t * t * (3 - 2 * t); }
@@ -467,18 +446,8 @@ Cpu diffusion(const Cpu& in, float strength, int r)
     return out;
 }
 
-class LightDecorationGpuTest : public TestSupport::GpuMediaTest {
+class LightDecorationGpuTest : public TestSupport::FilterGpuFixture {
 protected:
-    void SetUp() override
-    {
-        TestSupport::GpuMediaTest::SetUp();
-        if (IsSkipped())
-            return;
-        context.sceneWidth = 64;
-        context.sceneHeight = 36;
-    }
-    bool needsShaderSet() const override { return true; }
-
     // Detail everywhere, a transparent margin, a soft edge and a half-transparent stripe.
     static Cpu pattern(uint32_t w, uint32_t h)
     {
@@ -496,30 +465,7 @@ protected:
         return c;
     }
 
-    static std::unique_ptr<Media::ResourceBuffer> upload(const Cpu& c)
-    {
-        return std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(c.p, c.w, c.h), Media::ColorInfo {});
-    }
-
-    static TestSupport::Image read(const Media::ResourceBuffer& image)
-    {
-        return TestSupport::Image(image.width, image.height, TestSupport::readPixels(image.getTexture()));
-    }
-
-    // The filter's image of the input checked against the expected one, sizes first.
-    static void check(const std::string& name, Effect::EffectBase& filter, Effect::VideoContext& section, const Cpu& in,
-        const Cpu& expected, float within = tolerance)
-    {
-        const auto result = filter.filterVideo(section, upload(in));
-        ASSERT_TRUE(result);
-        ASSERT_EQ(result->width, expected.w);
-        ASSERT_EQ(result->height, expected.h);
-        EXPECT_TRUE(TestSupport::imageMatches(name, read(*result), expected.p, within));
-    }
-
     void checkEdges(const Cpu& in);
-
-    Effect::VideoContext context;
 };
 
 TEST_F(LightDecorationGpuTest, EdgeFiltersFollowTheGradients)
@@ -556,8 +502,8 @@ void LightDecorationGpuTest::checkEdges(const Cpu& in)
         filter.threshold.setValue(c.threshold, 0);
         filter.color.fromString("80ff40");
         const Pixel colour { 128 / 255.0f, 1, 64 / 255.0f, 1 };
-        check(c.name, filter, context, in,
-            edges(in, c.mode, float(c.strength) * 0.01f, float(c.threshold) * 0.01f, colour));
+        expectFilter(
+            c.name, filter, in, edges(in, c.mode, float(c.strength) * 0.01f, float(c.threshold) * 0.01f, colour));
     }
 }
 
@@ -601,15 +547,13 @@ TEST_F(LightDecorationGpuTest, BevelShadesTheInnerEdge)
         filter.width.setValue(c.width, 0);
         filter.height.setValue(c.height, 0);
         filter.angle.setValue(c.angle, 0);
-        check(c.name, filter, context, in, bevel(in, c.samples, float(c.height), float(c.angle)));
+        expectFilter(c.name, filter, in, bevel(in, c.samples, float(c.height), float(c.angle)));
     }
     // Width 0 or an image narrower than 2 pixels leaves the image itself.
     for (const auto& [width, w] : { std::pair { 0.0, 14u }, std::pair { 4.0, 1u } }) {
         Effect::BevelFilter filter;
         filter.width.setValue(width, 0);
-        auto source = upload(pattern(w, 10));
-        const Media::ResourceBuffer* original = source.get();
-        EXPECT_EQ(filter.filterVideo(context, std::move(source)).get(), original);
+        EXPECT_TRUE(passesTheImage(filter, upload(pattern(w, 10))));
     }
 }
 
@@ -639,14 +583,12 @@ TEST_F(LightDecorationGpuTest, BorderOutlinesTheOpaqueArea)
         filter.size.setValue(c.size, 0);
         filter.softness.setValue(c.softness, 0);
         filter.color.fromString(c.colour);
-        check(c.name, filter, context, in, border(in, int(c.size), int(c.softness), c.pixel));
+        expectFilter(c.name, filter, in, border(in, int(c.size), int(c.softness), c.pixel));
     }
     // Size 0 leaves the image itself.
     Effect::BorderFilter filter;
     filter.size.setValue(0, 0);
-    auto source = upload(in);
-    const Media::ResourceBuffer* original = source.get();
-    EXPECT_EQ(filter.filterVideo(context, std::move(source)).get(), original);
+    EXPECT_TRUE(passesTheImage(filter, upload(in)));
 }
 
 TEST_F(LightDecorationGpuTest, BorderAboveSize40SumsTheReducedImage)
@@ -664,8 +606,8 @@ TEST_F(LightDecorationGpuTest, BorderAboveSize40SumsTheReducedImage)
         filter.size.setValue(c.size, 0);
         filter.softness.setValue(c.softness, 0);
         filter.color.fromString("ff8000");
-        check(c.name, filter, context, in, borderReduced(in, int(c.size), int(c.softness), { 1, 128 / 255.0f, 0, 1 }),
-            1.5e-2f);
+        expectFilter(
+            c.name, filter, in, borderReduced(in, int(c.size), int(c.softness), { 1, 128 / 255.0f, 0, 1 }), 1.5e-2f);
     }
 }
 
@@ -674,9 +616,7 @@ TEST_F(LightDecorationGpuTest, BorderWithAMissingPatternLeavesTheObject)
     TestSupport::LogCapture log;
     Effect::BorderFilter filter;
     filter.patternFile.path = L"/nonexistent/pattern.png";
-    auto source = upload(pattern(8, 6));
-    const Media::ResourceBuffer* original = source.get();
-    EXPECT_EQ(filter.filterVideo(context, std::move(source)).get(), original);
+    EXPECT_TRUE(passesTheImage(filter, upload(pattern(8, 6))));
     bool warned = false;
     for (const auto& line : log.lines())
         warned = warned || line.text.find("pattern.png") != std::string::npos;
@@ -710,7 +650,7 @@ TEST_F(LightDecorationGpuTest, DropShadowSitsBehindTheShiftedObject)
         filter.color.fromString(c.colour);
         context.drawRecord.cx = 1;
         context.drawRecord.cy = 2;
-        check(c.name, filter, context, in, dropShadow(in, c.x, c.y, float(c.density) * 0.01f, c.spread, c.pixel));
+        expectFilter(c.name, filter, in, dropShadow(in, c.x, c.y, float(c.density) * 0.01f, c.spread, c.pixel));
         // The object stays where it was on screen.
         EXPECT_FLOAT_EQ(context.drawRecord.cx, 1 - float(c.x) / 2);
         EXPECT_FLOAT_EQ(context.drawRecord.cy, 2 - float(c.y) / 2);
@@ -719,9 +659,7 @@ TEST_F(LightDecorationGpuTest, DropShadowSitsBehindTheShiftedObject)
     // pipeline nothing else is drawn).
     Effect::DropShadowFilter filter;
     filter.separate.value = 1;
-    auto source = upload(in);
-    const Media::ResourceBuffer* original = source.get();
-    EXPECT_EQ(filter.filterVideo(context, std::move(source)).get(), original);
+    EXPECT_TRUE(passesTheImage(filter, upload(in)));
 }
 
 TEST_F(LightDecorationGpuTest, FrameLineBandsTheImage)
@@ -746,7 +684,7 @@ TEST_F(LightDecorationGpuTest, FrameLineBandsTheImage)
         filter.y.setValue(c.y, 0);
         filter.roundness.setValue(c.round, 0);
         filter.color.fromString("ff0000");
-        check(c.name, filter, context, in, frameLine(in, c.size, c.x, c.y, c.round, { 1, 0, 0, 1 }));
+        expectFilter(c.name, filter, in, frameLine(in, c.size, c.x, c.y, c.round, { 1, 0, 0, 1 }));
     }
     // A margin that eats the whole width leaves no image.
     Effect::FrameLineFilter filter;
@@ -777,14 +715,14 @@ TEST_F(LightDecorationGpuTest, LightLitsInsideAndGlowsOutside)
         filter.ratio.setValue(c.ratio, 0);
         filter.backlight.value = c.back;
         filter.color.fromString("ffc080");
-        check(c.name, filter, context, in,
+        expectFilter(c.name, filter, in,
             light(in, float(c.strength), int(c.spread), float(c.ratio), c.back, { 1, 192 / 255.0f, 128 / 255.0f, 1 }),
             6e-3f);
     }
     // Strength 0 leaves the image as it is, at its size.
     Effect::LightFilter filter;
     filter.strength.setValue(0, 0);
-    check("light-strength-0", filter, context, in, in);
+    expectFilter("light-strength-0", filter, in, in);
 }
 
 TEST_F(LightDecorationGpuTest, GlowSpreadsTheBrightParts)
@@ -813,7 +751,7 @@ TEST_F(LightDecorationGpuTest, GlowSpreadsTheBrightParts)
         filter.ratio.setValue(c.ratio, 0);
         filter.softness.setValue(c.soft, 0);
         filter.lightOnly.value = c.lightOnly;
-        check(c.name, filter, context, in,
+        expectFilter(c.name, filter, in,
             glow(in, c.shape, float(c.strength), int(c.spread), float(c.angle), float(c.threshold), float(c.ratio),
                 int(c.soft), c.lightOnly),
             2e-2f);
@@ -843,7 +781,7 @@ TEST_F(LightDecorationGpuTest, BloomAddsFourGlows)
         filter.threshold.setValue(c.threshold, 0);
         filter.spreadSpeed.setValue(c.speed, 0);
         filter.keepSize.value = c.keep;
-        check(c.name, filter, context, in,
+        expectFilter(c.name, filter, in,
             bloom(in, float(c.strength), int(c.spread), float(c.threshold), int(c.speed), c.keep), 1e-2f);
     }
     // A light colour makes every glow that colour.
@@ -874,7 +812,7 @@ TEST_F(LightDecorationGpuTest, DiffusionLaysALightenedBlurOver)
         Effect::DiffusionFilter filter;
         filter.strength.setValue(c.strength, 0);
         filter.spread.setValue(c.spread, 0);
-        check(c.name, filter, context, in, diffusion(in, float(c.strength), int(c.spread)), 6e-3f);
+        expectFilter(c.name, filter, in, diffusion(in, float(c.strength), int(c.spread)), 6e-3f);
     }
     // Inside a filter object the size is kept.
     Effect::DiffusionFilter filter;
@@ -930,7 +868,7 @@ TEST_F(LightDecorationGpuTest, FlashPutsTheObjectOverOrUnderTheZoomedLight)
         filter.keepSize.value = c.keep;
         context.drawRecord.cx = 0;
         context.drawRecord.cy = 0;
-        check(c.name, filter, context, in, expected, 6e-3f);
+        expectFilter(c.name, filter, in, expected, 6e-3f);
         EXPECT_FLOAT_EQ(context.drawRecord.cx, shift[0]);
         EXPECT_FLOAT_EQ(context.drawRecord.cy, shift[1]);
     }
@@ -1062,12 +1000,9 @@ protected:
         LightDecorationGpuTest::SetUp();
         if (IsSkipped())
             return;
-        caches.emplace(std::make_shared<StillFiles>(), settings);
-        Effect::MediaFileAccess::install(System::Singleton<Cache::CacheService>::getInstance());
+        caches.emplace(std::make_shared<StillFiles>());
         object = { 0, 100, {} };
         context.object = &object;
-        context.sceneRate = 30;
-        context.sceneScale = 1;
         // Opaque colours, one per texel: 3 × 2, and a larger 8 × 6 gradient.
         const std::array<Pixel, 6> colours { Pixel { 1, 0, 0, 1 }, Pixel { 0, 1, 0, 1 }, Pixel { 0, 0, 1, 1 },
             Pixel { 1, 1, 0, 1 }, Pixel { 0, 1, 1, 1 }, Pixel { 1, 1, 1, 1 } };
@@ -1081,7 +1016,6 @@ protected:
     }
     void TearDown() override
     {
-        Effect::MediaFileAccess::remove();
         caches.reset();
         LightDecorationGpuTest::TearDown();
     }
@@ -1101,8 +1035,7 @@ protected:
     }
 
     TestSupport::TempFolder folder;
-    System::IniFile settings;
-    std::optional<System::Singleton<Cache::CacheService>::Hold> caches;
+    std::optional<BuiltinTest::InstalledCaches> caches;
     Effect::ObjectFrames object;
     Cpu small, large;
     std::wstring smallPath, largePath;
@@ -1117,7 +1050,7 @@ TEST_F(LightDecorationPictureGpuTest, BorderAndFrameLineRepeatTheirPattern)
         filter.size.setValue(4, 0);
         filter.patternFile.setFilePath(smallPath);
         const Cpu expected = border(in, 4, 5, {}, &small);
-        check("border-pattern", filter, context, in, expected, 6e-3f);
+        expectFilter("border-pattern", filter, in, expected, 6e-3f);
     }
     {
         Effect::FrameLineFilter filter;
@@ -1134,7 +1067,7 @@ TEST_F(LightDecorationPictureGpuTest, BorderAndFrameLineRepeatTheirPattern)
             const float band = ones.p[i].a;
             expected.p[i] = plus(plus(plain.p[i], scaled(Pixel { 1, 1, 1, 1 }, -band)), scaled(tiles.p[i], band));
         }
-        check("frame-pattern", filter, context, in, expected, 6e-3f);
+        expectFilter("frame-pattern", filter, in, expected, 6e-3f);
     }
 }
 
@@ -1165,7 +1098,7 @@ TEST_F(LightDecorationPictureGpuTest, ImageCompositeBlendsThePictureInFiveWays)
         filter.y.setValue(c.y, 0);
         filter.loopImage.value = c.wrap;
         filter.picture.setFilePath(largePath);
-        check(c.name, filter, context, in, composite(in, large, c.scale * 0.01, c.x, c.y, c.mode, c.wrap), 1e-2f);
+        expectFilter(c.name, filter, in, composite(in, large, c.scale * 0.01, c.x, c.y, c.mode, c.wrap), 1e-2f);
     }
 }
 
@@ -1182,9 +1115,7 @@ TEST_F(LightDecorationPictureGpuTest, AMissingPictureLeavesTheObjectAndSaysSo)
     Effect::EffectBase* filters[] = { &composite, &frame, &border };
     for (Effect::EffectBase* filter : filters) {
         SCOPED_TRACE(System::toNarrow(filter->name));
-        auto source = upload(pattern(8, 6));
-        const Media::ResourceBuffer* original = source.get();
-        EXPECT_EQ(filter->filterVideo(context, std::move(source)).get(), original);
+        EXPECT_TRUE(passesTheImage(*filter, upload(pattern(8, 6))));
     }
     size_t warnings = 0;
     for (const auto& line : log.lines())
@@ -1193,9 +1124,7 @@ TEST_F(LightDecorationPictureGpuTest, AMissingPictureLeavesTheObjectAndSaysSo)
 
     // Scale 0 or no picture at all: the object as it was.
     Effect::ImageComposite none;
-    auto source = upload(pattern(8, 6));
-    const Media::ResourceBuffer* original = source.get();
-    EXPECT_EQ(none.filterVideo(context, std::move(source)).get(), original);
+    EXPECT_TRUE(passesTheImage(none, upload(pattern(8, 6))));
 }
 
 } // namespace

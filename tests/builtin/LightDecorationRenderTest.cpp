@@ -13,19 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "builtin/blur/BloomFilter.h"
-#include "builtin/blur/DiffusionFilter.h"
-#include "builtin/blur/FlashFilter.h"
-#include "builtin/blur/GlowFilter.h"
-#include "builtin/blur/LightFilter.h"
-#include "builtin/color/EdgeFilter.h"
-#include "builtin/common/MediaFileAccess.h"
 #include "builtin/decoration/BevelFilter.h"
+#include "builtin/blur/BloomFilter.h"
 #include "builtin/decoration/BorderFilter.h"
+#include "builtin/blur/DiffusionFilter.h"
 #include "builtin/decoration/DropShadowFilter.h"
+#include "builtin/color/EdgeFilter.h"
+#include "builtin/blur/FlashFilter.h"
 #include "builtin/decoration/FrameLineFilter.h"
+#include "builtin/blur/GlowFilter.h"
 #include "builtin/deformation/ImageComposite.h"
+#include "builtin/blur/LightFilter.h"
+#include "builtin/common/MediaFileAccess.h"
 #include "builtin/input/TextObjectInput.h"
+#include "builtin/TextRenderFixture.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
@@ -153,20 +154,12 @@ const std::vector<Sample>& samples()
     return list;
 }
 
-class LightDecorationRenderTest : public RenderTest::RenderGpuTest {
+class LightDecorationRenderTest : public BuiltinTest::TextRenderFixture {
 protected:
-    void SetUp() override
-    {
-        RenderTest::RenderGpuTest::SetUp();
-        if (IsSkipped())
-            return;
-        fonts = std::make_unique<System::Singleton<Media::FontManager>::Hold>("en-US", L"Noto Sans CJK JP");
-    }
     void TearDown() override
     {
         Effect::MediaFileAccess::remove();
-        RenderTest::RenderGpuTest::TearDown();
-        fonts.reset();
+        BuiltinTest::TextRenderFixture::TearDown();
     }
 
     // The subject with the filter after its output (none: the subject alone), each in
@@ -198,7 +191,6 @@ protected:
 
     int slot = 0;
     TestSupport::TempFolder folder;
-    std::unique_ptr<System::Singleton<Media::FontManager>::Hold> fonts;
 };
 
 // The frame over a grey check, as 8-bit pixels.

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "ContactSheet.h"
-#include "builtin/blur/MotionBlurFilter.h"
-#include "builtin/common/MediaFileAccess.h"
-#include "builtin/control/PartEffect.h"
 #include "builtin/deformation/DisplacementFilter.h"
+#include "builtin/MaskRenderFixture.h"
+#include "builtin/common/MediaFileAccess.h"
 #include "builtin/deformation/MosaicFilter.h"
+#include "builtin/blur/MotionBlurFilter.h"
+#include "builtin/control/PartEffect.h"
 #include "catalogue/InputSources.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
@@ -31,30 +32,14 @@ namespace {
 using RenderTest::Frame;
 using RenderTest::RenderHarness;
 
-class MapBlurPartContactSheetTest : public RenderTest::RenderGpuTest {
+class MapBlurPartContactSheetTest : public BuiltinTest::MaskRenderFixture {
 protected:
     void SetUp() override
     {
-        RenderTest::RenderGpuTest::SetUp();
-        if (IsSkipped())
-            return;
-        harness(ContactSheet::photoWidth, ContactSheet::photoHeight);
-        int32_t index = 0;
-        for (const auto& entry : figures.getEntries())
-            names.addItem(index++, entry.name);
-        Effect::InputSources::setFigures({ &names, &figures });
-        Effect::MediaFileAccess::install(harness_->caches());
+        BuiltinTest::MaskRenderFixture::SetUp();
+        if (!IsSkipped())
+            maskHarness(ContactSheet::photoWidth, ContactSheet::photoHeight);
     }
-    void TearDown() override
-    {
-        Effect::MediaFileAccess::remove();
-        Effect::InputSources::setFigures({});
-        RenderTest::RenderGpuTest::TearDown();
-    }
-
-    std::vector<Resource::PathData> paths = Resource::PathData::createBuiltinPaths();
-    Resource::FigureList figures { paths };
-    Effect::EffectItemSelect::SharedList names;
 };
 
 // A displacement map of the circle figure over the middle of the photo.

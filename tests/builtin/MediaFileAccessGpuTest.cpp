@@ -13,6 +13,8 @@
 #include <functional>
 
 #include "builtin/deformation/DisplacementFilter.h"
+#include "builtin/InstalledCaches.h"
+#include "builtin/InstalledFigures.h"
 #include "builtin/transition/MaskFilter.h"
 #include "catalogue/InputSources.h"
 #include "effect/context/VideoContext.h"
@@ -70,14 +72,7 @@ public:
     void clearFileCache() override { }
 };
 
-class MediaFileAccessGpuTest : public MediaTest::MediaGpuFixture {
-protected:
-    void TearDown() override
-    {
-        Effect::MediaFileAccess::remove();
-        MediaTest::MediaGpuFixture::TearDown();
-    }
-};
+using MediaFileAccessGpuTest = MediaTest::MediaGpuFixture;
 
 TEST_F(MediaFileAccessGpuTest, PicturesComeFromTheCachesAtTheObjectsTime)
 {
@@ -85,10 +80,7 @@ TEST_F(MediaFileAccessGpuTest, PicturesComeFromTheCachesAtTheObjectsTime)
     QImage red(5, 3, QImage::Format_ARGB32);
     red.fill(qRgba(255, 0, 0, 255));
     ASSERT_TRUE(red.save(QString::fromStdString(folder.file("red.png")), "png"));
-
-    System::IniFile settings;
-    System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<Files>(), settings);
-    Effect::MediaFileAccess::install(System::Singleton<Cache::CacheService>::getInstance());
+    const BuiltinTest::InstalledCaches caches(std::make_shared<Files>());
 
     Effect::EffectItemList items;
     Effect::EffectItemMediaFile item(items, L"pattern", L"");
@@ -161,18 +153,10 @@ TEST_F(MediaFileAccessGpuTest, MasksShowFiguresImagesAndScenes)
     const std::string checkerFile = folder.file("checker.png");
     ASSERT_TRUE(checker.save(QString::fromStdString(checkerFile), "png"));
 
-    System::IniFile settings;
-    System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<Files>(), settings);
+    const BuiltinTest::InstalledCaches caches(std::make_shared<Files>());
     auto scenes = std::make_shared<HalfWhiteScene>();
-    System::Singleton<Cache::CacheService>::getInstance().sources.setSceneSource(scenes);
-    Effect::MediaFileAccess::install(System::Singleton<Cache::CacheService>::getInstance());
-    const auto paths = Resource::PathData::createBuiltinPaths();
-    const Resource::FigureList figures(paths);
-    Effect::EffectItemSelect::SharedList names;
-    int32_t index = 0;
-    for (const auto& entry : figures.getEntries())
-        names.addItem(index++, entry.name);
-    Effect::InputSources::setFigures({ &names, &figures });
+    caches.service().sources.setSceneSource(scenes);
+    const BuiltinTest::InstalledFigures figures;
 
     Effect::ObjectFrames object { 0, 59, {} };
     Effect::VideoContext section;
@@ -252,11 +236,10 @@ TEST_F(MediaFileAccessGpuTest, MasksShowFiguresImagesAndScenes)
         section.frame = 12;
         mask.preInputVideo(section);
         const std::vector<TestSupport::Rgba> pixels(size_t { w } * h, colour);
-        auto result = mask.filterVideo(section,
-            std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {}));
+        auto result = mask.filterVideo(section, TestSupport::workingBuffer(pixels, w, h));
         ASSERT_TRUE(result);
         EXPECT_TRUE(TestSupport::imageMatches(
-            c.name, TestSupport::Image(w, h, TestSupport::readPixels(result->getTexture())),
+            c.name, TestSupport::readBuffer(*result),
             [&](uint32_t x, uint32_t y) {
                 const double k = c.keep(x, y);
                 return k < 0 ? TestSupport::anything : kept(k);
@@ -266,7 +249,6 @@ TEST_F(MediaFileAccessGpuTest, MasksShowFiguresImagesAndScenes)
     // The scene frame asked for is the object's: frame 12 of a scene of the same rate.
     ASSERT_FALSE(scenes->rendered.empty());
     EXPECT_EQ(scenes->rendered.front(), 12);
-    Effect::InputSources::setFigures({});
 }
 
 TEST_F(MediaFileAccessGpuTest, EmptyMasksClearTheObjectUnlessInverted)
@@ -292,8 +274,7 @@ TEST_F(MediaFileAccessGpuTest, EmptyMasksClearTheObjectUnlessInverted)
         mask.invert.value = c.inverted;
         mask.fitImage.value = c.fit;
         const std::vector<TestSupport::Rgba> pixels(16, TestSupport::Rgba { 1, 1, 1, 1 });
-        auto result = mask.filterVideo(section,
-            std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, 4, 4), Media::ColorInfo {}));
+        auto result = mask.filterVideo(section, TestSupport::workingBuffer(pixels, 4, 4));
         ASSERT_TRUE(result);
         EXPECT_NEAR(TestSupport::readPixels(result->getTexture())[5].a, c.alpha, 1e-3f) << c.size << " " << c.aspect;
     }
@@ -332,16 +313,8 @@ TEST_F(MediaFileAccessGpuTest, TheDisplacementMapMovesZoomsAndTurnsWhereTheMapIs
     // The move and zoom of working-format images are cut into blocks of 8 × 4 pixels:
     // this picture ends part way through a block on both axes.
     constexpr uint32_t w = 43, h = 38;
-    System::IniFile settings;
-    System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<Files>(), settings);
-    Effect::MediaFileAccess::install(System::Singleton<Cache::CacheService>::getInstance());
-    const auto paths = Resource::PathData::createBuiltinPaths();
-    const Resource::FigureList figures(paths);
-    Effect::EffectItemSelect::SharedList names;
-    int32_t index = 0;
-    for (const auto& entry : figures.getEntries())
-        names.addItem(index++, entry.name);
-    Effect::InputSources::setFigures({ &names, &figures });
+    const BuiltinTest::InstalledCaches caches(std::make_shared<Files>());
+    const BuiltinTest::InstalledFigures figures;
 
     Effect::ObjectFrames object { 0, 59, {} };
     Effect::VideoContext section;
@@ -399,14 +372,13 @@ TEST_F(MediaFileAccessGpuTest, TheDisplacementMapMovesZoomsAndTurnsWhereTheMapIs
         filter.zoom.setValue(c.amountX, 0);
         filter.turn.setValue(c.amountX, 0);
         filter.preInputVideo(section);
-        auto result = filter.filterVideo(section,
-            std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {}));
+        auto result = filter.filterVideo(section, TestSupport::workingBuffer(pixels, w, h));
         ASSERT_TRUE(result);
         const double half = c.size / 2;
         // The map reaches two texels past a point when sampled, and a blur widens its edge.
         const double margin = 3 + 2 * c.blur;
         EXPECT_TRUE(TestSupport::imageMatches(
-            c.name, TestSupport::Image(w, h, TestSupport::readPixels(result->getTexture())),
+            c.name, TestSupport::readBuffer(*result),
             [&](uint32_t x, uint32_t y) {
                 const double qx = x - w / 2.0 - c.x, qy = y - h / 2.0;
                 const double reach = std::max(std::abs(qx + 0.5), std::abs(qy + 0.5));
@@ -420,7 +392,6 @@ TEST_F(MediaFileAccessGpuTest, TheDisplacementMapMovesZoomsAndTurnsWhereTheMapIs
             },
             0.01f));
     }
-    Effect::InputSources::setFigures({});
 }
 
 TEST_F(MediaFileAccessGpuTest, ADisplacementMapOfNoSizeLeavesTheImage)
@@ -438,8 +409,7 @@ TEST_F(MediaFileAccessGpuTest, ADisplacementMapOfNoSizeLeavesTheImage)
         filter.aspect.setValue(c.aspect, 0);
         filter.fitImage.value = c.fit;
         filter.moveX.setValue(10, 0);
-        auto image = std::make_unique<Media::ResourceBuffer>(
-            *TestSupport::workingImage(std::vector<TestSupport::Rgba>(16, { 1, 0, 0, 1 }), 4, 4), Media::ColorInfo {});
+        auto image = TestSupport::workingBuffer(std::vector<TestSupport::Rgba>(16, { 1, 0, 0, 1 }), 4, 4);
         const Media::ResourceBuffer* passed = image.get();
         auto result = filter.filterVideo(section, std::move(image));
         EXPECT_EQ(result.get(), passed) << c.size << " " << c.aspect;

@@ -118,8 +118,7 @@ protected:
         RenderTest::RenderGpuTest::SetUp();
         if (IsSkipped())
             return;
-        harness(width, height);
-        harness_->change([](Edit::Scene& s) { s.background = { 0, 0, 0, 1 }; });
+        blackHarness(width, height);
         square = harness_->addImage(0, 0, last, harness_->solidImage("red", 4, 4, 255, 0, 0));
         Effect::EffectItemNumber& x = RenderHarness::outputOf(*square).x;
         harness_->change([&](Edit::Scene&) {
@@ -247,22 +246,7 @@ TEST_F(MotionBlurRenderTest, AFrameIsTheSameInSequenceAfterAJumpAndOnSeveralWork
     EXPECT_FALSE(Render::RenderWorkerPool::projectRendersInOrder(harness_->edit()));
     Render::RenderWorkerPool pool(harness_->worker(), harness_->worker().settings(), 3);
     const std::vector<int> scrambled { 6, 1, 8, 3, 3, 0, 7, 2, 5, 4 };
-    std::mutex mutex;
-    std::vector<Frame> handed;
-    for (const int frame : scrambled)
-        pool.requestFrame(Render::RenderTaskType::other, 0, frame,
-            [&](int32_t at, Media::RenderBuffer& buffer) -> Render::OrderedHandOver::HandOver {
-                Frame read;
-                read.frame = at;
-                read.width = buffer.width;
-                read.height = buffer.height;
-                read.pixels = TestSupport::readPixels(buffer.getTexture());
-                return [&, read = std::move(read)] {
-                    std::lock_guard lock(mutex);
-                    handed.push_back(read);
-                };
-            });
-    pool.flush();
+    const std::vector<Frame> handed = RenderHarness::renderThrough(pool, scrambled);
     ASSERT_EQ(handed.size(), scrambled.size());
     for (const Frame& frame : handed) {
         SCOPED_TRACE(frame.frame);

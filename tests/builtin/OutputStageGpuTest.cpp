@@ -133,7 +133,7 @@ protected:
 
     static std::unique_ptr<Media::ResourceBuffer> pixelImage(const std::vector<Pixel>& pixels, uint32_t w, uint32_t h)
     {
-        return std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(pixels, w, h), Media::ColorInfo {});
+        return TestSupport::workingBuffer(pixels, w, h);
     }
 
     static std::unique_ptr<Media::ResourceBuffer> uniformImage(uint32_t w, uint32_t h, const Pixel& colour)

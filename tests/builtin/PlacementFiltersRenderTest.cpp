@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "builtin/transition/ClipFilter.h"
 #include "builtin/deformation/ImageLoop.h"
 #include "builtin/deformation/ObjectDivide.h"
-#include "builtin/transition/ClipFilter.h"
+#include "builtin/RecordingFilter.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
@@ -22,30 +23,21 @@ namespace {
 
 using RenderTest::RenderHarness;
 
-// What one pass of the filters after the dividing effect saw.
-struct Seen {
-    int index, count;
-    uint32_t width, height;
-};
-
-class RecordingFilter : public Effect::EffectBase {
-public:
-    RecordingFilter()
-        : EffectBase(L"記録", typeFilter, mediaVideo)
-    {
-    }
-    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<RecordingFilter>(); }
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
-        Effect::RenderContext& context, std::unique_ptr<Media::ResourceBuffer> image) override
-    {
-        seen.push_back({ context.drawIndex, context.drawCount, image->width, image->height });
-        return image;
-    }
-    std::vector<Seen> seen;
-};
+using BuiltinTest::RecordingFilter;
 
 class PlacementFiltersRenderTest : public RenderTest::RenderGpuTest {
 protected:
+    // The dividing effect on the object, and after it a recorder of the pieces it hands on.
+    static std::pair<std::shared_ptr<Effect::ObjectDivide>, std::shared_ptr<RecordingFilter>> divided(
+        RenderHarness& h, Edit::Object& object)
+    {
+        auto divide = std::make_shared<Effect::ObjectDivide>();
+        auto recorder = std::make_shared<RecordingFilter>();
+        h.addEffect(object, divide);
+        h.addEffect(object, recorder);
+        return { divide, recorder };
+    }
+
     // A 30 × 20 picture whose pixels all differ, opaque, saved as a PNG.
     std::wstring patternFile()
     {
@@ -76,10 +68,7 @@ TEST_F(PlacementFiltersRenderTest, DividedPiecesTileTheImageInPlace)
     auto object = addPattern(h, {});
     const RenderTest::Frame whole = h.render(0);
 
-    auto divide = std::make_shared<Effect::ObjectDivide>();
-    auto recorder = std::make_shared<RecordingFilter>();
-    h.addEffect(*object, divide);
-    h.addEffect(*object, recorder);
+    const auto [divide, recorder] = divided(h, *object);
     RenderHarness::set(divide->across, 4);
     RenderHarness::set(divide->down, 3);
     const RenderTest::Frame pieces = h.render(0);
@@ -100,10 +89,7 @@ TEST_F(PlacementFiltersRenderTest, DivideCountsBelowOneCutNothingAcross)
     auto& h = harness(32, 32);
     auto object = addPattern(h, {});
     const RenderTest::Frame whole = h.render(0);
-    auto divide = std::make_shared<Effect::ObjectDivide>();
-    auto recorder = std::make_shared<RecordingFilter>();
-    h.addEffect(*object, divide);
-    h.addEffect(*object, recorder);
+    const auto [divide, recorder] = divided(h, *object);
     RenderHarness::set(divide->down, 2);
     for (const double count : { 0.0, -3.0, 0.4 }) {
         SCOPED_TRACE(count);

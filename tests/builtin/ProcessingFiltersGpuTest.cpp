@@ -107,9 +107,7 @@ TEST_F(ProcessingFiltersGpuTest, ClipCutsTheMarginsAndKeepsThePixelsInPlace)
 TEST_F(ProcessingFiltersGpuTest, ClipOfNothingReturnsTheImageAndOfEverythingNoImage)
 {
     Effect::ClipFilter clip;
-    auto source = image(pattern(4, 3), 4, 3);
-    const Media::ResourceBuffer* original = source.get();
-    EXPECT_EQ(clip.filterVideo(context, std::move(source)).get(), original);
+    EXPECT_TRUE(passesTheImage(clip, image(pattern(4, 3), 4, 3)));
     clip.right.setValue(4, 0);
     EXPECT_EQ(clip.filterVideo(context, image(pattern(4, 3), 4, 3)), nullptr);
     clip.right.setValue(0, 0);
@@ -246,9 +244,7 @@ TEST_F(ProcessingFiltersGpuTest, ResizeToNothingOrBeyondTheLimitWarnsAndStaysBou
 TEST_F(ProcessingFiltersGpuTest, ResizeKeepsTheImageAtScaleOneAndTakesPixelSizes)
 {
     Effect::ResizeFilter resize;
-    auto source = image(pattern(4, 4), 4, 4);
-    const Media::ResourceBuffer* original = source.get();
-    EXPECT_EQ(resize.filterVideo(context, std::move(source)).get(), original);
+    EXPECT_TRUE(passesTheImage(resize, image(pattern(4, 4), 4, 4)));
     resize.pixelSize.value = 1;
     resize.x.setValue(64, 0);
     resize.y.setValue(36, 0);
@@ -302,9 +298,7 @@ TEST_F(ProcessingFiltersGpuTest, MosaicOfSizeOneReturnsTheImage)
 {
     Effect::MosaicFilter mosaic;
     mosaic.size.setValue(1, 0);
-    auto source = image(pattern(4, 4), 4, 4);
-    const Media::ResourceBuffer* original = source.get();
-    EXPECT_EQ(mosaic.filterVideo(context, std::move(source)).get(), original);
+    EXPECT_TRUE(passesTheImage(mosaic, image(pattern(4, 4), 4, 4)));
 }
 
 // One box pass of radius r along one axis with the edge pixels repeated.

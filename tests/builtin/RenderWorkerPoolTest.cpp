@@ -11,6 +11,7 @@
 #include "builtin/blur/BokashiFilter.h"
 #include "builtin/input/FigureInput.h"
 #include "builtin/input/TextObjectInput.h"
+#include "builtin/TextRenderFixture.h"
 #include "catalogue/InputSources.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
@@ -62,23 +63,20 @@ private:
     bool inOrder_;
 };
 
-class RenderWorkerPoolTest : public RenderTest::RenderGpuTest {
+class RenderWorkerPoolTest : public BuiltinTest::TextRenderFixture {
 protected:
     static constexpr int width = 240, height = 90, frames = 12;
 
     void SetUp() override
     {
-        RenderTest::RenderGpuTest::SetUp();
-        if (IsSkipped())
-            return;
-        fonts_ = std::make_unique<System::Singleton<Media::FontManager>::Hold>("en-US", L"Noto Sans CJK JP");
-        Effect::InputSources::setFigures({ &Effect::InputSources::figureNames(), &figures_ });
+        BuiltinTest::TextRenderFixture::SetUp();
+        if (!IsSkipped())
+            Effect::InputSources::setFigures({ &Effect::InputSources::figureNames(), &figures_ });
     }
     void TearDown() override
     {
-        RenderTest::RenderGpuTest::TearDown();
         Effect::InputSources::setFigures({});
-        fonts_.reset();
+        BuiltinTest::TextRenderFixture::TearDown();
     }
 
     // Layers whose pictures change from frame to frame: a picture scaled and see-through,
@@ -116,31 +114,6 @@ protected:
         return h;
     }
 
-    // Renders the frames in the order given through the pool; each comes back with its
-    // pixels, in the order it was asked for.
-    static std::vector<RenderTest::Frame> renderAll(Render::RenderWorkerPool& pool, const std::vector<int>& order)
-    {
-        std::mutex mutex;
-        std::vector<RenderTest::Frame> handed;
-        for (int frame : order)
-            pool.requestFrame(Render::RenderTaskType::other, 0, frame,
-                [&](int32_t at, Media::RenderBuffer& buffer) -> Render::OrderedHandOver::HandOver {
-                    RenderTest::Frame read;
-                    read.frame = at;
-                    read.width = buffer.width;
-                    read.height = buffer.height;
-                    if (buffer.getTexture())
-                        read.pixels = TestSupport::readPixels(buffer.getTexture());
-                    return [&, read = std::move(read)] {
-                        std::lock_guard lock(mutex);
-                        handed.push_back(read);
-                    };
-                });
-        pool.flush();
-        return handed;
-    }
-
-    std::unique_ptr<System::Singleton<Media::FontManager>::Hold> fonts_;
     std::vector<Resource::PathData> paths_ = Resource::PathData::createBuiltinPaths();
     Resource::FigureList figures_ { paths_ };
 };
@@ -152,7 +125,7 @@ TEST_F(RenderWorkerPoolTest, FramesOutOfOrderOnSeveralWorkersMatchOneWorkerInOrd
     for (int f = 0; f < frames; ++f)
         inOrder[static_cast<size_t>(f)] = f;
     Render::RenderWorkerPool one(h.worker());
-    const auto reference = renderAll(one, inOrder);
+    const auto reference = RenderHarness::renderThrough(one, inOrder);
     ASSERT_EQ(reference.size(), size_t(frames));
     // Neighbouring frames differ, so a frame handed over in another's place would show.
     for (int f = 1; f < frames; ++f)
@@ -163,7 +136,7 @@ TEST_F(RenderWorkerPoolTest, FramesOutOfOrderOnSeveralWorkersMatchOneWorkerInOrd
         SCOPED_TRACE(workers);
         Render::RenderWorkerPool several(h.worker(), h.worker().settings(), workers);
         ASSERT_EQ(several.workerCount(), workers);
-        const auto handed = renderAll(several, scrambled);
+        const auto handed = RenderHarness::renderThrough(several, scrambled);
         ASSERT_EQ(handed.size(), scrambled.size());
         for (size_t i = 0; i < scrambled.size(); ++i) {
             const auto& frame = handed[i];
@@ -195,7 +168,7 @@ TEST_F(RenderWorkerPoolTest, OrderDependentEffectKeepsTheFramesOnOneWorker)
         std::vector<int> order(16);
         for (int f = 0; f < 16; ++f)
             order[static_cast<size_t>(f)] = f;
-        EXPECT_EQ(renderAll(pool, order).size(), order.size());
+        EXPECT_EQ(RenderHarness::renderThrough(pool, order).size(), order.size());
         EXPECT_EQ(filter->threads.size(), c.threads);
         h.change([&](Edit::Scene&) { filter->disable = 1; });
     }

@@ -47,8 +47,7 @@ protected:
         RenderTest::RenderGpuTest::SetUp();
         if (IsSkipped())
             return;
-        harness(size, size);
-        harness_->change([](Edit::Scene& s) { s.background = { 0, 0, 0, 1 }; });
+        blackHarness(size, size);
         // Scene 1: the same size, transparent, made the way the scene list makes one.
         harness_->edit().updateScene(1);
         {

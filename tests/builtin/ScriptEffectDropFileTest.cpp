@@ -21,14 +21,20 @@ template <class T> std::shared_ptr<T> scriptOf(const std::string& text)
     return instance;
 }
 
+// Whether the effect takes a file given to it, as one dropped on its object is.
+bool giveFile(Effect::EffectBase& effect, const std::wstring& path)
+{
+    Edit::EditEvent given;
+    given.code = Effect::EffectEvent::fileGiven;
+    given.fileName = path;
+    return effect.onEvent(given);
+}
+
 TEST(ScriptEffectDropFile, FileGoesIntoTheFirstFileParameter)
 {
     auto effect = scriptOf<Effect::ScriptInput>("--file@picture:Picture\n--file@second:Second\nobj.ox = 1\n");
     EXPECT_TRUE(effect->isSupportedFile(L"/anything.xyz"));
-    Edit::EditEvent given;
-    given.code = Effect::EffectEvent::fileGiven;
-    given.fileName = L"/media/clip.png";
-    EXPECT_TRUE(effect->onEvent(given));
+    EXPECT_TRUE(giveFile(*effect, L"/media/clip.png"));
     std::vector<std::wstring> paths;
     for (const Effect::EffectItem* item : effect->items)
         if (const auto* file = dynamic_cast<const Effect::EffectItemFile*>(item))
@@ -44,10 +50,7 @@ TEST(ScriptEffectDropFile, WithoutAFileParameterNothingIsTaken)
 {
     auto effect = scriptOf<Effect::ScriptFilter>("--track0:Size,0,100,10\nobj.ox = 1\n");
     EXPECT_FALSE(effect->isSupportedFile(L"/media/clip.png"));
-    Edit::EditEvent given;
-    given.code = Effect::EffectEvent::fileGiven;
-    given.fileName = L"/media/clip.png";
-    EXPECT_FALSE(effect->onEvent(given));
+    EXPECT_FALSE(giveFile(*effect, L"/media/clip.png"));
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "builtin/RecordingFilter.h"
 #include "builtin/input/TextObjectInput.h"
+#include "builtin/TextRenderFixture.h"
 #include "edit/EditEvent.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
@@ -25,48 +27,11 @@ namespace {
 
 using RenderTest::RenderHarness;
 
-// What one pass of the object's filters saw.
-struct Seen {
-    int index, count, frameOffset;
-    float x, y, rz;
-    bool resolved;
-    uint32_t width, height;
-};
+using BuiltinTest::RecordingFilter;
+using Seen = RecordingFilter::Seen;
 
-// A filter that notes every character handed through the object's filters.
-class RecordingFilter : public Effect::EffectBase {
-public:
-    RecordingFilter()
-        : EffectBase(L"記録", typeFilter, mediaVideo)
-    {
-    }
-    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<RecordingFilter>(); }
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
-        Effect::RenderContext& context, std::unique_ptr<Media::ResourceBuffer> image) override
-    {
-        const auto& video = Effect::VideoContext::of(context);
-        seen.push_back({ context.drawIndex, context.drawCount, context.frameOffset, video.drawRecord.x,
-            video.drawRecord.y, video.drawRecord.rz, video.positionResolved != 0, image->width, image->height });
-        return image;
-    }
-    std::vector<Seen> seen;
-};
-
-class TextCharactersRenderTest : public RenderTest::RenderGpuTest {
+class TextCharactersRenderTest : public BuiltinTest::TextRenderFixture {
 protected:
-    void SetUp() override
-    {
-        RenderTest::RenderGpuTest::SetUp();
-        if (IsSkipped())
-            return;
-        fonts = std::make_unique<System::Singleton<Media::FontManager>::Hold>("en-US", L"Noto Sans CJK JP");
-    }
-    void TearDown() override
-    {
-        RenderTest::RenderGpuTest::TearDown();
-        fonts.reset();
-    }
-
     // A text object with the standard output and a recording filter after the input.
     std::shared_ptr<Edit::Object> addText(RenderHarness& h, int start, int end, const std::wstring& text, float size)
     {
@@ -104,7 +69,6 @@ protected:
         return box;
     }
 
-    std::unique_ptr<System::Singleton<Media::FontManager>::Hold> fonts;
     std::shared_ptr<Effect::TextObjectInput> input;
     std::shared_ptr<RecordingFilter> recorder;
 };

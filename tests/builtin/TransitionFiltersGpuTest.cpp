@@ -8,15 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "builtin/common/BuiltinEffects.h"
-#include "builtin/common/MediaFileAccess.h"
-#include "builtin/deformation/TempDraw.h"
 #include "builtin/transition/AngleClipFilter.h"
+#include "builtin/common/BuiltinEffects.h"
 #include "builtin/transition/FadeFilter.h"
+#include "builtin/InstalledCaches.h"
+#include "builtin/InstalledFigures.h"
 #include "builtin/transition/LineClipFilter.h"
 #include "builtin/transition/MaskFilter.h"
+#include "builtin/common/MediaFileAccess.h"
+#include "builtin/deformation/TempDraw.h"
 #include "builtin/transition/TransitionMasks.h"
 #include "builtin/transition/WipeFilter.h"
+#include "builtin/WipeMaskFixture.h"
 #include "catalogue/EffectService.h"
 #include "catalogue/InputSources.h"
 #include "effect/context/VideoContext.h"
@@ -97,43 +100,19 @@ TEST(FadeFilterTest, MultipliesTheOpacityAndDrawsNothing)
     EXPECT_NEAR(section.drawRecord.alpha, 0.4f, 1e-6f);
 }
 
-class WipeFilterGpuTest : public TestSupport::GpuMediaTest {
+class WipeFilterGpuTest : public BuiltinTest::WipeMaskFixture {
 protected:
     void SetUp() override
     {
-        TestSupport::GpuMediaTest::SetUp();
-        if (IsSkipped())
-            return;
-        Setting::SettingService::Locations locations;
-        locations.appData = System::toWide(appData.path());
-        locations.appInstall = System::toWide(install.path());
-        settings = std::make_unique<System::Singleton<Setting::SettingService>::Hold>(locations);
-        registry = std::make_unique<Effect::EffectService>(
-            [](const std::wstring& text) { ADD_FAILURE() << System::toNarrow(text); },
-            Effect::BuiltinEffects::classes());
-        masks = std::make_unique<Effect::TransitionMasks>(*registry);
-        list = std::make_unique<Resource::TransitionList>(paths);
-        Effect::WipeFilter::setTransitionList(list.get());
+        BuiltinTest::WipeMaskFixture::SetUp();
+        if (!IsSkipped())
+            Effect::WipeFilter::setTransitionList(list.get());
     }
     void TearDown() override
     {
         Effect::WipeFilter::setTransitionList(nullptr);
-        list.reset();
-        masks.reset();
-        registry.reset();
-        settings.reset();
-        TestSupport::GpuMediaTest::TearDown();
+        BuiltinTest::WipeMaskFixture::TearDown();
     }
-    bool needsShaderSet() const override { return true; }
-
-    TestSupport::TempDataFolders folders;
-    TestSupport::TempFolder appData { "vetrel2-appdata" };
-    TestSupport::TempFolder install { "vetrel2-install" };
-    std::unique_ptr<System::Singleton<Setting::SettingService>::Hold> settings;
-    std::unique_ptr<Effect::EffectService> registry;
-    std::unique_ptr<Effect::TransitionMasks> masks;
-    std::vector<Resource::PathData> paths = Resource::PathData::createBuiltinPaths();
-    std::unique_ptr<Resource::TransitionList> list;
 };
 
 constexpr int32_t horizontalWipe = 3;
@@ -177,8 +156,7 @@ TEST_F(WipeFilterGpuTest, LineWipesCutAtTheProgressWithAndWithoutSoftness)
         wipe.invertIn.value = c.invertIn;
         wipe.invertOut.value = c.invertOut;
         auto section = objectAt(object, c.frame);
-        auto result = wipe.filterVideo(section,
-            std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(source, w, h), Media::ColorInfo {}));
+        auto result = wipe.filterVideo(section, TestSupport::workingBuffer(source, w, h));
         ASSERT_TRUE(result);
         // The line of the horizontal wipe: revealed left of x = progress × width (the
         // vertical one: above y = progress × height), with a soft edge blur + 1 pixels wide
@@ -194,8 +172,7 @@ TEST_F(WipeFilterGpuTest, LineWipesCutAtTheProgressWithAndWithoutSoftness)
                 const auto k = static_cast<float>(m);
                 expected.push_back({ 0.6f * k, 0.3f * k, 0.2f * k, k });
             }
-        EXPECT_TRUE(TestSupport::imageMatches(
-            c.name, TestSupport::Image(w, h, TestSupport::readPixels(result->getTexture())), expected, 4e-3f));
+        EXPECT_TRUE(TestSupport::imageMatches(c.name, TestSupport::readBuffer(*result), expected, 4e-3f));
     }
 }
 
@@ -230,8 +207,7 @@ TEST_F(WipeFilterGpuTest, OffscreenDrawPlacesTheObjectOnceInAFrameSizedImage)
     section.drawRecord.alpha = 0.5f;
     const std::vector<Pixel> white(256, Pixel { 1, 1, 1, 1 });
     Effect::TempDraw draw;
-    auto placed = draw.filterVideo(section,
-        std::make_unique<Media::ResourceBuffer>(*TestSupport::workingImage(white, 16, 16), Media::ColorInfo {}));
+    auto placed = draw.filterVideo(section, TestSupport::workingBuffer(white, 16, 16));
     ASSERT_TRUE(placed);
     ASSERT_EQ(placed->width, 64u);
     ASSERT_EQ(placed->height, 48u);
@@ -271,19 +247,9 @@ TEST_F(WipeFilterGpuTest, ContactSheetOfEveryFilter)
     for (uint32_t y = 0; y < ch; ++y)
         for (uint32_t x = 0; x < cw; ++x)
             picture.push_back({ 0.2f + 0.8f * x / cw, 0.3f + 0.6f * y / ch, 0.9f - 0.7f * x / cw, 1 });
-    const auto image = [&] {
-        return std::make_unique<Media::ResourceBuffer>(
-            *TestSupport::workingImage(picture, cw, ch), Media::ColorInfo {});
-    };
-    System::IniFile cacheSettings;
-    System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<NoFiles>(), cacheSettings);
-    Effect::MediaFileAccess::install(System::Singleton<Cache::CacheService>::getInstance());
-    const Resource::FigureList figures(paths);
-    Effect::EffectItemSelect::SharedList names;
-    int32_t index = 0;
-    for (const auto& entry : figures.getEntries())
-        names.addItem(index++, entry.name);
-    Effect::InputSources::setFigures({ &names, &figures });
+    const auto image = [&] { return TestSupport::workingBuffer(picture, cw, ch); };
+    const BuiltinTest::InstalledCaches caches(std::make_shared<NoFiles>());
+    const BuiltinTest::InstalledFigures figures;
 
     const Effect::ObjectFrames object { 100, 189, {} };
     auto section = objectAt(object, 107.5); // half way into the fade-in
@@ -351,8 +317,6 @@ TEST_F(WipeFilterGpuTest, ContactSheetOfEveryFilter)
         wipe.invertIn.value = true;
         add(wipe.filterVideo(section, image()));
     }
-    Effect::InputSources::setFigures({});
-    Effect::MediaFileAccess::remove();
 
     constexpr uint32_t columns = 4, gap = 4;
     const auto rows = static_cast<uint32_t>((cells.size() + columns - 1) / columns);

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <memory>
 
-#include "builtin/common/BuiltinEffects.h"
+#include "builtin/RegistrySetting.h"
+#include "builtin/WipeMaskFixture.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -24,33 +25,8 @@ using TestSupport::Rgba;
 
 namespace {
 
-class TransitionMasksGpuTest : public TestSupport::GpuMediaTest {
+class TransitionMasksGpuTest : public BuiltinTest::WipeMaskFixture {
 protected:
-    void SetUp() override
-    {
-        TestSupport::GpuMediaTest::SetUp();
-        if (IsSkipped())
-            return;
-        Setting::SettingService::Locations locations;
-        locations.appData = System::toWide(appData.path());
-        locations.appInstall = System::toWide(install.path());
-        settings = std::make_unique<System::Singleton<Setting::SettingService>::Hold>(locations);
-        registry = std::make_unique<Effect::EffectService>(
-            [](const std::wstring& text) { ADD_FAILURE() << System::toNarrow(text); },
-            Effect::BuiltinEffects::classes());
-        hooks = std::make_unique<Effect::TransitionMasks>(*registry);
-        list = std::make_unique<TransitionList>(paths);
-    }
-    void TearDown() override
-    {
-        list.reset();
-        hooks.reset();
-        registry.reset();
-        settings.reset();
-        TestSupport::GpuMediaTest::TearDown();
-    }
-    bool needsShaderSet() const override { return true; }
-
     TestSupport::Image mask(int32_t index, uint32_t w, uint32_t h, float progress, int32_t blur) const
     {
         auto buffer = list->createWipeMask(index, w, h, progress, blur, false);
@@ -61,15 +37,6 @@ protected:
         EXPECT_EQ(buffer->height, h);
         return TestSupport::readImage(buffer->getTexture());
     }
-
-    TestSupport::TempDataFolders folders;
-    TestSupport::TempFolder appData { "vetrel2-appdata" };
-    TestSupport::TempFolder install { "vetrel2-install" };
-    std::unique_ptr<System::Singleton<Setting::SettingService>::Hold> settings;
-    std::unique_ptr<Effect::EffectService> registry;
-    std::unique_ptr<Effect::TransitionMasks> hooks;
-    std::vector<Resource::PathData> paths = Resource::PathData::createBuiltinPaths();
-    std::unique_ptr<TransitionList> list;
 };
 
 // The built-in wipes' places in the list.
@@ -166,15 +133,9 @@ TEST(TransitionMasksTest, WithoutTheHooksTheMasksAskForTheMissingEffects)
 {
     // Covered for the clips by the media tests; here the hooks must leave nothing behind.
     TestSupport::TempDataFolders folders;
-    TestSupport::TempFolder appData { "vetrel2-appdata" };
-    TestSupport::TempFolder install { "vetrel2-install" };
-    Setting::SettingService::Locations locations;
-    locations.appData = System::toWide(appData.path());
-    locations.appInstall = System::toWide(install.path());
-    System::Singleton<Setting::SettingService>::Hold settings(locations);
-    Effect::EffectService registry({}, Effect::BuiltinEffects::classes());
     {
-        Effect::TransitionMasks hooks(registry);
+        BuiltinTest::RegistrySetting effects;
+        Effect::TransitionMasks hooks(*effects.registry);
     }
     std::vector<Resource::PathData> paths = Resource::PathData::createBuiltinPaths();
     const TransitionList list(paths);

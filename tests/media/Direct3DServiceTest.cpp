@@ -64,7 +64,7 @@ TEST_F(Direct3DServiceTest, MissingRasterizerOrderedViewsWarnsOnceAndStartsAnywa
     Direct3DService::setWarningBox(
         [&](const std::string& text, const std::string& caption) { shown.push_back(text + "|" + caption); });
     {
-        Direct3DService second(systemConf, nullptr);
+        Direct3DService second(services->systemConf, nullptr);
         EXPECT_FALSE(second.rovsSupported);
     }
     Direct3DService::setWarningBox({});
@@ -77,7 +77,7 @@ TEST_F(Direct3DServiceTest, SettingsGroupLoadsAndSavesWithTheMainStore)
     System::IniFile mainStore;
     mainStore.loadMemory("[Direct3D]\nMultiSampleCount=4\nOutputYUVColorSpace=BT.709\n");
     {
-        Direct3DService second(systemConf, &mainStore);
+        Direct3DService second(services->systemConf, &mainStore);
         EXPECT_EQ(second.multiSampleCount, 4);
         EXPECT_EQ(second.maxAnisotropy, 16);
         EXPECT_EQ(second.highDpiMode, 1);

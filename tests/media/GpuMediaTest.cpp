@@ -2,6 +2,7 @@
 #include "GpuMediaTest.h"
 
 #include "media/ResourceBuffer.h"
+#include "support/GpuPixels.h"
 
 namespace TestSupport {
 
@@ -15,6 +16,16 @@ std::shared_ptr<Media::ImageBuffer> workingImage(const std::vector<Pixel>& pixel
                 row[x * 4 + c] = floatToHalf(pixels[size_t(y) * width + x][c]);
     }
     return image;
+}
+
+std::unique_ptr<Media::ResourceBuffer> workingBuffer(const std::vector<Pixel>& pixels, uint32_t width, uint32_t height)
+{
+    return std::make_unique<Media::ResourceBuffer>(*workingImage(pixels, width, height), Media::ColorInfo {});
+}
+
+Image readBuffer(const Media::ResourceBuffer& buffer)
+{
+    return Image(buffer.width, buffer.height, readPixels(buffer.getTexture()));
 }
 
 void leaveUsedTextureInPool(uint32_t width, uint32_t height, Media::PixelFormat format)

@@ -6,14 +6,7 @@
 #include "support/GpuPixels.h"
 #include "support/GpuSkip.h"
 
-#include "foundation/IniFile.h"
-#include "foundation/Singleton.h"
-#include "foundation/StringHelper.h"
-#include "media/BlendStateList.h"
-#include "media/Direct3DService.h"
-#include "media/RasterizerStateList.h"
-#include "media/SamplerStateList.h"
-#include "media/ShaderSet.h"
+#include "media/MediaServices.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Texture.h"
 
@@ -27,25 +20,10 @@ protected:
     void SetUp() override
     {
         VETREL2_REQUIRE_GPU();
-        systemConf.loadFile(System::toWide(VETREL2_DATA "/system.conf"));
-        systemConf.getValue("Config", "ShadowBufferSize").text = std::to_string(shadowBufferSize());
-        direct3D = std::make_unique<System::Singleton<Media::Direct3DService>::Hold>(systemConf, nullptr);
-        samplers = std::make_unique<System::Singleton<Shader::SamplerStateList>::Hold>();
-        blends = std::make_unique<System::Singleton<Shader::BlendStateList>::Hold>();
-        rasterizers = std::make_unique<System::Singleton<Shader::RasterizerStateList>::Hold>();
-        if (needsShaderSet())
-            shaderSet = std::make_unique<System::Singleton<Shader::ShaderSet>::Hold>();
+        services = std::make_unique<MediaServices>(shadowBufferSize(), needsShaderSet());
     }
 
-    // Released in reverse order of creation, the service last.
-    void TearDown() override
-    {
-        shaderSet.reset();
-        rasterizers.reset();
-        blends.reset();
-        samplers.reset();
-        direct3D.reset();
-    }
+    void TearDown() override { services.reset(); }
 
     // Tests of what the buffers do without the shared shader set say so.
     virtual bool needsShaderSet() const { return true; }
@@ -70,12 +48,7 @@ protected:
         return texture;
     }
 
-    System::IniFile systemConf;
-    std::unique_ptr<System::Singleton<Media::Direct3DService>::Hold> direct3D;
-    std::unique_ptr<System::Singleton<Shader::SamplerStateList>::Hold> samplers;
-    std::unique_ptr<System::Singleton<Shader::BlendStateList>::Hold> blends;
-    std::unique_ptr<System::Singleton<Shader::RasterizerStateList>::Hold> rasterizers;
-    std::unique_ptr<System::Singleton<Shader::ShaderSet>::Hold> shaderSet;
+    std::unique_ptr<MediaServices> services;
 };
 
 } // namespace MediaTest

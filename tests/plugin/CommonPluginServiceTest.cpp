@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "FlatFrames.h"
 #include "edit/EditService.h"
 #include "edit/EditServiceUi.h"
 #include "edit/EditTestSupport.h"
@@ -88,16 +89,40 @@ protected:
         events = &System::Singleton<Event::EventService>::createInstance();
         edit = &System::Singleton<Edit::EditService>::createInstance(
             events, &undo, nullptr, Edit::EditService::Folders { System::toWide(appData), System::toWide(backup) });
-        Plugin::CommonPluginService::Services services;
-        services.events = events;
-        services.showError = [this](const std::string& text) { errors.push_back(text); };
-        service = std::make_unique<Plugin::CommonPluginService>(std::move(services));
+        startService();
     }
     ~CommonPluginServiceTest() override
     {
         service.reset();
         System::Singleton<Edit::EditService>::releaseInstance();
         System::Singleton<Event::EventService>::releaseInstance();
+    }
+
+    // The service afresh, over the output service where one is given.
+    void startService(Plugin::OutputService* output = nullptr)
+    {
+        service.reset();
+        Plugin::CommonPluginService::Services services;
+        services.events = events;
+        services.output = output;
+        services.showError = [this](const std::string& text) { errors.push_back(text); };
+        service = std::make_unique<Plugin::CommonPluginService>(std::move(services));
+    }
+
+    // The edit handle the loaded example plug-in was given at its registration.
+    static EDIT_CALL_TABLE* exampleEditHandle()
+    {
+        void* module = dlopen(
+            (std::string(VETREL2_TEST_PLUGINS) + "/test_general_example.vtx2").c_str(), RTLD_NOLOAD | RTLD_NOW);
+        if (!module) {
+            ADD_FAILURE() << "the example plug-in is not loaded";
+            return nullptr;
+        }
+        auto handleOf = reinterpret_cast<EDIT_CALL_TABLE* (*)()>(dlsym(module, "testEditHandle"));
+        EXPECT_NE(handleOf, nullptr);
+        EDIT_CALL_TABLE* handle = handleOf ? handleOf() : nullptr;
+        dlclose(module);
+        return handle;
     }
 
     void load(std::initializer_list<const char*> names)
@@ -341,13 +366,7 @@ TEST_F(CommonPluginServiceTest, ProjectFileRecordReadsAndWritesEachPluginsOwnSet
 TEST_F(CommonPluginServiceTest, TheEditHandleRunsACallbackFromAnotherThreadAndReadsTheState)
 {
     load({ "test_general_example.vtx2" });
-    void* module
-        = dlopen((std::string(VETREL2_TEST_PLUGINS) + "/test_general_example.vtx2").c_str(), RTLD_NOLOAD | RTLD_NOW);
-    ASSERT_NE(module, nullptr);
-    auto handleOf = reinterpret_cast<EDIT_CALL_TABLE* (*)()>(dlsym(module, "testEditHandle"));
-    ASSERT_NE(handleOf, nullptr);
-    EDIT_CALL_TABLE* handle = handleOf();
-    dlclose(module);
+    EDIT_CALL_TABLE* handle = exampleEditHandle();
     ASSERT_NE(handle, nullptr);
 
     scene().width = 640;
@@ -382,28 +401,13 @@ TEST_F(CommonPluginServiceTest, TheEditHandleRunsACallbackFromAnotherThreadAndRe
     EXPECT_EQ(scene().getLayerSlot(2).objects[0]->end, 14);
 }
 
-// Frames of an export: flat grey, with a hook on the export's worker at each frame.
-class ExportFrames : public Plugin::OutputFrameSource {
-public:
-    std::function<void(int32_t)> onFrame;
-    std::shared_ptr<Media::ImageBuffer> renderVideoFrame(int32_t frame, Media::PixelFormat format, bool) override
-    {
-        if (onFrame)
-            onFrame(frame);
-        auto image = Media::ImageBuffer::create(format, 16, 8);
-        std::memset(image->pixels.data(), 0x80, image->pixels.size());
-        return image;
-    }
-    std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t, uint32_t) override { return {}; }
-};
-
 // What the edit handle's callbacks below did.
 std::atomic<int> handleRuns { 0 };
 
 TEST_F(CommonPluginServiceTest, TheEditHandleRefusesWhileAFileExportRunsAndServesAgainAfter)
 {
     // The service again, this time over an output service that exports an AVI file.
-    auto frames = std::make_shared<ExportFrames>();
+    auto frames = std::make_shared<PluginTest::FlatFrames>();
     Plugin::OutputService::Shell shell;
     shell.context.askSavePath = [this](const std::wstring&, const std::wstring&, const std::wstring&) {
         return System::toWide(folder.file("out.avi"));
@@ -418,20 +422,9 @@ TEST_F(CommonPluginServiceTest, TheEditHandleRefusesWhileAFileExportRunsAndServe
     shell.context.source = frames;
     Plugin::OutputService output(std::move(shell), nullptr);
     output.onExportEnded = [] { Platform::Gui::MainLoop::quit(); };
-    service.reset();
-    Plugin::CommonPluginService::Services services;
-    services.events = events;
-    services.output = &output;
-    services.showError = [this](const std::string& text) { errors.push_back(text); };
-    service = std::make_unique<Plugin::CommonPluginService>(std::move(services));
+    startService(&output);
     load({ "test_general_example.vtx2" });
-    void* module
-        = dlopen((std::string(VETREL2_TEST_PLUGINS) + "/test_general_example.vtx2").c_str(), RTLD_NOLOAD | RTLD_NOW);
-    ASSERT_NE(module, nullptr);
-    auto handleOf = reinterpret_cast<EDIT_CALL_TABLE* (*)()>(dlsym(module, "testEditHandle"));
-    ASSERT_NE(handleOf, nullptr);
-    EDIT_CALL_TABLE* handle = handleOf();
-    dlclose(module);
+    EDIT_CALL_TABLE* handle = exampleEditHandle();
     ASSERT_NE(handle, nullptr);
 
     handleRuns = 0;

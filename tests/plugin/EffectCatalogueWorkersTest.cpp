@@ -73,30 +73,6 @@ size_t differingValues(const Frame& a, const Frame& b)
     return differing;
 }
 
-// Renders the frames in the order given through the pool; each comes back with its
-// pixels, in the order it was asked for.
-std::vector<Frame> renderAll(Render::RenderWorkerPool& pool, const std::vector<int>& order)
-{
-    std::mutex mutex;
-    std::vector<Frame> handed;
-    for (int frame : order)
-        pool.requestFrame(Render::RenderTaskType::other, 0, frame,
-            [&](int32_t at, Media::RenderBuffer& buffer) -> Render::OrderedHandOver::HandOver {
-                Frame read;
-                read.frame = at;
-                read.width = buffer.width;
-                read.height = buffer.height;
-                if (buffer.getTexture())
-                    read.pixels = TestSupport::readPixels(buffer.getTexture());
-                return [&, read = std::move(read)] {
-                    std::lock_guard lock(mutex);
-                    handed.push_back(read);
-                };
-            });
-    pool.flush();
-    return handed;
-}
-
 class EffectCatalogueWorkersTest : public RenderTest::RenderGpuTest {
 protected:
     void SetUp() override
@@ -368,7 +344,7 @@ TEST_F(EffectCatalogueWorkersTest, EveryBuiltinVideoEffectGivesTheSamePixelsOnAn
         if (inOrderOnly)
             orderDependent.push_back(describe(c));
 
-        const auto reference = renderAll(one, inOrder);
+        const auto reference = RenderHarness::renderThrough(one, inOrder);
         ASSERT_EQ(reference.size(), size_t(frames));
         ASSERT_FALSE(reference.front().pixels.empty());
         ASSERT_NE(differingValues(reference.front(), reference.back()), 0u) << "the frames do not move";
@@ -376,7 +352,7 @@ TEST_F(EffectCatalogueWorkersTest, EveryBuiltinVideoEffectGivesTheSamePixelsOnAn
         const auto& order = inOrderOnly ? inOrder : scrambled;
         for (auto* pool : { &two, &four }) {
             SCOPED_TRACE(std::to_string(pool->workerCount()) + " workers");
-            const auto handed = renderAll(*pool, order);
+            const auto handed = RenderHarness::renderThrough(*pool, order);
             ASSERT_EQ(handed.size(), order.size());
             for (size_t i = 0; i < order.size(); ++i) {
                 ASSERT_EQ(handed[i].frame, order[i]) << "hand-over " << i;

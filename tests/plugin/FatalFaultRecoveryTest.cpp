@@ -96,6 +96,19 @@ protected:
         return -1;
     }
 
+    // The fault left one exception backup beside a recover file of the same bytes, and the
+    // next start offers the recovery and takes it: the object is back. text is what the
+    // program wrote on its error stream, shown where the backup is missing.
+    void expectTheWorkSaved(const std::string& text)
+    {
+        const auto backups = exceptionBackups();
+        ASSERT_EQ(backups.size(), 1u) << text;
+        EXPECT_EQ(TestSupport::readFile(appData + "/recover.vtp2"), TestSupport::readFile(backups[0]));
+        AcceptingUi ui;
+        EXPECT_EQ(layerAfterTheNextStart(ui), 3) << "the recover file holds the object";
+        EXPECT_EQ(ui.questions, std::vector<std::wstring> { recoveryQuestion });
+    }
+
     TestSupport::TempFolder folder;
     std::string appData = folder.file("appdata");
     std::string backup = folder.file("backup");
@@ -169,12 +182,7 @@ TEST_F(FatalFaultRecoveryTest, AStackOverflowOnAPluginsOwnThreadSavesTheWork)
     ASSERT_NE(first, std::string::npos) << text;
     EXPECT_NE(text.substr(first, text.find('\n', first) - first).find(" in test_input_crash.vti2"), std::string::npos)
         << text;
-    const auto backups = exceptionBackups();
-    ASSERT_EQ(backups.size(), 1u) << text;
-    EXPECT_EQ(TestSupport::readFile(appData + "/recover.vtp2"), TestSupport::readFile(backups[0]));
-    AcceptingUi ui;
-    EXPECT_EQ(layerAfterTheNextStart(ui), 3) << "the recover file holds the object";
-    EXPECT_EQ(ui.questions, std::vector<std::wstring> { recoveryQuestion });
+    expectTheWorkSaved(text);
 }
 
 // A filter plug-in's fault on a render worker takes the same road: named, the work saved.
@@ -195,12 +203,7 @@ TEST_F(FatalFaultRecoveryTest, AFilterPluginFaultingOnARenderWorkerSavesTheWork)
         std::string::npos)
         << text;
     EXPECT_NE(text.find("[Place]\nPlugin::FilterPluginEffect::filterVideo()"), std::string::npos) << text;
-    const auto backups = exceptionBackups();
-    ASSERT_EQ(backups.size(), 1u) << text;
-    EXPECT_EQ(TestSupport::readFile(appData + "/recover.vtp2"), TestSupport::readFile(backups[0]));
-    AcceptingUi ui;
-    EXPECT_EQ(layerAfterTheNextStart(ui), 3) << "the recover file holds the object";
-    EXPECT_EQ(ui.questions, std::vector<std::wstring> { recoveryQuestion });
+    expectTheWorkSaved(text);
 }
 
 TEST_F(FatalFaultRecoveryTest, RecoveryThatHangsIsEndedAfterTheLimitAndLeavesTheDiskAsItWas)

@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "ErrorOf.h"
 #include "foundation/Exception.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
@@ -67,15 +68,7 @@ protected:
     InputService service;
 };
 
-std::string errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return {};
-}
+using PluginTest::errorOf;
 
 } // namespace
 

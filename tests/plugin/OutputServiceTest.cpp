@@ -11,6 +11,7 @@
 #include <future>
 
 #include "AviTestReader.h"
+#include "FlatFrames.h"
 #include "foundation/Exception.h"
 #include "foundation/IniFile.h"
 #include "plugin/AviFileSave.h"
@@ -30,20 +31,7 @@ namespace {
 
 auto* const guiEnvironment = testing::AddGlobalTestEnvironment(new TestSupport::GuiApplicationEnvironment);
 
-// Every frame a flat grey of its number; audio a ramp.
-class FlatFrames : public Plugin::OutputFrameSource {
-public:
-    std::function<void(int32_t)> onFrame;
-    std::shared_ptr<Media::ImageBuffer> renderVideoFrame(int32_t frame, Media::PixelFormat format, bool) override
-    {
-        if (onFrame)
-            onFrame(frame);
-        auto image = Media::ImageBuffer::create(format, 16, 8);
-        std::memset(image->pixels.data(), frame, image->pixels.size());
-        return image;
-    }
-    std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t, uint32_t) override { return {}; }
-};
+using PluginTest::FlatFrames;
 
 // What the shell was told, in order.
 struct ShellLog {

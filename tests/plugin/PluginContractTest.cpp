@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ErrorOf.h"
 #include "foundation/Exception.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
@@ -27,15 +28,7 @@ namespace {
 
 std::wstring pluginPath(const char* name) { return System::toWide(std::string(VETREL2_TEST_PLUGINS) + "/" + name); }
 
-std::string exceptionText(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return {};
-}
+using PluginTest::errorOf;
 
 } // namespace
 
@@ -130,14 +123,14 @@ TEST(PluginContract, UntrustedPluginsAreNotLoaded)
 
 TEST(PluginContract, LoadFailuresNameTheirCall)
 {
-    const std::string missing = exceptionText([] { ExternalInputPlugin plugin(pluginPath("not-there.vti2")); });
+    const std::string missing = errorOf([] { ExternalInputPlugin plugin(pluginPath("not-there.vti2")); });
     EXPECT_NE(missing.find("dlopen"), std::string::npos) << missing;
     EXPECT_NE(missing.find("Plugin::ExternalInputPlugin::ExternalInputPlugin"), std::string::npos);
     // A bare name is a file in the current folder, never a library of the system.
-    const std::string bare = exceptionText([] { ExternalInputPlugin plugin(L"libm.so.6"); });
+    const std::string bare = errorOf([] { ExternalInputPlugin plugin(L"libm.so.6"); });
     EXPECT_NE(bare.find("dlopen"), std::string::npos) << bare;
     const std::string nullTable
-        = exceptionText([] { ExternalInputPlugin plugin(static_cast<const INPUT_PLUGIN_TABLE*>(nullptr)); });
+        = errorOf([] { ExternalInputPlugin plugin(static_cast<const INPUT_PLUGIN_TABLE*>(nullptr)); });
     EXPECT_FALSE(nullTable.empty());
 }
 
@@ -152,7 +145,7 @@ TEST(PluginGuard, ExceptionsLeavingACallBecomeTheGuardError)
         { nullptr, "[Place]\nHost::place()" },
     };
     for (const Case& c : cases) {
-        const std::string text = exceptionText([&] {
+        const std::string text = errorOf([&] {
             Plugin::callPlugin<int>(
                 []() -> int { throw std::runtime_error("inside"); }, "table.func_open", "Host::place", c.plugin);
         });

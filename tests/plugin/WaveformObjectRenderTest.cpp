@@ -175,6 +175,20 @@ std::vector<float> spectrumValues(int frame, int bands)
     return Media::audioSpectrum(block, bands);
 }
 
+// Sets the input's items as the preset of that place in the list does.
+std::function<void(Effect::WaveformInput&)> preset(size_t index)
+{
+    return [index](Effect::WaveformInput& w) {
+        const auto& p = Effect::WaveformInput::presets()[index];
+        w.horizontalResolution.value = p.resolutionX;
+        w.verticalResolution.value = p.resolutionY;
+        w.horizontalSpace.value = p.spaceX;
+        w.verticalSpace.value = p.spaceY;
+        w.spectrum.value = p.spectrum;
+        w.mirror.value = p.mirror;
+    };
+}
+
 TEST_F(WaveformObjectRenderTest, TheSoundOfAFileIsDrawnAsALineOrAsBars)
 {
     struct Case {
@@ -202,32 +216,12 @@ TEST_F(WaveformObjectRenderTest, TheSoundOfAFileIsDrawnAsALineOrAsBars)
                 return Grid { 100, 64, 50, 16, 0.4f, 0.5f, 0.5f };
             },
             lineValues },
-        { "Type3 bars",
-            [](Effect::WaveformInput& w) {
-                const auto& p = Effect::WaveformInput::presets()[2];
-                w.horizontalResolution.value = p.resolutionX;
-                w.verticalResolution.value = p.resolutionY;
-                w.horizontalSpace.value = p.spaceX;
-                w.verticalSpace.value = p.spaceY;
-                w.spectrum.value = p.spectrum;
-                w.mirror.value = p.mirror;
-            },
-            Shape::bars,
+        { "Type3 bars", preset(2), Shape::bars,
             [] {
                 return Grid { 100, 64, 32, 40, 0.375f, 0.375f, 1.0f / 8192 };
             },
             [](int frame) { return spectrumValues(frame, 32); } },
-        { "Type5 mirrored bars",
-            [](Effect::WaveformInput& w) {
-                const auto& p = Effect::WaveformInput::presets()[4];
-                w.horizontalResolution.value = p.resolutionX;
-                w.verticalResolution.value = p.resolutionY;
-                w.horizontalSpace.value = p.spaceX;
-                w.verticalSpace.value = p.spaceY;
-                w.spectrum.value = p.spectrum;
-                w.mirror.value = p.mirror;
-            },
-            Shape::mirrored,
+        { "Type5 mirrored bars", preset(4), Shape::mirrored,
             [] {
                 return Grid { 100, 64, 40, 40, 0.1f, 0.5f, 1.0f / 8192 };
             },

@@ -56,6 +56,15 @@ public:
         apply(scene());
         scene().updateLayer();
     }
+    // Whole video frames of 1 / 30 s rather than the NTSC rate, so a frame's samples are
+    // a whole 1600.
+    void useWholeFrameRate()
+    {
+        change([](Edit::Scene& s) {
+            s.videoRate = 30;
+            s.videoScale = 1;
+        });
+    }
 
     static void addEffect(Edit::Object& object, std::shared_ptr<Effect::EffectBase> effect)
     {

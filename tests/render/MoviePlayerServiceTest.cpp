@@ -74,10 +74,7 @@ public:
     void SetUp() override
     {
         AudioRenderFixture::SetUp();
-        change([](Edit::Scene& s) {
-            s.videoRate = 30;
-            s.videoScale = 1;
-        });
+        useWholeFrameRate();
         addSignal(0, 0, 14); // half a second
     }
     void TearDown() override

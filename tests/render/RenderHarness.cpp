@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <future>
+#include <mutex>
 
 #include <QImage>
 
@@ -16,6 +17,7 @@
 #include "effect/output/BasicOutput.h"
 #include "foundation/StringHelper.h"
 #include "render/CacheService.h"
+#include "render/RenderWorkerPool.h"
 
 namespace RenderTest {
 
@@ -118,19 +120,40 @@ void RenderHarness::set(Effect::EffectItemNumber& item, double value)
         item.setValue(value, i);
 }
 
+Frame RenderHarness::readBack(int frame, const Media::RenderBuffer& buffer)
+{
+    Frame read;
+    read.frame = frame;
+    read.width = buffer.width;
+    read.height = buffer.height;
+    if (buffer.getTexture())
+        read.pixels = TestSupport::readPixels(buffer.getTexture());
+    return read;
+}
+
+std::vector<Frame> RenderHarness::renderThrough(Render::RenderWorkerPool& pool, const std::vector<int>& order)
+{
+    std::mutex mutex;
+    std::vector<Frame> handed;
+    for (int frame : order)
+        pool.requestFrame(Render::RenderTaskType::other, 0, frame,
+            [&](int32_t at, Media::RenderBuffer& buffer) -> Render::OrderedHandOver::HandOver {
+                return [&, read = readBack(at, buffer)] {
+                    std::lock_guard lock(mutex);
+                    handed.push_back(read);
+                };
+            });
+    pool.flush();
+    return handed;
+}
+
 Frame RenderHarness::render(int frame, Render::RenderTaskType type, int sceneId)
 {
     auto delivered = std::make_shared<std::promise<Frame>>();
     auto result = delivered->get_future();
     worker_->requestRenderingFrame(
         type, sceneId, frame, [delivered](int at, Media::RenderBuffer& buffer, Anchor::AnchorSink*) {
-            Frame read;
-            read.frame = at;
-            read.width = buffer.width;
-            read.height = buffer.height;
-            if (buffer.getTexture())
-                read.pixels = TestSupport::readPixels(buffer.getTexture());
-            delivered->set_value(std::move(read));
+            delivered->set_value(readBack(at, buffer));
         });
     if (result.wait_for(timeout) != std::future_status::ready) {
         ADD_FAILURE() << "frame " << frame << " was not delivered";
@@ -151,6 +174,12 @@ RenderHarness& RenderGpuTest::harness(int width, int height, Render::RenderVideo
 {
     harness_.reset(); // the caches are a process-wide service: one harness at a time
     harness_ = std::make_unique<RenderHarness>(width, height, std::move(settings));
+    return *harness_;
+}
+
+RenderHarness& RenderGpuTest::blackHarness(int width, int height)
+{
+    harness(width, height).change([](Edit::Scene& s) { s.background = { 0, 0, 0, 1 }; });
     return *harness_;
 }
 

@@ -26,6 +26,12 @@ class EditService;
 class Object;
 class Scene;
 } // namespace Edit
+namespace Media {
+class RenderBuffer;
+}
+namespace Render {
+class RenderWorkerPool;
+}
 namespace Effect {
 class EffectBase;
 class EffectItemNumber;
@@ -80,6 +86,12 @@ public:
     // Requests the frame and waits for its delivery (fails the test on time-out).
     Frame render(int frame, Render::RenderTaskType type = Render::RenderTaskType::other, int sceneId = 0);
 
+    // The frame's picture read back (no pixels where it has none).
+    static Frame readBack(int frame, const Media::RenderBuffer& buffer);
+    // Renders the frames in the order given through the pool; each comes back with its
+    // pixels, in the order it was asked for.
+    static std::vector<Frame> renderThrough(Render::RenderWorkerPool& pool, const std::vector<int>& order);
+
     // What rendered frames are checked within, unless a check says otherwise.
     static constexpr float frameTolerance = 0.02f;
 
@@ -99,6 +111,8 @@ protected:
     void TearDown() override;
     // Builds the harness for a width × height root scene.
     RenderHarness& harness(int width, int height, Render::RenderVideoWorker::Settings settings = {});
+    // The same on a black background, so what the objects leave uncovered shows as black.
+    RenderHarness& blackHarness(int width, int height);
     std::unique_ptr<RenderHarness> harness_;
 };
 

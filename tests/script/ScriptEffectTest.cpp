@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "RegisteredScript.h"
 #include "builtin/script/ScriptInput.h"
 #include "effect/context/VideoContext.h"
 #include "effect/item/EffectItemNumber.h"
@@ -22,17 +23,7 @@ protected:
 
     std::shared_ptr<Effect::ScriptInput> registered(const char* file)
     {
-        auto blocks = Effect::ScriptFileParser::loadScriptFile(
-            L"" VETREL2_FIXTURES "/script/" + std::wstring(file, file + std::strlen(file)), false, false);
-        EXPECT_EQ(blocks.size(), 1u);
-        auto prototype = std::make_shared<Effect::ScriptInput>(blocks[0].name);
-        prototype->createCommonResource();
-        const std::string key = GetParam();
-        prototype->mergeDefine(std::move(blocks[0]), L"" VETREL2_FIXTURES "/script", nullptr, &key,
-            [&](const std::string* k) { return service.effectEngine(k); });
-        auto instance = std::static_pointer_cast<Effect::ScriptInput>(prototype->createInstance());
-        instance->shareResource(*prototype);
-        return instance;
+        return ScriptTest::registeredScript(service, std::wstring(file, file + std::strlen(file)), GetParam());
     }
 
     Plugin::ScriptService service;

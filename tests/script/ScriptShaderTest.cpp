@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "RegisteredScript.h"
 #include "builtin/basic/BasicAlpha.h"
 #include "builtin/script/ScriptInput.h"
 #include "effect/context/VideoContext.h"
@@ -61,15 +62,7 @@ protected:
     std::shared_ptr<Effect::ScriptInput> registered(const wchar_t* file = L"shader.obj2")
     {
         service.registerEngines();
-        auto blocks = Effect::ScriptFileParser::loadScriptFile(
-            std::wstring(L"" VETREL2_FIXTURES "/script/") + file, false, false);
-        auto prototype = std::make_shared<Effect::ScriptInput>(blocks[0].name);
-        const std::string key = GetParam();
-        prototype->mergeDefine(std::move(blocks[0]), L"" VETREL2_FIXTURES "/script", nullptr, &key,
-            [&](const std::string* k) { return service.effectEngine(k); });
-        auto instance = std::static_pointer_cast<Effect::ScriptInput>(prototype->createInstance());
-        instance->shareResource(*prototype);
-        return instance;
+        return ScriptTest::registeredScript(service, file, GetParam());
     }
     Plugin::ScriptService service;
 };

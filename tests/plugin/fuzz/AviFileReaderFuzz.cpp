@@ -1,8 +1,6 @@
 // libFuzzer target: any bytes as an AVI file through the AVI reader's parse, a few frame
 // reads (in an order that makes the decoder both continue and restart) and audio reads.
 // Refusals and read errors are fine; crashes, leaks and oversized allocations are not.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,18 +11,13 @@
 #include "media/AudioBlockBuffer.h"
 #include "media/ImageBuffer.h"
 #include "plugin/AviFileReader.h"
+#include "plugin/fuzz/ScratchFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = [] {
-        const char* base = std::getenv("TMPDIR");
-        return std::string(base && *base ? base : "/tmp") + "/vetrel2-fuzz-" + std::to_string(getpid()) + ".avi";
-    }();
+    static const std::string path = Fuzz::scratchName(".avi");
     static Plugin::AviFileReader reader;
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
+    Fuzz::writeScratch(path, data, size);
     try {
         const auto opened = reader.open(System::toWide(path), 0);
         if (!opened)

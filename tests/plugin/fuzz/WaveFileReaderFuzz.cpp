@@ -1,8 +1,6 @@
 // libFuzzer target: any bytes as a WAVE file through the WAVE reader's parse and
 // one-second reads, in turn and out of order. Refusals and read errors are fine;
 // crashes, leaks and oversized allocations are not.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,18 +10,13 @@
 #include "foundation/StringHelper.h"
 #include "media/AudioBlockBuffer.h"
 #include "plugin/WaveFileReader.h"
+#include "plugin/fuzz/ScratchFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = [] {
-        const char* base = std::getenv("TMPDIR");
-        return std::string(base && *base ? base : "/tmp") + "/vetrel2-fuzz-" + std::to_string(getpid()) + ".wav";
-    }();
+    static const std::string path = Fuzz::scratchName(".wav");
     static Plugin::WaveFileReader reader;
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
+    Fuzz::writeScratch(path, data, size);
     try {
         const auto opened = reader.open(System::toWide(path), 0);
         if (!opened)

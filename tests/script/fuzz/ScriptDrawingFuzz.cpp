@@ -18,17 +18,12 @@
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "effect/script/ScriptFileParser.h"
-#include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
-#include "media/BlendStateList.h"
-#include "media/Direct3DService.h"
 #include "media/FigureList.h"
 #include "media/FontManager.h"
+#include "media/MediaServices.h"
 #include "media/PathData.h"
-#include "media/RasterizerStateList.h"
-#include "media/SamplerStateList.h"
-#include "media/ShaderSet.h"
 #include "render/RenderHarness.h"
 #include "script/RunBudget.h"
 #include "script/ScriptService.h"
@@ -125,12 +120,6 @@ struct Host {
 
     Host()
     {
-        systemConf.loadFile(System::toWide(VETREL2_DATA "/system.conf"));
-        direct3D = std::make_unique<System::Singleton<Media::Direct3DService>::Hold>(systemConf, nullptr);
-        samplers = std::make_unique<System::Singleton<Shader::SamplerStateList>::Hold>();
-        blends = std::make_unique<System::Singleton<Shader::BlendStateList>::Hold>();
-        rasterizers = std::make_unique<System::Singleton<Shader::RasterizerStateList>::Hold>();
-        shaderSet = std::make_unique<System::Singleton<Shader::ShaderSet>::Hold>();
         fonts = std::make_unique<System::Singleton<Media::FontManager>::Hold>("en-US", L"Noto Sans CJK JP");
         Effect::InputSources::FileFilters filters;
         filters.image = std::wstring(L"Image (*.png)\0*.png\0", 20);
@@ -164,12 +153,7 @@ struct Host {
         return instance;
     }
 
-    System::IniFile systemConf;
-    std::unique_ptr<System::Singleton<Media::Direct3DService>::Hold> direct3D;
-    std::unique_ptr<System::Singleton<Shader::SamplerStateList>::Hold> samplers;
-    std::unique_ptr<System::Singleton<Shader::BlendStateList>::Hold> blends;
-    std::unique_ptr<System::Singleton<Shader::RasterizerStateList>::Hold> rasterizers;
-    std::unique_ptr<System::Singleton<Shader::ShaderSet>::Hold> shaderSet;
+    MediaTest::MediaServices media;
     std::unique_ptr<System::Singleton<Media::FontManager>::Hold> fonts;
     const std::vector<Resource::PathData> paths = Resource::PathData::createBuiltinPaths();
     const Resource::FigureList figures { paths };
