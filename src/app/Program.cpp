@@ -91,6 +91,7 @@
 #include "render/RenderVideoWorker.h"
 #include "render/RenderWorkerPool.h"
 #include "script/ScriptEffectLookup.h"
+#include "script/ScriptHostHooks.h"
 #include "script/ScriptService.h"
 #include "ui/dialogs/GridCameraDialog.h"
 #include "ui/dialogs/GridDialog.h"
@@ -212,6 +213,7 @@ struct State {
     HoldPtr<Plugin::OutputService> output;
     std::unique_ptr<Dialog::ShellDialogs> dialogs;
     HoldPtr<Plugin::ScriptService> scripts;
+    std::unique_ptr<Plugin::ScriptHostHooks> scriptHooks;
     std::unique_ptr<Plugin::FilterPluginService> filterPlugins;
     std::unique_ptr<Plugin::ScriptModuleService> scriptModules;
     std::unique_ptr<Plugin::CommonPluginService> generalPlugins;
@@ -727,11 +729,19 @@ void addSteps(LifeCycle& steps, State& s)
     steps.add(
         "script service",
         [&s] {
+            Plugin::ScriptService::setErrorReporter([](const std::string& text) { Dialog::showError(text); });
             s.scripts = std::make_unique<System::Singleton<Plugin::ScriptService>::Hold>();
             (*s.scripts)->registerEngines();
             (*s.scripts)->setDefault();
+            // Before the effect service: the script control takes its engine when its
+            // prototype is made there.
+            s.scriptHooks = std::make_unique<Plugin::ScriptHostHooks>(**s.scripts);
         },
-        [&s] { s.scripts.reset(); });
+        [&s] {
+            s.scriptHooks.reset();
+            s.scripts.reset();
+            Plugin::ScriptService::setErrorReporter({});
+        });
     steps.add(
         "filter plug-ins",
         [&s] {
