@@ -33,6 +33,7 @@
 #include "builtin/TransitionMasks.h"
 #include "builtin/WaveformInput.h"
 #include "catalogue/EffectService.h"
+#include "catalogue/InputSources.h"
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
@@ -830,7 +831,12 @@ void addSteps(LifeCycle& steps, State& s)
             s.pluginPanes.clear();
             s.generalPlugins.reset();
         });
-    steps.add("input extension list", [&s] { s.input->updateExtTypeList(); });
+    steps.add("input extension list", [&s] {
+        s.input->updateExtTypeList();
+        // The effects' file items and scripts tell media files by these.
+        Effect::InputSources::setFileFilters(
+            { s.input->videoFilter(), s.input->audioFilter(), s.input->imageFilter() });
+    });
     steps.add(
         "cache service",
         [&s] {
@@ -911,6 +917,9 @@ void addSteps(LifeCycle& steps, State& s)
                 if (auto* caches = System::Singleton<Cache::CacheService>::findInstance())
                     caches->imageCache.clearSceneEntries();
             };
+            // The edit menu's cache discard.
+            Cache::CacheService* caches = &**s.caches;
+            edit.commandHooks.emptyMediaCaches = [caches] { caches->emptyAll(); };
             s.fileRules = std::make_unique<FileInputRules>(*s.input);
             s.fileRules->install(edit.commandHooks);
             s.mouse = std::make_unique<ShellMouseInput>(
@@ -941,6 +950,7 @@ void addSteps(LifeCycle& steps, State& s)
             };
         },
         [&s] {
+            (*s.edit)->commandHooks.emptyMediaCaches = nullptr;
             (*s.edit)->commandHooks.afterCacheCleared = nullptr;
             (*s.edit)->commandHooks.focusTextPane = nullptr;
             (*s.edit)->commandHooks.refreshAliases = nullptr;
