@@ -62,6 +62,9 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
                 if (auto* caches = System::Singleton<Cache::CacheService>::findInstance())
                     caches->imageCache.clearSceneEntries();
             };
+            // The edit menu's cache discard.
+            Cache::CacheService* caches = &**s.caches;
+            edit.commandHooks.emptyMediaCaches = [caches] { caches->emptyAll(); };
             s.fileRules = std::make_unique<FileInputRules>(*s.input);
             s.fileRules->install(edit.commandHooks);
             s.mouse = std::make_unique<ShellMouseInput>(
@@ -92,6 +95,7 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
             };
         },
         [&s] {
+            (*s.edit)->commandHooks.emptyMediaCaches = nullptr;
             (*s.edit)->commandHooks.afterCacheCleared = nullptr;
             (*s.edit)->commandHooks.focusTextPane = nullptr;
             (*s.edit)->commandHooks.refreshAliases = nullptr;

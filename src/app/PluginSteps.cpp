@@ -11,6 +11,7 @@
 #include "app/PluginWindowPane.h"
 #include "app/ProgramState.h"
 #include "catalogue/EffectService.h"
+#include "catalogue/InputSources.h"
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "foundation/EventService.h"
@@ -25,6 +26,7 @@
 #include "plugin/OutputService.h"
 #include "plugin/ScriptModuleBridge.h"
 #include "plugin/ScriptModuleService.h"
+#include "script/ScriptHostHooks.h"
 #include "script/ScriptService.h"
 #include "ui/dialogs/ShellDialogs.h"
 #include "ui/dialogs/ShellModuleDialogs.h"
@@ -143,11 +145,19 @@ void addPluginSteps(LifeCycle& steps, ProgramState& s)
     steps.add(
         "script service",
         [&s] {
+            Plugin::ScriptService::setErrorReporter([](const std::string& text) { Dialog::showError(text); });
             s.scripts = std::make_unique<System::Singleton<Plugin::ScriptService>::Hold>();
             (*s.scripts)->registerEngines();
             (*s.scripts)->setDefault();
+            // Before the effect service: the script control takes its engine when its
+            // prototype is made there.
+            s.scriptHooks = std::make_unique<Plugin::ScriptHostHooks>(**s.scripts);
         },
-        [&s] { s.scripts.reset(); });
+        [&s] {
+            s.scriptHooks.reset();
+            s.scripts.reset();
+            Plugin::ScriptService::setErrorReporter({});
+        });
     steps.add(
         "filter plug-ins",
         [&s] {
@@ -236,7 +246,12 @@ void addPluginSteps(LifeCycle& steps, ProgramState& s)
             s.pluginPanes.clear();
             s.generalPlugins.reset();
         });
-    steps.add("input extension list", [&s] { s.input->updateExtTypeList(); });
+    steps.add("input extension list", [&s] {
+        s.input->updateExtTypeList();
+        // The effects' file items and scripts tell media files by these.
+        Effect::InputSources::setFileFilters(
+            { s.input->videoFilter(), s.input->audioFilter(), s.input->imageFilter() });
+    });
 }
 
 } // namespace App

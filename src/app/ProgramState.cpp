@@ -37,6 +37,7 @@
 #include "plugin/ModuleService.h"
 #include "plugin/OutputService.h"
 #include "plugin/ScriptModuleService.h"
+#include "script/ScriptHostHooks.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
 #include "render/RenderAudioWorker.h"

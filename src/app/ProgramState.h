@@ -61,6 +61,7 @@ class InputService;
 class ModuleService;
 class OutputService;
 class ScriptModuleService;
+class ScriptHostHooks;
 class ScriptService;
 }
 namespace Preview {
@@ -142,6 +143,7 @@ struct ProgramState {
     HoldPtr<Plugin::OutputService> output;
     std::unique_ptr<Dialog::ShellDialogs> dialogs;
     HoldPtr<Plugin::ScriptService> scripts;
+    std::unique_ptr<Plugin::ScriptHostHooks> scriptHooks;
     std::unique_ptr<Plugin::FilterPluginService> filterPlugins;
     std::unique_ptr<Plugin::ScriptModuleService> scriptModules;
     std::unique_ptr<Plugin::CommonPluginService> generalPlugins;

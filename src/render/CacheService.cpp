@@ -13,4 +13,15 @@ CacheService::CacheService(std::shared_ptr<InputAccess> input, System::IniFile& 
 {
 }
 
+void CacheService::emptyAll()
+{
+    modelCache.clear();
+    vramCache.clear();
+    waveformCache.clear();
+    imageCache.clear();
+    audioCache.clear();
+    if (InputAccess* input = sources.input())
+        input->clearFileCache();
+}
+
 } // namespace Cache

@@ -24,6 +24,11 @@ public:
     CacheService(const CacheService&) = delete;
     CacheService& operator=(const CacheService&) = delete;
 
+    // Drops every cached model, texture, waveform, image and audio block (each after its
+    // loads already queued have run) and closes the input files the readers keep open,
+    // so that media changed on disk is read again.
+    void emptyAll();
+
     MediaSources sources;
     System::ScratchBufferSet scratchBuffers;
     ImageCache imageCache;

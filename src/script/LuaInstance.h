@@ -14,7 +14,8 @@ class LuaBase;
 
 class LuaInstance : public ScriptPluginInstance {
 public:
-    // An effect run (restricted: the script control's state without package, io, os, debug).
+    // An effect run (restricted: a state of its own without package, io, os, debug, for
+    // text from the project file).
     LuaInstance(LuaBase& engine, Effect::EffectBase* effect, Effect::VideoContext& context,
         std::shared_ptr<const Effect::ScriptResource> script, bool restricted);
     // A movement run.

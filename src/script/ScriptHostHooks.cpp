@@ -12,7 +12,9 @@ namespace Plugin {
 
 namespace {
 
-// One text block on the default engine. A text drawn outside a render (the setting pane's
+// One text block on the default engine. A block is part of the project file, which anybody
+// may hand the user, so it runs in the restricted state, as the script control does: no
+// files, no system, no native code. A text drawn outside a render (the setting pane's
 // preview of the object's name, for one) runs with an empty context.
 std::wstring runTextBlock(const ScriptService& service, Effect::TextObjectInput& effect, Effect::RenderContext* section,
     const std::string& code)
@@ -22,7 +24,7 @@ std::wstring runTextBlock(const ScriptService& service, Effect::TextObjectInput&
     script->text = code;
     Effect::VideoContext empty;
     Effect::VideoContext& context = section ? Effect::VideoContext::of(*section) : empty;
-    auto run = service.findScriptPlugin(nullptr)->createEffectInstance(&effect, context, script, false);
+    auto run = service.findScriptPlugin(nullptr)->createEffectInstance(&effect, context, script, true);
     run->executeEffect(script->text);
     return run->message;
 }

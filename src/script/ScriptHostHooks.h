@@ -1,6 +1,7 @@
 // Plugin::ScriptHostHooks: connects the effects below the script host to it while it
-// lives: the script control's engine and the text object's "<?...?>" blocks. The
-// program entry makes one after registering the engines.
+// lives: the script control's engine and the text object's "<?...?>" blocks. Both run
+// text from the project file, so both run in the restricted state. The program entry
+// makes one after registering the engines, before the effects are made.
 #pragma once
 
 namespace Plugin {

@@ -2,7 +2,8 @@
 // project files too, which anybody may hand the user, so:
 // - no state compiles precompiled chunks: the engines trust their own bytecode without any
 //   check, and a crafted chunk reads and writes the program's memory at will;
-// - the restricted state (the script control's) cannot read or run files;
+// - the restricted state (the one project text runs in: the script control's and the text
+//   blocks') cannot read or run files;
 // - no script can take the run budget's hook away (debug.sethook, jit.on) or reach what
 //   the sandbox holds (upvalues, the registry, metatables of other types).
 #pragma once

@@ -19,17 +19,26 @@
 #include "app/MessageDialogs.h"
 #include "app/Program.h"
 #include "builtin/common/EffectNotice.h"
+#include "builtin/input/TextObjectInput.h"
+#include "catalogue/EffectService.h"
+#include "catalogue/InputSources.h"
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
+#include "edit/EffectOperations.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/SceneLayer.h"
 #include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemMaskSelect.h"
+#include "effect/item/EffectItemMediaFile.h"
+#include "effect/item/FontSelectList.h"
+#include "effect/script/ScriptEffect.h"
 #include "foundation/FileName.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
+#include "media/FontManager.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/InputRecord.h"
 #include "platform/gui/MainLoop.h"
@@ -37,6 +46,8 @@
 #include "platform/gui/Surface.h"
 #include "plugin/OutputService.h"
 #include "render/CacheService.h"
+#include "script/ScriptEffectLookup.h"
+#include "script/ScriptModuleLink.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
 #include "ui/timeline/EditComponent.h"
@@ -207,6 +218,55 @@ TEST_F(ProgramStartup, AnExceptionLeavingAMenuCommandShowsItsBoxKeepsTheWorkAndS
     // No resume file replaces it, and the project file itself was left as it was.
     EXPECT_FALSE(std::filesystem::exists(home.file("config/vetrel2/resume.vtp2")));
     EXPECT_EQ(readText(project), readText(VETREL2_FIXTURES "/app/figure.vtp2"));
+}
+
+// The parts below the program entry reach the services above them through seams that only
+// the entry fills; a test's stand-in for one hides a seam the real start leaves empty.
+TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
+{
+    std::vector<std::pair<std::string, bool>> seams;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& edit = System::Singleton<Edit::EditService>::getInstance();
+        auto& effects = System::Singleton<Effect::EffectService>::getInstance();
+        const auto control = std::dynamic_pointer_cast<Effect::ScriptEffect>(effects.createEffect(L"スクリプト制御"));
+        auto text = std::dynamic_pointer_cast<Effect::TextObjectInput>(effects.createEffect(L"テキスト"));
+        std::wstring printed;
+        if (text) {
+            text->text.text = L"<?=6*7?>";
+            printed = text->expandText(nullptr);
+        }
+        const auto& hooks = edit.commandHooks;
+        const std::wstring font = System::Singleton<Media::FontManager>::getInstance().getDefaultFamily();
+        seams = {
+            { "the script control's engine", control && control->resource() && control->resource()->engine },
+            { "the text blocks' script runner", printed == L"42" },
+            { "the effects' script lookup", Plugin::ScriptEffectLookup::create(L"スクリプト制御") != nullptr },
+            { "the script modules", Plugin::ScriptModuleLink::installed() != nullptr },
+            { "the cache discard", hooks.emptyMediaCaches != nullptr },
+            { "the clear-cache handlers", hooks.afterCacheCleared != nullptr },
+            { "the media file opening", hooks.openMediaFile != nullptr },
+            { "the input effect of a file", hooks.inputEffectNameForFile != nullptr },
+            { "the text pane's focus", hooks.focusTextPane != nullptr },
+            { "the alias refresh", hooks.refreshAliases != nullptr },
+            { "the scene cache reset", edit.sceneCacheReset != nullptr },
+            { "the playback stopper", edit.playbackStopper != nullptr },
+            { "the effect operations", Edit::EffectOperations::installed() },
+            { "the media access", Effect::EffectItemMediaFile::hasMediaAccess() },
+            { "the mask renderer", Effect::EffectItemMaskSelect::hasRenderer() },
+            { "the font source", Effect::FontSelectList::get().contains(font) },
+            { "the figures", Effect::InputSources::figureList() != nullptr },
+            { "the file filters",
+                *Effect::InputSources::imageFilter() != 0 && *Effect::InputSources::videoFilter() != 0
+                    && *Effect::InputSources::audioFilter() != 0 },
+        };
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    ASSERT_FALSE(seams.empty());
+    for (const auto& [seam, filled] : seams)
+        EXPECT_TRUE(filled) << seam << " is left empty";
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ProgramStartup, ALanguageSwitchBuildsTheMenusAgainInTheNewLanguage)

@@ -44,10 +44,6 @@ set -uo pipefail
 program=$1 work=$2 driver=$3
 # shellcheck source=xvfb-driver.sh
 . "$driver"
-# The preview pane's picture area at the top left of the main window.
-preview_crop() { import -window "$main" "$work/$1.png" && convert "$work/$1.png" -crop 990x330+0+25 +repage "$work/$1-crop.png"; }
-# How many pixels of two crops differ clearly.
-differing() { compare -metric AE -fuzz 10% "$work/$1-crop.png" "$work/$2-crop.png" null: 2>&1 | cut -d' ' -f1; }
 # Waits until the preview differs from a crop by more (changed) or less (same) than 50 pixels.
 await_preview_vs() { # <crop name> <changed|same> <new crop name>
   local n

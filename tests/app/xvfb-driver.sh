@@ -140,6 +140,10 @@ await_preview() { # <shown|blank>
   done
   fail "the preview pane is not $1"
 }
+# The preview pane's picture area at the top left of the main window, kept as <name>-crop.png.
+preview_crop() { import -window "$main" "$work/$1.png" && convert "$work/$1.png" -crop 990x330+0+25 +repage "$work/$1-crop.png"; }
+# How many pixels of two crops differ clearly.
+differing() { compare -metric AE -fuzz 10% "$work/$1-crop.png" "$work/$2-crop.png" null: 2>&1 | cut -d' ' -f1; }
 program_ended() { timeout 10 tail --pid="$pid" -f /dev/null; }
 quit() {
   choose_in_file_menu program_ended Up Return

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "TestMediaAccess.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
 #include "render/CacheInstance.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -65,6 +69,37 @@ TEST(CacheService, EffectsFindTheProcessWideService)
     EXPECT_EQ(CacheUser().service(), nullptr);
     System::Singleton<Cache::CacheService>::Hold hold(nullptr, settings);
     EXPECT_EQ(CacheUser().service(), &*hold);
+}
+
+// The edit menu's cache discard: whatever was read before is read again afterwards.
+TEST(CacheService, EmptyingDropsEveryCachedReadAndClosesTheInputFiles)
+{
+    TestSupport::TempFolder folder;
+    const std::string image = folder.file("a.png");
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    picture.fill(qRgba(10, 200, 30, 255));
+    ASSERT_TRUE(picture.save(QString::fromStdString(image), "png"));
+    auto access = std::make_shared<RenderTest::TestMediaAccess>();
+    access->addAudio(L"ramp", { 44100, 44100 });
+    System::IniFile settings;
+    Cache::CacheService service(access, settings);
+    auto readAll = [&] {
+        EXPECT_TRUE(service.imageCache.getImage(System::toWide(image)));
+        EXPECT_TRUE(service.audioCache.readAudio(L"ramp", 0, { 0, 44100 }, 10, 0.0, 1.0));
+    };
+    readAll();
+    readAll();
+    EXPECT_EQ(access->imageDecodes.load(), 1);
+    const int audioReads = access->audioReads.load();
+    EXPECT_GT(service.imageCache.preloadCache().totalBytes(), 0u);
+
+    service.emptyAll();
+    EXPECT_EQ(service.imageCache.preloadCache().totalBytes(), 0u);
+    EXPECT_EQ(service.audioCache.preloadCache().totalBytes(), 0u);
+    EXPECT_EQ(access->fileCacheClears.load(), 1);
+    readAll();
+    EXPECT_EQ(access->imageDecodes.load(), 2);
+    EXPECT_GT(access->audioReads.load(), audioReads);
 }
 
 TEST(ModelCache, KeysTellTheReaderWhetherToAdjustTheModel)

@@ -53,6 +53,7 @@ public:
     std::atomic<int> imageDecodes { 0 };
     std::atomic<int> decodeStarts { 0 }; // counted before a decode waits for the gate
     std::atomic<int> audioReads { 0 };
+    std::atomic<int> fileCacheClears { 0 };
     Gate* decodeGate = nullptr; // when set, image decodes wait for it
 
     void addAudio(const std::wstring& name, RampAudio audio)
@@ -94,7 +95,7 @@ public:
         info.readerName = L"image service";
         return std::make_shared<ImageFile>(*this, path, info);
     }
-    void clearFileCache() override { }
+    void clearFileCache() override { ++fileCacheClears; }
 
 private:
     class ImageFile : public File {

@@ -10,6 +10,8 @@
 #include "edit/Scene.h"
 #include "effect/context/VideoContext.h"
 #include "effect/script/ScriptFileParser.h"
+#include "effect/script/ScriptResource.h"
+#include "foundation/StringHelper.h"
 #include "media/FontManager.h"
 #include "media/MediaGpuFixture.h"
 #include "media/ResourceBuffer.h"
@@ -17,6 +19,7 @@
 #include "render/RenderVideoWorker.h"
 #include "render/RenderWorkerBase.h"
 #include "script/ScriptHostHooks.h"
+#include "script/ScriptPluginInstance.h"
 #include "script/ScriptService.h"
 #include "support/LogCapture.h"
 
@@ -104,6 +107,97 @@ TEST_F(ScriptHostHooksTest, TextBlocksPrintIntoTheDrawnText)
     ASSERT_EQ(drawn->height, expected->height);
     EXPECT_TRUE(TestSupport::imageMatches("script_text_block", TestSupport::readImage(drawn->getTexture()),
         TestSupport::readPixels(expected->getTexture()), 0));
+}
+
+// Text a project file carries (a text block, a script control's text) must not reach
+// files, the system, native code, bytecode or the state trusted scripts run in. Each
+// check leaves ok true when the state keeps the script in.
+struct EscapeCheck {
+    const char* what;
+    const char* lua;
+};
+const EscapeCheck escapeChecks[] = {
+    { "files", "ok = io == nil" },
+    { "the system", "ok = os == nil" },
+    { "modules", "ok = package == nil and require == nil and module == nil" },
+    { "native code", "ok = ffi == nil and jit == nil" },
+    { "the debug library", "ok = debug == nil" },
+    { "running files", "ok = dofile == nil and loadfile == nil" },
+    { "the globals table", "ok = _G.io == nil and rawget(_G, 'os') == nil and _G.package == nil" },
+    { "environments", "ok = getfenv(0).io == nil and getfenv(print).os == nil and getfenv(1).require == nil" },
+    { "a library table's fields", "ok = string.io == nil and math.os == nil and table.require == nil" },
+    { "the string metatable", "ok = getmetatable('').__index == string" },
+    { "bytecode by loadstring",
+        "local f, e = loadstring(string.dump(function() return 1 end)) "
+        "ok = f == nil and e == 'binary chunks are refused'" },
+    { "bytecode by load", "local f = load(string.dump(function() return 1 end)) ok = f == nil" },
+    { "bytecode in pieces",
+        "local d, n = string.dump(function() return 1 end), 0 "
+        "local f = load(function() n = n + 1 return n == 1 and d:sub(1, 2) or n == 2 and d:sub(3) or nil end) "
+        "ok = f == nil" },
+    { "bytecode after a byte-order mark",
+        "ok = loadstring('\\239\\187\\191' .. string.dump(function() return 1 end)) == nil" },
+    { "bytecode after a # line", "ok = loadstring('#!x\\n' .. string.dump(function() return 1 end)) == nil" },
+    { "bytecode by a loader a chunk returns",
+        "ok = loadstring('return loadstring')()(string.dump(function() return 1 end)) == nil" },
+    { "a global a trusted script left", "ok = trusted_io == nil" },
+    { "what it still may use",
+        "ok = math.floor(2.5) == 2 and string.format('%d', 3) == '3' and table.concat({ 'a', 'b' }) == 'ab' "
+        "and type(obj.getvalue) == 'function' and select(2, pcall(error, 'x', 0)) == 'x'" },
+};
+
+TEST_F(ScriptHostHooksTest, ProjectTextIsKeptInTheRestrictedState)
+{
+    useFonts();
+    Effect::ObjectFrames object { 0, 119, {} };
+    context.object = &object;
+    // A trusted script (a Script/ file) runs in the engine's own state and leaves a global.
+    for (const char* key : { "lua", "luaJIT" }) {
+        auto script = std::make_shared<Effect::ScriptResource>();
+        script->text = "trusted_io = io";
+        service.findScriptPlugin(key)
+            ->createEffectInstance(nullptr, context, script, false)
+            ->executeEffect(script->text);
+    }
+    Effect::TextObjectInput text;
+    Effect::ScriptEdit control;
+    auto controlRun = std::static_pointer_cast<Effect::ScriptEdit>(control.createInstance());
+    controlRun->shareResource(control);
+    TestSupport::LogCapture log;
+    for (const EscapeCheck& check : escapeChecks) {
+        SCOPED_TRACE(check.what);
+        // A text block, through the hook the program installs.
+        text.text.text = System::toWide(std::string("<?") + check.lua + " mes(ok and 'kept' or 'out')?>");
+        EXPECT_EQ(text.expandText(&context), L"kept");
+        // The script control, through the engine the hook gave it.
+        controlRun->script.text = System::toWide(std::string(check.lua) + " obj.ox = ok and 1 or -1");
+        context.drawRecord.x = 0;
+        controlRun->filterVideo(
+            context, std::make_unique<Media::ResourceBuffer>(2u, 2u, Media::PixelFormat::rgba16Float));
+        EXPECT_EQ(context.drawRecord.x, 1);
+        // A text block on the plain engine, asked for the way the hook asks.
+        auto script = std::make_shared<Effect::ScriptResource>();
+        script->text = std::string(check.lua) + " mes(ok and 'kept' or 'out')";
+        auto run = service.findScriptPlugin("lua")->createEffectInstance(&text, context, script, true);
+        run->executeEffect(script->text);
+        EXPECT_EQ(run->message, L"kept");
+    }
+    EXPECT_FALSE(log.contains("WARN", "script exception"));
+}
+
+TEST_F(ScriptHostHooksTest, ATextBlockLeavesNothingBehindForTheNextRun)
+{
+    Effect::ObjectFrames object { 0, 119, {} };
+    context.object = &object;
+    Effect::TextObjectInput text;
+    text.text.text = L"<?planted = 1 string.planted = 2?><?=tostring(planted) .. tostring(string.planted)?>";
+    EXPECT_EQ(text.expandText(&context), L"nilnil");
+    // Nor in the state trusted scripts share.
+    auto script = std::make_shared<Effect::ScriptResource>();
+    script->text = "mes(tostring(planted) .. tostring(string.planted))";
+    auto run = service.findScriptPlugin(nullptr)->createEffectInstance(nullptr, context, script, false);
+    run->executeEffect(script->text);
+    EXPECT_EQ(run->message, L"nilnil");
 }
 
 TEST_F(ScriptHostHooksTest, SceneChangeScriptSeesTheFrameBeforeAndTheProgress)

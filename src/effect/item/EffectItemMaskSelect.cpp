@@ -181,4 +181,6 @@ void EffectItemMaskSelect::setRenderer(Renderer renderer)
     installed() = std::move(renderer);
 }
 
+bool EffectItemMaskSelect::hasRenderer() { return current().render != nullptr; }
+
 } // namespace Effect

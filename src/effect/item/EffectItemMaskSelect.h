@@ -65,6 +65,8 @@ public:
         std::function<void(const EffectItemMaskSelect& item, RenderContext& section)> preload;
     };
     static void setRenderer(Renderer renderer);
+    // Whether one is installed (the program's start-up check asks).
+    static bool hasRenderer();
 
     const EffectItemSelect::SharedList* list;
     const Resource::FigureList* figures;

@@ -188,4 +188,6 @@ void EffectItemMediaFile::setMediaAccess(MediaAccess access)
     installed() = std::move(access);
 }
 
+bool EffectItemMediaFile::hasMediaAccess() { return current().getImage != nullptr; }
+
 } // namespace Effect

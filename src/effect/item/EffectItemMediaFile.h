@@ -83,6 +83,8 @@ public:
         std::function<bool(const std::wstring& extension)> isImageExtension;
     };
     static void setMediaAccess(MediaAccess access);
+    // Whether one is installed (the program's start-up check asks).
+    static bool hasMediaAccess();
 
     std::wstring fileFilter;
     std::wstring path;
