@@ -12,8 +12,7 @@
 #include "media/GpuFormat.h"
 #include "media/ShaderResource.h"
 #include "media/ShaderSet.h"
-#include "platform/gpu/Context.h"
-#include "platform/gpu/Texture.h"
+#include "media/TextureAccess.h"
 
 namespace Plugin {
 namespace {
@@ -31,11 +30,6 @@ template <typename Body> void shielded(const char* place, Body&& body) noexcept
     } catch (...) {
         System::Log::error(place, "unknown exception");
     }
-}
-
-FILTER_TEXTURE textureName(const std::shared_ptr<Platform::Gpu::Texture>& texture)
-{
-    return texture ? texture->id() : 0;
 }
 
 } // namespace
@@ -79,8 +73,7 @@ void FilterVideoCall::readImage(void* pixels)
         FilterVideoCall* call = currentVideo;
         if (!call || !pixels || !call->image_ || !call->image_->getTexture())
             return;
-        Media::gpuCall("Plugin::FilterPluginEffect::readImage",
-            [&] { Platform::Gpu::Context::current().readRgba8(call->image_->getTexture(), pixels); });
+        Media::readTextureRgba8("Plugin::FilterPluginEffect::readImage", call->image_->getTexture(), pixels);
     });
 }
 
@@ -123,10 +116,10 @@ FILTER_TEXTURE FilterVideoCall::imageTexture()
         FilterVideoCall* call = currentVideo;
         if (!call)
             return;
-        Platform::Gpu::Context::current().forgetBoundState();
+        Media::forgetBoundState();
         if (call->image_) {
             call->image_->ownTexture(); // the plug-in may draw into it
-            name = textureName(call->image_->getTexture());
+            name = Media::textureName(call->image_->getTexture());
         }
     });
     return name;
@@ -139,9 +132,9 @@ FILTER_TEXTURE FilterVideoCall::framebufferTexture()
         FilterVideoCall* call = currentVideo;
         if (!call)
             return;
-        Platform::Gpu::Context::current().forgetBoundState();
+        Media::forgetBoundState();
         if (call->image_ && call->image_->getTexture() && call->frame_)
-            name = textureName(call->frame_->getTexture());
+            name = Media::textureName(call->frame_->getTexture());
     });
     return name;
 }

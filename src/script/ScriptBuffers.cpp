@@ -8,10 +8,9 @@
 #include "foundation/Log.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
-#include "media/GpuFormat.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
-#include "platform/gpu/Context.h"
+#include "media/TextureAccess.h"
 #include "render/CacheService.h"
 #include "render/RenderSection.h"
 #include "render/ResourceCache.h"
@@ -51,17 +50,15 @@ std::unique_ptr<Media::ResourceBuffer> newPicture(int64_t width, int64_t height)
 void plainCopy(const std::shared_ptr<Platform::Gpu::Texture>& destination,
     const std::shared_ptr<Platform::Gpu::Texture>& source, uint32_t width, uint32_t height)
 {
-    Media::gpuCall("Plugin::LuaInstance::copybuffer", [&] {
-        auto& context = Platform::Gpu::Context::current();
-        if (destination == source) {
-            Media::ResourceBuffer copy(width, height);
-            copy.createTexture2D();
-            context.copyTexture(copy.getTexture(), source);
-            context.copyTexture(destination, copy.getTexture());
-        } else {
-            context.copyTexture(destination, source);
-        }
-    });
+    constexpr const char* place = "Plugin::LuaInstance::copybuffer";
+    if (destination == source) {
+        Media::ResourceBuffer copy(width, height);
+        copy.createTexture2D();
+        Media::copyTexture(place, copy.getTexture(), source);
+        Media::copyTexture(place, destination, copy.getTexture());
+    } else {
+        Media::copyTexture(place, destination, source);
+    }
 }
 
 // After the object image changed: the script's obj fields follow it and the read-back

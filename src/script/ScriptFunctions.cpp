@@ -29,10 +29,9 @@
 #include "media/ColorConversion.h"
 #include "media/ComputePass.h"
 #include "media/DrawPass.h"
-#include "media/GpuFormat.h"
 #include "media/ResourceBuffer.h"
 #include "media/SamplerStateList.h"
-#include "platform/gpu/Context.h"
+#include "media/TextureAccess.h"
 #include "render/RenderSection.h"
 #include "script/LuaInstance.h"
 #include "script/LuaModule.h"
@@ -153,8 +152,7 @@ Media::DrawPass::TexturePtr sourceTexture(const ScriptBuffer& source, const std:
         return source.texture();
     auto copy = std::make_unique<Media::ResourceBuffer>(source.width(), source.height());
     copy->createTexture2D();
-    Media::gpuCall("Plugin::LuaInstance::shader",
-        [&] { Platform::Gpu::Context::current().copyTexture(copy->getTexture(), source.texture()); });
+    Media::copyTexture("Plugin::LuaInstance::shader", copy->getTexture(), source.texture());
     copies.push_back(std::move(copy));
     return copies.back()->getTexture();
 }
@@ -174,13 +172,7 @@ const Platform::Gpu::BlendState* shaderBlend(const std::string& mode)
 // The shared sampler a shader call names at argument index.
 std::shared_ptr<Platform::Gpu::Sampler> shaderSampler(LuaModule& lua, lua_State* L, int index)
 {
-    const std::string name = lua.luaL_checklstring(L, index, nullptr);
-    const std::pair<const char*, int> samplers[]
-        = { { "clip", 0 }, { "clamp", 1 }, { "loop", 2 }, { "mirror", 3 }, { "dot", 5 } };
-    for (const auto& [sampler, entry] : samplers)
-        if (name == sampler)
-            return System::Singleton<Shader::SamplerStateList>::getInstance().get(entry);
-    throw ScriptFunctions::ScriptError("invalid shader sampler type");
+    return ScriptFunctions::samplerNamed(lua.luaL_checklstring(L, index, nullptr));
 }
 
 int pixelshader(LuaModule& lua, lua_State* L)
@@ -825,5 +817,15 @@ const Lua::Reg objects[] = {
 const Lua::Reg* ScriptFunctions::globalTable() { return globals; }
 
 const Lua::Reg* ScriptFunctions::objectTable() { return objects; }
+
+std::shared_ptr<Platform::Gpu::Sampler> ScriptFunctions::samplerNamed(const std::string& name)
+{
+    const std::pair<const char*, int> samplers[]
+        = { { "clip", 0 }, { "clamp", 1 }, { "loop", 2 }, { "mirror", 3 }, { "dot", 5 } };
+    for (const auto& [sampler, entry] : samplers)
+        if (name == sampler)
+            return System::Singleton<Shader::SamplerStateList>::getInstance().get(entry);
+    throw ScriptError("invalid shader sampler type");
+}
 
 } // namespace Plugin

@@ -3,8 +3,14 @@
 #pragma once
 
 #include <exception>
+#include <memory>
+#include <string>
 
 #include "script/LuaApi.h"
+
+namespace Platform::Gpu {
+class Sampler;
+}
 
 namespace Plugin {
 
@@ -12,6 +18,10 @@ class ScriptFunctions {
 public:
     static const Lua::Reg* globalTable();
     static const Lua::Reg* objectTable();
+
+    // The shared sampler a script names: "clip", "clamp", "loop", "mirror" or "dot";
+    // any other name is a script error.
+    static std::shared_ptr<Platform::Gpu::Sampler> samplerNamed(const std::string& name);
 
     // A script-level error with a fixed text: ends the run with that text.
     class ScriptError : public std::exception {

@@ -16,10 +16,8 @@
 #include "effect/script/ScriptEffect.h"
 #include "effect/script/ScriptResource.h"
 #include "foundation/Log.h"
-#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "media/ResourceBuffer.h"
-#include "media/SamplerStateList.h"
 #include "render/RenderSection.h"
 #include "render/ResourceCache.h"
 #include "script/LuaModule.h"
@@ -39,16 +37,6 @@ const std::unordered_map<std::string, int>& blendNames()
               { "dark", 7 }, { "brightness", 8 }, { "chroma", 9 }, { "shadow", 10 }, { "light_dark", 11 },
               { "diff", 12 }, { "alpha_add", 20 }, { "alpha_add2", 21 }, { "alpha_max", 22 }, { "alpha_sub", 23 } };
     return names;
-}
-
-std::shared_ptr<Platform::Gpu::Sampler> samplerNamed(const std::string& name)
-{
-    const std::pair<const char*, int> samplers[]
-        = { { "clip", 0 }, { "clamp", 1 }, { "loop", 2 }, { "mirror", 3 }, { "dot", 5 } };
-    for (const auto& [sampler, entry] : samplers)
-        if (name == sampler)
-            return System::Singleton<Shader::SamplerStateList>::getInstance().get(entry);
-    throw ScriptFunctions::ScriptError("invalid shader sampler type");
 }
 
 // The camera record fields of a script's camera table, in the order they are read and
@@ -170,7 +158,7 @@ int ScriptOptions::setoption(LuaModule& lua, lua_State* L)
                 section->sizeless = 1;
     } else if (name == "sampler") {
         const std::string value = count >= 2 ? lua.luaL_checklstring(L, 2, nullptr) : "";
-        auto sampler = value.empty() ? nullptr : samplerNamed(value);
+        auto sampler = value.empty() ? nullptr : ScriptFunctions::samplerNamed(value);
         run.getRenderVideoTarget().drawRecord.sampler = std::move(sampler);
     } else if (name == "blend") {
         int mode;

@@ -18,7 +18,7 @@
 #include "media/ResourceBuffer.h"
 #include "media/ShaderResource.h"
 #include "media/ShaderSet.h"
-#include "platform/gpu/Context.h"
+#include "media/TextureAccess.h"
 #include "script/LuaInstance.h"
 #include "script/LuaModule.h"
 #include "script/ScriptBuffers.h"
@@ -110,8 +110,7 @@ std::shared_ptr<Media::ImageBuffer> readStraight(const ScriptBuffer& buffer, Med
         return buffer.frame->copyToImageBuffer(format, true);
     Media::RenderBuffer copy(buffer.picture->getFormat());
     copy.createTexture2DForOverwrite(buffer.picture->width, buffer.picture->height);
-    Media::gpuCall("Plugin::LuaInstance::getpixel",
-        [&] { Platform::Gpu::Context::current().copyTexture(copy.getTexture(), buffer.picture->getTexture()); });
+    Media::copyTexture("Plugin::LuaInstance::getpixel", copy.getTexture(), buffer.picture->getTexture());
     return copy.copyToImageBuffer(format, true);
 }
 
@@ -223,8 +222,7 @@ void ScriptPixels::apply(ScriptPluginInstance& run)
         image.height = buffer.height();
         image.texture = buffer.writableTexture();
         std::vector<uint16_t> halves(static_cast<size_t>(image.width) * image.height * 4);
-        Media::gpuCall("Plugin::LuaInstance::putpixel",
-            [&] { Platform::Gpu::Context::current().read(image.texture, halves.data()); });
+        Media::readTexture("Plugin::LuaInstance::putpixel", image.texture, halves.data());
         image.pixels.resize(halves.size());
         std::transform(halves.begin(), halves.end(), image.pixels.begin(), halfToFloat);
         return &image;
@@ -257,8 +255,7 @@ void ScriptPixels::apply(ScriptPluginInstance& run)
         std::transform(image.pixels.begin(), image.pixels.end(), halves.begin(), floatToHalf);
         Media::ResourceBuffer upload(image.width, image.height, Media::PixelFormat::rgba16Float);
         upload.createTexture2D(halves.data(), image.width * 4 * sizeof(uint16_t));
-        Media::gpuCall("Plugin::LuaInstance::putpixel",
-            [&] { Platform::Gpu::Context::current().copyTexture(image.texture, upload.getTexture()); });
+        Media::copyTexture("Plugin::LuaInstance::putpixel", image.texture, upload.getTexture());
     }
 }
 

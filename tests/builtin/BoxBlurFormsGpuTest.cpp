@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "builtin/FilterGpuFixture.h"
-#include "platform/gpu/Context.h"
+#include "media/GpuMediaTest.h"
 
 using TestSupport::Pixel;
 using Form = Effect::BokashiFilter::PassForm;
@@ -93,15 +93,14 @@ TEST_F(BoxBlurFormsGpuTest, ThePairGivesTheTwoPassesPixels)
         { 32, 5, true }, { 90, 2, false }, { 4, 9, false }, { 0, 3, false }, { 3, 0, false } };
     const char* modeNames[] = { "grow", "transparent", "clamp" };
     Effect::BokashiFilter filter;
-    Platform::Gpu::Context& gpu = service().context();
     for (int mode = 0; mode <= 2; ++mode)
         for (const Case& c : cases) {
             const std::string name
                 = std::string("pair-") + modeNames[mode] + "-" + std::to_string(c.rV) + "-" + std::to_string(c.rH);
             SCOPED_TRACE(name);
-            const uint64_t before = gpu.counters().dispatches;
+            const uint64_t before = TestSupport::computeDispatches();
             const auto pair = filter.passPair(source(), c.rV, c.rH, mode);
-            const uint64_t dispatches = gpu.counters().dispatches - before;
+            const uint64_t dispatches = TestSupport::computeDispatches() - before;
             const TestSupport::Image result = read(*pair);
             const auto byPixels
                 = filter.pass(filter.pass(source(), c.rV, mode, true, Form::pixel), c.rH, mode, false, Form::pixel);
@@ -144,11 +143,10 @@ TEST_F(BoxBlurFormsGpuTest, BlurTakesTheRunningSumsAboveItsThreshold)
     Effect::BokashiFilter filter;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Platform::Gpu::Context& gpu = service().context();
-        const uint64_t before = gpu.counters().dispatches;
+        const uint64_t before = TestSupport::computeDispatches();
         const auto image = c.once ? filter.blurOnce(source(40, 30), c.range, Effect::BokashiFilter::edgeClamp)
                                   : filter.blur(source(40, 30), c.range, c.aspect, Effect::BokashiFilter::edgeClamp);
-        EXPECT_EQ(gpu.counters().dispatches > before, c.compute);
+        EXPECT_EQ(TestSupport::computeDispatches() > before, c.compute);
 
         // The same passes through the pixel shaders.
         int h = c.range, v = c.range;

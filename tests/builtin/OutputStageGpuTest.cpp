@@ -22,7 +22,6 @@
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "media/VertexListTypes.h"
-#include "platform/gpu/Context.h"
 
 using Effect::Float4;
 using Effect::Matrix4;

@@ -52,9 +52,9 @@ void checkFile(const fs::path& root, const fs::path& file, const LayerOrder& ord
             continue;
         std::string name = match[2];
         std::optional<size_t> rank = order.rankOf(includedPath(root, file, name, match[1] == "\""));
-        if (rank && *rank > *fileRank)
+        if (rank && !order.mayInclude(*fileRank, *rank))
             found.push_back({ file.lexically_relative(root).generic_string(), number, name, order.folder(*fileRank),
-                order.folder(*rank) });
+                order.folder(*rank), *rank <= *fileRank });
     }
 }
 } // namespace
@@ -80,8 +80,11 @@ std::vector<BackwardInclude> findBackwardIncludes(const fs::path& root)
 
 std::string describe(const BackwardInclude& found)
 {
-    return found.file + ":" + std::to_string(found.line) + ": includes \"" + found.include + "\" of "
-        + found.includedLayer + ", a layer above " + found.fileLayer;
+    const std::string where = found.file + ":" + std::to_string(found.line) + ": includes \"" + found.include + "\" of "
+        + found.includedLayer;
+    if (found.pastMedia)
+        return where + ", which " + found.fileLayer + " reaches only through media";
+    return where + ", a layer above " + found.fileLayer;
 }
 
 } // namespace Layering

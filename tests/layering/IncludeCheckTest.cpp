@@ -42,7 +42,9 @@ namespace {
 const char* const sourceFolders = R"(# lowest first
 set(VETREL2_SOURCE_FOLDERS
   platform/os
+  platform/gpu
   foundation # the services
+  media
   effect/framework
   edit
   render
@@ -50,6 +52,8 @@ set(VETREL2_SOURCE_FOLDERS
   effect/builtin
   script
   plugin)
+set(VETREL2_GPU_USERS_ABOVE_MEDIA
+  render)
 foreach(folder IN LISTS VETREL2_SOURCE_FOLDERS)
 endforeach()
 )";
@@ -60,9 +64,10 @@ struct PlantedTree {
     explicit PlantedTree(const std::string& cmakeLists = sourceFolders)
     {
         root.write("src/CMakeLists.txt", cmakeLists);
-        for (const char* header : { "src/platform/os/Os.h", "src/foundation/Base.h", "src/edit/Edit.h",
-                 "src/render/Render.h", "src/effect/catalogue/Catalogue.h", "src/effect/builtin/Builtin.h",
-                 "src/script/Script.h", "src/plugin/sdk/Sdk.h", "tests/support/Helper.h" })
+        for (const char* header : { "src/platform/os/Os.h", "src/platform/gpu/Context.h", "src/foundation/Base.h",
+                 "src/media/Media.h", "src/edit/Edit.h", "src/render/Render.h", "src/effect/catalogue/Catalogue.h",
+                 "src/effect/builtin/Builtin.h", "src/script/Script.h", "src/plugin/sdk/Sdk.h",
+                 "tests/support/Helper.h" })
             root.write(header, "#pragma once\n");
     }
     std::vector<Layering::BackwardInclude> plant(const std::string& file, const std::string& includeLine)
@@ -118,6 +123,61 @@ TEST(IncludeOrder, CatchesIncludesThatPointUp)
         EXPECT_EQ(found[0].line, 3);
         EXPECT_EQ(found[0].includedLayer, expected);
     }
+}
+
+TEST(IncludeOrder, KeepsTheGpuLayerBehindMedia)
+{
+    struct Case {
+        const char* file;
+        const char* include;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "src/script/A.cpp", "#include \"platform/gpu/Context.h\"", true },
+        { "src/plugin/sdk/B.h", "#include <platform/gpu/Context.h>", true },
+        { "src/effect/builtin/A.cpp", "#include \"../../platform/gpu/Context.h\"", true },
+        { "src/effect/framework/A.cpp", "#include \"platform/gpu/Context.h\"", true },
+        { "tests/script/ScriptTest.cpp", "#include \"platform/gpu/Context.h\"", true },
+        // Through media's wrappers the same folders draw as they like.
+        { "src/script/A.cpp", "#include \"media/Media.h\"", false },
+        // Media wraps the layer, the frame pipeline uses it, and the folders below media are
+        // not held to it.
+        { "src/media/A.cpp", "#include \"platform/gpu/Context.h\"", false },
+        { "src/render/A.cpp", "#include \"platform/gpu/Context.h\"", false },
+        { "tests/render/RenderTest.cpp", "#include \"platform/gpu/Context.h\"", false },
+        { "tests/media/MediaTest.cpp", "#include \"platform/gpu/Context.h\"", false },
+        { "src/foundation/A.cpp", "#include \"platform/gpu/Context.h\"", false },
+    };
+    for (const auto& c : cases) {
+        PlantedTree tree;
+        auto found = tree.plant(c.file, c.include);
+        SCOPED_TRACE(std::string(c.file) + ": " + c.include);
+        if (!c.refused) {
+            EXPECT_TRUE(found.empty()) << describe(found.front());
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].line, 3);
+        EXPECT_EQ(found[0].includedLayer, "platform/gpu");
+        EXPECT_TRUE(found[0].pastMedia);
+        EXPECT_NE(describe(found[0]).find("only through media"), std::string::npos) << describe(found[0]);
+    }
+}
+
+TEST(IncludeOrder, TakesTheGpuUsersTheBuildDeclares)
+{
+    const std::string users = "set(VETREL2_GPU_USERS_ABOVE_MEDIA\n  render)";
+    const auto withUsers = [&](const std::string& list) {
+        std::string text = sourceFolders;
+        return text.replace(text.find(users), users.size(), list);
+    };
+    PlantedTree more(withUsers("set(VETREL2_GPU_USERS_ABOVE_MEDIA render script)"));
+    EXPECT_TRUE(more.plant("src/script/A.cpp", "#include \"platform/gpu/Context.h\"").empty());
+    EXPECT_EQ(more.plant("src/plugin/A.cpp", "#include \"platform/gpu/Context.h\"").size(), 1u);
+
+    // Without the list no folder above media uses the layer itself.
+    PlantedTree none(withUsers(""));
+    EXPECT_EQ(none.plant("src/render/A.cpp", "#include \"platform/gpu/Context.h\"").size(), 1u);
 }
 
 TEST(IncludeOrder, FollowsTheOrderAndTheNamesTheBuildDeclares)

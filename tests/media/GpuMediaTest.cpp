@@ -2,6 +2,7 @@
 #include "GpuMediaTest.h"
 
 #include "media/ResourceBuffer.h"
+#include "platform/gpu/Context.h"
 #include "support/GpuPixels.h"
 
 namespace TestSupport {
@@ -33,5 +34,7 @@ void leaveUsedTextureInPool(uint32_t width, uint32_t height, Media::PixelFormat 
     Media::ResourceBuffer used(width, height, format);
     used.clear(0.25f, 0.5f, 0.75f, 1);
 }
+
+uint64_t computeDispatches() { return Platform::Gpu::Context::current().counters().dispatches; }
 
 } // namespace TestSupport

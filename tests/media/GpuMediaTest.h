@@ -28,6 +28,10 @@ Image readBuffer(const Media::ResourceBuffer& buffer);
 // that the next buffer of that kind is made from a used texture, as in a render.
 void leaveUsedTextureInPool(uint32_t width, uint32_t height, Media::PixelFormat format);
 
+// The compute dispatches the calling thread's context has made so far; the tests of the
+// layers above media count a pass's dispatches by the difference.
+uint64_t computeDispatches();
+
 class GpuMediaTest : public MediaTest::MediaGpuFixture {
 protected:
     bool needsShaderSet() const override { return false; }

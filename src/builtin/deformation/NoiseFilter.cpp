@@ -16,7 +16,7 @@
 #include "media/DrawPass.h"
 #include "media/NoiseTexture.h"
 #include "media/SamplerStateList.h"
-#include "platform/gpu/Texture.h"
+#include "media/TextureAccess.h"
 
 namespace Effect {
 
@@ -175,7 +175,7 @@ std::shared_ptr<const Media::ResourceBuffer> NoiseFilter::fieldFor(const Constan
     }
     // Everything the shader reads but the level and the blend, which only the last pass uses.
     const auto key = keyOf(c.step, c.type, c.offset, c.cycle, c.accelerate, c.limit, c.limitRatio, width, height,
-        table->getTexture()->serial());
+        Media::textureSerial(table->getTexture()));
     if (auto found = commonResource->fields.find(key))
         return found;
     std::shared_ptr<Media::ResourceBuffer> field
