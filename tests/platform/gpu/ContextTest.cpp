@@ -21,8 +21,8 @@ protected:
     // (an HLSL float4), without blending.
     std::shared_ptr<Texture> drawnIn(const std::string& colour, uint32_t width, uint32_t height, Format format)
     {
-        auto ps = compile(
-            "float4 main(float4 p : SV_Position) : SV_Target { return " + colour + "; }", ShaderStage::Pixel);
+        auto ps
+            = compile("float4 main(float4 p : SV_Position) : SV_Target { return " + colour + "; }", ShaderStage::Pixel);
         auto out = target(width, height, format);
         Context::current().setBlendState(nullptr);
         drawFullScreen(out, ps);
