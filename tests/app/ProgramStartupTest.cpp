@@ -70,6 +70,12 @@ using Platform::Gui::MessageBox;
 
 class ProgramStartup : public testing::Test {
 protected:
+    // The running program's timeline pane.
+    static Component::EditComponent* timelinePane()
+    {
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        return dynamic_cast<Component::EditComponent*>(windows.findClient(Component::EditComponent::paneTitle));
+    }
     void SetUp() override
     {
         VETREL2_REQUIRE_GPU();
@@ -171,6 +177,11 @@ TEST_F(ProgramStartup, AFailureAtEachStepReleasesWhatExistsInReverseAndShowsTheF
 } // namespace
 
 namespace {
+
+bool has(const std::vector<std::wstring>& labels, const wchar_t* label)
+{
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
 
 std::string readText(const std::string& path)
 {
@@ -291,9 +302,6 @@ TEST_F(ProgramStartup, ALanguageSwitchBuildsTheMenusAgainInTheNewLanguage)
         Platform::Gui::MainLoop::quit();
     };
     run("", options);
-    auto has = [](const std::vector<std::wstring>& labels, const wchar_t* label) {
-        return std::find(labels.begin(), labels.end(), label) != labels.end();
-    };
     EXPECT_TRUE(has(before, L"プロジェクトを保存"));
     EXPECT_FALSE(has(before, L"Save project"));
     EXPECT_TRUE(has(after, L"Save project"));
@@ -339,9 +347,6 @@ TEST_F(ProgramStartup, TheShippedEnglishTranslatesMenusPanesAndDialogsAtOnce)
     };
     run("", options);
     EXPECT_NE(std::find(languages.begin(), languages.end(), L"English"), languages.end());
-    auto has = [](const std::vector<std::wstring>& labels, const wchar_t* label) {
-        return std::find(labels.begin(), labels.end(), label) != labels.end();
-    };
     EXPECT_TRUE(has(file, L"Open project\tCtrl+O"));
     EXPECT_TRUE(has(file, L"Save project as\tCtrl+Shift+S"));
     EXPECT_EQ(paneTitle, L"Layer editing");
@@ -383,9 +388,6 @@ TEST_F(ProgramStartup, EachMenuEntryShowsTheKeyTheShortcutTableHoldsForIt)
         Platform::Gui::MainLoop::quit();
     };
     run("", options);
-    auto has = [](const std::vector<std::wstring>& labels, const wchar_t* label) {
-        return std::find(labels.begin(), labels.end(), label) != labels.end();
-    };
     // The text after the tab is what the menu shows in its shortcut column.
     EXPECT_TRUE(has(file, L"プロジェクトを開く\tCtrl+O"));
     EXPECT_TRUE(has(edit, L"元に戻す\tCtrl+Z"));
@@ -424,8 +426,7 @@ TEST_F(ProgramStartup, AnImageDroppedOnTheTimelineBecomesAnImageObject)
     App::Program::Options options;
     options.onLoopStart = [&] {
         auto& windows = System::Singleton<Window::WindowService>::getInstance();
-        auto* timeline
-            = dynamic_cast<Component::EditComponent*>(windows.findClient(Component::EditComponent::paneTitle));
+        auto* timeline = timelinePane();
         ASSERT_NE(timeline, nullptr);
         // The second visible layer, a little right of the area's left edge.
         using Kind = Platform::Gui::InputRecord::Kind;
@@ -459,8 +460,7 @@ TEST_F(ProgramStartup, TheDisplayMenusLayerZoomStepsAlongTheZoomTable)
     App::Program::Options options;
     options.onLoopStart = [&] {
         auto& windows = System::Singleton<Window::WindowService>::getInstance();
-        auto* timeline
-            = dynamic_cast<Component::EditComponent*>(windows.findClient(Component::EditComponent::paneTitle));
+        auto* timeline = timelinePane();
         ASSERT_NE(timeline, nullptr);
         auto& menus = windows.menus();
         menus.refresh();

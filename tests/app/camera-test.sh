@@ -6,44 +6,10 @@
 # Usage: camera-test.sh <program> <work folder>
 set -uo pipefail
 program=$1 work=$2
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run Xvfb xdotool import convert compare; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work" && mkdir -p "$work"
-cat > "$work/camera.vtp2" <<'PROJECT'
-[scene.0]
-scene=0
-name=Root
-video.width=320
-video.height=180
-video.rate=30
-video.scale=1
-audio.rate=44100
-[0]
-layer=0
-frame=0,59
-[0.0]
-effect.name=カメラ制御
-[1]
-layer=1
-frame=0,59
-[1.0]
-effect.name=図形
-[1.1]
-effect.name=標準描画
-Y軸回転=30.00
-PROJECT
+. "$(dirname "$0")/xvfb-driver.sh"
+prepare_work xvfb-run Xvfb xdotool import convert compare
 
-cat > "$work/inner.sh" <<'INNER'
-#!/usr/bin/env bash
-set -uo pipefail
-program=$1 work=$2 driver=$3
-# shellcheck source=xvfb-driver.sh
-. "$driver"
+on_display program work <<'STEPS'
 # Waits until the preview differs from a crop by more (changed) or less (same) than 50 pixels.
 await_preview_vs() { # <crop name> <changed|same> <new crop name>
   local n
@@ -57,11 +23,7 @@ await_preview_vs() { # <crop name> <changed|same> <new crop name>
   fail "the preview is not $2 against $1 ($n pixels differ)"
 }
 
-home="$work/home"; mkdir -p "$home/config/vetrel2" "$home/data" "$home/runtime"; chmod 700 "$home/runtime"
-printf '[Logger]\nDebuggerLogLevel=1\n' > "$home/config/vetrel2/vetrel2.ini"
-start "$home" "$work/camera.vtp2"
-await_window "camera.vtp2"
-await "load project"
+open_fixture camera.vtp2
 await_preview shown
 geometry=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 read -r wx wy <<< "$geometry"
@@ -83,15 +45,6 @@ press_until "$main" "Undo:" ctrl+z
 await_preview_vs before same undone
 import -window root "$work/camera-undone.png"
 # The project was changed and changed back; the run ends here without the save question.
-kill -KILL "$pid"; wait "$pid" 2>/dev/null
-exit 0
-INNER
-chmod +x "$work/inner.sh"
-# The virtual display's number: VETREL2_XVFB_DISPLAY when given, else the first free one.
-server=(-a)
-[ -n "${VETREL2_XVFB_DISPLAY:-}" ] && server=(-n "$VETREL2_XVFB_DISPLAY")
-xvfb-run "${server[@]}" -s "-screen 0 1280x800x24" "$work/inner.sh" "$program" "$work" "$here/xvfb-driver.sh"
-status=$?
-for f in "$work"/home/out*.txt; do [ -f "$f" ] && { echo "== $f"; tail -n 40 "$f"; }; done
-[ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
+kill_program
+STEPS
 echo "screenshots: $work/camera-before.png $work/camera-orbited.png $work/camera-undone.png"

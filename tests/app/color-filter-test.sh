@@ -4,24 +4,12 @@
 # menu (its + button, group 色調整), its 明るさ is typed down to 20 and the preview
 # darkens; undo brings the white figure back.
 # Usage: color-filter-test.sh <program> <fixture.vtp2> <work folder>
-# VETREL2_XVFB_SERVERNUM: the first display number to try (xvfb-run's own otherwise).
 set -uo pipefail
 program=$1 fixture=$2 work=$3
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work" && mkdir -p "$work"
+. "$(dirname "$0")/xvfb-driver.sh"
+prepare_work xvfb-run Xvfb xdotool import convert
 
-cat > "$work/inner.sh" <<'INNER'
-#!/usr/bin/env bash
-set -uo pipefail
-program=$1 fixture=$2 work=$3 driver=$4
-# shellcheck source=xvfb-driver.sh
-. "$driver"
+on_display program fixture work <<'STEPS'
 # The brightest grey of a patch inside the preview's figure, clear of the white guides
 # (the chosen object's frame and centre handle) drawn over it.
 preview_level() {
@@ -52,12 +40,9 @@ click_for_menu() { # <x> <y> <min x> <max x> <min y> <max y>
   fail "no menu opened at $1,$2"
 }
 
-home="$work/home"; mkdir -p "$home/config/vetrel2" "$home/data" "$home/runtime"; chmod 700 "$home/runtime"
-printf '[Logger]\nDebuggerLogLevel=1\n' > "$home/config/vetrel2/vetrel2.ini"
-cp "$fixture" "$home/fixture.vtp2"
-start "$home" "$home/fixture.vtp2"
-await_window "fixture.vtp2"
-await "load project"
+make_home "$work/home"
+cp "$fixture" "$work/home/fixture.vtp2"
+open_project "$work/home" "$work/home/fixture.vtp2"
 await_preview shown
 # The figure's object on Layer1 shows its effects in the setting pane.
 xdotool mousemove --window "$main" 125 434 click 1
@@ -103,13 +88,6 @@ for _ in $(seq 1 300); do
 done
 awk "BEGIN { exit !($(preview_level) > 0.9) }" || fail "undo did not bring the white figure back"
 import -window root "$work/undone.png"
-# The project is changed, so quitting would ask to save it: the run ends here instead.
-kill -KILL "$pid"; wait "$pid" 2>/dev/null; exit 0
-INNER
-chmod +x "$work/inner.sh"
-xvfb-run -a ${VETREL2_XVFB_SERVERNUM:+-n "$VETREL2_XVFB_SERVERNUM"} -s "-screen 0 1280x800x24" \
-  "$work/inner.sh" "$program" "$fixture" "$work" "$here/xvfb-driver.sh"
-status=$?
-for f in "$work"/home/out*.txt; do [ -f "$f" ] && { echo "== $f"; tail -n 40 "$f"; }; done
-[ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
+kill_program
+STEPS
 echo "screenshots: $work/filter-menu.png $work/dimmed.png $work/undone.png"

@@ -9,72 +9,35 @@
 # Usage: editor-test.sh <program> <project_check> <fixture.vtp2> <work folder>
 set -uo pipefail
 program=$1 checker=$2 fixture=$3 work=$4
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run Xvfb xdotool import ffprobe ffmpeg; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work" && mkdir -p "$work"
+. "$(dirname "$0")/xvfb-driver.sh"
+prepare_work xvfb-run Xvfb xdotool import ffprobe ffmpeg
 # The first run's project: the fixture's figure and, on the next layer, a tone for the
 # whole scene, so that the export has sound to carry.
 ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=2" -ac 2 -c:a pcm_s16le "$work/tone.wav" \
   || { echo "FAIL: ffmpeg made no tone"; exit 1; }
-cp "$fixture" "$work/sound.vtp2"
-cat >> "$work/sound.vtp2" <<SOUND
-[1]
-layer=1
-frame=0,59
-[1.0]
-effect.name=音声ファイル
-ファイル=$work/tone.wav
-[1.1]
-effect.name=音声再生
-SOUND
+project_fixture sound.vtp2 "$work/sound.vtp2"
 
-cat > "$work/inner.sh" <<'INNER'
-#!/usr/bin/env bash
-set -uo pipefail
-program=$1 fixture=$2 work=$3 sound=$4 driver=$5
-# The helpers that drive the program: waiting for log lines, windows and dialogs, keys and menus.
-# shellcheck source=xvfb-driver.sh
-. "$driver"
-
+on_display program fixture work <<'STEPS'
 # Run 1: open, play, save as, export, quit.
-one="$work/one"; mkdir -p "$one/config/vetrel2" "$one/data" "$one/runtime"; chmod 700 "$one/runtime"
-printf '[Logger]\nDebuggerLogLevel=1\n' > "$one/config/vetrel2/vetrel2.ini"
-cp "$sound" "$one/fixture.vtp2"
-start "$one" "$one/fixture.vtp2"
-await_window "fixture.vtp2"
-await "load project"
+one="$work/one"; make_home "$one"
+cp "$work/sound.vtp2" "$one/fixture.vtp2"
+open_project "$one" "$one/fixture.vtp2"
 await_preview shown
 import -window root "$work/editor.png"
 press_until "$main" "playback started" space
 sleep 1 # plays for a second
 press_until "$main" "playback stopped at frame" space
-press_for_dialog "$main" ctrl+shift+s
-type_path "$dialog" "$one/saved.vtp2"
-await "save project file : $one/saved.vtp2"
-await_no_dialog
+save_as "$one/saved.vtp2"
 xdotool windowfocus --sync "$main" 2>/dev/null || true
-# File > ファイル出力 > the first writer (AVI).
-# ファイル出力 is the eighth item the keys reach, after 新規作成.
-choose_in_file_menu export_dialog_shown Down Down Down Down Down Down Down Down Right Return
-type_path "$dialog" "$one/export.avi"
-await "export file complete" 120
-await_no_dialog
+export_avi "$one/export.avi"
 quit
 [ -f "$one/saved.vtp2" ] || fail "no saved project"
 [ -f "$one/export.avi" ] || fail "no exported AVI"
 
 # Run 2: an edit, a kill, and the work offered back.
-two="$work/two"; mkdir -p "$two/config/vetrel2" "$two/data" "$two/runtime"; chmod 700 "$two/runtime"
-printf '[Logger]\nDebuggerLogLevel=1\n[Edit]\nAutoBackupInterval=1\n' > "$two/config/vetrel2/vetrel2.ini"
+two="$work/two"; make_home "$two" $'[Edit]\nAutoBackupInterval=1\n'
 cp "$fixture" "$two/fixture.vtp2"
-start "$two" "$two/fixture.vtp2"
-await_window "fixture.vtp2"
-await "load project"
+open_project "$two" "$two/fixture.vtp2"
 await_preview shown
 # A drag on the timeline moves the figure's object along Layer1, away from the frame the
 # preview shows; undo brings it back.
@@ -91,25 +54,9 @@ press_until "$main" "duplicate object" Tab ctrl+d
 await "auto backup :" 150
 timeout 60 bash -c "until compgen -G '$two/data/vetrel2/Backup/AutoBackup_*.vtp2' >/dev/null; do sleep 0.1; done" \
   || fail "the automatic backup was not written"
-kill -KILL "$pid"; wait "$pid" 2>/dev/null
-start "$two"
-await_window "Vetrel Lumeda2"
-await "offered for recovery"
-box=$(await_dialog) || fail "recovery was not offered"
-import -window root "$work/recovery.png"
-press_until "$box" "load project" Return
-await_no_dialog
-xdotool windowfocus --sync "$main" 2>/dev/null || true
-press_for_dialog "$main" ctrl+shift+s
-type_path "$dialog" "$two/recovered.vtp2"
-await "save project file : $two/recovered.vtp2"
-quit
-INNER
-chmod +x "$work/inner.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/inner.sh" "$program" "$fixture" "$work" "$work/sound.vtp2" "$here/xvfb-driver.sh"
-status=$?
-for f in "$work"/one/out*.txt "$work"/two/out*.txt; do [ -f "$f" ] && { echo "== $f"; tail -n 60 "$f"; }; done
-[ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
+kill_program
+recover_and_save "$two" "$two/recovered.vtp2"
+STEPS
 
 # The saved project is the fixture's project.
 "$checker" "$work/sound.vtp2" "$work/one/saved.vtp2" || { echo "FAIL: the saved project differs from the fixture"; exit 1; }

@@ -6,30 +6,12 @@
 # Usage: explorer-drop-test.sh <program> <work folder>
 set -uo pipefail
 program=$1 work=$2
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work" && mkdir -p "$work/media/sub"
+. "$(dirname "$0")/xvfb-driver.sh"
+prepare_work xvfb-run Xvfb xdotool import convert
+mkdir -p "$work/media/sub"
 convert -size 64x48 xc:'#ff8000' "$work/media/picture.png" || { echo "FAIL: convert made no picture"; exit 1; }
-cat > "$work/empty.vtp2" <<PROJECT
-[scene.0]
-scene=0
-name=Root
-video.width=320
-video.height=180
-video.rate=30
-video.scale=1
-audio.rate=44100
-PROJECT
 
-cat > "$work/inner.sh" <<'INNER'
-set -uo pipefail
-program=$1 work=$2 driver=$3
-. "$driver"
+on_display program work <<'STEPS'
 # The explorer pane docks at the top left: its address box right of the three buttons,
 # its file list under them, sorted by name (picture.png first, then sub).
 address() { # <text>: typed over the address box's text, then Enter
@@ -38,12 +20,8 @@ address() { # <text>: typed over the address box's text, then Enter
   xdotool key ctrl+a && xdotool type --delay 5 "$1" && xdotool key Return
 }
 
-home="$work/home"; mkdir -p "$home/config/vetrel2" "$home/data" "$home/runtime"; chmod 700 "$home/runtime"
-printf '[Logger]\nDebuggerLogLevel=1\n' > "$home/config/vetrel2/vetrel2.ini"
 show_explorer=1
-start "$home" "$work/empty.vtp2"
-await_window "empty.vtp2"
-await "load project"
+open_fixture empty.vtp2
 import -window root "$work/start.png"
 
 # A folder that is not there: a box says so, and Enter closes it.
@@ -75,16 +53,9 @@ await "create object [画像ファイル] layer=0"
 sleep 1
 import -window root "$work/dropped.png"
 
-press_for_dialog "$main" ctrl+shift+s
-type_path "$dialog" "$work/saved.vtp2"
-await "save project file : $work/saved.vtp2"
-await_no_dialog
+save_as "$work/saved.vtp2"
 quit
-INNER
-xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/inner.sh" "$program" "$work" "$here/xvfb-driver.sh"
-status=$?
-for f in "$work"/home/out*.txt; do [ -f "$f" ] && { echo "== $f"; tail -n 40 "$f"; }; done
-[ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
+STEPS
 saved="$work/saved.vtp2"
 grep -q '^effect.name=画像ファイル' "$saved" || { echo "FAIL: the saved project holds no image object"; exit 1; }
 grep -q "^ファイル=$work/media/picture.png" "$saved" || { echo "FAIL: the image object does not show the dropped file"; exit 1; }

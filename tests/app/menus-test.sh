@@ -7,32 +7,10 @@
 # Usage: menus-test.sh <program> <fixture project> <work folder>
 set -uo pipefail
 program=$1 project=$2 work=$3
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work" && mkdir -p "$work"
+. "$(dirname "$0")/xvfb-driver.sh"
+prepare_work xvfb-run Xvfb xdotool import convert
 
-cat > "$work/inner.sh" <<'INNER'
-set -uo pipefail
-program=$1 project=$2 work=$3 driver=$4
-. "$driver"
-# The titles of the bar's menus, left to right, as the 1280 pixel wide window shows them.
-file_x=33 edit_x=83 view_x=121 settings_x=160 other_x=204
-open_menu() { # <x of its title>
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
-  for _ in 1 2 3 4 5; do
-    xdotool mousemove "$1" 11 click 1
-    for _ in $(seq 1 20); do
-      menu_window 0 400 15 40 >/dev/null && return 0
-      sleep 0.05
-    done
-  done
-  fail "the menu at $1 does not open"
-}
+on_display program project work <<'STEPS'
 close_menus() { xdotool key Escape Escape Escape; sleep 0.3; }
 shot() { sleep 0.6; import -window root "$work/$1.png"; }
 # Hovers a sub-menu entry of the open menu (its x and y), for its screenshot.
@@ -55,11 +33,7 @@ dialog_from() { # <menu x> <item y> <name>
   await_no_dialog
 }
 
-home="$work/home"; mkdir -p "$home/config/vetrel2" "$home/data" "$home/runtime"; chmod 700 "$home/runtime"
-printf '[Logger]\nDebuggerLogLevel=1\n' > "$home/config/vetrel2/vetrel2.ini"
-start "$home" "$project"
-await_window "$(basename "$project")"
-await "load project"
+open_project "$work/home" "$project"
 sleep 1
 
 open_menu $file_x; shot menu-file; close_menus
@@ -107,12 +81,7 @@ xdotool key ctrl+a && xdotool type --delay 30 -- -40
 xdotool mousemove 837 391 click 1
 await_no_dialog
 quit
-INNER
-xvfb-run -a -n "${VETREL2_XVFB_DISPLAY:-99}" -s "-screen 0 1280x800x24" \
-  bash "$work/inner.sh" "$program" "$project" "$work" "$here/xvfb-driver.sh"
-status=$?
-for f in "$work"/home/out*.txt; do [ -f "$f" ] && { echo "== $f"; tail -n 20 "$f"; }; done
-[ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
+STEPS
 ini="$work/home/config/vetrel2/vetrel2.ini"
 expect() { # <section> <key=value>
   awk -v s="[$1]" -v kv="$2" '{ sub(/\r$/, "") } $0 == s { in_s = 1; next } /^\[/ { in_s = 0 } in_s && $0 == kv { found = 1 } END { exit !found }' "$ini" \

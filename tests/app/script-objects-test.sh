@@ -6,14 +6,8 @@
 # Usage: script-objects-test.sh <program> <work folder>
 set -uo pipefail
 program=$1 work=$2
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run Xvfb xdotool import convert compare; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work" && mkdir -p "$work"
+. "$(dirname "$0")/xvfb-driver.sh"
+prepare_work xvfb-run Xvfb xdotool import convert compare
 # project <file> <figure's script control or empty> <figure's X> <text>
 project() {
   {
@@ -33,33 +27,23 @@ project "$work/typed.vtp2" "" "100.00" "42"
 project "$work/scripted.vtp2" "obj.ox = (io == nil and os == nil) and 100 or -100" "0.00" \
   "<?=(io == nil and os == nil and require == nil) and 6*7 or 'open'?>"
 
-cat > "$work/inner.sh" <<'INNER'
-#!/usr/bin/env bash
-set -uo pipefail
-program=$1 work=$2 driver=$3
-# shellcheck source=xvfb-driver.sh
-. "$driver"
+on_display program work <<'STEPS'
 # Opens a project with the pointer away from the preview, where it outlines no object.
-open_project() { # <name>
-  home="$work/home-$1"; mkdir -p "$home/config/vetrel2" "$home/data" "$home/runtime"; chmod 700 "$home/runtime"
-  printf '[Logger]\nDebuggerLogLevel=1\n' > "$home/config/vetrel2/vetrel2.ini"
-  start "$home" "$work/$1.vtp2"
-  await_window "$1.vtp2"
-  await "load project"
+open_scripted() { # <name>
+  open_project "$work/home-$1" "$work/$1.vtp2"
   local geometry wx wy
   geometry=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
   read -r wx wy <<< "$geometry"
   xdotool mousemove $((wx + 1150)) $((wy + 600))
 }
-close_project() { kill -KILL "$pid"; wait "$pid" 2>/dev/null; }
 
-open_project typed
+open_scripted typed
 await_preview shown
 sleep 1 # the still with its anchors
 preview_crop typed
-close_project
+kill_program
 
-open_project scripted
+open_scripted scripted
 # Scripts that do not run draw neither the figure nor the text: the preview is given a
 # minute to match.
 n=
@@ -75,15 +59,6 @@ import -window root "$work/scripted.png"
 for line in "script exception" "no script host" "no script engine"; do
   grep -qF -- "$line" "$log" && fail "the run logged '$line'"
 done
-close_project
-exit 0
-INNER
-chmod +x "$work/inner.sh"
-# The virtual display's number: VETREL2_XVFB_DISPLAY when given, else the first free one.
-server=(-a)
-[ -n "${VETREL2_XVFB_DISPLAY:-}" ] && server=(-n "$VETREL2_XVFB_DISPLAY")
-xvfb-run "${server[@]}" -s "-screen 0 1280x800x24" "$work/inner.sh" "$program" "$work" "$here/xvfb-driver.sh"
-status=$?
-for f in "$work"/home-*/out*.txt; do [ -f "$f" ] && { echo "== $f"; tail -n 40 "$f"; }; done
-[ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
+kill_program
+STEPS
 echo "screenshots: $work/typed-crop.png $work/scripted-crop.png"

@@ -4,13 +4,9 @@
 # Usage: smoke-test.sh <program> <close-request tool> <work folder>
 set -uo pipefail
 program=$1 closer=$2 work=$3
-for tool in xvfb-run Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work" && mkdir -p "$work/config/vetrel2" "$work/data" "$work/runtime" && chmod 700 "$work/runtime"
+. "$(dirname "$0")/xvfb-driver.sh"
+prepare_work xvfb-run Xvfb xdotool import convert
+mkdir -p "$work/config/vetrel2" "$work/data" "$work/runtime" && chmod 700 "$work/runtime"
 # The log goes to stderr as well, where the test reads it.
 printf '[Logger]\nDebuggerLogLevel=1\n' > "$work/config/vetrel2/vetrel2.ini"
 

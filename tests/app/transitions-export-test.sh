@@ -5,42 +5,16 @@
 # Usage: transitions-export-test.sh <program> <fixture.vtp2> <work folder>
 set -uo pipefail
 program=$1 fixture=$2 work=$3
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run Xvfb xdotool import ffprobe ffmpeg od; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work" && mkdir -p "$work"
+. "$(dirname "$0")/xvfb-driver.sh"
+prepare_work xvfb-run Xvfb xdotool import ffprobe ffmpeg od
 
-cat > "$work/inner.sh" <<'INNER'
-#!/usr/bin/env bash
-set -uo pipefail
-program=$1 fixture=$2 work=$3 driver=$4
-# shellcheck source=xvfb-driver.sh
-. "$driver"
-one="$work/one"; mkdir -p "$one/config/vetrel2" "$one/data" "$one/runtime"; chmod 700 "$one/runtime"
-printf '[Logger]\nDebuggerLogLevel=1\n' > "$one/config/vetrel2/vetrel2.ini"
-cp "$fixture" "$one/transitions.vtp2"
-start "$one" "$one/transitions.vtp2"
-await_window "transitions.vtp2"
-await "load project"
-# File > ファイル出力 > the first writer (AVI).
-choose_in_file_menu export_dialog_shown Down Down Down Down Down Down Down Down Right Return
-type_path "$dialog" "$one/export.avi"
-await "export file complete" 120
-await_no_dialog
+on_display fixture work program <<'STEPS'
+make_home "$work/one"
+cp "$fixture" "$work/one/transitions.vtp2"
+open_project "$work/one" "$work/one/transitions.vtp2"
+export_avi "$work/one/export.avi"
 quit
-INNER
-chmod +x "$work/inner.sh"
-# VETREL2_XVFB_DISPLAY chooses the display's number; without it xvfb-run takes a free one.
-display=(-a)
-[ -n "${VETREL2_XVFB_DISPLAY:-}" ] && display=(-n "$VETREL2_XVFB_DISPLAY")
-xvfb-run "${display[@]}" -s "-screen 0 1280x800x24" "$work/inner.sh" "$program" "$fixture" "$work" "$here/xvfb-driver.sh"
-status=$?
-for f in "$work"/one/out*.txt; do [ -f "$f" ] && { echo "== $f"; tail -n 40 "$f"; }; done
-[ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
+STEPS
 avi="$work/one/export.avi"
 [ -f "$avi" ] || { echo "FAIL: no exported AVI"; exit 1; }
 frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$avi")

@@ -7,37 +7,19 @@
 # Usage: userfiles-recovery-test.sh <program> <project_check> <fixture.vtp2> <work folder>
 set -uo pipefail
 program=$1 checker=$2 fixture=$3 work=$4
-for tool in xvfb-run Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work" && mkdir -p "$work"
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/xvfb-driver.sh"
+prepare_work xvfb-run Xvfb xdotool import convert
 
-cat > "$work/inner.sh" <<'INNER'
-#!/usr/bin/env bash
-set -uo pipefail
-program=$1 fixture=$2 work=$3 helpers=$4
-# shellcheck source=xvfb-driver.sh
-source "$helpers"
-home_for() { # <folder> [extra settings]: a user of the program of their own
-  mkdir -p "$1/config/vetrel2" "$1/data" "$1/runtime"; chmod 700 "$1/runtime"
-  printf '[Logger]\nDebuggerLogLevel=1\n%s' "${2:-}" > "$1/config/vetrel2/vetrel2.ini"
-}
-
+on_display program fixture work <<'STEPS'
 # Run 1: a project beside look-alike files, opened and saved.
-one="$work/one"; home_for "$one"
+one="$work/one"; make_home "$one"
 projects="$one/projects"; mkdir -p "$projects"
 cp "$fixture" "$projects/fixture.vtp2"
 # A process number that has ended, as a killed save's would be.
 sh -c 'exit 0' & ended=$!; wait "$ended"
 lookalikes=(notes.tmp-2024-01 clip.tmp-4000-1 "clip.tmp-$ended-1" "fixture.vtp2.tmp-$ended-2" ".tmp-$ended-3" draft.tmp-7)
 for name in "${lookalikes[@]}"; do echo "the user's own $name" > "$projects/$name"; done
-start "$one" "$projects/fixture.vtp2"
-await_window "fixture.vtp2"
-await "load project"
+open_project "$one" "$projects/fixture.vtp2"
 await_preview shown
 press_until "$main" "save project file : $projects/fixture.vtp2" ctrl+s
 quit
@@ -48,34 +30,16 @@ ls -a "$projects" > "$work/projects.txt"
 
 # Run 2: an edit, a kill a few seconds later, and the edit offered back. The timed
 # backup would come only after ten minutes.
-two="$work/two"; home_for "$two" $'[Edit]\nAutoBackupInterval=10\n'
+two="$work/two"; make_home "$two" $'[Edit]\nAutoBackupInterval=10\n'
 cp "$fixture" "$two/fixture.vtp2"
-start "$two" "$two/fixture.vtp2"
-await_window "fixture.vtp2"
-await "load project"
+open_project "$two" "$two/fixture.vtp2"
 await_preview shown
 press_until "$main" "duplicate object" Tab ctrl+d
 sleep 5
-kill -KILL "$pid"; wait "$pid" 2>/dev/null
+kill_program
 compgen -G "$two/data/vetrel2/Backup/AutoBackup_*.vtp2" >/dev/null && fail "a timed backup was written: the test proves nothing"
-start "$two"
-await_window "Vetrel Lumeda2"
-await "offered for recovery"
-box=$(await_dialog) || fail "recovery was not offered"
-import -window root "$work/recovery.png"
-press_until "$box" "load project" Return
-await_no_dialog
-xdotool windowfocus --sync "$main" 2>/dev/null || true
-press_for_dialog "$main" ctrl+shift+s
-type_path "$dialog" "$two/recovered.vtp2"
-await "save project file : $two/recovered.vtp2"
-quit
-INNER
-chmod +x "$work/inner.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/inner.sh" "$program" "$fixture" "$work" "$here/xvfb-driver.sh"
-status=$?
-for f in "$work"/one/out*.txt "$work"/two/out*.txt; do [ -f "$f" ] && { echo "== $f"; tail -n 40 "$f"; }; done
-[ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
+recover_and_save "$two" "$two/recovered.vtp2"
+STEPS
 
 # The recovered project holds the duplicate made five seconds before the kill.
 summary=$("$checker" "$work/two/recovered.vtp2" "$work/two/recovered.vtp2") || { echo "FAIL: $summary"; exit 1; }

@@ -1,7 +1,41 @@
 # Shell helpers that drive the real program on a virtual display as a person would:
 # waiting for its log lines, its windows and dialogs, pressing keys and choosing menu
-# items. Sourced by the script tests; they set work (the test's folder) and program.
+# items. A script test sources them twice: outside the display, where prepare_work,
+# project_fixture and on_display serve, and again in the steps that on_display runs on the
+# display, which read program and work (the test's folder) and the other names it hands on.
 # start sets pid and log; await_window sets main; press_for_dialog and await_dialog set dialog.
+xvfb_driver=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/xvfb-driver.sh
+# A test whose tools are missing is skipped (77), with the reason; else it gets an empty
+# work folder.
+prepare_work() { # <tools...>
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null && continue
+    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
+    exit 77
+  done
+  rm -rf "$work" && mkdir -p "$work"
+}
+# A project of the tests' fixtures, with @work@ in it standing for the work folder.
+project_fixture() { # <name> <copy>
+  sed "s|@work@|$work|g" "$(dirname "$xvfb_driver")/../fixtures/app/$1" > "$2"
+}
+# Runs the steps on stdin with these helpers under xvfb-run, on the first free display from
+# VETREL2_XVFB_DISPLAY on (xvfb-run's own first number without it), screen (1280x800x24
+# unless set) its size. The steps read the caller's variables that are named; they are
+# kept as work/steps.sh. The end of every run's log (out*.txt in work or a home folder in
+# it) is shown; a failed run fails the test.
+on_display() { # <names of variables...> < steps
+  local status log_file
+  cat > "$work/steps.sh"
+  xvfb-run -a ${VETREL2_XVFB_DISPLAY:+-n "${VETREL2_XVFB_DISPLAY#:}"} -s "-screen 0 ${screen:-1280x800x24}" \
+    bash -c "set -uo pipefail; $(declare -p "$@")"'; . "$1"; . "$2"' steps "$xvfb_driver" "$work/steps.sh"
+  status=$?
+  for log_file in "$work"/out*.txt "$work"/*/out*.txt; do [ -f "$log_file" ] && { echo "== $log_file"; tail -n 40 "$log_file"; }; done
+  [ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
+}
+
+# On the display.
 fail() { echo "FAIL: $*"; import -window root "$work/failure.png" 2>/dev/null; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null; exit 1; }
 # Waits for a text in the run's log; fails after the time-out.
 await() { timeout "${2:-60}" bash -c "until grep -qF -- '$1' '$log'; do sleep 0.1; done" || fail "no log line '$1'"; }
@@ -53,6 +87,7 @@ await_no_dialog() {
 }
 start() { # <home> <arguments...>
   home=$1; shift
+  [ -f "$home/config/vetrel2/vetrel2.ini" ] || make_home "$home"
   # The tests of the other panes click where those sit without the media explorer
   # beside them: it starts hidden unless show_explorer is set.
   local ini="$home/config/vetrel2/vetrel2.ini"
@@ -71,6 +106,32 @@ await_window() { # <title>
   await "main window opened"
   xdotool windowfocus --sync "$main" 2>/dev/null || true
 }
+# A user of the program of their own: config, data and runtime folders; the log at the
+# debug level, which the waits read. start makes one where the home has no settings yet.
+make_home() { # <folder> [more settings]
+  mkdir -p "$1/config/vetrel2" "$1/data" "$1/runtime" && chmod 700 "$1/runtime"
+  printf '[Logger]\nDebuggerLogLevel=1\n%s' "${2:-}" > "$1/config/vetrel2/vetrel2.ini"
+}
+open_project() { # <home> <project file>
+  start "$1" "$2"
+  await_window "$(basename "$2")"
+  await "load project"
+}
+# Opens a copy of a project of the fixtures, kept in work, for the user of work/home.
+open_fixture() { # <name>
+  project_fixture "$1" "$work/$1"
+  open_project "$work/home" "$work/$1"
+}
+# A run that changed its project ends here: quitting would ask to save it.
+kill_program() {
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+# The window of the preview pane shown alone (tests/ui/preview/show) is left in window.
+await_preview_window() {
+  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name '^preview$' | head -1)
+  [ -n "$window" ] || fail "the preview did not show"
+}
 # Keys go to the window with the input focus, as a keyboard's do.
 keys() { # <window> <keys...>
   local window=$1; shift
@@ -80,20 +141,23 @@ keys() { # <window> <keys...>
 type_path() { # <dialog> <path>: the file name field has the focus when a file dialog opens
   keys "$1" ctrl+a && xdotool type --delay 5 "$2" && xdotool key Return
 }
-# Opens the File menu with a click on its title; a click that lands while the window is
-# still taking the focus back from a dialog opens nothing, so it is tried again.
-open_file_menu() {
+# The titles of the bar's menus, left to right, as the 1280 pixel wide window shows them.
+file_x=33 edit_x=83 view_x=121 settings_x=160 other_x=204
+# Opens a menu of the bar with a click on its title, again until its window shows under
+# the title: a click that lands while the window is still taking the focus back from a
+# dialog opens nothing.
+open_menu() { # <x of its title>
   # The open menu reads the keys that reach the main window, so that window needs the
   # input focus (after a dialog closes, the focus is nowhere).
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   for _ in 1 2 3 4 5; do
-    xdotool mousemove 33 11 click 1
+    xdotool mousemove "$1" 11 click 1
     for _ in $(seq 1 20); do
-      file_menu_shown && return 0
+      menu_window $(($1 - 40)) $(($1 + 30)) 0 60 >/dev/null && return 0
       sleep 0.05
     done
   done
-  fail "the File menu does not open"
+  fail "the menu at $1 does not open"
 }
 # The program's menu windows (they carry its name) whose top-left corner lies in the box.
 menu_window() { # <min x> <max x> <min y> <max y>: prints "id x y"
@@ -109,21 +173,19 @@ menu_window() { # <min x> <max x> <min y> <max y>: prints "id x y"
   done
   return 1
 }
-# The File menu's window lies right under its title in the menu bar.
-file_menu_shown() { menu_window 0 40 0 60 >/dev/null; }
 # Chooses a File menu item by keys, again until check sees its effect (a key can be lost
 # as a person's can).
 choose_in_file_menu() { # <check command> <keys...>
   local check=$1; shift
   for _ in 1 2 3 4 5; do
-    open_file_menu
+    open_menu $file_x
     xdotool key --delay 50 "$@"
     $check && return 0
     xdotool key Escape Escape Escape
   done
   fail "the File menu choice $* did nothing"
 }
-export_dialog_shown() { dialog=$(await_dialog 50); }
+dialog_shown() { dialog=$(await_dialog 50); }
 # Waits until the preview pane (at the top left of the main window) shows the fixture's
 # white figure (shown) or no figure (blank).
 await_preview() { # <shown|blank>
@@ -140,6 +202,50 @@ await_preview() { # <shown|blank>
   done
   fail "the preview pane is not $1"
 }
+save_as() { # <project file>
+  press_for_dialog "$main" ctrl+shift+s
+  type_path "$dialog" "$1"
+  await "save project file : $1"
+  await_no_dialog
+}
+# File > ファイル出力 > the first writer (AVI); ファイル出力 is the eighth item the keys reach.
+export_avi() { # <file>
+  choose_in_file_menu dialog_shown Down Down Down Down Down Down Down Down Right Return
+  type_path "$dialog" "$1"
+  await "export file complete" 120
+  await_no_dialog
+}
+# The colour of one pixel of the main window (or another, such as root), as "r,g,b" in 0..255.
+pixel() { # <x> <y> [window]
+  import -window "${3:-$main}" "$work/pixel.png"
+  convert "$work/pixel.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+await_pixel() { # <x> <y> <r,g,b>
+  for _ in $(seq 1 100); do
+    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "the preview at $1,$2 is $(pixel "$1" "$2"), not $3"
+}
+await_other_pixel() { # <x> <y> <r,g,b>: waits until the pixel is no longer that colour
+  for _ in $(seq 1 100); do
+    [ "$(pixel "$1" "$2")" != "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "the preview at $1,$2 stays $3"
+}
+# Focuses an object with a click on its row in the object list pane, then scrolls the
+# setting pane down by arrow clicks on its scroll bar. The first click after a list
+# closed only gives the window back its focus, as it does for a person, who clicks again
+# (apart, so that the two are no double click).
+focus_object() { # <object list row y> <scroll clicks>
+  xdotool mousemove 1100 "$1" click 1
+  sleep 1
+  xdotool click 1
+  sleep 1
+  for _ in $(seq 1 "$2"); do xdotool mousemove 1268 467 click 1; sleep 0.1; done
+  sleep 0.5
+}
 # The preview pane's picture area at the top left of the main window, kept as <name>-crop.png.
 preview_crop() { import -window "$main" "$work/$1.png" && convert "$work/$1.png" -crop 990x330+0+25 +repage "$work/$1-crop.png"; }
 # How many pixels of two crops differ clearly.
@@ -148,5 +254,19 @@ program_ended() { timeout 10 tail --pid="$pid" -f /dev/null; }
 quit() {
   choose_in_file_menu program_ended Up Return
   wait "$pid" || fail "the program ended with $?"
+}
+# Starts the program without a project after a killed run, takes the work it offers back
+# and saves it.
+recover_and_save() { # <home> <project file>
+  start "$1"
+  await_window "Vetrel Lumeda2"
+  await "offered for recovery"
+  box=$(await_dialog) || fail "recovery was not offered"
+  import -window root "$work/recovery.png"
+  press_until "$box" "load project" Return
+  await_no_dialog
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  save_as "$2"
+  quit
 }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -490,6 +492,16 @@ TEST(EditServiceCommandLine, Options)
 
 class EditServiceStartTest : public EditServiceTest {
 protected:
+    // The number of a process that has ended, as a killed writer's would be.
+    static std::string endedProcessNumber()
+    {
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        if (ended < 0 || ::waitpid(ended, nullptr, 0) != ended)
+            throw std::runtime_error("no ended process to name");
+        return std::to_string(ended);
+    }
     // A project file whose root scene holds one object on the given layer.
     std::string projectWithObjectOn(const std::string& file, int layer)
     {
@@ -648,12 +660,7 @@ TEST_F(EditServiceStartTest, StartFileThatCannotBeReadIsKeptInTheBackupFolderAnd
 
 TEST_F(EditServiceStartTest, TemporaryFilesOfEndedProcessesAreRemovedAtStartAndBeforeASave)
 {
-    const pid_t ended = ::fork();
-    if (ended == 0)
-        ::_exit(0);
-    ASSERT_GT(ended, 0);
-    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
-    const std::string dead = std::to_string(ended);
+    const std::string dead = endedProcessNumber();
     const std::string live = std::to_string(::getppid());
     const std::string self = std::to_string(::getpid());
 
@@ -689,12 +696,7 @@ TEST_F(EditServiceStartTest, TemporaryFilesOfEndedProcessesAreRemovedAtStartAndB
 // that has ended) stay through opening a project beside them, saving it and the next start.
 TEST_F(EditServiceStartTest, UserFilesThatLookTemporarySurviveOpenSaveAndStart)
 {
-    const pid_t ended = ::fork();
-    if (ended == 0)
-        ::_exit(0);
-    ASSERT_GT(ended, 0);
-    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
-    const std::string dead = std::to_string(ended);
+    const std::string dead = endedProcessNumber();
 
     fs::create_directories(folder.file("projects"));
     const std::string project = projectWithObjectOn(folder.file("projects/p.vtp2"), 2);

@@ -14,6 +14,7 @@
 #include "edit/UpdateSection.h"
 #include "effect/anchor/MoveEffect.h"
 #include "effect/define/EffectDefine.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -649,13 +650,6 @@ TEST_P(EffectManagerUndo, UndoRestoresTheListAndRedoRepeatsIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ListEdits, EffectManagerUndo, testing::ValuesIn(undoCases), [](const testing::TestParamInfo<UndoCase>& info) {
-        std::string name = info.param.name;
-        for (auto& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(ListEdits, EffectManagerUndo, testing::ValuesIn(undoCases), TestSupport::CaseName());
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "EditTestSupport.h"
 #include "edit/ObjectList.h"
 #include "edit/UpdateSection.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -261,13 +262,6 @@ TEST_P(UndoRoundTrip, UndoRestoresExactlyAndRedoRepeats)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EditOperations, UndoRoundTrip, testing::ValuesIn(operations), [](const testing::TestParamInfo<Operation>& info) {
-        std::string name = info.param.name;
-        for (auto& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(EditOperations, UndoRoundTrip, testing::ValuesIn(operations), TestSupport::CaseName());
 
 } // namespace

@@ -154,11 +154,7 @@ TEST(MoveEffectAnchors, DragOfCurrentAnchorShiftsEveryPointAndOfSectionAnchorOnl
         held.index = c.index;
         held.point = held.current = { 150, 50, 0, 1 };
         f.sink.nextLocal = { 160, 45, 0, 1 };
-        Anchor::AnchorEvent event;
-        event.kind = Anchor::AnchorEvent::kindDrag;
-        event.object = &f.frames;
-        event.anchor = &held;
-        event.list = &f.sink;
+        Anchor::AnchorEvent event = f.sink.dragOf(f.frames, held);
         EXPECT_TRUE(f.output->anchorEvent(event));
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(f.output->x.valueAt(i), c.expectedX[static_cast<size_t>(i)], 1e-9) << i;
@@ -306,11 +302,7 @@ TEST(MoveEffectAnchors, SizeHandleResizesAboutTheOppositeCorner)
     // Dragged to (300, -150): the diagonal doubles, so the zoom doubles and the centre
     // moves half the growth away from the fixed corner.
     f.sink.nextLocal = { 300, -150, 0, 1 };
-    Anchor::AnchorEvent event;
-    event.kind = Anchor::AnchorEvent::kindDrag;
-    event.object = &f.frames;
-    event.anchor = &held;
-    event.list = &f.sink;
+    Anchor::AnchorEvent event = f.sink.dragOf(f.frames, held);
     f.output->anchorEvent(event);
     EXPECT_NEAR(f.output->zoom.valueAt(0), 200, 1e-9);
     EXPECT_NEAR(f.output->x.valueAt(0), 100, 1e-2);
@@ -332,12 +324,8 @@ TEST(MoveEffectAnchors, DragSnapsToTheLastSnapPointWithinEightPixels)
     const int other1 = 1, other2 = 2;
     f.sink.snaps = { { &other1, 15.0f / 960, 0 }, { &other2, 16.0f / 960, 0 } };
     f.sink.nextLocal = { 10, 50, 0, 1 };
-    Anchor::AnchorEvent event;
-    event.kind = Anchor::AnchorEvent::kindDrag;
-    event.object = &f.frames;
+    Anchor::AnchorEvent event = f.sink.dragOf(f.frames, held);
     event.objectId = &f.frames;
-    event.anchor = &held;
-    event.list = &f.sink;
     event.sceneWidth = 1920;
     event.sceneHeight = 1080;
     f.output->anchorEvent(event);
@@ -417,11 +405,7 @@ TEST(MoveEffectAnchors, ClippingMarkerAxisHandlesAndPathPoints)
     // Dragging an axis handle moves along its axis only.
     AnchorItem held = axes[0]->item;
     f.sink.nextLocal = { held.current.x + 6, held.current.y + 9, held.current.z, 1 };
-    Anchor::AnchorEvent drag;
-    drag.kind = Anchor::AnchorEvent::kindDrag;
-    drag.object = &f.frames;
-    drag.anchor = &held;
-    drag.list = &f.sink;
+    Anchor::AnchorEvent drag = f.sink.dragOf(f.frames, held);
     f.output->anchorEvent(drag);
     EXPECT_DOUBLE_EQ(f.output->x.valueAt(1), 106);
     EXPECT_DOUBLE_EQ(f.output->y.valueAt(0), 50);

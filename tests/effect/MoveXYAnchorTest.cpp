@@ -95,11 +95,7 @@ TEST(MoveXYAnchors, MovingPointShowsEverySectionPointAndDragsInImageCoordinates)
     AnchorItem held = sections[1]->item;
     held.current.z = 7;
     f.sink.nextLocal = { held.current.x + 3, held.current.y - 4, 99, 1 };
-    Anchor::AnchorEvent drag;
-    drag.kind = Anchor::AnchorEvent::kindDrag;
-    drag.object = &f.frames;
-    drag.anchor = &held;
-    drag.list = &f.sink;
+    Anchor::AnchorEvent drag = f.sink.dragOf(f.frames, held);
     EXPECT_TRUE(f.filter->anchorEvent(drag));
     EXPECT_DOUBLE_EQ(f.filter->x.valueAt(0), 0);
     EXPECT_DOUBLE_EQ(f.filter->x.valueAt(1), 43);

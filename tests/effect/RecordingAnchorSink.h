@@ -6,12 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "effect/anchor/AnchorEvent.h"
 #include "effect/anchor/AnchorSink.h"
 
 namespace TestSupport {
 
 class RecordingAnchorSink : public Anchor::AnchorSink {
 public:
+    // A drag of the held anchor of the object, its points converted by this list.
+    Anchor::AnchorEvent dragOf(const Effect::ObjectFrames& object, Anchor::AnchorItem& held)
+    {
+        Anchor::AnchorEvent event;
+        event.kind = Anchor::AnchorEvent::kindDrag;
+        event.object = &object;
+        event.anchor = &held;
+        event.list = this;
+        return event;
+    }
     struct Recorded {
         std::string builder; // "point", "line", "quad", "size", "marker"
         PointKind kind = PointKind::object;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "foundation/Exception.h"
 #include "foundation/SettingService.h"
@@ -29,29 +31,44 @@ struct FixedMetrics : Platform::Os::SystemMetrics {
     int screenHeight() const override { return 1080; }
 };
 
+// Starts the settings service on a style.conf of its own, as the program's start does,
+// with the layout values registered first (and whatever before does after that); false
+// when the service refuses the file.
+bool startWithStyle(const std::string& styleConf, const std::function<void()>& before = {})
+{
+    TestSupport::TempFolder appData { "vetrel2-appdata" };
+    TestSupport::TempFolder install { "vetrel2-install" };
+    install.write("style.conf", styleConf);
+    SettingService::Locations locations;
+    locations.appData = System::toWide(appData.path());
+    locations.appInstall = System::toWide(install.path());
+    Platform::Os::SystemMetrics::install(std::make_shared<FixedMetrics>());
+    UiStartupTables::registerSettingValues();
+    if (before)
+        before();
+    try {
+        SettingService service(locations);
+    } catch (const System::Exception&) {
+        return false;
+    }
+    return true;
+}
+
 // The loaders stay in the process-wide listener list, so each case runs in a child
 // process of its own.
 TEST(UiStartupTablesDeathTest, LayoutValuesComeFromStyleConf)
 {
     EXPECT_EXIT(
         {
-            TestSupport::TempFolder appData { "vetrel2-appdata" };
-            TestSupport::TempFolder install { "vetrel2-install" };
-            install.write("style.conf",
+            const bool started = startWithStyle(
                 "[Layout]\nScrollBarSize=17\nSettingItemHeight=18\nExplorerHeaderHeight=24\nListItemHeight=20\n"
-                "[Font]\nDefaultFamily=DejaVu Sans\n");
-            SettingService::Locations locations;
-            locations.appData = System::toWide(appData.path());
-            locations.appInstall = System::toWide(install.path());
-            Platform::Os::SystemMetrics::install(std::make_shared<FixedMetrics>());
-            UiStartupTables::registerSettingValues();
-            UiStartupTables::registerSettingValues();
-            EXPECT_EQ(UiStartupTables::layout().settingItemHeight, 0);
-            {
-                SettingService service(locations);
-            }
+                "[Font]\nDefaultFamily=DejaVu Sans\n",
+                [] {
+                    UiStartupTables::registerSettingValues();
+                    EXPECT_EQ(UiStartupTables::layout().settingItemHeight, 0);
+                });
             const UiLayoutValues& v = UiStartupTables::layout();
-            const bool ok = v.scrollBarSize == 17 && v.windowSeparatorSize == 5 && v.footerHeight == 24
+            const bool ok = started && v.scrollBarSize == 17 && v.windowSeparatorSize == 5 && v.footerHeight == 24
                 && v.settingItemHeight == 18 && v.settingItemControlHeight == 20 && v.titleHeaderHeight == 22
                 && v.defaultFamily == L"DejaVu Sans";
             std::_Exit(ok ? 0 : 1);
@@ -61,24 +78,7 @@ TEST(UiStartupTablesDeathTest, LayoutValuesComeFromStyleConf)
 
 TEST(UiStartupTablesDeathTest, ARequiredLayoutValueMustBePresent)
 {
-    EXPECT_EXIT(
-        {
-            TestSupport::TempFolder appData { "vetrel2-appdata" };
-            TestSupport::TempFolder install { "vetrel2-install" };
-            install.write("style.conf", "[Layout]\nScrollBarSize=17\n");
-            SettingService::Locations locations;
-            locations.appData = System::toWide(appData.path());
-            locations.appInstall = System::toWide(install.path());
-            Platform::Os::SystemMetrics::install(std::make_shared<FixedMetrics>());
-            UiStartupTables::registerSettingValues();
-            try {
-                SettingService service(locations);
-            } catch (const System::Exception&) {
-                std::_Exit(0);
-            }
-            std::_Exit(1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(startWithStyle("[Layout]\nScrollBarSize=17\n") ? 1 : 0), ::testing::ExitedWithCode(0), "");
 }
 
 // A style file of an older release, without the explorer's header height, still starts.
@@ -86,19 +86,8 @@ TEST(UiStartupTablesDeathTest, TheExplorerHeaderHeightHasADefault)
 {
     EXPECT_EXIT(
         {
-            TestSupport::TempFolder appData { "vetrel2-appdata" };
-            TestSupport::TempFolder install { "vetrel2-install" };
-            install.write("style.conf", "[Layout]\nSettingItemHeight=18\nListItemHeight=20\n");
-            SettingService::Locations locations;
-            locations.appData = System::toWide(appData.path());
-            locations.appInstall = System::toWide(install.path());
-            Platform::Os::SystemMetrics::install(std::make_shared<FixedMetrics>());
-            UiStartupTables::registerSettingValues();
-            try {
-                SettingService service(locations);
-            } catch (const System::Exception&) {
+            if (!startWithStyle("[Layout]\nSettingItemHeight=18\nListItemHeight=20\n"))
                 std::_Exit(1);
-            }
             std::_Exit(UiStartupTables::layout().explorerHeaderHeight == 24 ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "window/TextListRow.h"
 #include "window/dialog/DialogItemListViewBase.h"
 #include "window/dialog/DialogTemplate.h"
 
@@ -41,27 +42,7 @@ TEST(ListViewCollation, NumbersByValueCaseWidthAndKanaFolded)
     }
 }
 
-struct Row : DialogItemListViewBase::Item {
-    Row(std::wstring n, std::wstring v)
-        : name(std::move(n))
-        , value(std::move(v))
-    {
-    }
-    std::wstring getColumnText(int column) override { return column == 0 ? name : value; }
-    void beginEdit(int, Dialog::DialogItem& editor) override
-    {
-        static_cast<Dialog::DialogItemText&>(editor).text = value;
-    }
-    void endEdit(int, Dialog::DialogItem& editor) override
-    {
-        value = static_cast<Dialog::DialogItemText&>(editor).text;
-    }
-    void setChecked(bool on) override { checked = on; }
-    bool isChecked() override { return checked; }
-    std::wstring name;
-    std::wstring value;
-    bool checked = false;
-};
+using Row = TestSupport::TextListRow;
 
 std::vector<std::wstring> names(QTableView& view)
 {

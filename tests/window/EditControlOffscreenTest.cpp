@@ -16,8 +16,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 #include "platform/gui/Surface.h"
-#include "window/LayoutVector.h"
-#include "window/WindowClient.h"
+#include "window/PaintingPane.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 #include "window/control/EditControl.h"
@@ -27,24 +26,12 @@
 namespace {
 
 // A pane whose controls repaint with the window.
-class FieldPane : public Window::WindowClient {
+class FieldPane : public TestSupport::PaintingPane {
 public:
     explicit FieldPane(Window::WindowService& service)
-        : WindowClient(service, L"Fields", "Window.fields", Placement { 0, 0, 1, 1, 4, true }, fixed)
+        : PaintingPane(service, L"Fields", "Window.fields", fixed)
     {
-        area.pane = this;
-        area.window = &service.mainWindow();
-        area.clipRect = &rectangle;
-        area.sourceRect = &rectangle;
     }
-    bool recreateInstance() override { return false; }
-    void procMove() override { area.updateLayoutRect(); }
-    void procPaint() override
-    {
-        for (size_t i = 0; i < area.controls.size(); ++i)
-            area.controls[i]->procPaint();
-    }
-    Window::LayoutVector area;
 };
 
 class OffscreenField : public testing::Test {

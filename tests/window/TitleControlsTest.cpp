@@ -12,7 +12,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 #include "platform/gui/Surface.h"
-#include "window/WindowClient.h"
+#include "window/PaintingPane.h"
 #include "window/WindowFloating.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
@@ -21,28 +21,16 @@
 
 namespace {
 
-class HeaderPane : public Window::WindowClient {
+class HeaderPane : public TestSupport::PaintingPane {
 public:
     explicit HeaderPane(Window::WindowService& service)
-        : WindowClient(service, L"Header", "Window.header", Placement { 0, 0, 1, 1, 4, true }, floatable)
+        : PaintingPane(service, L"Header", "Window.header", floatable)
     {
-        area.pane = this;
-        area.window = window; // the pane's own window, docked or floating
-        area.clipRect = &rectangle;
-        area.sourceRect = &rectangle;
         header = std::make_unique<Control::TitleHeaderControl>(area, *this, L"Header", 22);
         title = std::make_unique<Component::WindowTitleControl>(area, *this, 24, L"Setting", nullptr, false);
         title->layoutY = 40;
         title->updateLayout();
     }
-    bool recreateInstance() override { return false; }
-    void procMove() override { area.updateLayoutRect(); }
-    void procPaint() override
-    {
-        for (size_t i = 0; i < area.controls.size(); ++i)
-            area.controls[i]->procPaint();
-    }
-    Window::LayoutVector area;
     std::unique_ptr<Control::TitleHeaderControl> header;
     std::unique_ptr<Component::WindowTitleControl> title;
 };

@@ -6,6 +6,7 @@
 #include "platform/gpu/Sampler.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,20 @@ using TestSupport::Rgba;
 
 namespace {
 
-class GpuContextTest : public GpuTest::GpuFixture { };
+class GpuContextTest : public GpuTest::GpuFixture {
+protected:
+    // A target of the size and format drawn whole by a pixel shader that returns colour
+    // (an HLSL float4), without blending.
+    std::shared_ptr<Texture> drawnIn(const std::string& colour, uint32_t width, uint32_t height, Format format)
+    {
+        auto ps
+            = compile("float4 main(float4 p : SV_Position) : SV_Target { return " + colour + "; }", ShaderStage::Pixel);
+        auto out = target(width, height, format);
+        Context::current().setBlendState(nullptr);
+        drawFullScreen(out, ps);
+        return out;
+    }
+};
 
 TEST_F(GpuContextTest, ConstantBufferColourFillsTheTarget)
 {
@@ -224,11 +238,7 @@ float4 main(float4 pos : SV_Position) : SV_Target { return source.Load(int3(pos.
 
 TEST_F(GpuContextTest, SignedNormalisedTargetKeepsNegativeValues)
 {
-    auto ps = compile(
-        "float4 main(float4 p : SV_Position) : SV_Target { return float4(-1, -0.5, 0.5, 1); }", ShaderStage::Pixel);
-    auto out = target(2, 2, Format::RGBA16Snorm);
-    Context::current().setBlendState(nullptr);
-    drawFullScreen(out, ps);
+    auto out = drawnIn("float4(-1, -0.5, 0.5, 1)", 2, 2, Format::RGBA16Snorm);
     int16_t raw[16];
     Context::current().read(out, raw);
     for (int i = 0; i < 4; ++i) {
@@ -319,11 +329,7 @@ TEST_F(GpuContextTest, ReadReturnsTheClientLayoutIntoPaddedRows)
     }
 
     // A drawn 8-bit B, G, R, A target reads as blue, green, red, alpha bytes.
-    auto ps = compile(
-        "float4 main(float4 p : SV_Position) : SV_Target { return float4(0.2, 0.4, 0.6, 1); }", ShaderStage::Pixel);
-    auto out = target(3, 1, Format::BGRA8);
-    Context::current().setBlendState(nullptr);
-    drawFullScreen(out, ps);
+    auto out = drawnIn("float4(0.2, 0.4, 0.6, 1)", 3, 1, Format::BGRA8);
     uint8_t drawn[12];
     Context::current().read(out, drawn);
     for (int x = 0; x < 3; ++x) {

@@ -9,6 +9,20 @@
 
 using namespace Platform::Os;
 
+namespace {
+
+// The bytes read as the wide text and as its UTF-8; the UTF-8 is left in utf8.
+void expectRead(const std::string& ansi, const std::wstring& expected, std::string& utf8)
+{
+    std::wstring wide;
+    ASSERT_TRUE(ansiToWide(ansi, wide));
+    EXPECT_EQ(wide, expected);
+    ASSERT_TRUE(ansiToUtf8(ansi, utf8));
+    EXPECT_EQ(utf8, System::toNarrow(expected));
+}
+
+} // namespace
+
 TEST(CodePage, JapaneseRoundTrips)
 {
     struct Case {
@@ -26,12 +40,8 @@ TEST(CodePage, JapaneseRoundTrips)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(System::toNarrow(c.wide));
-        std::wstring wide;
-        ASSERT_TRUE(ansiToWide(c.ansi, wide));
-        EXPECT_EQ(wide, c.wide);
         std::string utf8;
-        ASSERT_TRUE(ansiToUtf8(c.ansi, utf8));
-        EXPECT_EQ(utf8, System::toNarrow(c.wide));
+        expectRead(c.ansi, c.wide, utf8);
         std::string back;
         ASSERT_TRUE(wideToAnsi(c.wide, back));
         EXPECT_EQ(back, c.ansi);
@@ -53,12 +63,8 @@ TEST(CodePage, InvalidBytesBecomeReplacementCharacters)
         { "\x93\xfa\xff\x96\x7b", L"日\uFFFD本" }, // the conversion goes on after the bad byte
     };
     for (const auto& c : cases) {
-        std::wstring wide;
-        ASSERT_TRUE(ansiToWide(c.ansi, wide));
-        EXPECT_EQ(wide, c.wide);
         std::string utf8;
-        ASSERT_TRUE(ansiToUtf8(c.ansi, utf8));
-        EXPECT_EQ(utf8, System::toNarrow(c.wide));
+        expectRead(c.ansi, c.wide, utf8);
     }
     std::wstring nul;
     ASSERT_TRUE(ansiToWide(std::string("a\0b", 3), nul));

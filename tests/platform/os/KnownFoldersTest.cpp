@@ -6,38 +6,11 @@
 
 #include "platform/os/FileSystem.h"
 #include "platform/os/KnownFolders.h"
+#include "support/ScopedEnvironment.h"
 
 using namespace Platform::Os;
 
-namespace {
-
-// Sets environment variables for one test and puts them back afterwards.
-class Environment {
-public:
-    ~Environment()
-    {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-        }
-    }
-    void set(const char* name, const char* value)
-    {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-} // namespace
+using Environment = TestSupport::ScopedEnvironment;
 
 TEST(KnownFolders, ProgramFolderHoldsTheProgram)
 {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/os/SystemMetrics.h"
+#include "support/ScopedEnvironment.h"
 
 using Platform::Os::SystemMetrics;
 
@@ -43,26 +44,13 @@ TEST(SystemMetrics, LanguageFromTheLocaleSettings)
         { "", "C", "POSIX", "C.UTF-8", "en" },
         { nullptr, nullptr, nullptr, nullptr, "en" },
     };
-    const char* names[] = { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG" };
-    std::optional<std::string> saved[4];
-    for (int i = 0; i < 4; ++i)
-        if (const char* value = std::getenv(names[i]))
-            saved[i] = value;
     for (const auto& c : cases) {
-        const char* values[] = { c.language, c.all, c.messages, c.lang };
-        for (int i = 0; i < 4; ++i) {
-            if (values[i])
-                setenv(names[i], values[i], 1);
-            else
-                unsetenv(names[i]);
-        }
+        TestSupport::ScopedEnvironment environment;
+        environment.set("LANGUAGE", c.language);
+        environment.set("LC_ALL", c.all);
+        environment.set("LC_MESSAGES", c.messages);
+        environment.set("LANG", c.lang);
         EXPECT_EQ(SystemMetrics::current()->userInterfaceLanguage(), c.expected) << (c.lang ? c.lang : "-");
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (saved[i])
-            setenv(names[i], saved[i]->c_str(), 1);
-        else
-            unsetenv(names[i]);
     }
 }
 

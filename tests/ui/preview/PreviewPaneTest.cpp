@@ -107,6 +107,24 @@ protected:
         events.levelReady.remove(this);
         return !expired && done();
     }
+    // The pane with a real player, on SDL's dummy sound driver.
+    struct PlayingPane {
+        explicit PlayingPane(PreviewTest::PreviewProject& project)
+            : playback(project.video())
+            , player(project.edit(), playback, project.audio(), sound, {})
+            , pane([&] {
+                auto services = project.services();
+                services.player = &player;
+                return services;
+            }())
+        {
+        }
+        TestSupport::AudioDriver driver { "dummy" };
+        Media::XAudio2Service sound;
+        Render::RenderVideoPlayback playback;
+        Render::MoviePlayerService player;
+        PreviewEditComponent pane;
+    };
 
     void SetUp() override
     {
@@ -316,13 +334,9 @@ TEST_F(PreviewPaneTest, TheScenePreviewKeepsItsOwnSceneAndFrame)
 TEST_F(PreviewPaneTest, LevelsOnlyDuringPlaybackSilenceTheMeterAndSkipStillAudio)
 {
     project->addSignal(2, 0, 90);
-    TestSupport::AudioDriver driver { "dummy" };
-    Media::XAudio2Service sound;
-    Render::RenderVideoPlayback playback(project->video());
-    Render::MoviePlayerService player(project->edit(), playback, project->audio(), sound, {});
-    auto services = project->services();
-    services.player = &player;
-    PreviewEditComponent pane(services);
+    PlayingPane playing(*project);
+    auto& player = playing.player;
+    auto& pane = playing.pane;
     pane.requestFrame(4);
     ASSERT_TRUE(runUntil([&] { return pane.meter().record.left[0] > -60 && pane.shownFrame() == 4; }));
 
@@ -351,13 +365,9 @@ TEST_F(PreviewPaneTest, LevelsOnlyDuringPlaybackSilenceTheMeterAndSkipStillAudio
 TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
 {
     project->addSignal(2, 0, 90);
-    TestSupport::AudioDriver driver { "dummy" };
-    Media::XAudio2Service sound;
-    Render::RenderVideoPlayback playback(project->video());
-    Render::MoviePlayerService player(project->edit(), playback, project->audio(), sound, {});
-    auto services = project->services();
-    services.player = &player;
-    PreviewEditComponent pane(services);
+    PlayingPane playing(*project);
+    auto& player = playing.player;
+    auto& pane = playing.pane;
     Component::PreviewWidget window(pane);
     window.widget()->show();
 

@@ -5,13 +5,8 @@
 # Usage: clip-edge-drag.sh <preview_show> <work folder>
 set -uo pipefail
 program=$1 work=$2
-for tool in xvfb-run xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work" && mkdir -p "$work/config" "$work/data" "$work/runtime" && chmod 700 "$work/runtime"
+. "$(dirname "$0")/../../app/xvfb-driver.sh"
+prepare_work xvfb-run xdotool import convert
 cat > "$work/clip.vtp2" <<'PROJECT'
 [scene.0]
 scene=0
@@ -36,15 +31,9 @@ effect.name=クリッピング
 effect.name=標準描画
 PROJECT
 
-cat > "$work/inner.sh" <<'INNER'
-#!/usr/bin/env bash
-set -uo pipefail
-program=$1 work=$2
-XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-  SDL_AUDIODRIVER=dummy "$program" "$work/clip.vtp2" 10 > "$work/out.txt" 2>&1 &
-pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^preview$' | head -1)
-[ -n "$window" ] || { echo "FAIL: the preview did not show"; kill "$pid"; exit 1; }
+screen=1024x768x24 on_display program work <<'STEPS'
+start "$work/home" "$work/clip.vtp2" 10
+await_preview_window
 # The box of the square's red in a screenshot of the preview: "width height left top".
 red_box() {
   import -window "$window" "$work/$1.png" 2>/dev/null
@@ -89,12 +78,5 @@ echo "left edge $x0 -> $x1, right edge $right0 -> $right1"
 kill "$pid"
 wait "$pid" 2>/dev/null
 exit $status
-INNER
-chmod +x "$work/inner.sh"
-# The virtual display's number: VETREL2_XVFB_DISPLAY when given, else the first free one.
-server=(-a)
-[ -n "${VETREL2_XVFB_DISPLAY:-}" ] && server=(-n "${VETREL2_XVFB_DISPLAY#:}")
-xvfb-run "${server[@]}" -s "-screen 0 1024x768x24" "$work/inner.sh" "$program" "$work"
-status=$?
-[ "$status" -eq 0 ] || { cat "$work/out.txt" 2>/dev/null; echo "FAIL: the clipping drag test ended with $status"; exit 1; }
+STEPS
 echo "screenshots: $work/before.png $work/after.png"

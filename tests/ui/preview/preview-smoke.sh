@@ -4,23 +4,12 @@
 # Usage: preview-smoke.sh <preview_show> <project> <work folder>
 set -uo pipefail
 program=$1 project=$2 work=$3
-for tool in xvfb-run xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
-    exit 77
-  fi
-done
-rm -rf "$work" && mkdir -p "$work/config" "$work/data" "$work/runtime" && chmod 700 "$work/runtime"
+. "$(dirname "$0")/../../app/xvfb-driver.sh"
+prepare_work xvfb-run xdotool import convert
 
-cat > "$work/inner.sh" <<'INNER'
-#!/usr/bin/env bash
-set -uo pipefail
-program=$1 project=$2 work=$3
-XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-  SDL_AUDIODRIVER=dummy "$program" "$project" 10 > "$work/out.txt" 2>&1 &
-pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^preview$' | head -1)
-[ -n "$window" ] || { echo "FAIL: the preview did not show"; kill "$pid"; exit 1; }
+screen=1024x768x24 on_display program project work <<'STEPS'
+start "$work/home" "$project" 10
+await_preview_window
 # The colour of one pixel of the preview window, as rrggbb.
 pixel() {
   import -window "$window" "$work/shot.png" 2>/dev/null
@@ -52,9 +41,5 @@ import -window "$window" "$work/after.png"
 kill "$pid"
 wait "$pid" 2>/dev/null
 exit $status
-INNER
-chmod +x "$work/inner.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/inner.sh" "$program" "$project" "$work"
-status=$?
-[ "$status" -eq 0 ] || { cat "$work/out.txt" 2>/dev/null; echo "FAIL: the preview smoke test ended with $status"; exit 1; }
+STEPS
 echo "screenshots: $work/before.png $work/after.png"

@@ -10,20 +10,9 @@ namespace {
 
 class BlockMenu : public SettingPaneTest::PaneFixture {
 protected:
-    static Platform::Gui::MenuItem* find(Platform::Gui::MenuNode& node, const std::wstring& label)
-    {
-        for (auto& item : node.items) {
-            if (item.label == label)
-                return &item;
-            if (item.subMenu)
-                if (auto* found = find(*item.subMenu, label))
-                    return found;
-        }
-        return nullptr;
-    }
     static Platform::Gui::MenuItem& entry(Window::PopupMenu& menu, const std::wstring& label)
     {
-        auto* item = find(menu.node(), label);
+        auto* item = findEntry(menu.node(), label);
         if (!item)
             throw std::runtime_error("no menu entry " + System::toNarrow(label));
         return *item;
@@ -31,7 +20,7 @@ protected:
     // Runs an entry as choosing it does, then what it left to the loop.
     void choose(Window::PopupMenu& menu, const std::wstring& label)
     {
-        ASSERT_TRUE(menu.runCommand(entry(menu, label).id));
+        PaneFixture::choose(menu, label);
         runPosted();
     }
 };
@@ -46,8 +35,8 @@ TEST_F(BlockMenu, EntriesFollowTheBlockAndTheClipboard)
         EXPECT_FALSE(entry(first, label).enabled) << System::toNarrow(label);
     for (const wchar_t* label : { L"設定を初期化", L"エイリアスを作成", L"全ての項目を折りたたみ/展開" })
         EXPECT_TRUE(entry(first, label).enabled) << System::toNarrow(label);
-    EXPECT_NE(find(first.node(), L"現在の設定を初期値にする"), nullptr);
-    EXPECT_NE(find(first.node(), L"区間表示しない"), nullptr);
+    EXPECT_NE(findEntry(first.node(), L"現在の設定を初期値にする"), nullptr);
+    EXPECT_NE(findEntry(first.node(), L"区間表示しない"), nullptr);
 
     Window::PopupMenu filter;
     block(1).fillBlockMenu(filter);
@@ -84,12 +73,7 @@ TEST_F(BlockMenu, EditsFromTheMenusAreOneStepEach)
         EXPECT_EQ(names(*object), c.effects);
         const std::string after = serialise(true);
         ASSERT_NE(after, before);
-        undo->undo(*service);
-        runPosted();
-        expectSame(serialise(true), before, "after undo");
-        undo->redo(*service);
-        runPosted();
-        expectSame(serialise(true), after, "after redo");
+        expectUndoRedo(before, after);
     }
     // What was cut (the blur, all that was left below the input) goes back in through
     // the pane's own menu, at the end.
@@ -111,7 +95,7 @@ TEST_F(BlockMenu, OptionItemsShowAndSetTheOptions)
     EXPECT_FALSE(entry(menu, L"区間表示しない").checked);
     EXPECT_TRUE(entry(menu, L"スライダーの増減ボタンを表示").checked);
     EXPECT_FALSE(entry(menu, L"スライダーをクリックした位置に移動").checked);
-    EXPECT_NE(find(menu.node(), L"ウィンドウを閉じる"), nullptr) << "the window items follow the options";
+    EXPECT_NE(findEntry(menu.node(), L"ウィンドウを閉じる"), nullptr) << "the window items follow the options";
     EXPECT_FALSE(entry(menu, L"スライダーの移動量の設定").enabled) << "greyed without its dialog";
     choose(menu, L"区間表示しない");
     EXPECT_EQ(pane.sectionViewMode, 0);

@@ -31,22 +31,6 @@ public:
 
 class CheckRow : public SettingPaneTest::PaneFixture {
 protected:
-    void oneStep(const std::function<void()>& edit)
-    {
-        const std::string before = serialise(true);
-        const size_t stepsBefore = steps();
-        edit();
-        runPosted();
-        const std::string after = serialise(true);
-        ASSERT_NE(after, before);
-        EXPECT_EQ(steps(), stepsBefore + 1);
-        undo->undo(*service);
-        runPosted();
-        expectSame(serialise(true), before, "after undo");
-        undo->redo(*service);
-        runPosted();
-        expectSame(serialise(true), after, "after redo");
-    }
     static bool value(const std::shared_ptr<Edit::Object>& object, size_t effect, size_t item)
     {
         return object->effects[effect]->items[item]->to<Effect::EffectItemCheck>().value != 0;

@@ -83,25 +83,6 @@ protected:
         runPosted();
         return object;
     }
-    void clickOn(const Window::MouseRect& r) { click(r.x + r.w / 2, r.y + r.h / 2); }
-    // One gesture: exactly one new undo step, which undo and redo take back and give
-    // again byte for byte.
-    void oneStep(const std::function<void()>& gesture)
-    {
-        const std::string before = serialise(true);
-        const size_t stepsBefore = steps();
-        gesture();
-        runPosted();
-        const std::string after = serialise(true);
-        ASSERT_NE(after, before);
-        ASSERT_EQ(steps(), stepsBefore + 1);
-        undo->undo(*service);
-        runPosted();
-        expectSame(serialise(true), before, "after undo");
-        undo->redo(*service);
-        runPosted();
-        expectSame(serialise(true), after, "after redo");
-    }
 
     std::string paletteFolder;
     std::vector<std::wstring> errors;

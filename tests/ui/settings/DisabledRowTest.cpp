@@ -91,19 +91,13 @@ protected:
     void TearDown() override
     {
         Effect::EffectItemMediaFile::setMediaAccess({});
-        Window::ListBox::hide();
         PaneFixture::TearDown();
     }
     void wheel(const Window::MouseRect& r, int delta)
     {
-        Platform::Gui::InputRecord record;
-        record.kind = Platform::Gui::InputRecord::Kind::wheel;
-        std::tie(record.x, record.y) = centre(r);
-        record.delta = delta;
         // The pointer enters afresh: the rows may have scrolled under a resting pointer.
         move(0, 0);
-        move(record.x, record.y);
-        send(record);
+        PaneFixture::wheel(r, delta);
     }
     void drop(const Window::MouseRect& r, const std::wstring& file)
     {

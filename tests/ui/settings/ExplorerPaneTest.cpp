@@ -18,6 +18,7 @@
 #include "foundation/StringHelper.h"
 #include "platform/gui/InputRecord.h"
 #include "platform/gui/PopupList.h"
+#include "support/SurfaceInput.h"
 #include "support/TempFolder.h"
 #include "ui/settings/ExplorerBookmarks.h"
 #include "ui/settings/ExplorerComponent.h"
@@ -35,7 +36,7 @@ namespace {
 using Component::ExplorerBookmarks;
 using Component::ExplorerComponent;
 
-class ExplorerPane : public testing::Test {
+class ExplorerPane : public testing::Test, public TestSupport::SurfaceInput {
 public:
     ExplorerPane()
     {
@@ -77,34 +78,13 @@ public:
         return System::toWide(std::filesystem::path(tree.file(name)).lexically_normal().string());
     }
 
-    void send(Platform::Gui::InputRecord record)
-    {
-        record.tick = tick += 1000;
-        Window::WindowMouseService::instance().dispatchMessage(&window->mainWindow(), record);
-    }
-    void mouse(Platform::Gui::InputRecord::Kind kind, int x, int y)
-    {
-        Platform::Gui::InputRecord record;
-        record.kind = kind;
-        record.x = x;
-        record.y = y;
-        send(record);
-    }
-    void click(const Window::MouseRect& r)
-    {
-        mouse(Platform::Gui::InputRecord::Kind::mouseMove, r.x + r.w / 2, r.y + r.h / 2);
-        mouse(Platform::Gui::InputRecord::Kind::leftDown, r.x + r.w / 2, r.y + r.h / 2);
-        mouse(Platform::Gui::InputRecord::Kind::leftUp, r.x + r.w / 2, r.y + r.h / 2);
-    }
+    Platform::Gui::Surface* inputSurface() override { return &window->mainWindow(); }
     // Replaces the address box's text and presses Enter in it, as typed.
     void enter(ExplorerComponent& pane, const std::wstring& text)
     {
-        click(pane.addressBox().fullRect);
+        clickOn(pane.addressBox().fullRect);
         pane.addressBox().setText(text);
-        Platform::Gui::InputRecord record;
-        record.kind = Platform::Gui::InputRecord::Kind::keyDown;
-        record.key = 13;
-        send(record);
+        key(13);
     }
 
     TestSupport::TempFolder tree;
@@ -114,7 +94,6 @@ public:
     std::unique_ptr<Window::WindowService> window;
     std::vector<std::unique_ptr<ExplorerComponent>> panes;
     std::vector<std::wstring> errors;
-    unsigned tick = 0;
 };
 
 TEST_F(ExplorerPane, TheHeaderStripSitsAboveTheFolderView)
@@ -163,14 +142,14 @@ TEST_F(ExplorerPane, AddressBackForwardAndParent)
         { &ExplorerComponent::backButton, "media/takes" }, // going up is part of the history
     };
     for (const Step& step : steps) {
-        click((pane.*step.button)().fullRect);
+        clickOn((pane.*step.button)().fullRect);
         EXPECT_EQ(pane.folderPath(), step.folder ? path(step.folder) : desktop) << (step.folder ? step.folder : "");
         EXPECT_EQ(pane.addressBox().text, pane.folderPath());
     }
     // A new folder drops what lay ahead.
     enter(pane, path("media/music"));
     EXPECT_FALSE(pane.browser().canGoForward());
-    click(pane.backButton().fullRect);
+    clickOn(pane.backButton().fullRect);
     EXPECT_EQ(pane.folderPath(), path("media/takes"));
     EXPECT_TRUE(errors.empty());
 }
@@ -301,7 +280,7 @@ TEST_F(ExplorerPane, TheBookmarkListIsSortedAndGoesToTheChosenFolder)
 {
     ExplorerComponent& pane = make(0);
     enter(pane, path("media"));
-    click(pane.bookmarkButton().fullRect);
+    clickOn(pane.bookmarkButton().fullRect);
     EXPECT_FALSE(Window::ListBox::isShown()) << "no bookmarks: only a hint";
     EXPECT_TRUE(Window::ToolTips::isShown());
     Window::ToolTips::hide();
@@ -309,7 +288,7 @@ TEST_F(ExplorerPane, TheBookmarkListIsSortedAndGoesToTheChosenFolder)
     ExplorerBookmarks::add(L"Take 2", path("media/takes"), nullptr);
     ExplorerBookmarks::add(L"take 10", path("media"), nullptr);
     ExplorerBookmarks::add(L"Take 1", path("media/takes/day 1"), nullptr);
-    click(pane.bookmarkButton().fullRect);
+    clickOn(pane.bookmarkButton().fullRect);
     ASSERT_TRUE(Window::ListBox::isShown());
     ASSERT_EQ(Platform::Gui::PopupList::rowCount(), 3);
     EXPECT_EQ(ExplorerBookmarks::list()[0].name, L"Take 1");

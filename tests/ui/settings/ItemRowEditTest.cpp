@@ -117,35 +117,7 @@ protected:
     void TearDown() override
     {
         Effect::SceneLookup::set({});
-        Window::ListBox::hide();
         PaneFixture::TearDown();
-    }
-    // Runs one edit; it must make exactly one undo step that undo and redo take back and
-    // give again byte for byte.
-    void oneStep(const std::function<void()>& edit)
-    {
-        const std::string before = serialise(true);
-        const size_t stepsBefore = steps();
-        edit();
-        runPosted();
-        const std::string after = serialise(true);
-        ASSERT_NE(after, before);
-        ASSERT_EQ(steps(), stepsBefore + 1);
-        undo->undo(*service);
-        runPosted();
-        expectSame(serialise(true), before, "after undo");
-        undo->redo(*service);
-        runPosted();
-        expectSame(serialise(true), after, "after redo");
-    }
-    void wheel(const Window::MouseRect& r, int delta)
-    {
-        Platform::Gui::InputRecord record;
-        record.kind = Platform::Gui::InputRecord::Kind::wheel;
-        std::tie(record.x, record.y) = centre(r);
-        record.delta = delta;
-        move(record.x, record.y);
-        send(record);
     }
     // Opens a row's list with a click and takes the next row with one wheel notch
     // towards the user, as the list does.
@@ -158,23 +130,6 @@ protected:
         ASSERT_EQ(Window::ListBox::owner(), &button);
         wheel(button.visibleRect, -120);
         Window::ListBox::hide();
-    }
-    static Platform::Gui::MenuItem* entry(Platform::Gui::MenuNode& node, const std::wstring& label)
-    {
-        for (auto& item : node.items) {
-            if (item.label == label)
-                return &item;
-            if (item.subMenu)
-                if (auto* found = entry(*item.subMenu, label))
-                    return found;
-        }
-        return nullptr;
-    }
-    void choose(Window::PopupMenu& menu, const std::wstring& label)
-    {
-        auto* item = entry(menu.node(), label);
-        ASSERT_TRUE(item) << "no entry";
-        ASSERT_TRUE(menu.runCommand(item->id));
     }
     template <class T> T& item(const std::shared_ptr<Edit::Object>& object, const wchar_t* name)
     {

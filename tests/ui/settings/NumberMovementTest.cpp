@@ -31,22 +31,6 @@ protected:
         object->insertSection(50, nullptr);
         return object;
     }
-    void oneStep(const std::function<void()>& edit)
-    {
-        const std::string before = serialise(true);
-        const size_t stepsBefore = steps();
-        edit();
-        runPosted();
-        const std::string after = serialise(true);
-        ASSERT_NE(after, before);
-        EXPECT_EQ(steps(), stepsBefore + 1);
-        undo->undo(*service);
-        runPosted();
-        expectSame(serialise(true), before, "after undo");
-        undo->redo(*service);
-        runPosted();
-        expectSame(serialise(true), after, "after redo");
-    }
 };
 
 TEST_F(NumberMovement, AnotherMovementIsOneStepOnEverySelectedObjectAndTheRowOutlivesIt)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,15 +17,20 @@
 #include "foundation/EventService.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
 #include "platform/gui/InputRecord.h"
 #include "platform/gui/MainLoop.h"
+#include "platform/gui/MenuNode.h"
 #include "script/ScriptService.h"
 #include "support/GuiApplication.h"
+#include "support/SurfaceInput.h"
 #include "ui/settings/EffectItemBaseControl.h"
 #include "ui/settings/EffectSetting.h"
 #include "ui/settings/EffectSettingHeader.h"
 #include "ui/settings/SettingComponent.h"
 #include "ui/settings/SettingPane.h"
+#include "window/ListBox.h"
+#include "window/PopupMenu.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
@@ -43,7 +49,9 @@ inline std::shared_ptr<Effect::EffectItemSelect::SharedList> shapes()
     return list;
 }
 
-class PaneFixture : public EditCommandTest::Fixture {
+// A main window docked on the real edit service, for a pane to be put into; input goes
+// to the main window's surface.
+class MainWindowFixture : public EditCommandTest::Fixture, public TestSupport::SurfaceInput {
 public:
     void SetUp() override
     {
@@ -58,6 +66,27 @@ public:
         store.getValue("Window", "w").text = "1600";
         store.getValue("Window", "h").text = "900";
         window = std::make_unique<Window::WindowService>(store, style);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        Fixture::TearDown();
+        events.reset();
+    }
+    Platform::Gui::Surface* inputSurface() override { return &window->mainWindow(); }
+
+    std::optional<System::Singleton<Event::EventService>::Hold> events;
+    System::IniFile style;
+    System::IniFile store;
+    std::unique_ptr<Window::WindowService> window;
+    int modifiers = 0;
+};
+
+class PaneFixture : public MainWindowFixture {
+public:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
         Component::SettingPane::Services services { *window, *service,
             System::Singleton<Event::EventService>::findInstance(), style };
         scripts.registerEngines();
@@ -68,60 +97,19 @@ public:
     }
     void TearDown() override
     {
+        Window::ListBox::hide();
         paneHolder.reset();
-        window.reset();
-        Fixture::TearDown();
-        events.reset();
+        MainWindowFixture::TearDown();
     }
 
     Component::SettingComponent& pane() { return paneHolder->pane(); }
-    Platform::Gui::Surface* surface() { return &window->mainWindow(); }
 
-    void send(Platform::Gui::InputRecord record)
-    {
-        record.tick = tick += 1000;
-        Window::WindowMouseService::instance().dispatchMessage(surface(), record);
-    }
-    void mouse(Platform::Gui::InputRecord::Kind kind, int x, int y)
-    {
-        Platform::Gui::InputRecord record;
-        record.kind = kind;
-        record.x = x;
-        record.y = y;
-        send(record);
-    }
-    void press(int x, int y) { mouse(Platform::Gui::InputRecord::Kind::leftDown, x, y); }
-    void move(int x, int y) { mouse(Platform::Gui::InputRecord::Kind::mouseMove, x, y); }
-    void release(int x, int y) { mouse(Platform::Gui::InputRecord::Kind::leftUp, x, y); }
-    void click(int x, int y)
-    {
-        move(x, y);
-        press(x, y);
-        release(x, y);
-    }
-    void key(int code)
-    {
-        Platform::Gui::InputRecord record;
-        record.kind = Platform::Gui::InputRecord::Kind::keyDown;
-        record.key = code;
-        send(record);
-    }
-    void type(const std::wstring& text)
-    {
-        for (wchar_t c : text) {
-            Platform::Gui::InputRecord record;
-            record.kind = Platform::Gui::InputRecord::Kind::character;
-            record.character = static_cast<char16_t>(c);
-            send(record);
-        }
-    }
     // Runs what the handlers left to the loop (the rebuild of the blocks after an edit).
     void runPosted()
     {
         Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); });
         TestSupport::runMainLoop();
     }
-    static std::pair<int, int> centre(const Window::MouseRect& r) { return { r.x + r.w / 2, r.y + r.h / 2 }; }
 
     // Focuses a figure object with the given filters (made outside any undo step).
     std::shared_ptr<Edit::Object> focusFigure(std::initializer_list<const wchar_t*> filters)
@@ -165,21 +153,52 @@ public:
     {
         pane().scrollTo(pane().scrollPosition + row.fullRect.y - pane().viewport.y);
     }
-    void clickOn(const Window::MouseRect& r)
-    {
-        const auto [x, y] = centre(r);
-        click(x, y);
-    }
     size_t steps() { return undo->history() ? undo->history()->steps.size() : 0; }
+    // Undo brings the project back to before and redo to after, byte for byte.
+    void expectUndoRedo(const std::string& before, const std::string& after)
+    {
+        undo->undo(*service);
+        runPosted();
+        expectSame(serialise(true), before, "after undo");
+        undo->redo(*service);
+        runPosted();
+        expectSame(serialise(true), after, "after redo");
+    }
+    // Runs an edit (a gesture or a call), checks it made exactly one new undo step, then
+    // that undo and redo take it back and give it again.
+    void oneStep(const std::function<void()>& edit)
+    {
+        const std::string before = serialise(true);
+        const size_t stepsBefore = steps();
+        edit();
+        runPosted();
+        const std::string after = serialise(true);
+        ASSERT_NE(after, before);
+        EXPECT_EQ(steps(), stepsBefore + 1);
+        expectUndoRedo(before, after);
+    }
+    // The entry of a menu or of one of its sub-menus with the label; nullptr where none.
+    static Platform::Gui::MenuItem* findEntry(Platform::Gui::MenuNode& node, const std::wstring& label)
+    {
+        for (auto& item : node.items) {
+            if (item.label == label)
+                return &item;
+            if (item.subMenu)
+                if (auto* found = findEntry(*item.subMenu, label))
+                    return found;
+        }
+        return nullptr;
+    }
+    // Runs an entry as choosing it does; what it leaves to the loop waits for runPosted.
+    static void choose(Window::PopupMenu& menu, const std::wstring& label)
+    {
+        auto* item = findEntry(menu.node(), label);
+        ASSERT_TRUE(item) << "no menu entry " << System::toNarrow(label);
+        ASSERT_TRUE(menu.runCommand(item->id));
+    }
 
-    std::optional<System::Singleton<Event::EventService>::Hold> events;
     Plugin::ScriptService scripts;
-    System::IniFile style;
-    System::IniFile store;
-    std::unique_ptr<Window::WindowService> window;
     std::optional<Component::SettingPane> paneHolder;
-    int modifiers = 0;
-    uint64_t tick = 100000;
 };
 
 } // namespace SettingPaneTest

@@ -21,27 +21,7 @@ auto* const environment = testing::AddGlobalTestEnvironment(new TestSupport::Des
 using Component::EffectItemNumberControl;
 using Component::EffectSettingHeader;
 
-class SettingPane : public SettingPaneTest::PaneFixture {
-protected:
-    // Runs edit, checks it made exactly one new undo step, then that undo brings the
-    // project back and redo brings the edit back, byte for byte.
-    void oneStep(const std::function<void()>& edit)
-    {
-        const std::string before = serialise(true);
-        const size_t stepsBefore = steps();
-        edit();
-        runPosted();
-        const std::string after = serialise(true);
-        ASSERT_NE(after, before);
-        EXPECT_EQ(steps(), stepsBefore + 1);
-        undo->undo(*service);
-        runPosted();
-        expectSame(serialise(true), before, "after undo");
-        undo->redo(*service);
-        runPosted();
-        expectSame(serialise(true), after, "after redo");
-    }
-};
+class SettingPane : public SettingPaneTest::PaneFixture { };
 
 TEST_F(SettingPane, FocusedObjectShowsOneBlockPerEffectWithTheOutputInTheInputsBlock)
 {

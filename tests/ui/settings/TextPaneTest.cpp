@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "builtin/EditCommandSupport.h"
 #include "effect/define/EffectDefine.h"
 #include "effect/item/EffectItemRef.h"
 #include "effect/item/EffectItemText.h"
@@ -14,6 +13,7 @@
 #include "foundation/Singleton.h"
 #include "platform/gui/InputRecord.h"
 #include "ui/settings/EffectTextSettingComponent.h"
+#include "ui/settings/SettingPaneFixture.h"
 #include "ui/settings/TextTagEditor.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
@@ -167,24 +167,14 @@ TEST(TextTagEditor, WordListLines)
 }
 
 // The pane docked in a main window on the real edit service and registry.
-class TextPaneTest : public EditCommandTest::Fixture {
+class TextPaneTest : public SettingPaneTest::MainWindowFixture {
 public:
     void SetUp() override
     {
-        Fixture::SetUp();
-        events.emplace();
-        service = std::make_unique<Edit::EditService>(System::Singleton<Event::EventService>::findInstance(),
-            undo.get(), nullptr,
-            Edit::EditService::Folders {
-                System::toWide(folder.file("appdata")), System::toWide(folder.file("backup")) });
+        MainWindowFixture::SetUp();
         Effect::EffectItemRef::setChainAccess([](const Edit::Object& object) { return object.effects; });
         Effect::EffectItemRef::setTextObjectName(Effect::EffectDefine::find(L"テキスト").prototype->name);
         Control::KeyState::setSource([this] { return modifiers; });
-        style.loadFile(System::toWide(VETREL2_DATA "/style.conf"));
-        Window::WindowMouseService::instance().reset();
-        store.getValue("Window", "w").text = "1600";
-        store.getValue("Window", "h").text = "900";
-        window = std::make_unique<Window::WindowService>(store, style);
         pane = std::make_unique<Component::EffectTextSettingComponent>(
             *window, *service, System::Singleton<Event::EventService>::findInstance(), style, store);
         pane->findKeyCommand = [this](int key) { return key | modifiers; };
@@ -193,48 +183,19 @@ public:
     void TearDown() override
     {
         pane.reset();
-        window.reset();
         Control::KeyState::setSource({});
         Effect::EffectItemRef::setChainAccess({});
         Effect::EffectItemRef::setTextObjectName(nullptr);
-        Fixture::TearDown();
-        events.reset();
+        MainWindowFixture::TearDown();
     }
 
-    void send(Platform::Gui::InputRecord record)
-    {
-        record.tick = tick += 1000;
-        Window::WindowMouseService::instance().dispatchMessage(&window->mainWindow(), record);
-    }
-    void clickEditor()
-    {
-        const auto& r = pane->editor().visibleRect;
-        for (auto kind : { Platform::Gui::InputRecord::Kind::mouseMove, Platform::Gui::InputRecord::Kind::leftDown,
-                 Platform::Gui::InputRecord::Kind::leftUp }) {
-            Platform::Gui::InputRecord record;
-            record.kind = kind;
-            record.x = r.x + r.w / 2;
-            record.y = r.y + r.h / 2;
-            send(record);
-        }
-    }
+    void clickEditor() { clickOn(pane->editor().visibleRect); }
+    // A key pressed with modifiers held.
     void key(int code, int held = 0)
     {
         modifiers = held;
-        Platform::Gui::InputRecord record;
-        record.kind = Platform::Gui::InputRecord::Kind::keyDown;
-        record.key = code;
-        send(record);
+        SurfaceInput::key(code);
         modifiers = 0;
-    }
-    void type(const std::wstring& text)
-    {
-        for (wchar_t c : text) {
-            Platform::Gui::InputRecord record;
-            record.kind = Platform::Gui::InputRecord::Kind::character;
-            record.character = static_cast<char16_t>(c);
-            send(record);
-        }
     }
     static std::wstring textOf(const std::shared_ptr<Edit::Object>& object)
     {
@@ -242,13 +203,7 @@ public:
     }
     size_t steps() { return undo->history() ? undo->history()->steps.size() - undo->history()->undone : 0; }
 
-    std::optional<System::Singleton<Event::EventService>::Hold> events;
-    System::IniFile style;
-    System::IniFile store;
-    std::unique_ptr<Window::WindowService> window;
     std::unique_ptr<Component::EffectTextSettingComponent> pane;
-    int modifiers = 0;
-    uint64_t tick = 100000;
 };
 
 TEST_F(TextPaneTest, TypedTextGoesIntoTheItemOneUndoStepPerEdit)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TimelineFixture.h"
+#include "builtin/EditCommandSupport.h"
 #include "platform/gui/MenuNode.h"
 #include "ui/timeline/ObjectMenu.h"
 #include "window/PopupMenu.h"
@@ -45,20 +46,7 @@ public:
         return item && item->grayed;
     }
 
-    class Errors : public Edit::EditServiceUi {
-    public:
-        Answer askYesNoCancel(const std::wstring&) override { return Answer::cancel; }
-        bool askOkCancel(const std::wstring&, bool) override { return false; }
-        std::optional<std::wstring> chooseSaveFile(FileKind, const std::wstring&) override { return {}; }
-        std::optional<std::wstring> chooseOpenFile(FileKind) override { return {}; }
-        std::optional<std::wstring> inputText(const std::wstring&, const std::wstring&) override { return {}; }
-        bool editScene(const std::wstring&, Edit::SceneSettings&) override { return false; }
-        void showError(const std::wstring& text) override { errors.push_back(text); }
-        void postError(const std::wstring& text) override { errors.push_back(text); }
-        void setStatusText(const std::wstring&) override { }
-        void showTooltip(const std::wstring&) override { }
-        std::vector<std::wstring> errors;
-    } ui;
+    EditCommandTest::RecordingErrors ui;
     std::unique_ptr<ObjectMenu> menu;
 };
 

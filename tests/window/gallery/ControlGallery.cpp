@@ -18,8 +18,10 @@
 #include "foundation/StringHelper.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Surface.h"
+#include "window/PaintingPane.h"
 #include "window/StyleBrushList.h"
 #include "window/SurfacePainter.h"
+#include "window/TextListRow.h"
 #include "window/WindowClient.h"
 #include "window/WindowService.h"
 #include "window/control/ButtonInputControl.h"
@@ -52,27 +54,7 @@ namespace {
 
 using Window::StyleBrushList;
 
-struct Row : Dialog::DialogItemListViewBase::Item {
-    Row(std::wstring n, std::wstring v, bool c)
-        : name(std::move(n))
-        , value(std::move(v))
-        , checked(c)
-    {
-    }
-    std::wstring getColumnText(int column) override { return column == 0 ? name : value; }
-    void beginEdit(int, Dialog::DialogItem& editor) override
-    {
-        static_cast<Dialog::DialogItemText&>(editor).text = value;
-    }
-    void endEdit(int, Dialog::DialogItem& editor) override
-    {
-        value = static_cast<Dialog::DialogItemText&>(editor).text;
-    }
-    void setChecked(bool on) override { checked = on; }
-    bool isChecked() override { return checked; }
-    std::wstring name, value;
-    bool checked;
-};
+using Row = TestSupport::TextListRow;
 
 class ListEntry : public Control::ListItemBase {
 public:
@@ -92,17 +74,12 @@ private:
     int key_;
 };
 
-class GalleryPane : public Window::WindowClient {
+class GalleryPane : public TestSupport::PaintingPane {
 public:
     GalleryPane(Window::WindowService& service, Edit::EditService& editService, Edit::EditCommand& commands,
         const std::wstring& explorerFolder, System::IniFile& store)
-        : WindowClient(service, L"Gallery", "Window.gallery", Placement { 0, 0, 1, 1, 4, true }, fixed)
+        : PaintingPane(service, L"Gallery", "Window.gallery", fixed)
     {
-        area.pane = this;
-        area.window = &service.mainWindow();
-        area.clipRect = &rectangle;
-        area.sourceRect = &rectangle;
-
         header = std::make_unique<Control::TitleHeaderControl>(area, *this, L"コントロール一覧");
         header->secondText = L"gallery";
         header->addIconButton(&Control::Glyph::arrowDown);
@@ -251,8 +228,6 @@ public:
         }
     }
 
-    bool recreateInstance() override { return false; }
-    void procMove() override { area.updateLayoutRect(); }
     void procPaint() override
     {
         {
@@ -262,11 +237,9 @@ public:
                 windowService->brushes().get(StyleBrushList::Background).argb());
             window->endPaint();
         }
-        for (size_t i = 0; i < area.controls.size(); ++i)
-            area.controls[i]->procPaint();
+        PaintingPane::procPaint();
     }
 
-    Window::LayoutVector area;
     int wheelValue = 0;
     std::unique_ptr<Control::TitleHeaderControl> header;
     std::vector<std::unique_ptr<Control::TextControl>> labels;
