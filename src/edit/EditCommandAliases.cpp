@@ -7,6 +7,7 @@
 #include "edit/EditService.h"
 #include "edit/EditServiceUi.h"
 #include "edit/EffectManager.h"
+#include "edit/EffectTargets.h"
 #include "edit/Object.h"
 #include "edit/ObjectList.h"
 #include "edit/ProjectFile.h"
@@ -174,14 +175,7 @@ void EditCommand::loadEffectAlias(const std::shared_ptr<Object>& object, const s
         section.updateTextSetting = section.notifyObject = true;
         section.object = object;
         section.beginUndoStep();
-        auto& scene = *section.scene;
-        std::vector<std::pair<std::shared_ptr<Object>, std::shared_ptr<Effect::EffectBase>>> list { { object,
-            target } };
-        const auto others
-            = target ? scene.getSelectedSameEffectPairs(*object, target) : scene.getSelectedSameObjects(*object);
-        for (const auto& [other, effect] : others)
-            list.emplace_back(other, target ? effect : nullptr);
-        for (const auto& [each, effect] : list) {
+        for (const auto& [each, effect] : effectTargets(*section.scene, object, target)) {
             section.undoService().addObjectUndoEffect(each);
             AliasFile::loadEffectAliasFile(*each, ini, effect.get());
             EffectManager manager(*each);

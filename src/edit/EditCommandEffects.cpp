@@ -6,6 +6,7 @@
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
+#include "edit/EffectTargets.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
@@ -47,13 +48,7 @@ void EditCommand::setEffect(const std::shared_ptr<Object>& object, const std::ws
     effectListFlags(section);
     section.object = object;
     section.beginUndoStep();
-    auto& scene = *section.scene;
-    std::vector<std::pair<std::shared_ptr<Object>, std::shared_ptr<Effect::EffectBase>>> list { { object, target } };
-    const auto others
-        = target ? scene.getSelectedSameEffectPairs(*object, target) : scene.getSelectedSameObjects(*object);
-    for (const auto& [other, effect] : others)
-        list.emplace_back(other, target ? effect : nullptr);
-    for (const auto& [each, effect] : list) {
+    for (const auto& [each, effect] : effectTargets(*section.scene, object, target)) {
         section.undoService().addObjectUndoEffect(each);
         EffectManager manager(*each);
         manager.setEffectByName(name, effect.get());

@@ -2,6 +2,7 @@
 #include "edit/EditLock.h"
 
 #include "foundation/Exception.h"
+#include "platform/os/LockedCopy.h"
 
 namespace Edit {
 
@@ -61,28 +62,9 @@ void EditLock::unlockShared()
     }
 }
 
-int EditLock::readers() const
-{
-    std::lock_guard guard(mutex_);
-    return readers_;
-}
-
-bool EditLock::writerInside() const
-{
-    std::lock_guard guard(mutex_);
-    return writer_;
-}
-
-int EditLock::readersWaiting() const
-{
-    std::lock_guard guard(mutex_);
-    return readersWaiting_;
-}
-
-int EditLock::writersWaiting() const
-{
-    std::lock_guard guard(mutex_);
-    return writersWaiting_;
-}
+int EditLock::readers() const { return Platform::Os::lockedCopy(mutex_, readers_); }
+bool EditLock::writerInside() const { return Platform::Os::lockedCopy(mutex_, writer_); }
+int EditLock::readersWaiting() const { return Platform::Os::lockedCopy(mutex_, readersWaiting_); }
+int EditLock::writersWaiting() const { return Platform::Os::lockedCopy(mutex_, writersWaiting_); }
 
 } // namespace Edit

@@ -7,21 +7,14 @@
 #include "edit/Object.h"
 #include "effect/core/EffectBase.h"
 #include "effect/preset/EffectPresetManager.h"
-#include "foundation/Singleton.h"
 #include "foundation/TranslateService.h"
 
 namespace Edit {
 
 namespace {
 
-std::wstring menuText(const wchar_t* text)
-{
-    if (Translate::TranslateService::isActive())
-        if (const auto* translate = System::Singleton<Translate::TranslateService>::findInstance())
-            if (const wchar_t* found = translate->find(Translate::TranslateService::Menu, text))
-                return found;
-    return text;
-}
+// The Menu table's translation while a language file is active.
+std::wstring menuText(const wchar_t* text) { return Translate::TranslateService::translateShown(text); }
 
 } // namespace
 

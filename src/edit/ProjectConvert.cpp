@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <mutex>
 
 #include "edit/GroupIdMap.h"
 #include "edit/LayerObjectManager.h"
@@ -16,6 +15,7 @@
 #include "effect/item/EffectItemNumber.h"
 #include "foundation/Exception.h"
 #include "foundation/FileName.h"
+#include "foundation/InstalledHook.h"
 #include "foundation/Log.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
@@ -25,25 +25,20 @@ namespace Edit {
 
 namespace {
 
-std::mutex hookMutex;
-ProjectConvert::EffectResolver& resolverHook()
+System::InstalledHook<ProjectConvert::EffectResolver>& resolverHook()
 {
-    static ProjectConvert::EffectResolver hook;
+    static System::InstalledHook<ProjectConvert::EffectResolver> hook;
     return hook;
 }
-ProjectConvert::ConfSource& confHook()
+System::InstalledHook<ProjectConvert::ConfSource>& confHook()
 {
-    static ProjectConvert::ConfSource hook;
+    static System::InstalledHook<ProjectConvert::ConfSource> hook;
     return hook;
 }
 
 const System::IniFile* effectConf()
 {
-    ProjectConvert::ConfSource source;
-    {
-        std::lock_guard lock(hookMutex);
-        source = confHook();
-    }
+    const ProjectConvert::ConfSource source = confHook().current();
     if (source)
         return source();
     auto* setting = System::Singleton<Setting::SettingService>::findInstance();
@@ -52,11 +47,7 @@ const System::IniFile* effectConf()
 
 std::optional<ProjectConvert::EffectInfo> resolveEffect(const std::wstring& name)
 {
-    ProjectConvert::EffectResolver resolver;
-    {
-        std::lock_guard lock(hookMutex);
-        resolver = resolverHook();
-    }
+    const ProjectConvert::EffectResolver resolver = resolverHook().current();
     if (resolver)
         return resolver(name);
     try {
@@ -79,17 +70,9 @@ int32_t requireInt(
 
 } // namespace
 
-void ProjectConvert::setEffectResolver(EffectResolver resolver)
-{
-    std::lock_guard lock(hookMutex);
-    resolverHook() = std::move(resolver);
-}
+void ProjectConvert::setEffectResolver(EffectResolver resolver) { resolverHook().install(std::move(resolver)); }
 
-void ProjectConvert::setConfSource(ConfSource source)
-{
-    std::lock_guard lock(hookMutex);
-    confHook() = std::move(source);
-}
+void ProjectConvert::setConfSource(ConfSource source) { confHook().install(std::move(source)); }
 
 void ProjectConvert::installTrackConverter()
 {
@@ -215,22 +198,15 @@ std::shared_ptr<Object> ProjectConvert::loadObjectLmoFile(
     const int32_t end = requireInt(section, "end", 1, SectionFile::frameLimit, place) - 1;
     if (end < start)
         throw System::Exception(place, "invalid frame number list.", L"section=%s", sectionName.c_str());
-    auto object = scene.addObject(layer, start, end);
-    try {
+    return SectionFile::placeObject(scene, layer, start, end, [&](Object& object) {
         for (const auto& other : scene.getLayerSlot(layer).objects)
-            if (other != object && other->layer >= 0 && other->start <= end && start <= other->end)
+            if (other.get() != &object && other->layer >= 0 && other->start <= end && start <= other->end)
                 throw System::Exception(place, "object overlap", L"section=%s", sectionName.c_str());
         const int group = section.find("group").toInt(0);
         if (group > 0)
-            object->joinGroup(groups.groupOf(group));
-        loadEffectLmoFile(*object, ini, sectionName);
-    } catch (...) {
-        object->leaveGroup();
-        object->layer = -1;
-        scene.expandLayer(layer).removeObject(*object);
-        throw;
-    }
-    return object;
+            object.joinGroup(groups.groupOf(group));
+        loadEffectLmoFile(object, ini, sectionName);
+    });
 }
 
 ProjectFile::LoadResult ProjectConvert::loadSceneFromLmo(Scene& scene, const std::wstring& path)

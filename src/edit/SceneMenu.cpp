@@ -6,7 +6,6 @@
 
 #include "edit/EditService.h"
 #include "edit/Scene.h"
-#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
 
@@ -14,14 +13,8 @@ namespace Edit {
 
 namespace {
 
-std::wstring menuText(const wchar_t* text)
-{
-    if (Translate::TranslateService::isActive())
-        if (const auto* translate = System::Singleton<Translate::TranslateService>::findInstance())
-            if (const wchar_t* found = translate->find(Translate::TranslateService::Menu, text))
-                return found;
-    return text;
-}
+// The Menu table's translation while a language file is active.
+std::wstring menuText(const wchar_t* text) { return Translate::TranslateService::translateShown(text); }
 
 // "%f" without trailing zeros and point, in the C locale.
 std::string shortNumber(double value)

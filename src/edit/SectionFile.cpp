@@ -388,17 +388,25 @@ std::shared_ptr<Object> SectionFile::loadObject(
     if (end < start)
         throw System::Exception(place, "invalid frame number list.", L"section=%s", sectionName.c_str());
 
-    auto object = scene.addObject(layer, start, end);
-    try {
-        if (overlapsSlot(scene.getLayerSlot(layer), *object, start, end))
+    return placeObject(scene, layer, start, end, [&](Object& object) {
+        if (overlapsSlot(scene.getLayerSlot(layer), object, start, end))
             throw System::Exception(
                 place, "object overlap", L"section=%s layer=%d frame=%d..%d", sectionName.c_str(), layer, start, end);
-        loadFlags(*object, section);
-        insertBoundaries(*object, frames, 0, place);
+        loadFlags(object, section);
+        insertBoundaries(object, frames, 0, place);
         const int group = section.find("group").toInt(0);
         if (group > 0)
-            object->joinGroup(groups.groupOf(group));
-        loadEffects(*object, ini, sectionName, "Edit::Object::loadEffectIniFile");
+            object.joinGroup(groups.groupOf(group));
+        loadEffects(object, ini, sectionName, "Edit::Object::loadEffectIniFile");
+    });
+}
+
+std::shared_ptr<Object> SectionFile::placeObject(
+    Scene& scene, int32_t layer, int32_t start, int32_t end, const std::function<void(Object& object)>& fill)
+{
+    auto object = scene.addObject(layer, start, end);
+    try {
+        fill(*object);
     } catch (...) {
         object->leaveGroup();
         object->layer = -1;

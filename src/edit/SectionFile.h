@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ public:
     // Builds one object of a project or scene file on its slot; on failure nothing stays.
     static std::shared_ptr<Object> loadObject(
         Scene& scene, const System::IniFile& ini, const std::string& sectionName, GroupIdMap& groups);
+    // Adds an object from start to end on layer and has fill read the rest of it; when fill
+    // throws, the object leaves its group and its slot again and the error goes on.
+    static std::shared_ptr<Object> placeObject(
+        Scene& scene, int32_t layer, int32_t start, int32_t end, const std::function<void(Object& object)>& fill);
 
     // The three steps of an object section, shared with the alias writers.
     static void writeFrameList(System::IniFile::Save& file, const Object& object);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "foundation/TextScan.h"
+
 namespace Media {
 
 ColorHSV rgbToHsv(const ColorRGB& rgb)
@@ -67,25 +69,14 @@ uint8_t toByte(float channel)
     return v >= 255 ? 255 : static_cast<uint8_t>(v);
 }
 
-int hexDigit(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
-}
-
 // One pair read from its leading hexadecimal digits, as a base-16 number
 // conversion does; a sign or blank in front is not a number here.
 template <typename Char> int hexPair(std::basic_string_view<Char> pair)
 {
-    const int high = hexDigit(static_cast<wchar_t>(pair[0]));
+    const int high = System::hexDigit(static_cast<wchar_t>(pair[0]));
     if (high < 0)
         throw std::invalid_argument("RGB argument is not hexadecimal.");
-    const int low = hexDigit(static_cast<wchar_t>(pair[1]));
+    const int low = System::hexDigit(static_cast<wchar_t>(pair[1]));
     return low < 0 ? high : high * 16 + low;
 }
 

@@ -17,26 +17,27 @@ public:
     virtual void apply(Platform::Paint::Path& path, const PathMapping& mapping) const = 0;
 };
 
-class PathCommandMoveTo : public PathCommand {
+// A command whose only argument is the point it goes to.
+class PathCommandToPoint : public PathCommand {
 public:
-    PathCommandMoveTo(double px, double py)
+    PathCommandToPoint(double px, double py)
         : x(px)
         , y(py)
     {
     }
-    void apply(Platform::Paint::Path& path, const PathMapping& mapping) const override;
     double x, y;
 };
 
-class PathCommandLineTo : public PathCommand {
+class PathCommandMoveTo : public PathCommandToPoint {
 public:
-    PathCommandLineTo(double px, double py)
-        : x(px)
-        , y(py)
-    {
-    }
+    using PathCommandToPoint::PathCommandToPoint;
     void apply(Platform::Paint::Path& path, const PathMapping& mapping) const override;
-    double x, y;
+};
+
+class PathCommandLineTo : public PathCommandToPoint {
+public:
+    using PathCommandToPoint::PathCommandToPoint;
+    void apply(Platform::Paint::Path& path, const PathMapping& mapping) const override;
 };
 
 class PathCommandArcTo : public PathCommand {

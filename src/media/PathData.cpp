@@ -2,7 +2,9 @@
 #include "media/PathData.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <utility>
 
 namespace Resource {
 namespace {
@@ -16,6 +18,20 @@ PathData regularPolygon(int corners)
     const double step = 360.0 / corners;
     for (double a = step; a < 360.0 - 1e-9; a += step)
         path.lineTo(std::sin(radians(a)), -std::cos(radians(a)));
+    path.closePath();
+    return path;
+}
+
+// A closed path through corners, in the unit box.
+PathData unitPolygon(std::initializer_list<std::pair<double, double>> corners)
+{
+    PathData path(0, 0, 1, 1, 1.0f);
+    for (const auto& [x, y] : corners) {
+        if (path.commands.empty())
+            path.moveTo(x, y);
+        else
+            path.lineTo(x, y);
+    }
     path.closePath();
     return path;
 }
@@ -67,13 +83,7 @@ std::vector<PathData> PathData::createBuiltinPaths()
     circlePath.closePath();
     paths.push_back(std::move(circlePath));
 
-    PathData squarePath(0, 0, 1, 1, 1.0f);
-    squarePath.moveTo(0, 0);
-    squarePath.lineTo(1, 0);
-    squarePath.lineTo(1, 1);
-    squarePath.lineTo(0, 1);
-    squarePath.closePath();
-    paths.push_back(std::move(squarePath));
+    paths.push_back(unitPolygon({ { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } }));
 
     const std::pair<int, double> polygons[] = { { 3, 30 }, { 5, 54 }, { 6, 60 } };
     for (const auto& [corners, insetAngle] : polygons) {
@@ -103,13 +113,7 @@ std::vector<PathData> PathData::createBuiltinPaths()
     heartPath.closePath();
     paths.push_back(std::move(heartPath));
 
-    PathData diamondPath(0, 0, 1, 1, 1.0f);
-    diamondPath.moveTo(0.5, 0);
-    diamondPath.lineTo(1, 0.5);
-    diamondPath.lineTo(0.5, 1);
-    diamondPath.lineTo(0, 0.5);
-    diamondPath.closePath();
-    paths.push_back(std::move(diamondPath));
+    paths.push_back(unitPolygon({ { 0.5, 0 }, { 1, 0.5 }, { 0.5, 1 }, { 0, 0.5 } }));
     return paths;
 }
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <mutex>
 
 #include "foundation/Exception.h"
 #include "foundation/File.h"
 #include "foundation/FileName.h"
+#include "foundation/InstalledHook.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 #include "media/Direct3DService.h"
@@ -20,17 +20,10 @@
 namespace Resource {
 namespace {
 
-std::mutex effectsMutex;
-TransitionList::MaskEffects& installedEffects()
+System::InstalledHook<TransitionList::MaskEffects>& maskEffectsHook()
 {
-    static TransitionList::MaskEffects effects;
-    return effects;
-}
-
-TransitionList::MaskEffects maskEffects()
-{
-    std::lock_guard lock(effectsMutex);
-    return installedEffects();
+    static System::InstalledHook<TransitionList::MaskEffects> hook;
+    return hook;
 }
 
 const char* clipEffectName(int32_t kind)
@@ -40,11 +33,7 @@ const char* clipEffectName(int32_t kind)
 
 } // namespace
 
-void TransitionList::setMaskEffects(MaskEffects effects)
-{
-    std::lock_guard lock(effectsMutex);
-    installedEffects() = std::move(effects);
-}
+void TransitionList::setMaskEffects(MaskEffects effects) { maskEffectsHook().install(std::move(effects)); }
 
 TransitionList::TransitionList(const std::vector<PathData>& paths)
 {
@@ -73,7 +62,7 @@ std::unique_ptr<Media::ResourceBuffer> TransitionList::createWipeMask(
     if (entry.kind == shape && !entry.path)
         return createImageMask(entry, width, height, progress, blur, keepAspect);
 
-    const MaskEffects effects = maskEffects();
+    const MaskEffects effects = maskEffectsHook().current();
     std::unique_ptr<Media::ResourceBuffer> mask;
     if (entry.kind == shape) {
         mask = createShapeMask(entry, width, height, progress, keepAspect);

@@ -1,10 +1,14 @@
-// The guard through which every call into plug-in code runs.
+// The guards through which every call into plug-in code, and every call a plug-in makes
+// into the host, runs.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <type_traits>
+
+#include "foundation/Log.h"
 
 namespace Plugin {
 
@@ -30,6 +34,20 @@ R callPlugin(const std::function<R()>& call, const char* label, const char* plac
         callPluginVoid([&] { result.emplace(call()); }, label, place, plugin);
         return std::move(*result);
     }
+}
+
+// Runs body as the plug-in's call into the host: an exception becomes a log line under
+// place and fallback is answered, for nothing may unwind into plug-in code.
+template <typename R, typename Body> R hostCall(const char* place, R fallback, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        System::Log::error(place, "%s", e.what());
+    } catch (...) {
+        System::Log::error(place, "unknown exception.");
+    }
+    return fallback;
 }
 
 } // namespace Plugin

@@ -533,24 +533,26 @@ void move_cursor(int layer, int frame)
     });
 }
 
-void scroll_timeline(int layer, int frame)
+// Calls one of the timeline's hooks for the plug-in, when the program has set it.
+template <auto hook, typename... Args> void callTimeline(const char* place, Args... args)
 {
-    guarded("Plugin::CommonEditSection::scroll_timeline", 0, [&](Edit::UpdateSection&) {
+    guarded(place, 0, [&](Edit::UpdateSection&) {
         CommonPluginService* service = CommonPluginService::instance();
-        if (service && service->services().timeline.scrollTo)
-            service->services().timeline.scrollTo(layer, frame);
+        if (service && service->services().timeline.*hook)
+            (service->services().timeline.*hook)(args...);
         return 0;
     });
 }
 
+void scroll_timeline(int layer, int frame)
+{
+    callTimeline<&CommonPluginService::Timeline::scrollTo>("Plugin::CommonEditSection::scroll_timeline", layer, frame);
+}
+
 void select_frame_range(int start, int end)
 {
-    guarded("Plugin::CommonEditSection::select_frame_range", 0, [&](Edit::UpdateSection&) {
-        CommonPluginService* service = CommonPluginService::instance();
-        if (service && service->services().timeline.selectFrameRange)
-            service->services().timeline.selectFrameRange(start, end);
-        return 0;
-    });
+    callTimeline<&CommonPluginService::Timeline::selectFrameRange>(
+        "Plugin::CommonEditSection::select_frame_range", start, end);
 }
 
 void set_tempo_grid(float tempo, int beat, float offset)

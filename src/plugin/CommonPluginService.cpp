@@ -58,19 +58,6 @@ enum HandlerKind { projectLoad, projectSave, changeScene };
 
 } // namespace
 
-template <typename R, typename Body>
-R CommonPluginService::hostCall(const char* place, R fallback, Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (const std::exception& e) {
-        System::Log::error(place, "%s", e.what());
-    } catch (...) {
-        System::Log::error(place, "unknown exception.");
-    }
-    return fallback;
-}
-
 // The edit handle: the plug-in asks for an edit section from any thread.
 struct CommonPluginService::EditHandle {
     // Sends run to the main thread and waits. False without running it while an export
@@ -160,76 +147,71 @@ struct CommonPluginService::HostFunctions {
         return *current;
     }
 
-    template <std::vector<MenuEntry> CommonPluginService::*list>
-    static void menu(const char* place, const wchar_t* logFormat, const wchar_t* name, EDIT_SECTION_CALLBACK callback)
+    // Runs body(service, plug-in) as the registering plug-in's call into the host.
+    template <class Body> static void whileRegistering(const char* place, Body&& body)
     {
         hostCall(place, 0, [&] {
             auto& s = service(place);
-            CommonPlugin& plugin = s.registering(place);
+            body(s, s.registering(place));
+            return 0;
+        });
+    }
+
+    template <std::vector<MenuEntry> CommonPluginService::*list>
+    static void menu(const char* place, const wchar_t* logFormat, const wchar_t* name, EDIT_SECTION_CALLBACK callback)
+    {
+        whileRegistering(place, [&](CommonPluginService& s, CommonPlugin& plugin) {
             if (!name || !callback)
                 throw System::Exception(place, "menu name or callback is null.");
             (s.*list).push_back({ &plugin, name, callback });
             System::Log::info(place, logFormat, name);
-            return 0;
         });
     }
 
     static void setPluginInformation(const wchar_t* information)
     {
         constexpr const char* place = "Plugin::CommonPluginService::setPluginInformation";
-        hostCall(place, 0, [&] {
-            service(place).registering(place).setInformation(textOf(information));
-            return 0;
+        whileRegistering(
+            place, [&](CommonPluginService&, CommonPlugin& plugin) { plugin.setInformation(textOf(information)); });
+    }
+    // A reader's or writer's table, handed on to its service while the plug-in registers.
+    template <auto target, class Table> static void handOver(const char* place, const char* missing, Table* table)
+    {
+        whileRegistering(place, [&](CommonPluginService& s, CommonPlugin&) {
+            auto* to = s.services_.*target;
+            if (!to)
+                throw System::Exception(place, missing);
+            to->registerPlugin(table);
         });
     }
     static void registerInputPlugin(INPUT_PLUGIN_TABLE* table)
     {
-        constexpr const char* place = "Plugin::CommonPluginService::registerInputPlugin";
-        hostCall(place, 0, [&] {
-            auto& s = service(place);
-            s.registering(place);
-            if (!s.services_.input)
-                throw System::Exception(place, "input service not available.");
-            s.services_.input->registerPlugin(table);
-            return 0;
-        });
+        handOver<&Services::input>(
+            "Plugin::CommonPluginService::registerInputPlugin", "input service not available.", table);
     }
     static void registerOutputPlugin(OUTPUT_PLUGIN_TABLE* table)
     {
-        constexpr const char* place = "Plugin::CommonPluginService::registerOutputPlugin";
-        hostCall(place, 0, [&] {
-            auto& s = service(place);
-            s.registering(place);
-            if (!s.services_.output)
-                throw System::Exception(place, "output service not available.");
-            s.services_.output->registerPlugin(table);
-            return 0;
-        });
+        handOver<&Services::output>(
+            "Plugin::CommonPluginService::registerOutputPlugin", "output service not available.", table);
     }
     static void registerFilterPlugin(FILTER_PLUGIN_TABLE* table)
     {
         constexpr const char* place = "Plugin::CommonPluginService::registerFilterPlugin";
-        hostCall(place, 0, [&] {
-            auto& s = service(place);
-            CommonPlugin& plugin = s.registering(place);
+        whileRegistering(place, [&](CommonPluginService& s, CommonPlugin& plugin) {
             if (!s.services_.registerFilter)
                 throw System::Exception(place, "filter plug-ins are not available.");
             s.services_.registerFilter(table, plugin.path());
-            return 0;
         });
     }
     static void registerScriptModule(SCRIPT_MODULE_TABLE* table)
     {
         constexpr const char* place = "Plugin::CommonPluginService::registerScriptModule";
-        hostCall(place, 0, [&] {
-            auto& s = service(place);
-            CommonPlugin& plugin = s.registering(place);
+        whileRegistering(place, [&](CommonPluginService& s, CommonPlugin& plugin) {
             if (!s.services_.scriptModules)
                 throw System::Exception(place, "script module service not available.");
             if (!table)
                 throw System::Exception(place, "script module table is null.");
             s.services_.scriptModules->registerPlugin(*table, plugin.path());
-            return 0;
         });
     }
     static void registerImportMenu(const wchar_t* name, EDIT_SECTION_CALLBACK callback)
@@ -260,9 +242,7 @@ struct CommonPluginService::HostFunctions {
     static void registerWindowClient(const wchar_t* name, PLUGIN_NATIVE_WINDOW window)
     {
         constexpr const char* place = "Plugin::CommonPluginService::registerWindowClient";
-        hostCall(place, 0, [&] {
-            auto& s = service(place);
-            CommonPlugin& plugin = s.registering(place);
+        whileRegistering(place, [&](CommonPluginService& s, CommonPlugin& plugin) {
             if (!name || !*name || !window)
                 throw System::Exception(place, "window client name or window is missing.");
             if (!s.services_.adoptWindow)
@@ -271,7 +251,6 @@ struct CommonPluginService::HostFunctions {
             System::Log::info(place, L"register window client [%ls]", name);
             s.services_.adoptWindow(request);
             s.windowClients_.push_back(std::move(request));
-            return 0;
         });
     }
     static EDIT_CALL_TABLE* createEditHandle()

@@ -136,9 +136,6 @@ private:
     struct HostFunctions;
     struct EditHandle;
 
-    // Runs body as the plug-in's call into the host: an exception becomes a log line
-    // under place and fallback is answered.
-    template <typename R, typename Body> static R hostCall(const char* place, R fallback, Body&& body) noexcept;
     // The plug-in being registered; throws "not register except initialize" once closed.
     CommonPlugin& registering(const char* place, const char* refusal = "not register except initialize");
     void runMenu(const std::vector<MenuEntry>& list, int index, const char* text, const char* place);

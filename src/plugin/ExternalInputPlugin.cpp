@@ -5,6 +5,7 @@
 
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
+#include "foundation/TextScan.h"
 #include "media/AudioBlockBuffer.h"
 #include "media/ImageBuffer.h"
 #include "media/RawAudioData.h"
@@ -16,19 +17,6 @@ namespace Plugin {
 namespace {
 
 constexpr const char* openPlace = "Plugin::ExternalInputPlugin::ExternalInputFile::open";
-
-// The double-NUL list as one string whose own terminator ends it.
-std::wstring copyFilter(const wchar_t* filter)
-{
-    std::wstring text;
-    if (!filter)
-        return text;
-    for (const wchar_t* p = filter; *p; p += std::wcslen(p) + 1) {
-        text += p;
-        text.push_back(L'\0');
-    }
-    return text;
-}
 
 // The pixel format of a frame layout the host accepts; unknown for any other.
 Media::PixelFormat formatOf(const BITMAP_HEADER& header)
@@ -103,7 +91,7 @@ void ExternalInputPlugin::initializeExternalInputPlugin(const INPUT_PLUGIN_TABLE
     callPlugin<void>(
         [&] {
             name = table_.name ? table_.name : L"";
-            filter = copyFilter(table_.file_filter);
+            filter = System::copyNulList(table_.file_filter);
             information = table_.information ? table_.information : L"";
         },
         "memcpy", place, pluginName);

@@ -9,6 +9,7 @@
 
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
+#include "foundation/TextScan.h"
 #include "plugin/CallPlugin.h"
 
 namespace Plugin {
@@ -21,19 +22,6 @@ constexpr size_t maxItems = 4096;
 constexpr size_t maxChoices = 4096;
 
 std::wstring copyText(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
-
-// The double-NUL list as one string whose own terminator ends it.
-std::wstring copyFilter(const wchar_t* filter)
-{
-    std::wstring text;
-    if (!filter)
-        return text;
-    for (const wchar_t* p = filter; *p; p += std::wcslen(p) + 1) {
-        text += p;
-        text.push_back(L'\0');
-    }
-    return text;
-}
 
 // The largest of 1, 0.1, 0.01, 0.001 and 0.0001 not above the step (1 for a step of 1 or
 // more, or one that is no number).
@@ -107,7 +95,7 @@ FilterPlugin::Item readItem(void* record)
         const auto& r = recordOf<FILTER_ITEM_FILE>(record);
         item.kind = Kind::file;
         item.text = copyText(r.value);
-        item.filter = copyFilter(r.filefilter);
+        item.filter = System::copyNulList(r.filefilter);
     } else if (type == FILTER_ITEM_TYPE_DATA) {
         const auto& r = recordOf<FILTER_ITEM_DATA>(record);
         item.kind = Kind::data;

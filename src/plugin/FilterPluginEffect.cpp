@@ -19,6 +19,7 @@
 #include "effect/item/EffectItemNumber.h"
 #include "foundation/Exception.h"
 #include "foundation/FileName.h"
+#include "foundation/InstalledHook.h"
 #include "plugin/CallPlugin.h"
 #include "plugin/FilterProcessCall.h"
 #include "render/AudioSection.h"
@@ -29,17 +30,10 @@ namespace {
 
 using Effect::EffectItem;
 
-std::mutex runnerLock;
-FilterPluginEffect::EditSectionRunner& runnerSlot()
+System::InstalledHook<FilterPluginEffect::EditSectionRunner>& runnerHook()
 {
-    static FilterPluginEffect::EditSectionRunner runner;
-    return runner;
-}
-
-FilterPluginEffect::EditSectionRunner currentRunner()
-{
-    std::lock_guard hold(runnerLock);
-    return runnerSlot();
+    static System::InstalledHook<FilterPluginEffect::EditSectionRunner> hook;
+    return hook;
 }
 
 // The scene and the object as the records describe them.
@@ -129,11 +123,7 @@ using AudioProc = uint8_t (*)(FILTER_PROC_AUDIO*);
 
 } // namespace
 
-void FilterPluginEffect::setEditSectionRunner(EditSectionRunner runner)
-{
-    std::lock_guard hold(runnerLock);
-    runnerSlot() = std::move(runner);
-}
+void FilterPluginEffect::setEditSectionRunner(EditSectionRunner runner) { runnerHook().install(std::move(runner)); }
 
 FilterPluginEffect::FilterPluginEffect(std::shared_ptr<FilterPlugin> plugin)
     : EffectBase(plugin->name().c_str(), plugin->effectType(), plugin->media(), plugin->media(), L"")
@@ -142,7 +132,7 @@ FilterPluginEffect::FilterPluginEffect(std::shared_ptr<FilterPlugin> plugin)
     using Kind = FilterPlugin::Item::Kind;
     if (plugin_->wide())
         filterObjectCapable = 1;
-    const bool buttonsWork = static_cast<bool>(currentRunner());
+    const bool buttonsWork = static_cast<bool>(runnerHook().current());
     for (const FilterPlugin::Item& record : plugin_->items()) {
         std::unique_ptr<EffectItem> item;
         switch (record.kind) {
@@ -184,7 +174,7 @@ FilterPluginEffect::FilterPluginEffect(std::shared_ptr<FilterPlugin> plugin)
             item = std::make_unique<Effect::EffectItemButton>(
                 items, record.name,
                 [callback] {
-                    if (auto runner = currentRunner(); runner && callback)
+                    if (auto runner = runnerHook().current(); runner && callback)
                         runner(callback);
                 },
                 0.0f, 1.0f);
@@ -278,6 +268,22 @@ void FilterPluginEffect::updateTableItems(const Effect::RenderContext& section, 
     }
 }
 
+bool FilterPluginEffect::callWithItems(
+    const Effect::RenderContext& section, const std::function<bool()>& proc, const char* procName, const char* place)
+{
+    std::lock_guard hold(plugin_->callLock());
+    std::vector<RecordWrite> writes;
+    std::vector<std::wstring> paths;
+    std::vector<std::vector<uint8_t>> blocks;
+    updateTableItems(section, writes, paths, blocks);
+    return callPlugin<bool>(
+        [&] {
+            applyWrites(writes);
+            return proc();
+        },
+        procName, place, plugin_->information().c_str());
+}
+
 std::unique_ptr<Media::ResourceBuffer> FilterPluginEffect::runVideo(
     Effect::RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image, const char* place)
 {
@@ -287,20 +293,13 @@ std::unique_ptr<Media::ResourceBuffer> FilterPluginEffect::runVideo(
         section, video.time, render ? render->scene : nullptr, render ? render->currentObject.get() : nullptr, id);
     FilterVideoCall call(infos.scene, infos.object, std::move(image), video.target);
     const auto proc = reinterpret_cast<VideoProc>(reinterpret_cast<void (*)()>(plugin_->table().func_proc_video));
-    // The item records are the plug-in's, shared by every instance and every worker:
-    // they are written and read under the plug-in's lock.
-    std::lock_guard hold(plugin_->callLock());
-    std::vector<RecordWrite> writes;
-    std::vector<std::wstring> paths;
-    std::vector<std::vector<uint8_t>> blocks;
-    updateTableItems(section, writes, paths, blocks);
-    const bool kept = callPlugin<bool>(
+    const bool kept = callWithItems(
+        section,
         [&] {
-            applyWrites(writes);
             const FilterVideoCall::Active active(call);
             return proc(call.record()) != 0;
         },
-        "table.func_proc_video", place, plugin_->information().c_str());
+        "table.func_proc_video", place);
     if (!kept)
         return nullptr;
     std::unique_ptr<Media::ResourceBuffer> result = call.takeImage();
@@ -323,18 +322,13 @@ std::unique_ptr<Media::AudioBuffer> FilterPluginEffect::runAudio(
     infos.object.channels = 2;
     FilterAudioCall call(infos.scene, infos.object, std::move(block));
     const auto proc = reinterpret_cast<AudioProc>(reinterpret_cast<void (*)()>(plugin_->table().func_proc_audio));
-    std::lock_guard hold(plugin_->callLock());
-    std::vector<RecordWrite> writes;
-    std::vector<std::wstring> paths;
-    std::vector<std::vector<uint8_t>> blocks;
-    updateTableItems(section, writes, paths, blocks);
-    const bool kept = callPlugin<bool>(
+    const bool kept = callWithItems(
+        section,
         [&] {
-            applyWrites(writes);
             const FilterAudioCall::Active active(call);
             return proc(call.record()) != 0;
         },
-        "table.func_proc_audio", place, plugin_->information().c_str());
+        "table.func_proc_audio", place);
     return kept ? call.takeBlock() : nullptr;
 }
 

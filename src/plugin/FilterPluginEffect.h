@@ -45,6 +45,10 @@ private:
     // file paths and data blocks they point to are kept in paths and blocks for the call.
     void updateTableItems(const Effect::RenderContext& section, std::vector<RecordWrite>& writes,
         std::vector<std::wstring>& paths, std::vector<std::vector<uint8_t>>& blocks);
+    // Brings the plug-in's item records to the section's frame and runs proc, both under
+    // the plug-in's lock: the records are shared by every instance and every worker.
+    bool callWithItems(const Effect::RenderContext& section, const std::function<bool()>& proc, const char* procName,
+        const char* place);
     std::unique_ptr<Media::ResourceBuffer> runVideo(
         Effect::RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image, const char* place);
     std::unique_ptr<Media::AudioBuffer> runAudio(

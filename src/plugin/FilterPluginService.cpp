@@ -1,10 +1,9 @@
 // Finding and registering filter plug-ins.
 #include "plugin/FilterPluginService.h"
 
-#include "foundation/File.h"
-#include "foundation/FileName.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
+#include "plugin/RegistrationFailure.h"
 
 namespace Plugin {
 
@@ -23,20 +22,8 @@ FilterPluginService::~FilterPluginService()
 void FilterPluginService::registerPluginFolder(
     const std::wstring& pluginFolder, const std::function<bool(const std::wstring&)>& isTrusted)
 {
-    std::wstring folder = pluginFolder;
-    System::FileName::expandVariable(folder);
-    for (const auto& found : System::File::findFiles(folder + L"/*.vtf2", folder)) {
-        const size_t slash = found.path.find_last_of(L'/');
-        const std::wstring name = slash == std::wstring::npos ? found.path : found.path.substr(slash + 1);
-        bool trusted = false;
-        try {
-            trusted = isTrusted(name);
-        } catch (const std::exception&) {
-            // Logged where it was raised; an unanswered question loads nothing.
-        }
-        if (trusted)
-            registerPlugin(found.path);
-    }
+    registerTrustedFiles(
+        pluginFolder, L"*.vtf2", isTrusted, [this](const std::wstring& path) { registerPlugin(path); });
 }
 
 void FilterPluginService::insert(const std::function<std::shared_ptr<FilterPlugin>()>& make)

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "foundation/Exception.h"
-#include "foundation/File.h"
 #include "foundation/FileName.h"
 #include "foundation/IniFile.h"
 #include "foundation/Log.h"
@@ -74,39 +73,22 @@ InputService::InputService(System::IniFile& store, Hooks hooks, const std::wstri
 void InputService::registerPluginFolder(
     const std::wstring& pluginFolder, const std::function<bool(const std::wstring&)>& isTrusted)
 {
-    std::wstring folder = pluginFolder;
-    System::FileName::expandVariable(folder);
-    for (const auto& found : System::File::findFiles(folder + L"/*.vti2", folder)) {
-        const size_t slash = found.path.find_last_of(L'/');
-        const std::wstring name = slash == std::wstring::npos ? found.path : found.path.substr(slash + 1);
-        bool trusted = false;
-        try {
-            trusted = isTrusted(name);
-        } catch (const std::exception&) {
-            // Logged where it was raised; an unanswered question loads nothing.
-        }
-        if (trusted)
-            registerPluginFile(found.path);
-    }
+    registerTrustedFiles(
+        pluginFolder, L"*.vti2", isTrusted, [this](const std::wstring& path) { registerPluginFile(path); });
 }
 
 InputService::~InputService() { clearFileCache(); }
 
 void InputService::registerPlugin(const std::function<std::shared_ptr<InputPlugin>()>& create)
 {
-    try {
-        std::shared_ptr<InputPlugin> reader = create();
-        System::Log::info(
-            "Plugin::InputService::registerPlugin", L"register input plugin [%ls]", reader->name().c_str());
-        reader->initialize(registrationCount_, store_);
-        readers_.push_back(std::move(reader));
-        ++registrationCount_;
-    } catch (const std::exception& e) {
-        const std::string text = registrationFailureText("input", e);
-        System::Log::error("Plugin::InputService::registerPlugin", "%s", text.c_str());
-        if (hooks_.showError)
-            hooks_.showError(text);
-    }
+    registerGuarded<InputPlugin>(
+        "Plugin::InputService::registerPlugin", "input", create,
+        [this](std::shared_ptr<InputPlugin> reader) {
+            reader->initialize(registrationCount_, store_);
+            readers_.push_back(std::move(reader));
+            ++registrationCount_;
+        },
+        hooks_.showError);
 }
 
 void InputService::registerPlugin(std::shared_ptr<InputPlugin> reader)

@@ -4,8 +4,6 @@
 #include <chrono>
 
 #include "foundation/Exception.h"
-#include "foundation/File.h"
-#include "foundation/FileName.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 #include "foundation/SyncTimer.h"
@@ -48,20 +46,8 @@ OutputService::OutputService(Shell shell, System::IniFile* store, const std::wst
 void OutputService::registerPluginFolder(
     const std::wstring& pluginFolder, const std::function<bool(const std::wstring&)>& isTrusted)
 {
-    std::wstring folder = pluginFolder;
-    System::FileName::expandVariable(folder);
-    for (const auto& found : System::File::findFiles(folder + L"/*.vto2", folder)) {
-        const size_t slash = found.path.find_last_of(L'/');
-        const std::wstring name = slash == std::wstring::npos ? found.path : found.path.substr(slash + 1);
-        bool trusted = false;
-        try {
-            trusted = isTrusted(name);
-        } catch (const std::exception&) {
-            // Logged where it was raised; an unanswered question loads nothing.
-        }
-        if (trusted)
-            registerPluginFile(found.path);
-    }
+    registerTrustedFiles(
+        pluginFolder, L"*.vto2", isTrusted, [this](const std::wstring& path) { registerPluginFile(path); });
 }
 
 OutputService::~OutputService()
@@ -75,19 +61,14 @@ OutputService::~OutputService()
 
 void OutputService::registerPlugin(const std::function<std::shared_ptr<OutputPlugin>()>& create)
 {
-    try {
-        std::shared_ptr<OutputPlugin> plugin = create();
-        System::Log::info(
-            "Plugin::OutputService::registerPlugin", L"register output plugin [%ls]", plugin->name().c_str());
-        plugin->onInitialize(plugin->sectionName(), store_);
-        plugins_.push_back(std::move(plugin));
-        ++registrationCount_;
-    } catch (const std::exception& e) {
-        const std::string text = registrationFailureText("output", e);
-        System::Log::error("Plugin::OutputService::registerPlugin", "%s", text.c_str());
-        if (shell_.showError)
-            shell_.showError(text);
-    }
+    registerGuarded<OutputPlugin>(
+        "Plugin::OutputService::registerPlugin", "output", create,
+        [this](std::shared_ptr<OutputPlugin> plugin) {
+            plugin->onInitialize(plugin->sectionName(), store_);
+            plugins_.push_back(std::move(plugin));
+            ++registrationCount_;
+        },
+        shell_.showError);
 }
 
 void OutputService::registerPlugin(std::shared_ptr<OutputPlugin> plugin)

@@ -7,6 +7,8 @@
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
 #include "foundation/Singleton.h"
+#include "foundation/TextScan.h"
+#include "plugin/CallPlugin.h"
 
 namespace Plugin {
 namespace {
@@ -24,34 +26,9 @@ Edit::Project& project(const char* place)
     return edit->project;
 }
 
-// Runs body as the plug-in's call into the host: the text of an error goes to the log,
-// never into the plug-in.
-template <typename R, typename Body> R guarded(const char* place, R fallback, Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (const std::exception& e) {
-        System::Log::error(place, "%s", e.what());
-    } catch (...) {
-        System::Log::error(place, "unknown exception.");
-    }
-    return fallback;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 const char* getParamString(const char* key)
 {
-    return guarded("Plugin::CommonPlugin::getParamString", static_cast<const char*>(nullptr), [&]() -> const char* {
+    return hostCall("Plugin::CommonPlugin::getParamString", static_cast<const char*>(nullptr), [&]() -> const char* {
         if (!key)
             return nullptr;
         auto& data = project("Plugin::CommonPlugin::getParamString").pluginData;
@@ -66,7 +43,7 @@ const char* getParamString(const char* key)
 void setParamString(const char* key, const char* value)
 {
     constexpr const char* place = "Plugin::CommonPlugin::setParamString";
-    guarded(place, 0, [&] {
+    hostCall(place, 0, [&] {
         if (!key || !value)
             throw System::Exception(place, "key or value is null.");
         if (currentName.empty())
@@ -79,7 +56,7 @@ void setParamString(const char* key, const char* value)
 bool getParamBinary(const char* key, void* data, int size)
 {
     constexpr const char* place = "Plugin::CommonPlugin::getParamBinary";
-    return guarded(place, false, [&] {
+    return hostCall(place, false, [&] {
         if (!data || size < 0)
             return false;
         const char* text = getParamString(key);
@@ -90,7 +67,7 @@ bool getParamBinary(const char* key, void* data, int size)
 void setParamBinary(const char* key, const void* data, int size)
 {
     constexpr const char* place = "Plugin::CommonPlugin::setParamBinary";
-    guarded(place, 0, [&] {
+    hostCall(place, 0, [&] {
         // Refused here, not thrown into the plug-in: the caller sees nothing stored.
         if (size < 0 || size > PluginProjectFile::binaryLimit || (!data && size > 0))
             throw System::Exception(place, "invalid binary size", L"%d", size);
@@ -102,7 +79,7 @@ void setParamBinary(const char* key, const void* data, int size)
 void removeParams()
 {
     constexpr const char* place = "Plugin::CommonPlugin::removeParams";
-    guarded(place, 0, [&] {
+    hostCall(place, 0, [&] {
         project(place).pluginData.erase(currentName);
         return 0;
     });
@@ -111,7 +88,7 @@ void removeParams()
 const wchar_t* getProjectFilePath()
 {
     constexpr const char* place = "Plugin::CommonPlugin::getProjectFilePath";
-    return guarded(place, static_cast<const wchar_t*>(L""), [&]() -> const wchar_t* {
+    return hostCall(place, static_cast<const wchar_t*>(L""), [&]() -> const wchar_t* {
         pathResult = project(place).path;
         return pathResult.c_str();
     });
@@ -148,12 +125,12 @@ bool PluginProjectFile::fromHex(const std::string& text, void* data, int size, c
         return false;
     auto* bytes = static_cast<unsigned char*>(data);
     for (int i = 0; i < size; ++i) {
-        const int high = hexDigit(text[size_t(i) * 2]);
+        const int high = System::hexDigit(text[size_t(i) * 2]);
         if (high < 0) {
             System::Log::warn(place, "invalid hex format");
             return false;
         }
-        const int low = hexDigit(text[size_t(i) * 2 + 1]);
+        const int low = System::hexDigit(text[size_t(i) * 2 + 1]);
         bytes[i] = static_cast<unsigned char>(low < 0 ? high : high * 16 + low);
     }
     return true;

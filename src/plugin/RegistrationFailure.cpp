@@ -4,6 +4,9 @@
 #include <cxxabi.h>
 #include <typeinfo>
 
+#include "foundation/File.h"
+#include "foundation/FileName.h"
+
 namespace Plugin {
 
 std::string registrationFailureText(const char* kind, const std::exception& error)
@@ -16,6 +19,25 @@ std::string registrationFailureText(const char* kind, const std::exception& erro
     text += "]\n\n";
     text += error.what();
     return text;
+}
+
+void registerTrustedFiles(const std::wstring& folder, const wchar_t* pattern,
+    const std::function<bool(const std::wstring& fileName)>& isTrusted,
+    const std::function<void(const std::wstring& path)>& registerFile)
+{
+    std::wstring expanded = folder;
+    System::FileName::expandVariable(expanded);
+    for (const auto& found : System::File::findFiles(expanded + L"/" + pattern, expanded)) {
+        const size_t slash = found.path.find_last_of(L'/');
+        const std::wstring name = slash == std::wstring::npos ? found.path : found.path.substr(slash + 1);
+        bool trusted = false;
+        try {
+            trusted = isTrusted(name);
+        } catch (const std::exception&) {
+        }
+        if (trusted)
+            registerFile(found.path);
+    }
 }
 
 } // namespace Plugin

@@ -7,6 +7,7 @@
 #include "effect/core/EffectBase.h"
 #include "media/ImageBuffer.h"
 #include "media/ResourceBuffer.h"
+#include "platform/os/LockedCopy.h"
 #include "render/ImageCache.h"
 
 namespace Cache {
@@ -38,11 +39,7 @@ void VramCache::setSize(int megabytes)
     evictLocked();
 }
 
-int VramCache::size() const
-{
-    std::lock_guard lock(mutex_);
-    return sizeMegabytes_;
-}
+int VramCache::size() const { return Platform::Os::lockedCopy(mutex_, sizeMegabytes_); }
 
 void VramCache::beginFrame() { lastFrameBytes_ = frameBytes_.exchange(0); }
 
@@ -54,17 +51,8 @@ void VramCache::clear()
     totalBytes_ = 0;
 }
 
-uint64_t VramCache::budgetBytes() const
-{
-    std::lock_guard lock(mutex_);
-    return budgetBytes_;
-}
-
-uint64_t VramCache::totalBytes() const
-{
-    std::lock_guard lock(mutex_);
-    return totalBytes_;
-}
+uint64_t VramCache::budgetBytes() const { return Platform::Os::lockedCopy(mutex_, budgetBytes_); }
+uint64_t VramCache::totalBytes() const { return Platform::Os::lockedCopy(mutex_, totalBytes_); }
 
 size_t VramCache::entryCount() const
 {

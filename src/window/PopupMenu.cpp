@@ -45,6 +45,13 @@ const BaseMenu::Item& BaseMenu::Item::setChecked(bool checked) const
     return *this;
 }
 
+const BaseMenu::Item& BaseMenu::Item::setEnabled(bool enabled) const
+{
+    if (Platform::Gui::MenuItem* item = menu->findItem(id))
+        item->enabled = enabled;
+    return *this;
+}
+
 BaseMenu::BaseMenu(PopupMenu& root, Platform::Gui::MenuNode& node)
     : root_(root)
     , node_(node)
@@ -81,6 +88,17 @@ BaseMenu::Item BaseMenu::insertItem(const std::wstring& text, std::function<void
     item.label = Translate::TranslateService::translateShown(text);
     node_.items.push_back(std::move(item));
     return { &node_, node_.items.back().id };
+}
+
+BaseMenu::Item BaseMenu::insertAction(const std::wstring& text, std::function<void()> action, bool grayed)
+{
+    const Item added = insertItem(text, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    if (grayed)
+        added.setEnabled(false);
+    return added;
 }
 
 void BaseMenu::insertSeparator()

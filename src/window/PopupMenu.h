@@ -21,12 +21,16 @@ public:
         // Shows the check mark as a bullet.
         const Item& setRadioCheck() const;
         const Item& setChecked(bool checked) const;
+        const Item& setEnabled(bool enabled) const;
     };
 
     // A sub-menu appended at the end of parent.
     BaseMenu(BaseMenu& parent, const std::wstring& text);
 
     Item insertItem(const std::wstring& text, std::function<void()> callback);
+    // An item for an entry of a menu list built elsewhere: an empty action does nothing,
+    // and the item is greyed when grayed is set.
+    Item insertAction(const std::wstring& text, std::function<void()> action, bool grayed);
     void insertSeparator();
     int registerCommand(std::function<void()> callback);
     // The position of sub in this menu; -1 when it is not here.

@@ -8,19 +8,6 @@ namespace Window {
 
 using Platform::Gui::SurfaceShapes;
 
-void SurfaceCanvas::fillRect(int x, int y, int w, int h, uint32_t argb) { surface_.fillRect(x, y, w, h, argb); }
-
-void SurfaceCanvas::drawText(
-    int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const TextFormat& format)
-{
-    surface_.drawText(x, y, w, h, text, argb, format.family, format.pixelSize);
-}
-
-void SurfaceCanvas::measureText(const std::wstring& text, const TextFormat& format, int& width, int& height)
-{
-    surface_.measureText(text, format.family, format.pixelSize, width, height);
-}
-
 void SurfaceCanvas::pushClip(int x, int y, int w, int h) { surface_.beginPaint(x, y, w, h); }
 void SurfaceCanvas::popClip() { surface_.endPaint(); }
 

@@ -1,24 +1,13 @@
 // The canvas over a toolkit window's surface: draws inside the surface's open drawing scope.
 #pragma once
 
-#include "window/Canvas.h"
-
-namespace Platform::Gui {
-class Surface;
-}
+#include "window/SurfaceDrawing.h"
 
 namespace Window {
 
-class SurfaceCanvas : public Canvas {
+class SurfaceCanvas : public SurfaceDrawing<Canvas> {
 public:
-    explicit SurfaceCanvas(Platform::Gui::Surface& surface)
-        : surface_(surface)
-    {
-    }
-    void fillRect(int x, int y, int w, int h, uint32_t argb) override;
-    void drawText(
-        int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const TextFormat& format) override;
-    void measureText(const std::wstring& text, const TextFormat& format, int& width, int& height) override;
+    using SurfaceDrawing::SurfaceDrawing;
     void pushClip(int x, int y, int w, int h) override;
     void popClip() override;
     void fillHorizontalGradient(int x, int y, int w, int h, uint32_t left, uint32_t right) override;
@@ -27,9 +16,6 @@ public:
     void drawRectOutline(
         float left, float top, float right, float bottom, uint32_t argb, float width, Dash dash) override;
     void fillTriangle(float x0, float y0, float x1, float y1, float x2, float y2, uint32_t argb) override;
-
-private:
-    Platform::Gui::Surface& surface_;
 };
 
 } // namespace Window

@@ -2,33 +2,19 @@
 // drawing scope, so the same drawing code also runs against a recording in tests.
 #pragma once
 
-#include "window/Painter.h"
-
-namespace Platform::Gui {
-class Surface;
-}
+#include "window/SurfaceDrawing.h"
 
 namespace Window {
 
-class SurfacePainter : public Painter {
+class SurfacePainter : public SurfaceDrawing<Painter> {
 public:
-    explicit SurfacePainter(Platform::Gui::Surface& surface)
-        : surface_(surface)
-    {
-    }
-    void fillRect(int x, int y, int w, int h, uint32_t argb) override;
-    void drawText(
-        int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const TextFormat& format) override;
-    void measureText(const std::wstring& text, const TextFormat& format, int& width, int& height) override;
+    using SurfaceDrawing::SurfaceDrawing;
     void drawLine(float x1, float y1, float x2, float y2, float width, uint32_t argb) override;
     void fillPolygon(const float* xy, int points, uint32_t argb) override;
     void fillEllipse(float x, float y, float w, float h, uint32_t argb) override;
     void drawBitmap(int x, int y, int w, int h, const Bitmap& bitmap, float opacity) override;
     void drawElidedText(
         int x, int y, int w, int h, const std::wstring& text, uint32_t argb, const TextFormat& format) override;
-
-private:
-    Platform::Gui::Surface& surface_;
 };
 
 } // namespace Window

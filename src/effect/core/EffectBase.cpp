@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <mutex>
 
 #include "effect/context/SceneLookup.h"
 #include "effect/item/EffectItemMaskSelect.h"
 #include "foundation/Exception.h"
+#include "foundation/InstalledHook.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 
@@ -18,16 +18,15 @@ namespace {
 // Effects are made on the main thread and by scripts on the render workers at once.
 std::atomic<int64_t> instanceCounter { 0 };
 
-std::mutex hookMutex;
-EffectBase::NameTranslator& nameTranslator()
+System::InstalledHook<EffectBase::NameTranslator>& nameTranslator()
 {
-    static EffectBase::NameTranslator translator;
-    return translator;
+    static System::InstalledHook<EffectBase::NameTranslator> hook;
+    return hook;
 }
-EffectBase::ConfSource& confSource()
+System::InstalledHook<EffectBase::ConfSource>& confSource()
 {
-    static EffectBase::ConfSource source;
-    return source;
+    static System::InstalledHook<EffectBase::ConfSource> hook;
+    return hook;
 }
 
 [[noreturn]] void notImplemented(const char* place) { throw System::Exception(place, "not implement."); }
@@ -113,11 +112,7 @@ EffectDefine* EffectBase::getDefaultInputEffect() { return nullptr; }
 
 const wchar_t* EffectBase::getDisplayName() const
 {
-    NameTranslator translator;
-    {
-        std::lock_guard lock(hookMutex);
-        translator = nameTranslator();
-    }
+    const NameTranslator translator = nameTranslator().current();
     if (!translator)
         return name;
     const wchar_t* translated = translator(name);
@@ -174,17 +169,9 @@ bool EffectBase::isMediaCompatible(int request, int candidate)
         || (candidate == 3 && request != 4);
 }
 
-void EffectBase::setNameTranslator(NameTranslator translator)
-{
-    std::lock_guard lock(hookMutex);
-    nameTranslator() = std::move(translator);
-}
+void EffectBase::setNameTranslator(NameTranslator translator) { nameTranslator().install(std::move(translator)); }
 
-void EffectBase::setEffectConfSource(ConfSource source)
-{
-    std::lock_guard lock(hookMutex);
-    confSource() = std::move(source);
-}
+void EffectBase::setEffectConfSource(ConfSource source) { confSource().install(std::move(source)); }
 
 void EffectBase::writeFlags(System::IniFile::Save& writer) const
 {
@@ -304,11 +291,7 @@ void EffectBase::loadLmoSectionParameter(const System::IniFile::SectionRef& sect
 
 EffectItem* EffectBase::findOldScriptItem(const std::wstring& oldName) const
 {
-    ConfSource source;
-    {
-        std::lock_guard lock(hookMutex);
-        source = confSource();
-    }
+    const ConfSource source = confSource().current();
     const System::IniFile* conf = source ? source() : nullptr;
     if (!conf)
         return nullptr;

@@ -3,12 +3,12 @@
 
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
 #include "effect/core/EffectBase.h"
 #include "effect/define/EffectDefaultFile.h"
 #include "foundation/Exception.h"
+#include "foundation/InstalledHook.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -17,11 +17,10 @@ namespace Effect {
 
 namespace {
 
-std::mutex finderMutex;
-EffectDefine::Finder& installedFinder()
+System::InstalledHook<EffectDefine::Finder>& finderHook()
 {
-    static EffectDefine::Finder finder;
-    return finder;
+    static System::InstalledHook<EffectDefine::Finder> hook;
+    return hook;
 }
 
 // The system.conf default of "PresetExclude" for an effect, or the empty text.
@@ -36,19 +35,11 @@ std::wstring systemPresetExclude(const wchar_t* name)
 
 } // namespace
 
-void EffectDefine::setFinder(Finder finder)
-{
-    std::lock_guard lock(finderMutex);
-    installedFinder() = std::move(finder);
-}
+void EffectDefine::setFinder(Finder finder) { finderHook().install(std::move(finder)); }
 
 EffectDefine& EffectDefine::find(const std::wstring& name)
 {
-    Finder finder;
-    {
-        std::lock_guard lock(finderMutex);
-        finder = installedFinder();
-    }
+    const Finder finder = finderHook().current();
     EffectDefine* found = finder ? finder(name) : nullptr;
     if (!found)
         throw System::Exception("Effect::EffectService::findEffect", "not found effect.");

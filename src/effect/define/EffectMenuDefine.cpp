@@ -1,29 +1,20 @@
 // The edit model's requests shared by the effect and alias definitions.
 #include "effect/define/EffectMenuDefine.h"
 
-#include <mutex>
+#include "foundation/InstalledHook.h"
 
 namespace Effect {
 
 namespace {
-std::mutex requestsMutex;
-EffectMenuDefine::EditRequests& installedRequests()
+System::InstalledHook<EffectMenuDefine::EditRequests>& requestsHook()
 {
-    static EffectMenuDefine::EditRequests requests;
-    return requests;
+    static System::InstalledHook<EffectMenuDefine::EditRequests> hook;
+    return hook;
 }
 }
 
-void EffectMenuDefine::setEditRequests(EditRequests requests)
-{
-    std::lock_guard lock(requestsMutex);
-    installedRequests() = std::move(requests);
-}
+void EffectMenuDefine::setEditRequests(EditRequests requests) { requestsHook().install(std::move(requests)); }
 
-EffectMenuDefine::EditRequests EffectMenuDefine::editRequests()
-{
-    std::lock_guard lock(requestsMutex);
-    return installedRequests();
-}
+EffectMenuDefine::EditRequests EffectMenuDefine::editRequests() { return requestsHook().current(); }
 
 } // namespace Effect

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "effect/item/ItemText.h"
+#include "foundation/TextScan.h"
 #include "media/ColorConversion.h"
 
 namespace Effect {
@@ -14,8 +15,8 @@ namespace Effect {
 namespace {
 int hexPair(std::string_view text, size_t at)
 {
-    int high = ItemText::hexDigit(text[at]);
-    int low = ItemText::hexDigit(text[at + 1]);
+    int high = System::hexDigit(text[at]);
+    int low = System::hexDigit(text[at + 1]);
     return high < 0 || low < 0 ? -1 : high << 4 | low;
 }
 

@@ -4,6 +4,7 @@
 #include "effect/item/ItemText.h"
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
+#include "foundation/TextScan.h"
 
 namespace Effect {
 
@@ -41,12 +42,12 @@ void EffectItemData::fromString(std::string_view text)
     if (text.size() != bytes.size() * 2)
         return;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        int high = ItemText::hexDigit(text[i * 2]);
+        int high = System::hexDigit(text[i * 2]);
         if (high < 0) {
             System::Log::warn("Effect::EffectItemData::fromString", "invalid hex format");
             return;
         }
-        int low = ItemText::hexDigit(text[i * 2 + 1]);
+        int low = System::hexDigit(text[i * 2 + 1]);
         bytes[i] = static_cast<uint8_t>(low < 0 ? high : high << 4 | low);
     }
 }

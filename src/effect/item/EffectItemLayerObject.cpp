@@ -2,24 +2,20 @@
 #include "effect/item/EffectItemLayerObject.h"
 
 #include <cmath>
-#include <mutex>
+
+#include "foundation/InstalledHook.h"
 
 namespace Effect {
 
 namespace {
-std::mutex followerMutex;
-EffectItemLayerObject::Follower& installedFollower()
+System::InstalledHook<EffectItemLayerObject::Follower>& followerHook()
 {
-    static EffectItemLayerObject::Follower follower;
-    return follower;
+    static System::InstalledHook<EffectItemLayerObject::Follower> hook;
+    return hook;
 }
 }
 
-void EffectItemLayerObject::setFollower(Follower follower)
-{
-    std::lock_guard lock(followerMutex);
-    installedFollower() = std::move(follower);
-}
+void EffectItemLayerObject::setFollower(Follower follower) { followerHook().install(std::move(follower)); }
 
 EffectItemLayerObject::EffectItemLayerObject(
     EffectItemList& items, std::wstring name, double defaultValue, double minimum, double maximum, double step)
@@ -64,11 +60,7 @@ void EffectItemLayerObject::copyTargetMovement(EffectItemNumber& target) const
 
 std::array<float, 3> EffectItemLayerObject::getTargetPosition(const RenderContext& section, float x, float y, float z)
 {
-    Follower follower;
-    {
-        std::lock_guard lock(followerMutex);
-        follower = installedFollower();
-    }
+    const Follower follower = followerHook().current();
     EffectItemNumber* targets[] = { &targetX_, &targetY_, &targetZ_ };
     for (EffectItemNumber* target : targets)
         copyTargetMovement(*target);

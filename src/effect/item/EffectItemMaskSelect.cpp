@@ -1,26 +1,19 @@
 // Mask source item.
 #include "effect/item/EffectItemMaskSelect.h"
 
-#include <mutex>
-
 #include "effect/context/SceneLookup.h"
 #include "effect/item/ItemText.h"
+#include "foundation/InstalledHook.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 
 namespace Effect {
 
 namespace {
-std::mutex rendererMutex;
-EffectItemMaskSelect::Renderer& installed()
+System::InstalledHook<EffectItemMaskSelect::Renderer>& rendererHook()
 {
-    static EffectItemMaskSelect::Renderer renderer;
-    return renderer;
-}
-EffectItemMaskSelect::Renderer current()
-{
-    std::lock_guard lock(rendererMutex);
-    return installed();
+    static System::InstalledHook<EffectItemMaskSelect::Renderer> hook;
+    return hook;
 }
 // A figure is chosen, but not one of the list's.
 bool isUnlistedFigure(const EffectItemMaskSelect& item)
@@ -152,7 +145,7 @@ std::shared_ptr<Media::ResourceBuffer> EffectItemMaskSelect::renderMask(
             "figure [%s] is not in this machine's figure list: no mask drawn.", System::toNarrow(unlistedName).c_str());
         return {};
     }
-    auto renderer = current();
+    auto renderer = rendererHook().current();
     return renderer.render ? renderer.render(*this, section, width, height) : nullptr;
 }
 
@@ -161,7 +154,7 @@ void EffectItemMaskSelect::preloadSource(RenderContext& section) const
     bool fromFile = sceneIndex < 0 && figureIndex < 0 && !path.empty() && path[0] != L'*';
     if (!fromFile && sceneIndex <= 0)
         return;
-    auto renderer = current();
+    auto renderer = rendererHook().current();
     if (renderer.preload)
         renderer.preload(*this, section);
 }
@@ -175,11 +168,7 @@ double EffectItemMaskSelect::fitTime(double t, bool fit, double sceneDuration, d
     return sceneDuration * t / objectDuration;
 }
 
-void EffectItemMaskSelect::setRenderer(Renderer renderer)
-{
-    std::lock_guard lock(rendererMutex);
-    installed() = std::move(renderer);
-}
+void EffectItemMaskSelect::setRenderer(Renderer renderer) { rendererHook().install(std::move(renderer)); }
 
 bool EffectItemMaskSelect::hasRenderer() { return current().render != nullptr; }
 

@@ -2,28 +2,21 @@
 #include "effect/item/EffectItemMediaFile.h"
 
 #include <cmath>
-#include <mutex>
 
 #include "effect/context/SceneLookup.h"
 #include "effect/context/VideoContext.h"
 #include "effect/item/ItemText.h"
 #include "foundation/FileName.h"
+#include "foundation/InstalledHook.h"
 #include "foundation/StringHelper.h"
 
 namespace Effect {
 
 namespace {
-std::mutex accessMutex;
-EffectItemMediaFile::MediaAccess& installed()
+System::InstalledHook<EffectItemMediaFile::MediaAccess>& accessHook()
 {
-    static EffectItemMediaFile::MediaAccess access;
-    return access;
-}
-// A copy, so that render threads never call into an access being replaced.
-EffectItemMediaFile::MediaAccess current()
-{
-    std::lock_guard lock(accessMutex);
-    return installed();
+    static System::InstalledHook<EffectItemMediaFile::MediaAccess> hook;
+    return hook;
 }
 } // namespace
 
@@ -98,7 +91,7 @@ void EffectItemMediaFile::updateFrameCount()
 {
     if (frameCount > 0)
         return;
-    const MediaAccess access = current();
+    const MediaAccess access = accessHook().current();
     std::optional<int> count;
     if (!path.empty()) {
         if (access.describeFile)
@@ -118,7 +111,7 @@ bool EffectItemMediaFile::holdsPlayingMedia() const
         return true;
     if (path.empty())
         return false;
-    const MediaAccess access = current();
+    const MediaAccess access = accessHook().current();
     return !access.isImageExtension || !access.isImageExtension(System::FileName::getExtension(path));
 }
 
@@ -131,7 +124,7 @@ double EffectItemMediaFile::getMediaTime(const VideoContext& section, bool loop)
     const double t = double(int64_t(section.frame) - start) * section.sceneScale / section.sceneRate;
     if (!loop || frameCount <= 1)
         return t;
-    const MediaAccess access = current();
+    const MediaAccess access = accessHook().current();
     double duration = 0;
     if (!path.empty()) {
         if (access.describeFile)
@@ -160,7 +153,7 @@ std::shared_ptr<Media::ResourceBuffer> EffectItemMediaFile::getImage(const Video
 {
     updateFrameCount();
     const auto picture = pictureOf(*this, getMediaTime(section, loop));
-    const MediaAccess access = current();
+    const MediaAccess access = accessHook().current();
     if (!picture || !access.getImage)
         return nullptr;
     return access.getImage(*picture);
@@ -170,7 +163,7 @@ void EffectItemMediaFile::preloadImage(const VideoContext& section, bool loop)
 {
     updateFrameCount();
     const auto picture = pictureOf(*this, getMediaTime(section, loop));
-    const MediaAccess access = current();
+    const MediaAccess access = accessHook().current();
     if (picture && access.preloadImage)
         access.preloadImage(*picture);
 }
@@ -182,11 +175,7 @@ double EffectItemMediaFile::loopTime(double t, bool loop, int frameCount, double
     return t;
 }
 
-void EffectItemMediaFile::setMediaAccess(MediaAccess access)
-{
-    std::lock_guard lock(accessMutex);
-    installed() = std::move(access);
-}
+void EffectItemMediaFile::setMediaAccess(MediaAccess access) { accessHook().install(std::move(access)); }
 
 bool EffectItemMediaFile::hasMediaAccess() { return current().getImage != nullptr; }
 

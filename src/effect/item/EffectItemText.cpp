@@ -6,6 +6,7 @@
 
 #include "effect/item/ItemText.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TextScan.h"
 
 namespace Effect {
 
@@ -88,7 +89,7 @@ void EffectItemText::fromLmoString(
     for (size_t at = 0; at + 4 <= value.size(); at += 4) {
         int digits[4];
         for (int k = 0; k < 4; ++k) {
-            digits[k] = ItemText::hexDigit(value[at + k]);
+            digits[k] = System::hexDigit(value[at + k]);
             if (digits[k] < 0)
                 throw std::invalid_argument("invalid hex format");
         }

@@ -1,33 +1,24 @@
 // The installed control factory of the setting panes.
 #include "effect/item/ItemControlFactory.h"
 
-#include <mutex>
+#include "foundation/InstalledHook.h"
 
 namespace Effect {
 
 namespace {
-std::mutex factoryMutex;
-ItemControlFactory::Function& factory()
+System::InstalledHook<ItemControlFactory::Function>& factory()
 {
-    static ItemControlFactory::Function function;
-    return function;
+    static System::InstalledHook<ItemControlFactory::Function> hook;
+    return hook;
 }
 } // namespace
 
-void ItemControlFactory::set(Function function)
-{
-    std::lock_guard lock(factoryMutex);
-    factory() = std::move(function);
-}
+void ItemControlFactory::set(Function function) { factory().install(std::move(function)); }
 
 std::shared_ptr<ItemControl> ItemControlFactory::create(
     ItemControlKind kind, ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect, EffectItem& item)
 {
-    Function function;
-    {
-        std::lock_guard lock(factoryMutex);
-        function = factory();
-    }
+    const Function function = factory().current();
     if (!function)
         return {};
     return function(kind, parent, effect, item);

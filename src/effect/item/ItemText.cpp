@@ -66,17 +66,6 @@ std::string formatDecimal(int64_t value)
     return std::string(buffer, end);
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 void appendHexByte(std::string& out, uint8_t byte)
 {
     static const char digits[] = "0123456789abcdef";

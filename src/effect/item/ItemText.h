@@ -16,8 +16,6 @@ int32_t parseDecimal(std::string_view text);
 bool tryParseDecimal(std::string_view text, int32_t& value);
 std::string formatDecimal(int64_t value);
 
-// Value of one hexadecimal digit (0-9, A-F, a-f), or -1.
-int hexDigit(char c);
 // Two lower-case hexadecimal digits.
 void appendHexByte(std::string& out, uint8_t byte);
 

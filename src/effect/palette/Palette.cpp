@@ -6,30 +6,20 @@
 #include <cstdio>
 
 #include "foundation/StringHelper.h"
+#include "foundation/TextScan.h"
 
 namespace Effect {
 
 namespace {
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A pair of hexadecimal digits read up to the first other character; -1 when the pair
 // starts with one.
 int readPair(char first, char second)
 {
-    const int high = hexDigit(first);
+    const int high = System::hexDigit(first);
     if (high < 0)
         return -1;
-    const int low = hexDigit(second);
+    const int low = System::hexDigit(second);
     return low < 0 ? high : high * 16 + low;
 }
 
@@ -85,12 +75,7 @@ std::vector<Palette::Color> Palette::parse(std::string_view text)
 {
     std::vector<Color> colors(colorCount);
     while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-            line.remove_suffix(1);
-        parseLine(line, colors);
+        parseLine(System::takeLine(text), colors);
     }
     return colors;
 }

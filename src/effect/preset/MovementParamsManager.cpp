@@ -9,6 +9,7 @@
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TextScan.h"
 
 namespace Effect {
 
@@ -33,11 +34,7 @@ std::vector<std::pair<std::string, std::string>> MovementParamsManager::parseKey
 {
     std::vector<std::pair<std::string, std::string>> pairs;
     while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-            line.remove_suffix(1);
+        const std::string_view line = System::takeLine(text);
         if (line.empty() || line.front() == ';')
             continue;
         const size_t equals = line.find('=');

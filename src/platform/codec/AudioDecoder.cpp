@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/codec/CodecTable.h"
+#include "platform/codec/DecoderParts.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,13 +15,6 @@ extern "C" {
 
 namespace Platform::Codec {
 namespace {
-
-std::string avText(const char* call, int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
-    return std::string(call) + " failed: " + text;
-}
 
 uint16_t read16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t read32(const uint8_t* p)
@@ -59,19 +53,9 @@ int16_t sampleAt(const AVFrame& frame, int channels, int c, int i)
 
 } // namespace
 
-struct AudioDecoder::State {
-    AVCodecContext* context = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
+struct AudioDecoder::State : DecoderParts {
     int channels = 0;
     std::vector<uint8_t> padded;
-
-    ~State()
-    {
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&context);
-    }
 };
 
 AudioDecoder::AudioDecoder() = default;
@@ -103,15 +87,9 @@ bool AudioDecoder::open(const uint8_t* waveFormat, size_t size)
         error_ = "invalid audio format";
         return false;
     }
-    const AVCodec* codec = avcodec_find_decoder(AVCodecID(id));
     auto state = std::make_unique<State>();
-    state->context = avcodec_alloc_context3(codec);
-    state->frame = av_frame_alloc();
-    state->packet = av_packet_alloc();
-    if (!state->context || !state->frame || !state->packet) {
-        error_ = "out of memory";
+    if (!state->allocate(id, error_))
         return false;
-    }
     AVCodecContext* context = state->context;
     av_channel_layout_default(&context->ch_layout, channels);
     context->sample_rate = int(rate);
@@ -122,20 +100,11 @@ bool AudioDecoder::open(const uint8_t* waveFormat, size_t size)
     // WAVEFORMATEX: cbSize at 16, the codec's own bytes after 18.
     if (size >= 18) {
         const size_t extra = std::min<size_t>(read16(waveFormat + 16), size - 18);
-        if (extra > 0) {
-            context->extradata = static_cast<uint8_t*>(av_mallocz(extra + AV_INPUT_BUFFER_PADDING_SIZE));
-            if (!context->extradata) {
-                error_ = "out of memory";
-                return false;
-            }
-            std::memcpy(context->extradata, waveFormat + 18, extra);
-            context->extradata_size = int(extra);
-        }
+        if (extra > 0 && !state->setExtraData(waveFormat + 18, extra, error_))
+            return false;
     }
-    if (const int result = avcodec_open2(context, codec, nullptr); result < 0) {
-        error_ = avText("avcodec_open2", result);
+    if (!state->open(error_))
         return false;
-    }
     state->channels = channels;
     packetSize_ = blockAlign ? blockAlign : uint32_t(channels);
     manyPackets_ = id == AV_CODEC_ID_PCM_ALAW || id == AV_CODEC_ID_PCM_MULAW;

@@ -10,6 +10,7 @@
 #endif
 
 #include "platform/codec/CodecTable.h"
+#include "platform/codec/DecoderParts.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -19,13 +20,6 @@ extern "C" {
 
 namespace Platform::Codec {
 namespace {
-
-std::string avText(const char* call, int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
-    return std::string(call) + " failed: " + text;
-}
 
 // Full-range Y0 U Y1 V bytes to video range: luma 0-255 to 16-235, chroma to 16-240,
 // rounded. All in 16-bit arithmetic (t / 255 as (t + (t >> 8) + 1) >> 8, exact below
@@ -98,23 +92,15 @@ void packNarrowedRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8
 
 } // namespace
 
-struct VideoDecoder::State {
-    AVCodecContext* context = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
+struct VideoDecoder::State : DecoderParts {
     SwsContext* scale = nullptr;
     AVPixelFormat outFormat = AV_PIX_FMT_NONE;
     int outBytes = 0; // per pixel
     bool ended = false; // the end was sent: a restart comes before the next packet
     std::vector<uint8_t> padded; // frame data followed by the padding the decoders read ahead into
 
-    ~State()
-    {
-        sws_freeContext(scale);
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&context);
-    }
+    // Before the decoder's own parts go.
+    ~State() { sws_freeContext(scale); }
 };
 
 VideoDecoder::VideoDecoder() = default;
@@ -136,15 +122,9 @@ bool VideoDecoder::open(uint32_t fourCC, int width, int height, int bitCount, co
         error_ = "invalid frame size";
         return false;
     }
-    const AVCodec* codec = avcodec_find_decoder(AVCodecID(id));
     auto state = std::make_unique<State>();
-    state->context = avcodec_alloc_context3(codec);
-    state->frame = av_frame_alloc();
-    state->packet = av_packet_alloc();
-    if (!state->context || !state->frame || !state->packet) {
-        error_ = "out of memory";
+    if (!state->allocate(id, error_))
         return false;
-    }
     AVCodecContext* context = state->context;
     context->width = width;
     context->height = height < 0 ? -height : height;
@@ -155,19 +135,10 @@ bool VideoDecoder::open(uint32_t fourCC, int width, int height, int bitCount, co
     // decoders of streams with B-frames hand pictures out in stream order instead of
     // display order.
     context->thread_count = 1;
-    if (extraSize > 0 && extraSize < (1u << 20)) {
-        context->extradata = static_cast<uint8_t*>(av_mallocz(extraSize + AV_INPUT_BUFFER_PADDING_SIZE));
-        if (!context->extradata) {
-            error_ = "out of memory";
-            return false;
-        }
-        std::memcpy(context->extradata, extra, extraSize);
-        context->extradata_size = int(extraSize);
-    }
-    if (const int result = avcodec_open2(context, codec, nullptr); result < 0) {
-        error_ = avText("avcodec_open2", result);
+    if (extraSize > 0 && extraSize < (1u << 20) && !state->setExtraData(extra, extraSize, error_))
         return false;
-    }
+    if (!state->open(error_))
+        return false;
     state_ = std::move(state);
     error_.clear();
     return true;

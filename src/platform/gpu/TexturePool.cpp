@@ -3,6 +3,7 @@
 
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Format.h"
+#include "platform/os/LockedCopy.h"
 
 #include <algorithm>
 
@@ -143,17 +144,8 @@ void TexturePool::trim()
     idleBytes_ = 0;
 }
 
-uint64_t TexturePool::budget() const
-{
-    std::lock_guard lock(mutex_);
-    return budget_;
-}
-
-uint64_t TexturePool::idleBytes() const
-{
-    std::lock_guard lock(mutex_);
-    return idleBytes_;
-}
+uint64_t TexturePool::budget() const { return Platform::Os::lockedCopy(mutex_, budget_); }
+uint64_t TexturePool::idleBytes() const { return Platform::Os::lockedCopy(mutex_, idleBytes_); }
 
 size_t TexturePool::idleCount() const
 {
@@ -161,16 +153,7 @@ size_t TexturePool::idleCount() const
     return idle_.size();
 }
 
-uint64_t TexturePool::reuseCount() const
-{
-    std::lock_guard lock(mutex_);
-    return reuses_;
-}
-
-uint64_t TexturePool::createCount() const
-{
-    std::lock_guard lock(mutex_);
-    return creates_;
-}
+uint64_t TexturePool::reuseCount() const { return Platform::Os::lockedCopy(mutex_, reuses_); }
+uint64_t TexturePool::createCount() const { return Platform::Os::lockedCopy(mutex_, creates_); }
 
 } // namespace Platform::Gpu

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QString>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstddef>
@@ -48,6 +49,16 @@ bool Clipboard::setImage(const Bitmap& bitmap)
     }
     QGuiApplication::clipboard()->setImage(picture);
     return true;
+}
+
+std::vector<std::wstring> Clipboard::localFiles(const QMimeData* data)
+{
+    std::vector<std::wstring> paths;
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                paths.push_back(url.toLocalFile().toStdWString());
+    return paths;
 }
 
 } // namespace Platform::Gui

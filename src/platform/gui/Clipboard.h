@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class QMimeData;
 
 namespace Platform::Gui {
 
@@ -27,6 +30,8 @@ public:
     static void setText(const std::wstring& text);
     // False when the picture cannot be allocated.
     static bool setImage(const Bitmap& bitmap);
+    // The local files that data (a drop's, or the clipboard's) names; none for null.
+    static std::vector<std::wstring> localFiles(const QMimeData* data);
 };
 
 } // namespace Platform::Gui

@@ -38,6 +38,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/MainLoop.h"
 
 namespace Platform::Gui {
@@ -402,10 +403,7 @@ protected:
         record.kind = kind;
         record.x = int(event->position().x());
         record.y = int(event->position().y()) - top;
-        if (event->mimeData()->hasUrls())
-            for (const QUrl& url : event->mimeData()->urls())
-                if (url.isLocalFile())
-                    record.files.push_back(url.toLocalFile().toStdWString());
+        record.files = Clipboard::localFiles(event->mimeData());
         input(record);
         return record.accepted;
     }

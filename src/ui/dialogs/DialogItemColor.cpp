@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "foundation/StringHelper.h"
+#include "foundation/TextScan.h"
 
 namespace Dialog {
 namespace {
@@ -42,17 +43,6 @@ private:
     const DialogItemColor& item_;
 };
 
-int hexDigit(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 DialogItemColor::DialogItemColor(const std::wstring& label_, const Color& color_)
@@ -77,8 +67,8 @@ std::optional<DialogItemColor::Color> DialogItemColor::parse(const std::wstring&
         return std::nullopt;
     Color parsed { 0, 0, 0, 1 };
     for (size_t channel = 0; channel < 3; ++channel) {
-        const int high = hexDigit(text[channel * 2]);
-        const int low = hexDigit(text[channel * 2 + 1]);
+        const int high = System::hexDigit(text[channel * 2]);
+        const int low = System::hexDigit(text[channel * 2 + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         parsed[channel] = float(high * 16 + low) / 255.0f;

@@ -3,15 +3,6 @@
 
 namespace Dialog {
 
-bool DialogItemNameComboBox::submit()
-{
-    if (!submitText())
-        return false;
-    if (auto error = validateFileName(text)) {
-        showInputError(error->message, error->detail);
-        return false;
-    }
-    return true;
-}
+bool DialogItemNameComboBox::submit() { return submitText() && acceptFileName(text); }
 
 } // namespace Dialog

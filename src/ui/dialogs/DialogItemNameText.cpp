@@ -8,15 +8,6 @@ DialogItemNameText::DialogItemNameText(const std::wstring& text_)
 {
 }
 
-bool DialogItemNameText::submit()
-{
-    if (!DialogItemText::submit())
-        return false;
-    if (auto error = validateFileName(text)) {
-        showInputError(error->message, error->detail);
-        return false;
-    }
-    return true;
-}
+bool DialogItemNameText::submit() { return DialogItemText::submit() && acceptFileName(text); }
 
 } // namespace Dialog

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "window/dialog/DialogTemplate.h"
+#include "ui/dialogs/InputNameLabelDialog.h"
 
 namespace Dialog {
 
-class InputNameLabelFolderDialog : public DialogTemplate {
+class InputNameLabelFolderDialog : public InputNameLabelDialog {
 public:
-    using DialogTemplate::DialogTemplate;
+    using InputNameLabelDialog::InputNameLabelDialog;
     // On OK name and label take the entered texts (true); on Cancel nothing changes.
     bool show(const std::wstring& nameLabel, std::wstring& name, std::wstring& label,
         const std::vector<std::wstring>& labels, QWidget* owner = nullptr, Window::WindowService* service = nullptr);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 namespace Dialog {
 namespace {
@@ -25,39 +26,36 @@ std::optional<std::string> asciiTrimmed(const std::wstring& text)
     return out;
 }
 
+// The whole trimmed text as a number: a leading '+' allowed, nothing after the number,
+// and a floating-point one finite.
+template <class T> std::optional<T> parseWhole(const std::wstring& text)
+{
+    auto ascii = asciiTrimmed(text);
+    if (!ascii || ascii->empty())
+        return std::nullopt;
+    const char* first = ascii->data();
+    const char* last = first + ascii->size();
+    if (*first == '+')
+        ++first;
+    T value = 0;
+    std::from_chars_result read;
+    if constexpr (std::is_floating_point_v<T>)
+        read = std::from_chars(first, last, value, std::chars_format::general);
+    else
+        read = std::from_chars(first, last, value, 10);
+    if (read.ec != std::errc() || read.ptr != last)
+        return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value))
+            return std::nullopt;
+    return value;
+}
+
 } // namespace
 
-std::optional<double> NumberText::parseDouble(const std::wstring& text)
-{
-    auto ascii = asciiTrimmed(text);
-    if (!ascii || ascii->empty())
-        return std::nullopt;
-    const char* first = ascii->data();
-    const char* last = first + ascii->size();
-    if (*first == '+')
-        ++first;
-    double value = 0;
-    auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    if (error != std::errc() || end != last || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+std::optional<double> NumberText::parseDouble(const std::wstring& text) { return parseWhole<double>(text); }
 
-std::optional<int32_t> NumberText::parseInt(const std::wstring& text)
-{
-    auto ascii = asciiTrimmed(text);
-    if (!ascii || ascii->empty())
-        return std::nullopt;
-    const char* first = ascii->data();
-    const char* last = first + ascii->size();
-    if (*first == '+')
-        ++first;
-    int32_t value = 0;
-    auto [end, error] = std::from_chars(first, last, value, 10);
-    if (error != std::errc() || end != last)
-        return std::nullopt;
-    return value;
-}
+std::optional<int32_t> NumberText::parseInt(const std::wstring& text) { return parseWhole<int32_t>(text); }
 
 std::wstring NumberText::formatDouble(double value)
 {

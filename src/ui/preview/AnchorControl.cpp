@@ -16,6 +16,16 @@ namespace Preview {
 
 namespace {
 
+// What an anchor drag or key command changes: the setting panes refresh and the
+// object's listeners hear of it.
+void markAnchorChange(Edit::UpdateSection& section)
+{
+    section.updateSetting = true;
+    section.updateTimeSetting = true;
+    section.updateColorSetting = true;
+    section.notifyObject = true;
+}
+
 // Keys of the raw arrow nudges (virtual-key codes).
 constexpr int keyLeft = 0x25;
 constexpr int keyUp = 0x26;
@@ -434,16 +444,25 @@ void AnchorControl::addDragEvent(const AnchorItem& item, int mode)
     drags_.push_back(std::move(event));
 }
 
-void AnchorControl::send(DragEvent& drag, int mode, int command)
+Anchor::AnchorEvent AnchorControl::eventOf(DragEvent& drag, int mode)
 {
-    if (!drag.effect)
-        return;
     Anchor::AnchorEvent event;
     event.kind = mode;
     event.object = drag.object.get();
     event.objectId = drag.owner;
     event.anchor = &drag.record;
     event.list = &list_;
+    event.isSelected = [this](const void* object) { return isSelected(static_cast<const Edit::Object*>(object)); };
+    event.moveCursorTo = [this](int frame) { edit_.setCurrentFrame(frame); };
+    event.toggleClippingView = toggleClippingView;
+    return event;
+}
+
+void AnchorControl::send(DragEvent& drag, int mode, int command)
+{
+    if (!drag.effect)
+        return;
+    Anchor::AnchorEvent event = eventOf(drag, mode);
     event.cursorX = drag.base.x + static_cast<float>(drag.x);
     event.cursorY = drag.base.y + static_cast<float>(drag.y);
     event.command = command;
@@ -456,9 +475,6 @@ void AnchorControl::send(DragEvent& drag, int mode, int command)
         event.sceneHeight = static_cast<float>(current->height);
         event.sceneCamera = [current] { return &current->cameraView; };
     }
-    event.isSelected = [this](const void* object) { return isSelected(static_cast<const Edit::Object*>(object)); };
-    event.moveCursorTo = [this](int frame) { edit_.setCurrentFrame(frame); };
-    event.toggleClippingView = toggleClippingView;
     drag.effect->anchorEvent(event);
 }
 
@@ -474,17 +490,9 @@ void AnchorControl::sendPress(const AnchorItem& item, int mode, bool* answer)
     press.base = AnchorList::toScreen(frame_, item.context.point, item.context.matrix);
     if (!press.effect)
         return;
-    Anchor::AnchorEvent event;
-    event.kind = mode;
-    event.object = press.object.get();
-    event.objectId = press.owner;
-    event.anchor = &press.record;
-    event.list = &list_;
+    Anchor::AnchorEvent event = eventOf(press, mode);
     event.cursorX = press.base.x;
     event.cursorY = press.base.y;
-    event.isSelected = [this](const void* object) { return isSelected(static_cast<const Edit::Object*>(object)); };
-    event.moveCursorTo = [this](int frame) { edit_.setCurrentFrame(frame); };
-    event.toggleClippingView = toggleClippingView;
     event.toggleCameraView
         = [this] { Edit::EditCommand(edit_).setCameraFreeView(edit_.commandHooks.cameraFreeView.load() == 0); };
     const bool taken = press.effect->anchorEvent(event);
@@ -570,10 +578,7 @@ void AnchorControl::dragTo(int x, int y)
             lockedY = 0;
     }
     Edit::UpdateSection section(edit_);
-    section.updateSetting = true;
-    section.updateTimeSetting = true;
-    section.updateColorSetting = true;
-    section.notifyObject = true;
+    markAnchorChange(section);
     for (auto& drag : drags_) {
         const bool raw = drag->flags & AnchorItem::flagRawOffset;
         const int nx = raw ? keyboardX_ : lockedX, ny = raw ? keyboardY_ : lockedY;
@@ -588,10 +593,7 @@ void AnchorControl::dragTo(int x, int y)
 void AnchorControl::sendKeyCommand(int command)
 {
     Edit::UpdateSection section(edit_);
-    section.updateSetting = true;
-    section.updateTimeSetting = true;
-    section.updateColorSetting = true;
-    section.notifyObject = true;
+    markAnchorChange(section);
     for (auto& drag : drags_) {
         DragEvent copy = *drag;
         send(copy, modeKey, command);

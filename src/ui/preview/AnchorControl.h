@@ -95,6 +95,9 @@ private:
         AnchorCanvas& canvas, const AnchorItem& item, const Brush& brush, float width, bool dashed, bool hovered) const;
     void addDragEvent(const AnchorItem& item, int mode);
     void recordForUndo(const AnchorItem& item);
+    // The event about drag's anchor, with what every event carries; the caller adds the
+    // cursor and the rest.
+    Anchor::AnchorEvent eventOf(DragEvent& drag, int mode);
     void send(DragEvent& event, int mode, int command);
     void sendPress(const AnchorItem& item, int mode, bool* answer);
 

@@ -24,6 +24,7 @@
 #include "edit/Scene.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
+#include "platform/gui/Clipboard.h"
 #include "render/MoviePlayerService.h"
 #include "ui/preview/PreviewDropTarget.h"
 #include "ui/preview/PreviewEditComponent.h"
@@ -403,12 +404,7 @@ protected:
     }
     static std::vector<std::wstring> droppedPaths(const QMimeData* data)
     {
-        std::vector<std::wstring> paths;
-        if (data && data->hasUrls())
-            for (const QUrl& url : data->urls())
-                if (url.isLocalFile())
-                    paths.push_back(url.toLocalFile().toStdWString());
-        return paths;
+        return Platform::Gui::Clipboard::localFiles(data);
     }
     void wheelEvent(QWheelEvent* event) override { pane_.procWheel(event->angleDelta().y()); }
     void keyPressEvent(QKeyEvent* event) override

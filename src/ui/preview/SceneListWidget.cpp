@@ -16,6 +16,7 @@
 #include "edit/Scene.h"
 #include "edit/SceneMenu.h"
 #include "foundation/IniFile.h"
+#include "platform/gui/Clipboard.h"
 #include "ui/preview/SceneListComponent.h"
 #include "window/PopupMenu.h"
 
@@ -35,15 +36,7 @@ QColor colourOf(const System::IniFile* style, const char* key, QColor fallback)
     }
 }
 
-std::vector<std::wstring> pathsOf(const QMimeData* data)
-{
-    std::vector<std::wstring> paths;
-    if (data && data->hasUrls())
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile())
-                paths.push_back(url.toLocalFile().toStdWString());
-    return paths;
-}
+std::vector<std::wstring> pathsOf(const QMimeData* data) { return Platform::Gui::Clipboard::localFiles(data); }
 
 } // namespace
 

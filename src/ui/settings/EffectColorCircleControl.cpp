@@ -264,8 +264,6 @@ void EffectColorCircleControl::endDrag()
 
 void EffectColorCircleControl::procPaint()
 {
-    if (!canPaint())
-        return;
     auto painter = beginDraw();
     if (!painter)
         return;

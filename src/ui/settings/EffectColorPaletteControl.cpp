@@ -389,8 +389,6 @@ void EffectColorPaletteControl::setPresetName(int index)
 
 void EffectColorPaletteControl::procPaint()
 {
-    if (!canPaint())
-        return;
     auto painter = beginDraw();
     if (!painter)
         return;

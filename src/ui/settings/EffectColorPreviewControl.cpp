@@ -55,8 +55,6 @@ void EffectColorPreviewControl::procLButtonDown(int x, int y)
 
 void EffectColorPreviewControl::procPaint()
 {
-    if (!canPaint())
-        return;
     auto painter = beginDraw();
     if (!painter)
         return;

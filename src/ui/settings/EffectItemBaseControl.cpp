@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "edit/EditService.h"
+#include "edit/Scene.h"
+#include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "effect/core/EffectEvent.h"
@@ -201,6 +204,40 @@ void EffectItemBaseControl::setChangeFlags(Edit::UpdateSection& section) const
     section.updateTimeSetting = true;
     section.notifyObject = true;
     section.object = settingComponent.target;
+}
+
+void EffectItemBaseControl::placeInRow(float left, float right)
+{
+    layoutStart = left;
+    layoutEnd = right;
+    // Buttons that share a row meet without a double margin between them.
+    valueMarginLeft = left > 0.0f ? 0 : marginWidth;
+}
+
+void EffectItemBaseControl::beginSelectionUndo()
+{
+    auto* undo = settingComponent.edit.undoService();
+    if (!undo)
+        return;
+    undo->beginStep();
+    undo->addEffectUndoUpdate(effect);
+    auto scene = settingComponent.edit.currentScene();
+    if (scene && settingComponent.target && !scene->selection.objects.empty())
+        for (const auto& other : scene->getSelectedSameEffects(*settingComponent.target, effect))
+            undo->addEffectUndoUpdate(other);
+}
+
+void EffectItemBaseControl::changeItem(const std::function<void(Edit::UpdateSection& section)>& change)
+{
+    {
+        Edit::UpdateSection section(settingComponent.edit);
+        setChangeFlags(section);
+        section.beginUndoStep();
+        section.undoService().addEffectUndoUpdate(effect);
+        change(section);
+        updateValue();
+    }
+    repaint();
 }
 
 } // namespace Component

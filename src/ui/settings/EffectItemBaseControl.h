@@ -93,6 +93,15 @@ protected:
     // Opens an update section's part that every value change of a row sets: the refresh
     // of the time-control pane, the object-changed event and the target as changed object.
     void setChangeFlags(Edit::UpdateSection& section) const;
+    // A button row's share of its row, from left to right (0 to 1).
+    void placeInRow(float left, float right);
+    // One undoable change of the row's item: the change flags set and the effect recorded
+    // for undo, then change runs in the section; the row shows the new value and repaints
+    // once the section has ended.
+    // Opens an undo step with the row's effect and the same effect of the other selected
+    // objects recorded; the step stays open for the gesture that follows.
+    void beginSelectionUndo();
+    void changeItem(const std::function<void(Edit::UpdateSection& section)>& change);
     void paintBackground(Window::Painter& painter, bool always);
     int valueMarginLeft;
 };

@@ -11,10 +11,7 @@ EffectItemButtonControl::EffectItemButtonControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
     : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
 {
-    layoutStart = item->rowLeft;
-    layoutEnd = item->rowRight;
-    // Buttons that share a row meet without a double margin between them.
-    valueMarginLeft = item->rowLeft > 0.0f ? 0 : marginWidth;
+    placeInRow(item->rowLeft, item->rowRight);
     button = std::make_unique<Control::TextButtonControl>(*this, valueMarginLeft, 0, -marginWidth, -2, 1);
     button->text = SettingText::effect(item->name);
     button->enabled = bool(item->callback);

@@ -11,12 +11,9 @@ namespace Component {
 
 EffectItemCheckButtonControl::EffectItemCheckButtonControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
-    : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
+    : EffectItemToggleControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
 {
-    layoutStart = item->rowLeft;
-    layoutEnd = item->rowRight;
-    // Buttons that share a row meet without a double margin between them.
-    valueMarginLeft = item->rowLeft > 0.0f ? 0 : marginWidth;
+    placeInRow(item->rowLeft, item->rowRight);
     button = std::make_unique<Control::CheckTextButtonControl>(*this, valueMarginLeft, 0, -marginWidth, -2);
     button->text = SettingText::effect(item->name);
     button->setClickCallback([this](Control::CheckButtonControl&) { commit(); });
@@ -26,29 +23,8 @@ EffectItemCheckButtonControl::EffectItemCheckButtonControl(
 
 EffectItemCheckButtonControl::~EffectItemCheckButtonControl() = default;
 
-void EffectItemCheckButtonControl::updateValue() { button->on = item->value != 0; }
-
-void EffectItemCheckButtonControl::procMove() { button->updateLayout(); }
-
-void EffectItemCheckButtonControl::toggle()
-{
-    button->on = !button->on;
-    commit();
-}
-
-void EffectItemCheckButtonControl::commit()
-{
-    const bool value = button->on;
-    {
-        Edit::UpdateSection section(settingComponent.edit);
-        setItemValue(value, section, [](Effect::EffectItemCheckButton& target, bool on) { target.value = on ? 1 : 0; });
-        updateValue();
-    }
-    repaint();
-}
+Control::CheckButtonControl& EffectItemCheckButtonControl::box() { return *button; }
 
 void EffectItemCheckButtonControl::paintValue(Window::Painter&) { }
-
-void EffectItemCheckButtonControl::paintControls() { button->procPaint(); }
 
 } // namespace Component

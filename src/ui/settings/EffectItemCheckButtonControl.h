@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "effect/item/EffectItemCheckButton.h"
-#include "ui/settings/EffectItemControl.h"
+#include "ui/settings/EffectItemToggleControl.h"
 
 namespace Control {
 class CheckTextButtonControl;
@@ -13,22 +13,18 @@ class CheckTextButtonControl;
 
 namespace Component {
 
-class EffectItemCheckButtonControl : public EffectItemControl<Effect::EffectItemCheckButton> {
+class EffectItemCheckButtonControl : public EffectItemToggleControl<Effect::EffectItemCheckButton> {
 public:
     EffectItemCheckButtonControl(
         EffectSetting& block, const std::shared_ptr<Effect::EffectBase>& effect, Effect::EffectItem& item);
     ~EffectItemCheckButtonControl() override;
 
-    void updateValue() override;
     void paintValue(Window::Painter& painter) override;
-    void paintControls() override;
-    void procMove() override;
-    // Flips the state and commits it, as a click on the button does.
-    void toggle();
-    // Commits the state the button shows.
-    void commit();
 
     std::unique_ptr<Control::CheckTextButtonControl> button;
+
+protected:
+    Control::CheckButtonControl& box() override;
 };
 
 } // namespace Component

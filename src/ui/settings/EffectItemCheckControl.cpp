@@ -13,7 +13,7 @@ namespace Component {
 
 EffectItemCheckControl::EffectItemCheckControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
-    : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
+    : EffectItemToggleControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
 {
     const int size = settingComponent.itemHeight + 2;
     checkBox = std::make_unique<Control::CheckButtonControl>(*this, marginWidth, 0, size, -2);
@@ -31,27 +31,6 @@ EffectItemCheckControl::EffectItemCheckControl(
 
 EffectItemCheckControl::~EffectItemCheckControl() = default;
 
-void EffectItemCheckControl::updateValue() { checkBox->on = item->value != 0; }
-
-void EffectItemCheckControl::procMove() { checkBox->updateLayout(); }
-
-void EffectItemCheckControl::toggle()
-{
-    checkBox->on = !checkBox->on;
-    commit();
-}
-
-void EffectItemCheckControl::commit()
-{
-    const bool value = checkBox->on;
-    {
-        Edit::UpdateSection section(settingComponent.edit);
-        setItemValue(value, section, [](Effect::EffectItemCheck& target, bool on) { target.value = on ? 1 : 0; });
-        updateValue();
-    }
-    repaint();
-}
-
 void EffectItemCheckControl::paintValue(Window::Painter& painter)
 {
     auto& service = *settingComponent.windowService;
@@ -66,7 +45,5 @@ void EffectItemCheckControl::paintValue(Window::Painter& painter)
     painter.drawText(labelX, area.y + (area.h - h) / 2, std::max(area.x + area.w - labelX, 0), h, name,
         brushes.get(Window::StyleBrushList::Text).argb(), format);
 }
-
-void EffectItemCheckControl::paintControls() { checkBox->procPaint(); }
 
 } // namespace Component

@@ -167,16 +167,8 @@ void EffectItemColorControl::setColorFlags(Edit::UpdateSection& section) const
 
 void EffectItemColorControl::beginTyping()
 {
-    auto* undo = settingComponent.edit.undoService();
-    if (!undo)
-        return;
     // The records taken before the first key hold the colours the whole typing replaces.
-    undo->beginStep();
-    undo->addEffectUndoUpdate(effect);
-    auto scene = settingComponent.edit.currentScene();
-    if (scene && settingComponent.target && !scene->selection.objects.empty())
-        for (const auto& other : scene->getSelectedSameEffects(*settingComponent.target, effect))
-            undo->addEffectUndoUpdate(other);
+    beginSelectionUndo();
 }
 
 void EffectItemColorControl::typed(const std::wstring& text)

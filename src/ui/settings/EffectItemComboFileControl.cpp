@@ -2,7 +2,6 @@
 #include "ui/settings/EffectItemComboFileControl.h"
 
 #include "edit/EditService.h"
-#include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "foundation/FileName.h"
 #include "ui/settings/EffectSetting.h"
@@ -17,24 +16,12 @@ using Effect::EffectItemComboFile;
 
 EffectItemComboFileControl::EffectItemComboFileControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
-    : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
+    : EffectItemListRowControl(block_, effect_, item_)
 {
-    auto& pane = settingComponent;
-    label = std::make_unique<Control::TextButtonControl>(*this, marginWidth, 0, headerWidth, -2, 1);
-    label->text = SettingText::effect(item->name);
     label->toolTip = SettingText::message(L"ファイルから選択");
-    label->enabled = pane.openFile && pane.fileFilter;
+    label->enabled = settingComponent.openFile && settingComponent.fileFilter;
     label->onClick = [this](Control::ButtonControl&) { chooseFile(); };
-    button = std::make_unique<Control::TextButtonWheelControl>(
-        *this, marginWidth + headerWidth + marginWidth, 0, -marginWidth, -2, 1);
-    bindListButton(*button, *pane.windowService);
     updateValue();
-}
-
-EffectItemComboFileControl::~EffectItemComboFileControl()
-{
-    button.reset();
-    label.reset();
 }
 
 const std::map<int32_t, const wchar_t*>& EffectItemComboFileControl::choices() const
@@ -53,18 +40,6 @@ std::wstring EffectItemComboFileControl::getDisplayName(const EffectItemComboFil
 }
 
 void EffectItemComboFileControl::updateValue() { button->text = getDisplayName(*item); }
-
-void EffectItemComboFileControl::procMove()
-{
-    label->updateLayout();
-    button->updateLayout();
-}
-
-void EffectItemComboFileControl::paintControls()
-{
-    label->procPaint();
-    button->procPaint();
-}
 
 void EffectItemComboFileControl::select(int key)
 {
@@ -93,11 +68,7 @@ void EffectItemComboFileControl::chooseFile()
 
 void EffectItemComboFileControl::updateFile(const std::wstring& path)
 {
-    {
-        Edit::UpdateSection section(settingComponent.edit);
-        setChangeFlags(section);
-        section.beginUndoStep();
-        section.undoService().addEffectUndoUpdate(effect);
+    changeItem([&](Edit::UpdateSection& section) {
         if (!path.empty()) {
             item->path = path;
             System::FileName::expandVariable(item->path);
@@ -105,9 +76,7 @@ void EffectItemComboFileControl::updateFile(const std::wstring& path)
             item->unlistedName.clear();
         }
         ItemValueCommit::notifyItemChange(section, settingComponent.target, effect, *item);
-        updateValue();
-    }
-    repaint();
+    });
 }
 
 } // namespace Component

@@ -2,7 +2,6 @@
 #include "ui/settings/EffectItemFileControl.h"
 
 #include "edit/EditService.h"
-#include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "foundation/FileName.h"
 #include "ui/settings/EffectSetting.h"
@@ -69,17 +68,11 @@ void EffectItemFileControl::chooseFile()
 
 void EffectItemFileControl::updateFile(const std::wstring& path)
 {
-    {
-        Edit::UpdateSection section(settingComponent.edit);
-        setChangeFlags(section);
-        section.beginUndoStep();
-        section.undoService().addEffectUndoUpdate(effect);
+    changeItem([&](Edit::UpdateSection& section) {
         item->path = path;
         System::FileName::expandVariable(item->path);
         ItemValueCommit::notifyItemChange(section, settingComponent.target, effect, *item);
-        updateValue();
-    }
-    repaint();
+    });
 }
 
 } // namespace Component

@@ -16,27 +16,15 @@ using Effect::EffectItemFontSelect;
 
 EffectItemFontSelectControl::EffectItemFontSelectControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
-    : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
+    : EffectItemListRowControl(block_, effect_, item_)
 {
-    auto& pane = settingComponent;
-    label = std::make_unique<Control::TextButtonControl>(*this, marginWidth, 0, headerWidth, -2, 1);
-    label->text = SettingText::effect(item->name);
-    label->enabled = bool(pane.fontMenu);
+    label->enabled = bool(settingComponent.fontMenu);
     label->onClick = [this](Control::ButtonControl&) {
         Window::PopupMenu menu;
         fillFontMenu(menu);
         menu.show();
     };
-    button = std::make_unique<Control::TextButtonWheelControl>(
-        *this, marginWidth + headerWidth + marginWidth, 0, -marginWidth, -2, 1);
-    bindListButton(*button, *pane.windowService);
     updateValue();
-}
-
-EffectItemFontSelectControl::~EffectItemFontSelectControl()
-{
-    button.reset();
-    label.reset();
 }
 
 // A family this machine lacks shows the name the project keeps for it.
@@ -44,18 +32,6 @@ void EffectItemFontSelectControl::updateValue()
 {
     button->text
         = item->list->choices.count(item->value) ? getEntryName(item->list->choices, item->value) : item->familyName();
-}
-
-void EffectItemFontSelectControl::procMove()
-{
-    label->updateLayout();
-    button->updateLayout();
-}
-
-void EffectItemFontSelectControl::paintControls()
-{
-    label->procPaint();
-    button->procPaint();
 }
 
 void EffectItemFontSelectControl::select(int key)

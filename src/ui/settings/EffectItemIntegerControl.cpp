@@ -57,16 +57,8 @@ void EffectItemIntegerControl::paintControls() { slider->procPaint(); }
 
 void EffectItemIntegerControl::beginChange()
 {
-    auto* undo = settingComponent.edit.undoService();
-    if (!undo)
-        return;
     // The step stays open until the gesture ends: a drag or a typed entry is one step.
-    undo->beginStep();
-    undo->addEffectUndoUpdate(effect);
-    auto scene = settingComponent.edit.currentScene();
-    if (scene && settingComponent.target && !scene->selection.objects.empty())
-        for (const auto& other : scene->getSelectedSameEffects(*settingComponent.target, effect))
-            undo->addEffectUndoUpdate(other);
+    beginSelectionUndo();
 }
 
 void EffectItemIntegerControl::changeValue(int32_t value)

@@ -2,7 +2,6 @@
 #include "ui/settings/EffectItemMaskSelectControl.h"
 
 #include "edit/EditService.h"
-#include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
@@ -20,29 +19,17 @@ using Effect::EffectItemMaskSelect;
 
 EffectItemMaskSelectControl::EffectItemMaskSelectControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
-    : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
+    : EffectItemListRowControl(block_, effect_, item_)
 {
-    auto& pane = settingComponent;
-    label = std::make_unique<Control::TextButtonControl>(*this, marginWidth, 0, headerWidth, -2, 1);
-    label->text = SettingText::effect(item->name);
     label->toolTip = SettingText::message(L"ファイル・シーンから選択");
     label->onClick = [this](Control::ButtonControl&) {
         Window::PopupMenu menu;
         fillSourceMenu(menu);
         menu.show();
     };
-    button = std::make_unique<Control::TextButtonWheelControl>(
-        *this, marginWidth + headerWidth + marginWidth, 0, -marginWidth, -2, 1);
-    bindListButton(*button, *pane.windowService);
     if (item->fitSceneCheck)
         item->fitSceneCheck->visible = item->sceneIndex >= 0 ? 1 : 0;
     updateValue();
-}
-
-EffectItemMaskSelectControl::~EffectItemMaskSelectControl()
-{
-    button.reset();
-    label.reset();
 }
 
 const std::map<int32_t, const wchar_t*>& EffectItemMaskSelectControl::choices() const
@@ -72,18 +59,6 @@ void EffectItemMaskSelectControl::updateValue()
         if (hasRow != (companion->visible != 0) && !block.effect->displayHide)
             settingComponent.resetSetting();
     }
-}
-
-void EffectItemMaskSelectControl::procMove()
-{
-    label->updateLayout();
-    button->updateLayout();
-}
-
-void EffectItemMaskSelectControl::paintControls()
-{
-    label->procPaint();
-    button->procPaint();
 }
 
 void EffectItemMaskSelectControl::applyCompanion(Edit::UpdateSection& section)
@@ -136,25 +111,15 @@ void EffectItemMaskSelectControl::chooseFile()
 
 void EffectItemMaskSelectControl::chooseScene(int32_t scene)
 {
-    {
-        Edit::UpdateSection section(settingComponent.edit);
-        setChangeFlags(section);
-        section.beginUndoStep();
-        section.undoService().addEffectUndoUpdate(effect);
+    changeItem([&](Edit::UpdateSection& section) {
         item->setScene(scene);
         applyCompanion(section);
-        updateValue();
-    }
-    repaint();
+    });
 }
 
 void EffectItemMaskSelectControl::updateFile(const std::wstring& path)
 {
-    {
-        Edit::UpdateSection section(settingComponent.edit);
-        setChangeFlags(section);
-        section.beginUndoStep();
-        section.undoService().addEffectUndoUpdate(effect);
+    changeItem([&](Edit::UpdateSection& section) {
         if (!path.empty()) {
             item->path = path;
             System::FileName::expandVariable(item->path);
@@ -163,9 +128,7 @@ void EffectItemMaskSelectControl::updateFile(const std::wstring& path)
             item->unlistedName.clear();
         }
         applyCompanion(section);
-        updateValue();
-    }
-    repaint();
+    });
 }
 
 } // namespace Component

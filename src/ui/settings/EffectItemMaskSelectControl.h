@@ -6,34 +6,24 @@
 #include <memory>
 
 #include "effect/item/EffectItemMaskSelect.h"
-#include "ui/settings/EffectItemControl.h"
-#include "ui/settings/EffectItemSelectBase.h"
+#include "ui/settings/EffectItemListRowControl.h"
 
 namespace Window {
 class BaseMenu;
 }
 
-namespace Control {
-class TextButtonControl;
-class TextButtonWheelControl;
-}
-
 namespace Component {
 
-class EffectItemMaskSelectControl : public EffectItemControl<Effect::EffectItemMaskSelect>,
-                                    public EffectItemSelectBase {
+class EffectItemMaskSelectControl : public EffectItemListRowControl<Effect::EffectItemMaskSelect> {
 public:
     EffectItemMaskSelectControl(
         EffectSetting& block, const std::shared_ptr<Effect::EffectBase>& effect, Effect::EffectItem& item);
-    ~EffectItemMaskSelectControl() override;
 
     void select(int key) override;
     const std::map<int32_t, const wchar_t*>& choices() const override;
     int currentKey() const override { return item->figureIndex; }
     void updateFile(const std::wstring& path) override;
     void updateValue() override;
-    void procMove() override;
-    void paintControls() override;
     // "ファイルから選択" and the sub-menu of the other scenes.
     void fillSourceMenu(Window::BaseMenu& menu);
     void chooseFile();
@@ -42,9 +32,6 @@ public:
 
     // The caption: the file's name, the figure's name or the scene's name.
     static std::wstring getDisplayName(Edit::EditService& edit, const Effect::EffectItemMaskSelect& item);
-
-    std::unique_ptr<Control::TextButtonControl> label;
-    std::unique_ptr<Control::TextButtonWheelControl> button;
 
 private:
     // Shows the companion check exactly while a scene is the source; its row comes or

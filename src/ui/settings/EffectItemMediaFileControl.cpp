@@ -2,7 +2,6 @@
 #include "ui/settings/EffectItemMediaFileControl.h"
 
 #include "edit/EditService.h"
-#include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "foundation/FileName.h"
 #include "ui/settings/EffectSetting.h"
@@ -92,16 +91,10 @@ void EffectItemMediaFileControl::chooseFile(SettingComponent::FileKind kind)
 
 void EffectItemMediaFileControl::change(const std::function<void()>& set)
 {
-    {
-        Edit::UpdateSection section(settingComponent.edit);
-        setChangeFlags(section);
-        section.beginUndoStep();
-        section.undoService().addEffectUndoUpdate(effect);
+    changeItem([&](Edit::UpdateSection& section) {
         set();
         ItemValueCommit::notifyItemChange(section, settingComponent.target, effect, *item);
-        updateValue();
-    }
-    repaint();
+    });
 }
 
 void EffectItemMediaFileControl::updateFile(const std::wstring& path)

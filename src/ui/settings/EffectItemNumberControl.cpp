@@ -156,16 +156,8 @@ void EffectItemNumberControl::updateSection()
 
 void EffectItemNumberControl::beginChange()
 {
-    auto* undo = settingComponent.edit.undoService();
-    if (!undo)
-        return;
     // The step stays open until the change ends: a drag or a typed entry is one step.
-    undo->beginStep();
-    undo->addEffectUndoUpdate(effect);
-    auto scene = settingComponent.edit.currentScene();
-    if (scene && settingComponent.target && !scene->selection.objects.empty())
-        for (const auto& other : scene->getSelectedSameEffects(*settingComponent.target, effect))
-            undo->addEffectUndoUpdate(other);
+    beginSelectionUndo();
 }
 
 void EffectItemNumberControl::setPointValue(int index, double value)

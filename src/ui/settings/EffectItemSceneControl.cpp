@@ -3,7 +3,6 @@
 
 #include "edit/EditService.h"
 #include "edit/Scene.h"
-#include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "ui/settings/EffectSetting.h"
 #include "ui/settings/SettingSources.h"
@@ -63,16 +62,10 @@ bool EffectItemSceneControl::fillSceneMenu(Window::BaseMenu& menu)
 
 void EffectItemSceneControl::chooseScene(int32_t scene)
 {
-    {
-        Edit::UpdateSection section(settingComponent.edit);
-        setChangeFlags(section);
-        section.beginUndoStep();
-        section.undoService().addEffectUndoUpdate(effect);
+    changeItem([&](Edit::UpdateSection& section) {
         item->value = scene;
         ItemValueCommit::notifyItemChange(section, settingComponent.target, effect, *item);
-        updateValue();
-    }
-    repaint();
+    });
 }
 
 } // namespace Component

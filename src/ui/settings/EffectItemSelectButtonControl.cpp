@@ -17,10 +17,7 @@ EffectItemSelectButtonControl::EffectItemSelectButtonControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
     : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
 {
-    layoutStart = item->rowLeft;
-    layoutEnd = item->rowRight;
-    // Buttons that share a row meet without a double margin between them.
-    valueMarginLeft = item->rowLeft > 0.0f ? 0 : marginWidth;
+    placeInRow(item->rowLeft, item->rowRight);
     button = std::make_unique<Control::TextButtonControl>(*this, valueMarginLeft, 0, -marginWidth, -2, 1);
     button->onClick = [this](Control::ButtonControl&) {
         Window::PopupMenu menu;

@@ -320,8 +320,6 @@ void EffectTimeSettingControl::procMove()
 
 void EffectTimeSettingControl::procPaint()
 {
-    if (!canPaint())
-        return;
     auto painter = beginDraw();
     if (painter)
         paint(*painter);

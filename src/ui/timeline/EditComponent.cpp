@@ -80,13 +80,7 @@ EditComponent::EditComponent(Window::WindowService& service, Edit::EditService& 
                 menu.insertSeparator();
                 continue;
             }
-            auto action = item.action;
-            const auto added = menu.insertItem(item.label, [action] {
-                if (action)
-                    action();
-            });
-            if (item.grayed)
-                added.menu->findItem(added.id)->enabled = false;
+            menu.insertAction(item.label, item.action, item.grayed);
         }
         menu.show();
     };

@@ -33,6 +33,17 @@ LayerHeader::MenuItem entry(const wchar_t* label, bool grayed, bool checked, std
     item.action = std::move(action);
     return item;
 }
+
+// One undoable change of layers: the time-control pane and the object and layer
+// listeners hear of it.
+void beginLayerChange(Edit::UpdateSection& section)
+{
+    section.updateTimeSetting = true;
+    section.notifyObject = true;
+    section.notifyLayer = true;
+    section.beginUndoStep();
+}
+
 } // namespace
 
 LayerHeader::LayerHeader(Edit::EditService& edit, TimelineView& view)
@@ -181,10 +192,7 @@ void LayerHeader::insertLayer(int index)
 {
     Edit::UpdateSection section(edit_);
     section.updateLayer = true;
-    section.updateTimeSetting = true;
-    section.notifyObject = true;
-    section.notifyLayer = true;
-    section.beginUndoStep();
+    beginLayerChange(section);
     section.undoService().addLayerUndoCreate(section.scene->insertLayer(index));
 }
 
@@ -193,10 +201,7 @@ void LayerHeader::deleteLayer(int index)
     setHovered(-1);
     Edit::UpdateSection section(edit_);
     section.updateLayer = true;
-    section.updateTimeSetting = true;
-    section.notifyObject = true;
-    section.notifyLayer = true;
-    section.beginUndoStep();
+    beginLayerChange(section);
     auto& scene = *section.scene;
     auto& undo = section.undoService();
     for (const auto& object : scene.getLayerSlot(index).objects)
@@ -214,10 +219,7 @@ void LayerHeader::renameLayer(int index)
     if (!name)
         return;
     Edit::UpdateSection section(edit_);
-    section.updateTimeSetting = true;
-    section.notifyObject = true;
-    section.notifyLayer = true;
-    section.beginUndoStep();
+    beginLayerChange(section);
     section.undoService().addLayerUndoUpdate(layer);
     layer->name = *name;
 }
@@ -225,10 +227,7 @@ void LayerHeader::renameLayer(int index)
 void LayerHeader::showHideOthers(int index)
 {
     Edit::UpdateSection section(edit_);
-    section.updateTimeSetting = true;
-    section.notifyObject = true;
-    section.notifyLayer = true;
-    section.beginUndoStep();
+    beginLayerChange(section);
     auto& scene = *section.scene;
     bool anyHidden = false;
     for (int i = 0; i < scene.layerCount(); ++i)

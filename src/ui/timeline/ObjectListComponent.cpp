@@ -119,20 +119,12 @@ void ObjectListComponent::showMenu()
     Edit::EditCommand command(edit_);
     const auto& scene = *edit_.currentScene();
     auto append = [&menu](const std::vector<Edit::CommandMenu::Item>& items) {
-        for (const auto& item : items) {
-            auto action = item.action;
-            const auto added = menu.insertItem(item.label, [action] {
-                if (action)
-                    action();
-            });
-            if (item.grayed)
-                added.menu->findItem(added.id)->enabled = false;
-        }
+        for (const auto& item : items)
+            menu.insertAction(item.label, item.action, item.grayed);
     };
     if (scene.selection.objects.empty()) {
-        const auto added = menu.insertItem(L"貼り付け", [command]() mutable { command.pasteObject(); });
-        if (edit_.objectClipboard.objects.empty())
-            added.menu->findItem(added.id)->enabled = false;
+        menu.insertItem(L"貼り付け", [command]() mutable { command.pasteObject(); })
+            .setEnabled(!edit_.objectClipboard.objects.empty());
     } else {
         append(Edit::CommandMenu::addEditMenuItems(edit_, command));
         menu.insertSeparator();

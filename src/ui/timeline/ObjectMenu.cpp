@@ -159,13 +159,7 @@ void ObjectMenu::append(Window::BaseMenu& menu, const std::vector<Item>& items)
                 menu.enableByPosition(menu.getSubMenuPosition(sub), false);
             continue;
         }
-        auto action = item.action;
-        const auto added = menu.insertItem(item.label, [action] {
-            if (action)
-                action();
-        });
-        if (item.grayed)
-            added.menu->findItem(added.id)->enabled = false;
+        menu.insertAction(item.label, item.action, item.grayed);
     }
 }
 

@@ -165,9 +165,8 @@ void TimeGaugeControl::procContextMenu(int, int)
     Window::PopupMenu menu;
     const auto& scene = view_.scene();
     auto& view = view_;
-    const auto item = menu.insertItem(L"フレーム範囲選択を解除", [&view] { view.setSelectedFrameRange(-1, -1); });
-    if (scene.rangeStart < 0 || scene.rangeEnd < 0)
-        item.menu->findItem(item.id)->enabled = false;
+    menu.insertItem(L"フレーム範囲選択を解除", [&view] { view.setSelectedFrameRange(-1, -1); })
+        .setEnabled(scene.rangeStart >= 0 && scene.rangeEnd >= 0);
     menu.insertSeparator();
     if (addOptionItems)
         addOptionItems(menu);

@@ -10,11 +10,6 @@ namespace Control {
 
 using Window::StyleBrushList;
 
-namespace {
-constexpr int vkReturn = 0x0D;
-constexpr int vkEscape = 0x1B;
-} // namespace
-
 ButtonInputControl::ButtonInputControl(Window::LayoutVector& area, int x, int y, int w, int h)
     : WindowControlRenderTarget(area, x, y, w, h)
 {
@@ -105,11 +100,7 @@ void ButtonInputControl::setEditMode(bool on)
         edit->visible = true;
         edit->text = valueText;
         edit->updateTextLayout();
-        edit->selectionStart = 0;
-        edit->selectionEnd = edit->length;
-        edit->anchor = 0;
-        edit->caret = edit->length;
-        edit->updateScroll();
+        edit->selectForEntry();
         if (mouseService->focusMouse() != edit.get())
             edit->EditControl::setFocus(true);
     } else {
@@ -158,15 +149,7 @@ ButtonInputControl::Edit::Edit(ButtonInputControl& owner)
 {
 }
 
-bool ButtonInputControl::Edit::procKeyDown(int key)
-{
-    if (key == vkReturn || key == vkEscape) {
-        if (mouseService->focusMouse() == this)
-            mouseService->killFocus(nullptr);
-        return true;
-    }
-    return EditControl::procKeyDown(key);
-}
+bool ButtonInputControl::Edit::procKeyDown(int key) { return endEntryKey(key) || EditControl::procKeyDown(key); }
 
 void ButtonInputControl::Edit::procKillFocus(Window::WindowMouse* next)
 {

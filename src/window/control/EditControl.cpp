@@ -24,6 +24,8 @@ namespace {
 
 const Window::MouseCursor iBeam { Window::MouseCursor::Shape::iBeam };
 
+constexpr int vkReturn = 0x0D;
+constexpr int vkEscape = 0x1B;
 constexpr int vkPrior = 0x21;
 constexpr int vkNext = 0x22;
 constexpr int vkEnd = 0x23;
@@ -309,6 +311,36 @@ void EditControl::procMouseMove(int, int)
         mouseService->setCurrentCursor(iBeam);
 }
 
+void EditControl::followCaret(bool extend)
+{
+    if (extend) {
+        anchor = std::min(anchor, length);
+        selectionStart = std::min(anchor, caret);
+        selectionEnd = std::max(anchor, caret);
+    } else {
+        anchor = caret;
+        selectionStart = selectionEnd = 0;
+    }
+}
+
+void EditControl::selectForEntry()
+{
+    selectionStart = 0;
+    selectionEnd = length;
+    anchor = 0;
+    caret = length;
+    updateScroll();
+}
+
+bool EditControl::endEntryKey(int key)
+{
+    if (key != vkReturn && key != vkEscape)
+        return false;
+    if (mouseService->focusMouse() == this)
+        mouseService->killFocus(nullptr);
+    return true;
+}
+
 void EditControl::procLButtonDown(int x, int y)
 {
     showCaret();
@@ -317,13 +349,8 @@ void EditControl::procLButtonDown(int x, int y)
     setCaret(getTextPosition(x, y));
     if (mouseService->isDoubleClick()) {
         selectWordAt(caret);
-    } else if (KeyState::isHeld(KeyState::shift)) {
-        anchor = std::min(anchor, length);
-        selectionStart = std::min(anchor, caret);
-        selectionEnd = std::max(anchor, caret);
     } else {
-        anchor = caret;
-        selectionStart = selectionEnd = 0;
+        followCaret(KeyState::isHeld(KeyState::shift));
     }
     updateImePosition();
     procPaint();
@@ -335,9 +362,7 @@ void EditControl::procDrag(int x, int y)
     x = std::clamp(x, 0, fullRect.w);
     y = std::clamp(y, 0, fullRect.h);
     setCaret(std::min(getTextPosition(x, y), length));
-    anchor = std::min(anchor, length);
-    selectionStart = std::min(anchor, caret);
-    selectionEnd = std::max(anchor, caret);
+    followCaret(true);
     procPaint();
 }
 
@@ -376,27 +401,16 @@ void EditControl::procWheel(int x, int y, int delta)
             x + visibleRect.x - scrollBar->visibleRect.x, y + visibleRect.y - scrollBar->visibleRect.y, delta);
 }
 
-void EditControl::editCursorUp(int lines)
-{
-    Box box = caretBox(caret);
-    int line = lineOf(caret) - lines;
-    if (line < 0)
-        return;
-    bool trailing = false;
-    int position = positionInLine(line, box.left, trailing);
-    if (trailing && position < length && text[size_t(position)] != L'\n')
-        ++position;
-    setCaret(position);
-}
+void EditControl::editCursorUp(int lines) { moveCaretToLine(lineOf(caret) - lines); }
 
-void EditControl::editCursorDown(int lines)
+void EditControl::editCursorDown(int lines) { moveCaretToLine(lineOf(caret) + lines); }
+
+void EditControl::moveCaretToLine(int line)
 {
-    Box box = caretBox(caret);
-    int line = lineOf(caret) + lines;
-    if (line >= int(lineStarts_.size()))
+    if (line < 0 || line >= int(lineStarts_.size()))
         return;
     bool trailing = false;
-    int position = positionInLine(line, box.left, trailing);
+    int position = positionInLine(line, caretBox(caret).left, trailing);
     if (trailing && position < length && text[size_t(position)] != L'\n')
         ++position;
     setCaret(position);
@@ -453,14 +467,7 @@ bool EditControl::procKeyDown(int key)
     default:
         return false;
     }
-    if (shiftHeld) {
-        anchor = std::min(anchor, length);
-        selectionStart = std::min(anchor, caret);
-        selectionEnd = std::max(anchor, caret);
-    } else {
-        anchor = caret;
-        selectionStart = selectionEnd = 0;
-    }
+    followCaret(shiftHeld);
     showCaret();
     updateScroll();
     updateImePosition();

@@ -88,6 +88,14 @@ public:
     int getTextPosition(int x, int y) const;
     void setCaret(int position);
     void selectWordAt(int position);
+    // With extend, the selection spans from the anchor to the caret; without, it is
+    // dropped and the anchor moves to the caret.
+    void followCaret(bool extend);
+    // Selects the whole text, the caret at its end, and scrolls to show it: a field that
+    // opens for an entry replacing its value.
+    void selectForEntry();
+    // Return and Escape end an entry: the field gives up its focus (true). Other keys: false.
+    bool endEntryKey(int key);
     int lineStart(int position) const;
     int lineEnd(int position) const;
     void deleteRange(int from, int to);
@@ -112,6 +120,9 @@ protected:
     void autoScroll(int x, int y);
     void editCursorUp(int lines);
     void editCursorDown(int lines);
+    // The caret to the place in line nearest below its own; nothing for a line the text
+    // does not have.
+    void moveCaretToLine(int line);
     void copySelection();
     void deleteSelection();
     void showContextMenu();

@@ -161,12 +161,6 @@ void ScrollBarControl::procPaint()
         clipped->fillRect(track.x + a, r.y + inset, b - a, r.h - 2 * inset, color(brush));
 }
 
-ScrollBarControl::BarMouse::BarMouse(ScrollBarControl& bar)
-    : WindowMouse(bar.window, &thumbRect, 300)
-    , bar_(bar)
-{
-}
-
 void ScrollBarControl::BarMouse::procLButtonDown(int x, int y)
 {
     mouseService->beginDrag(x, y, Window::MouseCursor::arrow);

@@ -9,6 +9,7 @@
 #include "window/LayoutVector.h"
 #include "window/WindowControlRenderTarget.h"
 #include "window/control/RepeatClickButtonControl.h"
+#include "window/control/ThumbMouse.h"
 
 namespace Control {
 
@@ -27,18 +28,11 @@ public:
     void procPaint() override;
     void procMove() override;
 
-    class BarMouse : public Window::WindowMouse {
+    class BarMouse : public ThumbMouse<ScrollBarControl> {
     public:
-        explicit BarMouse(ScrollBarControl& bar);
+        using ThumbMouse::ThumbMouse;
         void procLButtonDown(int x, int y) override;
         void procDrag(int dx, int dy) override;
-        void procMouseEnter() override { bar_.procPaint(); }
-        void procMouseLeave() override { bar_.procPaint(); }
-        void procCaptureLost() override { bar_.procPaint(); }
-        Window::MouseRect thumbRect;
-
-    private:
-        ScrollBarControl& bar_;
     };
 
     int backgroundBrush;

@@ -20,8 +20,6 @@ using Window::StyleBrushList;
 
 namespace {
 
-constexpr int vkReturn = 0x0D;
-constexpr int vkEscape = 0x1B;
 constexpr int vkLeft = 0x25;
 constexpr int vkRight = 0x27;
 
@@ -291,11 +289,7 @@ void SliderInputControl::setEditMode(bool on)
         button->visible = false;
         edit->visible = true;
         copyTextToEdit();
-        edit->selectionStart = 0;
-        edit->selectionEnd = edit->length;
-        edit->caret = edit->length;
-        edit->anchor = 0;
-        edit->updateScroll();
+        edit->selectForEntry();
         edit->EditControl::setFocus(true);
         // Numbers are typed without the input method.
         mouseService->setImeAssociated(false);
@@ -492,13 +486,8 @@ SliderInputControl::SliderEdit::SliderEdit(SliderInputControl& slider)
 
 bool SliderInputControl::SliderEdit::procKeyDown(int key)
 {
-    if (key == vkReturn || key == vkEscape) {
-        // Escape keeps what was typed: the value already followed the typing.
-        if (mouseService->focusMouse() == this)
-            mouseService->killFocus(nullptr);
-        return true;
-    }
-    return EditControl::procKeyDown(key);
+    // Escape keeps what was typed: the value already followed the typing.
+    return endEntryKey(key) || EditControl::procKeyDown(key);
 }
 
 void SliderInputControl::SliderEdit::procKillFocus(Window::WindowMouse* next)

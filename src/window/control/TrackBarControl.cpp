@@ -144,12 +144,6 @@ void TrackBarControl::procPaint()
         r.x + int(std::lround(thumbX)), r.y + int(m) - 1, int(std::lround(2 * t)), r.h - 2 * int(m) + 2, color(brush));
 }
 
-TrackBarControl::BarMouse::BarMouse(TrackBarControl& bar)
-    : WindowMouse(bar.window, &thumbRect, 300)
-    , bar_(bar)
-{
-}
-
 void TrackBarControl::BarMouse::procLButtonDown(int x, int y)
 {
     mouseService->beginDrag(x, y, Window::MouseCursor::arrow);

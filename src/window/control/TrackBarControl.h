@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "window/WindowControlRenderTarget.h"
+#include "window/control/ThumbMouse.h"
 
 namespace Control {
 
@@ -30,18 +31,11 @@ public:
     void procLButtonDown(int x, int y) override;
     void procPaint() override;
 
-    class BarMouse : public Window::WindowMouse {
+    class BarMouse : public ThumbMouse<TrackBarControl> {
     public:
-        explicit BarMouse(TrackBarControl& bar);
+        using ThumbMouse::ThumbMouse;
         void procLButtonDown(int x, int y) override;
         void procDrag(int dx, int dy) override;
-        void procMouseEnter() override { bar_.procPaint(); }
-        void procMouseLeave() override { bar_.procPaint(); }
-        void procCaptureLost() override { bar_.procPaint(); }
-        Window::MouseRect thumbRect;
-
-    private:
-        TrackBarControl& bar_;
     };
 
     int32_t minimum = 0;

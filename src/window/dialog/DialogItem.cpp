@@ -108,4 +108,13 @@ std::optional<DialogItem::InputError> DialogItem::validateFileName(const std::ws
     return InputError { L"使用できない文字が含まれています", L"  \\ / :*? \"'<>|%=,." };
 }
 
+bool DialogItem::acceptFileName(const std::wstring& text) const
+{
+    if (auto error = validateFileName(text)) {
+        showInputError(error->message, error->detail);
+        return false;
+    }
+    return true;
+}
+
 } // namespace Dialog

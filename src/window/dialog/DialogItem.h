@@ -50,6 +50,8 @@ public:
     static std::optional<InputError> validateDouble(
         const std::wstring& text, double& out, double minimum, double maximum);
     static std::optional<InputError> validateFileName(const std::wstring& text);
+    // Whether text may be a file name; when it may not, the error is shown under the item.
+    bool acceptFileName(const std::wstring& text) const;
     // The label or text through the "Dialog" table while a language file is active.
     static std::wstring translate(const std::wstring& text);
 
