@@ -257,8 +257,9 @@ void ScriptPixels::apply(ScriptPluginInstance& run)
         std::transform(image.pixels.begin(), image.pixels.end(), halves.begin(), floatToHalf);
         Media::ResourceBuffer upload(image.width, image.height, Media::PixelFormat::rgba16Float);
         upload.createTexture2D(halves.data(), image.width * 4 * sizeof(uint16_t));
-        Media::gpuCall("Plugin::LuaInstance::putpixel",
-            [&] { Platform::Gpu::Context::current().copyTexture(image.texture, upload.getTexture()); });
+        Media::gpuCall("Plugin::LuaInstance::putpixel", [&texture = image.texture, &upload] {
+            Platform::Gpu::Context::current().copyTexture(texture, upload.getTexture());
+        });
     }
 }
 
