@@ -59,7 +59,8 @@ void MemoryBudget::install(LuaModule& lua, lua_State* L)
     auto* account = new Account;
     account->original = lua.lua_getallocf(L, &account->data);
     // The count is in kilobytes and the remainder in bytes.
-    account->used = static_cast<std::size_t>(lua.lua_gc(L, 3, 0)) * 1024 + static_cast<std::size_t>(lua.lua_gc(L, 4, 0));
+    account->used
+        = static_cast<std::size_t>(lua.lua_gc(L, 3, 0)) * 1024 + static_cast<std::size_t>(lua.lua_gc(L, 4, 0));
     lua.lua_setallocf(L, allocate, account);
 }
 

@@ -77,8 +77,8 @@ int concat(lua_State* L)
         if (lua->lua_isstring(L, 2))
             lua->lua_tolstring(L, 2, &separatorLength);
         const double first = lua->lua_type(L, 3) > Lua::typeNil ? lua->lua_tonumber(L, 3) : 1;
-        const double last = lua->lua_type(L, 4) > Lua::typeNil ? lua->lua_tonumber(L, 4)
-                                                                : static_cast<double>(lua->lua_objlen(L, 1));
+        const double last
+            = lua->lua_type(L, 4) > Lua::typeNil ? lua->lua_tonumber(L, 4) : static_cast<double>(lua->lua_objlen(L, 1));
         // Up to the first value that is no text: there the engine raises its own error.
         double total = 0;
         double items = 0;

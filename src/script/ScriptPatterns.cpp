@@ -558,8 +558,7 @@ int gsub(lua_State* L)
     const char* subject = lua->luaL_checklstring(L, 1, &subjectLength);
     const char* pattern = lua->luaL_checklstring(L, 2, nullptr);
     const int type = lua->lua_type(L, 3);
-    const std::ptrdiff_t most
-        = integerArgument(*lua, L, 4, static_cast<std::ptrdiff_t>(subjectLength) + 1);
+    const std::ptrdiff_t most = integerArgument(*lua, L, 4, static_cast<std::ptrdiff_t>(subjectLength) + 1);
     if (type != Lua::typeNumber && type != Lua::typeString && type != Lua::typeFunction && type != Lua::typeTable)
         return lua->luaL_error(L, "bad argument #3 to 'gsub' (string/function/table expected)");
     lua->lua_settop(L, 4);
