@@ -246,8 +246,11 @@ bool TextDraw::tryTag(size_t& position)
             if (!match[i + 1].matched)
                 return;
             const wchar_t sign = group(i + 1).front();
-            target
-                = sign == L'+' || sign == L'-' ? target + static_cast<float>(values[i]) : static_cast<float>(values[i]);
+            const double moved = sign == L'+' || sign == L'-' ? target + values[i] : values[i];
+            // Far past the largest image, yet small enough that every extent built on it
+            // stays a number a pixel count can hold.
+            constexpr double reach = 1e6;
+            target = static_cast<float>(std::clamp(moved, -reach, reach));
         };
         apply(0, penX);
         apply(1, penY);
@@ -590,18 +593,25 @@ void TextDraw::drawLines(Platform::Paint::Canvas* canvas)
     target = nullptr;
 }
 
+namespace {
+
+// Pixels for an extent: none for a negative one or no number, and never past what the
+// count can hold.
+uint32_t pixelCount(double extent)
+{
+    return static_cast<uint32_t>(std::fmax(0.0, std::fmin(std::ceil(extent), 4294967295.0)));
+}
+
+} // namespace
+
 uint32_t TextDraw::imageWidth() const
 {
-    if (perCharacter)
-        return static_cast<uint32_t>(std::ceil(boxesWidth));
-    return static_cast<uint32_t>(std::ceil(marginLeft + widthExtent + marginRight));
+    return pixelCount(perCharacter ? boxesWidth : marginLeft + widthExtent + marginRight);
 }
 
 uint32_t TextDraw::imageHeight() const
 {
-    if (perCharacter)
-        return static_cast<uint32_t>(std::ceil(boxesHeight));
-    return static_cast<uint32_t>(std::ceil(marginTop + heightExtent + marginBottom));
+    return pixelCount(perCharacter ? boxesHeight : marginTop + heightExtent + marginBottom);
 }
 
 Platform::Paint::Canvas TextDraw::drawCanvas(const TextImageLimit& limit)

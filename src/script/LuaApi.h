@@ -16,6 +16,8 @@ using Integer = std::ptrdiff_t;
 static_assert(sizeof(Integer) == 8);
 using CFunction = int (*)(lua_State*);
 using Hook = void (*)(lua_State*, lua_Debug*);
+// The engine's allocator: frees when size is 0, else allocates or resizes.
+using Alloc = void* (*)(void* data, void* block, std::size_t oldSize, std::size_t size);
 
 struct Reg {
     const char* name;
@@ -33,7 +35,10 @@ constexpr int typeString = 4;
 constexpr int typeFunction = 6;
 constexpr int typeTable = 5;
 constexpr int typeUserdata = 7;
+constexpr int typeThread = 8;
+constexpr int maskCall = 1 << 0;
 constexpr int maskCount = 1 << 3;
+constexpr int gcCollect = 2;
 constexpr int multipleResults = -1;
 
 } // namespace Plugin::Lua

@@ -8,6 +8,7 @@
 #include "script/LuaInstance.h"
 #include "script/RunBudget.h"
 #include "script/ScriptFunctions.h"
+#include "script/ScriptLimits.h"
 #include "script/ScriptNumberLocale.h"
 #include "script/ScriptSandbox.h"
 #include "script/ScriptService.h"
@@ -23,9 +24,9 @@ LuaBase::~LuaBase()
 {
     // No state may outlive the library that made it.
     for (lua_State* L : pool_)
-        lua_close(L);
+        MemoryBudget::close(*this, L);
     if (immediate_)
-        lua_close(immediate_);
+        MemoryBudget::close(*this, immediate_);
     try {
         freeModule();
     } catch (const std::exception&) {
@@ -53,8 +54,10 @@ lua_State* LuaBase::createLuaState()
     lua_State* L = luaL_newstate();
     if (!L)
         throw System::Exception(place, "luaL_newstate() failed.");
+    MemoryBudget::install(*this, L);
     luaL_openlibs(L);
     ScriptSandbox::seal(*this, L, false);
+    ScriptLimits::install(*this, L);
     registerFunctions(L);
     pool_.push_back(L);
     ++depth_;
@@ -73,6 +76,7 @@ lua_State* LuaBase::createLuaStateRestricted()
     lua_State* L = luaL_newstate();
     if (!L)
         throw System::Exception("Plugin::LuaBase::createLuaStateRestricted", "luaL_newstate() failed.");
+    MemoryBudget::install(*this, L);
     const std::pair<Lua::CFunction, const char*> libraries[] = {
         { luaopen_base, "" },
         { luaopen_table, "table" },
@@ -85,6 +89,7 @@ lua_State* LuaBase::createLuaStateRestricted()
         lua_call(L, 1, 0);
     }
     ScriptSandbox::seal(*this, L, true);
+    ScriptLimits::install(*this, L);
     registerFunctions(L);
     return L;
 }
@@ -96,6 +101,7 @@ lua_State* LuaBase::getImmediateLuaState()
         immediate_ = luaL_newstate();
         if (!immediate_)
             throw System::Exception("Plugin::LuaBase::getImmediateLuaState", "luaL_newstate() failed.");
+        MemoryBudget::install(*this, immediate_);
         RunBudget::install(*this, immediate_);
     }
     return immediate_;
@@ -112,7 +118,7 @@ double LuaBase::executeScript(const std::string& chunk)
         throw System::Exception("Plugin::LuaBase::executeScript", "loadstring failed");
     }
     RunBudget::install(*this, L);
-    RunBudget::Scope budget(*this);
+    RunBudget::Scope budget(*this, L);
     if (lua_pcall(L, 0, 1, 0) != 0) {
         lua_settop(L, 0);
         throw System::Exception("Plugin::LuaBase::executeScript", "pcall failed");

@@ -52,7 +52,7 @@ void LuaInstance::acquireState(bool restricted)
 LuaInstance::~LuaInstance()
 {
     if (restricted_)
-        engine_.lua_close(L_);
+        MemoryBudget::close(engine_, L_);
     else
         engine_.releaseLuaState();
     restoreCurrent();
@@ -249,10 +249,14 @@ void LuaInstance::call(const std::string& chunk, int results, const char* place)
         engine_.lua_pushstring(L_, ScriptSandbox::refusedText);
         fail(chunk, place);
     }
+    if (chunk.size() > ScriptSandbox::chunkLimit) {
+        engine_.lua_pushstring(L_, ScriptSandbox::tooLargeText);
+        fail(chunk, place);
+    }
     if (engine_.luaL_loadstring(L_, chunk.c_str()) != 0)
         fail(chunk, place);
     RunBudget::install(engine_, L_);
-    RunBudget::Scope budget(engine_);
+    RunBudget::Scope budget(engine_, L_);
     start_ = budget.start();
     if (engine_.lua_pcall(L_, 0, results, 0) != 0)
         fail(chunk, place);

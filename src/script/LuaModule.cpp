@@ -108,6 +108,13 @@ void LuaModule::bindEntryPoints()
     bind(handle_, lua_call, "lua_call");
     bind(handle_, lua_pushvalue, "lua_pushvalue");
     bind(handle_, lua_pushlstring, "lua_pushlstring");
+    bind(handle_, lua_getallocf, "lua_getallocf");
+    bind(handle_, lua_setallocf, "lua_setallocf");
+    bind(handle_, lua_gc, "lua_gc");
+    bind(handle_, lua_replace, "lua_replace");
+    bind(handle_, lua_insert, "lua_insert");
+    bind(handle_, lua_checkstack, "lua_checkstack");
+    bind(handle_, lua_error, "lua_error");
     void* setMode = dlsym(handle_, "luaJIT_setmode");
     std::memcpy(&luaJIT_setmode, &setMode, sizeof setMode);
 }

@@ -74,6 +74,14 @@ public:
     // Only the JIT engine has it (null otherwise): compiled traces never call the count
     // hook that interrupts endless scripts, so the engine runs interpreted.
     int (*luaJIT_setmode)(lua_State*, int, int) = nullptr;
+    // What the run budget and the capped library functions need.
+    Lua::Alloc (*lua_getallocf)(lua_State*, void**) = nullptr;
+    void (*lua_setallocf)(lua_State*, Lua::Alloc, void*) = nullptr;
+    int (*lua_gc)(lua_State*, int, int) = nullptr;
+    void (*lua_replace)(lua_State*, int) = nullptr;
+    void (*lua_insert)(lua_State*, int) = nullptr;
+    int (*lua_checkstack)(lua_State*, int) = nullptr;
+    int (*lua_error)(lua_State*) = nullptr;
 
 private:
     void bindEntryPoints();

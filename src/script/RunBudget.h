@@ -1,11 +1,16 @@
-// Plugin::RunBudget: the time a script run may take. A count hook in every Lua state
-// checks it, so a script that loops or recurses for ever ends with an error instead of
-// holding the script lock (and the render thread) for good.
+// Plugin::RunBudget: the time a script run may take. A hook in every Lua state checks it,
+// so a script that loops or recurses for ever ends with an error instead of holding the
+// script lock (and the render thread) for good. The hook also bounds how deep a run may
+// nest C calls (coroutines resumed inside coroutines, callbacks of library functions), so
+// that it ends with an error before the thread's stack runs out; and a run holds its
+// state to the memory budget (MemoryBudget).
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 #include "script/LuaApi.h"
+#include "script/MemoryBudget.h"
 
 namespace Plugin {
 
@@ -15,6 +20,8 @@ class RunBudget {
 public:
     using Clock = std::chrono::steady_clock;
 
+    static constexpr const char* stackText = "C stack overflow";
+
     // The time one run may take; runs nested in it get their own.
     static void setLimit(std::chrono::milliseconds limit);
     static std::chrono::milliseconds limit();
@@ -22,10 +29,17 @@ public:
     // Installs the check in a state (again before each run: an interrupted run tightens it).
     static void install(LuaModule& module, lua_State* L);
 
-    // One run: starts its clock, and restores the enclosing run's when it ends.
+    // For C code that works long without calling back into Lua: raises the interruption
+    // error once the running script's time is up.
+    static void check(lua_State* L);
+    // Whether the running script's time is up: from then on no script code may run, not
+    // even an error handler of its own.
+    static bool expired();
+
+    // One run in state L: starts its clock, and restores the enclosing run's when it ends.
     class Scope {
     public:
-        explicit Scope(LuaModule& module);
+        Scope(LuaModule& module, lua_State* L);
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
         ~Scope();
@@ -35,7 +49,10 @@ public:
     private:
         LuaModule* previousModule_;
         Clock::time_point previousDeadline_;
+        bool previousExpired_;
+        std::uintptr_t previousStackFloor_;
         Clock::time_point start_;
+        MemoryBudget::Scope memory_;
     };
 };
 

@@ -2,6 +2,8 @@
 // clearbuffer.
 #include "script/ScriptBuffers.h"
 
+#include <cstring>
+
 #include "effect/context/VideoContext.h"
 #include "effect/script/ScriptResource.h"
 #include "foundation/Exception.h"
@@ -180,11 +182,13 @@ ScriptBuffer ScriptBuffers::prepare(ScriptPluginInstance& run, const char* name,
 // copybuffer(destination, source) → whether a copy was made.
 int ScriptBuffers::copybuffer(LuaModule& lua, lua_State* L)
 {
-    const std::string destination = [&] {
-        const std::string name = lua.luaL_checklstring(L, 1, nullptr);
-        return name == "frm" ? name : longName(name);
-    }();
-    const std::string source = longName(lua.luaL_checklstring(L, 2, nullptr));
+    // Both arguments are read before any string is made: a missing one raises a Lua error,
+    // which passes no destructor.
+    const char* destinationName = lua.luaL_checklstring(L, 1, nullptr);
+    const char* sourceName = lua.luaL_checklstring(L, 2, nullptr);
+    const std::string destination
+        = std::strcmp(destinationName, "frm") == 0 ? destinationName : longName(destinationName);
+    const std::string source = longName(sourceName);
     ScriptPluginInstance& run = ScriptGuard::instance();
     Effect::VideoContext& video = run.getRenderVideoTarget();
     const auto invalid = [] { return ScriptFunctions::ScriptError("invalid buffer type"); };

@@ -279,9 +279,14 @@ const Media::ImageBuffer* ScriptPixels::readSource(ScriptPluginInstance& run)
 // pixeloption(name, value)
 int ScriptPixels::pixeloption(LuaModule& lua, lua_State* L)
 {
-    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    // Every argument is read before any string is made: a wrong one raises a Lua error,
+    // which passes no destructor.
+    const char* option = lua.luaL_checklstring(L, 1, nullptr);
     const int count = lua.lua_gettop(L);
     const char* text = count >= 2 && lua.lua_isstring(L, 2) ? lua.lua_tolstring(L, 2, nullptr) : "";
+    const int blend
+        = std::strcmp(option, "blend") == 0 && count >= 2 ? static_cast<int>(lua.luaL_checkinteger(L, 2)) : -1;
+    const std::string name = option;
     const std::string value = text ? text : "";
     ScriptPixels& pixels = ScriptGuard::instance().pixels();
     if (name == "type") {
@@ -292,7 +297,7 @@ int ScriptPixels::pixeloption(LuaModule& lua, lua_State* L)
     } else if (name == "put") {
         pixels.writeFrame = value == "framebuffer" || value == "frm";
     } else if (name == "blend") {
-        pixels.blend = count >= 2 ? static_cast<int>(lua.luaL_checkinteger(L, 2)) : -1;
+        pixels.blend = blend;
     } else {
         throw ScriptFunctions::ScriptError("unsupported");
     }
@@ -422,20 +427,28 @@ int ScriptPixels::copypixel(LuaModule& lua, lua_State* L)
 int ScriptPixels::getpixeldata(LuaModule& lua, lua_State* L)
 {
     const char* name = lua.luaL_checklstring(L, 1, nullptr);
+    const char* formatName = lua.lua_gettop(L) >= 2 ? lua.luaL_checklstring(L, 2, nullptr) : nullptr;
     ScriptPluginInstance& run = ScriptGuard::instance();
+    const Media::PixelFormat format = arrayFormat(run, formatName);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    {
+        const ScriptBuffer buffer = ScriptBuffers::find(run, name);
+        if (!buffer || buffer.width() == 0 || buffer.height() == 0 || !buffer.texture()
+            || format == Media::PixelFormat::unknown)
+            return 0;
+        width = buffer.width();
+        height = buffer.height();
+    }
+    // The array may not fit in the script's memory: the error passes no destructor, so the
+    // image is looked up again once the array is there.
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    auto* data = static_cast<uint8_t*>(lua.lua_newuserdata(L, rowBytes * height));
     const ScriptBuffer buffer = ScriptBuffers::find(run, name);
-    if (!buffer || buffer.width() == 0 || buffer.height() == 0 || !buffer.texture())
-        return 0;
-    const Media::PixelFormat format
-        = arrayFormat(run, lua.lua_gettop(L) >= 2 ? lua.luaL_checklstring(L, 2, nullptr) : nullptr);
-    if (format == Media::PixelFormat::unknown)
-        return 0;
     const std::shared_ptr<Media::ImageBuffer> image = readStraight(buffer, format);
-    const size_t rowBytes = static_cast<size_t>(buffer.width()) * 4;
-    auto* data = static_cast<uint8_t*>(lua.lua_newuserdata(L, rowBytes * buffer.height()));
-    for (uint32_t y = 0; y < buffer.height(); ++y)
+    for (uint32_t y = 0; y < height; ++y)
         std::memcpy(data + rowBytes * y, image->row(y), rowBytes);
-    return 1 + pushSize(lua, L, buffer.width(), buffer.height());
+    return 1 + pushSize(lua, L, width, height);
 }
 
 // putpixeldata(name, data, width, height [, format]): the array into the named image.

@@ -6,10 +6,10 @@
 #include "script/ScriptSandbox.h"
 
 #include <cstdio>
-#include <string>
 
 #include "script/LuaModule.h"
 #include "script/ScriptPluginInstance.h"
+#include "script/ScriptStringBuilder.h"
 
 namespace Plugin {
 
@@ -28,11 +28,17 @@ int passOn(LuaModule& lua, lua_State* L)
     return lua.lua_gettop(L) - count;
 }
 
-int refuse(LuaModule& lua, lua_State* L)
+int refuse(LuaModule& lua, lua_State* L, const char* text = ScriptSandbox::refusedText)
 {
     lua.lua_pushnil(L);
-    lua.lua_pushstring(L, ScriptSandbox::refusedText);
+    lua.lua_pushstring(L, text);
     return 2;
+}
+
+// A text chunk longer than the engines parse well within a run's time.
+bool largeString(LuaModule& lua, lua_State* L, int index)
+{
+    return lua.lua_type(L, index) == Lua::typeString && lua.lua_objlen(L, index) > ScriptSandbox::chunkLimit;
 }
 
 bool binaryString(LuaModule& lua, lua_State* L, int index)
@@ -50,15 +56,17 @@ int loadString(lua_State* L)
     LuaModule* lua = ScriptPluginInstance::currentModule();
     if (!lua)
         return 0;
+    if (largeString(*lua, L, 1))
+        return refuse(*lua, L, ScriptSandbox::tooLargeText);
     return binaryString(*lua, L, 1) ? refuse(*lua, L) : passOn(*lua, L);
 }
 
 // Reads every piece of load's reader function (argument 1) and leaves the whole text on
-// the stack; on a failing reader, nil and the message. The reader runs protected, so no
-// error passes the text being gathered.
+// the stack; on a failing reader or a text past the chunk limit, nil and the message. The
+// text grows in the state's own memory, which no error can leak.
 bool gatherPieces(LuaModule& lua, lua_State* L)
 {
-    std::string text;
+    ScriptStringBuilder text(lua, L, 0);
     for (;;) {
         lua.lua_pushvalue(L, 1);
         if (lua.lua_pcall(L, 0, 1, 0) != 0) {
@@ -80,12 +88,18 @@ bool gatherPieces(LuaModule& lua, lua_State* L)
         size_t length = 0;
         const char* piece = lua.lua_tolstring(L, -1, &length);
         const bool end = length == 0;
+        if (length > ScriptSandbox::chunkLimit - text.size()) {
+            lua.lua_settop(L, -2);
+            lua.lua_pushnil(L);
+            lua.lua_pushstring(L, ScriptSandbox::tooLargeText);
+            return false;
+        }
         text.append(piece, length);
         lua.lua_settop(L, -2);
         if (end)
             break;
     }
-    lua.lua_pushlstring(L, text.data(), text.size());
+    text.push();
     return true;
 }
 
@@ -95,8 +109,11 @@ int load(lua_State* L)
     LuaModule* lua = ScriptPluginInstance::currentModule();
     if (!lua)
         return 0;
-    if (lua->lua_type(L, 1) != Lua::typeFunction)
+    if (lua->lua_type(L, 1) != Lua::typeFunction) {
+        if (largeString(*lua, L, 1))
+            return refuse(*lua, L, ScriptSandbox::tooLargeText);
         return binaryString(*lua, L, 1) ? refuse(*lua, L) : passOn(*lua, L);
+    }
     lua->lua_settop(L, 2);
     if (!gatherPieces(*lua, L))
         return 2;

@@ -2,6 +2,7 @@
 // project files too, which anybody may hand the user, so:
 // - no state compiles precompiled chunks: the engines trust their own bytecode without any
 //   check, and a crafted chunk reads and writes the program's memory at will;
+// - no state compiles a text chunk so large that compiling it alone would outlast a run;
 // - the restricted state (the one project text runs in: the script control's and the text
 //   blocks') cannot read or run files;
 // - no script can take the run budget's hook away (debug.sethook, jit.on) or reach what
@@ -19,6 +20,10 @@ class LuaModule;
 class ScriptSandbox {
 public:
     static constexpr const char* refusedText = "binary chunks are refused";
+    // The longest text chunk a state compiles: the engines parse some ten megabytes a
+    // second, so a larger one would take much of a run's time in a single C call.
+    static constexpr std::size_t chunkLimit = std::size_t(16) << 20;
+    static constexpr const char* tooLargeText = "chunk too large";
 
     // Replaces the loaders and the debug table of a state whose libraries are open.
     static void seal(LuaModule& lua, lua_State* L, bool restricted);

@@ -99,6 +99,9 @@ TEST(TextDrawTest, PositionTagMovesThePen)
 {
     EXPECT_NEAR(measure(settingsFor(L"<p+10,+0>あ")).width, 30, 0.01);
     EXPECT_NEAR(measure(settingsFor(L"あ<p100,0>あ")).width, 120, 0.01);
+    // An offset far past any image stops a million pixels away, so every size built on it
+    // is still a pixel count.
+    EXPECT_NEAR(measure(settingsFor(L"<p+1333333333333333333330,-5,2>あ")).width, 1e6 + 20, 1);
 }
 
 TEST(TextDrawTest, LetterAndLineSpacing)

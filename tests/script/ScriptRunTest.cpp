@@ -18,6 +18,7 @@
 #include "script/LuaInstance.h"
 #include "script/LuaJitScript.h"
 #include "script/LuaScript.h"
+#include "script/MemoryBudget.h"
 #include "script/RunBudget.h"
 #include "script/ScriptService.h"
 #include "script/TextScriptBlocks.h"
@@ -535,6 +536,177 @@ TEST_P(ScriptRun, SyntaxErrorIsReportedWithItsLine)
     }
     EXPECT_TRUE(log.contains("SCRIPT", "\r\n> obj.oy = (2\r\n> obj.oz = 3"));
     EXPECT_EQ(frame.context.drawRecord.y, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Scripts that would run for minutes, take the machine's memory or overflow the thread's
+// stack each end with an error, on both engines, and the state runs the next script.
+TEST_P(ScriptRun, RunawayScriptsEndWithAClearError)
+{
+    Plugin::MemoryBudget::setLimit(std::size_t(64) << 20);
+    TestSupport::LogCapture log;
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    // With a short run budget.
+    const Case endless[] = {
+        // Pattern backtracking: forty nested repetitions tried against forty a's.
+        { "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')", "script interrupted" },
+        { "for k in string.gmatch(string.rep('a', 40), string.rep('a-', 40) .. 'b') do end", "script interrupted" },
+        { "string.gsub(string.rep('(', 30000), '%b()', '')  while true do end", "script interrupted" },
+        // Finalisers run with every hook off: a script cannot make one.
+        { "getmetatable(newproxy(true)).__gc = function() while true do end end collectgarbage()", "newproxy" },
+        // An error handler runs inside the hook that interrupts the run.
+        { "xpcall(function() while true do end end, function() while true do end end)", "script interrupted" },
+        { "xpcall(error, function() while true do end end)", "script interrupted" },
+        { "local ok repeat ok = xpcall(function() while true do end end, function(e) return e end) until false",
+            "script interrupted" },
+        // Few instructions, each a long C call.
+        { "local t = {} for i = 1, 200000 do t[i] = (i * 7919) % 200000 end while true do table.sort(t) end",
+            "script interrupted" },
+        { "local s = string.rep('x', 2^20) while true do local u = s:upper() end", "script interrupted" },
+    };
+    // With the usual one: these end long before it.
+    const Case large[] = {
+        // Values larger than the memory budget are refused before they are built.
+        { "local s = string.rep('ab', 2^29, ',')", "not enough memory" },
+        { "local s = string.rep('x', 2^30)", "not enough memory" },
+        { "local t, s = {}, string.rep('x', 2^24) for i = 1, 256 do t[i] = s end local all = table.concat(t)",
+            "not enough memory" },
+        { "local t = {} while true do t[#t + 1] = string.rep('x', 2^20 * 10) .. #t end", "not enough memory" },
+        { "local t = {} for i = 1, 2^26 do t[i] = i end", "not enough memory" },
+        // Chunks that take long to compile.
+        { "assert(loadstring(string.rep(' ', 2^24 + 1)))", "chunk too large" },
+        { "local n = 0 assert(load(function() n = n + 1 return n < 100 and string.rep(' ', 2^20) or nil end))",
+            "chunk too large" },
+    };
+    // With the usual memory budget too: nested C calls end before the thread's stack does.
+    const Case nested[] = {
+        { "local function f() coroutine.wrap(f)() end local ok, e = pcall(f) error(e:sub(-16), 0)",
+            "C stack overflow" },
+        { "local function f() local ok, e = coroutine.resume(coroutine.create(f)) error(e, 0) end f()",
+            "C stack overflow" },
+        { "local function f() return (('x'):gsub('.', f)) end f()", "stack overflow" },
+    };
+    const auto expectError = [&](const Case& c) {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            runMovement(inlineScript(c.script));
+            ADD_FAILURE() << "no error: " << c.script;
+        } catch (const System::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.script << ": " << e.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.script;
+        EXPECT_EQ(runMovement(inlineScript("return 3")), 3) << c.script;
+    };
+    for (const Case& c : large)
+        expectError(c);
+    Plugin::MemoryBudget::setLimit(std::size_t(512) << 20);
+    for (const Case& c : nested)
+        expectError(c);
+    Plugin::RunBudget::setLimit(std::chrono::milliseconds(300));
+    for (const Case& c : endless)
+        expectError(c);
+    Plugin::RunBudget::setLimit(std::chrono::milliseconds(5000));
+    Plugin::MemoryBudget::setLimit(std::size_t(512) << 20);
+}
+
+// Outside a run nothing is refused: a state that a script filled still takes the
+// program's own calls, and its next script finds the memory it left.
+TEST_P(ScriptRun, MemoryBudgetHoldsOnlyDuringRuns)
+{
+    Plugin::MemoryBudget::setLimit(std::size_t(64) << 20);
+    EXPECT_THROW(runMovement(inlineScript("kept = {} while true do kept[#kept + 1] = string.rep('x', 2^20) end")),
+        System::Exception);
+    auto script = inlineScript("obj.ox = #kept > 10 and 1 or 0");
+    runEffect(script);
+    EXPECT_EQ(frame.context.drawRecord.x, 1);
+    EXPECT_EQ(runMovement(inlineScript("kept = nil collectgarbage() return #string.rep('x', 2^24)")), 1 << 24);
+    Plugin::MemoryBudget::setLimit(std::size_t(512) << 20);
+}
+
+// The pattern functions, string.rep and table.concat are the states' own; they give the
+// results and errors the engines gave.
+TEST_P(ScriptRun, StringFunctionsKeepTheirResults)
+{
+    struct Case {
+        const char* expression;
+        const wchar_t* result;
+    };
+    const Case cases[] = {
+        { "string.find('hello world', 'o w')", L"5 7" },
+        { "string.find('hello', 'l+')", L"3 4" },
+        { "string.find('hello', '(h)(e)')", L"1 2 h e" },
+        { "string.find('a.b', '.', 1, true)", L"2 2" },
+        { "string.find('a+b', '+', 1, true)", L"2 2" },
+        { "string.find('abc', '', 10)", L"4 3" },
+        { "string.find('abc', 'b', -1)", L"nil" },
+        { "string.find('abcb', 'b', -2)", L"4 4" },
+        { "string.find('abc', '^b')", L"nil" },
+        { "string.find('a\\0b', '%z')", L"2 2" },
+        { "('x = 1'):match('(%w+)%s*=%s*(%w+)')", L"x 1" },
+        { "string.match('  trim  ', '^%s*(.-)%s*$')", L"trim" },
+        { "string.match('f(a(b)c)d', '%b()')", L"(a(b)c)" },
+        { "string.match('THE (quick) fox', '%f[%a]%a+', 5)", L"quick" },
+        { "string.match('hello', '()ll()')", L"3 5" },
+        { "string.match('abab', '(a)(b)%1%2')", L"a b" },
+        { "string.match('x9y', '[^%a]')", L"9" },
+        { "string.match('a-z', '[a%-]+')", L"a-" },
+        { "string.match('2024-01-05', '(%d+)-(%d+)-(%d+)$')", L"2024 01 05" },
+        { "string.match('hello', 'xyz')", L"nil" },
+        { "string.gsub('hello world', 'o', '0')", L"hell0 w0rld 2" },
+        { "string.gsub('abc', '%w', '%0%0')", L"aabbcc 3" },
+        { "string.gsub('abc', '', '-')", L"-a-b-c- 4" },
+        { "string.gsub('hello world', '(%w+)', '<%1>')", L"<hello> <world> 2" },
+        { "string.gsub('hello', 'l', { l = 'L' })", L"heLLo 2" },
+        { "string.gsub('hello', '.', function(c) if c ~= 'l' then return c:upper() end end)", L"HEllO 5" },
+        { "string.gsub('abc', '^a', 'x')", L"xbc 1" },
+        { "string.gsub('aaa', 'a', 'b', 2)", L"bba 2" },
+        { "string.gsub('a b', '%s', 5)", L"a5b 1" },
+        { "(function() local t = {} for k, v in string.gmatch('a=1, b=2', '(%w+)=(%w+)') do t[#t + 1] = k .. v end "
+          "return table.concat(t, ',') end)()",
+            L"a1,b2" },
+        { "(function() local n = 0 for w in ('abc'):gmatch('') do n = n + 1 end return n end)()", L"4" },
+        { "string.gmatch('^a^a', '^a')()", L"^a" },
+        { "string.rep('ab', 3)", L"ababab" },
+        { "#string.rep('xyz', 100000)", L"300000" },
+        { "string.rep('x', 0) .. string.rep('x', -1) .. string.rep('', 1e15) .. '.'", L"." },
+        { "table.concat({ 1, 'b', 3 }, '-')", L"1-b-3" },
+        { "table.concat({ 'a', 'b', 'c' }, '', 2, 3)", L"bc" },
+    };
+    const Case errors[] = {
+        { "string.find('a', '%')", L"malformed pattern (ends with '%')" },
+        { "string.find('a', '[a')", L"malformed pattern (missing ']')" },
+        { "string.find('a', '(()')", L"unfinished capture" },
+        { "string.find('a', '%1')", L"invalid capture index" },
+        { "string.match('a', 'a)')", L"invalid pattern capture" },
+        { "string.find('a', '%f')", L"missing '[' after '%f' in pattern" },
+        { "string.find('a', '%b')", L"unbalanced pattern" },
+        { "string.find('a', string.rep('()', 33))", L"too many captures" },
+        { "string.find(string.rep('a', 300), string.rep('a?', 300))", L"pattern too complex" },
+        { "string.gsub('a', 'a', '%2')", L"invalid capture index" },
+        { "string.gsub('a', 'a', true)", L"string/function/table expected" },
+        { "string.gsub('a', 'a', function() return {} end)", L"invalid replacement value (a table)" },
+        { "string.find(nil, 'a')", L"bad argument #1" },
+        { "table.concat({ 'a', {} })", L"in table for 'concat'" },
+    };
+    const auto show = [&](const std::string& expression) {
+        auto script = inlineScript("local r = { " + expression + " } for i = 1, select('#', " + expression
+            + ") do r[i] = tostring(r[i]) end " + "mes(table.concat(r, ' '))");
+        auto run = effectRun(script);
+        run->executeEffect(script->text);
+        return run->message;
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(show(c.expression), c.result) << c.expression;
+    for (const Case& c : errors) {
+        const std::wstring message = show("select(2, pcall(function() return " + std::string(c.expression) + " end))");
+        EXPECT_NE(message.find(c.result), std::wstring::npos) << c.expression << " gave " << message;
+    }
 }
 
 } // namespace
