@@ -170,6 +170,6 @@ double EffectItemMaskSelect::fitTime(double t, bool fit, double sceneDuration, d
 
 void EffectItemMaskSelect::setRenderer(Renderer renderer) { rendererHook().install(std::move(renderer)); }
 
-bool EffectItemMaskSelect::hasRenderer() { return current().render != nullptr; }
+bool EffectItemMaskSelect::hasRenderer() { return rendererHook().current().render != nullptr; }
 
 } // namespace Effect

@@ -177,6 +177,6 @@ double EffectItemMediaFile::loopTime(double t, bool loop, int frameCount, double
 
 void EffectItemMediaFile::setMediaAccess(MediaAccess access) { accessHook().install(std::move(access)); }
 
-bool EffectItemMediaFile::hasMediaAccess() { return current().getImage != nullptr; }
+bool EffectItemMediaFile::hasMediaAccess() { return accessHook().current().getImage != nullptr; }
 
 } // namespace Effect
