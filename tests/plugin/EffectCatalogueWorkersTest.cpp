@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +72,54 @@ size_t differingValues(const Frame& a, const Frame& b)
         for (size_t c = 0; c < 4; ++c)
             differing += a.pixels[p][c] != b.pixels[p][c];
     return differing;
+}
+
+// The output stages an input brings with it; any other output is tried on a figure.
+const std::map<std::wstring, std::wstring> inputOfOutput {
+    { L"映像再生", L"動画ファイル" },
+    { L"基本出力", L"フレームバッファ" },
+};
+
+// The frames of the scene, first to last.
+std::vector<int> framesInOrder()
+{
+    std::vector<int> order(frames);
+    for (int f = 0; f < frames; ++f)
+        order[static_cast<size_t>(f)] = f;
+    return order;
+}
+
+// The frames handed over for the order asked are the reference's frames of those numbers,
+// pixel for pixel.
+void expectSameFrames(
+    const std::vector<Frame>& handed, const std::vector<int>& order, const std::vector<Frame>& reference)
+{
+    ASSERT_EQ(handed.size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        ASSERT_EQ(handed[i].frame, order[i]) << "hand-over " << i;
+        EXPECT_EQ(differingValues(handed[i], reference[size_t(order[i])]), 0u)
+            << "frame " << order[i] << " (request " << i << ")";
+    }
+}
+
+// How a case puts its effect on the scene.
+enum class Placing {
+    input, // the object of the input, over the backdrop
+    output, // a figure (or the input the output belongs to) with the output
+    onObject, // a filter on the moving figure
+    filterObject, // a filter object over the backdrop and the figure
+    control, // a control object over the backdrop and the figure
+};
+
+struct Case {
+    std::wstring name;
+    Placing placing;
+};
+
+std::string describe(const Case& c)
+{
+    static const char* const places[] = { "input", "output", "on an object", "filter object", "control" };
+    return System::toNarrow(c.name) + " (" + places[static_cast<int>(c.placing)] + ")";
 }
 
 class EffectCatalogueWorkersTest : public RenderTest::RenderGpuTest {
@@ -176,113 +225,53 @@ protected:
         return figure;
     }
 
-    // Scene 1, shown by the scene input: a moving figure of its own.
-    void buildNestedScene()
+    // The walk: every built-in video effect the catalogue registered, each in every way a
+    // user puts it on a scene.
+    std::vector<Case> walk()
     {
-        Edit::UpdateSection section(harness_->edit());
-        auto nested = harness_->edit().project.getOrCreateScene(1);
-        nested->width = 32;
-        nested->height = 20;
-        nested->videoRate = 10;
-        nested->videoScale = 1;
-        nested->clearAll();
-        auto figure = create(*nested, L"図形", 0);
-        feed(*figure->effects.front());
-        nested->updateLayer();
+        auto& registry = *effects_->registry;
+        // findEffect throws for a built-in the catalogue did not register.
+        std::vector<Effect::EffectDefine*> defines;
+        for (const auto& [name, make] : Effect::BuiltinEffects::classes())
+            defines.push_back(registry.findEffect(name));
+        std::sort(defines.begin(), defines.end(), [](auto* a, auto* b) { return a->getName() < b->getName(); });
+
+        std::vector<Case> cases;
+        std::set<std::wstring> withoutPicture;
+        for (auto* define : defines) {
+            const std::wstring name = define->getName();
+            if (define->getMediaType() == Effect::EffectBase::mediaAudio) {
+                withoutPicture.insert(name);
+                continue;
+            }
+            switch (define->getType()) {
+            case Effect::EffectBase::typeInput:
+                cases.push_back({ name, Placing::input });
+                break;
+            case Effect::EffectBase::typeOutput:
+                cases.push_back({ name, Placing::output });
+                break;
+            case Effect::EffectBase::typeFilter:
+                cases.push_back({ name, Placing::onObject });
+                if (define->isFilterObjectCapable())
+                    cases.push_back({ name, Placing::filterObject });
+                break;
+            default:
+                cases.push_back({ name, Placing::control });
+                break;
+            }
+        }
+        // Only the sound effects stay out of the walk: every video effect has its media here.
+        const std::set<std::wstring> soundOnly { L"音声ファイル", L"オーディオバッファ", L"音声再生",
+            Effect::audioGroupControlName, L"音量フェード", L"モノラル化", L"音量調整" };
+        EXPECT_EQ(withoutPicture, soundOnly);
+        return cases;
     }
 
-    std::optional<BuiltinTest::RegistrySetting> effects_;
-    std::optional<System::Singleton<Media::FontManager>::Hold> fonts_;
-    std::vector<Resource::PathData> paths_ = Resource::PathData::createBuiltinPaths();
-    Resource::FigureList figures_ { paths_ };
-    System::IniFile store_;
-    std::unique_ptr<Plugin::InputService> service_;
-    std::wstring picture_;
-};
-
-// How a case puts its effect on the scene.
-enum class Placing {
-    input, // the object of the input, over the backdrop
-    output, // a figure (or the input the output belongs to) with the output
-    onObject, // a filter on the moving figure
-    filterObject, // a filter object over the backdrop and the figure
-    control, // a control object over the backdrop and the figure
-};
-
-struct Case {
-    std::wstring name;
-    Placing placing;
-};
-
-std::string describe(const Case& c)
-{
-    static const char* const places[] = { "input", "output", "on an object", "filter object", "control" };
-    return System::toNarrow(c.name) + " (" + places[static_cast<int>(c.placing)] + ")";
-}
-
-TEST_F(EffectCatalogueWorkersTest, EveryBuiltinVideoEffectGivesTheSamePixelsOnAnyWorkerInAnyOrder)
-{
-    auto& registry = *effects_->registry;
-    ASSERT_TRUE(effects_->errors.empty());
-    buildNestedScene();
-
-    // The walk: every built-in the catalogue registered (findEffect throws for one it did
-    // not), by name.
-    std::vector<Effect::EffectDefine*> defines;
-    for (const auto& [name, make] : Effect::BuiltinEffects::classes())
-        defines.push_back(registry.findEffect(name));
-    std::sort(defines.begin(), defines.end(), [](auto* a, auto* b) { return a->getName() < b->getName(); });
-
-    // The output stages an input brings with it; any other output is tried on a figure.
-    const std::map<std::wstring, std::wstring> inputOfOutput {
-        { L"映像再生", L"動画ファイル" },
-        { L"基本出力", L"フレームバッファ" },
-    };
-    std::vector<Case> cases;
-    std::set<std::wstring> withoutPicture;
-    for (auto* define : defines) {
-        const std::wstring name = define->getName();
-        if (define->getMediaType() == Effect::EffectBase::mediaAudio) {
-            withoutPicture.insert(name);
-            continue;
-        }
-        switch (define->getType()) {
-        case Effect::EffectBase::typeInput:
-            cases.push_back({ name, Placing::input });
-            break;
-        case Effect::EffectBase::typeOutput:
-            cases.push_back({ name, Placing::output });
-            break;
-        case Effect::EffectBase::typeFilter:
-            cases.push_back({ name, Placing::onObject });
-            if (define->isFilterObjectCapable())
-                cases.push_back({ name, Placing::filterObject });
-            break;
-        default:
-            cases.push_back({ name, Placing::control });
-            break;
-        }
-    }
-    // Only the sound effects stay out of the walk: every video effect has its media here.
-    const std::set<std::wstring> soundOnly { L"音声ファイル", L"オーディオバッファ", L"音声再生",
-        Effect::audioGroupControlName, L"音量フェード", L"モノラル化", L"音量調整" };
-    EXPECT_EQ(withoutPicture, soundOnly);
-
-    std::vector<int> inOrder(frames);
-    for (int f = 0; f < frames; ++f)
-        inOrder[static_cast<size_t>(f)] = f;
-    const std::vector<int> scrambled { 5, 1, 7, 0, 3, 6, 2, 4, 5, 5, 0, 7 };
-    Render::RenderWorkerPool one(harness_->worker());
-    Render::RenderWorkerPool two(harness_->worker(), harness_->worker().settings(), 2);
-    Render::RenderWorkerPool four(harness_->worker(), harness_->worker().settings(), 4);
-
-    // Effects whose pixels depend on the frames drawn before them: their projects render
-    // on one worker in order, so they are compared in order.
-    const std::vector<std::wstring> declaredInOrder { L"スクリプト制御" };
-    std::vector<std::string> orderDependent;
-
-    for (const Case& c : cases) {
-        SCOPED_TRACE(describe(c));
+    // A scene holding the case's effect, its numbers varied; the effect, or none.
+    std::shared_ptr<Effect::EffectBase> place(const Case& c)
+    {
+        auto& registry = *effects_->registry;
         std::shared_ptr<Effect::EffectBase> subject;
         harness_->change([&](Edit::Scene& s) {
             s.clearAll();
@@ -333,9 +322,60 @@ TEST_F(EffectCatalogueWorkersTest, EveryBuiltinVideoEffectGivesTheSamePixelsOnAn
             }
             }
         });
+        if (subject) {
+            EXPECT_EQ(subject->name, c.name);
+            harness_->change([&](Edit::Scene&) { vary(*subject); });
+        }
+        return subject;
+    }
+
+    // Scene 1, shown by the scene input: a moving figure of its own.
+    void buildNestedScene()
+    {
+        Edit::UpdateSection section(harness_->edit());
+        auto nested = harness_->edit().project.getOrCreateScene(1);
+        nested->width = 32;
+        nested->height = 20;
+        nested->videoRate = 10;
+        nested->videoScale = 1;
+        nested->clearAll();
+        auto figure = create(*nested, L"図形", 0);
+        feed(*figure->effects.front());
+        nested->updateLayer();
+    }
+
+    std::optional<BuiltinTest::RegistrySetting> effects_;
+    std::optional<System::Singleton<Media::FontManager>::Hold> fonts_;
+    std::vector<Resource::PathData> paths_ = Resource::PathData::createBuiltinPaths();
+    Resource::FigureList figures_ { paths_ };
+    System::IniFile store_;
+    std::unique_ptr<Plugin::InputService> service_;
+    std::wstring picture_;
+};
+
+TEST_F(EffectCatalogueWorkersTest, EveryBuiltinVideoEffectGivesTheSamePixelsOnAnyWorkerInAnyOrder)
+{
+    ASSERT_TRUE(effects_->errors.empty());
+    buildNestedScene();
+
+    const std::vector<Case> cases = walk();
+    ASSERT_FALSE(cases.empty());
+
+    const std::vector<int> inOrder = framesInOrder();
+    const std::vector<int> scrambled { 5, 1, 7, 0, 3, 6, 2, 4, 5, 5, 0, 7 };
+    Render::RenderWorkerPool one(harness_->worker());
+    Render::RenderWorkerPool two(harness_->worker(), harness_->worker().settings(), 2);
+    Render::RenderWorkerPool four(harness_->worker(), harness_->worker().settings(), 4);
+
+    // Effects whose pixels depend on the frames drawn before them: their projects render
+    // on one worker in order, so they are compared in order.
+    const std::vector<std::wstring> declaredInOrder { L"スクリプト制御" };
+    std::vector<std::string> orderDependent;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(describe(c));
+        const auto subject = place(c);
         ASSERT_TRUE(subject) << "the effect is not on the scene";
-        ASSERT_EQ(subject->name, c.name);
-        harness_->change([&](Edit::Scene&) { vary(*subject); });
 
         const bool inOrderOnly = Render::RenderWorkerPool::projectRendersInOrder(harness_->edit());
         EXPECT_EQ(inOrderOnly, subject->dependsOnRenderOrder());
@@ -352,16 +392,48 @@ TEST_F(EffectCatalogueWorkersTest, EveryBuiltinVideoEffectGivesTheSamePixelsOnAn
         const auto& order = inOrderOnly ? inOrder : scrambled;
         for (auto* pool : { &two, &four }) {
             SCOPED_TRACE(std::to_string(pool->workerCount()) + " workers");
-            const auto handed = RenderHarness::renderThrough(*pool, order);
-            ASSERT_EQ(handed.size(), order.size());
-            for (size_t i = 0; i < order.size(); ++i) {
-                ASSERT_EQ(handed[i].frame, order[i]) << "hand-over " << i;
-                EXPECT_EQ(differingValues(handed[i], reference[size_t(order[i])]), 0u)
-                    << "frame " << order[i] << " (request " << i << ")";
-            }
+            expectSameFrames(RenderHarness::renderThrough(*pool, order), order, reference);
         }
     }
     EXPECT_EQ(orderDependent.size(), declaredInOrder.size());
 }
+
+// A fresh process draws each effect's first frames on four render workers at once, with
+// nothing drawn before them: what an effect shares between its instances and workers is
+// ready before its first frame, and the frames equal those of one worker drawn after.
+// Each order runs in its own process.
+class EffectFirstFramesTest : public EffectCatalogueWorkersTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(EffectFirstFramesTest, EveryBuiltinVideoEffectDrawsItsFirstFramesOnFourWorkersAsOneWorkerDoes)
+{
+    ASSERT_TRUE(effects_->errors.empty());
+    buildNestedScene();
+    const bool shuffled = GetParam();
+    const std::vector<int> inOrder = framesInOrder();
+    std::vector<int> order = inOrder;
+    if (shuffled) {
+        // Every frame twice, so that a frame may also be drawn again while its first
+        // drawing is still running on another worker.
+        order.insert(order.end(), inOrder.begin(), inOrder.end());
+        std::shuffle(order.begin(), order.end(), std::mt19937(58));
+    }
+    Render::RenderWorkerPool four(harness_->worker(), harness_->worker().settings(), 4);
+    Render::RenderWorkerPool one(harness_->worker());
+    for (const Case& c : walk()) {
+        SCOPED_TRACE(describe(c));
+        const auto subject = place(c);
+        ASSERT_TRUE(subject) << "the effect is not on the scene";
+        // An effect that depends on render order is drawn in order by its pool anyway.
+        const auto& asked = Render::RenderWorkerPool::projectRendersInOrder(harness_->edit()) ? inOrder : order;
+        const auto handed = RenderHarness::renderThrough(four, asked);
+        const auto reference = RenderHarness::renderThrough(one, inOrder);
+        ASSERT_EQ(reference.size(), size_t(frames));
+        ASSERT_NE(differingValues(reference.front(), reference.back()), 0u) << "the frames do not move";
+        expectSameFrames(handed, asked, reference);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, EffectFirstFramesTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Shuffled" : "InOrder"; });
 
 } // namespace

@@ -26,13 +26,15 @@ BloomFilter::BloomFilter()
 
 std::shared_ptr<EffectBase> BloomFilter::createInstance() { return std::make_shared<BloomFilter>(); }
 
+void BloomFilter::createCommonResource() { blur_.resolve(); }
+
+void BloomFilter::shareResource(EffectBase& prototype) { blur_.share(dynamic_cast<BloomFilter&>(prototype).blur_); }
+
 void BloomFilter::addGlow(
     Media::ResourceBuffer& target, std::unique_ptr<Media::ResourceBuffer> image, int range, bool keep)
 {
-    if (!blur_)
-        blur_ = registeredEffect<BokashiFilter>(L"ぼかし");
     const auto blurred
-        = blur_->blur(std::move(image), range, 0, keep ? BokashiFilter::edgeTransparent : BokashiFilter::edgeGrow);
+        = blur_.get().blur(std::move(image), range, 0, keep ? BokashiFilter::edgeTransparent : BokashiFilter::edgeGrow);
     FilterPass::place(place, target, *blurred,
         (static_cast<int32_t>(target.width) - static_cast<int32_t>(blurred->width)) / 2,
         (static_cast<int32_t>(target.height) - static_cast<int32_t>(blurred->height)) / 2, additive);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "builtin/blur/BokashiFilter.h"
+#include "builtin/common/RegisteredEffect.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
@@ -15,6 +16,8 @@ class BloomFilter : public EffectBase {
 public:
     BloomFilter();
     std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
     // A new image: the source, grown by the spread on every side unless the size is
     // kept, with the four glows added.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
@@ -31,7 +34,7 @@ public:
     EffectItemCheck keepSize { items, L"サイズ固定", false };
 
 private:
-    std::shared_ptr<BokashiFilter> blur_;
+    BorrowedEffect<BokashiFilter> blur_ { L"ぼかし" };
 };
 
 } // namespace Effect

@@ -45,25 +45,18 @@ BokashiFilter::CommonResource::CommonResource()
     const char* names[3][2] = { { "BoxBlurGrowVertical", "BoxBlurGrowHorizontal" },
         { "BoxBlurTransparentVertical", "BoxBlurTransparentHorizontal" },
         { "BoxBlurClampVertical", "BoxBlurClampHorizontal" } };
-    for (int mode = 0; mode < 3; ++mode)
+    const char* pairNames[3] = { "BoxBlurGrowPair", "BoxBlurTransparentPair", "BoxBlurClampPair" };
+    for (int mode = 0; mode < 3; ++mode) {
         for (int axis = 0; axis < 2; ++axis) {
             const std::string name = names[mode][axis];
             BuiltinShaders::load(passes[mode][axis], name.c_str(), loadPlace);
             BuiltinShaders::load(lines[mode][axis], name.c_str(), loadPlace);
             BuiltinShaders::load(tiledLines[mode][axis], (name + "Tiled").c_str(), loadPlace);
         }
-}
-
-Media::ComputeShader& BokashiFilter::CommonResource::pair(int mode, int variant)
-{
-    // Loaded on first use: the pair shaders are long, and most filters never blur.
-    Media::ComputeShader& shader = pairs[mode][variant];
-    if (!shader.shader) {
-        const char* names[3] = { "BoxBlurGrowPair", "BoxBlurTransparentPair", "BoxBlurClampPair" };
-        BuiltinShaders::load(shader, (names[mode] + std::to_string(pairRanges[variant])).c_str(),
-            "Effect::BokashiFilter::CommonResource::pair");
+        for (int variant = 0; variant < 3; ++variant)
+            BuiltinShaders::load(
+                pairs[mode][variant], (pairNames[mode] + std::to_string(pairRanges[variant])).c_str(), loadPlace);
     }
-    return shader;
 }
 
 BokashiFilter::BokashiFilter()
@@ -162,7 +155,7 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::passPair(
     const auto index = variant - std::begin(pairRanges);
     Media::runComputePass({
         .place = place,
-        .shader = &commonResource->pair(edgeMode, static_cast<int>(index)),
+        .shader = &commonResource->pairs[edgeMode][index],
         .storage = { { 0, result->getTexture() } },
         .textures = { { 0, image->getTexture() } },
         .constantValues = { { 0, Media::constantBytes(constants) } },

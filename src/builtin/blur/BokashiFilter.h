@@ -35,9 +35,8 @@ public:
         Media::ComputeShader lines[3][2];
         Media::ComputeShader tiledLines[3][2];
         // A vertical pass and then a horizontal one in one dispatch (passPair) for
-        // horizontal ranges up to pairRanges[variant], loaded on first use.
-        Media::ComputeShader& pair(int mode, int variant);
-        // b0 of pairs, carried by each dispatch: width, height, both ranges and both divisors.
+        // horizontal ranges up to pairRanges[variant]; b0, carried by each dispatch: width,
+        // height, both ranges and both divisors.
         Media::ComputeShader pairs[3][3];
     };
     // The longest horizontal range of each pair shader; a pair takes the first that fits.

@@ -29,11 +29,17 @@ DiffusionFilter::DiffusionFilter()
 
 std::shared_ptr<EffectBase> DiffusionFilter::createInstance() { return std::make_shared<DiffusionFilter>(); }
 
-void DiffusionFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+void DiffusionFilter::createCommonResource()
+{
+    commonResource = std::make_shared<CommonResource>();
+    blur_.resolve();
+}
 
 void DiffusionFilter::shareResource(EffectBase& prototype)
 {
-    commonResource = dynamic_cast<DiffusionFilter&>(prototype).commonResource;
+    auto& diffusion = dynamic_cast<DiffusionFilter&>(prototype);
+    commonResource = diffusion.commonResource;
+    blur_.share(diffusion.blur_);
 }
 
 std::unique_ptr<Media::ResourceBuffer> DiffusionFilter::filterVideo(
@@ -46,12 +52,10 @@ std::unique_ptr<Media::ResourceBuffer> DiffusionFilter::filterVideo(
         if (!commonResource)
             createCommonResource();
     }
-    if (!blur_)
-        blur_ = registeredEffect<BokashiFilter>(L"ぼかし");
     const auto r = static_cast<int32_t>(std::round(spread.getValue(section)));
     const bool keep = keepSize.value || VideoContext::of(section).keepSize;
     const auto blurred
-        = blur_->blur(image->clone(), r, 0, keep ? BokashiFilter::edgeTransparent : BokashiFilter::edgeGrow);
+        = blur_.get().blur(image->clone(), r, 0, keep ? BokashiFilter::edgeTransparent : BokashiFilter::edgeGrow);
     const auto sw = static_cast<int32_t>(image->width), sh = static_cast<int32_t>(image->height);
     const auto bw = static_cast<int32_t>(blurred->width), bh = static_cast<int32_t>(blurred->height);
     auto output = image->createOffsetCopy(blurred->width, blurred->height, (bw - sw) / 2, (bh - sh) / 2);

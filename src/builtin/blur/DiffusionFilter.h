@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "builtin/blur/BokashiFilter.h"
+#include "builtin/common/RegisteredEffect.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
@@ -34,7 +35,7 @@ public:
     EffectItemCheck keepSize { items, L"サイズ固定", false };
 
 private:
-    std::shared_ptr<BokashiFilter> blur_;
+    BorrowedEffect<BokashiFilter> blur_ { L"ぼかし" };
 };
 
 } // namespace Effect

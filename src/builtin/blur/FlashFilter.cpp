@@ -35,6 +35,10 @@ std::shared_ptr<EffectItemSelect::SharedList> FlashFilter::compositeList()
 
 std::shared_ptr<EffectBase> FlashFilter::createInstance() { return std::make_shared<FlashFilter>(); }
 
+void FlashFilter::createCommonResource() { radial_.resolve(); }
+
+void FlashFilter::shareResource(EffectBase& prototype) { radial_.share(dynamic_cast<FlashFilter&>(prototype).radial_); }
+
 std::unique_ptr<Media::ResourceBuffer> FlashFilter::filterVideo(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
@@ -42,13 +46,11 @@ std::unique_ptr<Media::ResourceBuffer> FlashFilter::filterVideo(
         return image;
     if (!image->shaderSet)
         throw System::Exception(place, "shader resources not available.");
-    if (!radial_)
-        radial_ = registeredEffect<BlurFilter>(L"放射ブラー");
     auto& video = VideoContext::of(section);
     Shader::ShaderSet& set = *image->shaderSet;
     const bool keep = keepSize.value || video.keepSize;
     float shift[2] = { 0, 0 };
-    auto flash = radial_->radialBlur(*image, shift, flashRange, x.getValue(section), y.getValue(section), keep);
+    auto flash = radial_.get().radialBlur(*image, shift, flashRange, x.getValue(section), y.getValue(section), keep);
     video.drawRecord.cx += shift[0];
     video.drawRecord.cy += shift[1];
     if (!lightColor.unspecified)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "builtin/blur/BlurFilter.h"
+#include "builtin/common/RegisteredEffect.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
@@ -21,6 +22,8 @@ public:
 
     FlashFilter();
     std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
     // A new image: the zoom-blurred flash (grown unless the size is kept; the drawing
     // centre moves with the growth) and the object in front of or behind it.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
@@ -36,7 +39,7 @@ public:
     EffectItemCheck keepSize { items, L"サイズ固定", false };
 
 private:
-    std::shared_ptr<BlurFilter> radial_;
+    BorrowedEffect<BlurFilter> radial_ { L"放射ブラー" };
 };
 
 } // namespace Effect

@@ -50,11 +50,17 @@ std::shared_ptr<EffectItemSelect::SharedList> GlowFilter::shapeList()
 
 std::shared_ptr<EffectBase> GlowFilter::createInstance() { return std::make_shared<GlowFilter>(); }
 
-void GlowFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
+void GlowFilter::createCommonResource()
+{
+    commonResource = std::make_shared<CommonResource>();
+    blur_.resolve();
+}
 
 void GlowFilter::shareResource(EffectBase& prototype)
 {
-    commonResource = dynamic_cast<GlowFilter&>(prototype).commonResource;
+    auto& glow = dynamic_cast<GlowFilter&>(prototype);
+    commonResource = glow.commonResource;
+    blur_.share(glow.blur_);
 }
 
 void GlowFilter::addStreak(
@@ -93,8 +99,7 @@ std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterVideo(
         if (!commonResource)
             createCommonResource();
     }
-    if (!blur_)
-        blur_ = registeredEffect<BokashiFilter>(L"ぼかし");
+    BokashiFilter& blur = blur_.get();
     Shader::ShaderSet& set = *image->shaderSet;
     const int form = shape.value;
     auto l = static_cast<float>(strength.getValue(section) * 0.01 * 32);
@@ -117,9 +122,9 @@ std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterVideo(
     const int edgeMode = grow ? BokashiFilter::edgeGrow : BokashiFilter::edgeTransparent;
     switch (form) {
     case shapeSoft: {
-        auto once = blur_->blur(std::move(light), d / 2, 0, edgeMode);
+        auto once = blur.blur(std::move(light), d / 2, 0, edgeMode);
         addCentred(*glow, *once, additive);
-        const auto twice = blur_->blurOnce(std::move(once), d - d / 2, edgeMode);
+        const auto twice = blur.blurOnce(std::move(once), d - d / 2, edgeMode);
         addCentred(*glow, *twice, additive);
         break;
     }
@@ -154,7 +159,7 @@ std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterVideo(
 
     const auto soft = static_cast<int32_t>(std::round(softness.getValue(section)));
     if (soft > 0)
-        glow = blur_->blurOnce(std::move(glow), soft, edgeMode);
+        glow = blur.blurOnce(std::move(glow), soft, edgeMode);
     if (!lightOnly.value)
         addCentred(*glow, *image, addOver);
     return glow;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "builtin/blur/BokashiFilter.h"
+#include "builtin/common/RegisteredEffect.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
@@ -55,7 +56,7 @@ private:
     void addStreak(
         Media::ResourceBuffer& glow, const Media::ResourceBuffer& light, double length, double stretch, double degrees);
 
-    std::shared_ptr<BokashiFilter> blur_;
+    BorrowedEffect<BokashiFilter> blur_ { L"ぼかし" };
 };
 
 } // namespace Effect

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <memory>
+#include <mutex>
 
 #include "effect/define/EffectDefine.h"
 
@@ -24,5 +25,33 @@ template <class T> std::shared_ptr<T> registeredEffect(const wchar_t* name)
     own->createCommonResource();
     return own;
 }
+
+// A registered prototype that an effect draws through (the blur of a glow), taken when
+// the effect's definition is made (createCommonResource) and handed to each instance with
+// the definition's resource (shareResource): render workers drawing the first frames of
+// one instance side by side then neither look it up nor write it, and no instance makes
+// shaders of its own.
+template <class T> class BorrowedEffect {
+public:
+    explicit BorrowedEffect(const wchar_t* name)
+        : name_(name)
+    {
+    }
+    void resolve() { effect_ = registeredEffect<T>(name_); }
+    void share(const BorrowedEffect& prototype) { effect_ = prototype.effect_; }
+    // The prototype; an instance made without its definition (tools, tests) takes it on
+    // its first draw, under the lock that serialises such late making.
+    T& get()
+    {
+        std::lock_guard<std::recursive_mutex> hold(EffectBase::resourceLock());
+        if (!effect_)
+            resolve();
+        return *effect_;
+    }
+
+private:
+    const wchar_t* name_;
+    std::shared_ptr<T> effect_;
+};
 
 } // namespace Effect

@@ -8,6 +8,7 @@
 
 #include "builtin/blur/BokashiFilter.h"
 #include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/RegisteredEffect.h"
 #include "effect/context/VideoContext.h"
 #include "effect/core/ControlEffectNames.h"
 #include "foundation/FileName.h"
@@ -35,12 +36,11 @@ Render::RenderSection* renderSection(RenderContext& context)
 } // namespace
 
 PartEffect::CommonResource::CommonResource()
-    : blur(std::make_shared<BokashiFilter>())
+    : blur(registeredEffect<BokashiFilter>(L"ぼかし"))
 {
     constexpr const char* made = "Effect::PartEffect::CommonResource::CommonResource";
     BuiltinShaders::load(composite, "PartialFilterComposite", made);
     BuiltinShaders::load(copy, "PartialFilterCopy", made);
-    blur->createCommonResource();
 }
 
 PartEffect::PartEffect()

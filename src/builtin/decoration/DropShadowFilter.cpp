@@ -25,6 +25,13 @@ DropShadowFilter::DropShadowFilter()
 
 std::shared_ptr<EffectBase> DropShadowFilter::createInstance() { return std::make_shared<DropShadowFilter>(); }
 
+void DropShadowFilter::createCommonResource() { blur_.resolve(); }
+
+void DropShadowFilter::shareResource(EffectBase& prototype)
+{
+    blur_.share(dynamic_cast<DropShadowFilter&>(prototype).blur_);
+}
+
 std::unique_ptr<Media::ResourceBuffer> DropShadowFilter::filterVideo(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
@@ -32,8 +39,6 @@ std::unique_ptr<Media::ResourceBuffer> DropShadowFilter::filterVideo(
         return image;
     if (!image->shaderSet)
         throw System::Exception(place, "shader resources not available.");
-    if (!blur_)
-        blur_ = registeredEffect<BokashiFilter>(L"ぼかし");
     auto& video = VideoContext::of(section);
     const auto k = static_cast<float>(density.getValue(section) * 0.01);
     const auto c = color.getColor(section);
@@ -42,7 +47,7 @@ std::unique_ptr<Media::ResourceBuffer> DropShadowFilter::filterVideo(
         place, image->shaderSet->alphaToColor, *image, image->width, image->height, shade, sizeof shade);
     const auto h = static_cast<int32_t>(std::round(spread.getValue(section)));
     if (h > 0)
-        shadow = blur_->blur(std::move(shadow), h, 0, BokashiFilter::edgeGrow);
+        shadow = blur_.get().blur(std::move(shadow), h, 0, BokashiFilter::edgeGrow);
     const auto t = static_cast<int32_t>(std::round(x.getValue(section)));
     const auto v = static_cast<int32_t>(std::round(y.getValue(section)));
 

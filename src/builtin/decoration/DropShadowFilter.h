@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "builtin/blur/BokashiFilter.h"
+#include "builtin/common/RegisteredEffect.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
@@ -16,6 +17,8 @@ class DropShadowFilter : public EffectBase {
 public:
     DropShadowFilter();
     std::shared_ptr<EffectBase> createInstance() override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
     // A new image holding the shadow and the object over it (the drawing centre moves
     // so the object stays in place), or the source itself when the shadow is drawn apart.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
@@ -29,7 +32,7 @@ public:
     EffectItemCheck separate { items, L"影を別オブジェクトで描画", false };
 
 private:
-    std::shared_ptr<BokashiFilter> blur_;
+    BorrowedEffect<BokashiFilter> blur_ { L"ぼかし" };
 };
 
 } // namespace Effect

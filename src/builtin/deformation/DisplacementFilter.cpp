@@ -10,6 +10,7 @@
 #include "builtin/common/BuiltinShaders.h"
 #include "builtin/common/FilterPass.h"
 #include "builtin/common/ItemRefresh.h"
+#include "builtin/common/RegisteredEffect.h"
 #include "effect/context/VideoContext.h"
 #include "foundation/FileName.h"
 #include "foundation/Singleton.h"
@@ -25,13 +26,12 @@ constexpr int linearTransparentBorder = 0;
 } // namespace
 
 DisplacementFilter::CommonResource::CommonResource()
-    : blur(std::make_shared<BokashiFilter>())
+    : blur(registeredEffect<BokashiFilter>(L"ぼかし"))
 {
     constexpr const char* made = "Effect::DisplacementFilter::CommonResource::CommonResource";
     BuiltinShaders::load(moveAndZoom, "Displacement", made);
     BuiltinShaders::load(rotate, "DisplacementRotate", made);
     BuiltinShaders::load(moveAndZoomRows, "DisplacementRows", made);
-    blur->createCommonResource();
 }
 
 std::shared_ptr<EffectItemSelect::SharedList> DisplacementFilter::methodList()

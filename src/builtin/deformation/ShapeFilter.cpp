@@ -6,13 +6,14 @@
 
 #include "builtin/common/BuiltinShaders.h"
 #include "builtin/common/FilterPass.h"
+#include "builtin/common/RegisteredEffect.h"
 
 namespace Effect {
 
 ShapeFilter::CommonResource::CommonResource()
+    : blur(registeredEffect<BokashiFilter>(L"ぼかし"))
 {
     BuiltinShaders::load(sharpen, "Sharpen", "Effect::ShapeFilter::CommonResource::CommonResource");
-    blur.createCommonResource();
 }
 
 ShapeFilter::ShapeFilter()
@@ -42,7 +43,7 @@ std::unique_ptr<Media::ResourceBuffer> ShapeFilter::filterVideo(
     }
     const auto a = static_cast<int>(std::round(range.getValue(section)));
     const auto level = static_cast<float>(strength.getValue(section) * 0.01);
-    auto blurred = commonResource->blur.blur(image->clone(), a, 0, BokashiFilter::edgeClamp);
+    auto blurred = commonResource->blur->blur(image->clone(), a, 0, BokashiFilter::edgeClamp);
     return FilterPass::drawWith("Effect::ShapeFilter::filterVideo", commonResource->sharpen, *image, image->width,
         image->height, Media::constantBytes(level), { blurred->getTexture() });
 }

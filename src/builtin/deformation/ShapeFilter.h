@@ -15,7 +15,7 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader sharpen; // t0 image, t1 blurred; b0: level (float)
-        BokashiFilter blur; // its blur, the same as the ぼかし filter's
+        std::shared_ptr<BokashiFilter> blur; // the ぼかし filter's prototype
     };
 
     ShapeFilter();

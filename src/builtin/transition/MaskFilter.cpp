@@ -8,6 +8,7 @@
 #include "builtin/blur/BokashiFilter.h"
 #include "builtin/common/BuiltinShaders.h"
 #include "builtin/common/FilterPass.h"
+#include "builtin/common/RegisteredEffect.h"
 #include "effect/context/VideoContext.h"
 #include "foundation/Singleton.h"
 #include "media/ResourceBuffer.h"
@@ -21,10 +22,9 @@ constexpr int linearTransparentBorder = 0;
 } // namespace
 
 MaskFilter::CommonResource::CommonResource()
-    : blur(std::make_shared<BokashiFilter>())
+    : blur(registeredEffect<BokashiFilter>(L"ぼかし"))
 {
     BuiltinShaders::load(sample, "MaskSample", "Effect::MaskFilter::CommonResource::CommonResource");
-    blur->createCommonResource();
 }
 
 MaskFilter::MaskFilter()

@@ -5,6 +5,8 @@
 
 #include "foundation/InstalledHook.h"
 
+#include "effect/item/EffectItemNumberGroup.h"
+
 namespace Effect {
 
 namespace {
@@ -13,35 +15,29 @@ System::InstalledHook<EffectItemLayerObject::Follower>& followerHook()
     static System::InstalledHook<EffectItemLayerObject::Follower> hook;
     return hook;
 }
-}
+
+// The followed positions of one call, moving as the layer item moves, grouped as X, Y and
+// Z are in an effect (a speed-keeping movement measures the path of all three).
+struct TargetItems {
+    TargetItems()
+    {
+        for (EffectItemNumber* target : { &x, &y, &z })
+            target->group = &group;
+    }
+    EffectItemList items;
+    EffectItemNumber x { items, L"X", 0.0, -100000.0, 100000.0, 0.01 };
+    EffectItemNumber y { items, L"Y", 0.0, -100000.0, 100000.0, 0.01 };
+    EffectItemNumber z { items, L"Z", 0.0, -100000.0, 100000.0, 0.01 };
+    EffectItemNumberGroup group { items, L"Group", { &x, &y, &z }, true };
+};
+} // namespace
 
 void EffectItemLayerObject::setFollower(Follower follower) { followerHook().install(std::move(follower)); }
 
 EffectItemLayerObject::EffectItemLayerObject(
     EffectItemList& items, std::wstring name, double defaultValue, double minimum, double maximum, double step)
     : EffectItemNumber(items, std::move(name), defaultValue, minimum, maximum, step)
-    , targetX_(targetItems_, L"X", 0.0, -100000.0, 100000.0, 0.01)
-    , targetY_(targetItems_, L"Y", 0.0, -100000.0, 100000.0, 0.01)
-    , targetZ_(targetItems_, L"Z", 0.0, -100000.0, 100000.0, 0.01)
-    , targetGroup_(targetItems_, L"Group", { &targetX_, &targetY_, &targetZ_ }, true)
 {
-    for (EffectItemNumber* target : { &targetX_, &targetY_, &targetZ_ })
-        target->group = &targetGroup_;
-}
-
-// The private items are rebuilt, not copied: the copy's group must join its own X, Y, Z.
-EffectItemLayerObject::EffectItemLayerObject(const EffectItemLayerObject& other)
-    : EffectItemNumber(other)
-    , targetX_(targetItems_, L"X", 0.0, -100000.0, 100000.0, 0.01)
-    , targetY_(targetItems_, L"Y", 0.0, -100000.0, 100000.0, 0.01)
-    , targetZ_(targetItems_, L"Z", 0.0, -100000.0, 100000.0, 0.01)
-    , targetGroup_(targetItems_, L"Group", { &targetX_, &targetY_, &targetZ_ }, true)
-{
-    targetX_.copyValue(other.targetX_);
-    targetY_.copyValue(other.targetY_);
-    targetZ_.copyValue(other.targetZ_);
-    for (EffectItemNumber* target : { &targetX_, &targetY_, &targetZ_ })
-        target->group = &targetGroup_;
 }
 
 std::unique_ptr<EffectItem> EffectItemLayerObject::clone() const
@@ -58,10 +54,12 @@ void EffectItemLayerObject::copyTargetMovement(EffectItemNumber& target) const
     target.movementParams = movementParams;
 }
 
-std::array<float, 3> EffectItemLayerObject::getTargetPosition(const RenderContext& section, float x, float y, float z)
+std::array<float, 3> EffectItemLayerObject::getTargetPosition(
+    const RenderContext& section, float x, float y, float z) const
 {
     const Follower follower = followerHook().current();
-    EffectItemNumber* targets[] = { &targetX_, &targetY_, &targetZ_ };
+    TargetItems followed;
+    EffectItemNumber* targets[] = { &followed.x, &followed.y, &followed.z };
     for (EffectItemNumber* target : targets)
         copyTargetMovement(*target);
     for (size_t i = 0; i < values.size(); ++i) {
@@ -72,8 +70,8 @@ std::array<float, 3> EffectItemLayerObject::getTargetPosition(const RenderContex
         for (int axis = 0; axis < 3; ++axis)
             targets[axis]->values[i] = roundValue(targets[axis]->scale * position[axis]);
     }
-    return { static_cast<float>(targetX_.getValue(section)), static_cast<float>(targetY_.getValue(section)),
-        static_cast<float>(targetZ_.getValue(section)) };
+    return { static_cast<float>(followed.x.getValue(section)), static_cast<float>(followed.y.getValue(section)),
+        static_cast<float>(followed.z.getValue(section)) };
 }
 
 } // namespace Effect

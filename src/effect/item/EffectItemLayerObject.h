@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "effect/item/EffectItemNumber.h"
-#include "effect/item/EffectItemNumberGroup.h"
 
 namespace Effect {
 
@@ -25,18 +24,12 @@ public:
     // Gives target the layer item's point count, movement, flags, curve and parameters.
     void copyTargetMovement(EffectItemNumber& target) const;
     // The followed position at the section's frame: per point the followed object's
-    // position, or (x, y, z) where a layer cannot be followed.
-    std::array<float, 3> getTargetPosition(const RenderContext& section, float x, float y, float z);
+    // position, or (x, y, z) where a layer cannot be followed. Render workers call it on
+    // the same item at once, so it writes nothing of the item's.
+    std::array<float, 3> getTargetPosition(const RenderContext& section, float x, float y, float z) const;
 
 private:
-    EffectItemLayerObject(const EffectItemLayerObject& other);
-
-    // Not part of the effect's item list.
-    EffectItemList targetItems_;
-    EffectItemNumber targetX_;
-    EffectItemNumber targetY_;
-    EffectItemNumber targetZ_;
-    EffectItemNumberGroup targetGroup_;
+    EffectItemLayerObject(const EffectItemLayerObject& other) = default;
 };
 
 } // namespace Effect
