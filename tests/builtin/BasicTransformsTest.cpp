@@ -5,11 +5,11 @@
 #include <functional>
 #include <memory>
 
+#include "builtin/FocusSection.h"
 #include "builtin/basic/BasicAlpha.h"
 #include "builtin/basic/BasicAngle.h"
 #include "builtin/basic/BasicMove.h"
 #include "builtin/basic/BasicScale.h"
-#include "builtin/FocusSection.h"
 #include "builtin/output/SimpleOutput.h"
 #include "effect/RecordingAnchorSink.h"
 #include "effect/context/VideoContext.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "builtin/FilterGpuFixture.h"
 #include "builtin/blur/BlurDirectionFilter.h"
 #include "builtin/blur/BlurFilter.h"
 #include "builtin/blur/BokehFilter.h"
 #include "builtin/blur/BorderBlurFilter.h"
-#include "builtin/FilterGpuFixture.h"
 #include "catalogue/InputSources.h"
 #include "effect/context/VideoContext.h"
 #include "media/FigureList.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "builtin/transition/ClipFilter.h"
 #include "builtin/FocusSection.h"
+#include "builtin/transition/ClipFilter.h"
 #include "effect/RecordingAnchorSink.h"
 #include "effect/anchor/AnchorEvent.h"
 #include "effect/context/VideoContext.h"

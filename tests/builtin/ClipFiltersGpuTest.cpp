@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "builtin/transition/AngleClipFilter.h"
 #include "builtin/FilterGpuFixture.h"
+#include "builtin/transition/AngleClipFilter.h"
 #include "builtin/transition/LineClipFilter.h"
 
 using TestSupport::Pixel;

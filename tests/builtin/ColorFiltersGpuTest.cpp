@@ -16,12 +16,12 @@
 #include <QColor>
 #include <QImage>
 
+#include "builtin/FilterGpuFixture.h"
+#include "builtin/blur/ColorShiftFilter.h"
 #include "builtin/color/ChromaKeyFilter.h"
 #include "builtin/color/ColorChangeFilter.h"
 #include "builtin/color/ColorFilter.h"
 #include "builtin/color/ColorKeyFilter.h"
-#include "builtin/blur/ColorShiftFilter.h"
-#include "builtin/FilterGpuFixture.h"
 #include "builtin/color/GradationFilter.h"
 #include "builtin/color/LuminanceKeyFilter.h"
 #include "builtin/color/MonochromeFilter.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "builtin/deformation/DisplacementFilter.h"
 #include "builtin/MaskRenderFixture.h"
 #include "builtin/common/MediaFileAccess.h"
+#include "builtin/deformation/DisplacementFilter.h"
 #include "catalogue/InputSources.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"

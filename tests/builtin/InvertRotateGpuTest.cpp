@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "builtin/FilterGpuFixture.h"
 #include "builtin/basic/BasicInvert.h"
 #include "builtin/basic/BasicRotate.h"
-#include "builtin/FilterGpuFixture.h"
 
 using TestSupport::Pixel;
 

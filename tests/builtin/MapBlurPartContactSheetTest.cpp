@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "ContactSheet.h"
-#include "builtin/deformation/DisplacementFilter.h"
 #include "builtin/MaskRenderFixture.h"
-#include "builtin/common/MediaFileAccess.h"
-#include "builtin/deformation/MosaicFilter.h"
 #include "builtin/blur/MotionBlurFilter.h"
+#include "builtin/common/MediaFileAccess.h"
 #include "builtin/control/PartEffect.h"
+#include "builtin/deformation/DisplacementFilter.h"
+#include "builtin/deformation/MosaicFilter.h"
 #include "catalogue/InputSources.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <functional>
 
-#include "builtin/deformation/DisplacementFilter.h"
 #include "builtin/InstalledCaches.h"
 #include "builtin/InstalledFigures.h"
+#include "builtin/deformation/DisplacementFilter.h"
 #include "builtin/transition/MaskFilter.h"
 #include "catalogue/InputSources.h"
 #include "effect/context/VideoContext.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "builtin/transition/ClipFilter.h"
+#include "builtin/RecordingFilter.h"
 #include "builtin/deformation/ImageLoop.h"
 #include "builtin/deformation/ObjectDivide.h"
-#include "builtin/RecordingFilter.h"
+#include "builtin/transition/ClipFilter.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"

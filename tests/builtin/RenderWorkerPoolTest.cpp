@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "builtin/TextRenderFixture.h"
 #include "builtin/blur/BokashiFilter.h"
 #include "builtin/input/FigureInput.h"
 #include "builtin/input/TextObjectInput.h"
-#include "builtin/TextRenderFixture.h"
 #include "catalogue/InputSources.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"

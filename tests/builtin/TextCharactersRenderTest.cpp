@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "builtin/RecordingFilter.h"
-#include "builtin/input/TextObjectInput.h"
 #include "builtin/TextRenderFixture.h"
+#include "builtin/input/TextObjectInput.h"
 #include "edit/EditEvent.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
