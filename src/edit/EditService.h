@@ -225,9 +225,14 @@ private:
     void notifyProjectSaving();
     // Temporary files that killed saves left in the folders this service writes to.
     void removeStaleTemporaryFilesAtStart();
+    // Moves a file into the backup folder, named with prefix and the time it was written
+    // (the present time when that name is taken); the new path, empty when it stayed.
+    std::wstring keepInBackupFolder(const std::wstring& path, const wchar_t* prefix);
     // Moves a start-up file that could not be loaded into the backup folder, named with
     // title and the time it was written.
     void keepUnreadableFile(const std::wstring& path, const wchar_t* title);
+    // Keeps the recover file the user chose not to restore as a backup of its time.
+    void keepDeclinedRecovery(const std::wstring& path);
     void logCurrentScene(const char* function);
     // Fills a new scene under a free number through read (true: only partly read); a
     // read that throws removes the scene again and tells the user. nullptr on failure.

@@ -499,6 +499,20 @@ protected:
         Edit::ProjectFile::saveProjectFile(host.project, wide(file));
         return file;
     }
+    // Dates the file 2024-05-01 09:03:07.042 local time.
+    static void setWrittenInMay2024(const std::string& path)
+    {
+        std::tm local {};
+        local.tm_year = 124;
+        local.tm_mon = 4;
+        local.tm_mday = 1;
+        local.tm_hour = 9;
+        local.tm_min = 3;
+        local.tm_sec = 7;
+        local.tm_isdst = -1;
+        const timespec times[2] = { { std::mktime(&local), 42000000 }, { std::mktime(&local), 42000000 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
     int layerOfFirstObject()
     {
         auto scene = service->currentScene();
@@ -521,16 +535,45 @@ TEST_F(EditServiceStartTest, RecoveryOfferedAfterACrashWinsOverEverythingElse)
     EXPECT_FALSE(fs::exists(appData + "/recover.vtp2"));
 }
 
-TEST_F(EditServiceStartTest, DeclinedRecoveryIsDeletedAndTheStartGoesOn)
+// The recover file may be the only copy of the work: a Cancel keeps it as a backup, which
+// the backed-up projects menu lists and opens.
+TEST_F(EditServiceStartTest, DeclinedRecoveryIsKeptAsABackupAndTheStartGoesOn)
 {
-    projectWithObjectOn(appData + "/recover.vtp2", 3);
+    const std::string recover = appData + "/recover.vtp2";
+    const std::string dated = backup + "/AutoBackup_2024-05-01_09-03-07-042.vtp2";
     projectWithObjectOn(appData + "/resume.vtp2", 5);
-    service->editResume = 1;
-    ui.ok = false;
-    service->applicationBegin();
-    EXPECT_FALSE(fs::exists(appData + "/recover.vtp2"));
-    EXPECT_EQ(layerOfFirstObject(), 5);
-    EXPECT_TRUE(fs::exists(appData + "/resume.vtp2"));
+    // A backup that already holds the dated name is never overwritten.
+    for (const bool nameTaken : { false, true }) {
+        SCOPED_TRACE(nameTaken);
+        fs::remove_all(backup);
+        fs::create_directories(backup);
+        if (nameTaken)
+            folder.write("backup/" + fs::path(dated).filename().string(), "older backup");
+        const std::string work = readFile(projectWithObjectOn(recover, 3));
+        setWrittenInMay2024(recover);
+        makeService();
+        service->editResume = 1;
+        ui.ok = false;
+        ui.questions.clear();
+        service->applicationBegin();
+        ASSERT_EQ(ui.questions.size(), 1u);
+        EXPECT_NE(ui.questions[0].find(L"バックアップしたプロジェクト"), std::wstring::npos)
+            << "the question says where a Cancel keeps the work";
+        EXPECT_FALSE(fs::exists(recover));
+        EXPECT_EQ(layerOfFirstObject(), 5);
+        EXPECT_TRUE(fs::exists(appData + "/resume.vtp2"));
+
+        const std::wstring listed = service->backupHistory.getFile(0);
+        ASSERT_FALSE(listed.empty()) << "the backed-up projects menu lists the kept work";
+        EXPECT_EQ(readFile(System::toNarrow(listed)), work);
+        if (nameTaken)
+            EXPECT_EQ(readFile(dated), "older backup");
+        else
+            EXPECT_EQ(System::toNarrow(listed), dated) << "dated by when the work was written";
+        // Opened from the menu it is the declined work.
+        ASSERT_TRUE(service->loadProject(listed, false, true, true));
+        EXPECT_EQ(layerOfFirstObject(), 3);
+    }
 }
 
 TEST_F(EditServiceStartTest, RestartWithoutItsFileOpensNothingElse)
@@ -613,17 +656,8 @@ TEST_F(EditServiceStartTest, StartFileThatCannotBeReadIsKeptInTheBackupFolderAnd
         fs::remove_all(backup);
         fs::create_directories(backup);
         const std::string path = folder.write("appdata/" + std::string(c.file), unreadable);
-        // Written at 2024-05-01 09:03:07.042 local time: the kept file is named after it.
-        std::tm written {};
-        written.tm_year = 124;
-        written.tm_mon = 4;
-        written.tm_mday = 1;
-        written.tm_hour = 9;
-        written.tm_min = 3;
-        written.tm_sec = 7;
-        written.tm_isdst = -1;
-        const timespec times[2] = { { std::mktime(&written), 42000000 }, { std::mktime(&written), 42000000 } };
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        // The kept file is named after the time it was written.
+        setWrittenInMay2024(path);
 
         TestSupport::LogCapture log;
         makeService();
