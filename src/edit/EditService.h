@@ -215,13 +215,17 @@ public:
 
 private:
     void postError(const wchar_t* text);
+    // Posts message (translated) with note, which says why, in the form of the program's
+    // exceptions, and logs it.
+    void postFailure(const wchar_t* message, const char* place, const std::wstring& note);
     void setStatusText(const wchar_t* text);
     void notifyProjectListeners();
     void placeScene(Scene& scene, int32_t position);
     // Shows the scene dialog under title (translated); false when there is no dialog or the
     // user cancelled. named: whether the dialog asks for a scene name.
     bool askSceneSettings(const wchar_t* title, bool named, SceneSettings& values);
-    bool writeProjectQuietly(const std::wstring& path);
+    // reason: set to why the write failed.
+    bool writeProjectQuietly(const std::wstring& path, std::string* reason = nullptr);
     void notifyProjectSaving();
     // Temporary files that killed saves left in the folders this service writes to.
     void removeStaleTemporaryFilesAtStart();

@@ -129,8 +129,8 @@ void EditService::keepDeclinedRecovery(const std::wstring& path)
     const std::wstring kept = keepInBackupFolder(path, L"AutoBackup");
     if (kept.empty()) {
         // Left where it is, the next start offers it again.
-        System::Log::error("Edit::EditService::applicationBegin", L"declined recover file %ls could not be moved to %ls",
-            path.c_str(), folders_.backup.c_str());
+        System::Log::error("Edit::EditService::applicationBegin",
+            L"declined recover file %ls could not be moved to %ls", path.c_str(), folders_.backup.c_str());
         return;
     }
     System::Log::warn(
@@ -144,12 +144,12 @@ void EditService::applicationBegin()
     removeStaleTemporaryFilesAtStart();
     const std::wstring recover = recoverFile();
     if (isFile(recover)) {
-        const bool accepted = ui_
-            && ui_->askOkCancel(
-                std::wstring(translated(L"前回アプリケーションが正常に終了しませんでした\n\nプロジェクトを復元しますか？"))
-                    + translated(L"\n\nキャンセルした場合は、バックアップフォルダに移して"
-                                 L"「バックアップしたプロジェクト」に残します"),
-                true);
+        // The question says where a Cancel keeps the work.
+        std::wstring question
+            = translated(L"前回アプリケーションが正常に終了しませんでした\n\nプロジェクトを復元しますか？");
+        question += translated(
+            L"\n\nキャンセルした場合は、バックアップフォルダに移して「バックアップしたプロジェクト」に残します");
+        const bool accepted = ui_ && ui_->askOkCancel(question, true);
         if (!accepted) {
             keepDeclinedRecovery(recover);
         } else {

@@ -110,6 +110,12 @@ protected:
     {
         return std::find(ui.errors.begin(), ui.errors.end(), text) != ui.errors.end();
     }
+    // The message of a failed save, with what was written where and why.
+    static std::wstring saveFailure(const std::string& note)
+    {
+        return L"プロジェクトの保存に失敗しました\n\n[Note]\n" + wide(note)
+            + L"\n\n[Place]\nEdit::EditService::saveProject()";
+    }
 
     TestSupport::TempFolder folder;
     std::string appData = folder.file("appdata");
@@ -188,8 +194,14 @@ TEST_F(EditServiceTest, FailedSaveReportsFailureKeepsTheOldFileAndTheModifiedFla
     ASSERT_TRUE(service->saveProject(wide(path), false));
     const std::string saved = readFile(path);
 
-    // The file turned into a folder, and a path whose folder is a plain file.
-    for (const std::string& target : { std::string("folder-now"), std::string("plain/x.vtp2") }) {
+    // The file turned into a folder, and a path whose folder is a plain file: the message
+    // says which save failed, where and why.
+    struct Case {
+        std::string target;
+        std::string reason;
+    };
+    for (const Case& c : { Case { "folder-now", "Is a directory" }, Case { "plain/x.vtp2", "Not a directory" } }) {
+        const std::string& target = c.target;
         SCOPED_TRACE(target);
         fs::remove_all(folder.file("folder-now"));
         fs::create_directory(folder.file("folder-now"));
@@ -200,7 +212,8 @@ TEST_F(EditServiceTest, FailedSaveReportsFailureKeepsTheOldFileAndTheModifiedFla
         service->project.path = wide(folder.file(target));
         ui.yesNoCancel = Edit::EditServiceUi::Answer::yes;
         EXPECT_FALSE(service->confirmSaveProject()) << "close, new and open must not go on";
-        EXPECT_TRUE(hasError(L"プロジェクトの保存に失敗しました"));
+        EXPECT_EQ(
+            ui.errors, std::vector<std::wstring> { saveFailure("Save to " + folder.file(target) + "\n" + c.reason) });
         EXPECT_EQ(undo.modified, 1);
         EXPECT_EQ(readFile(folder.file("plain")), "plain");
         EXPECT_TRUE(fs::is_directory(folder.file("folder-now")));
@@ -773,6 +786,23 @@ TEST_F(EditServiceBackupTest, WritesOnlyAfterAnEdit)
     EXPECT_EQ(history.entries.size(), 1u);
 }
 
+TEST_F(EditServiceBackupTest, FailedBackupSaysItWasTheBackupWhereAndWhy)
+{
+    fs::remove_all(backup);
+    folder.write("backup", "a plain file where the folder should be");
+    makeService();
+    addObject(0, 0, 10);
+    service->backupHistory.autoBackupProject();
+    ASSERT_EQ(ui.errors.size(), 1u);
+    const std::wstring& told = ui.errors[0];
+    EXPECT_TRUE(told.starts_with(
+        L"プロジェクトの保存に失敗しました\n\n[Note]\nAutomatic backup to " + wide(backup) + L"/AutoBackup_"))
+        << System::toNarrow(told);
+    EXPECT_TRUE(told.ends_with(L".vtp2\nNot a directory\n\n[Place]\nEdit::EditService::saveProject()"))
+        << System::toNarrow(told);
+    EXPECT_TRUE(service->backupHistory.entries.empty());
+}
+
 TEST_F(EditServiceBackupTest, KeepsTheNewestByTheTimeInTheNamePruningAfterWriting)
 {
     // Listed by name, the exception backup comes last although it is the oldest.
@@ -889,7 +919,7 @@ TEST_F(EditServiceTest, SaveOverTheProjectThatRunsOutOfSpaceKeepsTheOldFileAndRe
         FullDisk disk(64);
         EXPECT_FALSE(service->saveProject(wide(path), false));
     }
-    EXPECT_TRUE(hasError(L"プロジェクトの保存に失敗しました"));
+    EXPECT_EQ(ui.errors, std::vector<std::wstring> { saveFailure("Save to " + path + "\nFile too large") });
     EXPECT_EQ(undo.modified, 1) << "the work still counts as unsaved";
     EXPECT_EQ(readFile(path), saved);
     std::vector<std::string> files;
@@ -1017,6 +1047,46 @@ TEST_F(EditServiceRecoverCopyTest, FollowsTheEditsWithinSecondsAndGoesWhenThePro
     EXPECT_EQ(objectsInCopy(), edits);
     service->applicationEnd();
     EXPECT_EQ(objectsInCopy(), -1);
+}
+
+// A copy that cannot be written is tried again while the project holds unsaved work; the
+// user is told once while the writes keep failing, and again once one went through.
+TEST_F(EditServiceRecoverCopyTest, FailingWritesAreToldOnceAndTriedAgain)
+{
+    const std::string copy = System::toNarrow(service->recoverCopy.path());
+    const std::vector<std::wstring> told { L"復元用コピーの保存に失敗しました\n\n[Note]\nRecover copy to " + wide(copy)
+        + L"\nIs a directory\n\n[Place]\nEdit::RecoverCopy::write()" };
+    fs::create_directory(copy); // nothing can be written there
+    edit();
+    at(0);
+    at(2500);
+    at(3000); // the look after the write tells
+    EXPECT_EQ(ui.errors, told);
+    int ms = 3500;
+    for (; ms < 12000; ms += 500) {
+        if (ms % 2000 == 0)
+            edit();
+        at(ms);
+    }
+    EXPECT_EQ(ui.errors, told) << "told once while it keeps failing";
+
+    // Without another edit the copy is written once it can be.
+    fs::remove(copy);
+    at(ms += 500);
+    at(ms += 2500);
+    EXPECT_EQ(objectsInCopy(), edits);
+    EXPECT_EQ(ui.errors, told);
+
+    // Failing again after that is news.
+    fs::remove(copy);
+    fs::create_directory(copy);
+    edit();
+    at(ms += 500);
+    at(ms += 2500);
+    at(ms += 500);
+    ASSERT_EQ(ui.errors.size(), 2u);
+    EXPECT_EQ(ui.errors[1], told[0]);
+    fs::remove(copy);
 }
 
 TEST_F(EditServiceRecoverCopyTest, AfterACrashNothingMoreIsWrittenAndTheCopyStays)
