@@ -12,7 +12,9 @@
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "foundation/EventService.h"
+#include "foundation/Exception.h"
 #include "foundation/Log.h"
+#include "foundation/StringHelper.h"
 
 namespace Edit {
 
@@ -37,6 +39,10 @@ EditService::EditService(Event::EventService* events, Undo::UndoService* undo, S
               [this] {
                   notifyProjectSaving();
                   return ProjectFile::projectText(project);
+              },
+              [this](const std::string& reason) {
+                  postFailure(L"復元用コピーの保存に失敗しました", "Edit::RecoverCopy::write",
+                      L"Recover copy to " + recoverCopy.path() + L"\n" + System::toWide(reason));
               },
           })
     , events_(events)
@@ -88,6 +94,15 @@ void EditService::postError(const wchar_t* text)
     System::Log::error("Edit::EditService", L"%ls", text);
     if (ui_ && !inRecoveryChild_)
         ui_->postError(translated(text));
+}
+
+void EditService::postFailure(const wchar_t* message, const char* place, const std::wstring& note)
+{
+    // Built for its log line and its text: the message, why, and where.
+    const System::Exception failure(
+        place, System::toNarrow(std::wstring_view(translated(message))).c_str(), L"%ls", note.c_str());
+    if (ui_ && !inRecoveryChild_)
+        ui_->postError(System::toWide(std::string_view(failure.what())));
 }
 
 void EditService::setStatusText(const wchar_t* text)

@@ -215,19 +215,28 @@ public:
 
 private:
     void postError(const wchar_t* text);
+    // Posts message (translated) with note, which says why, in the form of the program's
+    // exceptions, and logs it.
+    void postFailure(const wchar_t* message, const char* place, const std::wstring& note);
     void setStatusText(const wchar_t* text);
     void notifyProjectListeners();
     void placeScene(Scene& scene, int32_t position);
     // Shows the scene dialog under title (translated); false when there is no dialog or the
     // user cancelled. named: whether the dialog asks for a scene name.
     bool askSceneSettings(const wchar_t* title, bool named, SceneSettings& values);
-    bool writeProjectQuietly(const std::wstring& path);
+    // reason: set to why the write failed.
+    bool writeProjectQuietly(const std::wstring& path, std::string* reason = nullptr);
     void notifyProjectSaving();
     // Temporary files that killed saves left in the folders this service writes to.
     void removeStaleTemporaryFilesAtStart();
+    // Moves a file into the backup folder, named with prefix and the time it was written
+    // (the present time when that name is taken); the new path, empty when it stayed.
+    std::wstring keepInBackupFolder(const std::wstring& path, const wchar_t* prefix);
     // Moves a start-up file that could not be loaded into the backup folder, named with
     // title and the time it was written.
     void keepUnreadableFile(const std::wstring& path, const wchar_t* title);
+    // Keeps the recover file the user chose not to restore as a backup of its time.
+    void keepDeclinedRecovery(const std::wstring& path);
     void logCurrentScene(const char* function);
     // Fills a new scene under a free number through read (true: only partly read); a
     // read that throws removes the scene again and tells the user. nullptr on failure.

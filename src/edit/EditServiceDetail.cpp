@@ -6,17 +6,27 @@
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "foundation/File.h"
+#include "foundation/FileFailure.h"
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/TemporaryFiles.h"
 #include "platform/os/TextCase.h"
 
 namespace Edit::ServiceDetail {
 
 std::atomic<EditService*> liveService { nullptr };
+
+std::string failureReason(const std::exception& e)
+{
+    if (const int code = System::FileFailure::last())
+        return Platform::Os::errorText(code);
+    const std::string text = e.what();
+    return text.substr(0, text.find('\n'));
+}
 
 const wchar_t* translated(const wchar_t* text)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <exception>
 #include <string>
 
 #include "edit/EditServiceUi.h"
@@ -31,6 +32,9 @@ std::string folderOf(const std::wstring& path);
 // What saves killed part-way left in a folder.
 void removeStaleTemporaryFiles(const std::string& folder, const char* function);
 bool isFile(const System::FilePath& path);
+// Why a write failed, in the system's words where a file call failed (disk full, no
+// permission, a folder that is a file); System::FileFailure is cleared before the write.
+std::string failureReason(const std::exception& e);
 // The recover copy of the run of process pid in the settings folder appData: the prefix,
 // the process number, the suffix.
 inline constexpr char recoverCopyPrefix[] = "recover-";

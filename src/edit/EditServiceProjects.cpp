@@ -10,7 +10,9 @@
 #include "edit/UpdateSection.h"
 #include "foundation/EventService.h"
 #include "foundation/File.h"
+#include "foundation/FileFailure.h"
 #include "foundation/Log.h"
+#include "foundation/StringHelper.h"
 
 namespace Edit {
 
@@ -105,11 +107,13 @@ bool EditService::saveProject(const std::wstring& path, bool asBackup)
     System::Log::info("Edit::EditService::saveProject", L"save project file : %ls", path.c_str());
     if (!asBackup)
         setStatusText(L"Saving...");
-    const bool saved = writeProjectQuietly(path);
+    std::string reason;
+    const bool saved = writeProjectQuietly(path, &reason);
     if (saved && !asBackup && undo_)
         undo_->modified = 0;
     if (!saved)
-        postError(L"プロジェクトの保存に失敗しました");
+        postFailure(L"プロジェクトの保存に失敗しました", "Edit::EditService::saveProject",
+            (asBackup ? L"Automatic backup to " : L"Save to ") + expanded(path) + L"\n" + System::toWide(reason));
     if (!asBackup) {
         setStatusText(L"");
         projectHistory.addFile(path);
@@ -118,16 +122,19 @@ bool EditService::saveProject(const std::wstring& path, bool asBackup)
 }
 
 // The save listeners, then the file; a failure leaves any old file as it was.
-bool EditService::writeProjectQuietly(const std::wstring& path)
+bool EditService::writeProjectQuietly(const std::wstring& path, std::string* reason)
 {
     notifyProjectSaving();
     if (!inRecoveryChild_)
         removeStaleTemporaryFiles(folderOf(expanded(path)), "Edit::EditService::saveProject");
+    System::FileFailure::clear();
     try {
         ProjectFile::saveProjectFile(project, path);
         return true;
     } catch (const std::exception& e) {
         System::Log::error("Edit::EditService::saveProject", "%s", e.what());
+        if (reason)
+            *reason = failureReason(e);
         return false;
     }
 }

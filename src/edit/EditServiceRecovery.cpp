@@ -83,31 +83,59 @@ void EditService::removeStaleTemporaryFilesAtStart()
         removeStaleTemporaryFiles(folder, "Edit::EditService::applicationBegin");
 }
 
-void EditService::keepUnreadableFile(const std::wstring& path, const wchar_t* title)
+std::wstring EditService::keepInBackupFolder(const std::wstring& path, const wchar_t* prefix)
 {
     // Named after the time the file was written, which is when the work in it was done.
-    auto time = std::chrono::system_clock::now();
+    auto written = std::chrono::system_clock::now();
     struct stat info;
     if (::stat(System::toNarrow(std::wstring_view(path)).c_str(), &info) == 0)
-        time = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec)
+        written = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec)
             + std::chrono::milliseconds(info.st_mtim.tv_nsec / 1000000);
-    const std::wstring kept = System::FileName::makeTimestampName(folders_.backup + L"/", title, L"vtp2", time);
     try {
         System::File::createDirectory(expanded(folders_.backup));
     } catch (const std::exception&) {
         // The move below reports the failure.
     }
     const std::string from = System::toNarrow(std::wstring_view(path));
-    const std::string to = System::toNarrow(std::wstring_view(kept));
-    const bool moved = !Platform::Os::pathExists(to)
-        && (::rename(from.c_str(), to.c_str()) == 0
-            || (Platform::Os::copyFile(from, to, true) && Platform::Os::deleteFile(from)));
-    if (moved)
+    // A name already taken is never overwritten: the present time names the file then.
+    for (const auto time : { written, std::chrono::system_clock::now() }) {
+        const std::wstring kept = System::FileName::makeTimestampName(folders_.backup + L"/", prefix, L"vtp2", time);
+        const std::string to = System::toNarrow(std::wstring_view(kept));
+        if (Platform::Os::pathExists(to))
+            continue;
+        if (::rename(from.c_str(), to.c_str()) == 0
+            || (Platform::Os::copyFile(from, to, true) && Platform::Os::deleteFile(from)))
+            return kept;
+        break;
+    }
+    return {};
+}
+
+void EditService::keepUnreadableFile(const std::wstring& path, const wchar_t* title)
+{
+    const std::wstring kept = keepInBackupFolder(path, title);
+    if (!kept.empty())
         System::Log::warn(
             "Edit::EditService::applicationBegin", L"unreadable file %ls kept as %ls", path.c_str(), kept.c_str());
     else
         System::Log::error("Edit::EditService::applicationBegin", L"unreadable file %ls could not be moved to %ls",
-            path.c_str(), kept.c_str());
+            path.c_str(), folders_.backup.c_str());
+}
+
+void EditService::keepDeclinedRecovery(const std::wstring& path)
+{
+    // The work in it is in no other file: it joins the backups, where the backed-up
+    // projects menu offers it, dated like them by when it was written.
+    const std::wstring kept = keepInBackupFolder(path, L"AutoBackup");
+    if (kept.empty()) {
+        // Left where it is, the next start offers it again.
+        System::Log::error("Edit::EditService::applicationBegin",
+            L"declined recover file %ls could not be moved to %ls", path.c_str(), folders_.backup.c_str());
+        return;
+    }
+    System::Log::warn(
+        "Edit::EditService::applicationBegin", L"declined recover file %ls kept as %ls", path.c_str(), kept.c_str());
+    backupHistory.load();
 }
 
 void EditService::applicationBegin()
@@ -116,11 +144,14 @@ void EditService::applicationBegin()
     removeStaleTemporaryFilesAtStart();
     const std::wstring recover = recoverFile();
     if (isFile(recover)) {
-        const bool accepted = ui_
-            && ui_->askOkCancel(
-                translated(L"前回アプリケーションが正常に終了しませんでした\n\nプロジェクトを復元しますか？"), true);
+        // The question says where a Cancel keeps the work.
+        std::wstring question
+            = translated(L"前回アプリケーションが正常に終了しませんでした\n\nプロジェクトを復元しますか？");
+        question += translated(
+            L"\n\nキャンセルした場合は、バックアップフォルダに移して「バックアップしたプロジェクト」に残します");
+        const bool accepted = ui_ && ui_->askOkCancel(question, true);
         if (!accepted) {
-            System::File::deleteFile(recover);
+            keepDeclinedRecovery(recover);
         } else {
             options[optionRecovered] = L"";
             // The file may be the only copy of the work: one that cannot be read goes to the

@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "edit/EditServiceDetail.h"
 #include "foundation/File.h"
+#include "foundation/FileFailure.h"
 #include "foundation/Log.h"
 #include "foundation/SyncTimer.h"
 
@@ -49,6 +51,8 @@ void RecoverCopy::tick(Clock::time_point now)
 {
     if (source_.stopped && source_.stopped())
         return;
+    // After a failed write the copy on disk lags the edits: written again once they pause.
+    const bool failing = checkFailure();
     const uint64_t counter = source_.editCounter ? source_.editCounter() : 0;
     if (!source_.changed || !source_.changed()) {
         // Saved, opened or new: the project's own file holds the work.
@@ -64,7 +68,7 @@ void RecoverCopy::tick(Clock::time_point now)
         if (!oldestUnwritten_)
             oldestUnwritten_ = now;
     }
-    if (counter == writtenCounter_ && copyExists_)
+    if (counter == writtenCounter_ && copyExists_ && !failing)
         return;
     if (!oldestUnwritten_)
         oldestUnwritten_ = lastEdit_ = now; // changed before this copy looked at it
@@ -81,6 +85,25 @@ void RecoverCopy::tick(Clock::time_point now)
     writtenCounter_ = counter;
     copyExists_ = true;
     oldestUnwritten_.reset();
+}
+
+bool RecoverCopy::checkFailure()
+{
+    std::optional<std::string> failure;
+    {
+        std::lock_guard lock(mutex_);
+        failure = failure_;
+    }
+    if (!failure) {
+        failureTold_ = false;
+        return false;
+    }
+    if (!failureTold_) {
+        failureTold_ = true;
+        if (source_.failed)
+            source_.failed(*failure);
+    }
+    return true;
 }
 
 void RecoverCopy::discard()
@@ -128,12 +151,18 @@ void RecoverCopy::writeLoop()
 
 void RecoverCopy::perform(const Job& job)
 {
-    try {
-        if (!job.text) {
+    if (!job.text) {
+        try {
             if (System::File::exists(path_))
                 System::File::deleteFile(path_);
-            return;
+        } catch (const std::exception& e) {
+            System::Log::warn("Edit::RecoverCopy::write", "recover copy not removed : %s", e.what());
         }
+        return;
+    }
+    std::optional<std::string> failure;
+    System::FileFailure::clear();
+    try {
         // A whole-file write: the old copy stays until the new one is complete on disk.
         System::File file;
         file.open(path_, System::File::modeWrite);
@@ -141,7 +170,10 @@ void RecoverCopy::perform(const Job& job)
         file.close();
     } catch (const std::exception& e) {
         System::Log::warn("Edit::RecoverCopy::write", "recover copy not written : %s", e.what());
+        failure = ServiceDetail::failureReason(e);
     }
+    std::lock_guard lock(mutex_);
+    failure_ = std::move(failure);
 }
 
 } // namespace Edit

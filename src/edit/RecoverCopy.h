@@ -40,6 +40,8 @@ public:
         std::function<bool()> changed; // the project holds work not in its own file
         std::function<bool()> stopped; // a crash is being handled: write nothing more
         std::function<std::string()> text; // the project file's bytes
+        // A write failed and the user has not been told since the last that went through.
+        std::function<void(const std::string& reason)> failed;
     };
 
     RecoverCopy(std::wstring path, Source source);
@@ -68,6 +70,8 @@ private:
     void post(Job job);
     void writeLoop();
     void perform(const Job& job);
+    // Whether the last write failed; tells of it once while the writes keep failing.
+    bool checkFailure();
 
     std::wstring path_;
     Source source_;
@@ -79,6 +83,7 @@ private:
     bool copyExists_ = false;
     Clock::time_point lastEdit_ {};
     std::optional<Clock::time_point> oldestUnwritten_;
+    bool failureTold_ = false;
 
     // Shared with the writing thread.
     std::mutex mutex_;
@@ -87,6 +92,7 @@ private:
     std::optional<Job> pending_; // the newest only: an older copy is never worth writing
     bool busy_ = false;
     bool ending_ = false;
+    std::optional<std::string> failure_; // why the last write failed; none once one went through
     std::thread writer_;
 };
 

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "foundation/Exception.h"
+#include "foundation/FileFailure.h"
 #include "foundation/FileName.h"
 #include "foundation/StringHelper.h"
 #include "platform/os/DirectoryListing.h"
@@ -136,7 +137,9 @@ void File::open(const FilePath& path, int mode)
     close();
     if (!handle_.open(path.os(), openMode)) {
         // Built for its log line: the user sees the program's own text with the path.
-        Exception::fromLastError("Platform::Os::FileHandle::open", "System::File::open");
+        const int code = Platform::Os::lastError();
+        FileFailure::note(code);
+        Exception::fromErrno("Platform::Os::FileHandle::open", "System::File::open", code);
         throw Exception("System::File::open", "failed to open file.", L"%ls", path.wide().c_str());
     }
     uncaughtAtOpen_ = std::uncaught_exceptions();
@@ -146,8 +149,10 @@ void File::close()
 {
     if (!handle_.isOpen())
         return;
-    if (!handle_.close())
+    if (!handle_.close()) {
+        FileFailure::note(Platform::Os::lastError());
         throw Exception::fromLastError("Platform::Os::FileHandle::commit", "System::File::close");
+    }
 }
 
 FilePath File::keepPartial()
@@ -198,10 +203,14 @@ size_t File::read(void* buffer, size_t n)
 void File::write(const void* buffer, size_t n)
 {
     int64_t put = handle_.write(buffer, n);
-    if (put < 0)
+    if (put < 0) {
+        FileFailure::note(Platform::Os::lastError());
         throw Exception::fromLastError("Platform::Os::FileHandle::write", "System::File::write");
-    if (static_cast<size_t>(put) != n)
+    }
+    if (static_cast<size_t>(put) != n) {
+        FileFailure::note(ErrorCode::shortWrite);
         throw Exception::fromError("System::File::write", ErrorCode::shortWrite);
+    }
 }
 
 void File::flushAndRelease()

@@ -112,6 +112,12 @@ protected:
     {
         return std::find(ui.errors.begin(), ui.errors.end(), text) != ui.errors.end();
     }
+    // The message of a failed save, with what was written where and why.
+    static std::wstring saveFailure(const std::string& note)
+    {
+        return L"プロジェクトの保存に失敗しました\n\n[Note]\n" + wide(note)
+            + L"\n\n[Place]\nEdit::EditService::saveProject()";
+    }
 
     TestSupport::TempFolder folder;
     std::string appData = folder.file("appdata");
@@ -190,8 +196,14 @@ TEST_F(EditServiceTest, FailedSaveReportsFailureKeepsTheOldFileAndTheModifiedFla
     ASSERT_TRUE(service->saveProject(wide(path), false));
     const std::string saved = readFile(path);
 
-    // The file turned into a folder, and a path whose folder is a plain file.
-    for (const std::string& target : { std::string("folder-now"), std::string("plain/x.vtp2") }) {
+    // The file turned into a folder, and a path whose folder is a plain file: the message
+    // says which save failed, where and why.
+    struct Case {
+        std::string target;
+        std::string reason;
+    };
+    for (const Case& c : { Case { "folder-now", "Is a directory" }, Case { "plain/x.vtp2", "Not a directory" } }) {
+        const std::string& target = c.target;
         SCOPED_TRACE(target);
         fs::remove_all(folder.file("folder-now"));
         fs::create_directory(folder.file("folder-now"));
@@ -202,7 +214,8 @@ TEST_F(EditServiceTest, FailedSaveReportsFailureKeepsTheOldFileAndTheModifiedFla
         service->project.path = wide(folder.file(target));
         ui.yesNoCancel = Edit::EditServiceUi::Answer::yes;
         EXPECT_FALSE(service->confirmSaveProject()) << "close, new and open must not go on";
-        EXPECT_TRUE(hasError(L"プロジェクトの保存に失敗しました"));
+        EXPECT_EQ(
+            ui.errors, std::vector<std::wstring> { saveFailure("Save to " + folder.file(target) + "\n" + c.reason) });
         EXPECT_EQ(undo.modified, 1);
         EXPECT_EQ(readFile(folder.file("plain")), "plain");
         EXPECT_TRUE(fs::is_directory(folder.file("folder-now")));
@@ -511,6 +524,20 @@ protected:
         Edit::ProjectFile::saveProjectFile(host.project, wide(file));
         return file;
     }
+    // Dates the file 2024-05-01 09:03:07.042 local time.
+    static void setWrittenInMay2024(const std::string& path)
+    {
+        std::tm local {};
+        local.tm_year = 124;
+        local.tm_mon = 4;
+        local.tm_mday = 1;
+        local.tm_hour = 9;
+        local.tm_min = 3;
+        local.tm_sec = 7;
+        local.tm_isdst = -1;
+        const timespec times[2] = { { std::mktime(&local), 42000000 }, { std::mktime(&local), 42000000 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
     int layerOfFirstObject()
     {
         auto scene = service->currentScene();
@@ -533,16 +560,45 @@ TEST_F(EditServiceStartTest, RecoveryOfferedAfterACrashWinsOverEverythingElse)
     EXPECT_FALSE(fs::exists(appData + "/recover.vtp2"));
 }
 
-TEST_F(EditServiceStartTest, DeclinedRecoveryIsDeletedAndTheStartGoesOn)
+// The recover file may be the only copy of the work: a Cancel keeps it as a backup, which
+// the backed-up projects menu lists and opens.
+TEST_F(EditServiceStartTest, DeclinedRecoveryIsKeptAsABackupAndTheStartGoesOn)
 {
-    projectWithObjectOn(appData + "/recover.vtp2", 3);
+    const std::string recover = appData + "/recover.vtp2";
+    const std::string dated = backup + "/AutoBackup_2024-05-01_09-03-07-042.vtp2";
     projectWithObjectOn(appData + "/resume.vtp2", 5);
-    service->editResume = 1;
-    ui.ok = false;
-    service->applicationBegin();
-    EXPECT_FALSE(fs::exists(appData + "/recover.vtp2"));
-    EXPECT_EQ(layerOfFirstObject(), 5);
-    EXPECT_TRUE(fs::exists(appData + "/resume.vtp2"));
+    // A backup that already holds the dated name is never overwritten.
+    for (const bool nameTaken : { false, true }) {
+        SCOPED_TRACE(nameTaken);
+        fs::remove_all(backup);
+        fs::create_directories(backup);
+        if (nameTaken)
+            folder.write("backup/" + fs::path(dated).filename().string(), "older backup");
+        const std::string work = readFile(projectWithObjectOn(recover, 3));
+        setWrittenInMay2024(recover);
+        makeService();
+        service->editResume = 1;
+        ui.ok = false;
+        ui.questions.clear();
+        service->applicationBegin();
+        ASSERT_EQ(ui.questions.size(), 1u);
+        EXPECT_NE(ui.questions[0].find(L"バックアップしたプロジェクト"), std::wstring::npos)
+            << "the question says where a Cancel keeps the work";
+        EXPECT_FALSE(fs::exists(recover));
+        EXPECT_EQ(layerOfFirstObject(), 5);
+        EXPECT_TRUE(fs::exists(appData + "/resume.vtp2"));
+
+        const std::wstring listed = service->backupHistory.getFile(0);
+        ASSERT_FALSE(listed.empty()) << "the backed-up projects menu lists the kept work";
+        EXPECT_EQ(readFile(System::toNarrow(listed)), work);
+        if (nameTaken)
+            EXPECT_EQ(readFile(dated), "older backup");
+        else
+            EXPECT_EQ(System::toNarrow(listed), dated) << "dated by when the work was written";
+        // Opened from the menu it is the declined work.
+        ASSERT_TRUE(service->loadProject(listed, false, true, true));
+        EXPECT_EQ(layerOfFirstObject(), 3);
+    }
 }
 
 TEST_F(EditServiceStartTest, RestartWithoutItsFileOpensNothingElse)
@@ -625,17 +681,8 @@ TEST_F(EditServiceStartTest, StartFileThatCannotBeReadIsKeptInTheBackupFolderAnd
         fs::remove_all(backup);
         fs::create_directories(backup);
         const std::string path = folder.write("appdata/" + std::string(c.file), unreadable);
-        // Written at 2024-05-01 09:03:07.042 local time: the kept file is named after it.
-        std::tm written {};
-        written.tm_year = 124;
-        written.tm_mon = 4;
-        written.tm_mday = 1;
-        written.tm_hour = 9;
-        written.tm_min = 3;
-        written.tm_sec = 7;
-        written.tm_isdst = -1;
-        const timespec times[2] = { { std::mktime(&written), 42000000 }, { std::mktime(&written), 42000000 } };
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        // The kept file is named after the time it was written.
+        setWrittenInMay2024(path);
 
         TestSupport::LogCapture log;
         makeService();
@@ -739,6 +786,23 @@ TEST_F(EditServiceBackupTest, WritesOnlyAfterAnEdit)
     }
     history.autoBackupProject();
     EXPECT_EQ(history.entries.size(), 1u);
+}
+
+TEST_F(EditServiceBackupTest, FailedBackupSaysItWasTheBackupWhereAndWhy)
+{
+    fs::remove_all(backup);
+    folder.write("backup", "a plain file where the folder should be");
+    makeService();
+    addObject(0, 0, 10);
+    service->backupHistory.autoBackupProject();
+    ASSERT_EQ(ui.errors.size(), 1u);
+    const std::wstring& told = ui.errors[0];
+    EXPECT_TRUE(told.starts_with(
+        L"プロジェクトの保存に失敗しました\n\n[Note]\nAutomatic backup to " + wide(backup) + L"/AutoBackup_"))
+        << System::toNarrow(told);
+    EXPECT_TRUE(told.ends_with(L".vtp2\nNot a directory\n\n[Place]\nEdit::EditService::saveProject()"))
+        << System::toNarrow(told);
+    EXPECT_TRUE(service->backupHistory.entries.empty());
 }
 
 TEST_F(EditServiceBackupTest, KeepsTheNewestByTheTimeInTheNamePruningAfterWriting)
@@ -857,7 +921,7 @@ TEST_F(EditServiceTest, SaveOverTheProjectThatRunsOutOfSpaceKeepsTheOldFileAndRe
         FullDisk disk(64);
         EXPECT_FALSE(service->saveProject(wide(path), false));
     }
-    EXPECT_TRUE(hasError(L"プロジェクトの保存に失敗しました"));
+    EXPECT_EQ(ui.errors, std::vector<std::wstring> { saveFailure("Save to " + path + "\nFile too large") });
     EXPECT_EQ(undo.modified, 1) << "the work still counts as unsaved";
     EXPECT_EQ(readFile(path), saved);
     std::vector<std::string> files;
@@ -985,6 +1049,46 @@ TEST_F(EditServiceRecoverCopyTest, FollowsTheEditsWithinSecondsAndGoesWhenThePro
     EXPECT_EQ(objectsInCopy(), edits);
     service->applicationEnd();
     EXPECT_EQ(objectsInCopy(), -1);
+}
+
+// A copy that cannot be written is tried again while the project holds unsaved work; the
+// user is told once while the writes keep failing, and again once one went through.
+TEST_F(EditServiceRecoverCopyTest, FailingWritesAreToldOnceAndTriedAgain)
+{
+    const std::string copy = System::toNarrow(service->recoverCopy.path());
+    const std::vector<std::wstring> told { L"復元用コピーの保存に失敗しました\n\n[Note]\nRecover copy to " + wide(copy)
+        + L"\nIs a directory\n\n[Place]\nEdit::RecoverCopy::write()" };
+    fs::create_directory(copy); // nothing can be written there
+    edit();
+    at(0);
+    at(2500);
+    at(3000); // the look after the write tells
+    EXPECT_EQ(ui.errors, told);
+    int ms = 3500;
+    for (; ms < 12000; ms += 500) {
+        if (ms % 2000 == 0)
+            edit();
+        at(ms);
+    }
+    EXPECT_EQ(ui.errors, told) << "told once while it keeps failing";
+
+    // Without another edit the copy is written once it can be.
+    fs::remove(copy);
+    at(ms += 500);
+    at(ms += 2500);
+    EXPECT_EQ(objectsInCopy(), edits);
+    EXPECT_EQ(ui.errors, told);
+
+    // Failing again after that is news.
+    fs::remove(copy);
+    fs::create_directory(copy);
+    edit();
+    at(ms += 500);
+    at(ms += 2500);
+    at(ms += 500);
+    ASSERT_EQ(ui.errors.size(), 2u);
+    EXPECT_EQ(ui.errors[1], told[0]);
+    fs::remove(copy);
 }
 
 TEST_F(EditServiceRecoverCopyTest, AfterACrashNothingMoreIsWrittenAndTheCopyStays)

@@ -24,7 +24,9 @@ constexpr bool sanitizerOwnsTheHeap = true;
 constexpr bool sanitizerOwnsTheHeap = false;
 #endif
 
-const wchar_t recoveryQuestion[] = L"前回アプリケーションが正常に終了しませんでした\n\nプロジェクトを復元しますか？";
+const wchar_t recoveryQuestion[] = L"前回アプリケーションが正常に終了しませんでした\n\nプロジェクトを復元しますか？"
+                                   L"\n\nキャンセルした場合は、バックアップフォルダに移して"
+                                   L"「バックアップしたプロジェクト」に残します";
 // The program's own wait for its recovery copy, and some time to start and end around it.
 constexpr auto recoveryWaitLimit = 20s;
 constexpr auto startAndEnd = 20s;

@@ -1,0 +1,18 @@
+// Why a file call failed, for a caller that shows its own message: a failed open throws
+// the program's own text with the path only, and the system's reason is gone by the time
+// the exception is caught. Kept per thread, so that a writer thread reads its own.
+#pragma once
+
+namespace System {
+
+class FileFailure {
+public:
+    // The errno value of this thread's last failed open, write or close of a System::File;
+    // 0 when none failed since clear.
+    static int last();
+    static void clear();
+    // Called by System::File where a call fails, before anything else can change errno.
+    static void note(int code);
+};
+
+} // namespace System
