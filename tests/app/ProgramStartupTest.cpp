@@ -269,6 +269,47 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
     EXPECT_TRUE(boxes.empty());
 }
 
+// The edit menu's cache discard reads the script files again: an edited script acts at
+// once; one added since the start waits for the next start.
+TEST_F(ProgramStartup, TheCacheDiscardReadsTheEditedScriptsAgain)
+{
+    const std::string folder = System::toNarrow(System::FileName::expanded(L"%Script%"));
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(home.file("config/vetrel2"));
+    std::ofstream(folder + "/probe.anm2") << "obj.alpha = 0.5\n";
+    std::ofstream(home.file("config/vetrel2/module.ini")) << "[probe.anm2]\r\ntrust=1\r\n[added.anm2]\r\ntrust=1\r\n";
+    std::string before;
+    std::string after;
+    bool discardOffered = false;
+    bool addedRegistered = true;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& effects = System::Singleton<Effect::EffectService>::getInstance();
+        const auto probe = std::dynamic_pointer_cast<Effect::ScriptEffect>(effects.findEffect(L"probe")->prototype);
+        Platform::Gui::MainLoop::quit();
+        ASSERT_TRUE(probe);
+        before = probe->resource()->script->text;
+        std::ofstream(folder + "/probe.anm2") << "obj.alpha = 0.25\n";
+        std::ofstream(folder + "/added.anm2") << "obj.alpha = 0\n";
+        auto& menus = System::Singleton<Window::WindowService>::getInstance().menus();
+        for (const auto& item : menus.subMenu(Window::WindowMenuManager::edit).items)
+            if (item.label.rfind(L"キャッシュを破棄", 0) == 0)
+                discardOffered = menus.runCommand(item.id);
+        after = probe->resource()->script->text;
+        try {
+            effects.findEffect(L"added");
+        } catch (const std::exception&) {
+            addedRegistered = false;
+        }
+    };
+    run("", options);
+    ASSERT_TRUE(discardOffered);
+    EXPECT_NE(before.find("0.5"), std::string::npos) << before;
+    EXPECT_NE(after.find("0.25"), std::string::npos) << after;
+    EXPECT_FALSE(addedRegistered);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ProgramStartup, ALanguageSwitchBuildsTheMenusAgainInTheNewLanguage)
 {
     const std::string language = home.file("Tester.vtl2");
