@@ -59,10 +59,13 @@
 
 // After the program's headers: Qt's keyword macros (emit) would clash with their names.
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include "support/DialogRunner.h"
 
 namespace {
 
@@ -307,6 +310,41 @@ TEST_F(ProgramStartup, TheCacheDiscardReadsTheEditedScriptsAgain)
     EXPECT_NE(before.find("0.5"), std::string::npos) << before;
     EXPECT_NE(after.find("0.25"), std::string::npos) << after;
     EXPECT_FALSE(addedRegistered);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// OK in the input plug-in settings empties what the old readers decoded and moves the
+// media generation on, so every object reads its media again through the new readers.
+TEST_F(ProgramStartup, TheInputPluginSettingsEmptyTheMediaCachesOnOk)
+{
+    const std::string picture = home.file("dot.png");
+    QImage dot(4, 4, QImage::Format_ARGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(QString::fromStdString(picture)));
+    bool offered = false;
+    uint32_t generationBefore = 0;
+    uint32_t generationAfter = 0;
+    std::shared_ptr<Media::ImageBuffer> cachedBefore;
+    std::shared_ptr<Media::ImageBuffer> cachedAfter;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& caches = System::Singleton<Cache::CacheService>::getInstance();
+        cachedBefore = caches.imageCache.getImage(System::toWide(picture));
+        generationBefore = Edit::EditCommand::cacheGeneration();
+        auto& menus = System::Singleton<Window::WindowService>::getInstance().menus();
+        TestSupport::whenOpen([](QWidget& open) { TestSupport::pressOk(open); });
+        for (const auto& item : menus.subMenu(Window::WindowMenuManager::settings).items)
+            if (item.label.rfind(L"入力プラグインの設定", 0) == 0)
+                offered = menus.runCommand(item.id);
+        generationAfter = Edit::EditCommand::cacheGeneration();
+        cachedAfter = caches.imageCache.getImage(System::toWide(picture));
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    ASSERT_TRUE(offered);
+    ASSERT_NE(cachedBefore, nullptr);
+    EXPECT_NE(cachedAfter, cachedBefore) << "the picture is read again";
+    EXPECT_EQ(generationAfter, generationBefore + 1);
     EXPECT_TRUE(boxes.empty());
 }
 
