@@ -50,12 +50,16 @@
 #include "script/ScriptModuleLink.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
+#include "ui/preview/PreviewEditComponent.h"
+#include "ui/preview/PreviewWidget.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/TimelineView.h"
 #include "window/ToolTips.h"
+#include "window/WidgetPane.h"
 #include "window/WindowClient.h"
 #include "window/WindowService.h"
+#include "window/control/WidgetHostControl.h"
 
 // After the program's headers: Qt's keyword macros (emit) would clash with their names.
 #include <QApplication>
@@ -240,6 +244,10 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
             printed = text->expandText(nullptr);
         }
         const auto& hooks = edit.commandHooks;
+        Component::PreviewEditComponent* preview = nullptr;
+        if (auto* pane = dynamic_cast<Window::WidgetPane*>(
+                System::Singleton<Window::WindowService>::getInstance().findClient(L"プレビュー編集")))
+            preview = Component::PreviewWidget::paneOf(pane->host().widget());
         const std::wstring font = System::Singleton<Media::FontManager>::getInstance().getDefaultFamily();
         seams = {
             { "the script control's engine", control && control->resource() && control->resource()->engine },
@@ -255,6 +263,7 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
             { "the scene cache reset", edit.sceneCacheReset != nullptr },
             { "the playback stopper", edit.playbackStopper != nullptr },
             { "the effect operations", Edit::EffectOperations::installed() },
+            { "the section colours of the preview's anchors", preview && preview->anchors().sectionView },
             { "the media access", Effect::EffectItemMediaFile::hasMediaAccess() },
             { "the mask renderer", Effect::EffectItemMaskSelect::hasRenderer() },
             { "the font source", Effect::FontSelectList::get().contains(font) },
