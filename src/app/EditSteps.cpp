@@ -76,16 +76,21 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
             edit.commandHooks.refreshAliases = [registry](const std::wstring& name, const std::wstring& label) {
                 registry->refreshAliases(name, label);
             };
-            // The general plug-ins' handlers run after the caches were emptied, in a section
-            // of their own; a failing one is reported and the others still had their turn.
+            // After the caches were emptied the script files are read again, so an edited
+            // script acts without a restart; then the general plug-ins' handlers run, in a
+            // section of their own. A failure is reported and the later parts still run.
             edit.commandHooks.afterCacheCleared = [&s] {
-                if (!s.generalPlugins)
-                    return;
-                try {
-                    s.generalPlugins->runClearCacheHandlers();
-                } catch (const std::exception& e) {
-                    Dialog::showError(e.what());
-                }
+                const auto reported = [](const std::function<void()>& part) {
+                    try {
+                        part();
+                    } catch (const std::exception& e) {
+                        Dialog::showError(e.what());
+                    }
+                };
+                if (s.refreshScripts)
+                    reported(s.refreshScripts);
+                if (s.generalPlugins)
+                    reported([&s] { s.generalPlugins->runClearCacheHandlers(); });
             };
             edit.commandHooks.focusTextPane = [&s] {
                 if (!s.textSetting)

@@ -72,6 +72,10 @@ void addEffectSteps(LifeCycle& steps, ProgramState& s)
                 return Setting::SettingService::getMainStore().sections().count(section) != 0;
             };
             Effect::ScriptRegistration::registerScripts(**s.effects, options);
+            options.refresh = true;
+            Effect::EffectService* scriptRegistry = &**s.effects;
+            s.refreshScripts
+                = [scriptRegistry, options] { Effect::ScriptRegistration::registerScripts(*scriptRegistry, options); };
             Plugin::FilterPluginRegistration::registerFilterPlugins(
                 **s.effects, *s.filterPlugins, options.hasSavedSection);
             (*s.effects)->registerAlias(L"object", Effect::AliasDefine::kindObject);
@@ -87,6 +91,7 @@ void addEffectSteps(LifeCycle& steps, ProgramState& s)
         },
         [&s] {
             s.wipeMasks.reset();
+            s.refreshScripts = nullptr;
             Effect::EffectItemRef::setTextObjectName(nullptr);
             Effect::EffectItemRef::setChainAccess({});
             Edit::EffectOperations::install({});

@@ -37,6 +37,7 @@
 #include "ui/dialogs/GridDialog.h"
 #include "ui/dialogs/LevelMeterDialog.h"
 #include "ui/dialogs/ShellDialogs.h"
+#include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
 #include "ui/settings/EffectColorSettingComponent.h"
 #include "ui/settings/EffectTextSettingComponent.h"
@@ -183,6 +184,16 @@ void addPaneSteps(LifeCycle& steps, ProgramState& s)
                     Dialog::LevelMeterDialog(s.player->levelMeterThresholdRed, s.player->levelMeterThresholdYellow)
                         .build(dialogHost(s));
                 } });
+            // The focus object's anchors of the section at the cursor take the section
+            // colours, as the setting pane shows that section.
+            if (s.settingPane) {
+                Component::SettingComponent* setting = &s.settingPane->pane();
+                auto sectionView = [setting] {
+                    return std::pair { setting->target ? setting->sectionIndex : -1, int(setting->sectionViewMode) };
+                };
+                s.previewPanes->preview().anchors().sectionView = sectionView;
+                s.previewPanes->scenePreview().anchors().sectionView = sectionView;
+            }
             buildWidgetPane(s, &ProgramState::previewPane, L"プレビュー編集", "Window.preview",
                 { 0, 0, 0.75f, 0.55f, Window::DockedPane::centre, true }, &Component::PreviewPanes::previewWidget);
             buildWidgetPane(s, &ProgramState::scenePreviewPane, L"シーンプレビュー", "Window.scene.preview",

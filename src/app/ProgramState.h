@@ -2,6 +2,7 @@
 // empties them again, so the steps in the other files reach each other's services here.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +152,8 @@ struct ProgramState {
     HoldPtr<Cache::CacheService> caches;
     std::unique_ptr<Effect::ResourceChoiceLists> choiceLists;
     HoldPtr<Effect::EffectService> effects;
+    // Reads the registered scripts' files again (their bodies only).
+    std::function<void()> refreshScripts;
     std::unique_ptr<Effect::TransitionMasks> wipeMasks;
     HoldPtr<Undo::UndoService> undo;
     std::unique_ptr<ShellUi> ui;

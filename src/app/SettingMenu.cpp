@@ -5,6 +5,7 @@
 #include "app/MessageDialogs.h"
 #include "app/PluginMenus.h"
 #include "catalogue/EffectService.h"
+#include "edit/EditCommand.h"
 #include "edit/EditService.h"
 #include "effect/palette/PaletteManager.h"
 #include "effect/preset/MovementParamsManager.h"
@@ -97,10 +98,25 @@ void SettingMenu::build()
         { L"プリセット色メニューの設定", menuDefine(lists.presetColors) },
         { L"フォントメニューの設定", menuDefine(lists.fonts) },
         { L"入力プラグインの設定",
-            context.input ? std::function<void(const std::wstring&)>([context, host](const std::wstring& title) {
-                Dialog::InputPluginDialog(title, *context.input).build(host());
-            })
-                          : nullptr },
+            context.input
+                ? std::function<void(const std::wstring&)>([context, host, caches](const std::wstring& title) {
+                      Dialog::InputPluginDialog::Hooks hooks;
+                      if (caches) {
+                          // No waveform is built from a reader while the readers change.
+                          hooks.quietCaches = [caches] { caches->waveformCache.drain(); };
+                          // What the readers decoded before may now be read by another one.
+                          if (context.commands)
+                              hooks.refreshMedia = [caches, commands = context.commands] {
+                                  commands->clearMediaCaches([caches] {
+                                      caches->waveformCache.clear();
+                                      caches->imageCache.clear();
+                                      caches->audioCache.clear();
+                                  });
+                              };
+                      }
+                      Dialog::InputPluginDialog(title, *context.input, std::move(hooks)).build(host());
+                  })
+                : nullptr },
         { L"バックアップ履歴の設定",
             context.edit ? std::function<void(const std::wstring&)>(
                 [context, host](const std::wstring& title) { Dialog::BackupDialog(title, *context.edit).show(host()); })

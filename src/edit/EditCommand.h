@@ -103,6 +103,9 @@ public:
     void setVisibleClippingObjectView(bool enable);
     // Counts the cache clearings; media inputs compare it with the value of their load.
     static uint32_t cacheGeneration();
+    // Empties media caches through empty and moves the generation on, in a section that
+    // rebuilds the setting pane and refreshes the other panes; no undo step.
+    void clearMediaCaches(const std::function<void()>& empty);
 
     // Aliases.
     void saveObjectAlias();

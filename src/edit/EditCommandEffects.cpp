@@ -183,15 +183,18 @@ void EditCommand::toggleMovementGroup(
     }
 }
 
+void EditCommand::clearMediaCaches(const std::function<void()>& empty)
+{
+    UpdateSection section(service_);
+    effectListFlags(section);
+    if (empty)
+        empty();
+    generation.fetch_add(1);
+}
+
 void EditCommand::clearCache()
 {
-    {
-        UpdateSection section(service_);
-        effectListFlags(section);
-        if (service_.commandHooks.emptyMediaCaches)
-            service_.commandHooks.emptyMediaCaches();
-        generation.fetch_add(1);
-    }
+    clearMediaCaches(service_.commandHooks.emptyMediaCaches);
     // Scripts and plug-ins run their own code here, which may read the project or ask the
     // user: the exclusive lock is released first.
     if (service_.commandHooks.afterCacheCleared)

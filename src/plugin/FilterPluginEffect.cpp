@@ -1,9 +1,11 @@
 // Filter plug-in effects: their items and the processing calls.
 #include "plugin/FilterPluginEffect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "edit/Object.h"
 #include "edit/Scene.h"
@@ -64,15 +66,17 @@ Infos makeInfos(const Effect::RenderContext& section, double position, const Edi
         object.totalframe = frames->end - section.frameOffset - frames->start + 1;
         object.time = (position - frames->start - section.frameOffset) * scale / rate;
         object.totaltime = static_cast<double>(object.totalframe) * scale / rate;
-        const double audioRate = infos.scene.audio_rate;
-        object.sample_total = std::llround(audioRate * (frames->end + 1) * scale / rate)
-            - std::llround(audioRate * frames->start * scale / rate);
     }
     if (current) {
         object.object_id = current->id;
         const Effect::EffectBase* top = current->effects.empty() ? nullptr : current->effects.front().get();
-        // A filter object applies its effects to the frame rather than to one object.
-        object.in_filter_object = top && top->type == Effect::EffectBase::typeFilter ? 1 : 0;
+        // A filter object (a filter standing alone on its layer, or the filter object's own
+        // effect followed by filters) applies its effects to the frame rather than to one object.
+        object.in_filter_object = top
+                && (top->type == Effect::EffectBase::typeFilter
+                    || std::wstring_view(top->name) == L"フィルタオブジェクト")
+            ? 1
+            : 0;
     }
     object.effect_id = effectId;
     return infos;
@@ -318,6 +322,14 @@ std::unique_ptr<Media::AudioBuffer> FilterPluginEffect::runAudio(
     if (audio) {
         infos.object.sample_offset = audio->sample.objectOffset;
         infos.object.block_samples = audio->sample.count;
+    }
+    // The object's length in samples: only an audio call counts samples.
+    if (const Effect::ObjectFrames* frames = section.object) {
+        const double audioRate = infos.scene.audio_rate;
+        const int rate = std::max(infos.scene.video_rate, 1);
+        const int scale = std::max(infos.scene.video_scale, 1);
+        infos.object.sample_total = std::llround(audioRate * (frames->end + 1) * scale / rate)
+            - std::llround(audioRate * frames->start * scale / rate);
     }
     infos.object.channels = 2;
     FilterAudioCall call(infos.scene, infos.object, std::move(block));

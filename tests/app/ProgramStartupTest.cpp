@@ -50,19 +50,26 @@
 #include "script/ScriptModuleLink.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
+#include "ui/preview/PreviewEditComponent.h"
+#include "ui/preview/PreviewWidget.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/TimelineView.h"
 #include "window/ToolTips.h"
+#include "window/WidgetPane.h"
 #include "window/WindowClient.h"
 #include "window/WindowService.h"
+#include "window/control/WidgetHostControl.h"
 
 // After the program's headers: Qt's keyword macros (emit) would clash with their names.
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include "support/DialogRunner.h"
 
 namespace {
 
@@ -248,6 +255,10 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
             printed = text->expandText(nullptr);
         }
         const auto& hooks = edit.commandHooks;
+        Component::PreviewEditComponent* preview = nullptr;
+        if (auto* pane = dynamic_cast<Window::WidgetPane*>(
+                System::Singleton<Window::WindowService>::getInstance().findClient(L"プレビュー編集")))
+            preview = Component::PreviewWidget::paneOf(pane->host().widget());
         const std::wstring font = System::Singleton<Media::FontManager>::getInstance().getDefaultFamily();
         seams = {
             { "the script control's engine", control && control->resource() && control->resource()->engine },
@@ -263,6 +274,7 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
             { "the scene cache reset", edit.sceneCacheReset != nullptr },
             { "the playback stopper", edit.playbackStopper != nullptr },
             { "the effect operations", Edit::EffectOperations::installed() },
+            { "the section colours of the preview's anchors", preview && preview->anchors().sectionView },
             { "the media access", Effect::EffectItemMediaFile::hasMediaAccess() },
             { "the mask renderer", Effect::EffectItemMaskSelect::hasRenderer() },
             { "the font source", Effect::FontSelectList::get().contains(font) },
@@ -277,6 +289,82 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
     ASSERT_FALSE(seams.empty());
     for (const auto& [seam, filled] : seams)
         EXPECT_TRUE(filled) << seam << " is left empty";
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The edit menu's cache discard reads the script files again: an edited script acts at
+// once; one added since the start waits for the next start.
+TEST_F(ProgramStartup, TheCacheDiscardReadsTheEditedScriptsAgain)
+{
+    const std::string folder = System::toNarrow(System::FileName::expanded(L"%Script%"));
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(home.file("config/vetrel2"));
+    std::ofstream(folder + "/probe.anm2") << "obj.alpha = 0.5\n";
+    std::ofstream(home.file("config/vetrel2/module.ini")) << "[probe.anm2]\r\ntrust=1\r\n[added.anm2]\r\ntrust=1\r\n";
+    std::string before;
+    std::string after;
+    bool discardOffered = false;
+    bool addedRegistered = true;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& effects = System::Singleton<Effect::EffectService>::getInstance();
+        const auto probe = std::dynamic_pointer_cast<Effect::ScriptEffect>(effects.findEffect(L"probe")->prototype);
+        Platform::Gui::MainLoop::quit();
+        ASSERT_TRUE(probe);
+        before = probe->resource()->script->text;
+        std::ofstream(folder + "/probe.anm2") << "obj.alpha = 0.25\n";
+        std::ofstream(folder + "/added.anm2") << "obj.alpha = 0\n";
+        auto& menus = System::Singleton<Window::WindowService>::getInstance().menus();
+        for (const auto& item : menus.subMenu(Window::WindowMenuManager::edit).items)
+            if (item.label.rfind(L"キャッシュを破棄", 0) == 0)
+                discardOffered = menus.runCommand(item.id);
+        after = probe->resource()->script->text;
+        try {
+            effects.findEffect(L"added");
+        } catch (const std::exception&) {
+            addedRegistered = false;
+        }
+    };
+    run("", options);
+    ASSERT_TRUE(discardOffered);
+    EXPECT_NE(before.find("0.5"), std::string::npos) << before;
+    EXPECT_NE(after.find("0.25"), std::string::npos) << after;
+    EXPECT_FALSE(addedRegistered);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// OK in the input plug-in settings empties what the old readers decoded and moves the
+// media generation on, so every object reads its media again through the new readers.
+TEST_F(ProgramStartup, TheInputPluginSettingsEmptyTheMediaCachesOnOk)
+{
+    const std::string picture = home.file("dot.png");
+    QImage dot(4, 4, QImage::Format_ARGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(QString::fromStdString(picture)));
+    bool offered = false;
+    uint32_t generationBefore = 0;
+    uint32_t generationAfter = 0;
+    std::shared_ptr<Media::ImageBuffer> cachedBefore;
+    std::shared_ptr<Media::ImageBuffer> cachedAfter;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& caches = System::Singleton<Cache::CacheService>::getInstance();
+        cachedBefore = caches.imageCache.getImage(System::toWide(picture));
+        generationBefore = Edit::EditCommand::cacheGeneration();
+        auto& menus = System::Singleton<Window::WindowService>::getInstance().menus();
+        TestSupport::whenOpen([](QWidget& open) { TestSupport::pressOk(open); });
+        for (const auto& item : menus.subMenu(Window::WindowMenuManager::settings).items)
+            if (item.label.rfind(L"入力プラグインの設定", 0) == 0)
+                offered = menus.runCommand(item.id);
+        generationAfter = Edit::EditCommand::cacheGeneration();
+        cachedAfter = caches.imageCache.getImage(System::toWide(picture));
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    ASSERT_TRUE(offered);
+    ASSERT_NE(cachedBefore, nullptr);
+    EXPECT_NE(cachedAfter, cachedBefore) << "the picture is read again";
+    EXPECT_EQ(generationAfter, generationBefore + 1);
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -127,6 +127,7 @@ TEST_F(FilterPluginRenderTest, TheExampleInvertsTheObjectsColoursAsItsItemsSay)
     EXPECT_EQ(seen.objectId, image->id);
     EXPECT_EQ(seen.effectId, effect->id);
     EXPECT_EQ(seen.inFilterObject, 0);
+    EXPECT_EQ(seen.sampleTotal, 0) << "a video call counts no samples";
     struct Case {
         const char* what;
         std::function<void(Effect::EffectBase&)> edit;
@@ -153,13 +154,28 @@ TEST_F(FilterPluginRenderTest, TheExampleInvertsTheObjectsColoursAsItsItemsSay)
     }
 }
 
-TEST_F(FilterPluginRenderTest, OnAFilterObjectItInvertsTheFrameBelow)
+TEST_F(FilterPluginRenderTest, OnAFilterObjectItInvertsTheFrameBelowAndIsToldSo)
 {
-    auto effect = catalogue->create(L"test INVERT");
-    harness_->addFilterObject(1, 0, 9, { effect });
-    EXPECT_TRUE(frameIs(4, bytes(55, 155, 205)));
-    EXPECT_EQ(seenBy("invert").inFilterObject, 1);
-    EXPECT_EQ(seenBy("invert").imageWidth, width) << "the whole frame";
+    struct Case {
+        const char* what;
+        const wchar_t* first; // the effect before the plug-in's, or none
+        int start;
+    };
+    const Case cases[] = {
+        { "the plug-in's filter standing alone", nullptr, 0 },
+        { "after the filter object's own effect", L"フィルタオブジェクト", 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::shared_ptr<Effect::EffectBase>> chain;
+        if (c.first)
+            chain.push_back(catalogue->create(c.first));
+        chain.push_back(catalogue->create(L"test INVERT"));
+        harness_->addFilterObject(1, c.start, c.start + 4, chain);
+        EXPECT_TRUE(frameIs(c.start + 2, bytes(55, 155, 205)));
+        EXPECT_EQ(seenBy("invert").inFilterObject, 1);
+        EXPECT_EQ(seenBy("invert").imageWidth, width) << "the whole frame";
+    }
 }
 
 TEST_F(FilterPluginRenderTest, ItsValuesSurviveASaveAndAReopen)
@@ -302,6 +318,8 @@ TEST_F(FilterPluginAudioTest, TheExampleInvertsTheSamplesOfTheObject)
                 << i;
         }
     }
+    // 30 frames of 1001 / 30000 s at 48000 samples a second.
+    EXPECT_EQ(seenBy("invert").sampleTotal, 48048) << "the object's length in samples";
 }
 
 } // namespace

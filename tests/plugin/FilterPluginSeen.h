@@ -37,6 +37,7 @@ struct Seen {
     int buttons;
     uint32_t framebufferBefore;
     uint32_t framebufferAfter;
+    int64_t sampleTotal;
 };
 
 inline std::wstring pluginPath(const std::string& variant)

@@ -177,6 +177,7 @@ private:
 
 class PreviewWidget::View : public QWidget {
 public:
+    PreviewEditComponent& pane() const { return pane_; }
     View(PreviewEditComponent& pane, QWidget* parent)
         : QWidget(parent)
         , pane_(pane)
@@ -841,6 +842,12 @@ PreviewWidget::~PreviewWidget()
 }
 
 QWidget* PreviewWidget::widget() const { return view_; }
+
+PreviewEditComponent* PreviewWidget::paneOf(QWidget* widget)
+{
+    auto* view = dynamic_cast<View*>(widget);
+    return view ? &view->pane() : nullptr;
+}
 
 int PreviewWidget::convertedPictures() const { return view_->converted; }
 

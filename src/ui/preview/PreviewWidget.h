@@ -19,6 +19,8 @@ public:
     PreviewWidget& operator=(const PreviewWidget&) = delete;
 
     QWidget* widget() const;
+    // The pane a preview window shows; null for any other widget.
+    static PreviewEditComponent* paneOf(QWidget* widget);
     // Pictures converted for the screen so far: one per new frame, never one per paint.
     int convertedPictures() const;
     // Converted pictures painted on the screen so far: a picture replaced before the

@@ -43,6 +43,7 @@ typedef struct TEST_FILTER_SEEN {
     int buttons;
     uint32_t framebuffer_before; /* framebuffer_texture() before and after write_image */
     uint32_t framebuffer_after;
+    int64_t sample_total;
 } TEST_FILTER_SEEN;
 
 static TEST_FILTER_SEEN seen;
@@ -88,6 +89,7 @@ static void remember(const FILTER_SCENE_INFO* scene, const FILTER_OBJECT_INFO* o
     seen.block_samples = object->block_samples;
     seen.channels = object->channels;
     seen.sample_offset = object->sample_offset;
+    seen.sample_total = object->sample_total;
     seen.video_width = scene->video_width;
     seen.audio_rate = scene->audio_rate;
 }
