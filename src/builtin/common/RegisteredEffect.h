@@ -2,7 +2,6 @@
 // that they share its shaders (the box blur of "ぼかし", the zoom of "放射ブラー").
 #pragma once
 
-#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -14,13 +13,9 @@ namespace Effect {
 // catalogue, as tools and tests do), a new T with its own shaders.
 template <class T> std::shared_ptr<T> registeredEffect(const wchar_t* name)
 {
-    try {
-        EffectDefine& define = EffectDefine::find(name);
-        if (auto* prototype = dynamic_cast<T*>(define.prototype.get()))
-            return std::shared_ptr<T>(define.prototype, prototype);
-    } catch (const std::exception&) {
-        // Not registered: fall through to an own instance.
-    }
+    if (EffectDefine* define = EffectDefine::findIf(name))
+        if (auto* prototype = dynamic_cast<T*>(define->prototype.get()))
+            return std::shared_ptr<T>(define->prototype, prototype);
     auto own = std::make_shared<T>();
     own->createCommonResource();
     return own;

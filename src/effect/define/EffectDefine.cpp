@@ -37,10 +37,15 @@ std::wstring systemPresetExclude(const wchar_t* name)
 
 void EffectDefine::setFinder(Finder finder) { finderHook().install(std::move(finder)); }
 
-EffectDefine& EffectDefine::find(const std::wstring& name)
+EffectDefine* EffectDefine::findIf(const std::wstring& name)
 {
     const Finder finder = finderHook().current();
-    EffectDefine* found = finder ? finder(name) : nullptr;
+    return finder ? finder(name) : nullptr;
+}
+
+EffectDefine& EffectDefine::find(const std::wstring& name)
+{
+    EffectDefine* found = findIf(name);
     if (!found)
         throw System::Exception("Effect::EffectService::findEffect", "not found effect.");
     return *found;

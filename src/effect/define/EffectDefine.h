@@ -16,6 +16,9 @@ public:
     static void setFinder(Finder finder);
     // The definition of that name; throws "not found effect." when there is none.
     static EffectDefine& find(const std::wstring& name);
+    // The definition of that name, or null: for lookups where none is an expected answer
+    // (an effect made before the one it borrows from), which must log no error.
+    static EffectDefine* findIf(const std::wstring& name);
 
     // Menu settings in "Effect.<name>"; the label defaults to the prototype's category.
     // Builds the prototype's common resource.
