@@ -31,7 +31,9 @@ public:
     bool onEvent(EffectEvent& event) override;
     bool isSupportedFile(const std::wstring& path) override;
     void updateItemState() override;
-    // A script block's globals live on from one frame's run to the next.
+    // A text with a script block is drawn in frame order. Its blocks now run in the
+    // restricted state, which keeps no globals from one run to the next, so this only
+    // costs parallel drawing; it is kept until a test shows the blocks need no order.
     bool dependsOnRenderOrder() const override;
 
     // The text with every "<?…?>" block replaced by what it prints.
