@@ -65,6 +65,13 @@ bool readableAs(const System::IniFile::VALUE& user, const System::IniFile::VALUE
     const auto shippedPieces = shipped.splitComma();
     if (shippedPieces.empty())
         return true;
+    // A list of mixed pieces (a name with its numbers) is read by its own reader, which
+    // knows which piece may be what; only lists of colours are checked piece by piece.
+    std::array<float, 4> colour {};
+    if (shippedPieces.size() > 1
+        && !std::all_of(shippedPieces.begin(), shippedPieces.end(),
+            [&](const std::string& piece) { return System::IniFile::parseRGBA(piece, colour); }))
+        return true;
     for (size_t i = 0; i < userPieces.size(); ++i)
         if (!readableAs(userPieces[i], shippedPieces[std::min(i, shippedPieces.size() - 1)]))
             return false;

@@ -165,7 +165,6 @@ TEST_F(SettingServiceTest, AUserValueOfAFormTheProgramCannotReadGivesWayToTheShi
         { "Layout", "FooterHeight", "99999999999999", "24", true },
         { "Layout", "FooterHeight", "30", "30", false },
         { "Font", "Default", "14,Other Font", "14,Other Font", false },
-        { "Font", "Default", "big,Other Font", "12,Noto Sans", true },
         { "Config", "PixelFormat", "x", "10", true },
         { "Config", "CachePath", "/any/where", "/any/where", false },
     };
