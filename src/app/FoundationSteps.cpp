@@ -36,6 +36,10 @@ void addFoundationSteps(LifeCycle& steps, ProgramState& s)
         [&s] {
             s.logger = std::make_unique<System::Singleton<System::Logger>::Hold>();
             System::Log::info("main", "vetrel2 started");
+            const Setting::SettingService& settings = settingsOf(s);
+            for (const auto* conf : { &settings.system.systemConf, &settings.styleConf, &settings.effectConf })
+                for (const std::string& text : conf->unreadable)
+                    System::Log::warn("Setting::SettingService::ConfStore", "%s", text.c_str());
         },
         [&s] { s.logger.reset(); });
     steps.add("fatal fault handler", [] {

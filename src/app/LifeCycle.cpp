@@ -34,6 +34,8 @@ void LifeCycle::start()
     } catch (const std::exception& e) {
         System::Log::error(
             "App::LifeCycle::start", "start-up failed at %s: %s", steps_[started_].name.c_str(), e.what());
+        if (failureWatch_)
+            failureWatch_(e);
         try {
             release();
         } catch (const std::exception& second) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <spawn.h>
@@ -122,11 +123,12 @@ int Program::run(int& argc, char** argv, Options options)
     addSteps(steps, state);
     steps.setStepWatch(state.options.stepWatch);
     steps.setReleaseWatch(state.options.releaseWatch);
+    // Shown while the services made so far, the desktop application among them, exist.
+    steps.setFailureWatch(showFailure);
     try {
         steps.start();
-    } catch (const std::exception& e) {
-        showFailure(e);
-        return 0;
+    } catch (const std::exception&) {
+        return EXIT_FAILURE;
     }
     if (state.options.runLoop)
         runMainLoop(state);

@@ -92,27 +92,6 @@ template <typename T, typename Convert> bool parseReal(std::string_view text, T&
     throw Exception(place, message, L"%ls", context.c_str());
 }
 
-// RRGGBB or RRGGBBAA with blanks around; false for any other shape.
-bool parseRGBA(const std::string& text, std::array<float, 4>& colour)
-{
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return false;
-    size_t last = text.find_last_not_of(' ');
-    std::string_view hex = std::string_view(text).substr(first, last - first + 1);
-    if (hex.size() != 6 && hex.size() != 8)
-        return false;
-    std::array<float, 4> result { 0.0f, 0.0f, 0.0f, 1.0f };
-    for (size_t i = 0; i < hex.size() / 2; ++i) {
-        int component = 0;
-        if (!parseIntBase(hex.substr(i * 2, 2), 16, component))
-            return false;
-        result[i] = static_cast<float>(component) / 255.0f;
-    }
-    colour = result;
-    return true;
-}
-
 // The whole file; false with errno set when it is missing or cannot be read.
 bool readWhole(const std::string& path, std::string& text)
 {
@@ -157,6 +136,26 @@ const IniFile::VALUE& IniFile::emptyValue()
 
 // ---------------------------------------------------------------------------
 // VALUE
+
+bool IniFile::parseRGBA(const std::string& text, std::array<float, 4>& colour)
+{
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return false;
+    size_t last = text.find_last_not_of(' ');
+    std::string_view hex = std::string_view(text).substr(first, last - first + 1);
+    if (hex.size() != 6 && hex.size() != 8)
+        return false;
+    std::array<float, 4> result { 0.0f, 0.0f, 0.0f, 1.0f };
+    for (size_t i = 0; i < hex.size() / 2; ++i) {
+        int component = 0;
+        if (!parseIntBase(hex.substr(i * 2, 2), 16, component))
+            return false;
+        result[i] = static_cast<float>(component) / 255.0f;
+    }
+    colour = result;
+    return true;
+}
 
 int IniFile::VALUE::toInt() const
 {

@@ -138,6 +138,8 @@ public:
     // Number rules of every typed read (C locale whatever the process locale):
     // leading white space and a sign allowed, trailing characters ignored.
     static bool parseInt(std::string_view text, int& value);
+    // RRGGBB or RRGGBBAA with blanks around; false for any other shape.
+    static bool parseRGBA(const std::string& text, std::array<float, 4>& colour);
     static bool parseFloat(std::string_view text, float& value);
     static bool parseDouble(std::string_view text, double& value);
 

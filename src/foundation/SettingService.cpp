@@ -3,6 +3,7 @@
 #include "foundation/SettingService.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "foundation/Exception.h"
 #include "foundation/FileName.h"
+#include "foundation/StringHelper.h"
 #include "platform/os/SystemMetrics.h"
 
 namespace Setting {
@@ -26,14 +28,92 @@ std::vector<std::function<void(SettingService&)>>& listeners()
 
 int scaled(int value, float scale) { return std::max(1, static_cast<int>(std::lroundf(value * scale))); }
 
+// Only digits, with a sign and blanks around at most.
+bool wholeNumber(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return false;
+    const size_t start = text[first] == '-' || text[first] == '+' ? first + 1 : first;
+    const size_t end = text.find_last_not_of(' ') + 1;
+    return start < end && std::all_of(text.begin() + long(start), text.begin() + long(end), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+}
+
+// Whether a piece of the user's value has a form the shipped piece has: a number where
+// the shipped copy holds a number, a colour where it holds a colour. A shipped colour of
+// digits only ("202020") also reads as a number, so there the user's piece must be a
+// colour or a number with nothing after it. A shipped piece of neither form (a name, a
+// path) accepts anything.
+bool readableAs(const std::string& user, const std::string& shipped)
+{
+    int number = 0;
+    std::array<float, 4> colour {};
+    const bool shippedNumber = System::IniFile::parseInt(shipped, number);
+    const bool shippedColour = System::IniFile::parseRGBA(shipped, colour);
+    if (shippedColour && System::IniFile::parseRGBA(user, colour))
+        return true;
+    if (shippedNumber && System::IniFile::parseInt(user, number))
+        return !shippedColour || wholeNumber(user);
+    return !shippedNumber && !shippedColour;
+}
+
+bool readableAs(const System::IniFile::VALUE& user, const System::IniFile::VALUE& shipped)
+{
+    const auto userPieces = user.splitComma();
+    const auto shippedPieces = shipped.splitComma();
+    if (shippedPieces.empty())
+        return true;
+    // A list of mixed pieces (a name with its numbers) is read by its own reader, which
+    // knows which piece may be what; only lists of colours are checked piece by piece.
+    std::array<float, 4> colour {};
+    if (shippedPieces.size() > 1
+        && !std::all_of(shippedPieces.begin(), shippedPieces.end(),
+            [&](const std::string& piece) { return System::IniFile::parseRGBA(piece, colour); }))
+        return true;
+    for (size_t i = 0; i < userPieces.size(); ++i)
+        if (!readableAs(userPieces[i], shippedPieces[std::min(i, shippedPieces.size() - 1)]))
+            return false;
+    return true;
+}
+
+// A value of the user's copy that the program could not read would stop the start-up
+// (or a pane) with no way in but to find the file: it is logged and the shipped value
+// used instead. Returns what was replaced, for the log.
+std::vector<std::string> keepReadableValues(System::IniFile& conf, const System::IniFile& shipped, const wchar_t* name)
+{
+    std::vector<std::string> replaced;
+    for (auto& [sectionName, section] : conf.sections()) {
+        auto shippedSection = shipped.sections().find(sectionName);
+        if (shippedSection == shipped.sections().end())
+            continue;
+        for (auto& [key, value] : section) {
+            auto shippedValue = shippedSection->second.find(key);
+            if (shippedValue == shippedSection->second.end() || readableAs(value, shippedValue->second))
+                continue;
+            constexpr size_t shown = 64;
+            const std::string cut = value.text.size() > shown ? value.text.substr(0, shown) + "..." : value.text;
+            replaced.push_back(System::toNarrow(name) + " [" + sectionName + "] " + key + "=" + cut
+                + " cannot be read; the shipped value " + shippedValue->second.text + " is used.");
+            value.text = shippedValue->second.text;
+        }
+    }
+    return replaced;
+}
+
 } // namespace
 
 // The user's copy first (its path is the one remembered), then the installed copy
 // for the keys the user's copy lacks. Conf files are never written by the program.
 SettingService::ConfStore::ConfStore(const Locations& locations, const wchar_t* name)
 {
+    const std::wstring installed = System::FileName::expanded(locations.appInstall + L"/" + name);
     loadFile(System::FileName::expanded(locations.appData + L"/" + name), false);
-    loadFile(System::FileName::expanded(locations.appInstall + L"/" + name), true);
+    System::IniFile shipped;
+    shipped.loadFile(installed, false);
+    unreadable = keepReadableValues(*this, shipped, name);
+    loadFile(installed, true);
     setModified(false);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/Config.h"
 #include "foundation/IniFile.h"
@@ -26,6 +27,9 @@ public:
     class ConfStore : public System::IniFile {
     public:
         ConfStore(const Locations& locations, const wchar_t* name);
+        // The user's values that could not be read, each replaced by the shipped one: the
+        // logger starts after the settings, so it reports them.
+        std::vector<std::string> unreadable;
     };
 
     // One section of one of the conf stores.

@@ -13,7 +13,7 @@ public:
     template <typename... Args> static T& createInstance(Args&&... args)
     {
         if (!instance_)
-            instance_ = std::make_unique<T>(std::forward<Args>(args)...);
+            instance_ = new T(std::forward<Args>(args)...);
         ++useCount_;
         return *instance_;
     }
@@ -24,14 +24,16 @@ public:
         if (useCount_ <= 0)
             return;
         if (--useCount_ == 0)
-            instance_.reset();
+            destroy();
     }
 
     // Replaces the instance by a new one, keeping the use count (at least one).
     template <typename... Args> static T& recreateInstance(Args&&... args)
     {
-        instance_.reset();
-        instance_ = std::make_unique<T>(std::forward<Args>(args)...);
+        const int uses = useCount_;
+        destroy();
+        useCount_ = uses;
+        instance_ = new T(std::forward<Args>(args)...);
         if (useCount_ == 0)
             useCount_ = 1;
         return *instance_;
@@ -40,7 +42,7 @@ public:
     // The instance; only valid while one exists.
     static T& getInstance() { return *instance_; }
     // The instance, or null when there is none.
-    static T* findInstance() { return instance_.get(); }
+    static T* findInstance() { return instance_; }
     static int useCount() { return useCount_; }
 
     // One use held for the life of a scope: declared one after another, holds
@@ -57,7 +59,18 @@ public:
     };
 
 private:
-    static inline std::unique_ptr<T> instance_;
+    static void destroy()
+    {
+        useCount_ = 0;
+        delete std::exchange(instance_, nullptr);
+    }
+
+    // A plain pointer: only the holds end the instance. An exit() during the run (a
+    // script's os.exit, the display going away) leaves every service as it is for the
+    // system to reclaim; static destruction would end them in an order no one chose, a
+    // service saving its settings into a store already gone, or one still used by a
+    // thread that runs on.
+    static inline T* instance_ = nullptr;
     static inline int useCount_ = 0;
 };
 

@@ -51,8 +51,12 @@ PixelFormat readFormat(const System::IniFile& systemConf, const char* key, Pixel
     case PixelFormat::bgra8Unorm:
         return static_cast<PixelFormat>(number);
     default:
-        // Every texture of the pipeline would fail later; refuse it at start.
-        throw System::Exception(place, "invalid pixel format.", L"system.conf [Config] %s=%d", key, number);
+        // Every texture of the pipeline would fail with it: the user's copy of the conf holds
+        // a number no working format has, so the program starts with the shipped one.
+        System::Log::warn(place,
+            "system.conf [Config] %s=%d is no working pixel format; the shipped format %d is used.", key, number,
+            static_cast<int>(defaultValue));
+        return defaultValue;
     }
 }
 

@@ -33,7 +33,7 @@ constexpr int startLimitMs = 30000;
 // The program with its output on a pipe; the log goes to stderr as well.
 class RunningProgram {
 public:
-    explicit RunningProgram(const std::string& home, std::string argument = {})
+    explicit RunningProgram(const std::string& home, std::string argument = {}, const char* platform = "offscreen")
     {
         std::string config = home + "/config";
         std::filesystem::create_directories(config + "/vetrel2");
@@ -42,7 +42,7 @@ public:
             std::ofstream(config + "/vetrel2/vetrel2.ini") << "[Logger]\nDebuggerLogLevel=1\n";
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", platform, 1);
         int fds[2];
         if (::pipe(fds) != 0)
             return;
@@ -87,6 +87,11 @@ public:
     int stop(int signal)
     {
         ::kill(pid_, signal);
+        return end();
+    }
+    // Reads the output to its end and waits for the program.
+    int end()
+    {
         waitFor("\x01never\x01");
         int status = 0;
         ::waitpid(pid_, &status, 0);
@@ -191,6 +196,56 @@ TEST(ProgramEntry, AFatalFaultLeavesTheWorkInTheRecoverFile)
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.output();
     // The handler's copy of the process saved the project for the next start to offer.
     EXPECT_TRUE(std::filesystem::exists(home.path() + "/config/vetrel2/recover.vtp2")) << program.output();
+}
+
+TEST(ProgramEntry, StartsWithTheShippedValueInPlaceOfAConfValueItCannotRead)
+{
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* reported;
+    } cases[] = {
+        { "system.conf", "[Config]\nPixelFormat=999999\n", "PixelFormat=999999 is no working pixel format" },
+        { "style.conf", "[Color]\nBackground=zzzzzz\n", "Background=zzzzzz cannot be read" },
+        { "style.conf", "[Color]\nBackground=" + std::string(32 * 1024 * 1024, '7') + "\n", "Background=7777777777" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reported);
+        TestSupport::TempFolder home("vetrel2-entry");
+        std::filesystem::create_directories(home.path() + "/config/vetrel2");
+        std::ofstream(home.path() + "/config/vetrel2/" + c.file) << c.text;
+        RunningProgram program(home.path());
+        ASSERT_TRUE(program.waitFor("main window opened")) << program.output().substr(0, 20000);
+        const std::string& out = program.output();
+        const size_t warning = out.find(c.reported);
+        ASSERT_NE(warning, std::string::npos) << out.substr(0, 20000);
+        EXPECT_NE(out.rfind("[WARN]", warning), std::string::npos);
+        int status = program.stop(SIGTERM);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out.substr(0, 20000);
+    }
+}
+
+TEST(ProgramEntry, WithoutADisplaySaysOneIsNeededAndEndsWithAFailureCode)
+{
+    TestSupport::TempFolder home("vetrel2-entry");
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    unsetenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string keptWayland = wayland ? wayland : "";
+    unsetenv("WAYLAND_DISPLAY");
+    RunningProgram program(home.path(), {}, "xcb");
+    if (display)
+        setenv("DISPLAY", kept.c_str(), 1);
+    if (wayland)
+        setenv("WAYLAND_DISPLAY", keptWayland.c_str(), 1);
+    ASSERT_TRUE(program.started());
+    int status = program.end();
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status) << "\n" << program.output();
+    EXPECT_NE(WEXITSTATUS(status), 0) << program.output();
+    EXPECT_NE(program.output().find("The program needs a display and cannot start without one"), std::string::npos)
+        << program.output();
+    EXPECT_NE(program.output().find("xvfb-run"), std::string::npos) << program.output();
 }
 
 } // namespace

@@ -115,7 +115,7 @@ protected:
         int argc = 1;
         char name[] = "vetrel2";
         char* argv[] = { name, nullptr };
-        EXPECT_EQ(App::Program::run(argc, argv, options), 0);
+        EXPECT_EQ(App::Program::run(argc, argv, options), failAt.empty() ? 0 : EXIT_FAILURE);
     }
 
     TestSupport::TempFolder home { "vetrel2-startup" };
@@ -164,11 +164,21 @@ TEST_F(ProgramStartup, EveryServiceStartsInItsOrderAndIsReleasedInReverse)
 
 TEST_F(ProgramStartup, AFailureAtEachStepReleasesWhatExistsInReverseAndShowsTheFailure)
 {
+    // The box comes while the services, the desktop application among them, still exist.
+    std::vector<size_t> releasedBeforeBox;
+    MessageBox::setAnswerer([&](const std::wstring& caption, const std::wstring& text, MessageBox::Buttons,
+                                MessageBox::Result defaultButton) {
+        boxes.push_back(System::toNarrow(caption) + " | " + System::toNarrow(text));
+        releasedBeforeBox.push_back(released.size());
+        return defaultButton;
+    });
     const std::vector<std::string> names = App::Program::stepNames();
     for (size_t failing = 0; failing < names.size(); ++failing) {
         SCOPED_TRACE(names[failing]);
         boxes.clear();
+        releasedBeforeBox.clear();
         run(names[failing], withoutLoop());
+        EXPECT_EQ(releasedBeforeBox, std::vector<size_t> { 0 });
         std::vector<std::string> before(names.begin(), names.begin() + long(failing));
         EXPECT_EQ(started, before);
         std::vector<std::string> reversed(before.rbegin(), before.rend());
@@ -236,6 +246,43 @@ TEST_F(ProgramStartup, AnExceptionLeavingAMenuCommandShowsItsBoxKeepsTheWorkAndS
     // No resume file replaces it, and the project file itself was left as it was.
     EXPECT_FALSE(std::filesystem::exists(home.file("config/vetrel2/resume.vtp2")));
     EXPECT_EQ(readText(project), readText(VETREL2_FIXTURES "/app/figure.vtp2"));
+}
+
+// exit() while the program runs (a trusted script's os.exit on a worker, Qt's own exit
+// when the display goes away): the services still alive end newest first, each saving
+// into stores that are still there, and the process ends with the code it was given.
+namespace {
+
+// The program's run, in which exit(3) is called from the main loop or a worker thread.
+void runUntilExit(bool fromWorker)
+{
+    App::Program::Options options;
+    options.onLoopStart = [fromWorker] {
+        if (!fromWorker)
+            std::exit(3);
+        // The main thread waits for the worker, as it does for a script it runs.
+        std::thread([] { std::exit(3); }).join();
+    };
+    int argc = 1;
+    char name[] = "vetrel2";
+    char* argv[] = { name, nullptr };
+    App::Program::run(argc, argv, options);
+    std::_Exit(99);
+}
+
+} // namespace
+
+TEST_F(ProgramStartup, AnExitDuringTheRunEndsWithItsOwnCode)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* from;
+        bool worker;
+    } cases[] = { { "a worker thread", true }, { "the main loop", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        EXPECT_EXIT(runUntilExit(c.worker), testing::ExitedWithCode(3), "");
+    }
 }
 
 // The parts below the program entry reach the services above them through seams that only

@@ -140,6 +140,53 @@ TEST_F(SettingServiceTest, UserConfCopyWinsAndInstalledCopyFillsTheRest)
     EXPECT_EQ(System::Singleton<SettingService::MainStore>::findInstance(), nullptr);
 }
 
+TEST_F(SettingServiceTest, AUserValueOfAFormTheProgramCannotReadGivesWayToTheShippedOne)
+{
+    install.write("style.conf",
+        "[Color]\nBackground=202020\nFrame=303030,404040\n[Layout]\nFooterHeight=24\n[Font]\nDefault=12,Noto "
+        "Sans\n");
+    install.write("system.conf", "[Config]\nPixelFormat=10\nCachePath=%Temp%\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        std::string user;
+        std::string read; // the value the program reads
+        bool reported;
+    } cases[] = {
+        { "Color", "Background", "zzzzzz", "202020", true },
+        { "Color", "Background", std::string(32 * 1024 * 1024, 'F'), "202020", true },
+        { "Color", "Background", "", "202020", true },
+        { "Color", "Background", "101010", "101010", false },
+        { "Color", "Background", "10101080", "10101080", false },
+        { "Color", "Background", "2020zz", "202020", true },
+        { "Color", "Frame", "111111,222222,333333", "111111,222222,333333", false },
+        { "Color", "Frame", "111111,blue", "303030,404040", true },
+        { "Layout", "FooterHeight", "tall", "24", true },
+        { "Layout", "FooterHeight", "99999999999999", "24", true },
+        { "Layout", "FooterHeight", "30", "30", false },
+        { "Font", "Default", "14,Other Font", "14,Other Font", false },
+        { "Config", "PixelFormat", "x", "10", true },
+        { "Config", "CachePath", "/any/where", "/any/where", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " " + c.key + "=" + c.user.substr(0, 40));
+        const bool system = std::string(c.section) == "Config";
+        appData.write(
+            system ? "system.conf" : "style.conf", "[" + std::string(c.section) + "]\n" + c.key + "=" + c.user + "\n");
+        std::filesystem::remove(appData.file(system ? "style.conf" : "system.conf"));
+        SettingService service(locations);
+        const SettingService::ConfStore& conf = system ? service.system.systemConf : service.styleConf;
+        EXPECT_EQ(conf.getSection(c.section).find(c.key).text, c.read);
+        ASSERT_EQ(conf.unreadable.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_NE(conf.unreadable[0].find(std::string(c.key) + "="), std::string::npos);
+            EXPECT_NE(conf.unreadable[0].find("the shipped value " + c.read), std::string::npos);
+            // A huge value is cut in the report.
+            EXPECT_LT(conf.unreadable[0].size(), 400u);
+        }
+    }
+}
+
 TEST_F(SettingServiceTest, MainIniKeepsTheUsersValuesAndOtherSections)
 {
     appData.write("vetrel2.ini", "[Edit]\r\nProjectWidth=1280\r\nGridX=8,-8\r\n[Logger]\r\nMaxFileNum=3\r\n");

@@ -12,14 +12,20 @@ namespace {
 
 class Direct3DServiceTest : public MediaTest::MediaGpuFixture { };
 
-std::string startFailure(const char* config)
+// The shipped system.conf with the case's own values in place of its working formats.
+void loadWith(System::IniFile& conf, const char* config)
 {
-    System::IniFile conf;
     conf.loadFile(System::toWide(VETREL2_DATA "/system.conf"));
     // The case's own values replace the shipped ones (a merge keeps keys already there).
     for (const char* key : { "ShadowBufferSize", "PixelFormat", "MaskFormat" })
         conf.sections()["Config"].erase(key);
     conf.loadMemory(config);
+}
+
+std::string startFailure(const char* config)
+{
+    System::IniFile conf;
+    loadWith(conf, config);
     try {
         Direct3DService service(conf, nullptr);
     } catch (const std::exception& e) {
@@ -46,7 +52,6 @@ TEST_F(Direct3DServiceTest, BadConfigurationStopsStartUp)
         { "[Config]\nPixelFormat=10\n", "ini file parameter invalid format(int) or undefined." },
         { "[Config]\nShadowBufferSize=abc\n", "ini file parameter invalid format(int) or undefined." },
         { "[Config]\nShadowBufferSize=256\nPixelFormat=x\n", "ini file parameter invalid format(int)." },
-        { "[Config]\nShadowBufferSize=256\nMaskFormat=999\n", "invalid pixel format." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.config);
@@ -54,6 +59,28 @@ TEST_F(Direct3DServiceTest, BadConfigurationStopsStartUp)
         EXPECT_NE(text.find(c.text), std::string::npos) << text;
     }
     EXPECT_EQ(startFailure("[Config]\nShadowBufferSize=512\nPixelFormat=28\n"), "");
+}
+
+TEST_F(Direct3DServiceTest, AFormatNumberNoWorkingFormatHasStartsWithTheShippedFormat)
+{
+    struct Case {
+        const char* config;
+        PixelFormat pixel;
+        PixelFormat mask;
+    } cases[] = {
+        { "[Config]\nShadowBufferSize=256\nPixelFormat=999999\n", PixelFormat::rgba16Float, PixelFormat::a8Unorm },
+        { "[Config]\nShadowBufferSize=256\nMaskFormat=999\n", PixelFormat::rgba16Float, PixelFormat::a8Unorm },
+        { "[Config]\nShadowBufferSize=256\nPixelFormat=-1\nMaskFormat=0\n", PixelFormat::rgba16Float,
+            PixelFormat::a8Unorm },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        System::IniFile conf;
+        loadWith(conf, c.config);
+        Direct3DService second(conf, nullptr);
+        EXPECT_EQ(second.pixelFormat, c.pixel);
+        EXPECT_EQ(second.maskFormat, c.mask);
+    }
 }
 
 TEST_F(Direct3DServiceTest, MissingRasterizerOrderedViewsWarnsOnceAndStartsAnyway)

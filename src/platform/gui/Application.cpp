@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +19,25 @@ namespace Platform::Gui {
 namespace {
 
 int signalPipe[2] = { -1, -1 };
+
+// Qt ends the process with its own abort when its platform cannot start, most often
+// because no display can be reached. Nothing of the program exists yet, so the user is
+// told plainly on standard error and the process ends with a failure code instead.
+void onPlatformFailure(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        return;
+    }
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr,
+        "The program needs a display and cannot start without one (DISPLAY=%s).\n"
+        "Start it from a desktop session, or under a virtual X server: xvfb-run -a build/src/app/vetrel2\n"
+        "(%s)\n",
+        display && *display ? display : "not set", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
 
 void onSignal(int)
 {
@@ -38,7 +58,9 @@ Application::Application(int& argc, char** argv)
 {
     // The toolkit scales its own layout; Qt must not scale it again.
     ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+    const QtMessageHandler previous = qInstallMessageHandler(onPlatformFailure);
     impl_->application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
     // QApplication takes the process locale; numbers stay in the C locale.
     std::setlocale(LC_NUMERIC, "C");
     // The main window's close decides when the program ends.

@@ -1,8 +1,11 @@
 // Message boxes on QMessageBox.
 #include "platform/gui/MessageBox.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <cstdio>
 
 #include "platform/gui/Surface.h"
 
@@ -39,6 +42,12 @@ MessageBox::Result MessageBox::show(Surface* owner, const std::wstring& caption,
 {
     if (answerer())
         return answerer()(caption, text, buttons, defaultButton);
+    // Before the desktop application exists, or after it is gone, no box can be made
+    // (Qt aborts the process): the text goes to standard error instead.
+    if (QApplication::instance() == nullptr) {
+        std::fprintf(stderr, "%ls: %ls\n", caption.c_str(), text.c_str());
+        return defaultButton;
+    }
     auto* parent = owner ? static_cast<QWidget*>(owner->nativeHandle()) : nullptr;
     QMessageBox box(parent);
     box.setWindowTitle(QString::fromStdWString(caption));
