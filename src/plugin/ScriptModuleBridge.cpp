@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "foundation/StringHelper.h"
 #include "script/LuaModule.h"
 #include "script/ScriptFunctions.h"
+#include "script/ScriptGuard.h"
 #include "script/ScriptPluginInstance.h"
 
 namespace Plugin {
@@ -16,12 +18,13 @@ namespace {
 
 constexpr int firstUpvalue = Lua::globalsIndex - 1;
 
+// Plain data, no destructor: an engine error raised by a push of the module's unwinds past it.
 struct CallState {
     lua_State* L = nullptr;
     LuaModule* lua = nullptr;
     int arguments = 0;
     int results = 0;
-    std::string error;
+    char error[1024] = {}; // the module's message; empty when it set none
 };
 CallState call;
 
@@ -125,7 +128,7 @@ void tableStringPush(const char** k, const char** v, int32_t n) { pushTable(k, v
 void arrayIntPush(int32_t* v, int32_t n) { pushArray(v, n, rawInt); }
 void arrayDoublePush(double* v, int32_t n) { pushArray(v, n, rawDouble); }
 void arrayStringPush(const char** v, int32_t n) { pushArray(v, n, rawString); }
-void setError(const char* message) { call.error = message ? message : ""; }
+void setError(const char* message) { std::snprintf(call.error, sizeof call.error, "%s", message ? message : ""); }
 
 MODULE_CALL_PARAM param = { paramNum, paramInt, paramDouble, paramString, paramData, tableInt, tableDouble, tableString,
     arrayNum, arrayInt, arrayDouble, arrayString, pushInt, pushDouble, pushString, pushData, tableIntPush,
@@ -138,9 +141,9 @@ int runEntry(lua_State* L, LuaModule* lua, const SCRIPT_MODULE_FUNCTION* entry, 
     const CallState outer = call;
     call = { L, lua, lua->lua_gettop(L), 0, {} };
     entry->func(&param);
-    const int results = call.error.empty() ? call.results : -1;
+    const int results = call.error[0] ? -1 : call.results;
     if (results < 0)
-        std::snprintf(message, size, "%s", call.error.c_str());
+        std::snprintf(message, size, "%s", call.error);
     call = outer;
     return results;
 }
@@ -168,15 +171,24 @@ MODULE_CALL_PARAM* ScriptModuleBridge::callParam() { return &param; }
 
 int ScriptModuleBridge::pushModule(LuaModule& lua, lua_State* L, const char* name)
 {
+    // The table is built in a protected call, its field names made before: it may not fit
+    // in the script's memory while the names live.
+    ScriptGuard::ProtectedPush result(lua, L);
     const ScriptModule* module = modules_.find(System::toWide(name));
     if (!module)
         throw ScriptFunctions::ScriptError("module not found");
-    lua.lua_createtable(L, 0, 0);
-    for (const SCRIPT_MODULE_FUNCTION& entry : module->functions()) {
-        lua.lua_pushlightuserdata(L, const_cast<SCRIPT_MODULE_FUNCTION*>(&entry));
-        lua.lua_pushcclosure(L, callEntry, 1);
-        lua.lua_setfield(L, -2, System::toNarrow(entry.name).c_str());
-    }
+    const auto& functions = module->functions();
+    std::vector<std::string> names;
+    for (const SCRIPT_MODULE_FUNCTION& entry : functions)
+        names.push_back(System::toNarrow(entry.name));
+    result.push(0, 1, [&](LuaModule& engine, lua_State* state) {
+        engine.lua_createtable(state, 0, 0);
+        for (size_t i = 0; i < names.size(); ++i) {
+            engine.lua_pushlightuserdata(state, const_cast<SCRIPT_MODULE_FUNCTION*>(&functions[i]));
+            engine.lua_pushcclosure(state, callEntry, 1);
+            engine.lua_setfield(state, -2, names[i].c_str());
+        }
+    });
     return 1;
 }
 

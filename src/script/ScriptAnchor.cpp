@@ -4,6 +4,7 @@
 #include "script/ScriptAnchor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "effect/script/ScriptEffect.h"
 #include "script/LuaModule.h"
 #include "script/ScriptFunctions.h"
+#include "script/ScriptGuard.h"
 #include "script/ScriptPluginInstance.h"
 
 namespace Plugin {
@@ -71,7 +73,7 @@ std::vector<double> trackValues(
 }
 
 // The values stored in the effect's table parameter of that name.
-std::vector<double> storedValues(const Effect::EffectBase& effect, const std::string& name)
+std::vector<double> storedValues(const Effect::EffectBase& effect, const char* name)
 {
     const auto* script = dynamic_cast<const Effect::ScriptEffect*>(&effect);
     if (!script)
@@ -93,9 +95,9 @@ std::vector<double> tableValues(LuaModule& lua, lua_State* L)
 }
 
 // Writes the values into the script's global table of that name, when there is one.
-void fillGlobalTable(LuaModule& lua, lua_State* L, const std::string& name, const std::vector<double>& values)
+void fillGlobalTable(LuaModule& lua, lua_State* L, const char* name, const std::vector<double>& values)
 {
-    lua.lua_getfield(L, Lua::globalsIndex, name.c_str());
+    lua.lua_getfield(L, Lua::globalsIndex, name);
     if (lua.lua_type(L, -1) == Lua::typeTable)
         for (size_t i = 0; i < values.size(); ++i) {
             lua.lua_pushnumber(L, values[i]);
@@ -140,19 +142,23 @@ int ScriptAnchor::setAnchor(LuaModule& lua, lua_State* L)
         || std::none_of(video.objectEffects->begin(), video.objectEffects->end(),
             [&](const auto& own) { return own.get() == &effect; }))
         return 0;
+    // The arguments are read before anything with a destructor is made, and the global table
+    // is filled in a protected call (it may run the script's metamethods, or not fit).
     const bool fromTable = lua.lua_type(L, 1) == Lua::typeTable;
-    const std::string name = fromTable ? std::string() : lua.luaL_checklstring(L, 1, nullptr);
+    const char* name = fromTable ? "" : lua.luaL_checklstring(L, 1, nullptr);
+    const bool track = std::strcmp(name, "track") == 0;
     Lua::Integer n = lua.luaL_checkinteger(L, 2);
     const Options options = readOptions(lua, L);
+    ScriptGuard::ProtectedPush fill(lua, L);
     std::vector<double> values = fromTable ? tableValues(lua, L)
-        : name == "track"                  ? trackValues(effect, video, options.coordinates, n)
+        : track                            ? trackValues(effect, video, options.coordinates, n)
                                            : storedValues(effect, name);
     if (video.anchorList && !effect.displayLock && !video.layerLocked && video.focusObject && n > 0) {
         const size_t needed = static_cast<size_t>(std::min<Lua::Integer>(n, 100000)) * options.coordinates;
         if (values.size() < needed)
             values.resize(needed, 0.0);
-        if (!fromTable && name != "track")
-            fillGlobalTable(lua, L, name, values);
+        if (!fromTable && !track)
+            fill.push(0, 0, [&](LuaModule& engine, lua_State* state) { fillGlobalTable(engine, state, name, values); });
         const Effect::DrawRecord view = video.getOutputView();
         const Effect::Matrix4 m = video.getObjectMatrix(view) * video.getObjectMatrixWithCamera(view);
         std::vector<Effect::Float4> points;

@@ -3,6 +3,7 @@
 #include "script/ScriptAudio.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "script/LuaModule.h"
 #include "script/ScriptAudioSource.h"
 #include "script/ScriptFunctions.h"
+#include "script/ScriptGuard.h"
 #include "script/ScriptPluginInstance.h"
 #include "script/ScriptWait.h"
 
@@ -64,31 +66,40 @@ int ScriptAudio::getAudio(LuaModule& lua, lua_State* L)
     const bool newTable = lua.lua_type(L, 1) == Lua::typeNil;
     if (!newTable && lua.lua_type(L, 1) != Lua::typeTable)
         throw ScriptFunctions::ScriptError("getaudio needs a table or nil");
-    const std::string source = lua.luaL_checklstring(L, 2, nullptr);
-    const std::string kind = lua.luaL_checklstring(L, 3, nullptr);
+    // The arguments are read before anything with a destructor is made, and the results go
+    // out in a protected call: a table of that size may not fit in the script's memory.
+    const char* source = lua.luaL_checklstring(L, 2, nullptr);
+    const char* kind = lua.luaL_checklstring(L, 3, nullptr);
     const Lua::Integer size = lua.lua_gettop(L) >= 4 ? lua.luaL_checkinteger(L, 4) : defaultSize;
     if (size < 1)
         return 0;
+    ScriptGuard::ProtectedPush results(lua, L);
+    if (!newTable)
+        lua.lua_pushvalue(L, 1); // the script's table, handed to the protected call
     ScriptPluginInstance* run = ScriptPluginInstance::current();
     if (!run)
         throw ScriptFunctions::ScriptError("no script is running");
     Effect::VideoContext& video = run->getRenderVideoTarget();
-    const ScriptAudioSource::Audio audio
-        = source == "audiobuffer" ? mixedAudio(video) : ScriptAudioSource::file(video, run->scriptFilePath(source));
+    const ScriptAudioSource::Audio audio = std::strcmp(source, "audiobuffer") == 0
+        ? mixedAudio(video)
+        : ScriptAudioSource::file(video, run->scriptFilePath(source));
     if (!audio.block || audio.block->samples() == 0)
         return 0;
     Media::AudioBlockBuffer block = copyOf(*audio.block);
     const std::vector<float> values
         = valuesOf(block, kind, static_cast<int>(std::min<Lua::Integer>(size, defaultSize * 256)));
-    lua.lua_pushinteger(L, static_cast<Lua::Integer>(values.size()));
-    lua.lua_pushinteger(L, audio.rate);
-    const int table = newTable ? -2 : 1;
-    if (newTable)
-        lua.lua_createtable(L, static_cast<int>(values.size()), 0);
-    for (size_t i = 0; i < values.size(); ++i) {
-        lua.lua_pushnumber(L, values[i]);
-        lua.lua_rawseti(L, table, static_cast<int>(i + 1));
-    }
+    // The count, the rate and a new table; or the count and the rate above the script's table.
+    results.push(newTable ? 0 : 1, newTable ? 3 : 2, [&](LuaModule& engine, lua_State* state) {
+        engine.lua_pushinteger(state, static_cast<Lua::Integer>(values.size()));
+        engine.lua_pushinteger(state, audio.rate);
+        if (newTable)
+            engine.lua_createtable(state, static_cast<int>(values.size()), 0);
+        const int table = newTable ? 3 : 1;
+        for (size_t i = 0; i < values.size(); ++i) {
+            engine.lua_pushnumber(state, values[i]);
+            engine.lua_rawseti(state, table, static_cast<int>(i + 1));
+        }
+    });
     return newTable ? 3 : 2;
 }
 

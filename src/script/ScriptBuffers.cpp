@@ -276,7 +276,8 @@ int ScriptBuffers::copybuffer(LuaModule& lua, lua_State* L)
 // clearbuffer(name [, colour]): opaque colour 0xRRGGBB, or transparent black.
 int ScriptBuffers::clearbuffer(LuaModule& lua, lua_State* L)
 {
-    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    // Both arguments are read before the name becomes a string.
+    const char* nameText = lua.luaL_checklstring(L, 1, nullptr);
     float colour[4] = { 0, 0, 0, 0 };
     if (lua.lua_gettop(L) >= 2) {
         const auto rgb = static_cast<uint32_t>(lua.luaL_checkinteger(L, 2));
@@ -285,6 +286,7 @@ int ScriptBuffers::clearbuffer(LuaModule& lua, lua_State* L)
         colour[2] = static_cast<float>(rgb & 0xff) / 255;
         colour[3] = 1;
     }
+    const std::string name = nameText;
     ScriptPluginInstance& run = ScriptGuard::instance();
     if (name != "object" && name != "framebuffer" && !isStoreName(name))
         throw ScriptFunctions::ScriptError("invalid buffer type. target");

@@ -79,14 +79,20 @@ void drawThrough(ScriptPluginInstance& run, Render::RenderSection& copy, Media::
     run.drawn = true;
 }
 
-// The numbers of one table element (at the top of the stack), in table order.
+// The numbers of one table element (at the top of the stack), in table order. A value that
+// is no number is a script error thrown here, not raised by the engine: the vertex lists
+// being built have destructors.
 bool readNumbers(LuaModule& lua, lua_State* L, std::vector<float>& numbers, size_t expected)
 {
     numbers.clear();
     const int table = lua.lua_gettop(L);
     lua.lua_pushnil(L);
     while (lua.lua_next(L, table) != 0) {
-        numbers.push_back(static_cast<float>(lua.luaL_checknumber(L, -1)));
+        if (!lua.lua_isnumber(L, -1)) {
+            lua.lua_settop(L, -3);
+            throw ScriptFunctions::ScriptError("vertex value is not a number");
+        }
+        numbers.push_back(static_cast<float>(lua.lua_tonumber(L, -1)));
         lua.lua_settop(L, -2);
         if (numbers.size() > expected) {
             lua.lua_settop(L, -2);

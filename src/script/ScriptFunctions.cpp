@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "builtin/common/FixedTextures.h"
 #include "edit/Object.h"
@@ -82,18 +83,26 @@ int data(LuaModule& lua, lua_State* L)
     return 1;
 }
 
+// Raises the argument error of a shader call's missing target or source list before the
+// call makes anything with a destructor.
+void checkBufferLists(LuaModule& lua, lua_State* L)
+{
+    for (const int index : { 2, 3 })
+        if (lua.lua_gettop(L) < index)
+            lua.luaL_checklstring(L, index, nullptr);
+}
+
 // The images a shader call names at index: nil (none), a name, or a table of names in
-// table order. A name whose image does not exist is skipped; an unknown name is logged
-// and skipped. "random", the shared random table of the drawing resources, is only read:
-// as a target it is skipped, since a write would reach every later user of the table.
+// table order (checkBufferLists has seen that the argument is there). A name whose image
+// does not exist is skipped; an unknown name is logged and skipped. "random", the shared
+// random table of the drawing resources, is only read: as a target it is skipped, since a
+// write would reach every later user of the table.
 std::vector<ScriptBuffer> shaderBuffers(
     LuaModule& lua, lua_State* L, int index, ScriptPluginInstance& run, bool sources)
 {
-    if (lua.lua_gettop(L) < index)
-        lua.luaL_checklstring(L, index, nullptr); // the argument error of a missing list
     std::vector<std::string> names;
     if (lua.lua_type(L, index) == Lua::typeString) {
-        names.emplace_back(lua.luaL_checklstring(L, index, nullptr));
+        names.emplace_back(lua.lua_tolstring(L, index, nullptr));
     } else if (lua.lua_type(L, index) == Lua::typeTable) {
         lua.lua_pushnil(L);
         while (lua.lua_next(L, index) != 0) {
@@ -158,27 +167,26 @@ Media::DrawPass::TexturePtr sourceTexture(const ScriptBuffer& source, const std:
 }
 
 // The blend state of a pixel shader call's mode name; null draws without blending.
-const Platform::Gpu::BlendState* shaderBlend(const std::string& mode)
+const Platform::Gpu::BlendState* shaderBlend(const char* mode)
 {
     const std::pair<const char*, int> modes[] = { { "draw", 0 }, { "mask", 8 }, { "add", 12 } };
-    if (mode == "copy")
+    if (!mode || std::strcmp(mode, "copy") == 0)
         return nullptr;
     for (const auto& [name, index] : modes)
-        if (mode == name)
+        if (std::strcmp(mode, name) == 0)
             return System::Singleton<Shader::BlendStateList>::getInstance().get(index);
     throw ScriptFunctions::ScriptError("invalid shader blend mode");
 }
 
-// The shared sampler a shader call names at argument index.
-std::shared_ptr<Platform::Gpu::Sampler> shaderSampler(LuaModule& lua, lua_State* L, int index)
-{
-    return ScriptFunctions::samplerNamed(lua.luaL_checklstring(L, index, nullptr));
-}
-
+// pixelshader(name, target, sources [, constants [, blend [, sampler]]]). Every argument
+// that can raise an argument error is read before anything with a destructor is made.
 int pixelshader(LuaModule& lua, lua_State* L)
 {
-    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    const char* name = lua.luaL_checklstring(L, 1, nullptr);
+    checkBufferLists(lua, L);
     const int count = lua.lua_gettop(L);
+    const char* blendName = count >= 5 ? lua.luaL_checklstring(L, 5, nullptr) : nullptr;
+    const char* samplerName = count >= 6 ? lua.luaL_checklstring(L, 6, nullptr) : nullptr;
     ScriptPluginInstance& run = instance();
     run.getEffect();
     Media::PixelShader* shader = ScriptShaders::pixelShader(run.script(), name);
@@ -190,13 +198,13 @@ int pixelshader(LuaModule& lua, lua_State* L)
     run.pixels().dropReadBackOf(targets[0].identity());
     const std::vector<ScriptBuffer> sources = shaderBuffers(lua, L, 3, run, true);
     Media::ConstantBytes constants = shaderConstants(lua, L);
-    const Platform::Gpu::BlendState* blend = count >= 5 ? shaderBlend(lua.luaL_checklstring(L, 5, nullptr)) : nullptr;
+    const Platform::Gpu::BlendState* blend = shaderBlend(blendName);
 
     Media::DrawPass pass;
     pass.place = "Plugin::LuaInstance::pixelshader";
     pass.blend = blend;
-    if (count >= 6)
-        pass.sampler = shaderSampler(lua, L, 6);
+    if (samplerName)
+        pass.sampler = ScriptFunctions::samplerNamed(samplerName);
     pass.target = targets[0].writableTexture();
     std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
     for (size_t i = 0; i < sources.size(); ++i)
@@ -209,11 +217,22 @@ int pixelshader(LuaModule& lua, lua_State* L)
 }
 
 // computeshader(name, targets, sources [, constants [, x [, y [, z [, sampler]]]]]): dispatches the
-// script's compute shader with the targets as storage images u0, u1, ...
+// script's compute shader with the targets as storage images u0, u1, ... Its arguments are
+// read first, as pixelshader's are.
 int computeshader(LuaModule& lua, lua_State* L)
 {
-    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    const char* name = lua.luaL_checklstring(L, 1, nullptr);
+    checkBufferLists(lua, L);
     const int count = lua.lua_gettop(L);
+    const auto groups = [&](int index) -> uint32_t {
+        if (count < index)
+            return 1;
+        const Lua::Integer n = lua.luaL_checkinteger(L, index);
+        // A count the GPU cannot take is no dispatch at all rather than a wrapped one.
+        return n < 0 || n > 65535 ? 0u : static_cast<uint32_t>(n);
+    };
+    const uint32_t groupsX = groups(5), groupsY = groups(6), groupsZ = groups(7);
+    const char* samplerName = count >= 8 ? lua.luaL_checklstring(L, 8, nullptr) : nullptr;
     ScriptPluginInstance& run = instance();
     run.getEffect();
     Media::ComputeShader* shader = ScriptShaders::computeShader(run.script(), name);
@@ -226,20 +245,13 @@ int computeshader(LuaModule& lua, lua_State* L)
         run.pixels().dropReadBackOf(target.identity());
     const std::vector<ScriptBuffer> sources = shaderBuffers(lua, L, 3, run, true);
     Media::ConstantBytes constants = shaderConstants(lua, L);
-    const auto groups = [&](int index) -> uint32_t {
-        if (count < index)
-            return 1;
-        const Lua::Integer n = lua.luaL_checkinteger(L, index);
-        // A count the GPU cannot take is no dispatch at all rather than a wrapped one.
-        return n < 0 || n > 65535 ? 0u : static_cast<uint32_t>(n);
-    };
     Media::ComputePass pass;
     pass.place = "Plugin::LuaInstance::computeshader";
-    pass.groupsX = groups(5);
-    pass.groupsY = groups(6);
-    pass.groupsZ = groups(7);
-    if (count >= 8)
-        pass.sampler = shaderSampler(lua, L, 8);
+    pass.groupsX = groupsX;
+    pass.groupsY = groupsY;
+    pass.groupsZ = groupsZ;
+    if (samplerName)
+        pass.sampler = ScriptFunctions::samplerNamed(samplerName);
     for (size_t i = 0; i < targets.size(); ++i)
         pass.storage.push_back({ static_cast<int>(i), targets[i].writableTexture() });
     std::vector<std::unique_ptr<Media::ResourceBuffer>> copies;
@@ -269,6 +281,18 @@ int filterRest(ScriptPluginInstance& run, Effect::VideoContext& video)
     return 0;
 }
 
+// The text of a string or number argument as the engine writes it. A number is written
+// here rather than turned into a string by the engine, which would allocate, and so could
+// raise, while the caller's objects live.
+std::string argumentText(LuaModule& lua, lua_State* L, int index)
+{
+    if (lua.lua_type(L, index) != Lua::typeNumber)
+        return lua.lua_tolstring(L, index, nullptr);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.14g", lua.lua_tonumber(L, index));
+    return text;
+}
+
 // Sets the items a script names on a new filter: by their names, else by the names older
 // scripts used; an unknown name is logged and skipped.
 void setFilterItems(
@@ -276,9 +300,9 @@ void setFilterItems(
 {
     const int count = lua.lua_gettop(L);
     for (int i = 2; i + 1 <= count; i += 2) {
-        const std::string itemName = lua.lua_tolstring(L, i, nullptr);
+        const std::string itemName = argumentText(lua, L, i);
         const bool isNumber = lua.lua_type(L, i + 1) == Lua::typeNumber;
-        const std::string value = lua.lua_tolstring(L, i + 1, nullptr);
+        const std::string value = argumentText(lua, L, i + 1);
         const std::wstring wideName = System::toWide(itemName);
         const auto found = std::find_if(filter.items.begin(), filter.items.end(),
             [&](const Effect::EffectItem* item) { return item->name == wideName; });
@@ -311,7 +335,7 @@ int effect(LuaModule& lua, lua_State* L)
         return 0;
     if (count < 1)
         return filterRest(run, video);
-    const std::string name = lua.lua_tolstring(L, 1, nullptr);
+    const std::string name = argumentText(lua, L, 1);
     const std::shared_ptr<Effect::EffectBase> filter = ScriptEffectLookup::create(System::toWide(name));
     if (!filter || filter->type != Effect::EffectBase::typeFilter
         || (filter->mediaType != Effect::EffectBase::mediaVideo
@@ -392,7 +416,8 @@ int rand1(LuaModule& lua, lua_State* L)
 
 int getinfo(LuaModule& lua, lua_State* L)
 {
-    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    // The name stays on the stack: a view of it needs no destructor.
+    const std::string_view name = lua.luaL_checklstring(L, 1, nullptr);
     const ScriptPluginInstance& run = instance();
     if (name == "version") {
         lua.lua_pushinteger(L, 2002600);
@@ -445,14 +470,16 @@ int getinfo(LuaModule& lua, lua_State* L)
         return 3;
     }
     if (name == "script_path") {
-        lua.lua_pushstring(L, (System::toNarrow(run.script().folder) + "/").c_str());
+        ScriptGuard::ProtectedPush result(lua, L);
+        const std::string path = System::toNarrow(run.script().folder) + "/";
+        result.push(0, 1, [&](LuaModule& engine, lua_State* state) { engine.lua_pushstring(state, path.c_str()); });
         return 1;
     }
     throw ScriptFunctions::ScriptError("invalid get info name");
 }
 
 // One field of an object's view as getvalue names it; false for another name.
-bool pushViewField(LuaModule& lua, lua_State* L, const std::string& target, const Effect::DrawRecord& view)
+bool pushViewField(LuaModule& lua, lua_State* L, std::string_view target, const Effect::DrawRecord& view)
 {
     const std::pair<const char*, float> fields[] = { { "x", view.x }, { "y", view.y }, { "z", view.z },
         { "rx", view.rx }, { "ry", view.ry }, { "rz", view.rz }, { "sx", view.sx }, { "sy", view.sy },
@@ -476,20 +503,42 @@ bool pushViewField(LuaModule& lua, lua_State* L, const std::string& target, cons
     return false;
 }
 
+// getvalue's time arguments (2 and 3), read before anything with a destructor is made.
+struct TimeArguments {
+    bool given = false;
+    double seconds = 0;
+    bool hasSection = false;
+    Lua::Integer section = 0;
+};
+
+TimeArguments readTimeArguments(LuaModule& lua, lua_State* L)
+{
+    TimeArguments time;
+    if (lua.lua_gettop(L) < 2 || lua.lua_type(L, 2) == Lua::typeNil)
+        return time;
+    time.given = true;
+    time.seconds = lua.luaL_checknumber(L, 2);
+    if (lua.lua_gettop(L) >= 3) {
+        time.hasSection = true;
+        time.section = lua.luaL_checkinteger(L, 3);
+    }
+    return time;
+}
+
 // The frame position getvalue's time argument names: seconds from the object's start, or,
 // with a section argument, from its end (negative) or from the start of section k; none
 // without a time argument.
-std::optional<double> timeArgument(LuaModule& lua, lua_State* L, const Effect::VideoContext& video)
+std::optional<double> timeArgument(const TimeArguments& time, const Effect::VideoContext& video)
 {
-    if (lua.lua_gettop(L) < 2 || lua.lua_type(L, 2) == Lua::typeNil)
+    if (!time.given)
         return std::nullopt;
     const Effect::ObjectFrames* object = video.object;
     const int start = object ? object->start : 0;
     const int length = object ? object->end - object->start : 0;
     const double rate = video.sceneRate > 0 ? static_cast<double>(video.sceneRate) / video.sceneScale : 1;
-    double position = start + lua.luaL_checknumber(L, 2) * rate;
-    if (lua.lua_gettop(L) >= 3) {
-        const Lua::Integer section = lua.luaL_checkinteger(L, 3);
+    double position = start + time.seconds * rate;
+    if (time.hasSection) {
+        const Lua::Integer section = time.section;
         if (section < 0)
             position += length;
         else if (section >= 1)
@@ -502,8 +551,8 @@ std::optional<double> timeArgument(LuaModule& lua, lua_State* L, const Effect::V
 
 // getvalue("layerN") and getvalue("layerN.field"): whether layer N shows an input object
 // at the frame, or a field of that object's view.
-int layerValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run, Effect::VideoContext& video,
-    const std::string& target)
+int layerValue(
+    LuaModule& lua, lua_State* L, const ScriptPluginInstance& run, Effect::VideoContext& video, std::string_view target)
 {
     size_t at = 5;
     while (at < target.size() && target[at] == ' ')
@@ -517,7 +566,8 @@ int layerValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run, Ef
         System::Log::script(run.script().name.c_str(), "invalid layer parameter");
         return 0;
     }
-    const std::string field = at < target.size() ? target.substr(at + 1) : std::string();
+    const std::string_view field = at < target.size() ? target.substr(at + 1) : std::string_view();
+    const TimeArguments time = field.empty() ? TimeArguments {} : readTimeArguments(lua, L);
     auto* section = dynamic_cast<Render::RenderSection*>(&video);
     std::shared_ptr<Edit::Object> object;
     if (section && section->scene && layer >= 1)
@@ -536,7 +586,7 @@ int layerValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run, Ef
     }
     Render::RenderSection copy = *section;
     copy.setCurrentObject(object);
-    if (const std::optional<double> position = timeArgument(lua, L, copy))
+    if (const std::optional<double> position = timeArgument(time, copy))
         copy.updateObjectTime(*position);
     if (!pushViewField(lua, L, field, copy.getOutputView()))
         throw ScriptFunctions::ScriptError("invalid get value target");
@@ -547,7 +597,9 @@ int layerValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run, Ef
 // frame or at the time the further arguments name.
 int trackValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run)
 {
-    const std::string key = std::string("track") + lua.lua_tolstring(L, 1, nullptr);
+    const char* track = lua.lua_tolstring(L, 1, nullptr);
+    const TimeArguments time = readTimeArguments(lua, L);
+    const std::string key = std::string("track") + track;
     const auto* script = dynamic_cast<const Effect::ScriptEffect*>(run.effect());
     if (const Effect::EffectItem* item = script ? script->findItem(key) : nullptr;
         item && item->type == Effect::EffectItem::typeNumber) {
@@ -555,7 +607,7 @@ int trackValue(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run)
         if (!number)
             throw System::Exception("Effect::EffectItem::to", "invalid effect item type.");
         Effect::VideoContext& video = run.getRenderVideoTarget();
-        const std::optional<double> position = timeArgument(lua, L, video);
+        const std::optional<double> position = timeArgument(time, video);
         lua.lua_pushnumber(
             L, static_cast<float>(position ? number->getValueAtFrame(video, *position) : number->getValue(video)));
         return 1;
@@ -574,14 +626,15 @@ int getvalue(LuaModule& lua, lua_State* L)
     const ScriptPluginInstance& run = instance();
     if (lua.lua_isnumber(L, 1))
         return trackValue(lua, L, run);
-    const std::string target = lua.luaL_checklstring(L, 1, nullptr);
+    const std::string_view target = lua.luaL_checklstring(L, 1, nullptr);
     if (target == "scenechange") {
         lua.lua_pushnumber(L, run.progress);
         return 1;
     }
     Effect::VideoContext& video = run.getRenderVideoTarget();
-    if (target.rfind("layer", 0) == 0)
+    if (target.starts_with("layer"))
         return layerValue(lua, L, run, video, target);
+    const TimeArguments time = readTimeArguments(lua, L);
     // The value is read on a copy: the running context stays where it is. The script of a
     // filter object or of a control reads the object at the head of the chain.
     auto* section = dynamic_cast<Render::RenderSection*>(&video);
@@ -598,7 +651,7 @@ int getvalue(LuaModule& lua, lua_State* L)
     const Effect::ObjectFrames* object = context.object;
     const int start = object ? object->start : 0;
     const double rate = context.sceneRate > 0 ? static_cast<double>(context.sceneRate) / context.sceneScale : 1;
-    const std::optional<double> position = timeArgument(lua, L, context);
+    const std::optional<double> position = timeArgument(time, context);
     if (target == "time") {
         lua.lua_pushnumber(L, (position.value_or(context.time) - start) / rate);
         return 1;

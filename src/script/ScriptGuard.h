@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <type_traits>
 
 #include "foundation/Exception.h"
 #include "script/LuaModule.h"
+#include "script/MemoryBudget.h"
 #include "script/ScriptFunctions.h"
 #include "script/ScriptPluginInstance.h"
 
@@ -45,6 +47,62 @@ template <Function F, bool imageAccess = false> int guarded(lua_State* L)
     }
     return lua->luaL_error(L, "%s", text);
 }
+
+// Pushes results that the engine may refuse (a string or table that does not fit in the
+// script's memory) while objects with destructors live. Made first, before any such object:
+// it pushes the function that later runs the pushes in a protected call, so that an error
+// there comes back as a C++ exception and the objects meet their destructors. It has no
+// destructor itself. Only the arguments of push may lie above it when push runs, and the
+// pushes themselves make no object with a destructor and throw nothing.
+class ProtectedPush {
+public:
+    ProtectedPush(LuaModule& lua, lua_State* L)
+        : lua_(lua)
+        , L_(L)
+    {
+        lua.lua_pushcclosure(L, run, 0);
+    }
+
+    // fill finds the values pushed above the protected function since it was made (arguments)
+    // at 1, 2, ... and pushes results values, which are left where the function was.
+    template <class Fill> void push(int arguments, int results, Fill&& fill)
+    {
+        using Type = std::remove_reference_t<Fill>;
+        Call call { &lua_, [](void* f, LuaModule& lua, lua_State* L) { (*static_cast<Type*>(f))(lua, L); }, &fill,
+            results };
+        lua_.lua_pushlightuserdata(L_, &call);
+        const int status = lua_.lua_pcall(L_, arguments + 1, results, 0);
+        if (status == 0)
+            return;
+        lua_.lua_settop(L_, -2);
+        throw ScriptFunctions::ScriptError(status == memoryError ? MemoryBudget::refusedText : "invalid value");
+    }
+
+private:
+    static constexpr int memoryError = 4;
+
+    struct Call {
+        LuaModule* lua;
+        void (*fill)(void*, LuaModule&, lua_State*);
+        void* context;
+        int results;
+    };
+
+    // The pushes of push; only engine calls, which leave by the engine's unwinding.
+    static int run(lua_State* L)
+    {
+        LuaModule* lua = ScriptPluginInstance::currentModule();
+        if (!lua)
+            return 0;
+        const auto* call = static_cast<const Call*>(lua->lua_touserdata(L, -1));
+        lua->lua_settop(L, -2);
+        call->fill(call->context, *call->lua, L);
+        return call->results;
+    }
+
+    LuaModule& lua_;
+    lua_State* L_;
+};
 
 } // namespace ScriptGuard
 

@@ -100,14 +100,23 @@ void checkImageSize(ScriptPluginInstance& run, int64_t width, int64_t height)
 struct Range {
     int32_t x, y, w, h;
 };
-Range readRange(LuaModule& lua, lua_State* L, int k, uint32_t width, uint32_t height)
+// The four numbers of a range as the script gives them, before they are fitted to an image.
+struct RangeArguments {
+    Lua::Integer x, y, w, h;
+};
+RangeArguments readRangeArguments(LuaModule& lua, lua_State* L, int k)
+{
+    return { lua.luaL_checkinteger(L, k), lua.luaL_checkinteger(L, k + 1), lua.luaL_checkinteger(L, k + 2),
+        lua.luaL_checkinteger(L, k + 3) };
+}
+Range fitRange(const RangeArguments& range, uint32_t width, uint32_t height)
 {
     const auto W = static_cast<Lua::Integer>(width);
     const auto H = static_cast<Lua::Integer>(height);
-    const Lua::Integer x = std::clamp<Lua::Integer>(lua.luaL_checkinteger(L, k), 0, W);
-    const Lua::Integer y = std::clamp<Lua::Integer>(lua.luaL_checkinteger(L, k + 1), 0, H);
-    const Lua::Integer w = std::clamp<Lua::Integer>(lua.luaL_checkinteger(L, k + 2), 0, W - x);
-    const Lua::Integer h = std::clamp<Lua::Integer>(lua.luaL_checkinteger(L, k + 3), 0, H - y);
+    const Lua::Integer x = std::clamp<Lua::Integer>(range.x, 0, W);
+    const Lua::Integer y = std::clamp<Lua::Integer>(range.y, 0, H);
+    const Lua::Integer w = std::clamp<Lua::Integer>(range.w, 0, W - x);
+    const Lua::Integer h = std::clamp<Lua::Integer>(range.h, 0, H - y);
     return { static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(w), static_cast<int32_t>(h) };
 }
 
@@ -261,7 +270,7 @@ int loadFramebuffer(LuaModule& lua, lua_State* L, int k, ScriptPluginInstance& r
     if (frame)
         range = { 0, 0, static_cast<int32_t>(frame->width), static_cast<int32_t>(frame->height) };
     if (count >= k + 3)
-        range = readRange(lua, L, k, frame ? frame->width : 0, frame ? frame->height : 0);
+        range = fitRange(readRangeArguments(lua, L, k), frame ? frame->width : 0, frame ? frame->height : 0);
     if (!frame || !frame->getTexture() || range.w == 0 || range.h == 0) {
         System::Log::script(run.script().name.c_str(), "invalid framebuffer range");
         return 0;
@@ -280,12 +289,14 @@ int loadFramebuffer(LuaModule& lua, lua_State* L, int k, ScriptPluginInstance& r
 
 int loadTempbuffer(LuaModule& lua, lua_State* L, int k, ScriptPluginInstance& run)
 {
+    const bool ranged = lua.lua_gettop(L) >= k;
+    const RangeArguments asked = ranged ? readRangeArguments(lua, L, k) : RangeArguments {};
     const std::shared_ptr<Media::ResourceBuffer> buffer = ScriptBuffers::store(run).find(L"tempbuffer");
     if (!buffer || !buffer->getTexture())
         throw ScriptFunctions::ScriptError("tempbuffer not exist");
     Range range { 0, 0, static_cast<int32_t>(buffer->width), static_cast<int32_t>(buffer->height) };
-    if (lua.lua_gettop(L) >= k)
-        range = readRange(lua, L, k, buffer->width, buffer->height);
+    if (ranged)
+        range = fitRange(asked, buffer->width, buffer->height);
     if (range.w == 0 || range.h == 0) {
         System::Log::script(run.script().name.c_str(), "invalid tempbuffer range");
         return 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "builtin/control/CameraControl.h"
@@ -98,7 +99,7 @@ void pushCamera(LuaModule& lua, lua_State* L, Effect::VideoContext& video)
 // setoption("drawtarget", name [, width, height])
 void setDrawTarget(LuaModule& lua, lua_State* L, ScriptPluginInstance& run)
 {
-    const std::string value = lua.luaL_checklstring(L, 2, nullptr);
+    const std::string_view value = lua.luaL_checklstring(L, 2, nullptr);
     if (value == "tempbuffer" || value == "tmp") {
         Render::ResourceCache& store = ScriptBuffers::store(run);
         if (lua.lua_gettop(L) < 3) {
@@ -143,22 +144,28 @@ std::string scriptName(ScriptPluginInstance& run, Lua::Integer n, bool skip)
     return System::toNarrow(script->getDisplayName());
 }
 
+void pushText(ScriptGuard::ProtectedPush& result, const std::string& text)
+{
+    result.push(0, 1, [&](LuaModule& engine, lua_State* state) { engine.lua_pushstring(state, text.c_str()); });
+}
+
 } // namespace
 
-// setoption(name, ...)
+// setoption(name, ...). The names are viewed where they lie on the stack, so that no string
+// with a destructor lives while a later argument is checked.
 int ScriptOptions::setoption(LuaModule& lua, lua_State* L)
 {
-    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    const std::string_view name = lua.luaL_checklstring(L, 1, nullptr);
     const int count = lua.lua_gettop(L);
     ScriptPluginInstance& run = ScriptGuard::instance();
     if (name == "focus_mode") {
-        const std::string value = lua.luaL_checklstring(L, 2, nullptr);
+        const std::string_view value = lua.luaL_checklstring(L, 2, nullptr);
         if (value == "fixed_size")
             if (auto* section = dynamic_cast<Render::RenderSection*>(&run.getRenderVideoTarget()))
                 section->sizeless = 1;
     } else if (name == "sampler") {
-        const std::string value = count >= 2 ? lua.luaL_checklstring(L, 2, nullptr) : "";
-        auto sampler = value.empty() ? nullptr : ScriptFunctions::samplerNamed(value);
+        const char* value = count >= 2 ? lua.luaL_checklstring(L, 2, nullptr) : "";
+        auto sampler = *value ? ScriptFunctions::samplerNamed(value) : nullptr;
         run.getRenderVideoTarget().drawRecord.sampler = std::move(sampler);
     } else if (name == "blend") {
         int mode;
@@ -186,15 +193,16 @@ int ScriptOptions::setoption(LuaModule& lua, lua_State* L)
     } else if (name == "antialias" || name == "shadow") {
         // Accepted for older scripts; nothing to change.
     } else {
-        System::Log::script(run.script().name.c_str(), "invalid set option name=%s", name.c_str());
+        System::Log::script(run.script().name.c_str(), "invalid set option name=%s", name.data());
     }
     return 0;
 }
 
-// getoption(name, ...) → one value.
+// getoption(name, ...) → one value. As in setoption, no string with a destructor lives while
+// an argument is checked; names go out in a protected call.
 int ScriptOptions::getoption(LuaModule& lua, lua_State* L)
 {
-    const std::string name = lua.luaL_checklstring(L, 1, nullptr);
+    const std::string_view name = lua.luaL_checklstring(L, 1, nullptr);
     ScriptPluginInstance& run = ScriptGuard::instance();
     if (name == "section_num") {
         const Effect::ObjectFrames* object = run.renderContext().object;
@@ -208,9 +216,10 @@ int ScriptOptions::getoption(LuaModule& lua, lua_State* L)
     } else if (name == "camera_param") {
         pushCamera(lua, L, run.getRenderVideoTarget());
     } else if (name == "track_mode") {
-        const std::string track = lua.luaL_checklstring(L, 2, nullptr);
+        const char* track = lua.luaL_checklstring(L, 2, nullptr);
+        ScriptGuard::ProtectedPush result(lua, L);
         const auto* script = dynamic_cast<const Effect::ScriptEffect*>(run.getEffect());
-        const Effect::EffectItem* item = script ? script->findItem("track" + track) : nullptr;
+        const Effect::EffectItem* item = script ? script->findItem("track" + std::string(track)) : nullptr;
         const auto* number = item && item->type == Effect::EffectItem::typeNumber
             ? dynamic_cast<const Effect::EffectItemNumber*>(item)
             : nullptr;
@@ -219,12 +228,13 @@ int ScriptOptions::getoption(LuaModule& lua, lua_State* L)
         if (!number->movement || std::wcscmp(number->movement->name, L"移動無し") == 0)
             lua.lua_pushinteger(L, 0);
         else
-            lua.lua_pushstring(L, System::toNarrow(number->movement->name).c_str());
+            pushText(result, System::toNarrow(number->movement->name));
     } else if (name == "script_name") {
         const int count = lua.lua_gettop(L);
         const Lua::Integer n = count >= 2 ? lua.luaL_checkinteger(L, 2) : 0;
         const bool skip = count >= 3 && lua.lua_toboolean(L, 3) != 0;
-        lua.lua_pushstring(L, scriptName(run, n, skip).c_str());
+        ScriptGuard::ProtectedPush result(lua, L);
+        pushText(result, scriptName(run, n, skip));
     } else {
         throw ScriptFunctions::ScriptError("invalid get option name");
     }

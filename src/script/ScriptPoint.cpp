@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "effect/context/ObjectFrames.h"
@@ -56,7 +57,7 @@ double pointTime(const Timing& timing, int count, Lua::Integer k)
 int timeControl(LuaModule& lua, lua_State* L, const ScriptPluginInstance& run, const Effect::EffectItemNumber& item,
     const Timing& timing)
 {
-    const std::string option = lua.luaL_checklstring(L, 2, nullptr);
+    const std::string_view option = lua.luaL_checklstring(L, 2, nullptr);
     const Effect::SectionPosition& record = run.getTargetSection();
     double x = record.progress;
     if (lua.lua_gettop(L) >= 3) {
@@ -121,7 +122,9 @@ int ScriptPoint::getPoint(LuaModule& lua, lua_State* L)
             lua.lua_pushnumber(L, item.getGroupPartner(j + offset).valueAt(index));
         return pushed;
     }
-    const std::string target = lua.luaL_checklstring(L, 1, nullptr);
+    // Viewed where it lies on the stack: no string with a destructor lives while a later
+    // argument is checked.
+    const std::string_view target = lua.luaL_checklstring(L, 1, nullptr);
     const Effect::RenderContext& context = run.renderContext();
     const Timing timing(context);
     if (target == "index") {

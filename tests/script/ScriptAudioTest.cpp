@@ -9,6 +9,7 @@
 #include "effect/context/VideoContext.h"
 #include "effect/script/ScriptResource.h"
 #include "media/AudioBlockBuffer.h"
+#include "script/MemoryBudget.h"
 #include "script/ScriptAudioSource.h"
 #include "script/ScriptPluginInstance.h"
 #include "script/ScriptService.h"
@@ -110,6 +111,26 @@ TEST_P(ScriptAudio, MixedAudioWaitLetsOtherThreadsRunScripts)
     EXPECT_EQ(result.x, 4.0f);
     EXPECT_EQ(result.y, 44100.0f);
     EXPECT_GE(result.z, 1.0f);
+}
+
+// A table larger than the script's memory ends the call with the engine's error, which the
+// script may catch; the audio the call held is let go all the same.
+TEST_P(ScriptAudio, TableTooLargeForTheScriptFailsAndHoldsNoAudio)
+{
+    auto large = std::make_shared<Media::AudioBlockBuffer>();
+    large->resize(1 << 21, 2);
+    large->clear();
+    Plugin::ScriptAudioSource::install(nullptr, [&](Effect::VideoContext&, const std::wstring&) {
+        return Plugin::ScriptAudioSource::Audio { large, 48000 };
+    });
+    Plugin::MemoryBudget::setLimit(std::size_t(16) << 20);
+    const Effect::DrawRecord result = run("local ok, e = pcall(obj.getaudio, nil, 'a.wav', 'pcm', 2^22)\n"
+                                          "obj.ox = ok and 1 or 0 obj.oy = e:find('not enough memory') and 1 or 0");
+    Plugin::MemoryBudget::setLimit(std::size_t(512) << 20);
+    EXPECT_EQ(result.x, 0.0f);
+    EXPECT_EQ(result.y, 1.0f);
+    Plugin::ScriptAudioSource::install(nullptr, nullptr);
+    EXPECT_EQ(large.use_count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScriptAudio, testing::Values("lua", "luaJIT"));

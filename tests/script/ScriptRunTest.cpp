@@ -615,6 +615,36 @@ TEST_P(ScriptRun, RunawayScriptsEndWithAClearError)
     Plugin::MemoryBudget::setLimit(std::size_t(512) << 20);
 }
 
+// An object function reads every argument it checks before it acts: a wrong one is the
+// engine's argument error, raised before the function holds anything of its own, even
+// where the call would fail for another reason too. The script catches it and goes on.
+TEST_P(ScriptRun, ObjectFunctionsCheckTheirArgumentsBeforeTheyAct)
+{
+    struct Case {
+        const char* call;
+        const wchar_t* error;
+    };
+    const Case cases[] = {
+        { "obj.pixelshader('none', 'object', 'object', {}, 'draw', {})", L"bad argument #6" },
+        { "obj.pixelshader('none', 'object')", L"bad argument #3" },
+        { "obj.computeshader('none', 'object', 'object', {}, 1, 1, 1, {})", L"bad argument #8" },
+        { "obj.getvalue('x', {})", L"bad argument #2" },
+        { "obj.getvalue(0, 1, {})", L"bad argument #3" },
+        { "obj.setoption('billboard', {})", L"bad argument #2" },
+        { "obj.getoption('track_mode', {})", L"bad argument #2" },
+        { "obj.clearbuffer('object', {})", L"bad argument #2" },
+        { "obj.load('tempbuffer', 0, 0, 1, {})", L"bad argument #5" },
+    };
+    for (const Case& c : cases) {
+        auto script = inlineScript(
+            "local ok, e = pcall(function() " + std::string(c.call) + " end) mes(tostring(e)) mes(' and on')");
+        auto run = effectRun(script);
+        run->executeEffect(script->text);
+        EXPECT_NE(run->message.find(c.error), std::wstring::npos) << c.call << " gave " << run->message;
+        EXPECT_TRUE(run->message.ends_with(L" and on")) << c.call;
+    }
+}
+
 // Outside a run nothing is refused: a state that a script filled still takes the
 // program's own calls, and its next script finds the memory it left.
 TEST_P(ScriptRun, MemoryBudgetHoldsOnlyDuringRuns)
