@@ -59,6 +59,7 @@ const BlendDesc descriptions[BlendStateList::count] = {
 
 const Platform::Gpu::BlendState* BlendStateList::get(int index)
 {
+    std::lock_guard lock(mutex_);
     auto& state = states_.at(static_cast<size_t>(index));
     if (!state)
         state = Platform::Gpu::BlendState::create(descriptions[index]);

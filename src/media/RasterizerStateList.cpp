@@ -27,6 +27,7 @@ const Platform::Gpu::RasterizerState* RasterizerStateList::get(int index)
         entry(Platform::Gpu::FillMode::Solid, Platform::Gpu::CullMode::Back),
         entry(Platform::Gpu::FillMode::Wireframe, Platform::Gpu::CullMode::None),
     };
+    std::lock_guard lock(mutex_);
     auto& state = states_.at(static_cast<size_t>(index));
     if (!state)
         state = Platform::Gpu::RasterizerState::create(descriptions[index]);

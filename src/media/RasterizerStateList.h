@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 
 namespace Platform::Gpu {
 class RasterizerState;
@@ -20,9 +21,16 @@ public:
     RasterizerStateList& operator=(const RasterizerStateList&) = delete;
 
     const Platform::Gpu::RasterizerState* get(int index);
-    bool isCreated(int index) const { return states_.at(static_cast<size_t>(index)) != nullptr; }
+    bool isCreated(int index) const
+    {
+        std::lock_guard lock(mutex_);
+        return states_.at(static_cast<size_t>(index)) != nullptr;
+    }
 
 private:
+    // Render workers ask for the same entry at once on their first frames: one makes it,
+    // the others wait and take that one.
+    mutable std::mutex mutex_;
     std::array<std::shared_ptr<Platform::Gpu::RasterizerState>, count> states_;
 };
 

@@ -45,6 +45,7 @@ const Platform::Gpu::SamplerDesc descriptions[SamplerStateList::count] = {
 
 const std::shared_ptr<Platform::Gpu::Sampler>& SamplerStateList::get(int index)
 {
+    std::lock_guard lock(mutex_);
     auto& state = states_.at(static_cast<size_t>(index));
     if (!state) {
         state = Media::gpuCall("Shader::SamplerStateList::get", "Direct3DService::Get().device->CreateSamplerState",

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 
 namespace Platform::Gpu {
 class Sampler;
@@ -21,9 +22,16 @@ public:
     // The entry, made the first time it is asked for. A failed creation throws and
     // leaves the entry empty, so the next use tries again.
     const std::shared_ptr<Platform::Gpu::Sampler>& get(int index);
-    bool isCreated(int index) const { return states_.at(static_cast<size_t>(index)) != nullptr; }
+    bool isCreated(int index) const
+    {
+        std::lock_guard lock(mutex_);
+        return states_.at(static_cast<size_t>(index)) != nullptr;
+    }
 
 private:
+    // Render workers ask for the same entry at once on their first frames: one makes it,
+    // the others wait and take that one.
+    mutable std::mutex mutex_;
     std::array<std::shared_ptr<Platform::Gpu::Sampler>, count> states_;
 };
 

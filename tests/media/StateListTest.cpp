@@ -2,13 +2,17 @@
 #include "media/MediaGpuFixture.h"
 
 #include "media/ConstantBuffer.h"
+#include "media/GpuFormat.h"
 #include "media/PixelShader.h"
 #include "media/ShaderCompile.h"
 #include "media/VertexShader.h"
 #include "platform/gpu/BlendState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 using namespace Media;
 using TestSupport::Rgba;
@@ -158,6 +162,37 @@ TEST_F(StateListTest, EntriesAreMadeOnFirstUseAndKept)
     EXPECT_EQ(blends.get(20), blend);
     EXPECT_EQ(samplers.get(7).get(), sampler);
     EXPECT_EQ(rasterizers.get(1), rasterizer);
+}
+
+// Render workers draw their first frames at once: threads that ask a fresh list for the
+// same entry at the same moment all get the one entry the list keeps.
+TEST_F(StateListTest, EntriesAskedForAtOnceAreMadeOnce)
+{
+    Shader::BlendStateList blends;
+    Shader::SamplerStateList samplers;
+    Shader::RasterizerStateList rasterizers;
+    constexpr int threads = 8;
+    std::vector<const void*> seen(threads * 3);
+    std::atomic<int> waiting { threads };
+    std::vector<std::thread> askers;
+    for (int t = 0; t < threads; ++t)
+        askers.emplace_back([&, t] {
+            // Each thread draws on a context of its own, as a render worker does.
+            Media::gpuCall("StateListTest", [&] { service().context(); });
+            for (--waiting; waiting > 0;)
+                std::this_thread::yield();
+            const auto sampler = samplers.get(1);
+            seen[size_t(t) * 3] = sampler.get();
+            seen[size_t(t) * 3 + 1] = blends.get(2);
+            seen[size_t(t) * 3 + 2] = rasterizers.get(1);
+        });
+    for (std::thread& asker : askers)
+        asker.join();
+    for (int t = 0; t < threads; ++t) {
+        EXPECT_EQ(seen[size_t(t) * 3], samplers.get(1).get()) << "thread " << t;
+        EXPECT_EQ(seen[size_t(t) * 3 + 1], blends.get(2)) << "thread " << t;
+        EXPECT_EQ(seen[size_t(t) * 3 + 2], rasterizers.get(1)) << "thread " << t;
+    }
 }
 
 // Triangles clockwise and counter-clockwise on screen under each rasterizer entry.

@@ -409,11 +409,6 @@ TEST_P(EffectFirstFramesTest, EveryBuiltinVideoEffectDrawsItsFirstFramesOnFourWo
     ASSERT_TRUE(effects_->errors.empty());
     buildNestedScene();
     const bool shuffled = GetParam();
-    // Open fault: under a loaded machine the blur on an object, its frames drawn twice
-    // over in a shuffled order on four workers, once gave a first frame that differs from
-    // one worker's (2,880 values). It is skipped, not passed, until that is found.
-    if (shuffled)
-        GTEST_SKIP() << "the blur's first frame drawn out of order on four workers can differ";
     const std::vector<int> inOrder = framesInOrder();
     std::vector<int> order = inOrder;
     if (shuffled) {
