@@ -71,15 +71,21 @@ public:
         Call call { &lua_, [](void* f, LuaModule& lua, lua_State* L) { (*static_cast<Type*>(f))(lua, L); }, &fill,
             results };
         lua_.lua_pushlightuserdata(L_, &call);
-        const int status = lua_.lua_pcall(L_, arguments + 1, results, 0);
-        if (status == 0)
+        if (lua_.lua_pcall(L_, arguments + 1, results, 0) == 0)
             return;
+        // The engine's message (no memory, or the run's time that ran out meanwhile) goes on.
+        EngineError error;
+        const char* text = lua_.lua_type(L_, -1) == Lua::typeString ? lua_.lua_tolstring(L_, -1, nullptr) : nullptr;
+        std::snprintf(error.text, sizeof error.text, "%s", text ? text : MemoryBudget::refusedText);
         lua_.lua_settop(L_, -2);
-        throw ScriptFunctions::ScriptError(status == memoryError ? MemoryBudget::refusedText : "invalid value");
+        throw error;
     }
 
 private:
-    static constexpr int memoryError = 4;
+    struct EngineError : std::exception {
+        const char* what() const noexcept override { return text; }
+        char text[System::Exception::maxText + 1] = {};
+    };
 
     struct Call {
         LuaModule* lua;
