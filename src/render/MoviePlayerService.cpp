@@ -29,10 +29,10 @@ constexpr double endGrace = 0.05;
 // A frame should be in the queue this long before its time: the tick that presents it
 // may come up to one period later.
 constexpr double leadMargin = 0.02;
-// A late frame moves the lead up by half its lateness at once; frames that come early
-// wear it down slowly, so one quick frame does not undo it.
-constexpr double leadRise = 0.5;
+// A late frame moves the lead up by its whole lateness at once (the next request is then
+// in time); frames that come early wear it down slowly, so one quick frame does not undo it.
 constexpr double leadFall = 0.1;
+constexpr double maxLead = 2.0;
 
 int32_t roundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
 
@@ -219,12 +219,12 @@ void MoviePlayerService::learnLead(int32_t frame)
     const double early = frameTime(frame) - position();
     double lead = lead_.load();
     if (early < leadMargin)
-        lead += leadRise * (leadMargin - early);
+        lead += leadMargin - early;
     else if (early > leadMargin + frameTime(1))
         lead -= leadFall * (early - leadMargin - frameTime(1));
-    // Never further ahead than the frames kept requested: past that nothing is asked for
-    // near the clock at all.
-    lead_ = std::clamp(lead, 0.0, frameTime(videoDepth_));
+    // Bounded, so that one long stall (a first frame reading its files) cannot send the
+    // requests far ahead, leaving the picture still until the clock catches up with them.
+    lead_ = std::clamp(lead, 0.0, std::max(frameTime(videoDepth_), maxLead));
 }
 
 void MoviePlayerService::videoStep()

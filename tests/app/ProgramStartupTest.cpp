@@ -24,10 +24,12 @@
 #include "catalogue/InputSources.h"
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
+#include "edit/EffectManager.h"
 #include "edit/EffectOperations.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/SceneLayer.h"
+#include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemMaskSelect.h"
 #include "effect/item/EffectItemMediaFile.h"
@@ -604,6 +606,16 @@ TEST_F(ProgramStartup, SpacePlaysAndStopsAfterAClickOnTheRulerOrTheTimeline)
         auto& edit = System::Singleton<Edit::EditService>::getInstance();
         auto* timeline = timelinePane();
         ASSERT_NE(timeline, nullptr);
+        // Ten seconds of a figure to play.
+        {
+            auto& effects = System::Singleton<Effect::EffectService>::getInstance();
+            Edit::UpdateSection section(edit);
+            auto object = edit.currentScene()->addObject(0, 0, 299);
+            object->effects = { effects.createEffect(L"図形"), effects.createEffect(L"標準描画") };
+            for (auto& effect : object->effects)
+                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+            edit.currentScene()->updateLayer();
+        }
         auto& window = *static_cast<QWidget*>(windows.mainWindow().nativeHandle());
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -617,6 +629,8 @@ TEST_F(ProgramStartup, SpacePlaysAndStopsAfterAClickOnTheRulerOrTheTimeline)
             QTest::mouseClick(
                 &window, Qt::LeftButton, Qt::NoModifier, QPoint(area.x + area.w / 3, area.y + std::max(area.h / 2, 1)));
             space();
+            // Still playing a while later: nothing the click left behind stops it.
+            QTest::qWait(500);
             const bool first = playing();
             space();
             steps.push_back({ where, first, playing() });

@@ -2,6 +2,7 @@
 # The real program on a virtual display plays a project like a new user's (a movie with
 # sound, a picture with 色調補正, グロー and a fade in and out, a text) for a few seconds:
 # the frame it stops on, which the status bar shows, has advanced with the wall clock.
+# Space, pressed after a click on the timeline, starts and stops it.
 # The player drops the frames it cannot draw in time, so this holds on a slow, loaded
 # machine too.
 # Usage: playback-clock-test.sh <program> <fixture.vtp2> <work folder>
@@ -19,6 +20,9 @@ on_display work program <<'STEPS'
 make_home "$work/one"
 open_project "$work/one" "$work/playback.vtp2"
 await_preview shown
+# A click on an empty row of the timeline first, at its left end (the cursor stays on
+# frame 0 or 1): Space plays from there as well.
+xdotool mousemove --window "$main" 98 614 click 1
 press_until "$main" "playback started" space
 started=$(date +%s.%N)
 sleep 5

@@ -266,7 +266,7 @@ TEST_F(MoviePlayerTest, ThePictureKeepsTheClockAndDropsFramesWhenRenderingIsSlow
     });
     constexpr double frameSeconds = 1.0 / 30;
     constexpr double tick = MoviePlayerService::tickSeconds;
-    for (const double renderSeconds : { 0.02, 0.1, 0.3 }) {
+    for (const double renderSeconds : { 0.02, 0.1, 0.3, 1.0 }) {
         SCOPED_TRACE("a frame takes " + std::to_string(renderSeconds) + " s");
         SlowVideo slow(renderSeconds);
         auto& p = makePlayer(500, &slow);
@@ -290,12 +290,14 @@ TEST_F(MoviePlayerTest, ThePictureKeepsTheClockAndDropsFramesWhenRenderingIsSlow
         p.stop(false);
         events->frameReady.remove(&owner);
 
-        // After the first second the picture shown is the clock's (in its own frame's span,
-        // give or take a tick), and no picture stays longer than a render and two frames.
+        // Once the lead is learnt (from the late frames of the first second and the first
+        // two renders) the picture shown is the clock's (in its own frame's span, give or
+        // take a tick), and no picture stays longer than a render and two frames.
+        const double settled = 1.0 + 2 * renderSeconds;
         int counted = 0;
         std::vector<int> frames;
         for (size_t i = 0; i < shown.size(); ++i) {
-            if (shown[i].at < 1.0)
+            if (shown[i].at < settled)
                 continue;
             ++counted;
             frames.push_back(shown[i].frame);
@@ -308,7 +310,7 @@ TEST_F(MoviePlayerTest, ThePictureKeepsTheClockAndDropsFramesWhenRenderingIsSlow
             }
         }
         ASSERT_GT(end, 4.9);
-        const double seconds = end - 1.0;
+        const double seconds = end - settled;
         if (renderSeconds < frameSeconds) {
             // Faster than real time: every frame, none dropped.
             for (size_t i = 1; i < frames.size(); ++i)
