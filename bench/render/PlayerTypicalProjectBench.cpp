@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include <sched.h>
+
 #include "FiveLayerScene.h"
 #include "builtin/common/BuiltinEffects.h"
 #include "builtin/common/MediaFileAccess.h"
@@ -138,7 +140,12 @@ void playerTypicalProject(benchmark::State& state)
     videoSettings.anchorList = anchors;
     videoSettings.vramCache = &caches->vramCache;
     Render::RenderVideoWorker video(edit, videoSettings);
-    Render::RenderWorkerPool pool(video, video.settings(), Render::RenderWorkerPool::readWorkerCount(gpu.systemConf));
+    // As many workers as the editor makes on a machine of the cores this process may use
+    // (taskset -c 0,1 stands for a two-core machine).
+    cpu_set_t cores;
+    const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    Render::RenderWorkerPool pool(
+        video, video.settings(), Render::RenderWorkerPool::workersForCores(static_cast<unsigned>(usable)));
     Render::RenderAudioWorker audio(edit, nullptr);
     Media::XAudio2Service sound;
     Render::RenderVideoPlayback playback(pool);
@@ -149,7 +156,8 @@ void playerTypicalProject(benchmark::State& state)
         QWidget* window = panes.previewWidget();
         window->resize(984, 572);
         window->show();
-        // Plays from frame 0 for the play time on the main loop, the player's timer ticking.
+        // Plays from frame 0 for the play time on the main loop, the player's timer ticking;
+        // the clock's position when it stopped.
         const auto playFromStart = [&] {
             edit.setCurrentFrame(0);
             QTimer end;
@@ -158,16 +166,18 @@ void playerTypicalProject(benchmark::State& state)
             player.play(Render::RenderTaskType::mainPlay, false);
             end.start(playSeconds * 1000);
             Platform::Gui::MainLoop::run();
+            const double reached = player.position();
             player.stop(false);
+            return reached;
         };
         // Once unmeasured: every worker reads the files and makes its drawing resources.
         playFromStart();
         for (auto _ : state) {
+            // Over the clock from the end of the first second to the stop: the frames it
+            // passed were each presented or dropped; a gap runs from one picture (or the
+            // first second's end) to the next (or the stop).
             int presented = 0;
-            int firstFrame = -1;
-            int lastFrame = -1;
-            double firstAt = 0;
-            double lastAt = 0;
+            double lastAt = settleSeconds;
             double maxLag = 0;
             double maxGap = 0;
             const int key = 0;
@@ -177,26 +187,22 @@ void playerTypicalProject(benchmark::State& state)
                 const double at = player.position();
                 if (at < settleSeconds)
                     return;
-                if (firstFrame < 0) {
-                    firstFrame = frame;
-                    firstAt = at;
-                } else {
-                    ++presented;
-                    maxGap = std::max(maxGap, at - lastAt);
-                }
+                ++presented;
+                maxGap = std::max(maxGap, at - lastAt);
                 maxLag = std::max(maxLag, at - frame / 30.0);
-                lastFrame = frame;
                 lastAt = at;
             });
-            playFromStart();
+            const double reached = playFromStart();
             events->frameReady.remove(&key);
-            const double seconds = lastAt - firstAt;
+            maxGap = std::max(maxGap, reached - lastAt);
+            const double seconds = reached - settleSeconds;
             if (seconds <= 0) {
-                state.SkipWithError("no pictures were presented after the first second");
+                state.SkipWithError("the clock did not pass its first second");
                 break;
             }
+            const double passed = seconds * 30;
             state.counters["presented_fps"] = presented / seconds;
-            state.counters["dropped_fps"] = std::max(0, lastFrame - firstFrame - presented) / seconds;
+            state.counters["dropped_fps"] = std::max(0.0, passed - presented) / seconds;
             state.counters["max_lag_ms"] = maxLag * 1000;
             state.counters["max_gap_ms"] = maxGap * 1000;
             state.counters["workers"] = pool.workerCount();
