@@ -26,6 +26,13 @@ constexpr double presentAhead = 0.016;
 constexpr double preRollSeconds = 0.333;
 constexpr double bufferingWaitSeconds = 1800;
 constexpr double endGrace = 0.05;
+// A frame should be in the queue this long before its time: the tick that presents it
+// may come up to one period later.
+constexpr double leadMargin = 0.02;
+// A late frame moves the lead up by its whole lateness at once (the next request is then
+// in time); frames that come early wear it down slowly, so one quick frame does not undo it.
+constexpr double leadFall = 0.1;
+constexpr double maxLead = 2.0;
 
 int32_t roundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
 
@@ -106,6 +113,7 @@ void MoviePlayerService::play(RenderTaskType mode, bool waitForBuffer)
     sound_.setVolume(volume);
     setPosition(audioStartTime_ - (waitForBuffer ? bufferingWaitSeconds : preRollSeconds));
     video_.setPlayFrame(0);
+    lead_ = 0;
     playFrame_ = start;
     playing_ = true;
     scene->playing = 1;
@@ -202,10 +210,32 @@ void MoviePlayerService::preRollCheck()
         setPosition(startTime);
 }
 
+int32_t MoviePlayerService::firstFrameInTime() { return roundHalfAway(rate_ * (position() + lead_.load()) / scale_); }
+
+void MoviePlayerService::learnLead(int32_t frame)
+{
+    // How early the frame came: a frame asked for at the lead arrives after the render
+    // time, so the lead settles a margin above what a frame takes to come back.
+    const double early = frameTime(frame) - position();
+    double lead = lead_.load();
+    if (early < leadMargin)
+        lead += leadMargin - early;
+    else if (early > leadMargin + frameTime(1))
+        lead -= leadFall * (early - leadMargin - frameTime(1));
+    // Bounded, so that one long stall (a first frame reading its files) cannot send the
+    // requests far ahead, leaving the picture still until the clock catches up with them.
+    lead_ = std::clamp(lead, 0.0, std::max(frameTime(videoDepth_), maxLead));
+}
+
 void MoviePlayerService::videoStep()
 {
     {
         std::lock_guard lock(frameMutex_);
+        // The workers follow the clock between frames too: a request they take after the
+        // clock (and the lead) has passed its frame would only come too late.
+        const int32_t inTime = firstFrameInTime();
+        video_.setPlayFrame(inTime);
+        nextVideoFrame_ = std::max(nextVideoFrame_, inTime);
         if (nextVideoFrame_ > endFrame_) {
             preRollCheck();
         } else {
@@ -258,8 +288,9 @@ void MoviePlayerService::onFrame(int32_t frame, std::shared_ptr<Media::LockedIma
     if (!playing_)
         return;
     std::lock_guard lock(frameMutex_);
+    learnLead(frame);
     const int32_t current = roundHalfAway(rate_ * position() / scale_);
-    video_.setPlayFrame(current);
+    video_.setPlayFrame(std::max(current, firstFrameInTime()));
     if (frame + 1 >= current || frames_.empty())
         frames_.push_back({ frame, std::move(picture) });
 }

@@ -80,6 +80,8 @@ public:
     RenderTaskType playMode() const { return mode_; }
     int32_t videoDepth() const { return videoDepth_; }
     int32_t audioDepth() const { return audioDepth_; }
+    // Seconds ahead of the clock that frames are asked for, learnt from how late they came.
+    double renderLead() const { return lead_.load(); }
     // Seconds on the scene's time line.
     double position();
     // The picture being presented; valid during the frame listeners, under the frame lock.
@@ -105,6 +107,11 @@ private:
 
     double frameTime(int64_t frame) const { return static_cast<double>(frame) * scale_ / rate_; }
     void setPosition(double seconds);
+    // The first frame the workers can still deliver before its time: the clock's frame,
+    // moved on by the render lead. Frames before it are not asked for, and the workers
+    // skip the requests for them.
+    int32_t firstFrameInTime();
+    void learnLead(int32_t frame);
     void preRollCheck();
     void videoStep();
     void audioStep();
@@ -143,6 +150,7 @@ private:
     std::atomic<bool> playing_ { false };
     std::atomic<int32_t> playFrame_ { 0 };
     std::atomic<double> clockStart_ { 0 };
+    std::atomic<double> lead_ { 0 };
 
     std::deque<Frame> frames_; // frameMutex_
     std::deque<AudioRecord> audioQueue_; // audioMutex_

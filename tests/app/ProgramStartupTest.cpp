@@ -24,10 +24,12 @@
 #include "catalogue/InputSources.h"
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
+#include "edit/EffectManager.h"
 #include "edit/EffectOperations.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/SceneLayer.h"
+#include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemMaskSelect.h"
 #include "effect/item/EffectItemMediaFile.h"
@@ -54,6 +56,7 @@
 #include "ui/preview/PreviewWidget.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerObjectControl.h"
+#include "ui/timeline/TimeGaugeControl.h"
 #include "ui/timeline/TimelineView.h"
 #include "window/ToolTips.h"
 #include "window/WidgetPane.h"
@@ -584,6 +587,64 @@ TEST_F(ProgramStartup, AnImageDroppedOnTheTimelineBecomesAnImageObject)
     run("", options);
     EXPECT_TRUE(accepted);
     EXPECT_EQ(std::count(inputs.begin(), inputs.end(), std::wstring(L"画像ファイル")), 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Space plays and stops, as the play button does, also once a click on the timeline's
+// ruler or its object area has taken the focus there.
+TEST_F(ProgramStartup, SpacePlaysAndStopsAfterAClickOnTheRulerOrTheTimeline)
+{
+    struct Step {
+        std::string where;
+        bool playingAfterFirst;
+        bool playingAfterSecond;
+    };
+    std::vector<Step> steps;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        auto& edit = System::Singleton<Edit::EditService>::getInstance();
+        auto* timeline = timelinePane();
+        ASSERT_NE(timeline, nullptr);
+        // Ten seconds of a figure to play.
+        {
+            auto& effects = System::Singleton<Effect::EffectService>::getInstance();
+            Edit::UpdateSection section(edit);
+            auto object = edit.currentScene()->addObject(0, 0, 299);
+            object->effects = { effects.createEffect(L"図形"), effects.createEffect(L"標準描画") };
+            for (auto& effect : object->effects)
+                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+            edit.currentScene()->updateLayer();
+        }
+        auto& window = *static_cast<QWidget*>(windows.mainWindow().nativeHandle());
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const auto playing = [&] { return edit.currentScene() && edit.currentScene()->playing != 0; };
+        // The key goes where a person's key would: to the widget that has the focus.
+        const auto space = [&] {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : &window, Qt::Key_Space);
+        };
+        const auto clickAndPlay = [&](const std::string& where, const Window::MouseRect& area) {
+            QTest::mouseClick(
+                &window, Qt::LeftButton, Qt::NoModifier, QPoint(area.x + area.w / 3, area.y + std::max(area.h / 2, 1)));
+            space();
+            // Still playing a while later: nothing the click left behind stops it.
+            QTest::qWait(500);
+            const bool first = playing();
+            space();
+            steps.push_back({ where, first, playing() });
+        };
+        clickAndPlay("ruler", timeline->timeRuler().fullRect);
+        clickAndPlay("object area", timeline->objectArea().fullRect);
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    ASSERT_EQ(steps.size(), 2u);
+    for (const Step& step : steps) {
+        EXPECT_TRUE(step.playingAfterFirst) << "after a click on the " << step.where;
+        EXPECT_FALSE(step.playingAfterSecond) << "after a click on the " << step.where;
+    }
     EXPECT_TRUE(boxes.empty());
 }
 

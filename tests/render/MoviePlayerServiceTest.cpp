@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <deque>
 #include <thread>
 
 #include "foundation/EventCommand.h"
@@ -69,6 +72,64 @@ public:
     std::atomic<int32_t> playFrame { 0 };
 };
 
+// A renderer slower than real time, run by the test in step with its clock: one walk at a
+// time, taking the requests in order, skipping those before its play frame as the video
+// worker does, and delivering each frame the render time after it began it.
+class SlowVideo : public Render::PlaybackVideo {
+public:
+    explicit SlowVideo(double renderSeconds)
+        : renderSeconds_(renderSeconds)
+    {
+    }
+    void requestFrame(RenderTaskType, int32_t, int32_t frame, FrameCallback callback) override
+    {
+        queue_.push_back({ frame, std::move(callback) });
+    }
+    size_t queuedTasks() override { return queue_.size(); }
+    void setPlayFrame(int32_t frame) override { playFrame_ = frame; }
+    void cancel(RenderTaskType) override
+    {
+        queue_.clear();
+        busy_ = false;
+    }
+    // Delivers what is done by the clock's time now and begins the next request.
+    void runUntil(double now)
+    {
+        for (;;) {
+            if (busy_) {
+                if (now < doneAt_)
+                    return;
+                busy_ = false;
+                job_.callback(job_.frame, nullptr);
+                freeAt_ = doneAt_;
+            } else {
+                freeAt_ = std::max(freeAt_, now);
+            }
+            while (!queue_.empty() && queue_.front().frame < playFrame_)
+                queue_.pop_front();
+            if (queue_.empty())
+                return;
+            job_ = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            doneAt_ = freeAt_ + renderSeconds_;
+        }
+    }
+
+private:
+    struct Job {
+        int32_t frame = 0;
+        FrameCallback callback;
+    };
+    double renderSeconds_;
+    std::deque<Job> queue_;
+    Job job_;
+    bool busy_ = false;
+    double doneAt_ = 0;
+    double freeAt_ = 0;
+    int32_t playFrame_ = 0;
+};
+
 class MoviePlayerTest : public AudioRenderFixture {
 public:
     void SetUp() override
@@ -83,7 +144,7 @@ public:
         AudioRenderFixture::TearDown();
     }
 
-    MoviePlayerService& makePlayer(int bufferTime = 500)
+    MoviePlayerService& makePlayer(int bufferTime = 500, Render::PlaybackVideo* pictures = nullptr)
     {
         MoviePlayerService::Settings settings;
         auto owned = std::make_unique<VirtualClock>();
@@ -91,7 +152,8 @@ public:
         settings.clock = std::move(owned);
         settings.startTicks = [this](std::function<void()>) { ++tickStarts; };
         settings.stopTicks = [this] { ++tickStops; };
-        player = std::make_unique<MoviePlayerService>(*edit, video, *worker, sound, std::move(settings));
+        player = std::make_unique<MoviePlayerService>(
+            *edit, pictures ? *pictures : video, *worker, sound, std::move(settings));
         player->bufferTime = bufferTime;
         events->frameReady.add(this, [this](int, int frame) { presented.push_back(frame); });
         events->playbackChanged.add(this, [this](int, bool playing) { playStates.push_back(playing); });
@@ -196,6 +258,93 @@ TEST_F(MoviePlayerTest, LateFramesAreDroppedUnlessNothingWaitsBehindThem)
     ASSERT_EQ(presented.size(), 1u);
     EXPECT_GE(presented.back(), 5);
     EXPECT_EQ(presented.back(), p.playFrame());
+}
+
+TEST_F(MoviePlayerTest, ThePictureKeepsTheClockAndDropsFramesWhenRenderingIsSlowerThanRealTime)
+{
+    change([](Edit::Scene& s) {
+        s.clearAll();
+        addSignalUnlocked(s, 0, 0, 179); // six seconds
+    });
+    constexpr double frameSeconds = 1.0 / 30;
+    constexpr double tick = MoviePlayerService::tickSeconds;
+    for (const double renderSeconds : { 0.02, 0.1, 0.3, 1.0 }) {
+        SCOPED_TRACE("a frame takes " + std::to_string(renderSeconds) + " s");
+        SlowVideo slow(renderSeconds);
+        auto& p = makePlayer(500, &slow);
+        struct Shown {
+            int frame;
+            double at;
+        };
+        std::vector<Shown> shown;
+        int owner = 0;
+        events->frameReady.add(&owner, [&](int, int frame) { shown.push_back({ frame, p.position() }); });
+        change([](Edit::Scene& s) { s.cursorFrame = 0; });
+        p.play(RenderTaskType::mainPlay, false);
+        // Five seconds on the clock a millisecond or so at a time, the player ticking every
+        // 12. The sound output plays in real time: the clock never falls behind it (a
+        // busy machine takes longer steps), or the output would run dry and its recovery
+        // move the clock a second on.
+        bool jumped = false;
+        auto real = std::chrono::steady_clock::now();
+        double nextTick = 0;
+        while (p.position() < 5.0 && p.isPlaying()) {
+            const auto now = std::chrono::steady_clock::now();
+            const double elapsed = std::chrono::duration<double>(now - real).count();
+            real = now;
+            clock->seconds = clock->seconds.load() + std::clamp(elapsed, 0.001, 0.004);
+            slow.runUntil(clock->seconds.load());
+            if (clock->seconds.load() >= nextTick) {
+                nextTick = clock->seconds.load() + tick;
+                const double before = p.position();
+                p.tick();
+                // On a machine too busy for the audio worker to keep the output fed, the
+                // output runs dry and its recovery moves the clock a second on.
+                jumped = jumped || p.position() - before > 0.5;
+            }
+        }
+        const double end = p.position();
+        p.stop(false);
+        events->frameReady.remove(&owner);
+        if (jumped) {
+            std::printf("the sound output ran dry and the clock moved on; this case is not judged\n");
+            player.reset();
+            continue;
+        }
+
+        // Once the lead is learnt (from the late frames of the first second and the first
+        // two renders) the picture shown is the clock's (in its own frame's span, give or
+        // take a tick), and no picture stays longer than a render and two frames.
+        const double settled = 1.0 + 2 * renderSeconds;
+        int counted = 0;
+        std::vector<int> frames;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].at < settled)
+                continue;
+            ++counted;
+            frames.push_back(shown[i].frame);
+            EXPECT_LE(shown[i].at - shown[i].frame * frameSeconds, frameSeconds + tick)
+                << "frame " << shown[i].frame << " shown at " << shown[i].at;
+            EXPECT_GE(shown[i].at - shown[i].frame * frameSeconds, -0.001) << "frame " << shown[i].frame;
+            if (i > 0) {
+                EXPECT_LE(shown[i].at - shown[i - 1].at, renderSeconds + 2 * frameSeconds + tick)
+                    << "after frame " << shown[i - 1].frame;
+            }
+        }
+        ASSERT_GT(end, 4.9);
+        const double seconds = end - settled;
+        if (renderSeconds < frameSeconds) {
+            // Faster than real time: every frame, none dropped.
+            for (size_t i = 1; i < frames.size(); ++i)
+                EXPECT_EQ(frames[i], frames[i - 1] + 1);
+            EXPECT_GE(counted, static_cast<int>(seconds / frameSeconds) - 1);
+        } else {
+            // Slower: about one picture per render, the frames between dropped.
+            EXPECT_GE(counted, static_cast<int>(0.8 * seconds / renderSeconds)) << "shown " << counted;
+            EXPECT_GT(p.renderLead(), 0.0);
+        }
+        player.reset();
+    }
 }
 
 TEST_F(MoviePlayerTest, PlayingFromTheLastFrameShowsItThenStopsAndReturns)
