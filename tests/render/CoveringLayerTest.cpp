@@ -103,8 +103,8 @@ TEST_F(CoveringLayerTest, AFrameWhoseOnlyObjectLiesOutsideItIsItsBackground)
     h.change([](Edit::Scene& s) { s.background = { 1.0f, 0.5f, 0.0f, 0.5f }; });
     auto object = h.addImage(0, 0, 0, h.solidImage("red", 8, 8, 255, 0, 0));
     h.change([&](Edit::Scene&) { RenderHarness::set(RenderHarness::outputOf(*object).x, 500); });
-    EXPECT_TRUE(TestSupport::imageMatches(
-        "outside", h.render(0), TestSupport::uniform({ 0.5f, 0.25f, 0, 0.5f }), 0.001f));
+    EXPECT_TRUE(
+        TestSupport::imageMatches("outside", h.render(0), TestSupport::uniform({ 0.5f, 0.25f, 0, 0.5f }), 0.001f));
 }
 
 } // namespace
