@@ -1,19 +1,22 @@
 // Export speed: 300 frames of a 1920 × 1080, 30 fps scene (a colour background, one
 // blurred and scaled image and a title) written as uncompressed AVI by our export, and the
 // same composition written as raw-video AVI by ffmpeg and by melt (8 threads) in the same
-// run. Prints the rates and our ratio over each peer. melt is given the background, the
-// picture scaled and placed, and the title, but not the blur: its filters run on the picture
-// at the size the compositor asks for (1280 × 720, four times the pixels ours blurs), so
-// with the blur it would do heavier work than ours; without it, it does lighter work, and
-// the ratio over melt understates ours. Ours renders on as many render workers as the cores ask for; the same
-// export of the first 120 frames on 1, 2, 4 and 8 workers shows where more stop helping.
-// Our time also holds what the peers leave out: the file is flushed to the disk before it
-// takes the target's name (as every export of ours is), where the peers end with their
-// bytes still in the page cache. Ours and melt then take turns for three rounds, and each is
+// run. Prints the rates and our ratio over each peer. melt does the same work as ours: the
+// picture blurred by its box blur twice (as ffmpeg's boxblur radius:2 does), composed with
+// qtblend (its transform-and-compose transition), the title, and its file flushed to the
+// disk before it is timed as done; its start-up (a run of one frame) is taken off its time.
+// Ours renders on as many render workers as the cores ask for; the same export of the
+// first 120 frames on 4, 1, 2 and 8 workers shows where more stop helping, four first in
+// this fresh process (the first export of a process starts its effects on every worker at
+// once).
+// Our time also holds the flush of the file to the disk before it takes the target's name
+// (as every export of ours is); melt's is flushed as well, ffmpeg's stays in the page
+// cache. Ours and melt then take turns for three rounds, and each is
 // compared at its best. The export of an empty scene of the same size is the floor under
 // any export on this machine. With a folder argument the files are kept there for a look.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -204,7 +207,7 @@ int main(int argc, char** argv)
     constexpr int sweepFrames = 120;
     std::printf("export of %d frames by number of render workers (%u cores):\n", sweepFrames,
         std::thread::hardware_concurrency());
-    for (const int count : { 1, 2, 4, 8 }) {
+    for (const int count : { 4, 1, 2, 8 }) {
         const auto [s, cpu] = exportOn(count, sweepFrames - 1);
         std::printf("  %d worker%s: %.1f fps, %.1f ms of processor time per frame\n", count, count == 1 ? " " : "s",
             sweepFrames / s, 1000 * cpu / sweepFrames);
@@ -247,15 +250,36 @@ int main(int argc, char** argv)
     }
 
     // melt writes the same raw-video AVI with 8 threads of its own; the title is its text
-    // filter centred in a band whose middle is 400 px above the frame's.
+    // filter centred in a band whose middle is 400 px above the frame's. Its Qt transition
+    // refuses to start unless a display is named, though it draws off-screen.
     const std::string meltFile = (folder / "melt.avi").string();
-    const std::string meltCommand = "melt -silent -profile atsc_1080p_30 color:0x2850A0ff out=299 -track '" + imagePath
-        + "' out=299 -transition composite a_track=0 b_track=1 geometry=320/180:1280x720 distort=1 -filter text "
-          "argument="
-        + titleText + " family='DejaVu Sans' size=" + std::to_string(titleSize)
-        + " fgcolour=0xffffffff bgcolour=0x00000000 halign=center valign=middle geometry=0/0:1920x"
-        + std::to_string(2 * (frameHeight / 2 - titleAbove)) + " -consumer 'avformat:" + meltFile
-        + "' vcodec=rawvideo pix_fmt=bgr24 an=1 real_time=-8 terminate_on_pause=1 >/dev/null 2>&1";
+    const char* display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ? "" : "DISPLAY=:none ";
+    const std::string boxBlur
+        = " -attach box_blur hori=" + std::to_string(boxRadius) + " vert=" + std::to_string(boxRadius);
+    const auto meltCommandOf = [&](int last) {
+        return std::string(display)
+            + "QT_QPA_PLATFORM=offscreen melt -silent -profile atsc_1080p_30 color:0x2850A0ff out="
+            + std::to_string(last) + " -track '" + imagePath + "' out=" + std::to_string(last) + boxBlur + boxBlur
+            + " -transition qtblend a_track=0 b_track=1 'rect=320 180 1280 720 1' distort=1 -filter text argument="
+            + titleText + " family='DejaVu Sans' size=" + std::to_string(titleSize)
+            + " fgcolour=0xffffffff bgcolour=0x00000000 halign=center valign=middle geometry=0/0:1920x"
+            + std::to_string(2 * (frameHeight / 2 - titleAbove)) + " -consumer 'avformat:" + meltFile
+            + "' vcodec=rawvideo pix_fmt=bgr24 an=1 real_time=-8 terminate_on_pause=1 >/dev/null 2>&1 && sync '"
+            + meltFile + "'";
+    };
+    const std::string meltCommand = meltCommandOf(frameCount - 1);
+    // Its start-up: the same command for one frame, best of two.
+    double meltStartSeconds = HUGE_VAL, meltStartCpu = HUGE_VAL;
+    for (int i = 0; i < 2; ++i) {
+        const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(meltCommandOf(0).c_str()) == 0) {
+            meltStartSeconds = std::min(meltStartSeconds, seconds(std::chrono::steady_clock::now() - start));
+            meltStartCpu = std::min(meltStartCpu, cpuSeconds(RUSAGE_CHILDREN) - cpuBefore);
+        }
+    }
+    if (meltStartSeconds == HUGE_VAL)
+        meltStartSeconds = meltStartCpu = 0;
     // melt's rate swings by a third from run to run here, so it and ours take turns for a
     // few rounds and each is compared at its best (fewest seconds, least processor time).
     constexpr int rounds = 3;
@@ -276,8 +300,12 @@ int main(int argc, char** argv)
         meltRan = meltStatus == 0 && std::filesystem::file_size(meltFile, missing) != 0 && !missing;
         if (!meltRan)
             std::printf("  melt did not run (exit %d); is it installed? (scripts/bench installs it)\n", meltStatus);
-        meltSeconds = round == 0 ? s : std::min(meltSeconds, s);
-        meltCpu = round == 0 ? cpu : std::min(meltCpu, cpu);
+        // The frames only: the start-up run took one frame with it, so the rest are 299
+        // frames, scaled to 300.
+        const double perFrames = static_cast<double>(frameCount) / (frameCount - 1);
+        const double frameSeconds = (s - meltStartSeconds) * perFrames, frameCpu = (cpu - meltStartCpu) * perFrames;
+        meltSeconds = round == 0 ? frameSeconds : std::min(meltSeconds, frameSeconds);
+        meltCpu = round == 0 ? frameCpu : std::min(meltCpu, frameCpu);
         // Its bytes are still unwritten in the page cache: gone with the file, they do not
         // load the disk under our next round.
         if (!keep || round + 1 < rounds)
@@ -288,8 +316,9 @@ int main(int argc, char** argv)
         std::printf(
             "  ours   (uncompressed AVI, 24-bit, %d render workers): %.2f s, %.1f fps, %.1f s of processor time\n",
             workers, ourSeconds, frameCount / ourSeconds, ourCpu);
-        std::printf("  melt   (raw-video AVI, bgr24, 8 threads, no blur): %.2f s, %.1f fps, %.1f s of processor time\n",
-            meltSeconds, frameCount / meltSeconds, meltCpu);
+        std::printf("  melt   (raw-video AVI, bgr24, 8 threads, box blur twice, qtblend, synced; start-up of %.2f s "
+                    "taken off): %.2f s, %.1f fps, %.1f s of processor time\n",
+            meltStartSeconds, meltSeconds, frameCount / meltSeconds, meltCpu);
         std::printf("  ratio ours / melt: %.2f (goal >= 1.5: %s); processor time ours / melt: %.2f (goal <= 1)\n",
             meltSeconds / ourSeconds, meltSeconds >= 1.5 * ourSeconds ? "met" : "NOT met", ourCpu / meltCpu);
         // The empty scene's export still clears, reads back, converts and writes every

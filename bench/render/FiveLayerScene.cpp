@@ -25,11 +25,32 @@ std::filesystem::path writeLayerImage(const std::filesystem::path& folder, const
     return path;
 }
 
-std::shared_ptr<Effect::VideoOutput> addFiveLayers(
-    Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame, int firstLayer)
+std::vector<SceneLayer> layersOf(const SceneShape& shape)
 {
-    scene.width = frameWidth;
-    scene.height = frameHeight;
+    const double scale = static_cast<double>(shape.height) / frameHeight;
+    std::vector<SceneLayer> layers;
+    for (int i = 0; i < shape.layers; ++i) {
+        SceneLayer layer = fiveLayers[static_cast<size_t>(i) % fiveLayers.size()];
+        const int repeat = i / static_cast<int>(fiveLayers.size());
+        layer.zoom *= scale;
+        layer.x = (layer.x + 24 * repeat) * scale;
+        layer.y = (layer.y + 16 * repeat) * scale;
+        if (shape.offWholePixels) {
+            layer.x += 0.5;
+            layer.y += 0.25;
+        }
+        layers.push_back(layer);
+    }
+    return layers;
+}
+
+namespace {
+
+std::shared_ptr<Effect::VideoOutput> addLayers(Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame,
+    int firstLayer, int width, int height, const std::vector<SceneLayer>& layers)
+{
+    scene.width = width;
+    scene.height = height;
     scene.videoRate = 30;
     scene.videoScale = 1;
     const auto set = [](Effect::EffectItemNumber& item, double value) {
@@ -38,7 +59,7 @@ std::shared_ptr<Effect::VideoOutput> addFiveLayers(
     };
     std::shared_ptr<Effect::VideoOutput> first;
     int layerIndex = firstLayer;
-    for (const SceneLayer& layer : fiveLayers) {
+    for (const SceneLayer& layer : layers) {
         auto object = scene.addObject(layerIndex++, 0, lastFrame);
         auto input = std::make_shared<Effect::ImageFileInput>();
         input->assignFile(System::toWide(writeLayerImage(folder, layer).string()));
@@ -57,6 +78,20 @@ std::shared_ptr<Effect::VideoOutput> addFiveLayers(
     }
     scene.updateLayer();
     return first;
+}
+
+} // namespace
+
+std::shared_ptr<Effect::VideoOutput> addFiveLayers(
+    Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame, int firstLayer)
+{
+    return addLayers(scene, folder, lastFrame, firstLayer, frameWidth, frameHeight,
+        std::vector<SceneLayer>(fiveLayers.begin(), fiveLayers.end()));
+}
+
+void addShapedLayers(Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame, const SceneShape& shape)
+{
+    addLayers(scene, folder, lastFrame, 0, shape.width, shape.height, layersOf(shape));
 }
 
 std::shared_ptr<Cache::InputAccess::File> StillImageFiles::getInputFile(const std::wstring& path, int kind)

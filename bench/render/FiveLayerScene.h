@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
@@ -49,6 +50,37 @@ constexpr std::array<SceneLayer, 5> fiveLayers { {
     { "banner", 1200, 400, 220, 200, 120, 100, 0, 0, 0, -200, 0 },
 } };
 
+// A row of the frame benchmark: the frame's size and how many layers it holds. The five
+// layers are scaled with the frame's height and repeated, each repeat moved a little, up
+// to the count; offWholePixels moves every one by a fraction of a pixel.
+struct SceneShape {
+    const char* name;
+    int width;
+    int height;
+    int layers;
+    bool offWholePixels;
+};
+
+// The five-layer scene itself.
+constexpr SceneShape fiveLayerShape { "1080p, 5 layers", frameWidth, frameHeight, 5, false };
+
+// The rows of the frame benchmark beside it: three frame sizes with the layers as placed
+// and moved off whole pixels, and more or fewer layers.
+constexpr std::array<SceneShape, 9> frameRows { {
+    { "720p, 5 layers", 1280, 720, 5, false },
+    { "720p, 5 layers, off pixels", 1280, 720, 5, true },
+    { "1080p, 5 layers", 1920, 1080, 5, false },
+    { "1080p, 5 layers, off pixels", 1920, 1080, 5, true },
+    { "2160p, 5 layers", 3840, 2160, 5, false },
+    { "2160p, 5 layers, off pixels", 3840, 2160, 5, true },
+    { "1080p, 1 layer", 1920, 1080, 1, false },
+    { "1080p, 10 layers", 1920, 1080, 10, false },
+    { "1080p, 20 layers", 1920, 1080, 20, false },
+} };
+
+// The layers of a scene of that shape, bottom first.
+std::vector<SceneLayer> layersOf(const SceneShape& shape);
+
 // The layer's picture as a PNG file in folder (written when missing); its path.
 std::filesystem::path writeLayerImage(const std::filesystem::path& folder, const SceneLayer& layer);
 
@@ -57,6 +89,8 @@ std::filesystem::path writeLayerImage(const std::filesystem::path& folder, const
 // object's output.
 std::shared_ptr<Effect::VideoOutput> addFiveLayers(
     Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame, int firstLayer = 0);
+// The same for a scene of the shape, which it sizes, from layer 0 on.
+void addShapedLayers(Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame, const SceneShape& shape);
 
 // Image files read as stills, the caches' source of the layers' pictures.
 class StillImageFiles : public Cache::InputAccess {

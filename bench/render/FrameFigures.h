@@ -24,5 +24,7 @@ struct FrameFigures {
 
 // The figures of our own five-layer frame, filled in by its benchmark.
 FrameFigures& ourFrameFigures();
+// Ours for each row of frameRows (FiveLayerScene.h), filled in by their benchmark.
+FrameFigures& ourRowFigures(size_t row);
 
 } // namespace Bench

@@ -4,6 +4,7 @@
 #include "FiveLayerScene.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace Bench {
 
@@ -55,22 +56,41 @@ std::vector<std::string> ffmpegOverlayCommand(const std::filesystem::path& folde
     return command;
 }
 
-std::vector<std::string> meltCommand(const std::filesystem::path& folder, int frames)
+std::vector<std::string> meltCommand(
+    const std::filesystem::path& folder, int frames, MeltForm form, const SceneShape& shape)
 {
+    const char* profile = shape.height <= 720 ? "atsc_720p_30"
+        : shape.height <= 1080                ? "atsc_1080p_30"
+                                              : "uhd_2160p_30";
+    const std::vector<SceneLayer> layers = layersOf(shape);
     const std::string out = "out=" + std::to_string(frames - 1);
-    std::vector<std::string> command { "melt", "-silent", "-profile", "atsc_1080p_30", "color:black", out };
-    for (const SceneLayer& layer : fiveLayers)
+    const bool qtblend = form == MeltForm::qtblend || form == MeltForm::qtblendTurning;
+    std::vector<std::string> command;
+    // melt's Qt transitions refuse to start unless a display is named, though they draw
+    // off-screen: a headless run names one that the off-screen platform never opens.
+    if (qtblend && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        command = { "env", "DISPLAY=:none", "QT_QPA_PLATFORM=offscreen" };
+    command.insert(command.end(), { "melt", "-silent", "-profile", profile, "color:black", out });
+    for (const SceneLayer& layer : layers)
         command.insert(command.end(), { "-track", writeLayerImage(folder, layer).string(), out });
-    for (size_t i = 0; i < fiveLayers.size(); ++i) {
-        const SceneLayer& layer = fiveLayers[i];
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const SceneLayer& layer = layers[i];
         const double w = layer.width * layer.zoom / 100;
         const double h = layer.height * layer.zoom / 100;
-        const double left = frameWidth / 2.0 + layer.x - w / 2;
-        const double top = frameHeight / 2.0 + layer.y - h / 2;
+        const double left = shape.width / 2.0 + layer.x - w / 2;
+        const double top = shape.height / 2.0 + layer.y - h / 2;
         const std::string rect = number(left) + " " + number(top) + " " + number(w) + " " + number(h) + " "
             + number(1 - layer.transparency / 100);
         const std::string tracks[2] = { "a_track=0", "b_track=" + std::to_string(i + 1) };
-        if (layer.rotation != 0)
+        if (qtblend) {
+            // A twentieth of a degree a frame: every frame's transform differs.
+            const std::string rotation = form == MeltForm::qtblendTurning ? "rotation=0=" + number(layer.rotation) + ";"
+                    + std::to_string(frames - 1) + "=" + number(layer.rotation + 0.05 * (frames - 1))
+                                                                          : "rotation=" + number(layer.rotation);
+            command.insert(command.end(),
+                { "-transition", "qtblend", tracks[0], tracks[1], "rect=" + rect, rotation, "rotate_center=1",
+                    "distort=1" });
+        } else if (layer.rotation != 0)
             command.insert(command.end(),
                 { "-transition", "affine", tracks[0], tracks[1], "rect=" + rect,
                     "fix_rotate_x=" + number(layer.rotation) });
@@ -79,6 +99,8 @@ std::vector<std::string> meltCommand(const std::filesystem::path& folder, int fr
                 command.end(), { "-transition", "composite", tracks[0], tracks[1], "geometry=" + rect, "distort=1" });
     }
     command.insert(command.end(), { "-consumer", "null", "real_time=-8", "terminate_on_pause=1" });
+    if (form != MeltForm::composite)
+        command.push_back("mlt_image_format=rgba");
     return command;
 }
 

@@ -1,11 +1,13 @@
 // Speed of whole frames: a 1920 × 1080 scene of five image layers (scaled, rotated,
-// translucent, and two blend modes) rendered on the video render workers. Frames are
-// delivered without being read back; the time per object is the frame time over five.
-// CPU time and page faults are the whole process's, per frame.
+// translucent, and two blend modes) rendered on the video render workers, and the same
+// layers in the rows of frameRows (other frame sizes, off whole pixels, other counts).
+// Frames are delivered without being read back; the time per object is the frame time
+// over five. CPU time and page faults are the whole process's, per frame.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 
@@ -26,32 +28,21 @@ double cpuSeconds(const rusage& usage)
         + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-void fiveLayerFrame(benchmark::State& state)
+// Renders frames of the scene for as long as the benchmark runs and keeps the figures.
+void measureFrames(benchmark::State& state, Bench::RenderStudio& studio, int scene, Bench::FrameFigures& figures)
 {
-    std::string reason;
-    if (!Platform::Gpu::Device::available(&reason)) {
-        state.SkipWithError(("no GPU device: " + reason).c_str());
-        return;
-    }
-    // The services, the caches, a project with the five-layer scene and the render
-    // worker, made once for the program.
-    static Bench::RenderStudio studio(
-        "vetrel2-render-bench", [](Edit::EditService& edit, const std::filesystem::path& folder) {
-            Bench::addFiveLayers(*edit.project.getOrCreateScene(0), folder, 1000);
-        });
-    studio.renderFrame(0, 0); // decodes the images once
+    studio.renderFrame(scene, 0); // decodes the images once
     int frame = 0;
     rusage before {};
     getrusage(RUSAGE_SELF, &before);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
-        studio.renderFrame(0, ++frame % 1000);
+        studio.renderFrame(scene, ++frame % 1000);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage after {};
     getrusage(RUSAGE_SELF, &after);
     // CPU time of every thread of the process, the rasteriser's included.
     const double frames = static_cast<double>(state.iterations());
-    Bench::FrameFigures& figures = Bench::ourFrameFigures();
     figures.valid = frames > 0 && seconds > 0;
     figures.fps = frames / seconds;
     figures.cpuMsPerFrame = (cpuSeconds(after) - cpuSeconds(before)) * 1000 / frames;
@@ -61,10 +52,52 @@ void fiveLayerFrame(benchmark::State& state)
     state.counters["cpu_ms_per_frame"] = figures.cpuMsPerFrame;
     state.counters["faults_per_frame"] = figures.faultsPerFrame;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+bool deviceOrSkip(benchmark::State& state)
+{
+    std::string reason;
+    if (Platform::Gpu::Device::available(&reason))
+        return true;
+    state.SkipWithError(("no GPU device: " + reason).c_str());
+    return false;
+}
+
+void fiveLayerFrame(benchmark::State& state)
+{
+    if (!deviceOrSkip(state))
+        return;
+    // The services, the caches, a project with the five-layer scene and the render
+    // worker, made once for the program.
+    static Bench::RenderStudio studio(
+        "vetrel2-render-bench", [](Edit::EditService& edit, const std::filesystem::path& folder) {
+            Bench::addFiveLayers(*edit.project.getOrCreateScene(0), folder, 1000);
+        });
+    measureFrames(state, studio, 0, Bench::ourFrameFigures());
     state.counters["ms_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * layers,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(fiveLayerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One scene per row of frameRows, all in one project.
+void shapedFrame(benchmark::State& state)
+{
+    if (!deviceOrSkip(state))
+        return;
+    static Bench::RenderStudio studio(
+        "vetrel2-render-bench-rows", [](Edit::EditService& edit, const std::filesystem::path& folder) {
+            for (size_t row = 0; row < Bench::frameRows.size(); ++row)
+                Bench::addShapedLayers(
+                    *edit.project.getOrCreateScene(static_cast<int>(row)), folder, 1000, Bench::frameRows[row]);
+        });
+    const auto row = static_cast<size_t>(state.range(0));
+    state.SetLabel(Bench::frameRows[row].name);
+    measureFrames(state, studio, static_cast<int>(row), Bench::ourRowFigures(row));
+}
+BENCHMARK(shapedFrame)
+    ->DenseRange(0, static_cast<int>(Bench::frameRows.size()) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
@@ -72,4 +105,10 @@ Bench::FrameFigures& Bench::ourFrameFigures()
 {
     static FrameFigures figures;
     return figures;
+}
+
+Bench::FrameFigures& Bench::ourRowFigures(size_t row)
+{
+    static std::array<FrameFigures, frameRows.size()> figures;
+    return figures.at(row);
 }

@@ -34,22 +34,53 @@ void printRow(const char* name, const Bench::FrameFigures& figures, const Bench:
     std::printf("\n");
 }
 
+// Each row of frameRows against melt's qtblend, still and turning, in the same run: one
+// round each, fewer frames (the 2160p rows are slow on both sides).
+void printShapedRows(const std::filesystem::path& folder)
+{
+    bool any = false;
+    for (size_t row = 0; row < Bench::frameRows.size(); ++row) {
+        const Bench::FrameFigures& ours = Bench::ourRowFigures(row);
+        if (!ours.valid)
+            continue;
+        if (!any)
+            std::printf("\nRows: ours against melt's qtblend (still, and turning a little each frame)\n");
+        any = true;
+        const Bench::SceneShape& shape = Bench::frameRows[row];
+        const auto meltIn = [&](Bench::MeltForm form) {
+            return Bench::measurePeer(
+                [&](int frames) { return Bench::meltCommand(folder, frames, form, shape); }, 10, 60, 1);
+        };
+        std::printf("-- %s\n", shape.name);
+        printRow("vetrel2", ours, ours);
+        printRow("melt, qtblend", meltIn(Bench::MeltForm::qtblend), ours);
+        printRow("melt, qtblend, turning", meltIn(Bench::MeltForm::qtblendTurning), ours);
+    }
+}
+
 void comparePeers()
 {
     const Bench::FrameFigures& ours = Bench::ourFrameFigures();
-    if (!ours.valid)
-        return;
     const auto folder = std::filesystem::temp_directory_path() / "vetrel2-render-bench-peers";
     std::filesystem::create_directories(folder);
+    std::error_code ignored;
+    if (!ours.valid) {
+        printShapedRows(folder);
+        std::filesystem::remove_all(folder, ignored);
+        return;
+    }
     // Each peer's best of three rounds: melt's rate swings by a third between runs here.
     constexpr int rounds = 3;
     const auto ffmpeg
         = Bench::measurePeer([&](int frames) { return Bench::ffmpegOverlayCommand(folder, frames); }, 30, 330, rounds);
-    const auto melt
-        = Bench::measurePeer([&](int frames) { return Bench::meltCommand(folder, frames); }, 30, 180, rounds);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-
+    const auto meltIn = [&](Bench::MeltForm form) {
+        return Bench::measurePeer(
+            [&](int frames) { return Bench::meltCommand(folder, frames, form); }, 30, 180, rounds);
+    };
+    const auto melt = meltIn(Bench::MeltForm::composite);
+    const auto meltRgba = meltIn(Bench::MeltForm::compositeRgba);
+    const auto qtblend = meltIn(Bench::MeltForm::qtblend);
+    const auto qtblendTurning = meltIn(Bench::MeltForm::qtblendTurning);
     const int cores = [] {
         cpu_set_t set;
         return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
@@ -59,6 +90,9 @@ void comparePeers()
     printRow("vetrel2", ours, ours);
     printRow("ffmpeg overlay graph", ffmpeg, ours);
     printRow("melt, 8 threads", melt, ours);
+    printRow("melt, same graph in RGBA", meltRgba, ours);
+    printRow("melt, qtblend", qtblend, ours);
+    printRow("melt, qtblend, turning", qtblendTurning, ours);
     std::printf("(each peer's figures: the best of %d rounds)\n", rounds);
     const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
     if (ffmpeg.valid) {
@@ -67,16 +101,24 @@ void comparePeers()
         std::printf("goal fps >= %.1fx ffmpeg's on %d cores: %.2fx, %s\n", goal, cores, ours.fps / ffmpeg.fps,
             verdict(ours.fps >= goal * ffmpeg.fps));
     }
-    if (melt.valid) {
-        std::printf("goal fps >= 1.5x melt's: %.2fx, %s\n", ours.fps / melt.fps, verdict(ours.fps >= 1.5 * melt.fps));
-        std::printf("goal CPU per frame <= melt's: %s\n", verdict(ours.cpuMsPerFrame <= melt.cpuMsPerFrame));
+    // Against melt's fastest form of the same work.
+    const Bench::FrameFigures* fastest = nullptr;
+    for (const Bench::FrameFigures* form : { &melt, &meltRgba, &qtblend, &qtblendTurning })
+        if (form->valid && (!fastest || form->fps > fastest->fps))
+            fastest = form;
+    if (fastest) {
+        std::printf("goal fps >= 1.5x melt's fastest form: %.2fx, %s\n", ours.fps / fastest->fps,
+            verdict(ours.fps >= 1.5 * fastest->fps));
+        std::printf("goal CPU per frame <= that form's: %s\n", verdict(ours.cpuMsPerFrame <= fastest->cpuMsPerFrame));
     }
+    printShapedRows(folder);
     const double budgets = Cache::ImageCache::defaultSize + Cache::VramCache::defaultSize
         + static_cast<double>(Platform::Gpu::TexturePool::defaultBudget >> 20);
     std::printf("peak memory %.0f MB; cache budgets (image %d + VRAM %d + texture pool %llu) %.0f MB: %s\n",
         ours.peakMegabytes, Cache::ImageCache::defaultSize, Cache::VramCache::defaultSize,
         static_cast<unsigned long long>(Platform::Gpu::TexturePool::defaultBudget >> 20), budgets,
         ours.peakMegabytes <= budgets ? "within" : "OVER");
+    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace

@@ -30,8 +30,9 @@ struct Block {
     int32_t texelOffset[2];
     float alpha;
     float unused;
+    std::array<float, 4> background;
 };
-static_assert(sizeof(Block) == 32);
+static_assert(sizeof(Block) == 48);
 
 bool storable(const ComputePass::TexturePtr& texture)
 {
@@ -41,7 +42,8 @@ bool storable(const ComputePass::TexturePtr& texture)
 } // namespace
 
 std::optional<ComputePass> FlatQuadPass::make(ObjectPrograms& programs, const Corners& corners,
-    const ComputePass::TexturePtr& frame, const ComputePass::TexturePtr& image, float alpha, Mix mix)
+    const ComputePass::TexturePtr& frame, const ComputePass::TexturePtr& image, float alpha, Mix mix,
+    const std::array<float, 4>& background)
 {
     if (!storable(frame) || !storable(image))
         return std::nullopt;
@@ -87,12 +89,53 @@ std::optional<ComputePass> FlatQuadPass::make(ObjectPrograms& programs, const Co
         .texelOffset = { -static_cast<int32_t>(left), -static_cast<int32_t>(top) },
         .alpha = alpha,
         .unused = 0,
+        .background = background,
     };
     pass.storage = { { 0, frame }, { 1, image } };
     pass.constantValues = { { 0, constantBytes(block) } };
     pass.groupsX = static_cast<uint32_t>((boxRight - boxLeft + groupWidth - 1) / groupWidth);
     pass.groupsY = static_cast<uint32_t>((boxBottom - boxTop + rowsPerThread - 1) / rowsPerThread);
     return pass;
+}
+
+bool FlatQuadPass::coversEveryPixel(const Corners& corners, uint32_t width, uint32_t height)
+{
+    if (width == 0 || height == 0)
+        return false;
+    const double w = corners[0][3];
+    std::array<std::array<double, 2>, 4> screen {};
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& c = corners[i];
+        if (!(w > 0) || c[3] != corners[0][3] || !(c[2] >= 0) || !(c[2] <= c[3]))
+            return false;
+        screen[i] = { (c[0] / w * 0.5 + 0.5) * width, (0.5 - c[1] / w * 0.5) * height };
+    }
+    // The quad is convex (an image's rectangle, however placed): it covers the frame's
+    // corner pixel centres, and so every one between them, when each of them lies on the
+    // inner side of all four edges. A mirrored quad turns the other way round.
+    const auto side = [&](size_t edge, double x, double y) {
+        const auto& a = screen[edge];
+        const auto& b = screen[(edge + 1) % 4];
+        return (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]);
+    };
+    const double area = side(0, screen[2][0], screen[2][1]);
+    if (area == 0 || !std::isfinite(area))
+        return false;
+    const double turn = area > 0 ? 1 : -1;
+    // A pixel centre this near an edge could fall to either side of it in the rasteriser.
+    constexpr double margin = 1.0 / 64;
+    const double right = width - 0.5, bottom = height - 0.5;
+    for (const auto& [x, y] : { std::array { 0.5, 0.5 }, std::array { right, 0.5 }, std::array { right, bottom },
+             std::array { 0.5, bottom } }) {
+        for (size_t edge = 0; edge < 4; ++edge) {
+            const auto& a = screen[edge];
+            const auto& b = screen[(edge + 1) % 4];
+            const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
+            if (!(turn * side(edge, x, y) > margin * length))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace Media

@@ -28,9 +28,10 @@ public:
     // (1, 1) and (0, 1).
     using Corners = std::array<std::array<float, 4>, 4>;
 
-    // How the object's colour o (texel × alpha) finishes the frame's d: over (o + d (1 - o.a))
-    // or replacing it.
-    enum class Mix { over, replace };
+    // How the object's colour o (texel × alpha) finishes the frame's d: over (o + d (1 - o.a)),
+    // replacing it, or over the background colour given instead of d (for a frame that
+    // holds only that colour, which is then not read).
+    enum class Mix { over, replace, onColour };
 
     // The pass drawing the quad of image onto frame, binds included; or none when the
     // compute form does not apply: either image not of the working format or not
@@ -38,7 +39,13 @@ public:
     // (to within 1/1024 of a pixel) exactly the image's width and height apart (upright,
     // unmirrored, 0 <= z <= w).
     static std::optional<ComputePass> make(ObjectPrograms& programs, const Corners& corners,
-        const ComputePass::TexturePtr& frame, const ComputePass::TexturePtr& image, float alpha, Mix mix);
+        const ComputePass::TexturePtr& frame, const ComputePass::TexturePtr& image, float alpha, Mix mix,
+        const std::array<float, 4>& background = {});
+
+    // Whether the quad of these clip positions, drawn without perspective and unclipped
+    // (0 <= z <= w), covers the centre of every pixel of a width × height frame, each by
+    // a margin that rounding cannot cross.
+    static bool coversEveryPixel(const Corners& corners, uint32_t width, uint32_t height);
 };
 
 } // namespace Media

@@ -29,6 +29,9 @@ ObjectPrograms::ObjectPrograms()
     loadShader(multiply_, Shader::shaderSetCode(), "ObjectTextureMultiply", place);
     loadShader(flatQuadOver_, Shader::shaderSetCode(), "FlatQuadOver", place);
     loadShader(flatQuadReplace_, Shader::shaderSetCode(), "FlatQuadReplace", place);
+    loadShader(flatQuadOnColour_, Shader::shaderSetCode(), "FlatQuadOnColour", place);
+    loadShader(onColour_, Shader::shaderSetCode(), "ObjectTextureOnColour", place);
+    loadShader(onColourFootprint_, Shader::shaderSetCode(), "ObjectTextureOnColourFootprint", place);
     using F = Platform::Gpu::BlendFactor;
     using Op = Platform::Gpu::BlendOp;
     // The colour of add (d + o), subtract (d - o), multiply (d × o, o being

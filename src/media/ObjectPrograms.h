@@ -45,8 +45,17 @@ public:
     // The compute program of FlatQuadPass for that mix.
     ComputeShader* flatQuad(FlatQuadPass::Mix mix)
     {
-        return mix == FlatQuadPass::Mix::replace ? &flatQuadReplace_ : &flatQuadOver_;
+        return mix == FlatQuadPass::Mix::replace ? &flatQuadReplace_
+            : mix == FlatQuadPass::Mix::onColour ? &flatQuadOnColour_
+                                                 : &flatQuadOver_;
     }
+
+    // The program of a flat object in blend mode 0 drawn first onto a frame that holds
+    // only its background colour, which the draw covers at every pixel: the colour,
+    // premultiplied, in constant block 1, mixed in by the program with the blend unit
+    // off. With oneSample the program samples once per pixel (see samplesOnce);
+    // otherwise it samples as the general program does.
+    PixelShader* onColour(bool oneSample) { return oneSample ? &onColour_ : &onColourFootprint_; }
 
     // Whether the general program takes one sample at every pixel of the frame quad of an
     // imageWidth × imageHeight image whose corners (-w/2, -h/2), (w/2, -h/2) and (-w/2, h/2)
@@ -66,6 +75,9 @@ private:
     std::array<std::shared_ptr<Platform::Gpu::BlendState>, fixedBlends> fixedStates_;
     ComputeShader flatQuadOver_;
     ComputeShader flatQuadReplace_;
+    ComputeShader flatQuadOnColour_;
+    PixelShader onColour_;
+    PixelShader onColourFootprint_;
 };
 
 } // namespace Media

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "foundation/Exception.h"
@@ -64,6 +65,8 @@ void RenderBuffer::resize(uint32_t newWidth, uint32_t newHeight, bool overwritte
 {
     if (texture && newWidth == width && newHeight == height)
         return;
+    // The clear owed was for the old texture.
+    owedClear.reset();
     width = newWidth;
     height = newHeight;
     texture.reset();
@@ -89,6 +92,7 @@ void RenderBuffer::resize(uint32_t newWidth, uint32_t newHeight, bool overwritte
 
 std::unique_ptr<ResourceBuffer> RenderBuffer::createResourceBuffer(bool rawCopy)
 {
+    settleClear();
     if (!texture)
         return std::make_unique<ResourceBuffer>(width, height);
     // Both copies write every pixel, so the new texture needs no clear first.
@@ -107,6 +111,7 @@ std::unique_ptr<ResourceBuffer> RenderBuffer::createResourceBuffer(bool rawCopy)
 std::unique_ptr<ResourceBuffer> RenderBuffer::createResourceBufferRegion(
     int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
+    settleClear();
     if (!texture)
         return std::make_unique<ResourceBuffer>(width, height);
     auto copy = ResourceBuffer::createForOverwrite(width, height, Direct3DService::get().pixelFormat);
@@ -126,6 +131,7 @@ std::unique_ptr<ResourceBuffer> RenderBuffer::createResourceBufferRegion(
 
 void RenderBuffer::copyTo(ResourceBuffer& destination) const
 {
+    settleClear();
     if (!texture || !destination.getTexture())
         return;
     const uint32_t w = std::min(width, destination.width);
@@ -136,6 +142,7 @@ void RenderBuffer::copyTo(ResourceBuffer& destination) const
 
 void RenderBuffer::copyFrom(const ResourceBuffer& source)
 {
+    settleClear();
     if (!texture || !source.getTexture())
         return;
     const uint32_t w = std::min(width, source.width);
@@ -146,7 +153,22 @@ void RenderBuffer::copyFrom(const ResourceBuffer& source)
 
 void RenderBuffer::clear(const std::array<float, 4>& colour)
 {
+    owedClear.reset();
     gpuCall("Media::RenderBuffer::clear", [&] { Context::current().clear(texture, colour.data()); });
+}
+
+void RenderBuffer::clearBeforeFirstUse(const std::array<float, 4>& colour)
+{
+    if (texture)
+        owedClear = colour;
+}
+
+std::optional<std::array<float, 4>> RenderBuffer::takeOwedClear() { return std::exchange(owedClear, std::nullopt); }
+
+void RenderBuffer::settleClear() const
+{
+    if (const auto colour = std::exchange(owedClear, std::nullopt))
+        gpuCall("Media::RenderBuffer::clear", [&] { Context::current().clear(texture, colour->data()); });
 }
 
 ResourceBuffer& RenderBuffer::workBuffer(
@@ -215,6 +237,7 @@ std::shared_ptr<ImageBuffer> newImage(
 
 std::shared_ptr<ImageBuffer> RenderBuffer::readToImageBuffer(ImageBufferPool* pool)
 {
+    settleClear();
     const uint32_t bytes = Platform::Gpu::formatInfo(toGpuFormat(format)).bytesPerPixel;
     // Rows as the GPU layer returns them, padded to whole groups of 32 bytes.
     auto image = newImage(pool, format, width, height, uint32_t((uint64_t(width) * bytes + 31) / 32 * 32));
@@ -227,6 +250,7 @@ std::shared_ptr<ImageBuffer> RenderBuffer::readToImageBuffer(ImageBufferPool* po
 std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(
     PixelFormat imageFormat, bool straightAlpha, ImageBufferPool* pool)
 {
+    settleClear();
     if (imageFormat == PixelFormat::yuy2 || imageFormat == PixelFormat::rgba16Snorm)
         return ResourceConvert().convert(*this, imageFormat);
 
@@ -248,6 +272,7 @@ std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(
 
 std::shared_ptr<ImageBuffer> RenderBuffer::readOpaqueBgrx(ImageBufferPool* pool)
 {
+    settleClear();
     if (format != PixelFormat::rgba16Float || !texture)
         throw System::Exception("Media::RenderBuffer::readOpaqueBgrx", "invalid pixel format.");
     auto image = newImage(pool, PixelFormat::bgrx8Unorm, width, height);
@@ -271,6 +296,7 @@ std::shared_ptr<ImageBuffer> RenderBuffer::readOpaqueBgrx(ImageBufferPool* pool)
 
 std::unique_ptr<RenderBuffer> RenderBuffer::shareImage() const
 {
+    settleClear();
     auto shared = std::make_unique<RenderBuffer>(format);
     shared->width = width;
     shared->height = height;
@@ -282,6 +308,7 @@ std::unique_ptr<RenderBuffer> RenderBuffer::shareImage() const
 
 void RenderBuffer::copyToRGBA(void* destination)
 {
+    settleClear();
     if (format != PixelFormat::rgba8Unorm && format != PixelFormat::bgra8Unorm)
         throw System::Exception("Media::RenderBuffer::copyToRGBA", "invalid pixel format.");
     gpuCall(

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "media/PixelFormat.h"
@@ -55,8 +56,14 @@ public:
     // whole target): a reused texture keeps its old picture instead of being cleared.
     void createTexture2DForOverwrite(uint32_t newWidth, uint32_t newHeight);
 
-    // What shaders read and draws render into; null before createTexture2D.
-    const std::shared_ptr<Platform::Gpu::Texture>& getTexture() const { return texture; }
+    // What shaders read and draws render into; null before createTexture2D. A clear still
+    // owed (clearBeforeFirstUse) is carried out first, on the calling thread's context.
+    const std::shared_ptr<Platform::Gpu::Texture>& getTexture() const
+    {
+        if (owedClear)
+            settleClear();
+        return texture;
+    }
     PixelFormat getFormat() const { return format; }
 
     // A copy of this image in a new working-format buffer: the texels as they are with
@@ -73,6 +80,17 @@ public:
     void copyFrom(const ResourceBuffer& source);
     // Sets every pixel to the premultiplied colour; needs a texture.
     void clear(const std::array<float, 4>& colour);
+    // The same, left until the texture is first used: a draw that writes every pixel may
+    // take the colour over (takeOwedClear) and mix it in itself, so the frame is neither
+    // cleared nor read beneath it; any other use clears it first. Only for a buffer used on
+    // one thread until it is used there (a frame on its object worker).
+    void clearBeforeFirstUse(const std::array<float, 4>& colour);
+    // The colour of the clear still owed, which the caller now writes itself; none when
+    // the texture already holds its picture.
+    std::optional<std::array<float, 4>> takeOwedClear();
+    bool owesClear() const { return owedClear.has_value(); }
+    // Carries out the clear still owed, if any.
+    void settleClear() const;
 
     // Work buffers of object drawing, each made on first use at the current size and
     // cleared then: depth 0, transparent (0, 0, 0, 0), normals (0, 0, 0, -1).
@@ -114,6 +132,7 @@ private:
     void resize(uint32_t newWidth, uint32_t newHeight, bool overwritten);
 
     std::shared_ptr<Platform::Gpu::Texture> texture;
+    mutable std::optional<std::array<float, 4>> owedClear;
     WorkBuffer depthBuffer;
     WorkBuffer transparentBuffer;
     WorkBuffer transparentDepthBuffer;

@@ -76,14 +76,22 @@ void VideoSceneWalk::renderScene(Edit::Scene& scene, int32_t frame, Media::Rende
     const uint32_t height = static_cast<uint32_t>(std::max(0, scene.height));
     const auto& bg = scene.background;
     const std::array<float, 4> clearColour { bg[0] * bg[3], bg[1] * bg[3], bg[2] * bg[3], bg[3] };
-    worker_.postObjectTask([&target, width, height, clearColour] {
+    // The clear waits for the first draw: a first object that covers the whole frame mixes
+    // the background in itself, so the frame is neither cleared nor read beneath it. A
+    // refused scene draws nothing, so its clear is done at once.
+    const bool refused = section.refused();
+    worker_.postObjectTask([&target, width, height, clearColour, refused] {
         // Camera lights of an earlier frame in this buffer do not light this one.
         target.lights.clear();
         target.createTexture2DForOverwrite(width, height);
-        if (target.getTexture())
+        if (!target.getTexture())
+            return;
+        if (refused)
             target.clear(clearColour);
+        else
+            target.clearBeforeFirstUse(clearColour);
     });
-    if (section.refused())
+    if (refused)
         return;
 
     const int32_t last = std::min(scene.lastLayer, layerLimit);
@@ -184,8 +192,10 @@ void VideoSceneWalk::renderScene(Edit::Scene& scene, int32_t frame, Media::Rende
     flushCameraObjects(section);
     endClippingRun(section);
     RenderVideoWorker& worker = worker_;
-    worker_.postObjectTask([&worker] {
+    worker_.postObjectTask([&worker, &target] {
         worker.keptObjectBuffer.reset();
+        // A frame nothing was drawn on is its background.
+        target.settleClear();
         Media::Direct3DService::get().flush();
     });
 }

@@ -74,6 +74,50 @@ TEST(ObjectProgramsChoice, OneSampleOnlyWhereNoTexelStepSpansMoreThanAPixel)
     EXPECT_FALSE(Media::ObjectPrograms::samplesOnce(cornersOf(placement(1, 0, 0, 0, 64, 64), 0, 0), 0, 0, 64, 64));
 }
 
+TEST(FlatQuadCover, OnlyAQuadOverEveryPixelCentreOfTheFrameCoversIt)
+{
+    const auto corners = [](const std::array<float, 16>& m, float w, float h) {
+        const auto at = [&](float x, float y) {
+            return std::array<float, 4> { x * m[0] + y * m[4] + m[12], x * m[1] + y * m[5] + m[13],
+                x * m[2] + y * m[6] + m[14], x * m[3] + y * m[7] + m[15] };
+        };
+        return Media::FlatQuadPass::Corners { at(-w / 2, -h / 2), at(w / 2, -h / 2), at(w / 2, h / 2),
+            at(-w / 2, h / 2) };
+    };
+    struct Case {
+        const char* name;
+        float scale, degrees, dx, w, h;
+        bool covers;
+    };
+    const Case cases[] = {
+        { "the frame's own size", 1, 0, 0, 64, 48, true },
+        { "a pixel short of the right edge", 1, 0, -1, 64, 48, false },
+        { "half a pixel off, edges through the outer pixel centres", 1, 0, 0.5f, 64, 48, false },
+        { "half the size at 200 %", 2, 0, 0, 32, 24, true },
+        { "larger, turned 30 degrees", 1, 30, 0, 120, 100, true },
+        { "the frame's size turned 30 degrees", 1, 30, 0, 64, 48, false },
+        { "turned 90 degrees", 1, 90, 0, 48, 64, true },
+        { "inside the frame", 1, 0, 0, 20, 20, false },
+    };
+    for (const Case& c : cases) {
+        const auto m = placement(c.scale, c.degrees, c.dx, 0, 64, 48);
+        EXPECT_EQ(Media::FlatQuadPass::coversEveryPixel(corners(m, c.w, c.h), 64, 48), c.covers) << c.name;
+    }
+    // Mirrored: the corners run the other way round.
+    auto mirrored = corners(placement(2, 0, 0, 0, 64, 48), 40, 30);
+    std::swap(mirrored[0], mirrored[1]);
+    std::swap(mirrored[2], mirrored[3]);
+    EXPECT_TRUE(Media::FlatQuadPass::coversEveryPixel(mirrored, 64, 48));
+    // Perspective, a quad in part behind the near plane, and an empty frame never do.
+    auto leaning = corners(placement(2, 0, 0, 0, 64, 48), 64, 48);
+    leaning[1][3] = 1.25f;
+    EXPECT_FALSE(Media::FlatQuadPass::coversEveryPixel(leaning, 64, 48));
+    auto clipped = corners(placement(2, 0, 0, 0, 64, 48), 64, 48);
+    clipped[2][2] = -0.25f;
+    EXPECT_FALSE(Media::FlatQuadPass::coversEveryPixel(clipped, 64, 48));
+    EXPECT_FALSE(Media::FlatQuadPass::coversEveryPixel(corners(placement(2, 0, 0, 0, 64, 48), 64, 48), 0, 0));
+}
+
 class ObjectProgramsTest : public MediaTest::MediaGpuFixture {
 protected:
     // The frame quad of picture drawn over frame in the blend mode with the given program

@@ -18,6 +18,7 @@
 #include "media/FlatQuadPass.h"
 #include "media/ObjectPrograms.h"
 #include "media/RasterizerStateList.h"
+#include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
@@ -133,6 +134,40 @@ bool drawFlatQuad(Shader::ShaderSet& shaders, const char* place, const TexturePt
     return true;
 }
 
+// The first draw of a frame that still owes its background clear, when the image's flat
+// quad in the normal blend covers every pixel of it: the draw mixes the background colour
+// in itself, so the frame is neither cleared first nor read beneath the image (the compute
+// form, or the fragment form with the blend unit off). The same pixels as the clear and
+// the draw over it, but for the background's rounding to the working format. False, with
+// the clear done, when the caller must draw it. states gives the fragment form's place,
+// blend (off), rasterizer and sampler.
+bool drawOnBackground(Shader::ShaderSet& shaders, Media::RenderBuffer& target, const Media::ResourceBuffer& image,
+    const Matrix4& projection, float alpha, Media::DrawPass states)
+{
+    const Media::FlatQuadPass::Corners corners = flatCorners(projection, image);
+    if (!target.owesClear() || !image.getTexture()
+        || !Media::FlatQuadPass::coversEveryPixel(corners, target.width, target.height))
+        return false;
+    const std::array<float, 4> background = *target.takeOwedClear();
+    if (auto pass = Media::FlatQuadPass::make(shaders.objectPrograms, corners, target.getTexture(), image.getTexture(),
+            alpha, Media::FlatQuadPass::Mix::onColour, background)) {
+        pass->place = states.place;
+        Media::runComputePass(*pass);
+        return true;
+    }
+    const bool oneSample
+        = Media::ObjectPrograms::samplesOnce({ corners[0], corners[1], corners[3] }, static_cast<float>(image.width),
+            static_cast<float>(image.height), static_cast<float>(target.width), static_cast<float>(target.height));
+    states.target = target.getTexture();
+    states.textures = { { 0, image.getTexture() } };
+    states.constantValues
+        = { { 0, objectConstants(projection, alpha, 0, nullptr, 0) }, { 1, Media::constantBytes(background) } };
+    states.list = &frameQuad(image);
+    states.pixelShader = shaders.objectPrograms.onColour(oneSample);
+    Media::runDrawPass(states);
+    return true;
+}
+
 Float4 normalise3(const Float4& v)
 {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -196,6 +231,15 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
     std::optional<Media::FlatQuadPass::Corners> quad;
     if (!camera && !context.vertexList && image)
         quad = flatCorners(projection, *image);
+    if (quad && blend == 0 && !view.cull
+        && drawOnBackground(*shaderSet, target, *image, projection, view.alpha,
+            {
+                .place = "Effect::OutputShaderEffect::draw",
+                .blend = blendStateList->get(blendOff),
+                .rasterizer = rasterizerStateList->get(0),
+                .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
+            }))
+        return;
     if (quad && blend == 0 && !view.cull
         && drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::draw", target.getTexture(), *image, projection,
             view.alpha, Media::FlatQuadPass::Mix::over))

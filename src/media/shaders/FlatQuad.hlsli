@@ -16,6 +16,7 @@ cbuffer FlatQuad : register(b0)
     int2 texelOffset; // the texel of pixel p is p + texelOffset
     float alpha;
     float unused;
+    float4 background; // the colour beneath, premultiplied, for the form that does not read the frame
 };
 
 [numthreads(64, 1, 1)]
