@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +19,8 @@
 #include "app/Program.h"
 #include "catalogue/EffectService.h"
 #include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemComboFile.h"
+#include "effect/item/EffectItemMaskSelect.h"
 #include "effect/item/EffectItemSelect.h"
 #include "foundation/FileName.h"
 #include "foundation/Singleton.h"
@@ -213,29 +216,36 @@ const std::vector<Literal>& japaneseLiterals()
     return literals;
 }
 
-bool endsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The calls that show their text in a message box, a notice, an input error or a
 // tooltip, all of which look it up in the message table.
-const char* const messageCalls[] = { "showError(", "showErrorMessage(", "showConfirm(", "showYesNoCancel(",
-    "showInformation(", "postError(", "postFailure(", "askOkCancel(", "askAbort(", "showInputError(",
-    "ToolTips::showAtCursor(" };
+const char* const messageCalls[]
+    = { "showError(", "showErrorMessage(", "showConfirm(", "showYesNoCancel(", "showInformation(", "postError(",
+          "postFailure(", "askOkCancel(", "askAbort(", "showInputError(", "ToolTips::showAtCursor(" };
 
 // The lookups of a text in one of the tables, by the helper the code calls. Every table
 // lists the same texts, so a text looked up in any of them needs an entry in each.
 const char* const lookupCalls[] = { "TranslateService::Effect,", "TranslateService::Message,",
-    "TranslateService::Menu,", "TranslateService::Dialog,", "TranslateService::Name,", "translate(",
-    "translateShown(", "translated(", "translatedMessage(", "messageText(", "dialogText(", "effectText(",
-    "shownLabel(", "SettingText::effect(", "SettingText::menu(", "SettingText::message(", "SettingText::dialog(" };
+    "TranslateService::Menu,", "TranslateService::Dialog,", "TranslateService::Name,", "translate(", "translateShown(",
+    "translated(", "translatedMessage(", "messageText(", "dialogText(", "effectText(", "shownLabel(",
+    "SettingText::effect(", "SettingText::menu(", "SettingText::message(", "SettingText::dialog(" };
 
+// The calls that put an item into a menu: the panes' menus are built only when they open.
+const char* const menuCalls[]
+    = { "insertItem(", "insertSubMenu(", "insertCommand(", "PreviewMenuEntry::command(", "PreviewMenuEntry::subMenu(" };
+
+// Whether the literal is an argument of one of the calls, after plain arguments at most
+// (insertSubMenu(root, "...")).
 template <size_t count> bool isCall(const Literal& literal, const char* const (&calls)[count])
 {
-    for (const char* call : calls)
-        if (endsWith(literal.before, call))
+    for (const char* call : calls) {
+        const size_t at = literal.before.rfind(call);
+        if (at == std::string::npos)
+            continue;
+        const size_t end = at + std::strlen(call);
+        if (end == literal.before.size()
+            || (literal.before.back() == ',' && literal.before.find_first_of("()\"{};", end) == std::string::npos))
             return true;
+    }
     return false;
 }
 
@@ -267,6 +277,13 @@ void addMenu(std::set<std::string>& texts, const Platform::Gui::MenuNode& menu)
     }
 }
 
+void addChoices(std::set<std::string>& texts, const Effect::EffectItemSelect::SharedList* list)
+{
+    if (list)
+        for (const auto& [value, choice] : list->choices)
+            addText(texts, choice ? choice : L"");
+}
+
 void readRegistry(Shown& shown)
 {
     auto& effects = System::Singleton<Effect::EffectService>::getInstance();
@@ -279,8 +296,11 @@ void readRegistry(Shown& shown)
             const auto* select = dynamic_cast<const Effect::EffectItemSelect*>(item);
             // The font list (held by no item) names the fonts of the machine.
             if (select && select->listHolder)
-                for (const auto& [value, choice] : select->list->choices)
-                    addText(shown.effectTexts, choice ? choice : L"");
+                addChoices(shown.effectTexts, select->list);
+            if (const auto* figure = dynamic_cast<const Effect::EffectItemComboFile*>(item))
+                addChoices(shown.effectTexts, figure->list);
+            if (const auto* mask = dynamic_cast<const Effect::EffectItemMaskSelect*>(item))
+                addChoices(shown.effectTexts, mask->list);
         }
     }
     for (Effect::MovementDefine* define : effects.getMovementDefines())
@@ -360,6 +380,7 @@ TEST(ShippedEnglish, EveryRegisteredEffectItemChoiceAndMovementHasAnEntry)
     EXPECT_TRUE(shown.effectTexts.count("明るさ"));
     EXPECT_TRUE(shown.effectTexts.count("加算"));
     EXPECT_TRUE(shown.effectTexts.count("直線移動"));
+    EXPECT_TRUE(shown.effectTexts.count("円")); // a figure of the figure object and the mask
     expectCovered(shown.effectTexts, readLanguageFile().tables[effectTable], "effect texts without an entry");
 }
 
@@ -376,7 +397,7 @@ TEST(ShippedEnglish, EveryDialogMessageAndLookedUpTextOfTheSourcesHasAnEntry)
 {
     // The dialogs' texts are the literals of the dialog sources; the message texts are
     // the literals handed to the calls that show a message; the rest are the literals
-    // the code looks up itself.
+    // the code looks up itself or puts into a menu.
     std::set<std::string> dialogTexts;
     std::set<std::string> messageTexts;
     std::set<std::string> lookedUp;
@@ -385,16 +406,18 @@ TEST(ShippedEnglish, EveryDialogMessageAndLookedUpTextOfTheSourcesHasAnEntry)
             dialogTexts.insert(literal.text);
         if (isCall(literal, messageCalls))
             messageTexts.insert(literal.text);
-        if (isCall(literal, lookupCalls))
+        if (isCall(literal, lookupCalls) || isCall(literal, menuCalls))
             lookedUp.insert(literal.text);
     }
     EXPECT_TRUE(dialogTexts.count("キャッシュサイズの設定"));
     EXPECT_TRUE(messageTexts.count("ファイルの読み込みに失敗しました"));
     EXPECT_TRUE(lookedUp.count("未選択"));
+    EXPECT_TRUE(lookedUp.count("ログをコピー"));
+    EXPECT_TRUE(lookedUp.count("エクスポート"));
     const LanguageFile file = readLanguageFile();
     expectCovered(dialogTexts, file.tables[dialogTable], "dialog texts without an entry");
     expectCovered(messageTexts, file.tables[messageTable], "message texts without an entry");
-    expectCovered(lookedUp, file.tables[effectTable], "looked-up texts without an entry");
+    expectCovered(lookedUp, file.tables[effectTable], "looked-up and menu texts without an entry");
 }
 
 TEST(ShippedEnglish, NoEntryForATextNothingShows)
