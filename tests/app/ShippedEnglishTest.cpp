@@ -59,6 +59,8 @@ std::string keyOf(const std::wstring& text)
 struct LanguageFile {
     std::array<std::vector<std::string>, tableCount> keys;
     std::array<std::set<std::string>, tableCount> tables;
+    // The effect table's translations (the text itself where the file gives none).
+    std::map<std::string, std::string> effectNames;
 };
 
 LanguageFile readLanguageFile()
@@ -82,6 +84,9 @@ LanguageFile readLanguageFile()
         const std::string key = line.substr(0, line.find('='));
         file.keys[size_t(table)].push_back(key);
         file.tables[size_t(table)].insert(key);
+        const std::string value = line.substr(key.size() + 1);
+        if (table == effectTable)
+            file.effectNames[key] = value.empty() ? key : value;
     }
     return file;
 }
@@ -253,6 +258,8 @@ template <size_t count> bool isCall(const Literal& literal, const char* const (&
 struct Shown {
     std::set<std::string> effectTexts;
     std::set<std::string> menuTexts;
+    // The effects' names by their category.
+    std::map<std::string, std::vector<std::string>> categories;
 };
 
 void addText(std::set<std::string>& texts, const std::wstring& text)
@@ -291,6 +298,7 @@ void readRegistry(Shown& shown)
         const Effect::EffectBase& prototype = *define->prototype;
         addText(shown.effectTexts, prototype.name);
         addText(shown.effectTexts, prototype.category ? prototype.category : L"");
+        shown.categories[keyOf(prototype.category ? prototype.category : L"")].push_back(keyOf(prototype.name));
         for (const Effect::EffectItem* item : prototype.items) {
             addText(shown.effectTexts, item->name);
             const auto* select = dynamic_cast<const Effect::EffectItemSelect*>(item);
@@ -382,6 +390,24 @@ TEST(ShippedEnglish, EveryRegisteredEffectItemChoiceAndMovementHasAnEntry)
     EXPECT_TRUE(shown.effectTexts.count("直線移動"));
     EXPECT_TRUE(shown.effectTexts.count("円")); // a figure of the figure object and the mask
     expectCovered(shown.effectTexts, readLanguageFile().tables[effectTable], "effect texts without an entry");
+}
+
+TEST(ShippedEnglish, TheEffectsOfOneCategoryReadApart)
+{
+    VETREL2_REQUIRE_GPU();
+    // Effects side by side in one menu that read alike cannot be told apart.
+    const LanguageFile file = readLanguageFile();
+    const Shown& shown = shownByTheProgram();
+    ASSERT_TRUE(shown.categories.count("基本効果"));
+    for (const auto& [category, names] : shown.categories) {
+        std::map<std::string, std::string> byEnglish;
+        for (const std::string& name : names) {
+            const auto found = file.effectNames.find(name);
+            const std::string english = found == file.effectNames.end() ? name : found->second;
+            const auto [other, added] = byEnglish.emplace(english, name);
+            EXPECT_TRUE(added) << category << ": " << name << " and " << other->second << " both read " << english;
+        }
+    }
 }
 
 TEST(ShippedEnglish, EveryMenuTextHasAnEntry)
