@@ -198,8 +198,8 @@ private:
     std::string seen_;
 };
 
-// Every string literal of the program's sources that holds a Japanese character.
-const std::vector<Literal>& japaneseLiterals()
+// Every string literal of the program's sources.
+const std::vector<Literal>& sourceLiterals()
 {
     static const std::vector<Literal> literals = [] {
         std::vector<Literal> found;
@@ -213,8 +213,7 @@ const std::vector<Literal>& japaneseLiterals()
             const std::string text = code.str();
             const std::string file = std::filesystem::relative(entry.path(), sourceRoot).string();
             for (Literal& literal : SourceScan(text, file).literals)
-                if (needsEntry(literal.text))
-                    found.push_back(std::move(literal));
+                found.push_back(std::move(literal));
         }
         return found;
     }();
@@ -427,7 +426,9 @@ TEST(ShippedEnglish, EveryDialogMessageAndLookedUpTextOfTheSourcesHasAnEntry)
     std::set<std::string> dialogTexts;
     std::set<std::string> messageTexts;
     std::set<std::string> lookedUp;
-    for (const Literal& literal : japaneseLiterals()) {
+    for (const Literal& literal : sourceLiterals()) {
+        if (!needsEntry(literal.text))
+            continue;
         if (literal.file.rfind("src/ui/dialogs/", 0) == 0)
             dialogTexts.insert(literal.text);
         if (isCall(literal, messageCalls))
@@ -455,7 +456,7 @@ TEST(ShippedEnglish, NoEntryForATextNothingShows)
     const Shown& shown = shownByTheProgram();
     named.insert(shown.effectTexts.begin(), shown.effectTexts.end());
     named.insert(shown.menuTexts.begin(), shown.menuTexts.end());
-    for (const Literal& literal : japaneseLiterals())
+    for (const Literal& literal : sourceLiterals())
         named.insert(literal.text);
     expectCovered(readLanguageFile().tables[effectTable], named, "entries for a text nothing shows");
 }
