@@ -1,8 +1,9 @@
 // The shipped English language file against the texts the program shows: the names,
-// items and choices the effect registry holds after the real start, the texts of the
-// menus it builds, the dialogs' texts and the message texts the code passes to its
-// message boxes each have an entry; the file keeps no entry for a text nothing shows,
-// and its tables list the same texts.
+// items, choices, movements and categories the effect registry holds after the real
+// start, the texts of the menus it builds, and the texts the sources hand to a dialog, a
+// message box, a menu item or a lookup each have an entry; effects of one category read
+// apart; the file keeps no entry for a text nothing shows, and its tables list the same
+// texts. The sources are read as they stand, so a text added there needs its entry.
 #include <gtest/gtest.h>
 
 #include <array>
