@@ -125,6 +125,10 @@ public:
     std::vector<EffectMenuDefine*> getEffectList(uint8_t listKind, uint8_t media, uint8_t kind);
     // Every movement the movement menu lists, plus what extra appends, by ascending order.
     std::vector<MovementDefine*> getMovementList(const std::function<void(std::vector<MovementDefine*>&)>& extra = {});
+    // Every registered effect and every movement, listed in a menu or not, by ascending
+    // order: all the names the panes may show.
+    std::vector<EffectDefine*> getEffectDefines();
+    std::vector<MovementDefine*> getMovementDefines();
     // The distinct non-empty labels of all defines, in menu order; each points into its
     // define's label and is valid while that label is unchanged.
     std::vector<const wchar_t*> getLabelList();
