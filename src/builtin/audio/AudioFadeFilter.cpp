@@ -16,11 +16,9 @@ float clamp01(double value) { return static_cast<float>(std::clamp(value, 0.0, 1
 } // namespace
 
 AudioFadeFilter::AudioFadeFilter()
-    : EffectBase(L"音量フェード", typeFilter, mediaAudio, mediaAudio, L"音声効果")
+    : BuiltinEffect(L"音量フェード", typeFilter, mediaAudio, mediaAudio, L"音声効果")
 {
 }
-
-std::shared_ptr<EffectBase> AudioFadeFilter::createInstance() { return std::make_shared<AudioFadeFilter>(); }
 
 std::pair<float, float> AudioFadeFilter::fadeGains(double in, double out, double t, double length, double dt)
 {

@@ -1,15 +1,14 @@
 // "音量フェード": fades the object's sound in at its start and out at its end.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class AudioFadeFilter : public EffectBase {
+class AudioFadeFilter : public BuiltinEffect<AudioFadeFilter> {
 public:
     AudioFadeFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
     std::unique_ptr<Media::AudioBuffer> filterAudio(
         RenderContext& section, std::unique_ptr<Media::AudioBuffer> audio) override;
 

@@ -8,11 +8,9 @@
 namespace Effect {
 
 AudioMonoFilter::AudioMonoFilter()
-    : EffectBase(L"モノラル化", typeFilter, mediaAudio, mediaAudio, L"音声効果")
+    : BuiltinEffect(L"モノラル化", typeFilter, mediaAudio, mediaAudio, L"音声効果")
 {
 }
-
-std::shared_ptr<EffectBase> AudioMonoFilter::createInstance() { return std::make_shared<AudioMonoFilter>(); }
 
 std::unique_ptr<Media::AudioBuffer> AudioMonoFilter::filterAudio(
     RenderContext& section, std::unique_ptr<Media::AudioBuffer> audio)

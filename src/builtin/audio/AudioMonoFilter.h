@@ -1,15 +1,14 @@
 // "モノラル化": mixes the two channels into one signal, with a weight towards one side.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class AudioMonoFilter : public EffectBase {
+class AudioMonoFilter : public BuiltinEffect<AudioMonoFilter> {
 public:
     AudioMonoFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
     std::unique_ptr<Media::AudioBuffer> filterAudio(
         RenderContext& section, std::unique_ptr<Media::AudioBuffer> audio) override;
 

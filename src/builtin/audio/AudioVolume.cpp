@@ -6,11 +6,9 @@
 namespace Effect {
 
 AudioVolume::AudioVolume()
-    : EffectBase(L"音量調整", typeFilter, mediaAudio, mediaAudio, L"音声効果")
+    : BuiltinEffect(L"音量調整", typeFilter, mediaAudio, mediaAudio, L"音声効果")
 {
 }
-
-std::shared_ptr<EffectBase> AudioVolume::createInstance() { return std::make_shared<AudioVolume>(); }
 
 std::unique_ptr<Media::AudioBuffer> AudioVolume::filterAudio(
     RenderContext& context, std::unique_ptr<Media::AudioBuffer> audio)

@@ -1,15 +1,14 @@
 // "音量調整": volume and balance of the object's sound, applied as gains of its output.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class AudioVolume : public EffectBase {
+class AudioVolume : public BuiltinEffect<AudioVolume> {
 public:
     AudioVolume();
-    std::shared_ptr<EffectBase> createInstance() override;
     std::unique_ptr<Media::AudioBuffer> filterAudio(
         RenderContext& section, std::unique_ptr<Media::AudioBuffer> audio) override;
 

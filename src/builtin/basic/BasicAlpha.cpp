@@ -6,11 +6,9 @@
 namespace Effect {
 
 BasicAlpha::BasicAlpha()
-    : EffectBase(L"透明度", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+    : BuiltinEffect(L"透明度", typeFilter, mediaVideo, mediaVideo, L"基本効果")
 {
 }
-
-std::shared_ptr<EffectBase> BasicAlpha::createInstance() { return std::make_shared<BasicAlpha>(); }
 
 std::unique_ptr<Media::ResourceBuffer> BasicAlpha::filterVideo(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)

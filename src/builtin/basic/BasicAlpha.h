@@ -1,15 +1,14 @@
 // "透明度": makes the object more transparent.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class BasicAlpha : public EffectBase {
+class BasicAlpha : public BuiltinEffect<BasicAlpha> {
 public:
     BasicAlpha();
-    std::shared_ptr<EffectBase> createInstance() override;
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 

@@ -6,11 +6,9 @@
 namespace Effect {
 
 BasicAngle::BasicAngle()
-    : EffectBase(L"回転", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+    : BuiltinEffect(L"回転", typeFilter, mediaVideo, mediaVideo, L"基本効果")
 {
 }
-
-std::shared_ptr<EffectBase> BasicAngle::createInstance() { return std::make_shared<BasicAngle>(); }
 
 std::unique_ptr<Media::ResourceBuffer> BasicAngle::filterVideo(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)

@@ -1,15 +1,14 @@
 // "回転": turns the object about its X, Y and Z axes.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class BasicAngle : public EffectBase {
+class BasicAngle : public BuiltinEffect<BasicAngle> {
 public:
     BasicAngle();
-    std::shared_ptr<EffectBase> createInstance() override;
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 

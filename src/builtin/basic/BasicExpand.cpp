@@ -12,11 +12,9 @@
 namespace Effect {
 
 BasicExpand::BasicExpand()
-    : EffectBase(L"領域拡張", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+    : BuiltinEffect(L"領域拡張", typeFilter, mediaVideo, mediaVideo, L"基本効果")
 {
 }
-
-std::shared_ptr<EffectBase> BasicExpand::createInstance() { return std::make_shared<BasicExpand>(); }
 
 std::unique_ptr<Media::ResourceBuffer> BasicExpand::filterVideo(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)

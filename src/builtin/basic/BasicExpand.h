@@ -1,16 +1,15 @@
 // "領域拡張": adds transparent (or edge-repeating) margins around the object's image.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class BasicExpand : public EffectBase {
+class BasicExpand : public BuiltinEffect<BasicExpand> {
 public:
     BasicExpand();
-    std::shared_ptr<EffectBase> createInstance() override;
     // The same image when no margin is above 0, else a new, larger one.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

@@ -14,25 +14,14 @@ constexpr const char* place = "Effect::BasicInvert::filterVideo";
 
 BasicInvert::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::BasicInvert::CommonResource::CommonResource";
-    BuiltinShaders::load(flip, "InvertFlip", loadPlace);
-    BuiltinShaders::load(lumaHue, "InvertLumaHue", loadPlace);
-    BuiltinShaders::load(alpha, "InvertAlpha", loadPlace);
+    BuiltinShaders::load("Effect::BasicInvert::CommonResource::CommonResource",
+        { { flip, "InvertFlip" }, { lumaHue, "InvertLumaHue" }, { alpha, "InvertAlpha" } });
 }
 
 BasicInvert::BasicInvert()
-    : EffectBase(L"反転", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+    : SharedResourceEffect(L"反転", typeFilter, mediaVideo, mediaVideo, L"基本効果")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> BasicInvert::createInstance() { return std::make_shared<BasicInvert>(); }
-
-void BasicInvert::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void BasicInvert::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<BasicInvert&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> BasicInvert::filterVideo(
@@ -42,11 +31,7 @@ std::unique_ptr<Media::ResourceBuffer> BasicInvert::filterVideo(
     const bool luma = invertLuma.value, hue = invertHue.value, alpha = invertAlpha.value;
     if (!image || !image->getTexture() || !(horizontal || vertical || luma || hue || alpha))
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const uint32_t w = image->width, h = image->height;
     if (horizontal || vertical) {
         const int32_t constants[4] = { horizontal ? static_cast<int32_t>(w) - 1 : 0,

@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class BasicInvert : public EffectBase {
+class BasicInvert : public SharedResourceEffect<BasicInvert> {
 public:
     // The three shaders, made once for the prototype and shared by its instances.
     struct CommonResource {
@@ -20,9 +20,6 @@ public:
     };
 
     BasicInvert();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Up to three passes (flip, luma and hue, alpha), each into a new image; with
     // every item off the source itself comes back.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

@@ -9,12 +9,10 @@
 namespace Effect {
 
 BasicMove::BasicMove()
-    : MoveXYZAnchorEffect(L"座標", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+    : BuiltinEffect(L"座標", typeFilter, mediaVideo, mediaVideo, L"基本効果")
 {
     positionGroup = &group;
 }
-
-std::shared_ptr<EffectBase> BasicMove::createInstance() { return std::make_shared<BasicMove>(); }
 
 std::unique_ptr<Media::ResourceBuffer> BasicMove::filterVideo(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)

@@ -1,16 +1,16 @@
 // "座標": moves the object by X, Y and Z, and shows the position anchors that drag it.
 #pragma once
 
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/anchor/MoveXYZAnchorEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
 
 namespace Effect {
 
-class BasicMove : public MoveXYZAnchorEffect {
+class BasicMove : public BuiltinEffect<BasicMove, MoveXYZAnchorEffect> {
 public:
     BasicMove();
-    std::shared_ptr<EffectBase> createInstance() override;
 
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

@@ -15,24 +15,14 @@ constexpr const char* place = "Effect::BasicRotate::filterVideo";
 
 BasicRotate::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::BasicRotate::CommonResource::CommonResource";
-    BuiltinShaders::load(straight, "RotateStraight", loadPlace);
-    BuiltinShaders::load(transposed, "RotateTransposed", loadPlace);
+    BuiltinShaders::load("Effect::BasicRotate::CommonResource::CommonResource",
+        { { straight, "RotateStraight" }, { transposed, "RotateTransposed" } });
 }
 
 BasicRotate::BasicRotate()
-    : EffectBase(L"ローテーション", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+    : SharedResourceEffect(L"ローテーション", typeFilter, mediaVideo, mediaVideo, L"基本効果")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> BasicRotate::createInstance() { return std::make_shared<BasicRotate>(); }
-
-void BasicRotate::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void BasicRotate::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<BasicRotate&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> BasicRotate::filterVideo(

@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class BasicRotate : public EffectBase {
+class BasicRotate : public SharedResourceEffect<BasicRotate> {
 public:
     // The two shaders, made once for the prototype and shared by its instances.
     struct CommonResource {
@@ -19,9 +19,6 @@ public:
     };
 
     BasicRotate();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Positive turns are clockwise on the screen; a whole turn or none returns the source.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

@@ -6,11 +6,9 @@
 namespace Effect {
 
 BasicScale::BasicScale()
-    : EffectBase(L"拡大率", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+    : BuiltinEffect(L"拡大率", typeFilter, mediaVideo, mediaVideo, L"基本効果")
 {
 }
-
-std::shared_ptr<EffectBase> BasicScale::createInstance() { return std::make_shared<BasicScale>(); }
 
 std::unique_ptr<Media::ResourceBuffer> BasicScale::filterVideo(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)

@@ -1,15 +1,14 @@
 // "拡大率": scales the object by a zoom and by one factor per axis.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class BasicScale : public EffectBase {
+class BasicScale : public BuiltinEffect<BasicScale> {
 public:
     BasicScale();
-    std::shared_ptr<EffectBase> createInstance() override;
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 

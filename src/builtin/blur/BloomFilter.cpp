@@ -19,12 +19,10 @@ constexpr int tint = 15;
 } // namespace
 
 BloomFilter::BloomFilter()
-    : EffectBase(L"発光", typeFilter, mediaVideo, mediaVideo, L"光効果")
+    : BuiltinEffect(L"発光", typeFilter, mediaVideo, mediaVideo, L"光効果")
 {
     filterObjectCapable = 1;
 }
-
-std::shared_ptr<EffectBase> BloomFilter::createInstance() { return std::make_shared<BloomFilter>(); }
 
 void BloomFilter::createCommonResource() { blur_.resolve(); }
 
@@ -45,9 +43,7 @@ std::unique_ptr<Media::ResourceBuffer> BloomFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!image->shaderSet)
-        throw System::Exception(place, "shader resources not available.");
-    Shader::ShaderSet& set = *image->shaderSet;
+    Shader::ShaderSet& set = FilterPass::shaderSet(place, *image);
     const double f = strength.getValue(section) / 100;
     const auto g = static_cast<float>(1.25 * (f <= 1 ? f : f + 2 * (f - 1)));
     const float extract[3] = { static_cast<float>(threshold.getValue(section) / 100), g, g };

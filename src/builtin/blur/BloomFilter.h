@@ -4,18 +4,17 @@
 #include <memory>
 
 #include "builtin/blur/BokashiFilter.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "builtin/common/RegisteredEffect.h"
-#include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class BloomFilter : public EffectBase {
+class BloomFilter : public BuiltinEffect<BloomFilter> {
 public:
     BloomFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
     void createCommonResource() override;
     void shareResource(EffectBase& prototype) override;
     // A new image: the source, grown by the spread on every side unless the size is

@@ -22,18 +22,9 @@ BlurDirectionFilter::CommonResource::CommonResource()
 }
 
 BlurDirectionFilter::BlurDirectionFilter()
-    : EffectBase(L"方向ブラー", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
+    : SharedResourceEffect(L"方向ブラー", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> BlurDirectionFilter::createInstance() { return std::make_shared<BlurDirectionFilter>(); }
-
-void BlurDirectionFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void BlurDirectionFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<BlurDirectionFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> BlurDirectionFilter::filterVideo(
@@ -46,11 +37,7 @@ std::unique_ptr<Media::ResourceBuffer> BlurDirectionFilter::filterVideo(
     const auto theta = static_cast<float>(angle.getValue(section)) * 0.017453292f;
     if (!(r > 0))
         return image->clone();
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const float dx = -std::sin(theta) * r, dy = std::cos(theta) * r;
     const uint32_t w = keep ? image->width : image->width + 2 * static_cast<uint32_t>(std::ceil(std::fabs(dx)));
     const uint32_t h = keep ? image->height : image->height + 2 * static_cast<uint32_t>(std::ceil(std::fabs(dy)));

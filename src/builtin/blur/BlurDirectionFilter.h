@@ -3,14 +3,14 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class BlurDirectionFilter : public EffectBase {
+class BlurDirectionFilter : public SharedResourceEffect<BlurDirectionFilter> {
 public:
     struct CommonResource {
         CommonResource();
@@ -18,9 +18,6 @@ public:
     };
 
     BlurDirectionFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Range 0 gives a copy; otherwise the image grows by the direction's extent on each
     // side unless it keeps its size.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

@@ -30,18 +30,9 @@ BlurFilter::CommonResource::CommonResource()
 }
 
 BlurFilter::BlurFilter()
-    : EffectBase(L"放射ブラー", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
+    : SharedResourceEffect(L"放射ブラー", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> BlurFilter::createInstance() { return std::make_shared<BlurFilter>(); }
-
-void BlurFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void BlurFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<BlurFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> BlurFilter::radialBlur(
@@ -50,11 +41,7 @@ std::unique_ptr<Media::ResourceBuffer> BlurFilter::radialBlur(
     const auto a = static_cast<float>(rangePercent);
     if (!(a > 0) || !source.getTexture())
         return source.clone();
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const auto w = static_cast<float>(source.width), h = static_cast<float>(source.height);
     const float cx = w / 2 + static_cast<float>(x), cy = h / 2 + static_cast<float>(y);
     const float scale = 100 / (100 - a);

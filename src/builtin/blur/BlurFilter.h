@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class BlurFilter : public EffectBase {
+class BlurFilter : public SharedResourceEffect<BlurFilter> {
 public:
     // The largest side a grown image may take.
     static constexpr int maxSide = 16384;
@@ -22,9 +22,6 @@ public:
     };
 
     BlurFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 

@@ -60,18 +60,9 @@ BokashiFilter::CommonResource::CommonResource()
 }
 
 BokashiFilter::BokashiFilter()
-    : EffectBase(L"ぼかし", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
+    : SharedResourceEffect(L"ぼかし", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> BokashiFilter::createInstance() { return std::make_shared<BokashiFilter>(); }
-
-void BokashiFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void BokashiFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<BokashiFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> BokashiFilter::pass(
@@ -79,11 +70,7 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::pass(
 {
     if (r <= 0 || !image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     if (edgeMode != edgeTransparent && edgeMode != edgeClamp)
         edgeMode = edgeGrow; // any other value is taken as growing, as blur takes it
     const bool grow = edgeMode == edgeGrow;
@@ -135,11 +122,7 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::passPair(
         image = pass(std::move(image), rV, edgeMode, true, PassForm::tiledLines);
         return pass(std::move(image), rH, edgeMode, false, PassForm::tiledLines);
     }
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const bool grow = edgeMode == edgeGrow;
     const uint32_t w = image->width + (grow ? 2 * static_cast<uint32_t>(rH) : 0);
     const uint32_t h = image->height + (grow ? 2 * static_cast<uint32_t>(rV) : 0);

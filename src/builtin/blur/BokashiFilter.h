@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/ComputeShader.h"
@@ -13,7 +13,7 @@
 
 namespace Effect {
 
-class BokashiFilter : public EffectBase {
+class BokashiFilter : public SharedResourceEffect<BokashiFilter> {
 public:
     // Edge modes of blur and blurOnce, as their callers number them.
     static constexpr int edgeGrow = 0; // the image grows by the blur on each side
@@ -46,9 +46,6 @@ public:
     static constexpr int longestPairRangeV = 32;
 
     BokashiFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 

@@ -33,25 +33,14 @@ struct Constants {
 
 BokehFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::BokehFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(grow, "BokehGrow", loadPlace);
-    BuiltinShaders::load(keep, "BokehKeep", loadPlace);
-    BuiltinShaders::load(reduced, "BokehReduced", loadPlace);
+    BuiltinShaders::load("Effect::BokehFilter::CommonResource::CommonResource",
+        { { grow, "BokehGrow" }, { keep, "BokehKeep" }, { reduced, "BokehReduced" } });
 }
 
 BokehFilter::BokehFilter()
-    : EffectBase(L"レンズブラー", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
+    : SharedResourceEffect(L"レンズブラー", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> BokehFilter::createInstance() { return std::make_shared<BokehFilter>(); }
-
-void BokehFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void BokehFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<BokehFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> BokehFilter::figureMask(const RenderContext& section, uint32_t side) const
@@ -76,14 +65,8 @@ std::unique_ptr<Media::ResourceBuffer> BokehFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!image->shaderSet)
-        throw System::Exception(place, "shader resources not available.");
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
-    Shader::ShaderSet& set = *image->shaderSet;
+    Shader::ShaderSet& set = FilterPass::shaderSet(place, *image);
+    ensureCommonResource();
     const float base = 1 + 0.15f * static_cast<float>(lightStrength.getValue(section));
     auto copy = FilterPass::draw(place, set.exponentialCurve, *image, image->width, image->height, &base, sizeof base);
     image.reset();

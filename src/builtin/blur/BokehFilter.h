@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "builtin/common/SharedResourceEffect.h"
 #include "catalogue/InputSources.h"
-#include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemFigureSelect.h"
 #include "effect/item/EffectItemNumber.h"
@@ -14,7 +14,7 @@
 
 namespace Effect {
 
-class BokehFilter : public EffectBase {
+class BokehFilter : public SharedResourceEffect<BokehFilter> {
 public:
     // Kernels of this side and more are taken over a reduced image.
     static constexpr int reducedKernel = 80;
@@ -27,9 +27,6 @@ public:
     };
 
     BokehFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 

@@ -16,25 +16,14 @@ constexpr const char* place = "Effect::BorderBlurFilter::filterVideo";
 
 BorderBlurFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::BorderBlurFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(edge, "BorderBlurEdge", loadPlace);
-    BuiltinShaders::load(combine, "BorderBlurCombine", loadPlace);
-    BuiltinShaders::load(alphaHorizontal, "BorderBlurAlphaHorizontal", loadPlace);
-    BuiltinShaders::load(alphaVertical, "BorderBlurAlphaVertical", loadPlace);
+    BuiltinShaders::load("Effect::BorderBlurFilter::CommonResource::CommonResource",
+        { { edge, "BorderBlurEdge" }, { combine, "BorderBlurCombine" },
+            { alphaHorizontal, "BorderBlurAlphaHorizontal" }, { alphaVertical, "BorderBlurAlphaVertical" } });
 }
 
 BorderBlurFilter::BorderBlurFilter()
-    : EffectBase(L"境界ぼかし", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
+    : SharedResourceEffect(L"境界ぼかし", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
 {
-}
-
-std::shared_ptr<EffectBase> BorderBlurFilter::createInstance() { return std::make_shared<BorderBlurFilter>(); }
-
-void BorderBlurFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void BorderBlurFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<BorderBlurFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> BorderBlurFilter::filterVideo(
@@ -42,11 +31,7 @@ std::unique_ptr<Media::ResourceBuffer> BorderBlurFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const auto r = static_cast<int>(std::round(range.getValue(section)));
     const auto s = static_cast<float>(aspect.getValue(section) / 100);
     int horizontal = r, vertical = r;

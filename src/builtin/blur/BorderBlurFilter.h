@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class BorderBlurFilter : public EffectBase {
+class BorderBlurFilter : public SharedResourceEffect<BorderBlurFilter> {
 public:
     // b0 of all four is the shared image block: range (int2), divive (float2).
     struct CommonResource {
@@ -23,9 +23,6 @@ public:
     };
 
     BorderBlurFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Always a new image of the source's size.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

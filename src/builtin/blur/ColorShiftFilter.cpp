@@ -57,26 +57,15 @@ bool whole(float v) { return std::fabs(v - std::round(v)) < wholeWithin; }
 
 ColorShiftFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::ColorShiftFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(shift, "ColorShift", loadPlace);
-    BuiltinShaders::load(wholeShift, "ColorShiftWhole", loadPlace);
-    BuiltinShaders::load(wholeShiftRows, "ColorShiftWholeRows", loadPlace);
+    BuiltinShaders::load("Effect::ColorShiftFilter::CommonResource::CommonResource",
+        { { shift, "ColorShift" }, { wholeShift, "ColorShiftWhole" }, { wholeShiftRows, "ColorShiftWholeRows" } });
 }
 
 ColorShiftFilter::ColorShiftFilter()
-    : EffectBase(L"色ずれ", typeFilter, mediaVideo, mediaVideo, L"光効果")
+    : SharedResourceEffect(L"色ずれ", typeFilter, mediaVideo, mediaVideo, L"光効果")
     , kind(items, L"色ずれの種類", 0, ChoiceLists::fromTable(System::EffectOptions::colorShiftPair))
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> ColorShiftFilter::createInstance() { return std::make_shared<ColorShiftFilter>(); }
-
-void ColorShiftFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void ColorShiftFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<ColorShiftFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> ColorShiftFilter::filterVideo(
@@ -84,11 +73,7 @@ std::unique_ptr<Media::ResourceBuffer> ColorShiftFilter::filterVideo(
 {
     if (!image || !image->getTexture() || kind.value < 0 || kind.value > 5)
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const auto theta = static_cast<float>(angle.getValue(section) * 3.14159265358979323846 / 180);
     const auto length = static_cast<float>(width.getValue(section));
     const float dx = -std::sin(theta) * length, dy = std::cos(theta) * length;

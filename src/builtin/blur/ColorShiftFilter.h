@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemSelect.h"
 #include "media/ComputeShader.h"
@@ -12,7 +12,7 @@
 
 namespace Effect {
 
-class ColorShiftFilter : public EffectBase {
+class ColorShiftFilter : public SharedResourceEffect<ColorShiftFilter> {
 public:
     struct CommonResource {
         CommonResource();
@@ -27,9 +27,6 @@ public:
     };
 
     ColorShiftFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // A new image grown on each side by the shift (unless the section keeps the size);
     // the growth is symmetric, so the drawing centre stays.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

@@ -22,24 +22,21 @@ DiffusionFilter::CommonResource::CommonResource()
 }
 
 DiffusionFilter::DiffusionFilter()
-    : EffectBase(L"拡散光", typeFilter, mediaVideo, mediaVideo, L"光効果")
+    : SharedResourceEffect(L"拡散光", typeFilter, mediaVideo, mediaVideo, L"光効果")
 {
     filterObjectCapable = 1;
 }
 
-std::shared_ptr<EffectBase> DiffusionFilter::createInstance() { return std::make_shared<DiffusionFilter>(); }
-
 void DiffusionFilter::createCommonResource()
 {
-    commonResource = std::make_shared<CommonResource>();
+    SharedResourceEffect::createCommonResource();
     blur_.resolve();
 }
 
 void DiffusionFilter::shareResource(EffectBase& prototype)
 {
-    auto& diffusion = dynamic_cast<DiffusionFilter&>(prototype);
-    commonResource = diffusion.commonResource;
-    blur_.share(diffusion.blur_);
+    SharedResourceEffect::shareResource(prototype);
+    blur_.share(dynamic_cast<DiffusionFilter&>(prototype).blur_);
 }
 
 std::unique_ptr<Media::ResourceBuffer> DiffusionFilter::filterVideo(
@@ -47,11 +44,7 @@ std::unique_ptr<Media::ResourceBuffer> DiffusionFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const auto r = static_cast<int32_t>(std::round(spread.getValue(section)));
     const bool keep = keepSize.value || VideoContext::of(section).keepSize;
     const auto blurred

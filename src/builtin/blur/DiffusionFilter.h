@@ -5,14 +5,14 @@
 
 #include "builtin/blur/BokashiFilter.h"
 #include "builtin/common/RegisteredEffect.h"
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class DiffusionFilter : public EffectBase {
+class DiffusionFilter : public SharedResourceEffect<DiffusionFilter> {
 public:
     // t0 the blurred image, t1 the source; b0: offset (int2), level.
     struct CommonResource {
@@ -21,7 +21,6 @@ public:
     };
 
     DiffusionFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
     void createCommonResource() override;
     void shareResource(EffectBase& prototype) override;
     // A new image of the blurred image's size (grown by the spread unless the size is kept).

@@ -23,7 +23,7 @@ constexpr double flashRange = 75;
 } // namespace
 
 FlashFilter::FlashFilter()
-    : EffectBase(L"閃光", typeFilter, mediaVideo, mediaVideo, L"光効果")
+    : BuiltinEffect(L"閃光", typeFilter, mediaVideo, mediaVideo, L"光効果")
 {
     filterObjectCapable = 1;
 }
@@ -32,8 +32,6 @@ std::shared_ptr<EffectItemSelect::SharedList> FlashFilter::compositeList()
 {
     return ChoiceLists::fromTable(System::EffectOptions::flashComposite);
 }
-
-std::shared_ptr<EffectBase> FlashFilter::createInstance() { return std::make_shared<FlashFilter>(); }
 
 void FlashFilter::createCommonResource() { radial_.resolve(); }
 
@@ -44,10 +42,8 @@ std::unique_ptr<Media::ResourceBuffer> FlashFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!image->shaderSet)
-        throw System::Exception(place, "shader resources not available.");
+    Shader::ShaderSet& set = FilterPass::shaderSet(place, *image);
     auto& video = VideoContext::of(section);
-    Shader::ShaderSet& set = *image->shaderSet;
     const bool keep = keepSize.value || video.keepSize;
     float shift[2] = { 0, 0 };
     auto flash = radial_.get().radialBlur(*image, shift, flashRange, x.getValue(section), y.getValue(section), keep);

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "builtin/blur/BlurFilter.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "builtin/common/RegisteredEffect.h"
-#include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
@@ -13,7 +13,7 @@
 
 namespace Effect {
 
-class FlashFilter : public EffectBase {
+class FlashFilter : public BuiltinEffect<FlashFilter> {
 public:
     // "合成モード" values.
     static constexpr int flashFront = 0;
@@ -21,7 +21,6 @@ public:
     static constexpr int flashOnly = 2;
 
     FlashFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
     void createCommonResource() override;
     void shareResource(EffectBase& prototype) override;
     // A new image: the zoom-blurred flash (grown unless the size is kept; the drawing

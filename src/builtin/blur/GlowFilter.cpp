@@ -38,7 +38,7 @@ GlowFilter::CommonResource::CommonResource()
 }
 
 GlowFilter::GlowFilter()
-    : EffectBase(L"グロー", typeFilter, mediaVideo, mediaVideo, L"光効果")
+    : SharedResourceEffect(L"グロー", typeFilter, mediaVideo, mediaVideo, L"光効果")
 {
     filterObjectCapable = 1;
 }
@@ -48,19 +48,16 @@ std::shared_ptr<EffectItemSelect::SharedList> GlowFilter::shapeList()
     return ChoiceLists::fromTable(System::EffectOptions::glowShape);
 }
 
-std::shared_ptr<EffectBase> GlowFilter::createInstance() { return std::make_shared<GlowFilter>(); }
-
 void GlowFilter::createCommonResource()
 {
-    commonResource = std::make_shared<CommonResource>();
+    SharedResourceEffect::createCommonResource();
     blur_.resolve();
 }
 
 void GlowFilter::shareResource(EffectBase& prototype)
 {
-    auto& glow = dynamic_cast<GlowFilter&>(prototype);
-    commonResource = glow.commonResource;
-    blur_.share(glow.blur_);
+    SharedResourceEffect::shareResource(prototype);
+    blur_.share(dynamic_cast<GlowFilter&>(prototype).blur_);
 }
 
 void GlowFilter::addStreak(
@@ -92,15 +89,9 @@ std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!image->shaderSet)
-        throw System::Exception(place, "shader resources not available.");
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    Shader::ShaderSet& set = FilterPass::shaderSet(place, *image);
+    ensureCommonResource();
     BokashiFilter& blur = blur_.get();
-    Shader::ShaderSet& set = *image->shaderSet;
     const int form = shape.value;
     auto l = static_cast<float>(strength.getValue(section) * 0.01 * 32);
     if (form == shapeSoft)

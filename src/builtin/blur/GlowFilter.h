@@ -6,7 +6,7 @@
 
 #include "builtin/blur/BokashiFilter.h"
 #include "builtin/common/RegisteredEffect.h"
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
@@ -15,7 +15,7 @@
 
 namespace Effect {
 
-class GlowFilter : public EffectBase {
+class GlowFilter : public SharedResourceEffect<GlowFilter> {
 public:
     // "形状" values.
     static constexpr int shapeSoft = 0;
@@ -28,7 +28,6 @@ public:
     };
 
     GlowFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
     void createCommonResource() override;
     void shareResource(EffectBase& prototype) override;
     // A new image: the glow, grown by the spread on every side unless the size is kept,

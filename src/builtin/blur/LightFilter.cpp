@@ -24,26 +24,15 @@ struct Constants {
 
 LightFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::LightFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(outerHorizontal, "LightOuterHorizontal", loadPlace);
-    BuiltinShaders::load(outerVertical, "LightOuterVertical", loadPlace);
-    BuiltinShaders::load(innerHorizontal, "LightInnerHorizontal", loadPlace);
-    BuiltinShaders::load(innerVertical, "LightInnerVertical", loadPlace);
-    BuiltinShaders::load(backVertical, "LightBackVertical", loadPlace);
+    BuiltinShaders::load("Effect::LightFilter::CommonResource::CommonResource",
+        { { outerHorizontal, "LightOuterHorizontal" }, { outerVertical, "LightOuterVertical" },
+            { innerHorizontal, "LightInnerHorizontal" }, { innerVertical, "LightInnerVertical" },
+            { backVertical, "LightBackVertical" } });
 }
 
 LightFilter::LightFilter()
-    : EffectBase(L"ライト", typeFilter, mediaVideo, mediaVideo, L"光効果")
+    : SharedResourceEffect(L"ライト", typeFilter, mediaVideo, mediaVideo, L"光効果")
 {
-}
-
-std::shared_ptr<EffectBase> LightFilter::createInstance() { return std::make_shared<LightFilter>(); }
-
-void LightFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void LightFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<LightFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> LightFilter::filterVideo(
@@ -51,11 +40,7 @@ std::unique_ptr<Media::ResourceBuffer> LightFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const double c = strength.getValue(section) * 0.01;
     const auto r = static_cast<int32_t>(std::round(spread.getValue(section)));
     const double h = ratio.getValue(section) * 0.01;

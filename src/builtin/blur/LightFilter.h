@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
@@ -11,7 +11,7 @@
 
 namespace Effect {
 
-class LightFilter : public EffectBase {
+class LightFilter : public SharedResourceEffect<LightFilter> {
 public:
     // b0 of all five: color (float4), range, divive.
     struct CommonResource {
@@ -24,9 +24,6 @@ public:
     };
 
     LightFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // The source lit from inside; with an outer glow, a new image grown by the spread on
     // every side holding the glow and the lit source over it.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

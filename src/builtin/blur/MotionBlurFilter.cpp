@@ -70,25 +70,14 @@ MotionBlurFilter::CommonResource::CommonResource()
 }
 
 MotionBlurFilter::MotionBlurFilter()
-    : EffectBase(L"モーションブラー", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
+    : SharedResourceEffect(L"モーションブラー", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
 {
     filterObjectCapable = 1;
 }
 
-std::shared_ptr<EffectBase> MotionBlurFilter::createInstance() { return std::make_shared<MotionBlurFilter>(); }
-
-void MotionBlurFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void MotionBlurFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<MotionBlurFilter&>(prototype).commonResource;
-}
-
 Media::PixelShader& MotionBlurFilter::accumulateShader()
 {
-    std::lock_guard<std::recursive_mutex> hold(resourceLock());
-    if (!commonResource)
-        createCommonResource();
+    ensureCommonResource();
     return commonResource->accumulate;
 }
 

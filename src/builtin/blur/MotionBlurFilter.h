@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
@@ -20,7 +20,7 @@ namespace Effect {
 
 struct ObjectFrames;
 
-class MotionBlurFilter : public EffectBase {
+class MotionBlurFilter : public SharedResourceEffect<MotionBlurFilter> {
 public:
     // The accumulation pass, made once for the prototype and shared. t0 the trail so far,
     // t1 the sub-frame; b0: decay (float).
@@ -47,9 +47,6 @@ public:
     static constexpr int mostSubFrames = 256;
 
     MotionBlurFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Orders the trail of the frame: its buffer and one render of the object per moment.
     void preInputVideo(RenderContext& section) override;
     // In a sub-frame render: folds the picture into the trail and ends the chain. In the

@@ -2,6 +2,8 @@
 // a key without chroma gets a tiny saturation rather than a division by zero.
 #include "builtin/color/ChromaKeyFilter.h"
 
+#include "builtin/color/KeyColor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,32 +19,21 @@ static_assert(sizeof(ChromaKeyFilter::Constants) == 48);
 
 ChromaKeyFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::ChromaKeyFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(difference, "ChromaKeyDifference", loadPlace);
-    BuiltinShaders::load(plain, "ChromaKeyPlain", loadPlace);
-    BuiltinShaders::load(eroded, "ChromaKeyEroded", loadPlace);
-    BuiltinShaders::load(erodedOne, "ChromaKeyErodedOne", loadPlace);
+    BuiltinShaders::load("Effect::ChromaKeyFilter::CommonResource::CommonResource",
+        { { difference, "ChromaKeyDifference" }, { plain, "ChromaKeyPlain" }, { eroded, "ChromaKeyEroded" },
+            { erodedOne, "ChromaKeyErodedOne" } });
 }
 
 ChromaKeyFilter::ChromaKeyFilter()
-    : EffectBase(L"クロマキー", typeFilter, mediaVideo, mediaVideo, L"抽出")
+    : SharedResourceEffect(L"クロマキー", typeFilter, mediaVideo, mediaVideo, L"抽出")
 {
-}
-
-std::shared_ptr<EffectBase> ChromaKeyFilter::createInstance() { return std::make_shared<ChromaKeyFilter>(); }
-
-void ChromaKeyFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void ChromaKeyFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<ChromaKeyFilter&>(prototype).commonResource;
 }
 
 ChromaKeyFilter::Constants ChromaKeyFilter::constantsFor(
     std::array<float, 3> c, double hueRange, double saturationRange, int edge, bool correct, bool transparent)
 {
-    const float u = -0.169f * c[0] - 0.331f * c[1] + 0.5f * c[2];
-    const float v = 0.5f * c[0] - 0.419f * c[1] - 0.081f * c[2];
+    const auto yuv = KeyColor::yuv(c);
+    const float u = yuv[1], v = yuv[2];
     Constants k {};
     k.keyH = static_cast<float>(std::atan2(v, u) / 3.14159265358979323846);
     k.keyS = std::max(std::hypot(v, u), 0.001f);
@@ -51,7 +42,7 @@ ChromaKeyFilter::Constants ChromaKeyFilter::constantsFor(
     k.keyU = u;
     k.keyV = v;
     k.range = edge;
-    k.divie = 1.0f / static_cast<float>((2 * edge + 1) * (2 * edge + 1));
+    k.divie = KeyColor::erosionWeight(edge);
     k.correct = correct ? 1.0f : 0.0f;
     k.transparent = transparent ? 0.0f : 1.0f;
     return k;
@@ -69,14 +60,9 @@ std::unique_ptr<Media::ResourceBuffer> ChromaKeyFilter::filterVideo(
 {
     if (!image || !image->getTexture() || key.unspecified)
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
-    const auto colour = key.getColor();
-    const int n = std::max(0, static_cast<int>(std::lround(edge.getValue(section))));
-    const Constants constants = constantsFor({ colour[0], colour[1], colour[2] }, hueRange.getValue(section),
+    ensureCommonResource();
+    const int n = KeyColor::erosionEdge(edge, section);
+    const Constants constants = constantsFor(KeyColor::rgb(key.getColor()), hueRange.getValue(section),
         saturationRange.getValue(section), n, colorCorrection.value != 0, transparencyCorrection.value != 0);
     if (n < 1)
         return FilterPass::drawWith(

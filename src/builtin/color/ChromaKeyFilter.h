@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
@@ -13,7 +13,7 @@
 
 namespace Effect {
 
-class ChromaKeyFilter : public EffectBase {
+class ChromaKeyFilter : public SharedResourceEffect<ChromaKeyFilter> {
 public:
     // b0 of all three: keyH, keyS, lenH, lenS, keyU, keyV, range, divie, correct, transparent.
     struct CommonResource {
@@ -42,9 +42,6 @@ public:
         Media::PixelShader& difference, const Media::ResourceBuffer& source, const Constants& constants);
 
     ChromaKeyFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // The source itself while no key colour is set, else a new image of its size.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

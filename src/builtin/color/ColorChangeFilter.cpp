@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "builtin/color/ChromaKeyFilter.h"
+#include "builtin/color/KeyColor.h"
 #include "builtin/common/BuiltinShaders.h"
 #include "builtin/common/FilterPass.h"
 
@@ -26,50 +27,26 @@ struct ShaderConstants {
     float keyH, keyS, lenH, lenS;
 };
 static_assert(sizeof(ShaderConstants) == 64);
-
-std::array<float, 3> yuvOf(std::array<float, 3> c)
-{
-    return { 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2], -0.169f * c[0] - 0.331f * c[1] + 0.5f * c[2],
-        0.5f * c[0] - 0.419f * c[1] - 0.081f * c[2] };
-}
-
-std::array<float, 3> rgbOf(const EffectItemColor& item, const RenderContext& section)
-{
-    const auto c = item.getColor(section);
-    return { c[0], c[1], c[2] };
-}
 } // namespace
 
 ColorChangeFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::ColorChangeFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(difference, "ChromaKeyDifference", loadPlace);
-    BuiltinShaders::load(plain, "ColorChangePlain", loadPlace);
-    BuiltinShaders::load(eroded, "ColorChangeEroded", loadPlace);
-    BuiltinShaders::load(erodedOne, "ColorChangeErodedOne", loadPlace);
-    BuiltinShaders::load(plainRows, "ColorChangePlainRows", loadPlace);
-    BuiltinShaders::load(erodedOneRows, "ColorChangeErodedRows", loadPlace);
+    BuiltinShaders::load("Effect::ColorChangeFilter::CommonResource::CommonResource",
+        { { difference, "ChromaKeyDifference" }, { plain, "ColorChangePlain" }, { eroded, "ColorChangeEroded" },
+            { erodedOne, "ColorChangeErodedOne" }, { plainRows, "ColorChangePlainRows" },
+            { erodedOneRows, "ColorChangeErodedRows" } });
 }
 
 ColorChangeFilter::ColorChangeFilter()
-    : EffectBase(L"特定色域変換", typeFilter, mediaVideo, mediaVideo, L"色調整")
+    : SharedResourceEffect(L"特定色域変換", typeFilter, mediaVideo, mediaVideo, L"色調整")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> ColorChangeFilter::createInstance() { return std::make_shared<ColorChangeFilter>(); }
-
-void ColorChangeFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void ColorChangeFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<ColorChangeFilter&>(prototype).commonResource;
 }
 
 ColorChangeFilter::Constants ColorChangeFilter::constantsFor(
     std::array<float, 3> beforeColour, std::array<float, 3> afterColour, int edge, bool correct)
 {
-    const auto a = yuvOf(afterColour), b = yuvOf(beforeColour);
+    const auto a = KeyColor::yuv(afterColour), b = KeyColor::yuv(beforeColour);
     Constants k {};
     k.afterY = a[0];
     k.afterU = a[1];
@@ -78,7 +55,7 @@ ColorChangeFilter::Constants ColorChangeFilter::constantsFor(
     k.beforeU = b[1];
     k.beforeV = b[2];
     k.range = edge;
-    k.divie = 1.0f / static_cast<float>((2 * edge + 1) * (2 * edge + 1));
+    k.divie = KeyColor::erosionWeight(edge);
     k.correct = correct ? 1.0f : 0.0f;
     return k;
 }
@@ -88,16 +65,12 @@ std::unique_ptr<Media::ResourceBuffer> ColorChangeFilter::filterVideo(
 {
     if (!image || !image->getTexture() || before.unspecified || after.unspecified)
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
-    const int n = std::max(0, static_cast<int>(std::lround(edge.getValue(section))));
-    const auto from = rgbOf(before, section);
+    ensureCommonResource();
+    const int n = KeyColor::erosionEdge(edge, section);
+    const auto from = KeyColor::rgb(before, section);
     const auto key = ChromaKeyFilter::constantsFor(
         from, hueRange.getValue(section), saturationRange.getValue(section), n, false, false);
-    const ShaderConstants constants { constantsFor(from, rgbOf(after, section), n, colorCorrection.value != 0),
+    const ShaderConstants constants { constantsFor(from, KeyColor::rgb(after, section), n, colorCorrection.value != 0),
         key.keyH, key.keyS, key.lenH, key.lenS };
     const uint32_t w = image->width, h = image->height;
     if (n <= 1 && FilterPass::computable(*image))

@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
@@ -14,7 +14,7 @@
 
 namespace Effect {
 
-class ColorChangeFilter : public EffectBase {
+class ColorChangeFilter : public SharedResourceEffect<ColorChangeFilter> {
 public:
     struct CommonResource {
         CommonResource();
@@ -40,9 +40,6 @@ public:
     static Constants constantsFor(std::array<float, 3> before, std::array<float, 3> after, int edge, bool correct);
 
     ColorChangeFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // The source itself while either colour is unset, else a new image of its size.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

@@ -18,24 +18,14 @@ constexpr const char* place = "Effect::ColorFilter::filterVideo";
 
 ColorFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::ColorFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(correct, "ColorMatrix", loadPlace);
-    BuiltinShaders::load(correctRows, "ColorMatrixRows", loadPlace);
+    BuiltinShaders::load("Effect::ColorFilter::CommonResource::CommonResource",
+        { { correct, "ColorMatrix" }, { correctRows, "ColorMatrixRows" } });
 }
 
 ColorFilter::ColorFilter()
-    : EffectBase(L"色調補正", typeFilter, mediaVideo, mediaVideo, L"色調整")
+    : SharedResourceEffect(L"色調補正", typeFilter, mediaVideo, mediaVideo, L"色調整")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> ColorFilter::createInstance() { return std::make_shared<ColorFilter>(); }
-
-void ColorFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void ColorFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<ColorFilter&>(prototype).commonResource;
 }
 
 ColorFilter::Constants ColorFilter::constantsFor(double brightnessPercent, double contrastPercent, double hueDegrees,
@@ -70,11 +60,7 @@ std::unique_ptr<Media::ResourceBuffer> ColorFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const Constants constants = constantsFor(brightness.getValue(section), contrast.getValue(section),
         hue.getValue(section), luminance.getValue(section), saturation.getValue(section), saturate.value != 0);
     const auto block = Media::constantBytes(blockFor(constants));

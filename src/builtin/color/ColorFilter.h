@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "builtin/color/ColorMatrix.h"
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/ComputeShader.h"
@@ -12,7 +12,7 @@
 
 namespace Effect {
 
-class ColorFilter : public EffectBase {
+class ColorFilter : public SharedResourceEffect<ColorFilter> {
 public:
     struct CommonResource {
         CommonResource();
@@ -34,9 +34,6 @@ public:
     static ColorMatrix::Block blockFor(const Constants& constants);
 
     ColorFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Always a new image of the source's size.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/ComputeShader.h"
@@ -13,7 +13,7 @@
 
 namespace Effect {
 
-class ColorKeyFilter : public EffectBase {
+class ColorKeyFilter : public SharedResourceEffect<ColorKeyFilter> {
 public:
     // b0 of all: key (float3), range, len (float3), divie.
     struct CommonResource {
@@ -37,9 +37,6 @@ public:
     static Constants constantsFor(std::array<float, 3> key, double luminanceRange, double differenceRange, int edge);
 
     ColorKeyFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // The source itself while no key colour is set, else a new image of its size.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

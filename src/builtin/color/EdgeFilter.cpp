@@ -13,28 +13,15 @@ constexpr const char* place = "Effect::EdgeFilter::filterVideo";
 
 EdgeFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::EdgeFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(colorEdges, "EdgeColor", loadPlace);
-    BuiltinShaders::load(lumaEdges, "EdgeLuma", loadPlace);
-    BuiltinShaders::load(alphaEdges, "EdgeAlpha", loadPlace);
-    BuiltinShaders::load(colorEdgeRows, "EdgeColorRows", loadPlace);
-    BuiltinShaders::load(lumaEdgeRows, "EdgeLumaRows", loadPlace);
-    BuiltinShaders::load(alphaEdgeRows, "EdgeAlphaRows", loadPlace);
+    BuiltinShaders::load("Effect::EdgeFilter::CommonResource::CommonResource",
+        { { colorEdges, "EdgeColor" }, { lumaEdges, "EdgeLuma" }, { alphaEdges, "EdgeAlpha" },
+            { colorEdgeRows, "EdgeColorRows" }, { lumaEdgeRows, "EdgeLumaRows" }, { alphaEdgeRows, "EdgeAlphaRows" } });
 }
 
 EdgeFilter::EdgeFilter()
-    : EffectBase(L"エッジ抽出", typeFilter, mediaVideo, mediaVideo, L"抽出")
+    : SharedResourceEffect(L"エッジ抽出", typeFilter, mediaVideo, mediaVideo, L"抽出")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> EdgeFilter::createInstance() { return std::make_shared<EdgeFilter>(); }
-
-void EdgeFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void EdgeFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<EdgeFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> EdgeFilter::filterVideo(
@@ -42,11 +29,7 @@ std::unique_ptr<Media::ResourceBuffer> EdgeFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const auto c = color.getColor(section);
     const struct {
         float color[4];

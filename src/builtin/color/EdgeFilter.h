@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "builtin/common/SharedResourceEffect.h"
 #include "catalogue/NotifyingItem.h"
-#include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
@@ -13,7 +13,7 @@
 
 namespace Effect {
 
-class EdgeFilter : public EffectBase {
+class EdgeFilter : public SharedResourceEffect<EdgeFilter> {
 public:
     // b0 of all six: color (float4), limit, ratio. The compute forms are for
     // working-format images, the pixel forms for any other.
@@ -28,9 +28,6 @@ public:
     };
 
     EdgeFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Always a new image of the source's size.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

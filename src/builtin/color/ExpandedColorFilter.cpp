@@ -10,12 +10,10 @@
 namespace Effect {
 
 ExpandedColorFilter::ExpandedColorFilter()
-    : EffectBase(L"拡張色設定", typeFilter, mediaVideo, mediaVideo, L"色調整")
+    : BuiltinEffect(L"拡張色設定", typeFilter, mediaVideo, mediaVideo, L"色調整")
 {
     filterObjectCapable = 1;
 }
-
-std::shared_ptr<EffectBase> ExpandedColorFilter::createInstance() { return std::make_shared<ExpandedColorFilter>(); }
 
 std::unique_ptr<Media::ResourceBuffer> ExpandedColorFilter::filterVideo(
     RenderContext&, std::unique_ptr<Media::ResourceBuffer> image)

@@ -7,17 +7,16 @@
 #include <memory>
 #include <vector>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
 
 namespace Effect {
 
-class ExpandedColorFilter : public EffectBase {
+class ExpandedColorFilter : public BuiltinEffect<ExpandedColorFilter> {
 public:
     ExpandedColorFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
     // The source itself.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

@@ -34,7 +34,7 @@ GradationFilter::CommonResource::CommonResource()
 }
 
 GradationFilter::GradationFilter()
-    : MoveXYAnchorEffect(L"グラデーション", typeFilter, mediaVideo, mediaVideo, L"色調整")
+    : SharedResourceEffect(L"グラデーション", typeFilter, mediaVideo, mediaVideo, L"色調整")
     , blend(items, L"合成モード", 0, OutputShaderEffect::blendModeList())
     , shape(items, L"形状", 0, ChoiceLists::fromTable(System::EffectOptions::gradationShape))
 {
@@ -42,25 +42,12 @@ GradationFilter::GradationFilter()
     filterObjectCapable = 1;
 }
 
-std::shared_ptr<EffectBase> GradationFilter::createInstance() { return std::make_shared<GradationFilter>(); }
-
-void GradationFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void GradationFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<GradationFilter&>(prototype).commonResource;
-}
-
 std::unique_ptr<Media::ResourceBuffer> GradationFilter::filterVideo(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     Constants c {};
     put(c.col0, startColor, section);
     put(c.col1, endColor, section);

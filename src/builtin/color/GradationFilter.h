@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/anchor/MoveXYAnchorEffect.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
@@ -13,7 +14,7 @@
 
 namespace Effect {
 
-class GradationFilter : public MoveXYAnchorEffect {
+class GradationFilter : public SharedResourceEffect<GradationFilter, MoveXYAnchorEffect> {
 public:
     struct CommonResource {
         CommonResource();
@@ -31,9 +32,6 @@ public:
     };
 
     GradationFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Always a new image of the source's size with the source's alpha.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

@@ -43,24 +43,14 @@ Constants constantsOf(int mode, float offset, float range)
 
 LuminanceKeyFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::LuminanceKeyFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(key, "LuminanceKey", loadPlace);
-    BuiltinShaders::load(keyRows, "LuminanceKeyRows", loadPlace);
+    BuiltinShaders::load("Effect::LuminanceKeyFilter::CommonResource::CommonResource",
+        { { key, "LuminanceKey" }, { keyRows, "LuminanceKeyRows" } });
 }
 
 LuminanceKeyFilter::LuminanceKeyFilter()
-    : EffectBase(L"ルミナンスキー", typeFilter, mediaVideo, mediaVideo, L"抽出")
+    : SharedResourceEffect(L"ルミナンスキー", typeFilter, mediaVideo, mediaVideo, L"抽出")
     , mode(items, L"モード", 0, ChoiceLists::fromTable(System::EffectOptions::luminanceKeyMode))
 {
-}
-
-std::shared_ptr<EffectBase> LuminanceKeyFilter::createInstance() { return std::make_shared<LuminanceKeyFilter>(); }
-
-void LuminanceKeyFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void LuminanceKeyFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<LuminanceKeyFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> LuminanceKeyFilter::filterVideo(
@@ -68,11 +58,7 @@ std::unique_ptr<Media::ResourceBuffer> LuminanceKeyFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const Constants constants = constantsOf(mode.value, static_cast<float>(reference.getValue(section) / 4096),
         static_cast<float>(range.getValue(section) / 4096));
     if (FilterPass::computable(*image))

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemSelect.h"
 #include "media/ComputeShader.h"
@@ -11,7 +11,7 @@
 
 namespace Effect {
 
-class LuminanceKeyFilter : public EffectBase {
+class LuminanceKeyFilter : public SharedResourceEffect<LuminanceKeyFilter> {
 public:
     struct CommonResource {
         CommonResource();
@@ -20,9 +20,6 @@ public:
     };
 
     LuminanceKeyFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Always a new image of the source's size.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

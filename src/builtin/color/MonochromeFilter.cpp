@@ -16,24 +16,14 @@ constexpr const char* place = "Effect::MonochromeFilter::filterVideo";
 
 MonochromeFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::MonochromeFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(monochrome, "ColorMatrix", loadPlace);
-    BuiltinShaders::load(monochromeRows, "ColorMatrixRows", loadPlace);
+    BuiltinShaders::load("Effect::MonochromeFilter::CommonResource::CommonResource",
+        { { monochrome, "ColorMatrix" }, { monochromeRows, "ColorMatrixRows" } });
 }
 
 MonochromeFilter::MonochromeFilter()
-    : EffectBase(L"単色化", typeFilter, mediaVideo, mediaVideo, L"色調整")
+    : SharedResourceEffect(L"単色化", typeFilter, mediaVideo, mediaVideo, L"色調整")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> MonochromeFilter::createInstance() { return std::make_shared<MonochromeFilter>(); }
-
-void MonochromeFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void MonochromeFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<MonochromeFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> MonochromeFilter::filterVideo(
@@ -41,11 +31,7 @@ std::unique_ptr<Media::ResourceBuffer> MonochromeFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const auto d = static_cast<float>(strength.getValue(section) * 0.01);
     const auto c = color.getColor(section);
     const ColorMatrix::Matrix level { { { keepLuminance.value ? 0 : d, 0, 0 }, { 0, d, 0 }, { 0, 0, d } } };

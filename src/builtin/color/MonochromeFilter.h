@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
@@ -13,7 +13,7 @@
 
 namespace Effect {
 
-class MonochromeFilter : public EffectBase {
+class MonochromeFilter : public SharedResourceEffect<MonochromeFilter> {
 public:
     struct CommonResource {
         CommonResource();
@@ -22,9 +22,6 @@ public:
     };
 
     MonochromeFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Always a new image of the source's size.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

@@ -13,4 +13,26 @@ void BuiltinShaders::load(Media::ComputeShader& shader, const char* name, const 
     Media::loadShader(shader, builtinShaderCode(), name, place);
 }
 
+BuiltinShaders::Named::Named(Media::PixelShader& shader, const char* name)
+    : pixel(&shader)
+    , name(name)
+{
+}
+
+BuiltinShaders::Named::Named(Media::ComputeShader& shader, const char* name)
+    : compute(&shader)
+    , name(name)
+{
+}
+
+void BuiltinShaders::load(const char* place, std::initializer_list<Named> shaders)
+{
+    for (const Named& shader : shaders) {
+        if (shader.pixel)
+            load(*shader.pixel, shader.name, place);
+        else
+            load(*shader.compute, shader.name, place);
+    }
+}
+
 } // namespace Effect

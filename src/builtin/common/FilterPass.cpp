@@ -63,6 +63,13 @@ bool FilterPass::computable(const Media::ResourceBuffer& source)
     return source.format == Media::PixelFormat::rgba16Float;
 }
 
+Shader::ShaderSet& FilterPass::shaderSet(const char* place, const Media::ResourceBuffer& source)
+{
+    if (!source.shaderSet)
+        throw System::Exception(place, "shader resources not available.");
+    return *source.shaderSet;
+}
+
 std::unique_ptr<Media::ResourceBuffer> FilterPass::computeWith(const char* place, Media::ComputeShader& shader,
     const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants,
     uint32_t groupWidth, uint32_t groupHeight)
@@ -114,10 +121,8 @@ void FilterPass::drawOnto(const char* place, Media::PixelShader& shader, Media::
 void FilterPass::place(const char* place, Media::ResourceBuffer& target, const Media::ResourceBuffer& source, int32_t x,
     int32_t y, int blend)
 {
-    if (!source.shaderSet)
-        throw System::Exception(place, "shader resources not available.");
     const int32_t offset[2] = { -x, -y };
-    drawOnto(place, source.shaderSet->copyOffset, target, &source, blend, Media::constantBytes(offset));
+    drawOnto(place, shaderSet(place, source).copyOffset, target, &source, blend, Media::constantBytes(offset));
 }
 
 } // namespace Effect

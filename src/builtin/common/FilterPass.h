@@ -21,6 +21,10 @@ namespace Media {
 class ComputeShader;
 }
 
+namespace Shader {
+class ShaderSet;
+}
+
 namespace Effect {
 
 class FilterPass {
@@ -38,6 +42,9 @@ public:
         std::shared_ptr<Platform::Gpu::Sampler> sampler = {});
     // Whether source can take a compute pass: storage images are the working format.
     static bool computable(const Media::ResourceBuffer& source);
+    // The shader set the source's GPU objects were made with; throws the system's
+    // exception at place when the source has none.
+    static Shader::ShaderSet& shaderSet(const char* place, const Media::ResourceBuffer& source);
     // A width × height image of the working format written by a compute shader that
     // binds it as u0 and reads source as the storage image u1, constants at b0. Each
     // thread group covers groupWidth × groupHeight pixels of the result, as the shader

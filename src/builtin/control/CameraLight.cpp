@@ -12,12 +12,10 @@
 namespace Effect {
 
 CameraLight::CameraLight()
-    : EffectBase(L"並行光源(カメラ制御)", typeFilter, mediaCamera, mediaCamera, L"カメラ制御")
+    : BuiltinEffect(L"並行光源(カメラ制御)", typeFilter, mediaCamera, mediaCamera, L"カメラ制御")
 {
     shadow.notifyChange = 1;
 }
-
-std::shared_ptr<EffectBase> CameraLight::createInstance() { return std::make_shared<CameraLight>(); }
 
 Float4 CameraLight::direction(float latitude, float longitude, float tilt)
 {

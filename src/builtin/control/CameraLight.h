@@ -3,7 +3,7 @@
 // starts, and the camera's lighting pass uses it when the run ends.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemInteger.h"
@@ -12,10 +12,9 @@
 
 namespace Effect {
 
-class CameraLight : public EffectBase {
+class CameraLight : public BuiltinEffect<CameraLight> {
 public:
     CameraLight();
-    std::shared_ptr<EffectBase> createInstance() override;
 
     void preInputVideo(RenderContext& section) override;
     bool onEvent(EffectEvent& event) override;

@@ -6,11 +6,9 @@
 namespace Effect {
 
 CameraLightAmbient::CameraLightAmbient()
-    : EffectBase(L"環境光(カメラ制御)", typeFilter, mediaCamera, mediaCamera, L"カメラ制御")
+    : BuiltinEffect(L"環境光(カメラ制御)", typeFilter, mediaCamera, mediaCamera, L"カメラ制御")
 {
 }
-
-std::shared_ptr<EffectBase> CameraLightAmbient::createInstance() { return std::make_shared<CameraLightAmbient>(); }
 
 Media::RenderBuffer::LightSource CameraLightAmbient::lightAt(const RenderContext& section) const
 {

@@ -2,17 +2,16 @@
 // directional light it only joins the frame's light list.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/RenderBuffer.h"
 
 namespace Effect {
 
-class CameraLightAmbient : public EffectBase {
+class CameraLightAmbient : public BuiltinEffect<CameraLightAmbient> {
 public:
     CameraLightAmbient();
-    std::shared_ptr<EffectBase> createInstance() override;
 
     void preInputVideo(RenderContext& section) override;
     Media::RenderBuffer::LightSource lightAt(const RenderContext& section) const;

@@ -26,23 +26,13 @@ constexpr int blendAddByFactor = 14;
 
 CameraLightBloom::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(
-        horizontal, "LightBloomHorizontal", "Effect::CameraLightBloom::CommonResource::CommonResource");
-    BuiltinShaders::load(vertical, "LightBloomVertical", "Effect::CameraLightBloom::CommonResource::CommonResource");
+    BuiltinShaders::load("Effect::CameraLightBloom::CommonResource::CommonResource",
+        { { horizontal, "LightBloomHorizontal" }, { vertical, "LightBloomVertical" } });
 }
 
 CameraLightBloom::CameraLightBloom()
-    : EffectBase(L"ライトブルーム(カメラ制御)", typeFilter, mediaCamera, mediaCamera, L"カメラ制御")
+    : SharedResourceEffect(L"ライトブルーム(カメラ制御)", typeFilter, mediaCamera, mediaCamera, L"カメラ制御")
 {
-}
-
-std::shared_ptr<EffectBase> CameraLightBloom::createInstance() { return std::make_shared<CameraLightBloom>(); }
-
-void CameraLightBloom::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void CameraLightBloom::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<CameraLightBloom&>(prototype).commonResource;
 }
 
 std::vector<std::vector<int>> CameraLightBloom::blurSteps(int n)
@@ -64,11 +54,7 @@ void CameraLightBloom::controlVideo(RenderContext& section)
     Resource::ShaderStateResource states;
     if (!shaders.shaderSet || !states.blendStateList)
         throw System::Exception(place, "shader resources not available.");
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const uint32_t w = target->width, h = target->height;
     Media::ResourceBuffer bright(w, h);
     Media::ResourceBuffer work(w, h);

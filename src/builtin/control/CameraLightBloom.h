@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class CameraLightBloom : public EffectBase {
+class CameraLightBloom : public SharedResourceEffect<CameraLightBloom> {
 public:
     struct CommonResource {
         CommonResource();
@@ -20,9 +20,6 @@ public:
     };
 
     CameraLightBloom();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     void controlVideo(RenderContext& section) override;
 
     // The blur radii for a spread (拡散, rounded): each step blurs further and adds the

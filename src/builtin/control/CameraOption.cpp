@@ -8,11 +8,9 @@
 namespace Effect {
 
 CameraOption::CameraOption()
-    : EffectBase(L"カメラ制御オプション", typeFilter, mediaVideo, mediaVideo, L"カメラ制御")
+    : BuiltinEffect(L"カメラ制御オプション", typeFilter, mediaVideo, mediaVideo, L"カメラ制御")
 {
 }
-
-std::shared_ptr<EffectBase> CameraOption::createInstance() { return std::make_shared<CameraOption>(); }
 
 std::shared_ptr<EffectItemSelect::SharedList> CameraOption::facingList()
 {

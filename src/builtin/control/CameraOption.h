@@ -2,20 +2,19 @@
 // and whether its back faces are hidden. It hands the picture on unchanged.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemSelect.h"
 
 namespace Effect {
 
-class CameraOption : public EffectBase {
+class CameraOption : public BuiltinEffect<CameraOption> {
 public:
     // Values of "オブジェクトの向き".
     static constexpr int32_t facingStandard = 0;
     static constexpr int32_t facingCamera = 3;
 
     CameraOption();
-    std::shared_ptr<EffectBase> createInstance() override;
 
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

@@ -39,12 +39,10 @@ struct FilterPassFlag {
 } // namespace
 
 FilterObject::FilterObject()
-    : EffectBase(L"フィルタオブジェクト", typeControl, mediaVideoAudio, 3, L"")
+    : BuiltinEffect(L"フィルタオブジェクト", typeControl, mediaVideoAudio, 3, L"")
 {
     filterObjectCapable = 1;
 }
-
-std::shared_ptr<EffectBase> FilterObject::createInstance() { return std::make_shared<FilterObject>(); }
 
 void FilterObject::initDefaultSettings(EffectDefine& define) { define.listExcluded = 1; }
 

@@ -3,14 +3,13 @@
 // sound mixed so far.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 
 namespace Effect {
 
-class FilterObject : public EffectBase {
+class FilterObject : public BuiltinEffect<FilterObject> {
 public:
     FilterObject();
-    std::shared_ptr<EffectBase> createInstance() override;
     // Listed in no effect menu: the timeline adds it under its own command.
     void initDefaultSettings(EffectDefine& define) override;
 

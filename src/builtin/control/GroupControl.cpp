@@ -10,14 +10,12 @@
 namespace Effect {
 
 GroupControl::GroupControl()
-    : MoveEffect(groupControlName, typeControl, mediaVideo, 1, L"オブジェクト制御")
+    : BuiltinEffect(groupControlName, typeControl, mediaVideo, 1, L"オブジェクト制御")
 {
     positionGroup = &group;
     zoomItem = &scale;
     rotationItem = &rotationZ;
 }
-
-std::shared_ptr<EffectBase> GroupControl::createInstance() { return std::make_shared<GroupControl>(); }
 
 Matrix4 GroupControl::groupMatrix(const RenderContext& section) const
 {

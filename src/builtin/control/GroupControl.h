@@ -2,6 +2,7 @@
 // layers it covers; nested groups compose, the outermost one gives the perspective.
 #pragma once
 
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/anchor/MoveEffect.h"
 #include "effect/core/Matrix4.h"
 #include "effect/item/EffectItemLayerRange.h"
@@ -10,10 +11,9 @@
 
 namespace Effect {
 
-class GroupControl : public MoveEffect {
+class GroupControl : public BuiltinEffect<GroupControl, MoveEffect> {
 public:
     GroupControl();
-    std::shared_ptr<EffectBase> createInstance() override;
 
     // Fills the pass's view of this group at the section's frame (object worker).
     void controlVideo(RenderContext& section) override;

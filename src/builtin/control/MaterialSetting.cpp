@@ -6,11 +6,9 @@
 namespace Effect {
 
 MaterialSetting::MaterialSetting()
-    : EffectBase(L"材質設定(カメラ制御)", typeFilter, mediaVideo, mediaVideo, L"カメラ制御")
+    : BuiltinEffect(L"材質設定(カメラ制御)", typeFilter, mediaVideo, mediaVideo, L"カメラ制御")
 {
 }
-
-std::shared_ptr<EffectBase> MaterialSetting::createInstance() { return std::make_shared<MaterialSetting>(); }
 
 std::unique_ptr<Media::ResourceBuffer> MaterialSetting::filterVideo(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)

@@ -1,15 +1,14 @@
 // "材質設定(カメラ制御)": how glossy the object looks under the camera lights.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class MaterialSetting : public EffectBase {
+class MaterialSetting : public BuiltinEffect<MaterialSetting> {
 public:
     MaterialSetting();
-    std::shared_ptr<EffectBase> createInstance() override;
     // Sets the draw record's shine to 光沢度 / 100; the image passes unchanged.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

@@ -38,24 +38,13 @@ Render::RenderSection* renderSection(RenderContext& context)
 PartEffect::CommonResource::CommonResource()
     : blur(registeredEffect<BokashiFilter>(L"ぼかし"))
 {
-    constexpr const char* made = "Effect::PartEffect::CommonResource::CommonResource";
-    BuiltinShaders::load(composite, "PartialFilterComposite", made);
-    BuiltinShaders::load(copy, "PartialFilterCopy", made);
+    BuiltinShaders::load("Effect::PartEffect::CommonResource::CommonResource",
+        { { composite, "PartialFilterComposite" }, { copy, "PartialFilterCopy" } });
 }
 
 PartEffect::PartEffect()
-    : MoveXYAnchorEffect(partialFilterName, typeControl, mediaVideo, mediaVideo, L"画面効果")
+    : SharedResourceEffect(partialFilterName, typeControl, mediaVideo, mediaVideo, L"画面効果", 1)
 {
-    positionGroup = &group;
-}
-
-std::shared_ptr<EffectBase> PartEffect::createInstance() { return std::make_shared<PartEffect>(); }
-
-void PartEffect::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void PartEffect::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<PartEffect&>(prototype).commonResource;
 }
 
 bool PartEffect::hasMask() const { return source.sceneIndex >= 0 || source.figureIndex >= 0 || !source.path.empty(); }
@@ -109,11 +98,7 @@ void PartEffect::controlVideo(RenderContext& context)
     c.offset[0] = static_cast<int32_t>(std::round((filtered->width - w) * 0.5 + record.cx - record.x));
     c.offset[1] = static_cast<int32_t>(std::round((filtered->height - h) * 0.5 + record.cy - record.y));
     const bool inverted = invert.value;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     // Without blending: the filtered frame in place of the frame.
     const auto wholeFrame = [&] {
         Media::runDrawPass({
@@ -137,33 +122,20 @@ void PartEffect::controlVideo(RenderContext& context)
             wholeFrame();
         return;
     }
-    std::shared_ptr<Media::ResourceBuffer> mask = source.renderMask(context, s, s);
-    if (!mask || !mask->getTexture() || mask->width == 0 || mask->height == 0)
+    const Placement mask = placeMask(context, s, a, *commonResource->blur, BokashiFilter::edgeGrow);
+    if (!mask.picture)
         return;
-    const double u = s / static_cast<double>(std::max(mask->width, mask->height));
-    if (const auto b = static_cast<int>(std::round(blur.getValue(context))); b > 0) {
-        // The blur consumes its image, and the mask may be a cached picture.
-        mask = commonResource->blur->blur(mask->clone(), b, 0, BokashiFilter::edgeGrow);
-        if (!mask)
-            return;
-    }
-    double mw = mask->width * u, mh = mask->height * u;
-    if (a > 0)
-        mw *= 1 - a;
-    if (a < 0)
-        mh *= 1 + a;
-    const double angle = rotation.getValue(context) * std::numbers::pi / 180;
     c.offsetMask[0] = static_cast<float>(-w / 2 - x.getValue(context));
     c.offsetMask[1] = static_cast<float>(-h / 2 - y.getValue(context));
-    c.inverseMaskSize[0] = static_cast<float>(1 / mw);
-    c.inverseMaskSize[1] = static_cast<float>(1 / mh);
-    c.angleS = static_cast<float>(std::sin(angle));
-    c.angleC = static_cast<float>(std::cos(angle));
+    c.inverseMaskSize[0] = static_cast<float>(1 / mask.width);
+    c.inverseMaskSize[1] = static_cast<float>(1 / mask.height);
+    c.angleS = static_cast<float>(std::sin(mask.angle));
+    c.angleC = static_cast<float>(std::cos(mask.angle));
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     Media::runDrawPass({
         .place = place,
         .target = target.getTexture(),
-        .textures = { { 0, filtered->getTexture() }, { 1, mask->getTexture() } },
+        .textures = { { 0, filtered->getTexture() }, { 1, mask.picture->getTexture() } },
         .constantValues = { { 0, Media::constantBytes(c) } },
         .blend = filtered->blendStateList->get(inverted ? byInverseCoverage : byCoverage),
         .sampler = samplers.get(linearTransparentBorder),

@@ -6,19 +6,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "catalogue/InputSources.h"
-#include "effect/anchor/MoveXYAnchorEffect.h"
-#include "effect/item/EffectItemCheck.h"
-#include "effect/item/EffectItemMaskSelect.h"
-#include "effect/item/EffectItemNumber.h"
-#include "effect/item/EffectItemNumberGroup.h"
+#include "builtin/common/MaskShapeEffect.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
 class BokashiFilter;
 
-class PartEffect : public MoveXYAnchorEffect {
+class PartEffect : public SharedResourceEffect<PartEffect, MaskShapeEffect> {
 public:
     // The composite and the plain offset copy, and the blur that softens masks, made once
     // for the prototype and shared.
@@ -37,9 +33,6 @@ public:
     };
 
     PartEffect();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Builds the chain of the filters to apply and runs their pre-input steps; asks the
     // caches for the mask's file or scene.
     void preInputVideo(RenderContext& section) override;
@@ -56,19 +49,6 @@ public:
     bool hasMask() const;
 
     std::shared_ptr<CommonResource> commonResource;
-
-    EffectItemNumber x { items, L"X", 0, -5000, 5000, 1 };
-    EffectItemNumber y { items, L"Y", 0, -5000, 5000, 1 };
-    EffectItemNumberGroup group { items, L"Group", { &x, &y }, true };
-    EffectItemNumber rotation { items, L"回転", 0, -3600, 3600, 0.01 };
-    EffectItemNumber size { items, L"サイズ", 100, 0, 4000, 1 };
-    EffectItemNumber aspect { items, L"縦横比", 0, -100, 100, 0.01 };
-    EffectItemNumber blur { items, L"ぼかし", 0, 0, 1000, 1 };
-    // Built before the check it names, which the constructor hands over by address.
-    EffectItemMaskSelect source { items, L"マスクの種類", &InputSources::figureNames(), InputSources::figureList(),
-        &fitScene };
-    EffectItemCheck fitScene { items, L"シーンの長さを合わせる", false };
-    EffectItemCheck invert { items, L"マスクの反転", false };
 };
 
 } // namespace Effect

@@ -15,7 +15,7 @@
 namespace Effect {
 
 TimeControl::TimeControl()
-    : EffectBase(timeControlName, typeControl, mediaVideoAudio, 5, L"オブジェクト制御")
+    : BuiltinEffect(timeControlName, typeControl, mediaVideoAudio, 5, L"オブジェクト制御")
 {
     // Every new time control plays its range once from start to end: 0 % at its first
     // point, 100 % at its last, at constant speed.
@@ -26,8 +26,6 @@ TimeControl::TimeControl()
         position.setValue(100, 1);
     }
 }
-
-std::shared_ptr<EffectBase> TimeControl::createInstance() { return std::make_shared<TimeControl>(); }
 
 namespace {
 // The whole frame of a mapped time. A time that is a whole frame in exact arithmetic may

@@ -3,17 +3,16 @@
 // they can be frozen, slowed, reversed, repeated or played with dropped frames.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemInteger.h"
 #include "effect/item/EffectItemLayerRange.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class TimeControl : public EffectBase {
+class TimeControl : public BuiltinEffect<TimeControl> {
 public:
     TimeControl();
-    std::shared_ptr<EffectBase> createInstance() override;
 
     // Walking thread: the section's frame (and, for audio, its samples) become the mapped ones.
     void preInputVideo(RenderContext& section) override;

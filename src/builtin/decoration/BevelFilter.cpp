@@ -16,17 +16,8 @@ BevelFilter::CommonResource::CommonResource()
 }
 
 BevelFilter::BevelFilter()
-    : EffectBase(L"凸エッジ", typeFilter, mediaVideo, mediaVideo, L"装飾")
+    : SharedResourceEffect(L"凸エッジ", typeFilter, mediaVideo, mediaVideo, L"装飾")
 {
-}
-
-std::shared_ptr<EffectBase> BevelFilter::createInstance() { return std::make_shared<BevelFilter>(); }
-
-void BevelFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void BevelFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<BevelFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> BevelFilter::filterVideo(
@@ -38,11 +29,7 @@ std::unique_ptr<Media::ResourceBuffer> BevelFilter::filterVideo(
     const int32_t n = std::min({ w, static_cast<int32_t>(image->width / 2), static_cast<int32_t>(image->height / 2) });
     if (n <= 0)
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const double a = angle.getValue(section) * -0.017453292;
     const struct {
         float step[2];

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class BevelFilter : public EffectBase {
+class BevelFilter : public SharedResourceEffect<BevelFilter> {
 public:
     // b0: step (float2), depth, sampleNum.
     struct CommonResource {
@@ -19,9 +19,6 @@ public:
     };
 
     BevelFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // A new image of the source's size; the source itself when the width leaves no samples.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

@@ -34,33 +34,20 @@ static_assert(sizeof(Constants) == 64);
 
 BorderFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::BorderFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(color, "BorderColor", loadPlace);
-    BuiltinShaders::load(colorReduced, "BorderColorReduced", loadPlace);
-    BuiltinShaders::load(pattern, "BorderPattern", loadPlace);
-    BuiltinShaders::load(patternReduced, "BorderPatternReduced", loadPlace);
-    BuiltinShaders::load(rows, "BorderRows", loadPlace);
-    BuiltinShaders::load(colorRows, "BorderColorRows", loadPlace);
-    BuiltinShaders::load(patternRows, "BorderPatternRows", loadPlace);
+    BuiltinShaders::load("Effect::BorderFilter::CommonResource::CommonResource",
+        { { color, "BorderColor" }, { colorReduced, "BorderColorReduced" }, { pattern, "BorderPattern" },
+            { patternReduced, "BorderPatternReduced" }, { rows, "BorderRows" }, { colorRows, "BorderColorRows" },
+            { patternRows, "BorderPatternRows" } });
 }
 
 BorderFilter::BorderFilter()
-    : EffectBase(L"縁取り", typeFilter, mediaVideo, mediaVideo, L"装飾")
+    : SharedResourceEffect(L"縁取り", typeFilter, mediaVideo, mediaVideo, L"装飾")
 {
 }
 
 std::wstring BorderFilter::mediaFileFilter()
 {
     return std::wstring(InputSources::imageFilter()) + InputSources::videoFilter();
-}
-
-std::shared_ptr<EffectBase> BorderFilter::createInstance() { return std::make_shared<BorderFilter>(); }
-
-void BorderFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void BorderFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<BorderFilter&>(prototype).commonResource;
 }
 
 void BorderFilter::preInputVideo(RenderContext& section) { patternFile.preloadImage(VideoContext::of(section), true); }
@@ -143,11 +130,7 @@ std::unique_ptr<Media::ResourceBuffer> BorderFilter::filterVideo(
     const auto a = static_cast<int32_t>(std::round(size.getValue(section)));
     if (a <= 0 || !image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const MediaPattern pattern(patternFile, section, true, place);
     if (pattern.missing())
         return image;

@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemMediaFile.h"
 #include "effect/item/EffectItemNumber.h"
@@ -13,7 +13,7 @@
 
 namespace Effect {
 
-class BorderFilter : public EffectBase {
+class BorderFilter : public SharedResourceEffect<BorderFilter> {
 public:
     // Sizes above this one sum the alpha of a reduced image, so that the taps of a pixel
     // stay at about (2 × 40 + 1)² however wide the border.
@@ -35,9 +35,6 @@ public:
     };
 
     BorderFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // A new image grown by the size on every side (the drawing centre stays); the
     // source itself for size 0 or a pattern whose picture is missing.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

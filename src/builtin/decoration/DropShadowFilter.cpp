@@ -19,11 +19,9 @@ constexpr const char* place = "Effect::DropShadowFilter::filterVideo";
 }
 
 DropShadowFilter::DropShadowFilter()
-    : EffectBase(L"ドロップシャドウ", typeFilter, mediaVideo, mediaVideo, L"装飾")
+    : BuiltinEffect(L"ドロップシャドウ", typeFilter, mediaVideo, mediaVideo, L"装飾")
 {
 }
-
-std::shared_ptr<EffectBase> DropShadowFilter::createInstance() { return std::make_shared<DropShadowFilter>(); }
 
 void DropShadowFilter::createCommonResource() { blur_.resolve(); }
 
@@ -37,14 +35,12 @@ std::unique_ptr<Media::ResourceBuffer> DropShadowFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    if (!image->shaderSet)
-        throw System::Exception(place, "shader resources not available.");
+    Shader::ShaderSet& set = FilterPass::shaderSet(place, *image);
     auto& video = VideoContext::of(section);
     const auto k = static_cast<float>(density.getValue(section) * 0.01);
     const auto c = color.getColor(section);
     const float shade[4] = { c[0] * k, c[1] * k, c[2] * k, c[3] * k };
-    auto shadow = FilterPass::draw(
-        place, image->shaderSet->alphaToColor, *image, image->width, image->height, shade, sizeof shade);
+    auto shadow = FilterPass::draw(place, set.alphaToColor, *image, image->width, image->height, shade, sizeof shade);
     const auto h = static_cast<int32_t>(std::round(spread.getValue(section)));
     if (h > 0)
         shadow = blur_.get().blur(std::move(shadow), h, 0, BokashiFilter::edgeGrow);

@@ -5,18 +5,17 @@
 #include <memory>
 
 #include "builtin/blur/BokashiFilter.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "builtin/common/RegisteredEffect.h"
-#include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class DropShadowFilter : public EffectBase {
+class DropShadowFilter : public BuiltinEffect<DropShadowFilter> {
 public:
     DropShadowFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
     void createCommonResource() override;
     void shareResource(EffectBase& prototype) override;
     // A new image holding the shadow and the object over it (the drawing centre moves

@@ -19,23 +19,13 @@ constexpr const char* place = "Effect::FrameLineFilter::filterVideo";
 
 FrameLineFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::FrameLineFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(color, "FrameLineColor", loadPlace);
-    BuiltinShaders::load(pattern, "FrameLinePattern", loadPlace);
+    BuiltinShaders::load("Effect::FrameLineFilter::CommonResource::CommonResource",
+        { { color, "FrameLineColor" }, { pattern, "FrameLinePattern" } });
 }
 
 FrameLineFilter::FrameLineFilter()
-    : EffectBase(L"枠線", typeFilter, mediaVideo, mediaVideo, L"装飾")
+    : SharedResourceEffect(L"枠線", typeFilter, mediaVideo, mediaVideo, L"装飾")
 {
-}
-
-std::shared_ptr<EffectBase> FrameLineFilter::createInstance() { return std::make_shared<FrameLineFilter>(); }
-
-void FrameLineFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void FrameLineFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<FrameLineFilter&>(prototype).commonResource;
 }
 
 void FrameLineFilter::preInputVideo(RenderContext& section)
@@ -63,11 +53,7 @@ std::unique_ptr<Media::ResourceBuffer> FrameLineFilter::filterVideo(
     const MediaPattern pattern(patternFile, section, true, place);
     if (pattern.missing())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const auto c = color.getColor();
     const struct {
         float color[4];

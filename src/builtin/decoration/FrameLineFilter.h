@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "builtin/common/SharedResourceEffect.h"
 #include "builtin/decoration/BorderFilter.h"
-#include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemMediaFile.h"
 #include "effect/item/EffectItemNumber.h"
@@ -13,7 +13,7 @@
 
 namespace Effect {
 
-class FrameLineFilter : public EffectBase {
+class FrameLineFilter : public SharedResourceEffect<FrameLineFilter> {
 public:
     // b0 of both: color, center, offset, dist, radius, len (48 bytes).
     struct CommonResource {
@@ -23,9 +23,6 @@ public:
     };
 
     FrameLineFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // A new image of (W + 2 (X + size)) × (H + 2 (Y + size)); none when that has no
     // pixel; the source itself when the pattern's picture is missing.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

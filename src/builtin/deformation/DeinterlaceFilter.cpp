@@ -31,18 +31,9 @@ std::shared_ptr<EffectItemSelect::SharedList> DeinterlaceFilter::methodList()
 }
 
 DeinterlaceFilter::DeinterlaceFilter()
-    : EffectBase(L"インターレース解除", typeFilter, mediaVideo, mediaVideo, L"加工")
+    : SharedResourceEffect(L"インターレース解除", typeFilter, mediaVideo, mediaVideo, L"加工")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> DeinterlaceFilter::createInstance() { return std::make_shared<DeinterlaceFilter>(); }
-
-void DeinterlaceFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void DeinterlaceFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<DeinterlaceFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> DeinterlaceFilter::filterVideo(
@@ -50,11 +41,7 @@ std::unique_ptr<Media::ResourceBuffer> DeinterlaceFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const int32_t type = method.value;
     constexpr const char* place = "Effect::DeinterlaceFilter::filterVideo";
     if (!FilterPass::computable(*image) || type < 0 || type > 2)

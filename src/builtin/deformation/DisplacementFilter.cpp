@@ -28,10 +28,8 @@ constexpr int linearTransparentBorder = 0;
 DisplacementFilter::CommonResource::CommonResource()
     : blur(registeredEffect<BokashiFilter>(L"ぼかし"))
 {
-    constexpr const char* made = "Effect::DisplacementFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(moveAndZoom, "Displacement", made);
-    BuiltinShaders::load(rotate, "DisplacementRotate", made);
-    BuiltinShaders::load(moveAndZoomRows, "DisplacementRows", made);
+    BuiltinShaders::load("Effect::DisplacementFilter::CommonResource::CommonResource",
+        { { moveAndZoom, "Displacement" }, { rotate, "DisplacementRotate" }, { moveAndZoomRows, "DisplacementRows" } });
 }
 
 std::shared_ptr<EffectItemSelect::SharedList> DisplacementFilter::methodList()
@@ -47,21 +45,12 @@ std::shared_ptr<EffectItemSelect::SharedList> DisplacementFilter::methodList()
 }
 
 DisplacementFilter::DisplacementFilter()
-    : MoveXYAnchorEffect(L"ディスプレイスメントマップ", typeFilter, mediaVideo, mediaVideo, L"変形")
+    : SharedResourceEffect(L"ディスプレイスメントマップ", typeFilter, mediaVideo, mediaVideo, L"変形")
 {
     filterObjectCapable = 1;
     positionGroup = &group;
     method.notifyChange = 1;
     updateItemState();
-}
-
-std::shared_ptr<EffectBase> DisplacementFilter::createInstance() { return std::make_shared<DisplacementFilter>(); }
-
-void DisplacementFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void DisplacementFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<DisplacementFilter&>(prototype).commonResource;
 }
 
 void DisplacementFilter::preInputVideo(RenderContext& section) { source.preloadSource(section); }
@@ -133,11 +122,7 @@ std::unique_ptr<Media::ResourceBuffer> DisplacementFilter::filterVideo(
     std::shared_ptr<Media::ResourceBuffer> map = source.renderMask(section, s, s);
     if (!map || !map->getTexture() || map->width == 0 || map->height == 0)
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const double k = s / static_cast<double>(std::max(map->width, map->height));
     if (const auto b = static_cast<int>(std::round(blur.getValue(section))); b > 0) {
         // The blur consumes its image, and the map may be a cached picture.

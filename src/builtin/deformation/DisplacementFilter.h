@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/common/SharedResourceEffect.h"
 #include "catalogue/InputSources.h"
 #include "effect/anchor/MoveXYAnchorEffect.h"
 #include "effect/item/EffectItemCheck.h"
@@ -20,7 +21,7 @@ namespace Effect {
 
 class BokashiFilter;
 
-class DisplacementFilter : public MoveXYAnchorEffect {
+class DisplacementFilter : public SharedResourceEffect<DisplacementFilter, MoveXYAnchorEffect> {
 public:
     // The two passes and the blur that softens the map, made once for the prototype and
     // shared. t0 the image, t1 the map, s0 a linear sampler with a transparent border.
@@ -46,9 +47,6 @@ public:
     static constexpr int32_t rotateDeformation = 2;
 
     DisplacementFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Asks the caches for the map's file or scene ahead of the frame.
     void preInputVideo(RenderContext& section) override;
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

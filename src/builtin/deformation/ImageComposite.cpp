@@ -31,7 +31,7 @@ ImageComposite::CommonResource::CommonResource()
 }
 
 ImageComposite::ImageComposite()
-    : MoveXYAnchorEffect(L"画像合成", typeFilter, mediaVideo, mediaVideo, L"加工")
+    : SharedResourceEffect(L"画像合成", typeFilter, mediaVideo, mediaVideo, L"加工")
 {
     positionGroup = &group;
     filterObjectCapable = 1;
@@ -45,15 +45,6 @@ void ImageComposite::updateItemState() { loopPlayback.enabled = picture.holdsPla
 std::shared_ptr<EffectItemSelect::SharedList> ImageComposite::compositeList()
 {
     return ChoiceLists::fromTable(System::EffectOptions::imageComposite);
-}
-
-std::shared_ptr<EffectBase> ImageComposite::createInstance() { return std::make_shared<ImageComposite>(); }
-
-void ImageComposite::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void ImageComposite::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<ImageComposite&>(prototype).commonResource;
 }
 
 void ImageComposite::preInputVideo(RenderContext& section)
@@ -80,11 +71,7 @@ std::unique_ptr<Media::ResourceBuffer> ImageComposite::filterVideo(
         return image;
     if (!image->samplerStateList)
         throw System::Exception(place, "shader resources not available.");
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const Media::ResourceBuffer& img = *source.image;
     const double px = x.getValue(section), py = y.getValue(section);
     const struct {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "builtin/common/SharedResourceEffect.h"
 #include "builtin/decoration/BorderFilter.h"
 #include "effect/anchor/MoveXYAnchorEffect.h"
 #include "effect/item/EffectItemCheck.h"
@@ -15,7 +16,7 @@
 
 namespace Effect {
 
-class ImageComposite : public MoveXYAnchorEffect {
+class ImageComposite : public SharedResourceEffect<ImageComposite, MoveXYAnchorEffect> {
 public:
     // t0 the picture, s0; b0: scale (float2), offset (float2), type.
     struct CommonResource {
@@ -24,13 +25,10 @@ public:
     };
 
     ImageComposite();
-    std::shared_ptr<EffectBase> createInstance() override;
     // A new picture asks the setting pane to show the effect again.
     bool onEvent(EffectEvent& event) override;
     // "ループ再生" only means something while "画像" holds a movie or a scene.
     void updateItemState() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Draws into the source itself; the source unchanged without a picture, at scale 0,
     // or when the chosen picture is missing.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

@@ -26,17 +26,8 @@ ImageLoop::CommonResource::CommonResource()
 }
 
 ImageLoop::ImageLoop()
-    : EffectBase(L"画像ループ", typeFilter, mediaVideo, mediaVideo, L"配置")
+    : SharedResourceEffect(L"画像ループ", typeFilter, mediaVideo, mediaVideo, L"配置")
 {
-}
-
-std::shared_ptr<EffectBase> ImageLoop::createInstance() { return std::make_shared<ImageLoop>(); }
-
-void ImageLoop::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void ImageLoop::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<ImageLoop&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> ImageLoop::filterVideo(
@@ -44,11 +35,7 @@ std::unique_ptr<Media::ResourceBuffer> ImageLoop::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     // A count read from a file below the range still repeats the image once.
     const auto nx = std::max<int64_t>(1, static_cast<int64_t>(std::round(across.getValue(context))));
     const auto ny = std::max<int64_t>(1, static_cast<int64_t>(std::round(down.getValue(context))));

@@ -3,14 +3,14 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class ImageLoop : public EffectBase {
+class ImageLoop : public SharedResourceEffect<ImageLoop> {
 public:
     struct CommonResource {
         CommonResource();
@@ -18,9 +18,6 @@ public:
     };
 
     ImageLoop();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // A new image of the repeated size; with 個別オブジェクト the tiles are drawn as
     // objects of their own through the rest of the chain and no image is returned.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

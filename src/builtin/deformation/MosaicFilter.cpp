@@ -19,25 +19,14 @@ constexpr const char* place = "Effect::MosaicFilter::filterVideo";
 
 MosaicFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::MosaicFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(plain, "Mosaic", loadPlace);
-    BuiltinShaders::load(tile, "MosaicTile", loadPlace);
-    BuiltinShaders::load(blocks, "MosaicBlocks", loadPlace);
+    BuiltinShaders::load("Effect::MosaicFilter::CommonResource::CommonResource",
+        { { plain, "Mosaic" }, { tile, "MosaicTile" }, { blocks, "MosaicBlocks" } });
 }
 
 MosaicFilter::MosaicFilter()
-    : EffectBase(L"モザイク", typeFilter, mediaVideo, mediaVideo, L"加工")
+    : SharedResourceEffect(L"モザイク", typeFilter, mediaVideo, mediaVideo, L"加工")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> MosaicFilter::createInstance() { return std::make_shared<MosaicFilter>(); }
-
-void MosaicFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void MosaicFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<MosaicFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> MosaicFilter::filterVideo(
@@ -46,11 +35,7 @@ std::unique_ptr<Media::ResourceBuffer> MosaicFilter::filterVideo(
     const auto a = static_cast<int32_t>(std::round(size.getValue(section)));
     if (a <= 1 || !image || !image->getTexture() || !image->shaderSet)
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const auto w = static_cast<int32_t>(image->width), h = static_cast<int32_t>(image->height);
     // Centred grid: the partial blocks at both edges are equal.
     const int32_t ox = (w % (2 * a)) / 2, oy = (h % (2 * a)) / 2;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/ComputeShader.h"
@@ -11,7 +11,7 @@
 
 namespace Effect {
 
-class MosaicFilter : public EffectBase {
+class MosaicFilter : public SharedResourceEffect<MosaicFilter> {
 public:
     struct CommonResource {
         CommonResource();
@@ -24,9 +24,6 @@ public:
     };
 
     MosaicFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // A block size of 1 or less returns the source itself.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

@@ -2,18 +2,7 @@
 // noise bites.
 Texture2D source : register(t0);
 Texture2D field : register(t1); // one channel: the noise value of each pixel
-cbuffer Constants : register(b0)
-{
-    float3 stepShift;
-    int type;
-    float2 offset;
-    float2 cycle;
-    float accelerate;
-    float level;
-    float limit;
-    float limitRatio;
-    int brightnessOnly; // 1: colour only, alpha kept
-};
+#include "Noise.hlsli"
 
 float4 main(float4 pos : SV_Position) : SV_Target
 {

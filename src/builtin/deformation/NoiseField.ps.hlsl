@@ -9,18 +9,7 @@
 // four corners exactly as weighing them one by one would.
 Texture2D noise : register(t0); // the octave blocks; for type 3 the second table
 SamplerState tableSampler : register(s0); // linear; wrapping for the second table
-cbuffer Constants : register(b0)
-{
-    float3 stepShift; // added to the coordinates after each octave
-    int type;
-    float2 offset;
-    float2 cycle;
-    float accelerate;
-    float level;
-    float limit;
-    float limitRatio;
-    int brightnessOnly;
-};
+#include "Noise.hlsli"
 
 static const float block = 257;
 static const float octaves = 6;

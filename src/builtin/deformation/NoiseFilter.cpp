@@ -66,8 +66,8 @@ template <class... Values> RecentImages::Key keyOf(const Values&... values)
 
 NoiseFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(field, "NoiseField", "Effect::NoiseFilter::CommonResource::CommonResource");
-    BuiltinShaders::load(noise, "Noise", "Effect::NoiseFilter::CommonResource::CommonResource");
+    BuiltinShaders::load(
+        "Effect::NoiseFilter::CommonResource::CommonResource", { { field, "NoiseField" }, { noise, "Noise" } });
 }
 
 std::shared_ptr<EffectItemSelect::SharedList> NoiseFilter::blendList()
@@ -97,18 +97,9 @@ std::shared_ptr<EffectItemSelect::SharedList> NoiseFilter::typeList()
 }
 
 NoiseFilter::NoiseFilter()
-    : EffectBase(L"ノイズ", typeFilter, mediaVideo, mediaVideo, L"加工")
+    : SharedResourceEffect(L"ノイズ", typeFilter, mediaVideo, mediaVideo, L"加工")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> NoiseFilter::createInstance() { return std::make_shared<NoiseFilter>(); }
-
-void NoiseFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void NoiseFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<NoiseFilter&>(prototype).commonResource;
 }
 
 NoiseFilter::Constants NoiseFilter::constantsFor(RenderContext& section, uint32_t width, uint32_t height) const
@@ -141,11 +132,7 @@ std::unique_ptr<Media::ResourceBuffer> NoiseFilter::filterVideo(
     const double v = strength.getValue(section) * 0.01;
     if (v <= 0 || !image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     Constants c = constantsFor(section, image->width, image->height);
     if (v >= 2 || c.limit >= 1) {
         // Everything is cut: a noise of 0 everywhere, whatever the type.

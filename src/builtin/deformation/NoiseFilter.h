@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "builtin/common/RecentImages.h"
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemInteger.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemSelect.h"
@@ -13,7 +13,7 @@
 
 namespace Effect {
 
-class NoiseFilter : public EffectBase {
+class NoiseFilter : public SharedResourceEffect<NoiseFilter> {
 public:
     struct CommonResource {
         CommonResource();
@@ -39,9 +39,6 @@ public:
     static std::shared_ptr<EffectItemSelect::SharedList> typeList();
 
     NoiseFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     Constants constantsFor(RenderContext& section, uint32_t width, uint32_t height) const;
     // A strength of 0 returns the source itself; otherwise a new image of the same size.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

@@ -22,18 +22,9 @@ NoiseReductionFilter::CommonResource::CommonResource()
 }
 
 NoiseReductionFilter::NoiseReductionFilter()
-    : EffectBase(L"ノイズ除去", typeFilter, mediaVideo, mediaVideo, L"加工")
+    : SharedResourceEffect(L"ノイズ除去", typeFilter, mediaVideo, mediaVideo, L"加工")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> NoiseReductionFilter::createInstance() { return std::make_shared<NoiseReductionFilter>(); }
-
-void NoiseReductionFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void NoiseReductionFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<NoiseReductionFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> NoiseReductionFilter::filterVideo(
@@ -41,11 +32,7 @@ std::unique_ptr<Media::ResourceBuffer> NoiseReductionFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     // The item keeps to 1 … 8; the shaders are made for those ranges only.
     const auto r = std::clamp(static_cast<int32_t>(std::round(range.getValue(section))), 1, CommonResource::maxRange);
     const auto side = static_cast<double>(2 * r + 1);

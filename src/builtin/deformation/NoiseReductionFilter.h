@@ -4,14 +4,14 @@
 #include <array>
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class NoiseReductionFilter : public EffectBase {
+class NoiseReductionFilter : public SharedResourceEffect<NoiseReductionFilter> {
 public:
     struct CommonResource {
         CommonResource();
@@ -24,9 +24,6 @@ public:
     };
 
     NoiseReductionFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // A new image of the same size.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

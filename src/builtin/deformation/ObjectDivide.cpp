@@ -12,11 +12,9 @@
 namespace Effect {
 
 ObjectDivide::ObjectDivide()
-    : EffectBase(L"オブジェクト分割", typeFilter, mediaVideo, mediaVideo, L"配置")
+    : BuiltinEffect(L"オブジェクト分割", typeFilter, mediaVideo, mediaVideo, L"配置")
 {
 }
-
-std::shared_ptr<EffectBase> ObjectDivide::createInstance() { return std::make_shared<ObjectDivide>(); }
 
 std::unique_ptr<Media::ResourceBuffer> ObjectDivide::filterVideo(
     RenderContext& context, std::unique_ptr<Media::ResourceBuffer> image)

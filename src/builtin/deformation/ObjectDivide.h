@@ -3,15 +3,14 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class ObjectDivide : public EffectBase {
+class ObjectDivide : public BuiltinEffect<ObjectDivide> {
 public:
     ObjectDivide();
-    std::shared_ptr<EffectBase> createInstance() override;
     // Draws the pieces through the rest of the chain and returns no image. Fewer than
     // one piece across or down draws nothing; outside the render pipeline, where there is
     // nothing to draw the pieces with, the image passes unchanged.

@@ -20,17 +20,8 @@ PolarFilter::CommonResource::CommonResource()
 }
 
 PolarFilter::PolarFilter()
-    : EffectBase(L"極座標変換", typeFilter, mediaVideo, mediaVideo, L"変形")
+    : SharedResourceEffect(L"極座標変換", typeFilter, mediaVideo, mediaVideo, L"変形")
 {
-}
-
-std::shared_ptr<EffectBase> PolarFilter::createInstance() { return std::make_shared<PolarFilter>(); }
-
-void PolarFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void PolarFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<PolarFilter&>(prototype).commonResource;
 }
 
 PolarFilter::Constants PolarFilter::constantsFor(RenderContext& section, uint32_t width, uint32_t height) const
@@ -59,11 +50,7 @@ std::unique_ptr<Media::ResourceBuffer> PolarFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const Constants c = constantsFor(section, image->width, image->height);
     const auto side = static_cast<uint32_t>(std::ceil(2 * static_cast<double>(c.rsize)));
     VideoContext& video = VideoContext::of(section);

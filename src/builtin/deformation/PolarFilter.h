@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class PolarFilter : public EffectBase {
+class PolarFilter : public SharedResourceEffect<PolarFilter> {
 public:
     struct CommonResource {
         CommonResource();
@@ -21,9 +21,6 @@ public:
     };
 
     PolarFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     Constants constantsFor(RenderContext& section, uint32_t width, uint32_t height) const;
     // A new square image of side ceil(2 × rsize), centred on the object.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

@@ -17,11 +17,9 @@ constexpr int64_t octaveSeedStep = 3571;
 } // namespace
 
 QuakeFilter::QuakeFilter()
-    : EffectBase(L"振動", typeFilter, mediaVideo, mediaVideo, L"アニメーション効果")
+    : BuiltinEffect(L"振動", typeFilter, mediaVideo, mediaVideo, L"アニメーション効果")
 {
 }
-
-std::shared_ptr<EffectBase> QuakeFilter::createInstance() { return std::make_shared<QuakeFilter>(); }
 
 int64_t QuakeFilter::keyOf(const RenderContext& section)
 {

@@ -4,20 +4,19 @@
 #include <cstdint>
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class QuakeFilter : public EffectBase {
+class QuakeFilter : public BuiltinEffect<QuakeFilter> {
 public:
     struct Offset {
         double x = 0, y = 0, z = 0;
     };
 
     QuakeFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
     // The displacement at the section's frame.
     Offset offsetAt(const RenderContext& section) const;
     // The random sequence's key of the object and part being drawn.

@@ -14,26 +14,15 @@ namespace Effect {
 
 RasterFilter::CommonResource::CommonResource()
 {
-    constexpr const char* place = "Effect::RasterFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(shaders[0][0], "RasterHorizontal", place);
-    BuiltinShaders::load(shaders[0][1], "RasterHorizontalRandom", place);
-    BuiltinShaders::load(shaders[1][0], "RasterVertical", place);
-    BuiltinShaders::load(shaders[1][1], "RasterVerticalRandom", place);
+    BuiltinShaders::load("Effect::RasterFilter::CommonResource::CommonResource",
+        { { shaders[0][0], "RasterHorizontal" }, { shaders[0][1], "RasterHorizontalRandom" },
+            { shaders[1][0], "RasterVertical" }, { shaders[1][1], "RasterVerticalRandom" } });
 }
 
 RasterFilter::RasterFilter()
-    : EffectBase(L"ラスター", typeFilter, mediaVideo, mediaVideo, L"変形")
+    : SharedResourceEffect(L"ラスター", typeFilter, mediaVideo, mediaVideo, L"変形")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> RasterFilter::createInstance() { return std::make_shared<RasterFilter>(); }
-
-void RasterFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void RasterFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<RasterFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> RasterFilter::filterVideo(
@@ -43,11 +32,7 @@ std::unique_ptr<Media::ResourceBuffer> RasterFilter::filterVideo(
     const auto h2 = static_cast<int32_t>(std::round(wavelength.getValue(section)));
     if (h1 == 0 || h2 == 0 || !image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const bool keep = VideoContext::of(section).keepSize != 0;
     const bool down = vertical.value != 0, randomWave = randomAmplitude.value != 0;
     const auto n = static_cast<int32_t>(down ? image->width : image->height);

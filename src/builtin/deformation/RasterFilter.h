@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class RasterFilter : public EffectBase {
+class RasterFilter : public SharedResourceEffect<RasterFilter> {
 public:
     struct CommonResource {
         CommonResource();
@@ -24,9 +24,6 @@ public:
     };
 
     RasterFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // A width of 0 or a wavelength of 0 returns the source itself; otherwise a new image
     // grown by twice the width across the waves (the same size in a frame-sized pass).
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

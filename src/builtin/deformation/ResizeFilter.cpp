@@ -23,23 +23,13 @@ constexpr int pointClamp = 6;
 
 ResizeFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::ResizeFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(nearest, "ResizeNearest", loadPlace);
-    BuiltinShaders::load(half, "ResizeHalf", loadPlace);
+    BuiltinShaders::load("Effect::ResizeFilter::CommonResource::CommonResource",
+        { { nearest, "ResizeNearest" }, { half, "ResizeHalf" } });
 }
 
 ResizeFilter::ResizeFilter()
-    : EffectBase(L"リサイズ", typeFilter, mediaVideo, mediaVideo, L"変形")
+    : SharedResourceEffect(L"リサイズ", typeFilter, mediaVideo, mediaVideo, L"変形")
 {
-}
-
-std::shared_ptr<EffectBase> ResizeFilter::createInstance() { return std::make_shared<ResizeFilter>(); }
-
-void ResizeFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void ResizeFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<ResizeFilter&>(prototype).commonResource;
 }
 
 ResizeFilter::Size ResizeFilter::targetSize(uint32_t width, uint32_t height, double sx, double sy, uint32_t limit)
@@ -93,11 +83,7 @@ std::unique_ptr<Media::ResourceBuffer> ResizeFilter::filterVideo(
         return nullptr;
     const float inverse[2] = { static_cast<float>(width / size.width), static_cast<float>(height / size.height) };
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     if (noInterpolation.value)
         return FilterPass::drawWith(place, commonResource->nearest, *image, size.width, size.height,
             Media::constantBytes(inverse), {}, samplers.get(pointClamp));

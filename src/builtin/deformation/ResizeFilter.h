@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/ComputeShader.h"
@@ -12,7 +12,7 @@
 
 namespace Effect {
 
-class ResizeFilter : public EffectBase {
+class ResizeFilter : public SharedResourceEffect<ResizeFilter> {
 public:
     struct CommonResource {
         CommonResource();
@@ -31,9 +31,6 @@ public:
     static Size targetSize(uint32_t width, uint32_t height, double sx, double sy, uint32_t limit);
 
     ResizeFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Scales of 1 return the source itself; a size below one pixel returns no image.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

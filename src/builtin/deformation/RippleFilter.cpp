@@ -15,19 +15,10 @@ RippleFilter::CommonResource::CommonResource()
 }
 
 RippleFilter::RippleFilter()
-    : MoveXYAnchorEffect(L"波紋", typeFilter, mediaVideo, mediaVideo, L"変形")
+    : SharedResourceEffect(L"波紋", typeFilter, mediaVideo, mediaVideo, L"変形")
 {
     positionGroup = &group;
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> RippleFilter::createInstance() { return std::make_shared<RippleFilter>(); }
-
-void RippleFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void RippleFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<RippleFilter&>(prototype).commonResource;
 }
 
 RippleFilter::Constants RippleFilter::constantsFor(RenderContext& section, uint32_t w, uint32_t h) const
@@ -49,11 +40,7 @@ std::unique_ptr<Media::ResourceBuffer> RippleFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     constexpr int linearTransparentBorder = 0;
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     return FilterPass::drawWith("Effect::RippleFilter::filterVideo", commonResource->ripple, *image, image->width,

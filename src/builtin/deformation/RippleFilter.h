@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/anchor/MoveXYAnchorEffect.h"
 #include "effect/item/EffectItemInteger.h"
 #include "effect/item/EffectItemNumber.h"
@@ -12,7 +13,7 @@
 
 namespace Effect {
 
-class RippleFilter : public MoveXYAnchorEffect {
+class RippleFilter : public SharedResourceEffect<RippleFilter, MoveXYAnchorEffect> {
 public:
     struct CommonResource {
         CommonResource();
@@ -27,9 +28,6 @@ public:
     };
 
     RippleFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     Constants constantsFor(RenderContext& section, uint32_t width, uint32_t height) const;
     // A new image of the same size.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

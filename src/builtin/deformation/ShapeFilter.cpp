@@ -17,18 +17,9 @@ ShapeFilter::CommonResource::CommonResource()
 }
 
 ShapeFilter::ShapeFilter()
-    : EffectBase(L"シャープ", typeFilter, mediaVideo, mediaVideo, L"加工")
+    : SharedResourceEffect(L"シャープ", typeFilter, mediaVideo, mediaVideo, L"加工")
 {
     filterObjectCapable = 1;
-}
-
-std::shared_ptr<EffectBase> ShapeFilter::createInstance() { return std::make_shared<ShapeFilter>(); }
-
-void ShapeFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void ShapeFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<ShapeFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> ShapeFilter::filterVideo(
@@ -36,11 +27,7 @@ std::unique_ptr<Media::ResourceBuffer> ShapeFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource)
-            createCommonResource();
-    }
+    ensureCommonResource();
     const auto a = static_cast<int>(std::round(range.getValue(section)));
     const auto level = static_cast<float>(strength.getValue(section) * 0.01);
     auto blurred = commonResource->blur->blur(image->clone(), a, 0, BokashiFilter::edgeClamp);

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "builtin/blur/BokashiFilter.h"
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class ShapeFilter : public EffectBase {
+class ShapeFilter : public SharedResourceEffect<ShapeFilter> {
 public:
     struct CommonResource {
         CommonResource();
@@ -19,9 +19,6 @@ public:
     };
 
     ShapeFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // A new image of the same size.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

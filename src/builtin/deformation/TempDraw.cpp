@@ -9,11 +9,9 @@
 namespace Effect {
 
 TempDraw::TempDraw()
-    : EffectBase(L"オフスクリーン描画", typeFilter, mediaVideo, mediaVideo, L"")
+    : BuiltinEffect(L"オフスクリーン描画", typeFilter, mediaVideo, mediaVideo, L"")
 {
 }
-
-std::shared_ptr<EffectBase> TempDraw::createInstance() { return std::make_shared<TempDraw>(); }
 
 std::unique_ptr<Media::ResourceBuffer> TempDraw::filterVideo(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)

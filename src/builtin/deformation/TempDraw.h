@@ -2,15 +2,14 @@
 // the filters after it work on the placed picture, which the output then draws unmoved.
 #pragma once
 
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/context/VideoContext.h"
-#include "effect/core/EffectBase.h"
 
 namespace Effect {
 
-class TempDraw : public EffectBase {
+class TempDraw : public BuiltinEffect<TempDraw> {
 public:
     TempDraw();
-    std::shared_ptr<EffectBase> createInstance() override;
     // Once per chain: a second one passes the image unchanged, as does an object whose
     // output cannot draw it.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(

@@ -87,10 +87,8 @@ void WaveformInput::setSceneAudio(SceneAudio source)
 
 WaveformInput::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::WaveformInput::CommonResource::CommonResource";
-    BuiltinShaders::load(line, "WaveformLine", loadPlace);
-    BuiltinShaders::load(bars, "WaveformBars", loadPlace);
-    BuiltinShaders::load(mirroredBars, "WaveformMirroredBars", loadPlace);
+    BuiltinShaders::load("Effect::WaveformInput::CommonResource::CommonResource",
+        { { line, "WaveformLine" }, { bars, "WaveformBars" }, { mirroredBars, "WaveformMirroredBars" } });
 }
 
 WaveformInput::WaveformInput()

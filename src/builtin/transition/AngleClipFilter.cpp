@@ -26,25 +26,15 @@ void normal(double degrees, float* out)
 
 AngleClipFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::AngleClipFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(narrow, "AngleClipNarrow", loadPlace);
-    BuiltinShaders::load(wide, "AngleClipWide", loadPlace);
+    BuiltinShaders::load("Effect::AngleClipFilter::CommonResource::CommonResource",
+        { { narrow, "AngleClipNarrow" }, { wide, "AngleClipWide" } });
 }
 
 AngleClipFilter::AngleClipFilter()
-    : MoveXYAnchorEffect(L"扇クリッピング", typeFilter, mediaVideo, mediaVideo, L"クリッピング")
+    : SharedResourceEffect(L"扇クリッピング", typeFilter, mediaVideo, mediaVideo, L"クリッピング")
 {
     filterObjectCapable = 1;
     positionGroup = &group;
-}
-
-std::shared_ptr<EffectBase> AngleClipFilter::createInstance() { return std::make_shared<AngleClipFilter>(); }
-
-void AngleClipFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void AngleClipFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<AngleClipFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> AngleClipFilter::filterVideo(

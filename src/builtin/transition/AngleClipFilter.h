@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/anchor/MoveXYAnchorEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
@@ -12,7 +13,7 @@
 
 namespace Effect {
 
-class AngleClipFilter : public MoveXYAnchorEffect {
+class AngleClipFilter : public SharedResourceEffect<AngleClipFilter, MoveXYAnchorEffect> {
 public:
     // The two shaders, made once for the prototype and shared by its instances. b0 of
     // both: offset, directionS, directionE, directionL (float2), range, limit (float).
@@ -23,9 +24,6 @@ public:
     };
 
     AngleClipFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 

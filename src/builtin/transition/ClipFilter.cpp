@@ -22,12 +22,10 @@ int rounded(const EffectItemNumber& item, const RenderContext& section)
 } // namespace
 
 ClipFilter::ClipFilter()
-    : EffectBase(L"クリッピング", typeFilter, mediaVideo, mediaVideo, L"クリッピング")
+    : BuiltinEffect(L"クリッピング", typeFilter, mediaVideo, mediaVideo, L"クリッピング")
 {
     filterObjectCapable = 1;
 }
-
-std::shared_ptr<EffectBase> ClipFilter::createInstance() { return std::make_shared<ClipFilter>(); }
 
 std::unique_ptr<Media::ResourceBuffer> ClipFilter::filterVideo(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)

@@ -5,16 +5,15 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class ClipFilter : public EffectBase {
+class ClipFilter : public BuiltinEffect<ClipFilter> {
 public:
     ClipFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
     // No margins return the source itself; margins that leave nothing return no image.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

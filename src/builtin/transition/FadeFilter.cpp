@@ -28,11 +28,9 @@ FadeFilter::Progress FadeFilter::progress(const RenderContext& section, double t
 }
 
 FadeFilter::FadeFilter()
-    : EffectBase(L"フェード", typeFilter, mediaVideo, mediaVideo, L"切り替え効果")
+    : BuiltinEffect(L"フェード", typeFilter, mediaVideo, mediaVideo, L"切り替え効果")
 {
 }
-
-std::shared_ptr<EffectBase> FadeFilter::createInstance() { return std::make_shared<FadeFilter>(); }
 
 std::unique_ptr<Media::ResourceBuffer> FadeFilter::filterVideo(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)

@@ -1,12 +1,12 @@
 // "フェード": the object fades in after its start and out before its end.
 #pragma once
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/BuiltinEffect.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class FadeFilter : public EffectBase {
+class FadeFilter : public BuiltinEffect<FadeFilter> {
 public:
     // How far an object has appeared: k from 0 (gone) to 1 (whole), and which window
     // decided it last.
@@ -21,7 +21,6 @@ public:
     static Progress progress(const RenderContext& section, double time, float in, float out);
 
     FadeFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
     // Multiplies the draw record's opacity by the progress; draws nothing.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;

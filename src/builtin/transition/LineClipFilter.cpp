@@ -18,25 +18,15 @@ constexpr double radian = std::numbers::pi / 180;
 
 LineClipFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::LineClipFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(halfPlane, "LineClipHalfPlane", loadPlace);
-    BuiltinShaders::load(band, "LineClipBand", loadPlace);
+    BuiltinShaders::load("Effect::LineClipFilter::CommonResource::CommonResource",
+        { { halfPlane, "LineClipHalfPlane" }, { band, "LineClipBand" } });
 }
 
 LineClipFilter::LineClipFilter()
-    : MoveXYAnchorEffect(L"斜めクリッピング", typeFilter, mediaVideo, mediaVideo, L"クリッピング")
+    : SharedResourceEffect(L"斜めクリッピング", typeFilter, mediaVideo, mediaVideo, L"クリッピング")
 {
     filterObjectCapable = 1;
     positionGroup = &group;
-}
-
-std::shared_ptr<EffectBase> LineClipFilter::createInstance() { return std::make_shared<LineClipFilter>(); }
-
-void LineClipFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void LineClipFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<LineClipFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> LineClipFilter::filterVideo(

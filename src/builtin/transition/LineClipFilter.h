@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/anchor/MoveXYAnchorEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
@@ -13,7 +14,7 @@
 
 namespace Effect {
 
-class LineClipFilter : public MoveXYAnchorEffect {
+class LineClipFilter : public SharedResourceEffect<LineClipFilter, MoveXYAnchorEffect> {
 public:
     // The two shaders, made once for the prototype and shared by its instances.
     // b0 of both: offset, direction (float2), length, range (float).
@@ -24,9 +25,6 @@ public:
     };
 
     LineClipFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 

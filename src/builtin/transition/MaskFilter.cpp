@@ -28,19 +28,9 @@ MaskFilter::CommonResource::CommonResource()
 }
 
 MaskFilter::MaskFilter()
-    : MoveXYAnchorEffect(L"マスク", typeFilter, mediaVideo, mediaVideo, L"クリッピング")
+    : SharedResourceEffect(L"マスク", typeFilter, mediaVideo, mediaVideo, L"クリッピング", 0.1)
 {
     filterObjectCapable = 1;
-    positionGroup = &group;
-}
-
-std::shared_ptr<EffectBase> MaskFilter::createInstance() { return std::make_shared<MaskFilter>(); }
-
-void MaskFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void MaskFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<MaskFilter&>(prototype).commonResource;
 }
 
 void MaskFilter::preInputVideo(RenderContext& section) { source.preloadSource(section); }
@@ -50,7 +40,6 @@ std::unique_ptr<Media::ResourceBuffer> MaskFilter::filterVideo(
 {
     if (!image || !image->getTexture())
         return image;
-    const double angle = rotation.getValue(section) * std::numbers::pi / 180;
     const auto t = static_cast<int>(std::round(size.getValue(section)));
     const double d = aspect.getValue(section) * 0.01;
     const bool inverted = invert.value;
@@ -60,27 +49,11 @@ std::unique_ptr<Media::ResourceBuffer> MaskFilter::filterVideo(
             image->clear(0, 0, 0, 0);
         return image;
     }
-    std::shared_ptr<Media::ResourceBuffer> mask = source.renderMask(section, t, t);
-    if (!mask || !mask->getTexture() || mask->width == 0 || mask->height == 0)
+    ensureCommonResource();
+    const Placement mask = placeMask(section, t, d, *commonResource->blur, BokashiFilter::edgeTransparent);
+    if (!mask.picture)
         return image;
-    if (!commonResource)
-        createCommonResource();
-    const double v = t / static_cast<double>(std::max(mask->width, mask->height));
-    if (const auto soft = static_cast<int>(std::round(blur.getValue(section))); soft > 0) {
-        // The blur consumes its image, and the mask may be a cached picture.
-        mask = commonResource->blur->blur(mask->clone(), soft, 0, BokashiFilter::edgeTransparent);
-        if (!mask)
-            return image;
-    }
-    double b = image->width, c = image->height;
-    if (!fitImage.value) {
-        b = mask->width * v;
-        c = mask->height * v;
-        if (d > 0)
-            b *= 1 - d;
-        if (d < 0)
-            c *= 1 + d;
-    }
+    const double b = fitImage.value ? image->width : mask.width, c = fitImage.value ? image->height : mask.height;
     struct {
         float offset[2];
         float inverseMaskSize[2];
@@ -90,12 +63,12 @@ std::unique_ptr<Media::ResourceBuffer> MaskFilter::filterVideo(
     constants.offset[1] = -static_cast<float>(image->height / 2.0 + y.getValue(section));
     constants.inverseMaskSize[0] = static_cast<float>(1 / b);
     constants.inverseMaskSize[1] = static_cast<float>(1 / c);
-    constants.angleS = static_cast<float>(std::sin(angle));
-    constants.angleC = static_cast<float>(std::cos(angle));
+    constants.angleS = static_cast<float>(std::sin(mask.angle));
+    constants.angleC = static_cast<float>(std::cos(mask.angle));
     constants.inverted = inverted ? 1.0f : 0.0f;
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     return FilterPass::drawWith(place, commonResource->sample, *image, image->width, image->height,
-        Media::constantBytes(constants), { mask->getTexture() }, samplers.get(linearTransparentBorder));
+        Media::constantBytes(constants), { mask.picture->getTexture() }, samplers.get(linearTransparentBorder));
 }
 
 } // namespace Effect

@@ -3,19 +3,15 @@
 
 #include <memory>
 
-#include "catalogue/InputSources.h"
-#include "effect/anchor/MoveXYAnchorEffect.h"
-#include "effect/item/EffectItemCheck.h"
-#include "effect/item/EffectItemMaskSelect.h"
-#include "effect/item/EffectItemNumber.h"
-#include "effect/item/EffectItemNumberGroup.h"
+#include "builtin/common/MaskShapeEffect.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
 class BokashiFilter;
 
-class MaskFilter : public MoveXYAnchorEffect {
+class MaskFilter : public SharedResourceEffect<MaskFilter, MaskShapeEffect> {
 public:
     // The mask pass and the blur that softens masks, made once for the prototype and
     // shared. t0 the image, t1 the mask, s0 a sampler with a transparent border; b0:
@@ -27,9 +23,6 @@ public:
     };
 
     MaskFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Asks the caches for the mask's file or scene ahead of the frame.
     void preInputVideo(RenderContext& section) override;
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
@@ -37,18 +30,7 @@ public:
 
     std::shared_ptr<CommonResource> commonResource;
 
-    EffectItemNumber x { items, L"X", 0, -5000, 5000, 0.1 };
-    EffectItemNumber y { items, L"Y", 0, -5000, 5000, 0.1 };
-    EffectItemNumberGroup group { items, L"Group", { &x, &y }, true };
-    EffectItemNumber rotation { items, L"回転", 0, -3600, 3600, 0.01 };
-    EffectItemNumber size { items, L"サイズ", 100, 0, 4000, 1 };
-    EffectItemNumber aspect { items, L"縦横比", 0, -100, 100, 0.01 };
-    EffectItemNumber blur { items, L"ぼかし", 0, 0, 1000, 1 };
-    // Built before the check it names, which the constructor hands over by address.
-    EffectItemMaskSelect source { items, L"マスクの種類", &InputSources::figureNames(), InputSources::figureList(),
-        &fitScene };
-    EffectItemCheck fitScene { items, L"シーンの長さを合わせる", false };
-    EffectItemCheck invert { items, L"マスクの反転", false };
+    // After the mask shape's items.
     EffectItemCheck fitImage { items, L"元のサイズに合わせる", false };
 };
 

@@ -137,23 +137,17 @@ void inverseRows(const Plane& plane, float width, float height, float rows[3][4]
 
 SceneChange::CommonResource::CommonResource()
 {
-    constexpr const char* place = "Effect::SceneChange::CommonResource::CommonResource";
-    BuiltinShaders::load(fade, "SceneChangeFade", place);
-    BuiltinShaders::load(band, "SceneChangeBand", place);
-    BuiltinShaders::load(offset, "SceneChangeOffset", place);
-    BuiltinShaders::load(random, "SceneChangeRandom", place);
-    BuiltinShaders::load(plane, "SceneChangePlane", place);
-    BuiltinShaders::load(wipe, "SceneChangeWipe", place);
+    BuiltinShaders::load("Effect::SceneChange::CommonResource::CommonResource",
+        { { fade, "SceneChangeFade" }, { band, "SceneChangeBand" }, { offset, "SceneChangeOffset" },
+            { random, "SceneChangeRandom" }, { plane, "SceneChangePlane" }, { wipe, "SceneChangeWipe" } });
 }
 
 SceneChange::SceneChange()
-    : EffectBase(L"シーンチェンジ", typeControl, mediaVideo, classSceneChange, L"シーンチェンジ")
+    : BuiltinEffect(L"シーンチェンジ", typeControl, mediaVideo, classSceneChange, L"シーンチェンジ")
     , kind(items, L"種類", 0, kindList())
 {
     filterObjectCapable = 1;
 }
-
-std::shared_ptr<EffectBase> SceneChange::createInstance() { return std::make_shared<SceneChange>(); }
 
 void SceneChange::createCommonResource() { commonResource_ = std::make_shared<CommonResource>(); }
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "builtin/common/BuiltinEffect.h"
 #include "catalogue/NotifyingItem.h"
-#include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemSelect.h"
@@ -19,7 +19,7 @@ class RenderSection;
 
 namespace Effect {
 
-class SceneChange : public EffectBase {
+class SceneChange : public BuiltinEffect<SceneChange> {
 public:
     static constexpr int builtinCount = 13;
 
@@ -37,7 +37,6 @@ public:
     };
 
     SceneChange();
-    std::shared_ptr<EffectBase> createInstance() override;
     void createCommonResource() override;
     void shareResource(EffectBase& prototype) override;
 

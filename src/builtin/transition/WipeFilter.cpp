@@ -33,27 +33,17 @@ std::shared_ptr<EffectItemSelect::SharedList> wipeNames()
 
 WipeFilter::CommonResource::CommonResource()
 {
-    constexpr const char* loadPlace = "Effect::WipeFilter::CommonResource::CommonResource";
-    BuiltinShaders::load(apply, "WipeApply", loadPlace);
-    BuiltinShaders::load(line, "WipeLine", loadPlace);
+    BuiltinShaders::load(
+        "Effect::WipeFilter::CommonResource::CommonResource", { { apply, "WipeApply" }, { line, "WipeLine" } });
 }
 
 void WipeFilter::setTransitionList(const Resource::TransitionList* list) { transitions = list; }
 
 WipeFilter::WipeFilter()
-    : EffectBase(L"ワイプ", typeFilter, mediaVideo, mediaVideo, L"切り替え効果")
+    : SharedResourceEffect(L"ワイプ", typeFilter, mediaVideo, mediaVideo, L"切り替え効果")
     , kind(items, L"ワイプの種類", 0, wipeNames())
 {
     // The select must stand after "ぼかし": items keep their construction order.
-}
-
-std::shared_ptr<EffectBase> WipeFilter::createInstance() { return std::make_shared<WipeFilter>(); }
-
-void WipeFilter::createCommonResource() { commonResource = std::make_shared<CommonResource>(); }
-
-void WipeFilter::shareResource(EffectBase& prototype)
-{
-    commonResource = dynamic_cast<WipeFilter&>(prototype).commonResource;
 }
 
 std::unique_ptr<Media::ResourceBuffer> WipeFilter::filterVideo(

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "effect/core/EffectBase.h"
+#include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemSelect.h"
@@ -15,7 +15,7 @@ class TransitionList;
 
 namespace Effect {
 
-class WipeFilter : public EffectBase {
+class WipeFilter : public SharedResourceEffect<WipeFilter> {
 public:
     // The passes, made once for the prototype and shared. apply: t0 the image, t1 the
     // mask; b0: inverted (float). line: t0 the image; b0: a line cut's offset, direction
@@ -31,9 +31,6 @@ public:
     static void setTransitionList(const Resource::TransitionList* list);
 
     WipeFilter();
-    std::shared_ptr<EffectBase> createInstance() override;
-    void createCommonResource() override;
-    void shareResource(EffectBase& prototype) override;
     // Outside both windows the very image given; inside, the image cut by the pattern
     // at the progress. Without a pattern (no list, an index outside it) the image passes.
     std::unique_ptr<Media::ResourceBuffer> filterVideo(
