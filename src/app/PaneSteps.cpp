@@ -2,6 +2,8 @@
 // the lists and the explorers; they show the project, so they come after the edit service.
 #include "app/PaneSteps.h"
 
+#include <functional>
+
 #include "app/EtcMenu.h"
 #include "app/LifeCycle.h"
 #include "app/MenuBuilder.h"
@@ -58,14 +60,20 @@ namespace App {
 namespace {
 
 // A pane around one of the preview panes' widgets; rebuilt in place when it docks or floats.
+// shown (may be empty) hears when the pane is shown or hidden, and that it is shown again
+// once rebuilt.
 void buildWidgetPane(ProgramState& s, std::unique_ptr<Window::WidgetPane> ProgramState::*slot, const wchar_t* title,
-    const char* section, Window::WindowClient::Placement placement, QWidget* (Component::PreviewPanes::*widget)() const)
+    const char* section, Window::WindowClient::Placement placement, QWidget* (Component::PreviewPanes::*widget)() const,
+    std::function<void(bool)> shown = {})
 {
     (s.*slot).reset();
     s.*slot = std::make_unique<Window::WidgetPane>(
         **s.windows, title, section, placement, Window::WindowClient::floatable, ((*s.previewPanes).*widget)());
-    (s.*slot)->recreate = [&s, slot, title, section, placement, widget] {
-        buildWidgetPane(s, slot, title, section, placement, widget);
+    (s.*slot)->shown = shown;
+    (s.*slot)->recreate = [&s, slot, title, section, placement, widget, shown] {
+        buildWidgetPane(s, slot, title, section, placement, widget, shown);
+        if (shown)
+            shown(true);
         return true;
     };
 }
@@ -183,7 +191,8 @@ void addPaneSteps(LifeCycle& steps, ProgramState& s)
                 [&s] {
                     Dialog::LevelMeterDialog(s.player->levelMeterThresholdRed, s.player->levelMeterThresholdYellow)
                         .build(dialogHost(s));
-                } });
+                },
+                [&s] { return s.timeline && s.timeline->view().separateVideoAudio.get() != 0; } });
             // The focus object's anchors of the section at the cursor take the section
             // colours, as the setting pane shows that section.
             if (s.settingPane) {
@@ -194,10 +203,25 @@ void addPaneSteps(LifeCycle& steps, ProgramState& s)
                 s.previewPanes->preview().anchors().sectionView = sectionView;
                 s.previewPanes->scenePreview().anchors().sectionView = sectionView;
             }
+            // A hidden preview asks for no frames; shown again, it asks for the cursor's.
+            Component::PreviewEditComponent* preview = &s.previewPanes->preview();
+            Component::PreviewEditComponent* scenePreview = &s.previewPanes->scenePreview();
             buildWidgetPane(s, &ProgramState::previewPane, L"プレビュー編集", "Window.preview",
-                { 0, 0, 0.75f, 0.55f, Window::DockedPane::centre, true }, &Component::PreviewPanes::previewWidget);
+                { 0, 0, 0.75f, 0.55f, Window::DockedPane::centre, true }, &Component::PreviewPanes::previewWidget,
+                [preview](bool visible) { preview->setVisible(visible); });
             buildWidgetPane(s, &ProgramState::scenePreviewPane, L"シーンプレビュー", "Window.scene.preview",
-                { 0, 0, 0.25f, 0.3f, Window::DockedPane::left, false }, &Component::PreviewPanes::scenePreviewWidget);
+                { 0, 0, 0.25f, 0.3f, Window::DockedPane::left, false }, &Component::PreviewPanes::scenePreviewWidget,
+                [scenePreview](bool visible) { scenePreview->setVisible(visible); });
+            // The panes' context menus end with the window-placement items of the pane
+            // around them, whichever pane that is after a rebuild.
+            s.previewPanes->preview().windowMenu = [&s](Window::BaseMenu& menu) {
+                if (s.previewPane)
+                    s.previewPane->createWindowMenu(menu);
+            };
+            s.previewPanes->scenePreview().windowMenu = [&s](Window::BaseMenu& menu) {
+                if (s.scenePreviewPane)
+                    s.scenePreviewPane->createWindowMenu(menu);
+            };
         },
         [&s] {
             s.scenePreviewPane.reset();

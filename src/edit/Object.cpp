@@ -67,7 +67,17 @@ bool Object::insertSection(int frame, const PointOverrides* values)
         f = s + 1;
     const int boundary = std::min(f, s + length - 1) - start;
     middlePoints.insert(middlePoints.begin() + i, boundary);
-    for (auto* item : numberItems())
+    const std::vector<Effect::EffectItemNumber*> items = numberItems();
+    // Without values of its own the new point repeats point i, the start of the section
+    // it splits; an item left to itself would take its default instead.
+    PointOverrides copies;
+    if (!values) {
+        for (auto* item : items)
+            if (!item->values.empty())
+                copies[item] = { item->valueAt(i), -1 };
+        values = &copies;
+    }
+    for (auto* item : items)
         item->insertPointValue(i, values);
     return true;
 }

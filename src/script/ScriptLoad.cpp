@@ -85,15 +85,13 @@ void becomeObject(ScriptPluginInstance& run, std::unique_ptr<Media::ResourceBuff
     run.setResourceBuffer(std::move(picture));
 }
 
-// A side of an image whose size a script chooses: at most the texture limit, and the whole
-// image within the frame's budget of temporary pixels. (Files and movie frames are as big
-// as the readers and caches let them be, as for the inputs of the timeline.)
-void checkImageSize(ScriptPluginInstance& run, int64_t width, int64_t height)
+// A side of an image whose size a script chooses, clamped to the texture limit. The frame's
+// budget of temporary pixels is the named store's; it does not refuse the object image.
+// (Files and movie frames are as big as the readers and caches let them be, as for the
+// inputs of the timeline.)
+uint32_t imageSide(Lua::Integer side)
 {
-    const auto* section = dynamic_cast<const Render::RenderSection*>(&run.getRenderVideoTarget());
-    const int64_t budget = section && section->resourceCache ? section->resourceCache->pixelBudget() : 0;
-    if (width > ScriptBuffers::maxSide || height > ScriptBuffers::maxSide || (budget > 0 && width * height > budget))
-        throw ScriptFunctions::ScriptError("invalid buffer size");
+    return static_cast<uint32_t>(std::min<Lua::Integer>(side, ScriptBuffers::maxSide));
 }
 
 // The range arguments (x, y, w, h) at k, fitted into a width × height image.
@@ -222,8 +220,7 @@ int loadFigure(LuaModule& lua, lua_State* L, int k, ScriptPluginInstance& run)
         run.setResourceBuffer(nullptr);
         return 0;
     }
-    checkImageSize(run, size, size);
-    const auto side = static_cast<uint32_t>(size);
+    const uint32_t side = imageSide(size);
     if (const int32_t index = figureIndex(name); index >= 0) {
         const Effect::VideoContext& video = run.getRenderVideoTarget();
         becomeObject(run,
@@ -253,8 +250,7 @@ int loadPlane(LuaModule& lua, lua_State* L, int k, ScriptPluginInstance& run)
         run.setResourceBuffer(nullptr);
         return 0;
     }
-    checkImageSize(run, width, height);
-    auto picture = std::make_unique<Media::ResourceBuffer>(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    auto picture = std::make_unique<Media::ResourceBuffer>(imageSide(width), imageSide(height));
     picture->createTexture2D();
     picture->clear(colour[0], colour[1], colour[2], colour[3]);
     run.setResourceBuffer(std::move(picture));

@@ -20,6 +20,13 @@ WidgetPane::~WidgetPane() = default;
 
 void WidgetPane::procMove() { root_.updateLayoutRect(); }
 
+void WidgetPane::setVisible(bool visible)
+{
+    WindowClient::setVisible(visible);
+    if (shown)
+        shown(visible);
+}
+
 bool WidgetPane::recreateInstance() { return runRecreateHook(recreate); }
 
 } // namespace Window

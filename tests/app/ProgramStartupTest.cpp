@@ -58,6 +58,7 @@
 #include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/TimeGaugeControl.h"
 #include "ui/timeline/TimelineView.h"
+#include "window/PopupMenu.h"
 #include "window/ToolTips.h"
 #include "window/WidgetPane.h"
 #include "window/WindowClient.h"
@@ -306,10 +307,27 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
         }
         const auto& hooks = edit.commandHooks;
         Component::PreviewEditComponent* preview = nullptr;
-        if (auto* pane = dynamic_cast<Window::WidgetPane*>(
-                System::Singleton<Window::WindowService>::getInstance().findClient(L"プレビュー編集")))
-            preview = Component::PreviewWidget::paneOf(pane->host().widget());
+        auto* previewPane = dynamic_cast<Window::WidgetPane*>(
+            System::Singleton<Window::WindowService>::getInstance().findClient(L"プレビュー編集"));
+        if (previewPane)
+            preview = Component::PreviewWidget::paneOf(previewPane->host().widget());
+        // Closing the preview's pane hides the preview; showing it again shows it.
+        bool hiddenWithItsPane = false;
+        if (preview && !preview->isHidden()) {
+            previewPane->toggleVisible();
+            hiddenWithItsPane = preview->isHidden();
+            previewPane->toggleVisible();
+            hiddenWithItsPane = hiddenWithItsPane && !preview->isHidden();
+        }
         const std::wstring font = System::Singleton<Media::FontManager>::getInstance().getDefaultFamily();
+        // The preview's context menu ends with the placement items of the pane it is in.
+        bool placementLast = false;
+        if (preview) {
+            Window::PopupMenu menu;
+            preview->buildContextMenu(menu, -100, -100, false, L"");
+            const auto& items = menu.node().items;
+            placementLast = !items.empty() && items.back().subMenu && items.back().subMenu->title == L"ウィンドウ配置";
+        }
         seams = {
             { "the script control's engine", control && control->resource() && control->resource()->engine },
             { "the text blocks' script runner", printed == L"42" },
@@ -325,6 +343,10 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
             { "the playback stopper", edit.playbackStopper != nullptr },
             { "the effect operations", Edit::EffectOperations::installed() },
             { "the section colours of the preview's anchors", preview && preview->anchors().sectionView },
+            { "the preview's window-placement items", placementLast },
+            { "the preview's showing and hiding", hiddenWithItsPane },
+            { "the sound separation of movies dropped on the preview",
+                preview && preview->services().separateVideoAudio },
             { "the media access", Effect::EffectItemMediaFile::hasMediaAccess() },
             { "the mask renderer", Effect::EffectItemMaskSelect::hasRenderer() },
             { "the font source", Effect::FontSelectList::get().contains(font) },

@@ -424,6 +424,51 @@ TEST(CameraControlTest, CameraOptionsSetTheViewRecordAndSaveTheirChoiceText)
     EXPECT_EQ(option.facingList()->choices.size(), 2u);
 }
 
+// A click on a section point of the camera moves the edit cursor to that point's frame; a
+// click on the free-view marker toggles the view and is still the shared click; kinds the
+// camera does not know are left to others.
+TEST(CameraControlTest, SectionClicksMoveTheCursorAndTheMarkerTogglesTheView)
+{
+    CameraControl camera;
+    const Effect::ObjectFrames object { 100, 190, { 30, 60 } };
+    struct Case {
+        const char* name;
+        int kind;
+        int index;
+        uint32_t flags;
+        bool handled;
+        int cursor; // -1: not moved
+        int toggles;
+    };
+    const uint32_t section = Anchor::AnchorItem::flagSection;
+    const Case cases[] = {
+        { "first point", Anchor::AnchorEvent::kindSectionClick, 0, section, true, 100, 0 },
+        { "middle point", Anchor::AnchorEvent::kindSectionClick, 2, section, true, 160, 0 },
+        { "last point", Anchor::AnchorEvent::kindSectionClick, 3, section, true, 190, 0 },
+        { "not a section anchor", Anchor::AnchorEvent::kindSectionClick, 2, 0, true, -1, 0 },
+        { "the whole object", Anchor::AnchorEvent::kindSectionClick, Anchor::AnchorItem::currentFrameIndex, section,
+            true, -1, 0 },
+        { "the free-view marker", Anchor::AnchorEvent::kindSelect, CameraControl::cameraMarkerIndex, 0, true, -1, 1 },
+        { "an unknown kind", 9, 0, section, false, -1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Anchor::AnchorItem anchor;
+        anchor.index = c.index;
+        anchor.flags = c.flags;
+        Anchor::AnchorEvent event;
+        event.kind = c.kind;
+        event.object = &object;
+        event.anchor = &anchor;
+        int cursor = -1, toggles = 0;
+        event.moveCursorTo = [&cursor](int frame) { cursor = frame; };
+        event.toggleCameraView = [&toggles] { ++toggles; };
+        EXPECT_EQ(camera.anchorEvent(event), c.handled);
+        EXPECT_EQ(cursor, c.cursor);
+        EXPECT_EQ(toggles, c.toggles);
+    }
+}
+
 // A drag of the camera anchor inside an undo step: the eye moves, and undo gives back the
 // project's bytes exactly.
 using CameraUndoTest = EditCommandTest::Fixture;

@@ -10,6 +10,7 @@
 #include "builtin/control/CameraLight.h"
 #include "builtin/control/CameraLightAmbient.h"
 #include "builtin/control/CameraLightBloom.h"
+#include "builtin/control/MaterialSetting.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
@@ -196,6 +197,40 @@ TEST_F(CameraRenderGpuTest, ALightBloomMakesOverBrightSurfacesGlow)
             EXPECT_GT(beside.r, 0.05f);
         else
             EXPECT_NEAR(beside.r, 0, RenderHarness::frameTolerance);
+    }
+}
+
+// The material setting on a surface facing a light from the camera's side: its shine sharpens
+// the highlight the light adds. Head-on, with the light's unlit half of 0.5, the surface
+// takes 0.5 + 0.5 x (0.96 + 0.01 / a2) with a2 = (1 - shine)^4.
+TEST_F(CameraRenderGpuTest, TheMaterialsShineSetsTheHighlightOfALitSurface)
+{
+    struct Case {
+        const char* name;
+        float glossiness; // < 0: no material setting (a shine of 0.7)
+        float expected;
+    };
+    const Case cases[] = {
+        { "a matt surface", 0, 0.985f },
+        { "half glossy", 50, 1.06f },
+        { "without the setting", -1, 1.5975f },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& h = harness(80, 60);
+        addCamera(h);
+        auto light = addCameraFilter<Effect::CameraLight>(h, 1);
+        RenderHarness::set(light->brightness, 50);
+        light->shadow.value = 0;
+        auto surface = h.addImage(2, 0, 9, h.solidImage("white", 40, 40, 255, 255, 255));
+        if (c.glossiness >= 0) {
+            auto material = std::make_shared<Effect::MaterialSetting>();
+            h.addEffect(*surface, material);
+            h.change([&](Edit::Scene&) { RenderHarness::set(material->glossiness, c.glossiness); });
+        }
+        const auto centre = h.render(0).at(40, 30);
+        EXPECT_NEAR(centre.r, c.expected, 0.03f);
+        EXPECT_NEAR(centre.a, 1, RenderHarness::frameTolerance);
     }
 }
 

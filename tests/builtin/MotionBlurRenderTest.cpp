@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "builtin/blur/MotionBlurFilter.h"
+#include "builtin/input/BufferInputs.h"
+#include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/context/ObjectFrames.h"
@@ -251,6 +253,30 @@ TEST_F(MotionBlurRenderTest, AFrameIsTheSameInSequenceAfterAJumpAndOnSeveralWork
     for (const Frame& frame : handed) {
         SCOPED_TRACE(frame.frame);
         EXPECT_TRUE(samePixels(frame, inSequence[size_t(frame.frame)]));
+    }
+}
+
+// An object whose picture is the one drawn before it keeps that picture at every moment of
+// its trail: the moments see the previous object's picture as its own render does.
+TEST_F(MotionBlurRenderTest, EveryMomentSeesThePictureOfTheObjectDrawnBefore)
+{
+    auto blur = motionBlur();
+    harness_->change([&](Edit::Scene& scene) {
+        auto object = scene.addObject(1, 0, last);
+        object->effects
+            = { std::make_shared<Effect::BeforeObjectInput>(), std::make_shared<Effect::VideoOutput>(), blur };
+        for (auto& effect : object->effects)
+            Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+        RenderHarness::set(blur->interval, 1);
+        RenderHarness::set(blur->resolution, 2);
+    });
+    for (const int frame : { 0, 2 }) {
+        SCOPED_TRACE(frame);
+        const Frame picture = harness_->render(frame);
+        // The red square, still at the centre: every moment drew it at the same place.
+        for (int x = 38; x < 42; ++x)
+            EXPECT_NEAR(picture.at(uint32_t(x), 4).r, 1, 0.01) << "column " << x;
+        EXPECT_LT(picture.at(44, 4).r, 0.01f);
     }
 }
 

@@ -267,26 +267,31 @@ TEST(EffectItemNumber, PointValuesFollowInsertedAndRetakenPoints)
     auto& item = fixture.item;
     item.movement = MovementList::find(L"直線移動");
     item.values = { 10, 20 };
-    // Without a value the new point repeats the point it follows, not the default (50).
+    // Without a value of its own the new point takes the item's default (50); the edit
+    // model passes a copy of the point it follows when it wants that one repeated.
     item.values = { 10, 20, 30 };
     item.insertPointValue(1, nullptr);
-    EXPECT_EQ(item.values, (std::vector<int32_t> { 10, 20, 20, 30 }));
+    EXPECT_EQ(item.values, (std::vector<int32_t> { 10, 20, 50, 30 }));
     item.values = { 10, 20 };
     item.insertPointValue(0, nullptr);
-    EXPECT_EQ(item.values, (std::vector<int32_t> { 10, 10, 20 }));
+    EXPECT_EQ(item.values, (std::vector<int32_t> { 10, 50, 20 }));
 
     EffectItemNumber::PointOverrides overrides;
     overrides[&item] = { 300.0, -1 }; // stored without clamping
     item.insertPointValue(5, &overrides);
-    EXPECT_EQ(item.values, (std::vector<int32_t> { 10, 10, 3000, 20 }));
+    EXPECT_EQ(item.values, (std::vector<int32_t> { 10, 50, 3000, 20 }));
     overrides[&item] = { 1.5, 0 };
     item.setPointValue(9, &overrides);
-    EXPECT_EQ(item.values, (std::vector<int32_t> { 10, 10, 3000, 15 }));
+    EXPECT_EQ(item.values, (std::vector<int32_t> { 10, 50, 3000, 15 }));
+    // An override naming another point inserts after that one.
+    overrides[&item] = { 7.0, 0 };
+    item.insertPointValue(2, &overrides);
+    EXPECT_EQ(item.values, (std::vector<int32_t> { 10, 70, 50, 3000, 15 }));
 
     // Fixed counts and whole-object items keep their values.
     item.flags = EffectItemNumber::flagIgnoreMiddlePoints;
     item.insertPointValue(0, nullptr);
-    EXPECT_EQ(item.values.size(), 4u);
+    EXPECT_EQ(item.values.size(), 5u);
 }
 
 TEST(EffectItemNumber, AnchorTargetsMapToPointIndexes)

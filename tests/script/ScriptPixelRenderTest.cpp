@@ -524,7 +524,7 @@ TEST_F(ScriptPixelRender, CameraOptionsUnderACameraControl)
 namespace {
 
 // Pictures a script stores for the frame live within the frame's pixel budget, the least
-// recently used going first.
+// recently used going first; the object image is not one of them.
 TEST_F(ScriptPixelRender, StoredPicturesStayWithinThePixelBudget)
 {
     service.registerEngines();
@@ -546,7 +546,13 @@ TEST_F(ScriptPixelRender, StoredPicturesStayWithinThePixelBudget)
         obj.copybuffer("cache:c", "obj")
         check(obj.copybuffer("obj", "cache:b") == false and obj.copybuffer("obj", "cache:a")
             and obj.copybuffer("obj", "cache:c")))",
-        R"(check(fails("invalid buffer size", obj.load, "plane", 700, 700)))",
+        // The budget is the stored pictures': the object image a plane makes is not refused,
+        // and a side above the texture limit is clamped to it.
+        R"(
+        obj.load("plane", 700, 700, 0xff0000)
+        local big = obj.w == 700 and obj.h == 700
+        obj.load("plane", 20000, 2, 0xff0000)
+        check(big and obj.w == 16384 and obj.h == 2))",
     };
     int index = 0;
     for (const char* script : scripts) {

@@ -182,10 +182,12 @@ void MotionBlurFilter::orderObjectTrail(Render::RenderSection& section, const st
         copy->buildEffectChain(Render::RenderSection::mediaVideo);
         copy->addGroupControls();
         copy->preInputVideo();
-        worker.postObjectTask([copy] {
-            // The previous object's picture belongs to the object's own render.
-            std::unique_ptr<Media::ResourceBuffer> none;
-            copy->renderObject(none);
+        worker.postObjectTask([copy, &worker] {
+            // Each moment sees the previous object's picture as the object's own render
+            // will, which still takes it afterwards: the moment reads it through a share.
+            std::unique_ptr<Media::ResourceBuffer> previous
+                = worker.keptObjectBuffer ? worker.keptObjectBuffer->share() : nullptr;
+            copy->renderObject(previous);
         });
     }
     section.motionTrail = std::move(trail);

@@ -118,8 +118,10 @@ bool allSame(const EffectItemNumber& item)
 } // namespace
 
 CameraControl::CameraControl()
-    : EffectBase(cameraControlName, typeControl, mediaVideo, mediaCamera, L"オブジェクト制御")
+    : MoveEffect(cameraControlName, typeControl, mediaVideo, mediaCamera, L"オブジェクト制御")
 {
+    positionGroup = &group;
+    rotationItem = &roll;
 }
 
 std::shared_ptr<EffectBase> CameraControl::createInstance() { return std::make_shared<CameraControl>(); }
@@ -521,7 +523,7 @@ Float4 CameraControl::screenOffsetToLocal(
     return { back.x / back.w - point.x, back.y / back.w - point.y, back.z / back.w - point.z, 0 };
 }
 
-void CameraControl::addAnchors(RenderContext& section, int, int)
+void CameraControl::addAnchors(RenderContext& section, int width, int height)
 {
     VideoContext& context = VideoContext::of(section);
     // Anchors belong to the start of the run, whose record has no camera yet.
@@ -559,6 +561,25 @@ void CameraControl::addAnchors(RenderContext& section, int, int)
     anchor->camera.distance = orbit.distance;
     anchor->camera.freeView = view->freeView;
     anchor->camera.bound = !view->freeView && targetFollowsCamera(section);
+    // In free view the real camera is one more thing in the scene: its eye gets the
+    // position anchors of any placed object.
+    if (view->freeView)
+        collectAnchors(*this, section, width, height);
+}
+
+DrawRecord CameraControl::getOutputView(RenderContext& section)
+{
+    VideoContext& context = VideoContext::of(section);
+    DrawRecord view = context.drawRecord;
+    view.x += static_cast<float>(x.getValue(section));
+    view.y += static_cast<float>(y.getValue(section));
+    view.z += static_cast<float>(z.getValue(section));
+    // Before the run's first step the record carries this run's view but not yet the
+    // camera object that makes the matrices use it.
+    if (view.cameraView && !view.camera)
+        if (Render::RenderSection* render = renderSectionOf(section))
+            view.camera = render->currentObject;
+    return view;
 }
 
 bool CameraControl::anchorEvent(Anchor::AnchorEvent& event)
@@ -568,13 +589,13 @@ bool CameraControl::anchorEvent(Anchor::AnchorEvent& event)
         dragCamera(event);
         return true;
     case Anchor::AnchorEvent::kindSelect:
-        if (event.anchor && event.anchor->index == cameraMarkerIndex && event.toggleCameraView) {
+        if (event.anchor && event.anchor->index == cameraMarkerIndex && event.toggleCameraView)
             event.toggleCameraView();
-            return true;
-        }
-        return false;
+        return handleAnchorEvent(event);
     default:
-        return false;
+        // Drags of the eye's anchors, clicks on section points and keypad commands are
+        // those of any placed object.
+        return handleAnchorEvent(event);
     }
 }
 

@@ -3,14 +3,15 @@
 // matrix to clip space) and hands it to the objects under it through their view records;
 // when the run ends it lights, resolves the translucent layer, blurs by depth and runs the
 // camera filters stacked below it. On the main preview it offers the camera anchor, which
-// orbits, zooms and pans the eye, and the free-view marker.
+// orbits, zooms and pans the eye, and the free-view marker; in free view the eye's own
+// position anchors, which move it like an object's.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "effect/core/EffectBase.h"
+#include "effect/anchor/MoveEffect.h"
 #include "effect/item/EffectItemLayerObject.h"
 #include "effect/item/EffectItemLayerRange.h"
 #include "effect/item/EffectItemNumber.h"
@@ -20,7 +21,7 @@
 
 namespace Effect {
 
-class CameraControl : public EffectBase, public OutputShaderEffect {
+class CameraControl : public MoveEffect, public OutputShaderEffect {
 public:
     // The camera record; the scene keeps one of the same layout as its free-view camera.
     struct CameraParam {
@@ -58,6 +59,8 @@ public:
     void controlVideo(RenderContext& section) override;
     void addAnchors(RenderContext& section, int width, int height) override;
     bool anchorEvent(Anchor::AnchorEvent& event) override;
+    // The context's view record moved by the eye (X, Y, Z), seen through this run's camera.
+    DrawRecord getOutputView(RenderContext& section) override;
     EffectItemLayerRange& getLayerRange() override { return layerRange; }
 
     // The camera mathematics, for a target of width × height pixels.

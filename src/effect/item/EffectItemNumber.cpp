@@ -509,9 +509,8 @@ void EffectItemNumber::insertPointValue(int index, const PointOverrides* overrid
     if (given && found->second.second != -1)
         position = std::min(found->second.second + 1, count - 1);
     position = std::max(position, 0);
-    // Without a value of its own the new point repeats the point it follows: the start
-    // of the section it splits.
-    const int32_t value = given ? roundValue(scale * found->second.first) : values[std::max(position - 1, 0)];
+    // The caller that wants the new point to repeat another one passes that copy.
+    const int32_t value = given ? roundValue(scale * found->second.first) : defaultValue;
     values.insert(values.begin() + position, value);
 }
 

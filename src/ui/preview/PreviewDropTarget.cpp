@@ -117,6 +117,9 @@ bool PreviewDropTarget::drop(const std::vector<std::wstring>& paths)
                     }
             Edit::EditCommand::sendEditEvent(section, *object, Effect::EffectEvent::fileGiven, nullptr, 0, path);
         });
+        // The new object is the one the command works on: a movie's sound moves to its own.
+        if (services_.separateVideoAudio && services_.separateVideoAudio() && command.canSeparateAudioObject())
+            command.separateAudioObject();
     }
     return true;
 }

@@ -19,6 +19,7 @@
 #include "render/MoviePlayerService.h"
 #include "render/RenderAudioWorker.h"
 #include "render/RenderVideoWorker.h"
+#include "window/PopupMenu.h"
 
 namespace Component {
 
@@ -431,6 +432,38 @@ void PreviewEditComponent::onPlaybackChanged(int type, bool playing)
     meter_.record.silence();
     if (levelsChanged)
         levelsChanged();
+}
+
+namespace {
+
+void fillMenu(Window::BaseMenu& menu, const std::vector<PreviewMenuEntry>& entries)
+{
+    int position = 0;
+    for (const auto& entry : entries) {
+        if (entry.label.empty()) {
+            menu.insertSeparator();
+        } else if (!entry.children.empty() || (entry.action == nullptr && entry.grayed)) {
+            Window::BaseMenu sub(menu, entry.label);
+            fillMenu(sub, entry.children);
+        } else {
+            const auto item = menu.insertItem(entry.label, entry.action);
+            if (entry.checkable)
+                item.setChecked(entry.checked);
+        }
+        if (entry.grayed)
+            menu.enableByPosition(position, false);
+        ++position;
+    }
+}
+
+} // namespace
+
+void PreviewEditComponent::buildContextMenu(
+    Window::BaseMenu& menu, float x, float y, bool ctrl, const std::wstring& zoomChoices)
+{
+    fillMenu(menu, contextMenu(x, y, ctrl, zoomChoices));
+    if (windowMenu)
+        windowMenu(menu);
 }
 
 void PreviewEditComponent::setLevelMeterOnlyPlayback(bool on)

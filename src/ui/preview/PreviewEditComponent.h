@@ -26,6 +26,9 @@ namespace Media {
 class AudioBuffer;
 class RenderBuffer;
 } // namespace Media
+namespace Window {
+class BaseMenu;
+}
 namespace Edit {
 class Scene;
 }
@@ -92,6 +95,10 @@ public:
     // object's anchor first selects that object (not with Ctrl held). zoomChoices is the
     // system.conf "PreviewZoom" list.
     std::vector<PreviewMenuEntry> contextMenu(float x, float y, bool ctrl, const std::wstring& zoomChoices);
+    // The same entries in a menu to show, followed by the window-placement items.
+    void buildContextMenu(Window::BaseMenu& menu, float x, float y, bool ctrl, const std::wstring& zoomChoices);
+    // The window-placement items of the pane the preview is shown in; may be empty.
+    std::function<void(Window::BaseMenu& menu)> windowMenu;
     // The "LevelMeterOnlyPlayback" toggle of the options menu.
     void setLevelMeterOnlyPlayback(bool on);
     // The menu's level meter switch ("VisibleLevelMeter" of the player).

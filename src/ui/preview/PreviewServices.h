@@ -55,6 +55,9 @@ struct PreviewServices {
     // Opens the level meter's threshold dialog; may be empty: the options menu then does
     // not offer it.
     std::function<void()> levelMeterSettings = {};
+    // Whether the timeline's option puts a dropped movie's sound on its own object; may be
+    // empty: the sound stays with the movie.
+    std::function<bool()> separateVideoAudio = {};
 };
 
 } // namespace Component

@@ -360,31 +360,11 @@ protected:
         std::wstring zoomChoices;
         if (const System::IniFile* systemConf = pane_.services().systemConf)
             zoomChoices = systemConf->getSection("Config").find("PreviewZoom").toString(L"");
-        const auto entries = pane_.contextMenu(
-            static_cast<float>(at.x()), static_cast<float>(at.y()), modifiers & Qt::ControlModifier, zoomChoices);
         Window::PopupMenu menu;
-        fillMenu(menu, entries);
+        pane_.buildContextMenu(
+            menu, static_cast<float>(at.x()), static_cast<float>(at.y()), modifiers & Qt::ControlModifier, zoomChoices);
         menu.show();
         update();
-    }
-    static void fillMenu(Window::BaseMenu& menu, const std::vector<PreviewMenuEntry>& entries)
-    {
-        int position = 0;
-        for (const auto& entry : entries) {
-            if (entry.label.empty()) {
-                menu.insertSeparator();
-            } else if (!entry.children.empty() || (entry.action == nullptr && entry.grayed)) {
-                Window::BaseMenu sub(menu, entry.label);
-                fillMenu(sub, entry.children);
-            } else {
-                const auto item = menu.insertItem(entry.label, entry.action);
-                if (entry.checkable)
-                    item.setChecked(entry.checked);
-            }
-            if (entry.grayed)
-                menu.enableByPosition(position, false);
-            ++position;
-        }
     }
     void dragEnterEvent(QDragEnterEvent* event) override
     {

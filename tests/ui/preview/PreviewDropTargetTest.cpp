@@ -7,6 +7,7 @@
 
 #include "builtin/common/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
+#include "catalogue/MovieLoad.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/EffectOperations.h"
@@ -15,6 +16,7 @@
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
+#include "effect/output/MovieOutput.h"
 #include "foundation/EventService.h"
 #include "foundation/FileName.h"
 #include "foundation/Singleton.h"
@@ -115,6 +117,52 @@ TEST_F(PreviewDropTargetTest, MediaFilesLandOnConsecutiveLayersFromTheFirstFreeO
     ASSERT_FALSE(target.drop({ L"/m/d.png", L"/m/data.bin", L"/m/e.png" }));
     EXPECT_EQ(scene.getLayerSlot(5).objects.size(), 1u);
     EXPECT_TRUE(scene.getLayerSlot(6).objects.empty());
+}
+
+// The movie input as if its decoder had found one sound track (no decoder runs here).
+class MovieWithSound : public Effect::MovieLoad {
+public:
+    std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<MovieWithSound>(); }
+    int getAudioTrackInfo(int) override { return 1; }
+};
+
+// A movie dropped on the preview keeps its sound, or puts it on an object of its own when
+// the timeline's option says so.
+TEST_F(PreviewDropTargetTest, ADroppedMoviesSoundGoesToItsOwnObjectWhenTheTimelineSaysSo)
+{
+    auto classes = Effect::BuiltinEffects::classes();
+    classes[L"動画ファイル"] = [] { return std::make_shared<MovieWithSound>(); };
+    classes[L"映像再生"] = [] { return std::make_shared<Effect::MovieOutput>(); };
+    registry.reset();
+    registry.emplace([](const std::wstring&) {}, std::move(classes));
+    edit->commandHooks.inputEffectNameForFile = [](const std::wstring& path) {
+        return System::FileName::getExtension(path) == L"mp4" ? std::wstring(L"動画ファイル") : std::wstring();
+    };
+    video = std::make_unique<Render::RenderVideoWorker>(*edit, Render::RenderVideoWorker::Settings {});
+    for (const bool separate : { false, true }) {
+        SCOPED_TRACE(separate ? "separated" : "kept together");
+        {
+            Edit::UpdateSection section(*edit);
+            section.updateLayer = true;
+            edit->currentScene()->clearAll();
+            edit->currentScene()->cursorFrame = 10;
+        }
+        auto all = services();
+        all.separateVideoAudio = [separate] { return separate; };
+        Component::PreviewDropTarget target(all);
+        ASSERT_TRUE(target.drop({ L"/m/clip.mp4" }));
+        const auto& scene = *edit->currentScene();
+        ASSERT_EQ(scene.getLayerSlot(0).objects.size(), 1u);
+        const auto& movie = *scene.getLayerSlot(0).objects.front();
+        EXPECT_EQ(fileOf(movie), L"/m/clip.mp4");
+        EXPECT_EQ(movie.effects.at(1)->name, std::wstring(separate ? L"標準描画" : L"映像再生"));
+        if (separate) {
+            ASSERT_EQ(scene.getLayerSlot(1).objects.size(), 1u);
+            EXPECT_EQ(scene.getLayerSlot(1).objects.front()->effects.at(1)->name, std::wstring(L"音声再生"));
+        } else {
+            EXPECT_TRUE(scene.getLayerSlot(1).objects.empty());
+        }
+    }
 }
 
 } // namespace

@@ -18,7 +18,9 @@
 #include "PreviewProject.h"
 #include "support/GuiApplication.h"
 
+#include "builtin/control/CameraControl.h"
 #include "edit/EditService.h"
+#include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
@@ -418,6 +420,57 @@ TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
     EXPECT_FALSE(anchorsWhilePlaying) << "no anchors during playback";
     EXPECT_GT(playerPictures, 0);
     EXPECT_EQ(picturesShownAsTheyAre, playerPictures);
+}
+
+// In free view the real camera is seen from the scene's own camera: its eye gets the anchors
+// of a placed object, which a left drag moves like an object and a keypad command rolls.
+TEST_F(PreviewPaneTest, InFreeViewTheCameraEyeIsDraggedAndRolledThroughItsAnchors)
+{
+    std::shared_ptr<Edit::Object> cameraObject;
+    std::shared_ptr<Effect::CameraControl> camera;
+    {
+        Edit::UpdateSection section(project->edit());
+        cameraObject = project->scene().addObject(3, 0, 90);
+        camera = std::make_shared<Effect::CameraControl>();
+        Edit::EffectManager::resizeItemValues(*camera, cameraObject->sectionCount());
+        // The eye on the plane the scene camera sees one unit per pixel, 10 right of the centre.
+        camera->x.setValue(10, 0);
+        camera->z.setValue(0, 0);
+        cameraObject->effects.push_back(camera);
+        project->scene().updateLayer();
+    }
+    project->edit().commandHooks.cameraFreeView = 1;
+    project->edit().anchorObjectMoveSnap = 0; // the images' edges would catch the eye
+    PreviewEditComponent pane(project->services());
+    project->edit().setCurrentFrame(5);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 5; }));
+
+    // The frame shown four times its size, clear of the markers' icon column at the right.
+    constexpr float zoom = 4;
+    Preview::AnchorControl& control = pane.anchors();
+    control.setViewWidth(W * zoom);
+    control.setFrameRect({ 0, 0, W * zoom, H * zoom });
+    const float x = (W / 2 + 10) * zoom, y = H / 2 * zoom;
+    bool eyeAnchor = false;
+    for (const auto& item : control.anchorList().items())
+        if (item.effect == camera && item.index == Preview::AnchorItem::objectIndex && !item.screenPoints.empty()
+            && std::fabs(item.screenPoints[0].x - x) < 0.5f && std::fabs(item.screenPoints[0].y - y) < 0.5f)
+            eyeAnchor = true;
+    ASSERT_TRUE(eyeAnchor) << "the eye's position anchor sits where the scene camera sees the eye";
+
+    control.procMouseMove(x, y);
+    ASSERT_NE(control.hoveredItem(), nullptr);
+    ASSERT_EQ(control.hoveredItem()->effect, camera);
+    ASSERT_EQ(control.hoveredItem()->index, Preview::AnchorItem::objectIndex);
+    control.procLButtonDown(x, y, false, false);
+    control.procDrag(static_cast<int>(6 * zoom), 0, false);
+    control.sendKeyCommand(106); // keypad *: roll by the rotation step
+    control.procCaptureLost();
+    EXPECT_NEAR(camera->x.valueAt(0), 16, 0.05) << "the drag moved the eye with the pointer";
+    EXPECT_NEAR(camera->y.valueAt(0), 0, 0.05);
+    EXPECT_NEAR(camera->z.valueAt(0), 0, 0.05);
+    EXPECT_NEAR(camera->roll.valueAt(0), 1, 1e-9) << "the keypad command rolled the camera";
+    EXPECT_TRUE(project->undo.canUndo());
 }
 
 } // namespace
