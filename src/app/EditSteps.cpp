@@ -20,6 +20,7 @@
 #include "foundation/Singleton.h"
 #include "media/XAudio2Service.h"
 #include "platform/gui/Surface.h"
+#include "plugin/CallPlugin.h"
 #include "plugin/CommonPluginService.h"
 #include "plugin/InputService.h"
 #include "plugin/OutputService.h"
@@ -98,8 +99,12 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
                 (*s.windows)->showWindowClient(*s.textSetting);
                 s.textSetting->editor().setFocus(true);
             };
+            // A plug-in's call on the main thread that never returns freezes the window
+            // before the next backup: the recover copy holds the edits made up to it.
+            Plugin::setBeforeMainThreadCall([&edit] { edit.keepRecoverCopyCurrent(); });
         },
         [&s] {
+            Plugin::setBeforeMainThreadCall({});
             (*s.edit)->commandHooks.emptyMediaCaches = nullptr;
             (*s.edit)->commandHooks.afterCacheCleared = nullptr;
             (*s.edit)->commandHooks.focusTextPane = nullptr;

@@ -10,9 +10,10 @@
 
 namespace App {
 
-ExitWatchdog::ExitWatchdog(std::chrono::milliseconds limit, std::function<void()> lastWords)
+ExitWatchdog::ExitWatchdog(std::chrono::milliseconds limit, std::function<void()> lastWords, std::string keptWork)
     : limit_(limit)
     , lastWords_(std::move(lastWords))
+    , keptWork_(std::move(keptWork))
     , thread_([this] { watch(); })
 {
 }
@@ -36,9 +37,12 @@ void ExitWatchdog::watch()
         const long long running = Plugin::FatalFaultHandler::oldestCallMilliseconds();
         if (running < limit_.count())
             continue;
+        const std::string kept = keptWork_.empty() ? "no unsaved work was kept" : "the work is kept in " + keptWork_;
         System::Log::error("App::ExitWatchdog::watch",
-            "a plug-in call has not returned for %lld ms: the program ends without waiting for it", running);
-        std::fprintf(stderr, "vetrel2 stopped without waiting for a plug-in call (%lld ms)\n", running);
+            "a plug-in call has not returned for %lld ms: the program ends without waiting for it; %s", running,
+            kept.c_str());
+        std::fprintf(
+            stderr, "vetrel2 stopped without waiting for a plug-in call (%lld ms); %s\n", running, kept.c_str());
         if (lastWords_)
             lastWords_();
         ::_exit(0);

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace App {
@@ -19,7 +20,9 @@ class ExitWatchdog {
 public:
     static constexpr std::chrono::milliseconds defaultLimit { 10000 };
 
-    ExitWatchdog(std::chrono::milliseconds limit, std::function<void()> lastWords);
+    // keptWork: where the user's work is (a path), said in the message; empty when the
+    // unsaved edits were given up.
+    ExitWatchdog(std::chrono::milliseconds limit, std::function<void()> lastWords, std::string keptWork = {});
     // The release ended: the watch stops.
     ~ExitWatchdog();
     ExitWatchdog(const ExitWatchdog&) = delete;
@@ -30,6 +33,7 @@ private:
 
     std::chrono::milliseconds limit_;
     std::function<void()> lastWords_;
+    std::string keptWork_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool done_ = false;

@@ -22,6 +22,8 @@ public:
     bool isObjectFile(const std::wstring& path) const;
     // The name of the input effect for the file; empty when none reads it.
     std::wstring inputEffectNameForFile(const std::wstring& path) const;
+    // Why no input effect reads the file, for the user: a folder, or the reader's failure.
+    std::wstring whyNoInputForFile(const std::wstring& path) const;
     // The file's streams, video first then audio; nothing when no reader opens it.
     std::optional<Edit::MediaFileInfo> openMediaFile(const std::wstring& path) const;
 

@@ -138,10 +138,16 @@ int Program::run(int& argc, char** argv, Options options)
     std::optional<SessionMarker> marker;
     if (state.session)
         marker = *state.session;
-    const ExitWatchdog watchdog(ExitWatchdog::defaultLimit, [marker]() mutable {
-        if (marker)
-            marker->end();
-    });
+    std::string keptWork;
+    if (state.edit)
+        keptWork = System::toNarrow((*state.edit)->keptWorkPlace());
+    const ExitWatchdog watchdog(
+        ExitWatchdog::defaultLimit,
+        [marker]() mutable {
+            if (marker)
+                marker->end();
+        },
+        keptWork);
     try {
         shutDown(state);
     } catch (const std::exception& e) {

@@ -26,6 +26,8 @@ struct MediaFileInfo {
 struct CommandHooks {
     // The name of the input effect that reads the file; empty when none does.
     std::function<std::wstring(const std::wstring& file)> inputEffectNameForFile;
+    // Why no input effect reads the file, in words (a folder, the reader's failure).
+    std::function<std::wstring(const std::wstring& file)> whyNoInputForFile;
     // Opens the file as media (video first, then audio); nothing when it cannot be opened.
     std::function<std::optional<MediaFileInfo>(const std::wstring& file)> openMediaFile;
 

@@ -163,6 +163,15 @@ public:
     // Stops preview playback before an edit.
     std::function<void()> playbackStopper;
 
+    // Before a plug-in's call on the main thread, which may never return: the recover
+    // copy takes the edits it lacks (not inside an edit, where the project is half
+    // changed and the copy from before it stands).
+    void keepRecoverCopyCurrent();
+    // Where the work is once the run has ended (after applicationEnd): the recover file
+    // after a crash, the project's own file when it holds every edit, else the resume
+    // file when one is kept; empty when the user gave the unsaved edits up.
+    std::wstring keptWorkPlace() const;
+
     std::wstring recoverFile() const;
     // The copy of the changed project that the run of process pid keeps while it runs; a
     // start that finds the copy of a run that was killed offers it as the recover file.
@@ -213,11 +222,12 @@ public:
     // Follows the edits of this run within seconds; started by applicationBegin.
     RecoverCopy recoverCopy;
 
-private:
-    void postError(const wchar_t* text);
     // Posts message (translated) with note, which says why, in the form of the program's
     // exceptions, and logs it.
     void postFailure(const wchar_t* message, const char* place, const std::wstring& note);
+
+private:
+    void postError(const wchar_t* text);
     void setStatusText(const wchar_t* text);
     void notifyProjectListeners();
     void placeScene(Scene& scene, int32_t position);

@@ -204,6 +204,24 @@ void EditService::applicationEnd()
     recoverCopy.discard();
 }
 
+void EditService::keepRecoverCopyCurrent()
+{
+    if (lock_.writerInside())
+        return;
+    recoverCopy.catchUp();
+}
+
+std::wstring EditService::keptWorkPlace() const
+{
+    if (exceptionFlag.load() != 0)
+        return recoverFile();
+    if (!undo_ || undo_->modified == 0)
+        return project.path;
+    if (editResume == 1)
+        return resumeFile();
+    return {};
+}
+
 void EditService::applicationRecovery()
 {
     exceptionFlag.store(1);

@@ -34,10 +34,12 @@ void RecoverCopy::start()
         timer_ = std::make_unique<Sync::Timer>([this] { tick(Clock::now()); });
     if (!timer_->isActive())
         timer_->setInterval(tickMilliseconds);
+    started_ = true;
 }
 
 void RecoverCopy::stop()
 {
+    started_ = false;
     if (!timer_ || !timer_->isActive())
         return;
     try {
@@ -74,17 +76,38 @@ void RecoverCopy::tick(Clock::time_point now)
         oldestUnwritten_ = lastEdit_ = now; // changed before this copy looked at it
     if (now - lastEdit_ < quiet && now - *oldestUnwritten_ < latest)
         return;
+    copyProject(counter);
+}
+
+void RecoverCopy::catchUp()
+{
+    if (!started_ || (source_.stopped && source_.stopped()))
+        return;
+    if (!source_.changed || !source_.changed())
+        return;
+    const bool failing = checkFailure();
+    const uint64_t counter = source_.editCounter ? source_.editCounter() : 0;
+    if (counter == writtenCounter_ && copyExists_ && !failing)
+        return;
+    seenCounter_ = counter;
+    if (copyProject(counter))
+        flush();
+}
+
+bool RecoverCopy::copyProject(uint64_t counter)
+{
     std::string text;
     try {
         text = source_.text();
     } catch (const std::exception& e) {
         System::Log::warn("Edit::RecoverCopy::tick", "the project could not be copied : %s", e.what());
-        return;
+        return false;
     }
     post(Job { std::move(text) });
     writtenCounter_ = counter;
     copyExists_ = true;
     oldestUnwritten_.reset();
+    return true;
 }
 
 bool RecoverCopy::checkFailure()

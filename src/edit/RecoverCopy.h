@@ -58,6 +58,10 @@ public:
     // One look at the project at the moment now: hands a new copy to the writer when one
     // is due, and removes the copy once the project holds no unsaved work.
     void tick(Clock::time_point now);
+    // Before code that may never return (a plug-in's call on the main thread): edits the
+    // copy lacks are copied at once, and the copy is on disk when this returns. Nothing
+    // while the copy is not started.
+    void catchUp();
     // Returns once everything handed to the writer is on disk.
     void flush();
     // Removes the copy after the writes in hand: the run ended without losing work.
@@ -68,6 +72,8 @@ private:
         std::optional<std::string> text; // none: remove the copy
     };
     void post(Job job);
+    // Hands the project's text at edit counter to the writer; false when it could not be made.
+    bool copyProject(uint64_t counter);
     void writeLoop();
     void perform(const Job& job);
     // Whether the last write failed; tells of it once while the writes keep failing.
@@ -84,6 +90,7 @@ private:
     Clock::time_point lastEdit_ {};
     std::optional<Clock::time_point> oldestUnwritten_;
     bool failureTold_ = false;
+    bool started_ = false;
 
     // Shared with the writing thread.
     std::mutex mutex_;

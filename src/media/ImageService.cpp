@@ -13,6 +13,14 @@ namespace {
     throw System::Exception::fromCode(error.call().c_str(), place, error.code(), error.what());
 }
 
+// A file the user reads: its first line says what is wrong with the file in words (the
+// reader's own, when it has any); the call that failed is in the note for the log.
+[[noreturn]] void rethrowUnreadable(const Platform::Image::ImageError& error, const char* place)
+{
+    const std::string words = *error.what() ? error.what() : "the image cannot be read";
+    throw System::Exception(place, words.c_str(), L"%hs() failed (%d)", error.call().c_str(), error.code());
+}
+
 // Decoded pixels go straight into a new image buffer of that format and the default pitch.
 Platform::Image::AllocateTarget into(std::shared_ptr<ImageBuffer>& image, PixelFormat format)
 {
@@ -34,7 +42,7 @@ bool ImageService::canLoadFile(const std::wstring& fileName, PixelFormat& format
         // Every frame the readers decode converts to R8G8B8A8.
         return true;
     } catch (const Platform::Image::ImageError& error) {
-        rethrow(error, "Media::ImageService::canLoadFile");
+        rethrowUnreadable(error, "Media::ImageService::canLoadFile");
     }
 }
 

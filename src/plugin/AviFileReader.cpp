@@ -17,8 +17,10 @@ std::shared_ptr<InputFile> AviFileReader::open(const std::wstring& path, uint32_
     auto file = std::make_shared<AviFileInput>();
     try {
         file->open(path);
-    } catch (const std::exception&) {
-        return nullptr; // the exception has logged its text
+    } catch (const std::exception& e) {
+        // Logged by the exception; kept for the user's message about the file.
+        noteRefusal(e.what());
+        return nullptr;
     }
     return file->flags & (InputFile::flagVideo | InputFile::flagAudio) ? file : nullptr;
 }

@@ -22,6 +22,12 @@ constexpr uint32_t cppExceptionCode = 0xE06D7363;
 // std::bad_function_call.
 void callPluginVoid(const std::function<void()>& call, const char* label, const char* place, const wchar_t* plugin);
 
+// What runs on the main thread before each outermost call into plug-in code there: a call
+// that never returns freezes the window, and the work must be on disk before it. Not run
+// again for the calls into plug-ins it makes itself; its errors are logged. Empty: nothing.
+void setBeforeMainThreadCall(std::function<void()> prelude);
+bool hasBeforeMainThreadCall();
+
 template <typename R>
 R callPlugin(const std::function<R()>& call, const char* label, const char* place, const wchar_t* plugin)
 {

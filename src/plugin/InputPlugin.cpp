@@ -3,6 +3,7 @@
 
 #include <cwctype>
 #include <span>
+#include <utility>
 
 #include "foundation/Exception.h"
 #include "foundation/FileName.h"
@@ -10,6 +11,13 @@
 #include "foundation/StringHelper.h"
 
 namespace Plugin {
+namespace {
+thread_local std::string refusal;
+} // namespace
+
+void InputPlugin::noteRefusal(const std::string& reason) { refusal = reason; }
+
+std::string InputPlugin::takeRefusal() { return std::exchange(refusal, std::string()); }
 
 InputPlugin::InputPlugin(std::wstring name, std::wstring fileFilter, std::wstring information, uint32_t flags)
 {

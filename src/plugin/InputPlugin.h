@@ -35,6 +35,11 @@ public:
     // The opened file, or empty when this reader does not take the file. Throwing ends
     // the whole open attempt: no later reader is asked.
     virtual std::shared_ptr<InputFile> open(const std::wstring& path, uint32_t track) = 0;
+    // Why this thread's last open returned empty for a file of the reader's own kind that
+    // it could not read (a damaged file), for the user's message; empty when none was
+    // noted. Cleared before each open.
+    static void noteRefusal(const std::string& reason);
+    static std::string takeRefusal();
     // The reader's own settings dialog. Base: "not implement.".
     virtual void showSetting(PLUGIN_WINDOW owner);
 

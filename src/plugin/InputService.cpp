@@ -1,8 +1,11 @@
 // Input service: reader registration, extension maps and the open-file cache.
 #include "plugin/InputService.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "foundation/Exception.h"
 #include "foundation/FileName.h"
@@ -155,10 +158,15 @@ std::shared_ptr<InputFile> InputService::openFile(const std::wstring& path, int 
     const auto* list = findReaders(extension, kind == kindVideo ? kindVideo : kindAudio);
     if (!list)
         throw System::Exception(openPlace, notSupported);
+    std::string refusal; // the first reader's reason for a file it could not read
     for (const auto& reader : *list) {
+        InputPlugin::takeRefusal();
         std::shared_ptr<InputFile> file = reader->open(name, track);
-        if (!file)
+        if (!file) {
+            if (refusal.empty())
+                refusal = InputPlugin::takeRefusal();
             continue;
+        }
         file->reader = reader.get();
         if (kind == kindVideo && !(file->flags & InputFile::flagVideo))
             throw System::Exception(openPlace, noVideo);
@@ -166,6 +174,9 @@ std::shared_ptr<InputFile> InputService::openFile(const std::wstring& path, int 
             throw System::Exception(openPlace, noAudio);
         return file;
     }
+    // The reader's own text (logged already), whose first line the user is shown.
+    if (!refusal.empty())
+        throw std::runtime_error(refusal);
     throw System::Exception(openPlace, "can not open file.");
 }
 
@@ -186,6 +197,12 @@ std::shared_ptr<InputFile> InputService::getInputFile(const std::wstring& path, 
         }
     }
     if (!file) {
+        const FileStamp stamp = stampOf(path);
+        {
+            std::lock_guard lock(cacheMutex_);
+            if (auto failed = failedOpens_.find(key); failed != failedOpens_.end() && failed->second == stamp)
+                return nullptr;
+        }
         // Opening may take long (a decoder starting up): other look-ups go on meanwhile.
         try {
             file = openFile(path, kind);
@@ -197,12 +214,14 @@ std::shared_ptr<InputFile> InputService::getInputFile(const std::wstring& path, 
             if (!is(notSupported) && !is(noVideo) && !is(noAudio) && !is(badTrack)) {
                 std::lock_guard lock(cacheMutex_);
                 unreadable_[path] = e.what();
+                failedOpens_[key] = stamp;
             }
             return nullptr;
         }
         {
             std::lock_guard lock(cacheMutex_);
             unreadable_.erase(path);
+            failedOpens_.erase(key);
         }
         // Still images are opened anew for every request; files with frames to step
         // through or audio keep their decoders open.
@@ -234,6 +253,16 @@ std::shared_ptr<InputFile> InputService::openMediaFile(const std::wstring& path)
     return getInputFile(path, kindAudio);
 }
 
+InputService::FileStamp InputService::stampOf(const std::wstring& path)
+{
+    // A track's name is its file's name behind a two-character prefix.
+    const std::wstring name = !path.empty() && path[0] == L':' && path.size() > 1 ? path.substr(2) : path;
+    struct stat info;
+    if (::stat(System::toNarrow(name).c_str(), &info) != 0)
+        return std::nullopt;
+    return std::make_pair(int64_t(info.st_size), int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec);
+}
+
 void InputService::clearFileCache()
 {
     std::list<CacheEntry> dropped;
@@ -241,6 +270,7 @@ void InputService::clearFileCache()
         std::lock_guard lock(cacheMutex_);
         dropped.swap(lru_);
         cacheIndex_.clear();
+        failedOpens_.clear(); // the user's discard of the caches tries every file again
     }
     // The files close here, outside the lock, when no one else holds them.
 }

@@ -7,8 +7,10 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/Config.h"
@@ -60,7 +62,9 @@ public:
 
     // Opens path with the readers of its extension (kind 1 video, else audio); throws.
     std::shared_ptr<InputFile> openFile(const std::wstring& path, int kind);
-    // The same through the file cache; empty instead of an exception.
+    // The same through the file cache; empty instead of an exception. A file no reader
+    // could read is not read again (nor its failure logged again) until its size or time
+    // of writing changes or the cache is cleared: a pointer dragged over it asks often.
     std::shared_ptr<InputFile> getInputFile(const std::wstring& path, int kind);
     // Why the last opening of path failed when no reader could read the file at all (a
     // damaged or missing file, not one of the other kind); empty when it opened since or
@@ -113,6 +117,10 @@ private:
     std::unordered_map<std::wstring, std::list<CacheEntry>::iterator> cacheIndex_;
     size_t cacheLimit_ = 20;
     std::unordered_map<std::wstring, std::string> unreadable_; // path -> the failure's text
+    // Size and time of writing of a file (nothing when it is missing).
+    using FileStamp = std::optional<std::pair<int64_t, int64_t>>;
+    static FileStamp stampOf(const std::wstring& path);
+    std::unordered_map<std::wstring, FileStamp> failedOpens_; // cache key -> the file as it failed
 };
 
 } // namespace Plugin

@@ -115,6 +115,26 @@ std::shared_ptr<Cache::InputAccess::File> InputServiceAccess::getInputFile(const
             tellOnce(*told_, path, reason);
         return nullptr;
     }
+    return wrap(std::move(file), path);
+}
+
+std::shared_ptr<Cache::InputAccess::File> InputServiceAccess::openChosenFile(
+    const std::wstring& path, int kind, std::string& reason)
+{
+    reason.clear();
+    if (auto file = service_.getInputFile(path, kind))
+        return wrap(std::move(file), path);
+    const std::string failure = service_.unreadableReason(path);
+    reason = failure.substr(0, failure.find('\n'));
+    // The chooser tells the user; a frame asking for the file later tells nothing more.
+    std::lock_guard lock(told_->mutex);
+    told_->paths.insert(path);
+    return nullptr;
+}
+
+std::shared_ptr<Cache::InputAccess::File> InputServiceAccess::wrap(
+    std::shared_ptr<InputFile> file, const std::wstring& path) const
+{
     return std::make_shared<AccessFile>(
         std::move(file), [path, told = told_](const std::string& reason) { tellOnce(*told, path, reason); });
 }

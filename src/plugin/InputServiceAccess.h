@@ -12,6 +12,7 @@
 
 namespace Plugin {
 
+class InputFile;
 class InputService;
 
 class InputServiceAccess : public Cache::InputAccess {
@@ -28,6 +29,7 @@ public:
     // already in the log). A file that no reader can read, or whose frames or sound fail
     // to read, is told of once in the program's run, however many frames ask for it.
     std::shared_ptr<File> getInputFile(const std::wstring& path, int kind) override;
+    std::shared_ptr<File> openChosenFile(const std::wstring& path, int kind, std::string& reason) override;
     void clearFileCache() override;
 
     // The text the user is told for path and the failure's own text.
@@ -42,6 +44,8 @@ private:
     };
     // Tells of path unless it was told already.
     static void tellOnce(Told& told, const std::wstring& path, const std::string& reason);
+    // The file as the caches reach it; its read failures are told of under path.
+    std::shared_ptr<File> wrap(std::shared_ptr<InputFile> file, const std::wstring& path) const;
 
     InputService& service_;
     std::shared_ptr<Told> told_ = std::make_shared<Told>();

@@ -117,21 +117,30 @@ void copyEntry(zip_t* archive, zip_uint64_t index, const std::wstring& entry, co
 
 } // namespace
 
-bool ModuleService::Package::isValidEntryPath(const std::wstring& path)
+std::wstring ModuleService::Package::entryPathFault(const std::wstring& path)
 {
+    if (!path.empty() && path[0] == L'/')
+        return L"an absolute path";
     if (!System::startsWith(System::toNarrow(path), "Plugin/")
         && !System::startsWith(System::toNarrow(path), "Script/"))
-        return false;
+        return L"outside the Plugin and Script folders";
     const std::vector<std::wstring> names = System::splitString(path.substr(7), L'/');
     for (const std::wstring& name : names) {
-        if (name.empty() || name == L"." || name == L"..")
-            return false;
-        for (wchar_t c : name)
-            if (c < 0x20 || c == 0x7F || c == L'\\')
-                return false;
+        if (name.empty())
+            return L"an empty name (//)";
+        if (name == L"." || name == L"..")
+            return L"a name that leads out of its folder (. or ..)";
+        for (wchar_t c : name) {
+            if (c == L'\\')
+                return L"a backslash in a name";
+            if (c < 0x20 || c == 0x7F)
+                return L"a control character in a name";
+        }
     }
-    return true;
+    return {};
 }
+
+bool ModuleService::Package::isValidEntryPath(const std::wstring& path) { return entryPathFault(path).empty(); }
 
 ModuleService::Package::Package(const std::wstring& source, const PackageLimits& limits)
     : limits_(limits)
@@ -160,7 +169,7 @@ ModuleService::Package::Package(const std::wstring& source, const PackageLimits&
 
         const auto zip = System::Zip::openFile(System::toWide(copy_));
         if (!zip)
-            throw System::Exception(packagePlace, "invalid package file", L"%ls", source.c_str());
+            throw System::Exception(packagePlace, "invalid package file", L"%ls\nnot a zip archive", source.c_str());
         const ZipHandle archive = openArchive(copy_);
         // Counted before anything is looked at, folder entries included.
         const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -170,15 +179,19 @@ ModuleService::Package::Package(const std::wstring& source, const PackageLimits&
         std::vector<std::wstring> entries;
         zip->getFileList(entries);
         for (const std::wstring& entry : entries)
-            if (!isValidEntryPath(entry))
-                throw System::Exception(packagePlace, "invalid package file path", L"%ls", entry.c_str());
+            if (const std::wstring fault = entryPathFault(entry); !fault.empty())
+                throw System::Exception(
+                    packagePlace, "invalid package file path", L"%ls\n%ls", entry.c_str(), fault.c_str());
+        if (entries.empty())
+            throw System::Exception(
+                packagePlace, "invalid package file", L"%ls\nthe package holds no files", source.c_str());
         const std::vector<zip_uint64_t> indexes = fileEntries(archive.get());
         if (indexes.size() != entries.size())
             throw System::Exception(packagePlace, "invalid package file", L"%ls", source.c_str());
         uint64_t total = 0;
         for (size_t i = 0; i < indexes.size(); ++i) {
             if (isLink(archive.get(), indexes[i]))
-                throw System::Exception(packagePlace, "invalid package file path", L"link: %ls", entries[i].c_str());
+                throw System::Exception(packagePlace, "invalid package file path", L"%ls\na link", entries[i].c_str());
             const zip_uint64_t size = entrySize(archive.get(), indexes[i], packagePlace);
             if (size > limits_.maxEntrySize)
                 refuse(System::Exception(packagePlace, "package entry too large", L"%ls\n%llu bytes (at most %llu)",
@@ -192,8 +205,10 @@ ModuleService::Package::Package(const std::wstring& source, const PackageLimits&
                     static_cast<unsigned long long>(total), static_cast<unsigned long long>(limits_.maxTotalSize)));
         totalSize_ = total;
         entries_ = std::move(entries);
-    } catch (const std::exception&) {
-        // Logged where it was raised: the package is simply empty.
+    } catch (const std::exception& e) {
+        // Logged where it was raised: the package is empty, and the user is told why.
+        if (refusal_.empty())
+            refusal_ = e.what();
         entries_.clear();
     }
 }

@@ -17,9 +17,9 @@ namespace Plugin {
 class ModuleService::Package {
 public:
     // Copies source into a private temporary folder and lists its entries. Any fault
-    // (unreadable, not a zip archive, an entry outside "Plugin/" and "Script/", a name
-    // that could leave its folder, a link) leaves the package empty, and so does a
-    // package beyond the limits, whose error text refusal() then gives.
+    // (unreadable, not a zip archive, no files, an entry outside "Plugin/" and "Script/",
+    // a name that could leave its folder, a link) or a package beyond the limits leaves
+    // the package empty, and refusal() gives the error's text.
     explicit Package(const std::wstring& source, const PackageLimits& limits = {});
     // Deletes the temporary copy and its folder.
     ~Package();
@@ -29,7 +29,8 @@ public:
     bool empty() const { return entries_.empty(); }
     // Entry paths with '/' separators, in the archive's order.
     const std::vector<std::wstring>& entries() const { return entries_; }
-    // Why the package was refused by its limits; empty when it was not.
+    // Why the package was refused (its limits, a fault of the archive or of an entry's
+    // path); empty when it was not.
     const std::string& refusal() const { return refusal_; }
 
     // Throws when the disk of either folder cannot take the entries and still keep
@@ -43,6 +44,8 @@ public:
     // "Plugin/" or "Script/" followed by names that are neither empty, "." nor "..",
     // without '\' or control characters.
     static bool isValidEntryPath(const std::wstring& path);
+    // What makes an entry path invalid, in words; empty for a valid one.
+    static std::wstring entryPathFault(const std::wstring& path);
 
 private:
     [[noreturn]] void refuse(const System::Exception& error);

@@ -169,8 +169,7 @@ void ModuleService::requestInstall(const std::vector<std::wstring>& paths)
         if (type == typePackage) {
             const Package package(path, packageLimits_);
             if (package.empty()) {
-                // A package that is merely invalid is refused without a word; one that is
-                // too big says so, or the drop would seem to have been ignored.
+                // Said whatever the fault, or the drop would seem to have been ignored.
                 if (!package.refusal().empty())
                     showError(package.refusal().c_str());
                 continue;

@@ -72,6 +72,14 @@ public:
     // no reader opens it as that kind or the path is empty. Never throws for a file that
     // cannot be opened.
     virtual std::shared_ptr<File> getInputFile(const std::wstring& path, int kind) = 0;
+    // The same for a file the user has just chosen, who is told of a failure once by the
+    // caller: nothing is told here, reason is set to the reader's words (empty when no
+    // reader takes the file's kind), and later reads of the path tell nothing either.
+    virtual std::shared_ptr<File> openChosenFile(const std::wstring& path, int kind, std::string& reason)
+    {
+        reason.clear();
+        return getInputFile(path, kind);
+    }
     // Closes the files kept open between requests.
     virtual void clearFileCache() = 0;
 };

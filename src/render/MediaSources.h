@@ -27,6 +27,11 @@ public:
     {
         return input_ ? input_->getInputFile(path, kind) : nullptr;
     }
+    std::shared_ptr<InputAccess::File> openChosenFile(const std::wstring& path, int kind, std::string& reason) const
+    {
+        reason.clear();
+        return input_ ? input_->openChosenFile(path, kind, reason) : nullptr;
+    }
 
     void setSceneSource(std::shared_ptr<SceneSource> scenes)
     {

@@ -34,16 +34,28 @@ std::thread pluginWorker(std::atomic<bool>& inside, std::chrono::milliseconds le
 TEST(ExitWatchdogDeathTest, AWorkerStuckInAPluginCallDoesNotKeepTheProcessAlive)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            std::atomic<bool> inside { false };
-            std::thread worker = pluginWorker(inside, 0ms, true);
-            while (!inside)
-                std::this_thread::sleep_for(1ms);
-            const App::ExitWatchdog watchdog(300ms, [] { std::fprintf(stderr, "last words\n"); });
-            worker.join(); // as the shut-down joins its workers
-        },
-        testing::ExitedWithCode(0), "last words");
+    // The message says where the user finds the work.
+    struct Case {
+        const char* keptWork;
+        const char* said;
+    } cases[] = {
+        { "/home/u/film.vtp2", "the work is kept in /home/u/film.vtp2\nlast words" },
+        { "", "no unsaved work was kept\nlast words" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keptWork);
+        EXPECT_EXIT(
+            {
+                std::atomic<bool> inside { false };
+                std::thread worker = pluginWorker(inside, 0ms, true);
+                while (!inside)
+                    std::this_thread::sleep_for(1ms);
+                const App::ExitWatchdog watchdog(
+                    300ms, [] { std::fprintf(stderr, "last words\n"); }, c.keptWork);
+                worker.join(); // as the shut-down joins its workers
+            },
+            testing::ExitedWithCode(0), c.said);
+    }
 }
 
 TEST(ExitWatchdog, CallsThatReturnInTimeEndNothing)

@@ -46,6 +46,7 @@
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Surface.h"
+#include "plugin/CallPlugin.h"
 #include "plugin/OutputService.h"
 #include "render/CacheService.h"
 #include "script/ScriptEffectLookup.h"
@@ -86,6 +87,28 @@ protected:
     {
         auto& windows = System::Singleton<Window::WindowService>::getInstance();
         return dynamic_cast<Component::EditComponent*>(windows.findClient(Component::EditComponent::paneTitle));
+    }
+    // Drags files over the running timeline's second visible layer, a little right of the
+    // area's left edge, and drops them there; whether the drop was taken.
+    static bool dropOnTimeline(const std::vector<std::wstring>& files)
+    {
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        auto* timeline = timelinePane();
+        if (!timeline)
+            return false;
+        using Kind = Platform::Gui::InputRecord::Kind;
+        Platform::Gui::InputRecord drop;
+        drop.kind = Kind::dropOver;
+        drop.x = timeline->objectArea().fullRect.x + 40;
+        drop.y = timeline->objectArea().fullRect.y + timeline->view().layerHeight * 3 / 2;
+        drop.files = files;
+        windows.filterInput(&windows.mainWindow(), drop);
+        if (!drop.accepted)
+            return false;
+        drop.kind = Kind::drop;
+        drop.accepted = false;
+        windows.filterInput(&windows.mainWindow(), drop);
+        return drop.accepted;
     }
     void SetUp() override
     {
@@ -329,6 +352,7 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
             placementLast = !items.empty() && items.back().subMenu && items.back().subMenu->title == L"ウィンドウ配置";
         }
         seams = {
+            { "the recover copy before a plug-in's call", Plugin::hasBeforeMainThreadCall() },
             { "the script control's engine", control && control->resource() && control->resource()->engine },
             { "the text blocks' script runner", printed == L"42" },
             { "the effects' script lookup", Plugin::ScriptEffectLookup::create(L"スクリプト制御") != nullptr },
@@ -337,6 +361,7 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
             { "the clear-cache handlers", hooks.afterCacheCleared != nullptr },
             { "the media file opening", hooks.openMediaFile != nullptr },
             { "the input effect of a file", hooks.inputEffectNameForFile != nullptr },
+            { "why no input reads a file", hooks.whyNoInputForFile != nullptr },
             { "the text pane's focus", hooks.focusTextPane != nullptr },
             { "the alias refresh", hooks.refreshAliases != nullptr },
             { "the scene cache reset", edit.sceneCacheReset != nullptr },
@@ -585,21 +610,8 @@ TEST_F(ProgramStartup, AnImageDroppedOnTheTimelineBecomesAnImageObject)
     bool accepted = false;
     App::Program::Options options;
     options.onLoopStart = [&] {
-        auto& windows = System::Singleton<Window::WindowService>::getInstance();
-        auto* timeline = timelinePane();
-        ASSERT_NE(timeline, nullptr);
-        // The second visible layer, a little right of the area's left edge.
-        using Kind = Platform::Gui::InputRecord::Kind;
-        Platform::Gui::InputRecord drop;
-        drop.kind = Kind::dropOver;
-        drop.x = timeline->objectArea().fullRect.x + 40;
-        drop.y = timeline->objectArea().fullRect.y + timeline->view().layerHeight * 3 / 2;
-        drop.files = { image };
-        windows.filterInput(&windows.mainWindow(), drop);
-        drop.kind = Kind::drop;
-        drop.accepted = false;
-        windows.filterInput(&windows.mainWindow(), drop);
-        accepted = drop.accepted;
+        ASSERT_NE(timelinePane(), nullptr);
+        accepted = dropOnTimeline({ image });
         auto scene = System::Singleton<Edit::EditService>::getInstance().currentScene();
         for (int layer = 0; layer <= scene->lastLayer; ++layer)
             for (const auto& object : scene->getLayerSlot(layer).objects)
@@ -668,6 +680,72 @@ TEST_F(ProgramStartup, SpacePlaysAndStopsAfterAClickOnTheRulerOrTheTimeline)
         EXPECT_FALSE(step.playingAfterSecond) << "after a click on the " << step.where;
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+// A dropped file no input reads is not added, and the user is told why: the program's
+// message, with the file and the reader's reason as its note.
+TEST_F(ProgramStartup, AFolderOrADamagedVideoDroppedOnTheTimelineSaysWhyItWasNotAdded)
+{
+    const std::string truncated = home.file("truncated.avi");
+    {
+        std::ifstream whole(std::string(VETREL2_FIXTURES) + "/media/mjpeg.avi", std::ios::binary);
+        std::string head(300, '\0');
+        whole.read(head.data(), std::streamsize(head.size()));
+        std::ofstream(truncated, std::ios::binary) << head;
+    }
+    const std::string folder = home.file("clips");
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::string file;
+        const char* reason;
+    } cases[] = { { folder, "a folder, not a file" }, { truncated, "" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        boxes.clear();
+        bool accepted = true;
+        size_t objects = 1;
+        App::Program::Options options;
+        options.onLoopStart = [&] {
+            accepted = dropOnTimeline({ System::toWide(c.file) });
+            auto scene = System::Singleton<Edit::EditService>::getInstance().currentScene();
+            objects = 0;
+            for (int layer = 0; layer <= scene->lastLayer; ++layer)
+                objects += scene->getLayerSlot(layer).objects.size();
+            // After the posted message was shown.
+            Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); });
+        };
+        run("", options);
+        EXPECT_FALSE(accepted);
+        EXPECT_EQ(objects, 0u);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(
+            boxes[0].find("このファイルには対応していません\n\n[Note]\n" + c.file + "\n" + c.reason), std::string::npos)
+            << boxes[0];
+        // The reader's own words, not a bare "not supported".
+        EXPECT_EQ(boxes[0].find("[Note]\n" + c.file + "\n\n"), std::string::npos) << boxes[0];
+    }
+}
+
+// A plug-in's call on the main thread may never return, and the window freezes with it:
+// the recover copy takes the edits made up to the call before the plug-in runs, although
+// the copy would wait for a pause in the editing otherwise.
+TEST_F(ProgramStartup, ThePluginCallOnTheMainThreadFindsTheRecoverCopyHoldingTheEdits)
+{
+    const std::wstring image = System::toWide(std::string(VETREL2_FIXTURES) + "/image/two-pixels.png");
+    bool copiedBefore = true;
+    std::string copyDuringCall;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& edit = System::Singleton<Edit::EditService>::getInstance();
+        const std::string copy = System::toNarrow(edit.recoverCopy.path());
+        ASSERT_TRUE(dropOnTimeline({ image }));
+        copiedBefore = std::filesystem::exists(copy);
+        Plugin::callPlugin<void>([&] { copyDuringCall = readText(copy); }, "func_proc", "test", L"frozen.vta2");
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_FALSE(copiedBefore) << "the edit is too fresh for the timed copy";
+    EXPECT_NE(copyDuringCall.find("effect.name=画像ファイル"), std::string::npos) << copyDuringCall;
 }
 
 // The display menu's layer zoom on the real timeline: in goes one table entry up, out to

@@ -185,7 +185,8 @@ TEST_F(ImageFileInputTest, ItemEventsRescanAndCheckTheFile)
     EXPECT_FALSE(input.onEvent(changed));
     EXPECT_TRUE(input.file.path.empty());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], L"このファイルには対応していません");
+    EXPECT_EQ(errors[0].rfind(L"このファイルには対応していません\n\n[Note]\n" + path("seq2.png"), 0), 0u)
+        << System::toNarrow(errors[0]);
     Effect::EffectNotice::setErrorPoster(nullptr);
 }
 

@@ -1091,6 +1091,60 @@ TEST_F(EditServiceRecoverCopyTest, FailingWritesAreToldOnceAndTriedAgain)
     fs::remove(copy);
 }
 
+// Before a plug-in's call on the main thread the copy takes the edits it lacks at once,
+// except inside an edit, where the project is half changed.
+TEST_F(EditServiceRecoverCopyTest, CatchesUpAtOnceBeforeCodeThatMayNeverReturn)
+{
+    edit();
+    service->keepRecoverCopyCurrent();
+    EXPECT_EQ(objectsInCopy(), -1) << "not started: the run keeps no copy";
+    service->applicationBegin();
+    edit();
+    service->keepRecoverCopyCurrent();
+    EXPECT_EQ(objectsInCopy(), 1) << "on disk without waiting for a pause";
+    edit();
+    {
+        Edit::UpdateSection section(*service);
+        service->keepRecoverCopyCurrent();
+    }
+    EXPECT_EQ(objectsInCopy(), 1) << "inside an edit the copy from before it stands";
+    service->keepRecoverCopyCurrent();
+    EXPECT_EQ(objectsInCopy(), 2);
+    const auto written = fs::last_write_time(System::toNarrow(service->recoverCopy.path()));
+    service->keepRecoverCopyCurrent();
+    EXPECT_EQ(fs::last_write_time(System::toNarrow(service->recoverCopy.path())), written) << "nothing new";
+    service->applicationEnd();
+}
+
+// Where the work is once the run has ended, for the message of an end that cannot wait.
+TEST_F(EditServiceRecoverCopyTest, TheKeptWorkIsWhereTheEndLeftIt)
+{
+    struct Case {
+        const char* name;
+        bool crashed;
+        int modified;
+        int resume;
+        std::wstring kept;
+    };
+    const std::wstring project = wide(folder.file("film.vtp2"));
+    const Case cases[] = {
+        { "saved", false, 0, 0, project },
+        { "saved, resume kept", false, 0, 1, project },
+        { "changes given up", false, 1, 0, L"" },
+        { "changes in the resume file", false, 1, 1, service->resumeFile() },
+        { "crashed", true, 1, 1, service->recoverFile() },
+    };
+    service->project.path = project;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Edit::EditService::exceptionFlag = c.crashed ? 1 : 0;
+        undo.modified = c.modified;
+        service->editResume = c.resume;
+        EXPECT_EQ(service->keptWorkPlace(), c.kept);
+    }
+    Edit::EditService::exceptionFlag = 0;
+}
+
 TEST_F(EditServiceRecoverCopyTest, AfterACrashNothingMoreIsWrittenAndTheCopyStays)
 {
     edit();

@@ -122,6 +122,39 @@ TEST_F(InputServiceTest, ReadersAreAskedInPriorityOrderUntilOneTakesTheFile)
     EXPECT_EQ(refusing->opens, 1);
 }
 
+// A damaged file is read once: the pointer dragged over it asks on every move, and each
+// ask would read it and log its failure again. It is read again once it changed, or after
+// the caches were discarded; the reader's reason is kept for the user's message.
+TEST_F(InputServiceTest, AFileNoReaderCouldReadIsReadAgainOnlyOnceItChanged)
+{
+    TestSupport::TempFolder folder;
+    const std::wstring path = System::toWide(folder.write("clip.xyz", "damaged"));
+    bool healed = false;
+    auto reader = add(L"Damaged", L"X (*.xyz)\0*.xyz\0"s, InputPlugin::flagVideo, [&](auto&, auto) {
+        if (healed)
+            return makeFile(1, 1);
+        InputPlugin::noteRefusal("invalid chunk.\n\n[Place]\nTest::open()");
+        return std::shared_ptr<InputFile>();
+    });
+    service.updateExtTypeList();
+    for (int move = 0; move < 5; ++move)
+        EXPECT_FALSE(service.getInputFile(path, 1));
+    EXPECT_EQ(reader->opens, 1);
+    EXPECT_EQ(service.unreadableReason(path).substr(0, 14), "invalid chunk.");
+
+    folder.write("clip.xyz", "damaged, and longer");
+    EXPECT_FALSE(service.getInputFile(path, 1));
+    EXPECT_EQ(reader->opens, 2) << "changed: read again";
+    service.clearFileCache();
+    EXPECT_FALSE(service.getInputFile(path, 1));
+    EXPECT_EQ(reader->opens, 3) << "the caches were discarded";
+
+    healed = true;
+    folder.write("clip.xyz", "a whole file now");
+    EXPECT_TRUE(service.getInputFile(path, 1));
+    EXPECT_EQ(service.unreadableReason(path), "");
+}
+
 TEST_F(InputServiceTest, KindChecksAndUnknownExtensions)
 {
     add(L"VideoOnly", L"V (*.vo)\0*.vo\0"s, InputPlugin::flagVideo | InputPlugin::flagAudio,

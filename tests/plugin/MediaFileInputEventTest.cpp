@@ -10,6 +10,7 @@
 
 #include "builtin/common/EffectNotice.h"
 #include "builtin/input/AudioFileInput.h"
+#include "builtin/input/ImageFileInput.h"
 #include "builtin/input/MovieFileInput.h"
 #include "edit/EditEvent.h"
 #include "edit/EditService.h"
@@ -23,6 +24,7 @@
 #include "plugin/InputService.h"
 #include "plugin/InputServiceAccess.h"
 #include "render/CacheService.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -35,7 +37,9 @@ protected:
     {
         service_.updateExtTypeList();
         caches_ = std::make_unique<System::Singleton<Cache::CacheService>::Hold>(
-            std::make_shared<Plugin::InputServiceAccess>(service_), settings_);
+            std::make_shared<Plugin::InputServiceAccess>(
+                service_, [this](const std::wstring& text) { told_.push_back(text); }),
+            settings_);
         Edit::UpdateSection section(edit_);
         auto scene = edit_.project.getOrCreateScene(0);
         scene->videoRate = 10; // the fixtures' rate: a frame of media is a frame of the scene
@@ -63,6 +67,7 @@ protected:
 
     System::IniFile store_, settings_;
     Plugin::InputService service_;
+    std::vector<std::wstring> told_; // what the input access told the user
     std::unique_ptr<System::Singleton<Cache::CacheService>::Hold> caches_;
     Edit::EditService edit_ { nullptr, nullptr, nullptr };
 };
@@ -119,6 +124,34 @@ TEST_F(MediaFileInputEventTest, FileNoReaderTakesIsEmptiedWithTheError)
     EXPECT_TRUE(input->file.path.empty());
     EXPECT_EQ(errors, std::vector<std::wstring> { L"このファイルには対応していません" });
     EXPECT_EQ(object->end - object->start + 1, 100);
+}
+
+// A damaged picture chosen in the file row: one message, the program's own with the
+// reader's words as its note, and no second one when a frame asks for the file later.
+TEST_F(MediaFileInputEventTest, ADamagedPictureChosenInTheFileRowIsToldOnceInWords)
+{
+    TestSupport::TempFolder folder;
+    const std::wstring png
+        = System::toWide(folder.write("damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + "no chunks at all"));
+    std::vector<std::wstring> errors;
+    Effect::EffectNotice::setErrorPoster([&](const std::wstring& text) { errors.push_back(text); });
+    Effect::ImageFileInput input;
+    input.assignFile(png);
+    Edit::EditEvent event;
+    event.code = Effect::EffectEvent::itemChanged;
+    event.item = &input.file;
+    EXPECT_FALSE(input.onEvent(event));
+    Effect::EffectNotice::setErrorPoster(nullptr);
+    EXPECT_TRUE(input.file.path.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    const std::wstring start = L"このファイルには対応していません\n\n[Note]\n" + png + L"\n";
+    EXPECT_EQ(errors[0].rfind(start, 0), 0u) << System::toNarrow(errors[0]);
+    EXPECT_GT(errors[0].find(L"\n", start.size()), start.size()) << "the reader's words follow the path";
+    EXPECT_EQ(errors[0].substr(0, errors[0].find(L"[Place]")).find(L"QImageReader"), std::wstring::npos)
+        << System::toNarrow(errors[0]);
+    EXPECT_FALSE(
+        System::Singleton<Cache::CacheService>::getInstance().sources.getInputFile(png, Cache::InputAccess::kindVideo));
+    EXPECT_TRUE(told_.empty()) << System::toNarrow(told_.front());
 }
 
 TEST_F(MediaFileInputEventTest, TrimKeepsTheMediaUnderTheSameFrames)

@@ -404,21 +404,25 @@ TEST_F(ModuleServiceTest, HostilePackagesLeaveTheFoldersExactlyAsTheyWere)
     }
 }
 
-TEST_F(ModuleServiceTest, UnsafeOrInvalidPackagesAreRefusedAndWriteNothing)
+TEST_F(ModuleServiceTest, UnsafeOrInvalidPackagesAreRefusedWithTheirReasonAndWriteNothing)
 {
     struct Case {
         const char* name;
         std::vector<ZipEntry> entries;
+        const char* reason; // in the one box the drop shows
     };
     const Case cases[] = {
-        { "parent", { { "Plugin/ok.vti2", "a" }, { "Plugin/../../escape.vti2", "b" } } },
-        { "parent-script", { { "Script/../Plugin/x.vti2", "b" } } },
-        { "absolute", { { "/tmp/vetrel2-absolute.vti2", "b" } } },
-        { "top-level", { { "Plugin/ok.vti2", "a" }, { "readme.txt", "b" } } },
-        { "empty", {} },
-        { "backslash", { { "Plugin/..\\..\\x.vti2", "b" } } },
-        { "link", { { "Plugin/evil.vti2", "/etc/passwd", true } } },
-        { "not-a-zip", {} },
+        { "parent", { { "Plugin/ok.vti2", "a" }, { "Plugin/../../escape.vti2", "b" } },
+            "Plugin/../../escape.vti2\na name that leads out of its folder" },
+        { "parent-script", { { "Script/../Plugin/x.vti2", "b" } }, "a name that leads out of its folder" },
+        { "absolute", { { "/tmp/vetrel2-absolute.vti2", "b" } }, "/tmp/vetrel2-absolute.vti2\nan absolute path" },
+        { "top-level", { { "Plugin/ok.vti2", "a" }, { "readme.txt", "b" } },
+            "readme.txt\noutside the Plugin and Script folders" },
+        { "double-slash", { { "Plugin//x.vti2", "b" } }, "an empty name (//)" },
+        { "empty", {}, "the package holds no files" },
+        { "backslash", { { "Plugin/..\\..\\x.vti2", "b" } }, "a backslash in a name" },
+        { "link", { { "Plugin/evil.vti2", "/etc/passwd", true } }, "Plugin/evil.vti2\na link" },
+        { "not-a-zip", {}, "not a zip archive" },
     };
     const std::string pluginDir = expanded(L"%Plugin%");
     const std::string scriptDir = expanded(L"%Script%");
@@ -427,6 +431,8 @@ TEST_F(ModuleServiceTest, UnsafeOrInvalidPackagesAreRefusedAndWriteNothing)
         const std::string package = drop.file(std::string(c.name) + ".vt2pak");
         if (std::string(c.name) == "not-a-zip")
             drop.write(std::string(c.name) + ".vt2pak", "this is not a zip archive");
+        else if (std::string(c.name) == "empty") // an archive of nothing: its end record alone
+            drop.write(std::string(c.name) + ".vt2pak", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
         else
             writeZip(package, c.entries);
         EXPECT_TRUE(ModuleService::Package(System::toWide(package)).empty());
@@ -434,6 +440,10 @@ TEST_F(ModuleServiceTest, UnsafeOrInvalidPackagesAreRefusedAndWriteNothing)
         service->requestInstall({ System::toWide(package) });
         EXPECT_EQ(quits, 0);
         EXPECT_TRUE(dialogs->packageEntries.empty()) << "refused without a question";
+        ASSERT_EQ(dialogs->errors.size(), 1u);
+        EXPECT_NE(dialogs->errors[0].find("invalid package file"), std::string::npos) << dialogs->errors[0];
+        EXPECT_NE(dialogs->errors[0].find(c.reason), std::string::npos) << dialogs->errors[0];
+        dialogs->errors.clear();
     }
     EXPECT_TRUE(filesBelow(pluginDir).empty());
     EXPECT_TRUE(filesBelow(scriptDir).empty());

@@ -99,8 +99,8 @@ TEST_F(SliderInput, TypedTextsAndExpressions)
     };
     // The value starts at 7 with the default 1.
     const Case cases[] = {
-        { false, false, L"0.123", 0.12 }, { false, false, L"", 1 }, { false, false, L"x", 7 },
-        { false, false, L"1,5", 1 }, { false, false, L"5000", 100 }, // clamped
+        { false, false, L"0.123", 0.12 }, { false, false, L"", 7 }, // an empty field keeps the value
+        { false, false, L"x", 7 }, { false, false, L"1,5", 1 }, { false, false, L"5000", 100 }, // clamped
         { false, false, L"1e999", 7 }, // out of range keeps the value
         { true, true, L"2*3", 6 }, { true, false, L"2*3", 2 }, { true, true, L"0/0", 7 }, // a NaN result is refused
         { true, true, L"1/0", 7 }, // and so is an infinite one
@@ -214,6 +214,26 @@ TEST_F(SliderInput, AClickOpensTheFieldWhereTypingAndTheWheelChangeTheValue)
     EXPECT_TRUE(slider.button->visible);
     EXPECT_FALSE(slider.edit->visible);
     EXPECT_EQ(slider.valueText, L"0.12");
+}
+
+TEST_F(SliderInput, ALetterTypedOverTheOpenedValueKeepsIt)
+{
+    // The field opens with its text selected; the filter drops the letter after the
+    // selection is gone, so the field is empty when Enter closes it.
+    SliderInputControl slider(area, 10, 10, 300, 20);
+    slider.setRange(0, -100, 100, 0.01);
+    slider.setValue(12.5);
+    int changes = 0;
+    slider.onValueChange = [&](SliderInputControl&) { ++changes; };
+    click(150, 20);
+    ASSERT_TRUE(slider.edit->visible);
+    type(L"q");
+    EXPECT_EQ(slider.edit->text, L"");
+    key(0x0D);
+    EXPECT_FALSE(slider.edit->visible);
+    EXPECT_DOUBLE_EQ(slider.getValue(), 12.5);
+    EXPECT_EQ(slider.valueText, L"12.50");
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(SliderInput, TabMovesBetweenTheSlidersOfAGroup)

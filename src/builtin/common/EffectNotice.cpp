@@ -3,7 +3,11 @@
 
 #include <mutex>
 
+#include "foundation/Exception.h"
 #include "foundation/Log.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
 
 namespace Effect {
 namespace {
@@ -36,6 +40,17 @@ void EffectNotice::postError(const std::wstring& text)
         poster(text);
     else
         System::Log::warn("Effect::EffectNotice::postError", L"%ls", text.c_str());
+}
+
+void EffectNotice::postFailure(const wchar_t* message, const char* place, const std::wstring& note)
+{
+    const wchar_t* shown = message;
+    if (Translate::TranslateService::isActive())
+        if (const auto* translate = System::Singleton<Translate::TranslateService>::findInstance())
+            shown = translate->find(Translate::TranslateService::Message, message);
+    // Built for its log line and its text: the message, why, and where.
+    const System::Exception failure(place, System::toNarrow(std::wstring_view(shown)).c_str(), L"%ls", note.c_str());
+    postError(System::toWide(std::string_view(failure.what())));
 }
 
 void EffectNotice::showToolTip(const std::wstring& text)

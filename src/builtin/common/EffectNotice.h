@@ -18,6 +18,9 @@ public:
 
     // Without a poster the text goes to the log as a warning.
     static void postError(const std::wstring& text);
+    // Posts message (translated) with note, which says why, in the form of the program's
+    // exceptions; logged as well.
+    static void postFailure(const wchar_t* message, const char* place, const std::wstring& note);
     // Without a shower nothing is shown.
     static void showToolTip(const std::wstring& text);
 };

@@ -171,11 +171,16 @@ bool ImageFileInput::onEvent(EffectEvent& event)
             return true;
         if (file.path.empty())
             return false;
-        if (cacheService && cacheService->sources.getInputFile(file.path, Cache::InputAccess::kindVideo))
-            return true;
-        file.path.clear();
-        EffectNotice::postError(L"このファイルには対応していません");
-        return false;
+        {
+            // The user chose the file: one message, which says why.
+            std::string reason;
+            if (cacheService && cacheService->sources.openChosenFile(file.path, Cache::InputAccess::kindVideo, reason))
+                return true;
+            EffectNotice::postFailure(L"このファイルには対応していません", "Effect::ImageFileInput::onEvent",
+                reason.empty() ? file.path : file.path + L"\n" + System::toWide(reason));
+            file.path.clear();
+            return false;
+        }
     case EffectEvent::fileGiven: {
         // Dropped on the timeline or the preview, or a scene made for the file.
         const auto* given = dynamic_cast<Edit::EditEvent*>(&event);

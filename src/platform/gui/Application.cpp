@@ -2,8 +2,11 @@
 // on the main thread through a self-pipe, since nothing else is safe in a signal handler.
 #include "platform/gui/Application.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QWidget>
+#include <xcb/xcb.h>
 
 #include <clocale>
 #include <csignal>
@@ -39,6 +42,28 @@ void onPlatformFailure(QtMsgType type, const QMessageLogContext&, const QString&
     std::_Exit(EXIT_FAILURE);
 }
 
+// A window destroyed by another client (XDestroyWindow) goes without the close request a
+// window manager sends, and the program would run on with no window. Its destruction is
+// taken as that request. The program's own windows are gone from the list of top-level
+// widgets, or have a new id, by the time the server reports their destruction.
+class DestroyedWindowFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY)
+            return false;
+        const xcb_window_t window = static_cast<const xcb_destroy_notify_event_t*>(message)->window;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->internalWinId() == WId(window) && widget->isVisible())
+                QMetaObject::invokeMethod(
+                    widget, [widget] { widget->close(); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
 void onSignal(int)
 {
     char byte = 1;
@@ -51,6 +76,7 @@ struct Application::Impl {
     std::unique_ptr<QApplication> application;
     std::unique_ptr<QSocketNotifier> notifier;
     std::function<void()> terminate;
+    DestroyedWindowFilter destroyedWindows;
 };
 
 Application::Application(int& argc, char** argv)
@@ -65,6 +91,7 @@ Application::Application(int& argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     // The main window's close decides when the program ends.
     QApplication::setQuitOnLastWindowClosed(false);
+    impl_->application->installNativeEventFilter(&impl_->destroyedWindows);
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
         impl_->notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
         QObject::connect(impl_->notifier.get(), &QSocketNotifier::activated, [this] {
@@ -86,6 +113,7 @@ Application::~Application()
     for (int signal : { SIGTERM, SIGINT, SIGHUP })
         std::signal(signal, SIG_DFL);
     impl_->notifier.reset();
+    impl_->application->removeNativeEventFilter(&impl_->destroyedWindows);
     releaseTextCaches();
     impl_->application.reset();
     for (int& fd : signalPipe)

@@ -146,8 +146,10 @@ void EditLayerObjectControl::procContextMenu(int x, int y)
 
 bool EditLayerObjectControl::procDropOver(int x, int, Window::DropRecord& drop)
 {
+    // Files no input reads are taken too, without the marker: the drop tells why they
+    // were not added.
     if (!menu_->canDrop(x, drop.files))
-        return false;
+        return !drop.files.empty();
     drawInsertMarker(menu_->dropFrame(x));
     int sx = drop.x;
     int sy = drop.y + cursorHeight;

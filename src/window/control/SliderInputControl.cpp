@@ -241,9 +241,8 @@ void SliderInputControl::updateDragRatio()
     slowDragStep = niceStep(ratio / 10.0);
 }
 
-std::optional<double> SliderInputControl::executeCalc(const std::wstring& text, bool& empty) const
+std::optional<double> SliderInputControl::executeCalc(const std::wstring& text) const
 {
-    empty = false;
     if (expressionInput && calculator() && std::regex_search(text, std::wregex(L"[+\\-.*/%^()]"))) {
         if (std::optional<double> result = calculator()(System::toNarrow(text))) {
             // A result such as 0/0 or 1/0 is no value: the earlier value stays.
@@ -260,20 +259,16 @@ std::optional<double> SliderInputControl::executeCalc(const std::wstring& text, 
     } catch (const std::invalid_argument&) {
     } catch (const std::out_of_range&) {
     }
-    empty = text.empty();
     return std::nullopt;
 }
 
 void SliderInputControl::setValueFromText(const std::wstring& text, int delta)
 {
     beginChange();
-    bool empty = false;
-    std::optional<double> x = executeCalc(text, empty);
+    std::optional<double> x = executeCalc(text);
     int32_t next = value;
     if (x)
         next = clampUnits(int64_t(nearestUnits(double(unitsPerOne) * *x)) + delta);
-    else if (empty)
-        next = clampUnits(defaultValue);
     if (next != value) {
         value = next;
         formatValueText();

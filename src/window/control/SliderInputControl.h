@@ -45,11 +45,13 @@ public:
     void formatValueText();
     void setExpressionInput(bool on);
     void setEditMode(bool on);
-    // Text typed in the field, moved by delta units (the wheel in edit mode).
+    // Text typed in the field, moved by delta units (the wheel in edit mode). A text
+    // that is no number, empty included, keeps the value: a letter typed over the
+    // selected value leaves the field empty, and that must not reset the setting.
     void setValueFromText(const std::wstring& text, int delta);
     // The number a typed text stands for; nullopt for text that is no number (or a
-    // result that is not finite), with empty set when the text was empty.
-    std::optional<double> executeCalc(const std::wstring& text, bool& empty) const;
+    // result that is not finite).
+    std::optional<double> executeCalc(const std::wstring& text) const;
     void updateDragRatio();
     void beginChange();
     void endChange();

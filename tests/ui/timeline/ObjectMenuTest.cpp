@@ -7,6 +7,7 @@
 
 #include "TimelineFixture.h"
 #include "builtin/EditCommandSupport.h"
+#include "foundation/StringHelper.h"
 #include "platform/gui/MenuNode.h"
 #include "ui/timeline/ObjectMenu.h"
 #include "window/PopupMenu.h"
@@ -149,7 +150,8 @@ TEST_F(Menus, DroppedFilesGoOnConsecutiveLayers)
     EXPECT_TRUE(ui.errors.empty());
     EXPECT_FALSE(menu->drop(x(100), y(0), { png, L"/tmp/sound.xyz", png }));
     ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors.front(), L"このファイルには対応していません");
+    EXPECT_EQ(ui.errors.front().rfind(L"このファイルには対応していません\n\n[Note]\n/tmp/sound.xyz\n", 0), 0u)
+        << System::toNarrow(ui.errors.front());
     EXPECT_EQ(scene().getLayerSlot(0).objects.size(), 1u) << "the file before the bad one stays";
     EXPECT_TRUE(scene().getLayerSlot(2).objects.empty()) << "files after it are not handled";
 }

@@ -180,11 +180,18 @@ TEST_F(Pane, DropAFileThenUndoAndRedo)
     EXPECT_EQ(std::wstring(slot.objects.front()->effects.front()->name), L"画像ファイル");
     expectOneUndoStep(before, serialise());
 
+    // A file no input takes is taken over the pane, so that its drop can say why it was
+    // not added; the drop itself adds nothing.
     Platform::Gui::InputRecord refused = over;
     refused.files = { L"/tmp/unknown.xyz" };
     refused.accepted = false;
     windowService->filterInput(&windowService->mainWindow(), refused);
-    EXPECT_FALSE(refused.accepted) << "no input takes the file: no marker, no drop";
+    EXPECT_TRUE(refused.accepted);
+    refused.kind = Kind::drop;
+    refused.accepted = false;
+    windowService->filterInput(&windowService->mainWindow(), refused);
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_EQ(slot.objects.size(), 1u);
 }
 
 TEST_F(Pane, LayerSettingPaneFollowsTheCursorLayerWhenAsked)
