@@ -304,6 +304,13 @@ void WindowService::showMenuBar()
 {
     surface_->setMenuBar(
         menus_.bar(), [this] { menus_.refresh(); }, [this](int id) { menus_.runCommand(id); });
+}
+
+void WindowService::changeLanguage(ShortcutTable& shortcuts)
+{
+    menus_.changeLanguage(shortcuts);
+    // The bar's titles are taken when it is shown; the menus are read as they open.
+    showMenuBar();
     // The titles as the user reads them, in the language chosen, for whoever checks them
     // from the log.
     std::wstring bar;
@@ -313,14 +320,7 @@ void WindowService::showMenuBar()
     for (const WindowClient* client : clients())
         panes += (panes.empty() ? L"" : L" | ") + client->getWindowTitle();
     System::Log::verbose(
-        "Window::WindowService::showMenuBar", L"menu bar: %ls; panes: %ls", bar.c_str(), panes.c_str());
-}
-
-void WindowService::changeLanguage(ShortcutTable& shortcuts)
-{
-    menus_.changeLanguage(shortcuts);
-    // The bar's titles are taken when it is shown; the menus are read as they open.
-    showMenuBar();
+        "Window::WindowService::changeLanguage", L"menu bar: %ls; panes: %ls", bar.c_str(), panes.c_str());
 }
 
 void WindowService::showWindowClient(WindowClient& client)

@@ -12,7 +12,7 @@ prepare_work xvfb-run Xvfb xdotool import convert
 
 on_display program work <<'STEPS'
 # The bar's and the panes' titles of the last time the bar was shown.
-titles() { grep -F '[Window::WindowService::showMenuBar] menu bar: ' "$log" | tail -1 | sed 's/.*menu bar: //'; }
+titles() { grep -F '[Window::WindowService::changeLanguage] menu bar: ' "$log" | tail -1 | sed 's/.*menu bar: //'; }
 
 unset LANGUAGE LC_ALL LC_MESSAGES
 export LANG=en_US.UTF-8
