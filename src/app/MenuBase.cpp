@@ -9,16 +9,13 @@ namespace Menu {
 
 std::wstring MenuBase::shownLabel(const std::wstring& label)
 {
-    auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
-    if (translate && Translate::TranslateService::isActive())
-        if (const wchar_t* found = translate->find(Translate::TranslateService::Menu, label.c_str()))
-            return found;
-    return label;
+    return Translate::TranslateService::translateShown(label);
 }
 
 MenuBase::Item MenuBase::insertItem(Window::MenuNode& node, const std::wstring& label, std::function<void()> action)
 {
-    return context_.menus->insertItem(node, title(), shownLabel(label), std::move(action));
+    // The menu manager looks the label up in the menu table.
+    return context_.menus->insertItem(node, title(), label, std::move(action));
 }
 
 MenuBase::Item MenuBase::insertCommand(

@@ -36,12 +36,7 @@ size_t MenuBuilder::PathHash::operator()(const std::wstring& path) const
 
 std::wstring MenuBuilder::getDefineLabel(const MenuDefineBase& define)
 {
-    const std::wstring label = define.label.get();
-    auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
-    if (translate && Translate::TranslateService::isActive() && !label.empty())
-        if (const wchar_t* found = translate->find(Translate::TranslateService::Effect, label.c_str()))
-            return found;
-    return label;
+    return Translate::TranslateService::shown(Translate::TranslateService::Effect, define.label.get());
 }
 
 Window::BaseMenu& MenuBuilder::getLabelSubmenu(const std::wstring& label, Window::BaseMenu& menu, FolderMap& folders)

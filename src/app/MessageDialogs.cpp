@@ -35,11 +35,7 @@ std::wstring cut(std::wstring text)
 
 std::wstring translatedMessage(const std::wstring& text)
 {
-    auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
-    if (!translate || !Translate::TranslateService::isActive())
-        return text;
-    const wchar_t* found = translate->find(Translate::TranslateService::Message, text.c_str());
-    return found ? std::wstring(found) : text;
+    return Translate::TranslateService::shown(Translate::TranslateService::Message, text);
 }
 
 // Disables the program's windows while the box or dialog runs, when the main window

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cwchar>
 #include <iterator>
 
 #include "foundation/Exception.h"
@@ -34,6 +35,30 @@ std::vector<std::wstring> languageTitles(const std::wstring& folder)
     return titles;
 }
 
+// The conversions of a printf pattern in their order ("%3.2f" gives "f", "%%" none, "%ls"
+// gives "ls", a '*' width "*"), each ended by ';'.
+std::wstring conversions(const std::wstring& pattern)
+{
+    std::wstring kinds;
+    for (size_t at = pattern.find(L'%'); at != std::wstring::npos; at = pattern.find(L'%', at)) {
+        size_t end = pattern.find_first_not_of(L"0123456789.-+ #", at + 1);
+        if (end == std::wstring::npos) {
+            kinds += L"!"; // a '%' that ends the text converts nothing safely
+            break;
+        }
+        if (pattern[end] == L'%') {
+            at = end + 1;
+            continue;
+        }
+        size_t kind = end;
+        while (kind < pattern.size() && std::wcschr(L"hlLqjzt", pattern[kind]))
+            ++kind;
+        kinds += pattern.substr(end, kind + 1 - end) + L";";
+        at = kind + 1;
+    }
+    return kinds;
+}
+
 // The two characters '\' 'n' stand for a line break in language files.
 std::wstring withLineBreaks(std::wstring text)
 {
@@ -55,12 +80,13 @@ void TranslateService::load()
 {
     if (language_ == L"*") {
         language_ = std::wstring();
-        // Only a file the user put into %Language% is taken unasked: the shipped ones
-        // wait to be chosen in the language settings.
+        // A desktop that does not speak Japanese starts in the first language found:
+        // one the user put into %Language%, else one shipped with the program, so that
+        // a fresh install on an English desktop starts in English.
         if (Platform::Gui::userInterfaceLanguage() != "ja") {
-            auto languages = languageTitles(L"%Language%");
-            if (!languages.empty())
-                language_ = languages.front();
+            auto languages = listLanguages();
+            if (languages.size() >= 2)
+                language_ = languages[1];
         }
     }
     if (language_.get().empty()) {
@@ -111,12 +137,20 @@ std::wstring TranslateService::translate(const std::wstring& text) const
     return active ? find(Menu, text.c_str()) : text;
 }
 
-std::wstring TranslateService::translateShown(const std::wstring& text)
+std::wstring TranslateService::translateShown(const std::wstring& text) { return shown(Menu, text); }
+
+std::wstring TranslateService::shown(Table table, const std::wstring& text)
 {
     if (!active)
         return text;
     const auto* service = System::Singleton<TranslateService>::findInstance();
-    return service ? service->translate(text) : text;
+    return service ? std::wstring(service->find(table, text.c_str())) : text;
+}
+
+std::wstring TranslateService::shownPattern(Table table, const std::wstring& pattern)
+{
+    std::wstring translated = shown(table, pattern);
+    return conversions(translated) == conversions(pattern) ? translated : pattern;
 }
 
 std::vector<std::wstring> TranslateService::listLanguages() const

@@ -26,8 +26,8 @@ public:
     // Whether a language file is active; callers look texts up only while it is.
     static bool isActive();
 
-    // Chooses and loads the language file: Language "*" picks the first file of
-    // %Language% unless the desktop speaks Japanese, "" means none. A language
+    // Chooses and loads the language file: Language "*" picks the first language of
+    // listLanguages() unless the desktop speaks Japanese, "" means none. A language
     // %Language% does not hold is read from the shipped files.
     void load();
     // The translation of text in table; text itself when the table has none; null for null.
@@ -37,6 +37,13 @@ public:
     // The same through the service when one exists (panes and popup menus that are
     // built without a reference to it).
     static std::wstring translateShown(const std::wstring& text);
+    // A text as shown: its translation in table while a language file is active, else
+    // the text itself.
+    static std::wstring shown(Table table, const std::wstring& text);
+    // The same for a printf pattern; a translation whose conversions differ from the
+    // pattern's (in kind or order) is not taken, so a faulty file cannot upset the
+    // formatting.
+    static std::wstring shownPattern(Table table, const std::wstring& pattern);
     // "Default", then the title of every *.vtl2 file of %Language%, then those of the
     // language files shipped with the program that %Language% does not hold.
     std::vector<std::wstring> listLanguages() const;

@@ -2,6 +2,7 @@
 #include "plugin/InputServiceAccess.h"
 
 #include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
 #include "media/AudioBlockBuffer.h"
 #include "media/ImageBuffer.h"
 #include "plugin/InputService.h"
@@ -93,7 +94,8 @@ std::wstring InputServiceAccess::unreadableText(const std::wstring& path, const 
 {
     // The failure's first line says what went wrong; its notes and place are in the log.
     const std::string summary = reason.substr(0, reason.find('\n'));
-    return L"ファイルの読み込みに失敗しました\n" + path + L"\n\n" + System::toWide(summary);
+    return Translate::TranslateService::shown(Translate::TranslateService::Message, L"ファイルの読み込みに失敗しました")
+        + L"\n" + path + L"\n\n" + System::toWide(summary);
 }
 
 void InputServiceAccess::tellOnce(Told& told, const std::wstring& path, const std::string& reason)

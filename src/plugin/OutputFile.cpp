@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
 
 namespace Plugin {
 
@@ -163,8 +164,10 @@ std::wstring OutputFile::getProgressText(uint64_t nowMs) const
         std::wstring time = System::formatString(L"%ls%02d:%02d:%02d", remaining < 0 ? L"-" : L"", int(seconds / 3600),
             int(seconds / 60 % 60), int(seconds % 60));
         double speed = done * 1000.0 / double(elapsed);
-        return System::formatString(L"%3.2f%% (%d/%d) | RemainingTime %ls (%1.2ffps)", double(fraction) * 100.0, done,
-            total, time.c_str(), speed);
+        // The pattern is translated as a whole, so a language may order its words.
+        const std::wstring pattern = Translate::TranslateService::shownPattern(
+            Translate::TranslateService::Message, L"%3.2f%% (%d/%d) | RemainingTime %ls (%1.2ffps)");
+        return System::formatString(pattern.c_str(), double(fraction) * 100.0, done, total, time.c_str(), speed);
     }
     return System::formatString(L"%3.2f%% (%d/%d)", double(fraction) * 100.0, done, total);
 }

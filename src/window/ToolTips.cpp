@@ -2,6 +2,7 @@
 // only moves the tip and changes its text and timeout.
 #include "window/ToolTips.h"
 
+#include "foundation/TranslateService.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/ToolTipWindow.h"
 
@@ -49,8 +50,11 @@ void ToolTips::show(int x, int y, const std::wstring& text, int timeout)
         s.timeout = 0;
         clearTimer();
     }
+    // Hints and input errors are the program's own texts: shown through the language's
+    // message table (a text it has no entry for, such as a file name, stays as it is).
     // At most 1023 characters are shown.
-    Platform::Gui::ToolTipWindow::show(x, y, text.substr(0, 1023));
+    const std::wstring shown = Translate::TranslateService::shown(Translate::TranslateService::Message, text);
+    Platform::Gui::ToolTipWindow::show(x, y, shown.substr(0, 1023));
     s.active = true;
 }
 

@@ -10,7 +10,7 @@ namespace Window {
 class ToolTips {
 public:
     // timeout in ms: 0 stays until hidden, > 0 hidden after that time, < 0 hidden at
-    // the next mouse move.
+    // the next mouse move. The text is looked up in the language's message table.
     static void show(int x, int y, const std::wstring& text, int timeout);
     static void showAtCursor(const std::wstring& text, int timeout);
     static void hide();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/Log.h"
+#include "foundation/TranslateService.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/TrayIcon.h"
 #include "window/ToolTips.h"
@@ -28,7 +29,9 @@ State& state()
 
 void TrayNotice::showFileOutputComplete()
 {
-    const wchar_t* message = L"ファイル出力が完了しました";
+    const std::wstring shown
+        = Translate::TranslateService::shown(Translate::TranslateService::Message, L"ファイル出力が完了しました");
+    const wchar_t* message = shown.c_str();
     remove();
     if (!Platform::Gui::TrayIcon::show(L"Vetrel Lumeda2", message)) {
         // Without a notification area the notice shows where the user looks, for as

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/TranslateService.h"
 #include "window/StyleBrushList.h"
 #include "window/WindowMouseService.h"
 
@@ -37,7 +38,8 @@ void WindowFooter::setText(const std::wstring& left, const std::wstring* right)
 
 void WindowFooter::setStatus(const std::wstring& text, const std::wstring* detail, float progress)
 {
-    std::wstring composed = text;
+    // The status is one of the program's own texts, in the language's message table.
+    std::wstring composed = Translate::TranslateService::shown(Translate::TranslateService::Message, text);
     if (detail)
         composed += L" " + *detail;
     if (composed == status_) {

@@ -7,6 +7,7 @@
 #include "foundation/EventService.h"
 #include "foundation/Log.h"
 #include "foundation/Singleton.h"
+#include "foundation/TranslateService.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
 #include "window/ListBox.h"
@@ -70,6 +71,7 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
     , footerHeight_(layoutSize(style, "FooterHeight", 24))
     , groupTabHeight_(layoutSize(style, "GroupTabHeight", 20))
     , controlFormat_(styleFont(style, "Control"))
+    , menus_(&Translate::TranslateService::translateShown)
 {
     surface_ = std::make_unique<Platform::Gui::Surface>(title, x, y, w, h, 256);
     auto target = std::make_unique<SurfaceRenderTarget>(*surface_, *brushes_);
@@ -309,6 +311,16 @@ void WindowService::changeLanguage(ShortcutTable& shortcuts)
     menus_.changeLanguage(shortcuts);
     // The bar's titles are taken when it is shown; the menus are read as they open.
     showMenuBar();
+    // The titles as the user reads them, in the language chosen, for whoever checks them
+    // from the log.
+    std::wstring bar;
+    for (const MenuItem& top : menus_.bar().items)
+        bar += (bar.empty() ? L"" : L" | ") + top.label;
+    std::wstring panes;
+    for (const WindowClient* client : clients())
+        panes += (panes.empty() ? L"" : L" | ") + client->getWindowTitle();
+    System::Log::verbose(
+        "Window::WindowService::changeLanguage", L"menu bar: %ls; panes: %ls", bar.c_str(), panes.c_str());
 }
 
 void WindowService::showWindowClient(WindowClient& client)

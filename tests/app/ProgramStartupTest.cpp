@@ -116,6 +116,8 @@ protected:
         setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
         setenv("XDG_DATA_HOME", home.file("data").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // A Japanese desktop: the built-in texts show unless a test chooses a language.
+        setenv("LANGUAGE", "ja_JP", 1);
         // The path variables are read from the environment once; each test has its own.
         System::FileName::resetVariableList();
         MessageBox::setAnswerer([this](const std::wstring& caption, const std::wstring& text, MessageBox::Buttons,

@@ -96,8 +96,10 @@ start() { # <home> <arguments...>
   fi
   runs=$((${runs:-0} + 1))
   log="$home/out$runs.txt"
+  # The user speaks Japanese, so the built-in texts show and the clicks land where they
+  # sit, unless the test names the desktop's language (desktop_language, "" for LANG's).
   XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=xcb \
-    SDL_AUDIODRIVER=dummy "$program" "$@" >> "$log" 2>&1 &
+    SDL_AUDIODRIVER=dummy LANGUAGE="${desktop_language-ja_JP}" "$program" "$@" >> "$log" 2>&1 &
   pid=$!
 }
 await_window() { # <title>

@@ -190,7 +190,7 @@ TEST_F(TranslateServiceTest, ShippedLanguagesAreOfferedAfterTheUsersOwnAndLoaded
     writeLanguage("Deutsch.vtl2", "[Menu]\n" + System::toNarrow(fileMenu) + "=Datei (eigene)\n");
     storeLanguage("*");
     {
-        // Unasked, only a file the user put there is taken.
+        // Unasked, a file the user put there comes first.
         TranslateService service;
         EXPECT_EQ(service.listLanguages(), (std::vector<std::wstring> { L"Default", L"Deutsch", L"English" }));
         EXPECT_EQ(service.language(), L"Deutsch");
@@ -200,10 +200,89 @@ TEST_F(TranslateServiceTest, ShippedLanguagesAreOfferedAfterTheUsersOwnAndLoaded
         EXPECT_EQ(service.translate(fileMenu), L"File");
     }
     std::remove((languageFolder() + "/Deutsch.vtl2").c_str());
+    std::remove((shippedFolder() + "/Deutsch.vtl2").c_str());
     storeLanguage("*");
+    // A fresh install: the first shipped language is taken unasked on a desktop that
+    // does not speak Japanese.
     TranslateService service;
-    EXPECT_EQ(service.language(), L"");
-    EXPECT_EQ(service.listLanguages(), (std::vector<std::wstring> { L"Default", L"Deutsch", L"English" }));
+    EXPECT_EQ(service.listLanguages(), (std::vector<std::wstring> { L"Default", L"English" }));
+    EXPECT_EQ(service.language(), L"English");
+    EXPECT_EQ(service.translate(fileMenu), L"File");
+}
+
+// The desktop's language comes from the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG
+// that is set; only Japanese keeps the built-in texts, and a language chosen before is
+// kept whatever the desktop speaks.
+TEST_F(TranslateServiceTest, TheDesktopsLanguageDecidesOnlyTheAutomaticChoice)
+{
+    const std::string fixture = TestSupport::readFile(std::string(VETREL2_FIXTURES) + "/language/English.vtl2");
+    std::ofstream(shippedFolder() + "/English.vtl2", std::ios::binary) << fixture;
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG" }) {
+        const char* value = std::getenv(name);
+        saved.push_back({ name, value ? std::optional<std::string>(value) : std::nullopt });
+        unsetenv(name);
+    }
+    struct Case {
+        const char* variable;
+        const char* locale;
+        const char* stored;
+        const wchar_t* language;
+    };
+    const Case cases[] = {
+        { "LANG", "en_US.UTF-8", "*", L"English" },
+        { "LANG", "C.UTF-8", "*", L"English" },
+        { "LC_MESSAGES", "de_DE.UTF-8", "*", L"English" },
+        { "LANG", "ja_JP.UTF-8", "*", L"" },
+        { "LC_ALL", "ja_JP.UTF-8", "*", L"" },
+        { "LANG", "en_US.UTF-8", "", L"" }, // Default chosen before
+        { "LANG", "ja_JP.UTF-8", "English", L"English" },
+    };
+    for (const Case& c : cases) {
+        setenv(c.variable, c.locale, 1);
+        storeLanguage(c.stored);
+        {
+            TranslateService service;
+            EXPECT_EQ(service.language(), c.language) << c.variable << "=" << c.locale << " with " << c.stored;
+            EXPECT_EQ(TranslateService::isActive(), *c.language != 0) << c.variable << "=" << c.locale;
+        }
+        unsetenv(c.variable);
+    }
+    for (const Saved& s : saved)
+        if (s.value)
+            setenv(s.name, s.value->c_str(), 1);
+}
+
+// A pattern is taken from the file only when its conversions are the built-in one's, in
+// the same order: any other would read the wrong arguments.
+TEST_F(TranslateServiceTest, PatternsAreTakenOnlyWithTheSameConversions)
+{
+    writeLanguage("Patterns.vtl2",
+        "[Message]\n%d of %ls=%d von %ls\n%d+%ls=%ls+%d\n%3.2f%%=%3.2f %%\n%d/%d=%d/%s\n%d items=%d %n\n"
+        "%ld s=%ld\n%d!=%*d!\n%d %%=%d %\n");
+    storeLanguage("Patterns");
+    System::Singleton<TranslateService>::Hold service; // looked up through the one the program holds
+    struct Case {
+        const wchar_t* pattern;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        { L"%d of %ls", L"%d von %ls" }, // same conversions: taken
+        { L"%3.2f%%", L"%3.2f %%" }, // "%%" converts nothing
+        { L"%ld s", L"%ld" }, // fewer words, same conversions
+        { L"%d+%ls", L"%d+%ls" }, // reordered
+        { L"%d/%d", L"%d/%d" }, // another kind
+        { L"%d items", L"%d items" }, // "%n" writes
+        { L"%d!", L"%d!" }, // '*' takes one more argument
+        { L"%d %%", L"%d %%" }, // a '%' at the end
+        { L"%d none", L"%d none" }, // no entry
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TranslateService::shownPattern(TranslateService::Message, c.pattern), c.shown) << c.pattern;
 }
 
 TEST_F(TranslateServiceTest, RegisteringCopiesReloadsAndConfirmsInTheNewLanguage)

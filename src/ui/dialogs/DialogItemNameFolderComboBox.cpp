@@ -9,11 +9,7 @@ namespace {
 
 std::wstring messageText(const wchar_t* text)
 {
-    auto* service = System::Singleton<Translate::TranslateService>::findInstance();
-    if (!service || !Translate::TranslateService::isActive())
-        return text;
-    const wchar_t* found = service->find(Translate::TranslateService::Message, text);
-    return found ? found : text;
+    return Translate::TranslateService::shown(Translate::TranslateService::Message, text);
 }
 
 } // namespace

@@ -13,11 +13,7 @@ namespace {
 
 std::wstring effectText(const std::wstring& text)
 {
-    auto* service = System::Singleton<Translate::TranslateService>::findInstance();
-    if (!service || !Translate::TranslateService::isActive())
-        return text;
-    const wchar_t* found = service->find(Translate::TranslateService::Effect, text.c_str());
-    return found ? found : text;
+    return Translate::TranslateService::shown(Translate::TranslateService::Effect, text);
 }
 
 } // namespace

@@ -19,11 +19,7 @@ namespace {
 
 std::wstring translated(const std::wstring& name)
 {
-    auto* service = System::Singleton<Translate::TranslateService>::findInstance();
-    if (!service || !Translate::TranslateService::isActive())
-        return name;
-    const wchar_t* found = service->find(Translate::TranslateService::Name, name.c_str());
-    return found ? found : name;
+    return Translate::TranslateService::shown(Translate::TranslateService::Name, name);
 }
 
 std::wstring joined(const std::vector<std::wstring>& list)

@@ -24,6 +24,7 @@
 #include "edit/Scene.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
 #include "platform/gui/Clipboard.h"
 #include "render/MoviePlayerService.h"
 #include "ui/preview/PreviewDropTarget.h"
@@ -505,7 +506,9 @@ private:
         painter.fillRect(0, 0, width(), titleHeight(), colours_.get("TitleHeader", QColor(44, 44, 44)));
         auto shown = pane_.scene();
         painter.setPen(colours_.get("Text"));
-        const QString name = shown ? QString::fromStdWString(shown->name) : QStringLiteral("シーン再生");
+        const QString name = shown
+            ? QString::fromStdWString(shown->name)
+            : QString::fromStdWString(Translate::TranslateService::translateShown(L"シーン再生"));
         painter.drawText(QRect(6, 0, width() - 12, titleHeight()), Qt::AlignVCenter,
             QFontMetrics(font()).elidedText(name, Qt::ElideRight, width() - 12));
     }

@@ -16,6 +16,7 @@
 #include "edit/Scene.h"
 #include "edit/SceneMenu.h"
 #include "foundation/IniFile.h"
+#include "foundation/TranslateService.h"
 #include "platform/gui/Clipboard.h"
 #include "ui/preview/SceneListComponent.h"
 #include "window/PopupMenu.h"
@@ -64,7 +65,8 @@ protected:
         painter.fillRect(0, 0, width(), header_, colourOf(style_, "TitleHeader", QColor(44, 44, 44)));
         const QColor text = colourOf(style_, "Text", QColor(224, 224, 224));
         painter.setPen(text);
-        painter.drawText(QRect(6, 0, width() - 60, header_), Qt::AlignVCenter, QStringLiteral("シーンリスト"));
+        painter.drawText(QRect(6, 0, width() - 60, header_), Qt::AlignVCenter,
+            QString::fromStdWString(Translate::TranslateService::translateShown(L"シーンリスト")));
         // Plus and minus, the minus nearest the right edge.
         painter.setPen(QPen(text, 2));
         const QRect plus = plusBox(), minus = minusBox();

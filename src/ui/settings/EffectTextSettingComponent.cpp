@@ -174,6 +174,7 @@ EffectTextSettingComponent::EffectTextSettingComponent(Window::WindowService& se
     root_.sourceRect = &rectangle;
     root_.clipRect = &rectangle;
     title_ = std::make_unique<Control::TextControl>(root_, 4, 0, 0, rowHeight_, paneTitle, 0);
+    title_->builtIn = true;
     body_ = std::make_unique<Control::LayoutControl>(root_, 8, rowHeight_ + 8, -8, -8);
     editor_ = std::make_unique<EffectTextSettingControl>(*body_, 0, -scrollBarSize_, *this);
     scrollBar_ = std::make_unique<Control::EditScrollBarControl>(*body_, *editor_, -scrollBarSize_, scrollBarSize_);

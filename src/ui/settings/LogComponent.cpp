@@ -33,6 +33,7 @@ LogComponent::LogComponent(
     root_.sourceRect = &rectangle;
     root_.clipRect = &rectangle;
     title_ = std::make_unique<Control::TextControl>(root_, 4, 0, 0, titleHeight_, L"ログ", 0);
+    title_->builtIn = true;
     vertical_ = std::make_unique<Control::ScrollBarControl>(root_, -scrollBarSize_, titleHeight_, scrollBarSize_, 0);
     vertical_->step = 3;
     horizontal_ = std::make_unique<Control::ScrollBarControl>(root_, 0, -thinBar_, -scrollBarSize_, thinBar_);

@@ -9,11 +9,7 @@ namespace Component {
 namespace {
 std::wstring lookUp(Translate::TranslateService::Table table, const std::wstring& text)
 {
-    if (!Translate::TranslateService::isActive())
-        return text;
-    const auto* service = System::Singleton<Translate::TranslateService>::findInstance();
-    const wchar_t* found = service ? service->find(table, text.c_str()) : nullptr;
-    return found ? std::wstring(found) : text;
+    return Translate::TranslateService::shown(table, text);
 }
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "edit/UpdateSection.h"
 #include "foundation/EventService.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
 #include "ui/timeline/TimelineBrush.h"
 #include "ui/timeline/TimelineView.h"
 #include "window/Canvas.h"
@@ -69,9 +70,12 @@ std::wstring LayerHeader::layerName(int layer) const
 std::wstring LayerHeader::tooltipText(int layer) const
 {
     const auto& record = *view_.scene().getLayerSlot(layer).layer;
+    // The row names as the layer setting pane shows them.
+    const std::wstring volume = Translate::TranslateService::translateShown(L"音量");
+    const std::wstring balance = Translate::TranslateService::translateShown(L"左右");
     return layerName(layer)
-        + System::formatString(L"\n%ls: %d  %ls: %d\n%ls: %3.1f  %ls: %3.1f", L"X", record.x, L"Y", record.y, L"音量",
-            double(record.volume), L"左右", double(record.balance));
+        + System::formatString(L"\n%ls: %d  %ls: %d\n%ls: %3.1f  %ls: %3.1f", L"X", record.x, L"Y", record.y,
+            volume.c_str(), double(record.volume), balance.c_str(), double(record.balance));
 }
 
 void LayerHeader::setHovered(int layer)

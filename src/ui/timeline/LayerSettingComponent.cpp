@@ -36,9 +36,12 @@ LayerSettingComponent::LayerSettingComponent(
     root_.window = window;
     root_.sourceRect = &rectangle;
     root_.clipRect = &rectangle;
+    // The pane's title until a layer's name takes its place.
     title_ = std::make_unique<Control::TextControl>(root_, 4, 0, -itemHeight_ - 60, itemHeight_, paneTitle, 0);
+    title_->builtIn = true;
     lock_ = std::make_unique<Control::CheckTextButtonControl>(root_, -64, 1, 62, itemHeight_ + 2);
     lock_->text = L"ロック";
+    lock_->builtIn = true;
     lock_->setClickCallback([this](Control::CheckButtonControl&) { setting_.toggleLock(); });
     items_.pane = this;
     items_.window = window;
@@ -49,6 +52,7 @@ LayerSettingComponent::LayerSettingComponent(
         const auto& range = LayerSetting::ranges[static_cast<size_t>(row)];
         labels_[static_cast<size_t>(row)]
             = std::make_unique<Control::TextControl>(items_, 0, row * pitch, labelWidth_, itemHeight_, range.label, 0);
+        labels_[static_cast<size_t>(row)]->builtIn = true;
         auto& slider = sliders_[static_cast<size_t>(row)];
         slider
             = std::make_unique<Control::SliderInputControl>(items_, labelWidth_ + margin_, row * pitch, 0, itemHeight_);
@@ -82,6 +86,7 @@ void LayerSettingComponent::refreshTarget(bool force)
     setting_.refreshTarget(force);
     lock_->on = setting_.target() && setting_.target()->lock;
     title_->text = setting_.title();
+    title_->builtIn = false;
     for (int row = 0; row < 4; ++row)
         sliders_[static_cast<size_t>(row)]->setValue(setting_.value(static_cast<LayerSetting::Row>(row)));
     procPaint();

@@ -18,6 +18,7 @@
 #include "foundation/EventService.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
 #include "ui/timeline/TimelineView.h"
 
 namespace Component {
@@ -353,8 +354,9 @@ std::wstring ObjectArea::tooltipText(const Edit::Object& object) const
     const int total = static_cast<int>(magnitude);
     const std::wstring span = System::formatString(
         L"%ls%02d:%02d.%02d", length < 0 ? L"-" : L"", total / 60, total % 60, static_cast<int>(magnitude * 100) % 100);
-    return System::formatString(L"%ls : %ls\n%ls ( %ls )", object.effects.front()->name, objectName(object).c_str(),
-        System::formatTimeCode(double(object.start) * perFrame).c_str(), span.c_str());
+    return System::formatString(L"%ls : %ls\n%ls ( %ls )",
+        Translate::TranslateService::shown(Translate::TranslateService::Effect, object.effects.front()->name).c_str(),
+        objectName(object).c_str(), System::formatTimeCode(double(object.start) * perFrame).c_str(), span.c_str());
 }
 
 void ObjectArea::showDragTimeTip()

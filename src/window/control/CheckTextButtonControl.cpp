@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/TranslateService.h"
 #include "window/StyleBrushList.h"
 
 namespace Control {
@@ -11,6 +12,7 @@ using Window::StyleBrushList;
 
 void CheckTextButtonControl::drawContent(Window::Painter& painter)
 {
+    const std::wstring text = builtIn ? Translate::TranslateService::translateShown(this->text) : this->text;
     int w = 0;
     int h = 0;
     measure(text, controlFont(), w, h);

@@ -13,6 +13,9 @@ public:
     void drawContent(Window::Painter& painter) override;
 
     std::wstring text;
+    // The text is one of the program's own, shown through the language's menu table as
+    // it paints.
+    bool builtIn = false;
 };
 
 } // namespace Control

@@ -5,6 +5,9 @@
 #include <QHeaderView>
 #include <QMenu>
 
+#include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
+
 namespace Control {
 
 ExplorerView::ExplorerView(QWidget* parent)
@@ -43,7 +46,8 @@ ExplorerView::ExplorerView(QWidget* parent)
             { "中アイコン", 1, 48 }, { "大アイコン", 1, 96 }, { "特大アイコン", 1, 256 } };
         QMenu menu(this);
         for (const Choice& choice : choices) {
-            QAction* action = menu.addAction(QString::fromUtf8(choice.label));
+            QAction* action = menu.addAction(
+                QString::fromStdWString(Translate::TranslateService::translateShown(System::toWide(choice.label))));
             action->setCheckable(true);
             action->setChecked(mode_ == choice.mode && (mode_ == 4 || mode_ == 3 || iconSize_ == choice.size));
             connect(action, &QAction::triggered, this, [this, choice] { setViewMode(choice.mode, choice.size); });

@@ -1,6 +1,7 @@
 // Label drawing.
 #include "window/control/TextControl.h"
 
+#include "foundation/TranslateService.h"
 #include "window/StyleBrushList.h"
 #include "window/WindowMouseService.h"
 
@@ -37,6 +38,7 @@ void TextControl::procPaint()
     const Window::TextFormat& format = font ? *font : controlFont();
     const Window::MouseRect& r = fullRect;
     int m = frameBrush ? 2 : 0;
+    const std::wstring text = builtIn ? Translate::TranslateService::translateShown(this->text) : this->text;
     int tw = 0;
     int th = 0;
     measure(text, format, tw, th);

@@ -17,6 +17,9 @@ public:
     void procPaint() override;
 
     std::wstring text;
+    // The text is one of the program's own (a pane title, an item label): it is shown
+    // through the language's menu table as it paints, so a language switch re-titles it.
+    bool builtIn = false;
     int alignment;
     std::optional<Window::TextFormat> font; // the style font "Control" when empty
     int textBrush;

@@ -1,6 +1,7 @@
 // Title header layout, menu, close and drawing.
 #include "window/control/TitleHeaderControl.h"
 
+#include "foundation/TranslateService.h"
 #include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
 #include "window/WindowClient.h"
@@ -89,6 +90,8 @@ void TitleHeaderControl::procPaint()
         painter->fillRect(r.x, r.y + titleHeight, r.w, r.h - titleHeight, color(StyleBrushList::Background));
         Window::TextFormat small = controlFont();
         small.pixelSize = std::max(1, small.pixelSize * 8 / 10);
+        // The pane's own title, in the language chosen last.
+        const std::wstring title = Translate::TranslateService::translateShown(this->title);
         int tw = 0;
         int th = 0;
         measure(title, small, tw, th);

@@ -1,6 +1,7 @@
 // The setting panes' title bar.
 #include "window/control/WindowTitleControl.h"
 
+#include "foundation/TranslateService.h"
 #include "platform/gui/Surface.h"
 #include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
@@ -52,6 +53,7 @@ void WindowTitleControl::setTitle(const std::wstring& text)
         return;
     }
     titleText->text = text;
+    titleText->builtIn = false;
     titleText->textBrush = StyleBrushList::Text;
     titleText->procPaint();
 }
@@ -59,10 +61,11 @@ void WindowTitleControl::setTitle(const std::wstring& text)
 void WindowTitleControl::updateTitle()
 {
     if (Window::WindowFloating* floating = pane_.floatingWindow()) {
-        floating->surface().setTitle(title);
+        floating->surface().setTitle(Translate::TranslateService::translateShown(title));
         return;
     }
     titleText->text = title;
+    titleText->builtIn = true;
     titleText->textBrush = StyleBrushList::TextDisable;
     titleText->procPaint();
 }

@@ -42,11 +42,7 @@ void DialogItem::update() { throw System::Exception("Dialog::DialogItem::update"
 
 std::wstring DialogItem::translate(const std::wstring& text)
 {
-    auto* service = System::Singleton<Translate::TranslateService>::findInstance();
-    if (!service || !Translate::TranslateService::isActive())
-        return text;
-    const wchar_t* found = service->find(Translate::TranslateService::Dialog, text.c_str());
-    return found ? found : text;
+    return Translate::TranslateService::shown(Translate::TranslateService::Dialog, text);
 }
 
 void DialogItem::showInputError(const std::wstring& message, const std::wstring& detail) const

@@ -24,11 +24,31 @@
 #include "support/DialogRunner.h"
 #include "ui/dialogs/LanguageDialog.h"
 #include "window/ShortcutTable.h"
+#include "window/WindowClient.h"
 #include "window/WindowService.h"
 
 namespace {
 
 using namespace TestSupport;
+
+// The main window with its menu bar and the shortcut table the menus register in.
+struct Shell {
+    explicit Shell(const TempDataFolders& folders)
+        : windows(windowStore, loadedStyle(style))
+        , shortcuts(System::toWide(folders.root().file("keyboard.ini")), keyCodes.getSection("KeyCode"))
+    {
+    }
+    static System::IniFile& loadedStyle(System::IniFile& style)
+    {
+        style.loadFile(System::toWide(VETREL2_DATA "/style.conf"));
+        return style;
+    }
+    System::IniFile windowStore;
+    System::IniFile style;
+    System::IniFile keyCodes;
+    Window::WindowService windows;
+    Window::ShortcutTable shortcuts;
+};
 
 class LanguageDialogTest : public ::testing::Test {
 public:
@@ -94,13 +114,9 @@ TEST_F(LanguageDialogTest, DefaultStoresAnEmptyLanguageAndRebuildsTheTexts)
 TEST_F(LanguageDialogTest, RunsAgainAndAgainFromTheMenuBarItRebuilds)
 {
     System::Singleton<Translate::TranslateService>::Hold translate;
-    System::IniFile windowStore;
-    System::IniFile style;
-    System::IniFile keyCodes;
-    style.loadFile(System::toWide(VETREL2_DATA "/style.conf"));
-    Window::WindowService windows(windowStore, style);
-    Window::ShortcutTable shortcuts(
-        System::toWide(folders.root().file("keyboard.ini")), keyCodes.getSection("KeyCode"));
+    Shell shell(folders);
+    Window::WindowService& windows = shell.windows;
+    Window::ShortcutTable& shortcuts = shell.shortcuts;
     translate->setReloadHandler([&] { windows.changeLanguage(shortcuts); });
     int runs = 0;
     windows.menus().addBuilder([&] {
@@ -158,6 +174,59 @@ TEST_F(LanguageDialogTest, RunsAgainAndAgainFromTheMenuBarItRebuilds)
         EXPECT_EQ(shown.size(), round < 2 ? 2 : 3);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A pane as the program docks one: its title is the built-in text.
+class TitledPane : public Window::WindowClient {
+public:
+    explicit TitledPane(Window::WindowService& service)
+        : WindowClient(service, L"\u30ed\u30b0\u8868\u793a", "Window.log", Placement { 0, 0, 1, 1, 4, true }, 0)
+    {
+    }
+    bool recreateInstance() override { return false; }
+};
+
+// A switch of the language re-titles the menu bar's menus and the panes at once; Default
+// brings the built-in titles back.
+TEST_F(LanguageDialogTest, ALanguageSwitchReTitlesTheMenuBarAndThePanes)
+{
+    std::wstring languages = L"%Language%";
+    System::FileName::expandVariable(languages);
+    std::ofstream(System::toNarrow(languages) + "/Titles.vtl2", std::ios::binary)
+        << "[Menu]\n\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab=File\n" // ファイル
+        << "\xe7\xb7\xa8\xe9\x9b\x86=Edit\n\xe8\xa1\xa8\xe7\xa4\xba=View\n" // 編集 表示
+        << "\xe8\xa8\xad\xe5\xae\x9a=Settings\n\xe3\x81\x9d\xe3\x81\xae\xe4\xbb\x96=Other\n" // 設定 その他
+        << "\xe3\x83\xad\xe3\x82\xb0\xe8\xa1\xa8\xe7\xa4\xba=Log view\n"; // ログ表示
+    Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "";
+    System::Singleton<Translate::TranslateService>::Hold translate;
+    Shell shell(folders);
+    Window::WindowService& windows = shell.windows;
+    Window::ShortcutTable& shortcuts = shell.shortcuts;
+    TitledPane pane(windows);
+    translate->setReloadHandler([&] { windows.changeLanguage(shortcuts); });
+    windows.changeLanguage(shortcuts);
+    auto& window = *static_cast<QWidget*>(windows.mainWindow().nativeHandle());
+    auto barTitles = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList titles;
+        for (auto* bar : window.findChildren<QMenuBar*>())
+            if (!bar->isHidden())
+                for (QAction* action : bar->actions())
+                    titles << action->text();
+        return titles;
+    };
+    const QStringList builtIn = barTitles();
+    ASSERT_EQ(builtIn.size(), 5);
+    EXPECT_EQ(builtIn.front(), QString::fromStdWString(L"\u30d5\u30a1\u30a4\u30eb"));
+    EXPECT_EQ(pane.getWindowTitle(), L"\u30ed\u30b0\u8868\u793a");
+
+    translate->applyLanguage(L"Titles");
+    EXPECT_EQ(barTitles(), (QStringList { "File", "Edit", "View", "Settings", "Other" }));
+    EXPECT_EQ(pane.getWindowTitle(), L"Log view");
+
+    translate->applyLanguage(L"");
+    EXPECT_EQ(barTitles(), builtIn) << "Default shows the built-in titles again";
+    EXPECT_EQ(pane.getWindowTitle(), L"\u30ed\u30b0\u8868\u793a");
 }
 
 } // namespace
