@@ -325,6 +325,8 @@ const Shown& shownByTheProgram()
         setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
         setenv("XDG_DATA_HOME", home.file("data").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // A Japanese desktop: the menus show the built-in texts the file translates.
+        setenv("LANGUAGE", "ja_JP", 1);
         System::FileName::resetVariableList();
         Platform::Gui::MessageBox::setAnswerer(
             [](const std::wstring&, const std::wstring&, Platform::Gui::MessageBox::Buttons,

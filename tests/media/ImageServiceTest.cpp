@@ -67,7 +67,8 @@ TEST(ImageService, UndecodableFilesThrowWithTheirPlace)
             ADD_FAILURE() << c.place << " did not throw";
         } catch (const System::Exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.place), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("() failed."), std::string::npos) << e.what();
+            // The call that failed is named, in the text or in its note.
+            EXPECT_NE(std::string(e.what()).find("() failed"), std::string::npos) << e.what();
         }
     }
 }

@@ -1,12 +1,14 @@
 // The file browser (offscreen): the first start's Desktop, details view and default
 // columns; the stored look kept across navigations; bad stored columns and missing
-// folders falling back; the folder's path stored; hosting in a floating window; and
+// folders falling back; the folder's path stored; a file written after it was listed
+// showing its size; hosting in a floating window; and
 // files dragged out as URLs.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 #include <filesystem>
@@ -102,6 +104,24 @@ TEST_F(Explorer, BadStoredColumnsAndMissingFoldersFallBack)
     EXPECT_EQ(explorer->folderPath.get(), ExplorerControl::desktopPath());
     EXPECT_EQ(int(explorer->columnNum), 3);
     EXPECT_TRUE(explorer->view()->details.header()->isSectionHidden(2)) << "the default columns, not the stored ones";
+}
+
+// A file written in place after the folder was listed (created empty, then filled, as a
+// save into a new file is) shows its written size, not the empty one it was listed with.
+TEST_F(Explorer, AListedFileShowsTheSizeItWasWrittenTo)
+{
+    auto explorer = make();
+    ASSERT_TRUE(explorer->navigate(media));
+    QFileSystemModel& model = explorer->view()->model;
+    const std::string project = folder.file("media/saved.vtp2");
+    std::ofstream file(project, std::ios::binary);
+    file.flush();
+    const QString path = QString::fromStdString(project);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.index(path).isValid(); }, 5000));
+    file << std::string(2500, 'x');
+    file.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.size(model.index(path)) == 2500; }, 5000))
+        << "listed as " << model.size(model.index(path)) << " bytes";
 }
 
 TEST_F(Explorer, WorksInAFloatingWindowAndDragsFilesOut)

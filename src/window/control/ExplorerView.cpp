@@ -71,6 +71,15 @@ void ExplorerView::setViewMode(int mode, int size)
     setCurrentWidget(&icons);
 }
 
+// The model notices only files added, removed or renamed in a listed folder unless it is
+// told to watch the files themselves: a project written in place (created empty, then
+// filled) stayed listed at 0 bytes. One watch per listed file is what the listing costs.
+bool ExplorerView::watchListedFiles()
+{
+    qputenv("QT_FILESYSTEMMODEL_WATCH_FILES", "1");
+    return true;
+}
+
 QAbstractItemView* ExplorerView::current() const
 {
     return mode_ == 4 ? static_cast<QAbstractItemView*>(const_cast<QTreeView*>(&details))

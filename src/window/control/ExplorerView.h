@@ -18,6 +18,12 @@ public:
     int iconSize() const { return iconSize_; }
     QAbstractItemView* current() const;
 
+private:
+    // Set before the model starts its reader thread, which reads it once.
+    static bool watchListedFiles();
+    bool watchingFiles_ = watchListedFiles();
+
+public:
     QFileSystemModel model;
     QTreeView details;
     QListView icons;
