@@ -357,8 +357,10 @@ void EffectSettingHeader::paint(Window::Painter& painter)
     int w = 0;
     int h = 0;
     painter.measureText(title, format, w, h);
+    // A name longer than the room before the buttons (translations often are) ends in an
+    // ellipsis rather than a letter cut in half.
     if (titleWidth > 0)
-        painter.drawText(titleLeft, fullRect.y + (fullRect.h - h) / 2, titleWidth, h, title,
+        painter.drawElidedText(titleLeft, fullRect.y + (fullRect.h - h) / 2, titleWidth, h, title,
             block.effect->disable ? dim : text, format);
 }
 
