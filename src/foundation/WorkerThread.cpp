@@ -2,6 +2,8 @@
 #include "foundation/WorkerThread.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -51,11 +53,37 @@ void reportTaskException(const char* worker)
     }
     Event::EventService::postEventCommand(Event::EventCommandType::rethrowException, std::move(command));
 }
+
+// exit() while the program runs (a script's os.exit, Qt ending on a display that went
+// away) destroys the process's static tables while workers still draw: a render task
+// then read a shader table already gone and faulted. At exit, before those tables go
+// (they were made before the workers registered this), no task starts any more
+// and the running ones get a moment to end. Only trivially destroyed state is used
+// here, so it outlives every static it guards.
+std::atomic<bool> processEnding { false };
+std::atomic<int> tasksRunning { 0 };
+thread_local bool insideTask = false;
+
+void holdWorkersAtExit()
+{
+    // Each worker registered this; the first call, before any library's statics go,
+    // does the work.
+    if (processEnding.exchange(true))
+        return;
+    // A worker that calls exit() itself does not wait for its own task.
+    const int own = insideTask ? 1 : 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (tasksRunning.load() > own && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 } // namespace
 
 WorkerThread::WorkerThread(const char* name)
     : name_(name)
 {
+    // Registered again by each worker: libraries loaded after the first (the GPU
+    // driver's compiler among them) destroy their statics before earlier handlers run.
+    std::atexit(holdWorkersAtExit);
     thread_ = std::thread([this] { threadMain(); });
 }
 
@@ -165,6 +193,33 @@ void WorkerThread::threadMain()
 
 bool WorkerThread::processTask()
 {
+    // Held until stopped once the process is ending under this thread; counted as
+    // running only while it may run a task, so that the end never waits for a held one.
+    const auto hold = [this] {
+        while (running_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return false;
+    };
+    if (processEnding)
+        return hold();
+    struct Running {
+        Running()
+        {
+            ++tasksRunning;
+            insideTask = true;
+        }
+        ~Running() { leave(); }
+        void leave()
+        {
+            if (insideTask)
+                --tasksRunning;
+            insideTask = false;
+        }
+    } running;
+    if (processEnding) {
+        running.leave();
+        return hold();
+    }
     Task task;
     {
         std::lock_guard lock(mutex_);
@@ -180,6 +235,14 @@ bool WorkerThread::processTask()
         task();
     } catch (...) {
         reportTaskException(name_);
+    }
+    // Once more after this thread's first task, which makes the statics a worker keeps
+    // using (its GPU context and texture pool, the driver's compiler): the step then
+    // runs before they are destroyed.
+    static thread_local bool registeredAfterFirstTask = false;
+    if (!registeredAfterFirstTask) {
+        registeredAfterFirstTask = true;
+        std::atexit(holdWorkersAtExit);
     }
     try {
         task = nullptr;
