@@ -54,7 +54,7 @@ void printShapedRows(const std::filesystem::path& folder)
         std::printf("-- %s\n", shape.name);
         printRow("vetrel2", ours, ours);
         printRow("melt, qtblend", meltIn(Bench::MeltForm::qtblend), ours);
-        printRow("melt, qtblend, turning", meltIn(Bench::MeltForm::qtblendTurning), ours);
+        printRow("melt, qtblend, turning (heavier: ours still)", meltIn(Bench::MeltForm::qtblendTurning), ours);
     }
 }
 
@@ -92,7 +92,9 @@ void comparePeers()
     printRow("melt, 8 threads", melt, ours);
     printRow("melt, same graph in RGBA", meltRgba, ours);
     printRow("melt, qtblend", qtblend, ours);
-    printRow("melt, qtblend, turning", qtblendTurning, ours);
+    // Ours does not turn its layers yet: this row is heavier work than ours, shown apart
+    // and left out of the goal.
+    printRow("melt, qtblend, turning (heavier: ours still)", qtblendTurning, ours);
     std::printf("(each peer's figures: the best of %d rounds)\n", rounds);
     const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
     if (ffmpeg.valid) {
@@ -103,7 +105,7 @@ void comparePeers()
     }
     // Against melt's fastest form of the same work.
     const Bench::FrameFigures* fastest = nullptr;
-    for (const Bench::FrameFigures* form : { &melt, &meltRgba, &qtblend, &qtblendTurning })
+    for (const Bench::FrameFigures* form : { &melt, &meltRgba, &qtblend })
         if (form->valid && (!fastest || form->fps > fastest->fps))
             fastest = form;
     if (fastest) {
