@@ -19,19 +19,17 @@ BasicInvert::CommonResource::CommonResource()
 }
 
 BasicInvert::BasicInvert()
-    : SharedResourceEffect(L"反転", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+    : ImageFilter(L"反転", L"基本効果", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
-std::unique_ptr<Media::ResourceBuffer> BasicInvert::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> BasicInvert::filterImage(
     RenderContext&, std::unique_ptr<Media::ResourceBuffer> image)
 {
     const bool horizontal = flipHorizontal.value, vertical = flipVertical.value;
     const bool luma = invertLuma.value, hue = invertHue.value, alpha = invertAlpha.value;
-    if (!image || !image->getTexture() || !(horizontal || vertical || luma || hue || alpha))
+    if (!(horizontal || vertical || luma || hue || alpha))
         return image;
-    ensureCommonResource();
     const uint32_t w = image->width, h = image->height;
     if (horizontal || vertical) {
         const int32_t constants[4] = { horizontal ? static_cast<int32_t>(w) - 1 : 0,

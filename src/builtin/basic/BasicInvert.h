@@ -3,13 +3,14 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class BasicInvert : public SharedResourceEffect<BasicInvert> {
+class BasicInvert : public ImageFilter<SharedResourceEffect<BasicInvert>> {
 public:
     // The three shaders, made once for the prototype and shared by its instances.
     struct CommonResource {
@@ -22,7 +23,7 @@ public:
     BasicInvert();
     // Up to three passes (flip, luma and hue, alpha), each into a new image; with
     // every item off the source itself comes back.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

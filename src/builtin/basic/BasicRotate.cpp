@@ -20,25 +20,17 @@ BasicRotate::CommonResource::CommonResource()
 }
 
 BasicRotate::BasicRotate()
-    : SharedResourceEffect(L"ローテーション", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+    : ImageFilter(L"ローテーション", L"基本効果", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
-std::unique_ptr<Media::ResourceBuffer> BasicRotate::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> BasicRotate::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     // std::round takes halves away from zero: 0.5 is a clockwise quarter turn.
     const auto k = static_cast<int>(std::round(quarterTurns.getValue(section)));
     const uint32_t w = image->width, h = image->height;
     const auto wi = static_cast<int32_t>(w), hi = static_cast<int32_t>(h);
-    {
-        std::lock_guard<std::recursive_mutex> hold(resourceLock());
-        if (!commonResource && (k == 1 || k == -3 || k == 2 || k == -2 || k == 3 || k == -1))
-            createCommonResource();
-    }
     if (k == 1 || k == -3) {
         const int32_t constants[4] = { 0, hi - 1, 1, -1 };
         return FilterPass::draw(place, commonResource->transposed, *image, h, w, constants, sizeof constants);

@@ -3,13 +3,14 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class BasicRotate : public SharedResourceEffect<BasicRotate> {
+class BasicRotate : public ImageFilter<SharedResourceEffect<BasicRotate>> {
 public:
     // The two shaders, made once for the prototype and shared by its instances.
     struct CommonResource {
@@ -20,7 +21,7 @@ public:
 
     BasicRotate();
     // Positive turns are clockwise on the screen; a whole turn or none returns the source.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

@@ -19,9 +19,8 @@ constexpr int tint = 15;
 } // namespace
 
 BloomFilter::BloomFilter()
-    : BuiltinEffect(L"発光", typeFilter, mediaVideo, mediaVideo, L"光効果")
+    : ImageFilter(L"発光", L"光効果", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
 void BloomFilter::createCommonResource() { blur_.resolve(); }
@@ -38,11 +37,9 @@ void BloomFilter::addGlow(
         (static_cast<int32_t>(target.height) - static_cast<int32_t>(blurred->height)) / 2, additive);
 }
 
-std::unique_ptr<Media::ResourceBuffer> BloomFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> BloomFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     Shader::ShaderSet& set = FilterPass::shaderSet(place, *image);
     const double f = strength.getValue(section) / 100;
     const auto g = static_cast<float>(1.25 * (f <= 1 ? f : f + 2 * (f - 1)));

@@ -5,6 +5,7 @@
 
 #include "builtin/blur/BokashiFilter.h"
 #include "builtin/common/BuiltinEffect.h"
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/RegisteredEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
@@ -12,14 +13,14 @@
 
 namespace Effect {
 
-class BloomFilter : public BuiltinEffect<BloomFilter> {
+class BloomFilter : public ImageFilter<BuiltinEffect<BloomFilter>> {
 public:
     BloomFilter();
     void createCommonResource() override;
     void shareResource(EffectBase& prototype) override;
     // A new image: the source, grown by the spread on every side unless the size is
     // kept, with the four glows added.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     // Blurs image by range and adds it onto target, centred.

@@ -22,22 +22,18 @@ BlurDirectionFilter::CommonResource::CommonResource()
 }
 
 BlurDirectionFilter::BlurDirectionFilter()
-    : SharedResourceEffect(L"方向ブラー", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
+    : ImageFilter(L"方向ブラー", L"ぼかし", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
-std::unique_ptr<Media::ResourceBuffer> BlurDirectionFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> BlurDirectionFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     const bool keep = keepSize.value || VideoContext::of(section).keepSize;
     const auto r = static_cast<float>(range.getValue(section));
     const auto theta = static_cast<float>(angle.getValue(section)) * 0.017453292f;
     if (!(r > 0))
         return image->clone();
-    ensureCommonResource();
     const float dx = -std::sin(theta) * r, dy = std::cos(theta) * r;
     const uint32_t w = keep ? image->width : image->width + 2 * static_cast<uint32_t>(std::ceil(std::fabs(dx)));
     const uint32_t h = keep ? image->height : image->height + 2 * static_cast<uint32_t>(std::ceil(std::fabs(dy)));

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
@@ -10,7 +11,7 @@
 
 namespace Effect {
 
-class BlurDirectionFilter : public SharedResourceEffect<BlurDirectionFilter> {
+class BlurDirectionFilter : public ImageFilter<SharedResourceEffect<BlurDirectionFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -20,7 +21,7 @@ public:
     BlurDirectionFilter();
     // Range 0 gives a copy; otherwise the image grows by the direction's extent on each
     // side unless it keeps its size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

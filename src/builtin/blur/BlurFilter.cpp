@@ -30,9 +30,8 @@ BlurFilter::CommonResource::CommonResource()
 }
 
 BlurFilter::BlurFilter()
-    : SharedResourceEffect(L"放射ブラー", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
+    : ImageFilter(L"放射ブラー", L"ぼかし", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
 std::unique_ptr<Media::ResourceBuffer> BlurFilter::radialBlur(
@@ -78,11 +77,9 @@ std::unique_ptr<Media::ResourceBuffer> BlurFilter::radialBlur(
     return FilterPass::drawWith(place, commonResource->blur, source, outW, outH, Media::constantBytes(constants), {});
 }
 
-std::unique_ptr<Media::ResourceBuffer> BlurFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> BlurFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     VideoContext& video = VideoContext::of(section);
     float centre[2] = { video.drawRecord.cx, video.drawRecord.cy };
     auto result = radialBlur(*image, centre, range.getValue(section), centreX.getValue(section),

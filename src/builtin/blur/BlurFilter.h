@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
@@ -11,7 +12,7 @@
 
 namespace Effect {
 
-class BlurFilter : public SharedResourceEffect<BlurFilter> {
+class BlurFilter : public ImageFilter<SharedResourceEffect<BlurFilter>> {
 public:
     // The largest side a grown image may take.
     static constexpr int maxSide = 16384;
@@ -22,7 +23,7 @@ public:
     };
 
     BlurFilter();
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     // A new image of the source zoomed toward (image centre + (x, y)) by up to rangePercent

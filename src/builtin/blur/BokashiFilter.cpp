@@ -60,9 +60,8 @@ BokashiFilter::CommonResource::CommonResource()
 }
 
 BokashiFilter::BokashiFilter()
-    : SharedResourceEffect(L"ぼかし", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
+    : ImageFilter(L"ぼかし", L"ぼかし", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
 std::unique_ptr<Media::ResourceBuffer> BokashiFilter::pass(
@@ -189,14 +188,14 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::blurOnce(
     return pass(std::move(image), r, edgeMode, false, form);
 }
 
-std::unique_ptr<Media::ResourceBuffer> BokashiFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> BokashiFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
     const auto light = static_cast<int>(std::round(lightStrength.getValue(section)));
     const int mode = (keepSize.value || VideoContext::of(section).keepSize) ? edgeClamp : edgeGrow;
     const auto r = static_cast<int>(std::round(range.getValue(section)));
     const auto s = static_cast<float>(aspect.getValue(section) / 100);
-    if (light <= 0 || r == 0 || !image || !image->getTexture() || !image->shaderSet)
+    if (light <= 0 || r == 0 || !image->shaderSet)
         return blur(std::move(image), r, s, mode);
     // Bright colours weigh more in the average when it is taken over exp(colour).
     const float base = 1 + 0.15f * static_cast<float>(light);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
@@ -13,7 +14,7 @@
 
 namespace Effect {
 
-class BokashiFilter : public SharedResourceEffect<BokashiFilter> {
+class BokashiFilter : public ImageFilter<SharedResourceEffect<BokashiFilter>> {
 public:
     // Edge modes of blur and blurOnce, as their callers number them.
     static constexpr int edgeGrow = 0; // the image grows by the blur on each side
@@ -46,7 +47,7 @@ public:
     static constexpr int longestPairRangeV = 32;
 
     BokashiFilter();
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     // Two box passes per axis (which weights the centre more than one); aspect in -1..1

@@ -38,9 +38,8 @@ BokehFilter::CommonResource::CommonResource()
 }
 
 BokehFilter::BokehFilter()
-    : SharedResourceEffect(L"レンズブラー", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
+    : ImageFilter(L"レンズブラー", L"ぼかし", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
 std::unique_ptr<Media::ResourceBuffer> BokehFilter::figureMask(const RenderContext& section, uint32_t side) const
@@ -60,13 +59,10 @@ std::unique_ptr<Media::ResourceBuffer> BokehFilter::figureMask(const RenderConte
     return mask;
 }
 
-std::unique_ptr<Media::ResourceBuffer> BokehFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> BokehFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     Shader::ShaderSet& set = FilterPass::shaderSet(place, *image);
-    ensureCommonResource();
     const float base = 1 + 0.15f * static_cast<float>(lightStrength.getValue(section));
     auto copy = FilterPass::draw(place, set.exponentialCurve, *image, image->width, image->height, &base, sizeof base);
     image.reset();

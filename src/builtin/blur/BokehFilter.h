@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "catalogue/InputSources.h"
 #include "effect/item/EffectItemCheck.h"
@@ -14,7 +15,7 @@
 
 namespace Effect {
 
-class BokehFilter : public SharedResourceEffect<BokehFilter> {
+class BokehFilter : public ImageFilter<SharedResourceEffect<BokehFilter>> {
 public:
     // Kernels of this side and more are taken over a reduced image.
     static constexpr int reducedKernel = 80;
@@ -27,7 +28,7 @@ public:
     };
 
     BokehFilter();
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

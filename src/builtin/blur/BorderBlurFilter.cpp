@@ -22,16 +22,13 @@ BorderBlurFilter::CommonResource::CommonResource()
 }
 
 BorderBlurFilter::BorderBlurFilter()
-    : SharedResourceEffect(L"境界ぼかし", typeFilter, mediaVideo, mediaVideo, L"ぼかし")
+    : ImageFilter(L"境界ぼかし", L"ぼかし", FilterObject::refused)
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> BorderBlurFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> BorderBlurFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     const auto r = static_cast<int>(std::round(range.getValue(section)));
     const auto s = static_cast<float>(aspect.getValue(section) / 100);
     int horizontal = r, vertical = r;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
@@ -11,7 +12,7 @@
 
 namespace Effect {
 
-class BorderBlurFilter : public SharedResourceEffect<BorderBlurFilter> {
+class BorderBlurFilter : public ImageFilter<SharedResourceEffect<BorderBlurFilter>> {
 public:
     // b0 of all four is the shared image block: range (int2), divive (float2).
     struct CommonResource {
@@ -24,7 +25,7 @@ public:
 
     BorderBlurFilter();
     // Always a new image of the source's size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

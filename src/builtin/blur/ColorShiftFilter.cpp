@@ -62,18 +62,16 @@ ColorShiftFilter::CommonResource::CommonResource()
 }
 
 ColorShiftFilter::ColorShiftFilter()
-    : SharedResourceEffect(L"色ずれ", typeFilter, mediaVideo, mediaVideo, L"光効果")
+    : ImageFilter(L"色ずれ", L"光効果", FilterObject::accepted)
     , kind(items, L"色ずれの種類", 0, ChoiceLists::fromTable(System::EffectOptions::colorShiftPair))
 {
-    filterObjectCapable = 1;
 }
 
-std::unique_ptr<Media::ResourceBuffer> ColorShiftFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> ColorShiftFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture() || kind.value < 0 || kind.value > 5)
+    if (kind.value < 0 || kind.value > 5)
         return image;
-    ensureCommonResource();
     const auto theta = static_cast<float>(angle.getValue(section) * 3.14159265358979323846 / 180);
     const auto length = static_cast<float>(width.getValue(section));
     const float dx = -std::sin(theta) * length, dy = std::cos(theta) * length;

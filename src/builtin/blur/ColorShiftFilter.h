@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemSelect.h"
@@ -12,7 +13,7 @@
 
 namespace Effect {
 
-class ColorShiftFilter : public SharedResourceEffect<ColorShiftFilter> {
+class ColorShiftFilter : public ImageFilter<SharedResourceEffect<ColorShiftFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -29,7 +30,7 @@ public:
     ColorShiftFilter();
     // A new image grown on each side by the shift (unless the section keeps the size);
     // the growth is symmetric, so the drawing centre stays.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

@@ -22,9 +22,8 @@ DiffusionFilter::CommonResource::CommonResource()
 }
 
 DiffusionFilter::DiffusionFilter()
-    : SharedResourceEffect(L"拡散光", typeFilter, mediaVideo, mediaVideo, L"光効果")
+    : ImageFilter(L"拡散光", L"光効果", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
 void DiffusionFilter::createCommonResource()
@@ -39,12 +38,9 @@ void DiffusionFilter::shareResource(EffectBase& prototype)
     blur_.share(dynamic_cast<DiffusionFilter&>(prototype).blur_);
 }
 
-std::unique_ptr<Media::ResourceBuffer> DiffusionFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> DiffusionFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     const auto r = static_cast<int32_t>(std::round(spread.getValue(section)));
     const bool keep = keepSize.value || VideoContext::of(section).keepSize;
     const auto blurred

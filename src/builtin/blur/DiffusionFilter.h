@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "builtin/blur/BokashiFilter.h"
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/RegisteredEffect.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
@@ -12,7 +13,7 @@
 
 namespace Effect {
 
-class DiffusionFilter : public SharedResourceEffect<DiffusionFilter> {
+class DiffusionFilter : public ImageFilter<SharedResourceEffect<DiffusionFilter>> {
 public:
     // t0 the blurred image, t1 the source; b0: offset (int2), level.
     struct CommonResource {
@@ -24,7 +25,7 @@ public:
     void createCommonResource() override;
     void shareResource(EffectBase& prototype) override;
     // A new image of the blurred image's size (grown by the spread unless the size is kept).
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

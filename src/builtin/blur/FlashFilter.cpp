@@ -23,9 +23,8 @@ constexpr double flashRange = 75;
 } // namespace
 
 FlashFilter::FlashFilter()
-    : BuiltinEffect(L"閃光", typeFilter, mediaVideo, mediaVideo, L"光効果")
+    : ImageFilter(L"閃光", L"光効果", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
 std::shared_ptr<EffectItemSelect::SharedList> FlashFilter::compositeList()
@@ -37,11 +36,9 @@ void FlashFilter::createCommonResource() { radial_.resolve(); }
 
 void FlashFilter::shareResource(EffectBase& prototype) { radial_.share(dynamic_cast<FlashFilter&>(prototype).radial_); }
 
-std::unique_ptr<Media::ResourceBuffer> FlashFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> FlashFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     Shader::ShaderSet& set = FilterPass::shaderSet(place, *image);
     auto& video = VideoContext::of(section);
     const bool keep = keepSize.value || video.keepSize;

@@ -5,6 +5,7 @@
 
 #include "builtin/blur/BlurFilter.h"
 #include "builtin/common/BuiltinEffect.h"
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/RegisteredEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
@@ -13,7 +14,7 @@
 
 namespace Effect {
 
-class FlashFilter : public BuiltinEffect<FlashFilter> {
+class FlashFilter : public ImageFilter<BuiltinEffect<FlashFilter>> {
 public:
     // "合成モード" values.
     static constexpr int flashFront = 0;
@@ -25,7 +26,7 @@ public:
     void shareResource(EffectBase& prototype) override;
     // A new image: the zoom-blurred flash (grown unless the size is kept; the drawing
     // centre moves with the growth) and the object in front of or behind it.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     static std::shared_ptr<EffectItemSelect::SharedList> compositeList();

@@ -38,9 +38,8 @@ GlowFilter::CommonResource::CommonResource()
 }
 
 GlowFilter::GlowFilter()
-    : SharedResourceEffect(L"グロー", typeFilter, mediaVideo, mediaVideo, L"光効果")
+    : ImageFilter(L"グロー", L"光効果", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
 std::shared_ptr<EffectItemSelect::SharedList> GlowFilter::shapeList()
@@ -84,13 +83,10 @@ void GlowFilter::addStreak(
     FilterPass::drawOnto(place, commonResource->streak, glow, &light, additive, Media::constantBytes(constants));
 }
 
-std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     Shader::ShaderSet& set = FilterPass::shaderSet(place, *image);
-    ensureCommonResource();
     BokashiFilter& blur = blur_.get();
     const int form = shape.value;
     auto l = static_cast<float>(strength.getValue(section) * 0.01 * 32);

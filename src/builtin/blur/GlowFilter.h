@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "builtin/blur/BokashiFilter.h"
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/RegisteredEffect.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
@@ -15,7 +16,7 @@
 
 namespace Effect {
 
-class GlowFilter : public SharedResourceEffect<GlowFilter> {
+class GlowFilter : public ImageFilter<SharedResourceEffect<GlowFilter>> {
 public:
     // "形状" values.
     static constexpr int shapeSoft = 0;
@@ -32,7 +33,7 @@ public:
     void shareResource(EffectBase& prototype) override;
     // A new image: the glow, grown by the spread on every side unless the size is kept,
     // with the source over it unless only the light is asked for.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

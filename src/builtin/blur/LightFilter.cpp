@@ -31,16 +31,13 @@ LightFilter::CommonResource::CommonResource()
 }
 
 LightFilter::LightFilter()
-    : SharedResourceEffect(L"ライト", typeFilter, mediaVideo, mediaVideo, L"光効果")
+    : ImageFilter(L"ライト", L"光効果", FilterObject::refused)
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> LightFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> LightFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     const double c = strength.getValue(section) * 0.01;
     const auto r = static_cast<int32_t>(std::round(spread.getValue(section)));
     const double h = ratio.getValue(section) * 0.01;

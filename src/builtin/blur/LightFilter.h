@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
@@ -11,7 +12,7 @@
 
 namespace Effect {
 
-class LightFilter : public SharedResourceEffect<LightFilter> {
+class LightFilter : public ImageFilter<SharedResourceEffect<LightFilter>> {
 public:
     // b0 of all five: color (float4), range, divive.
     struct CommonResource {
@@ -26,7 +27,7 @@ public:
     LightFilter();
     // The source lit from inside; with an outer glow, a new image grown by the spread on
     // every side holding the glow and the lit source over it.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

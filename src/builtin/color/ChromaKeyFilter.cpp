@@ -25,7 +25,7 @@ ChromaKeyFilter::CommonResource::CommonResource()
 }
 
 ChromaKeyFilter::ChromaKeyFilter()
-    : SharedResourceEffect(L"クロマキー", typeFilter, mediaVideo, mediaVideo, L"抽出")
+    : ImageFilter(L"クロマキー", L"抽出", FilterObject::refused)
 {
 }
 
@@ -55,12 +55,11 @@ std::unique_ptr<Media::ResourceBuffer> ChromaKeyFilter::makeDifferenceMap(
         place, difference, source, source.width, source.height, Media::constantBytes(constants), {});
 }
 
-std::unique_ptr<Media::ResourceBuffer> ChromaKeyFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> ChromaKeyFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture() || key.unspecified)
+    if (key.unspecified)
         return image;
-    ensureCommonResource();
     const int n = KeyColor::erosionEdge(edge, section);
     const Constants constants = constantsFor(KeyColor::rgb(key.getColor()), hueRange.getValue(section),
         saturationRange.getValue(section), n, colorCorrection.value != 0, transparencyCorrection.value != 0);

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
@@ -13,7 +14,7 @@
 
 namespace Effect {
 
-class ChromaKeyFilter : public SharedResourceEffect<ChromaKeyFilter> {
+class ChromaKeyFilter : public ImageFilter<SharedResourceEffect<ChromaKeyFilter>> {
 public:
     // b0 of all three: keyH, keyS, lenH, lenS, keyU, keyV, range, divie, correct, transparent.
     struct CommonResource {
@@ -43,7 +44,7 @@ public:
 
     ChromaKeyFilter();
     // The source itself while no key colour is set, else a new image of its size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

@@ -38,9 +38,8 @@ ColorChangeFilter::CommonResource::CommonResource()
 }
 
 ColorChangeFilter::ColorChangeFilter()
-    : SharedResourceEffect(L"特定色域変換", typeFilter, mediaVideo, mediaVideo, L"色調整")
+    : ImageFilter(L"特定色域変換", L"色調整", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
 ColorChangeFilter::Constants ColorChangeFilter::constantsFor(
@@ -60,12 +59,11 @@ ColorChangeFilter::Constants ColorChangeFilter::constantsFor(
     return k;
 }
 
-std::unique_ptr<Media::ResourceBuffer> ColorChangeFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> ColorChangeFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture() || before.unspecified || after.unspecified)
+    if (before.unspecified || after.unspecified)
         return image;
-    ensureCommonResource();
     const int n = KeyColor::erosionEdge(edge, section);
     const auto from = KeyColor::rgb(before, section);
     const auto key = ChromaKeyFilter::constantsFor(

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
@@ -14,7 +15,7 @@
 
 namespace Effect {
 
-class ColorChangeFilter : public SharedResourceEffect<ColorChangeFilter> {
+class ColorChangeFilter : public ImageFilter<SharedResourceEffect<ColorChangeFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -41,7 +42,7 @@ public:
 
     ColorChangeFilter();
     // The source itself while either colour is unset, else a new image of its size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

@@ -23,9 +23,8 @@ ColorFilter::CommonResource::CommonResource()
 }
 
 ColorFilter::ColorFilter()
-    : SharedResourceEffect(L"色調補正", typeFilter, mediaVideo, mediaVideo, L"色調整")
+    : ImageFilter(L"色調補正", L"色調整", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
 ColorFilter::Constants ColorFilter::constantsFor(double brightnessPercent, double contrastPercent, double hueDegrees,
@@ -55,12 +54,9 @@ ColorMatrix::Block ColorFilter::blockFor(const Constants& c)
     return ColorMatrix::block(ColorMatrix::scaled(m, c.contrast), { b, b, b }, true, c.processSaturate != 0);
 }
 
-std::unique_ptr<Media::ResourceBuffer> ColorFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> ColorFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     const Constants constants = constantsFor(brightness.getValue(section), contrast.getValue(section),
         hue.getValue(section), luminance.getValue(section), saturation.getValue(section), saturate.value != 0);
     const auto block = Media::constantBytes(blockFor(constants));

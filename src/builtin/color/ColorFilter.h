@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "builtin/color/ColorMatrix.h"
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
@@ -12,7 +13,7 @@
 
 namespace Effect {
 
-class ColorFilter : public SharedResourceEffect<ColorFilter> {
+class ColorFilter : public ImageFilter<SharedResourceEffect<ColorFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -35,7 +36,7 @@ public:
 
     ColorFilter();
     // Always a new image of the source's size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

@@ -28,7 +28,7 @@ ColorKeyFilter::CommonResource::CommonResource()
 }
 
 ColorKeyFilter::ColorKeyFilter()
-    : SharedResourceEffect(L"カラーキー", typeFilter, mediaVideo, mediaVideo, L"抽出")
+    : ImageFilter(L"カラーキー", L"抽出", FilterObject::refused)
 {
 }
 
@@ -45,12 +45,11 @@ ColorKeyFilter::Constants ColorKeyFilter::constantsFor(
     return k;
 }
 
-std::unique_ptr<Media::ResourceBuffer> ColorKeyFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> ColorKeyFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture() || key.unspecified)
+    if (key.unspecified)
         return image;
-    ensureCommonResource();
     const int n = KeyColor::erosionEdge(edge, section);
     const Constants constants = constantsFor(
         KeyColor::rgb(key.getColor()), luminanceRange.getValue(section), differenceRange.getValue(section), n);

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
@@ -13,7 +14,7 @@
 
 namespace Effect {
 
-class ColorKeyFilter : public SharedResourceEffect<ColorKeyFilter> {
+class ColorKeyFilter : public ImageFilter<SharedResourceEffect<ColorKeyFilter>> {
 public:
     // b0 of all: key (float3), range, len (float3), divie.
     struct CommonResource {
@@ -38,7 +39,7 @@ public:
 
     ColorKeyFilter();
     // The source itself while no key colour is set, else a new image of its size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

@@ -19,17 +19,13 @@ EdgeFilter::CommonResource::CommonResource()
 }
 
 EdgeFilter::EdgeFilter()
-    : SharedResourceEffect(L"エッジ抽出", typeFilter, mediaVideo, mediaVideo, L"抽出")
+    : ImageFilter(L"エッジ抽出", L"抽出", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
-std::unique_ptr<Media::ResourceBuffer> EdgeFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> EdgeFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     const auto c = color.getColor(section);
     const struct {
         float color[4];

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "catalogue/NotifyingItem.h"
 #include "effect/item/EffectItemCheck.h"
@@ -13,7 +14,7 @@
 
 namespace Effect {
 
-class EdgeFilter : public SharedResourceEffect<EdgeFilter> {
+class EdgeFilter : public ImageFilter<SharedResourceEffect<EdgeFilter>> {
 public:
     // b0 of all six: color (float4), limit, ratio. The compute forms are for
     // working-format images, the pixel forms for any other.
@@ -29,7 +30,7 @@ public:
 
     EdgeFilter();
     // Always a new image of the source's size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
     // Keeps the two checks exclusive: turning one on turns the other off.
     bool onEvent(EffectEvent& event) override;

@@ -34,20 +34,16 @@ GradationFilter::CommonResource::CommonResource()
 }
 
 GradationFilter::GradationFilter()
-    : SharedResourceEffect(L"グラデーション", typeFilter, mediaVideo, mediaVideo, L"色調整")
+    : ImageFilter(L"グラデーション", L"色調整", FilterObject::accepted)
     , blend(items, L"合成モード", 0, OutputShaderEffect::blendModeList())
     , shape(items, L"形状", 0, ChoiceLists::fromTable(System::EffectOptions::gradationShape))
 {
     positionGroup = &group;
-    filterObjectCapable = 1;
 }
 
-std::unique_ptr<Media::ResourceBuffer> GradationFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> GradationFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     Constants c {};
     put(c.col0, startColor, section);
     put(c.col1, endColor, section);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/anchor/MoveXYAnchorEffect.h"
 #include "effect/item/EffectItemColor.h"
@@ -14,7 +15,7 @@
 
 namespace Effect {
 
-class GradationFilter : public SharedResourceEffect<GradationFilter, MoveXYAnchorEffect> {
+class GradationFilter : public ImageFilter<SharedResourceEffect<GradationFilter, MoveXYAnchorEffect>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -33,7 +34,7 @@ public:
 
     GradationFilter();
     // Always a new image of the source's size with the source's alpha.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

@@ -48,17 +48,14 @@ LuminanceKeyFilter::CommonResource::CommonResource()
 }
 
 LuminanceKeyFilter::LuminanceKeyFilter()
-    : SharedResourceEffect(L"ルミナンスキー", typeFilter, mediaVideo, mediaVideo, L"抽出")
+    : ImageFilter(L"ルミナンスキー", L"抽出", FilterObject::refused)
     , mode(items, L"モード", 0, ChoiceLists::fromTable(System::EffectOptions::luminanceKeyMode))
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> LuminanceKeyFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> LuminanceKeyFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     const Constants constants = constantsOf(mode.value, static_cast<float>(reference.getValue(section) / 4096),
         static_cast<float>(range.getValue(section) / 4096));
     if (FilterPass::computable(*image))

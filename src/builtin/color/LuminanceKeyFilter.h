@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemSelect.h"
@@ -11,7 +12,7 @@
 
 namespace Effect {
 
-class LuminanceKeyFilter : public SharedResourceEffect<LuminanceKeyFilter> {
+class LuminanceKeyFilter : public ImageFilter<SharedResourceEffect<LuminanceKeyFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -21,7 +22,7 @@ public:
 
     LuminanceKeyFilter();
     // Always a new image of the source's size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

@@ -21,17 +21,13 @@ MonochromeFilter::CommonResource::CommonResource()
 }
 
 MonochromeFilter::MonochromeFilter()
-    : SharedResourceEffect(L"単色化", typeFilter, mediaVideo, mediaVideo, L"色調整")
+    : ImageFilter(L"単色化", L"色調整", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
-std::unique_ptr<Media::ResourceBuffer> MonochromeFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> MonochromeFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     const auto d = static_cast<float>(strength.getValue(section) * 0.01);
     const auto c = color.getColor(section);
     const ColorMatrix::Matrix level { { { keepLuminance.value ? 0 : d, 0, 0 }, { 0, d, 0 }, { 0, 0, d } } };

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
@@ -13,7 +14,7 @@
 
 namespace Effect {
 
-class MonochromeFilter : public SharedResourceEffect<MonochromeFilter> {
+class MonochromeFilter : public ImageFilter<SharedResourceEffect<MonochromeFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -23,7 +24,7 @@ public:
 
     MonochromeFilter();
     // Always a new image of the source's size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

@@ -14,6 +14,10 @@ public:
     using Base::Base;
 
     std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<Derived>(); }
+
+protected:
+    // An effect without shared programs has none to make; SharedResourceEffect makes its own.
+    void ensureCommonResource() { }
 };
 
 } // namespace Effect

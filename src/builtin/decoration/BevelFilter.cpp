@@ -16,20 +16,17 @@ BevelFilter::CommonResource::CommonResource()
 }
 
 BevelFilter::BevelFilter()
-    : SharedResourceEffect(L"凸エッジ", typeFilter, mediaVideo, mediaVideo, L"装飾")
+    : ImageFilter(L"凸エッジ", L"装飾", FilterObject::refused)
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> BevelFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> BevelFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     const auto w = static_cast<int32_t>(std::round(width.getValue(section)));
     const int32_t n = std::min({ w, static_cast<int32_t>(image->width / 2), static_cast<int32_t>(image->height / 2) });
     if (n <= 0)
         return image;
-    ensureCommonResource();
     const double a = angle.getValue(section) * -0.017453292;
     const struct {
         float step[2];

@@ -4,13 +4,14 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class BevelFilter : public SharedResourceEffect<BevelFilter> {
+class BevelFilter : public ImageFilter<SharedResourceEffect<BevelFilter>> {
 public:
     // b0: step (float2), depth, sampleNum.
     struct CommonResource {
@@ -20,7 +21,7 @@ public:
 
     BevelFilter();
     // A new image of the source's size; the source itself when the width leaves no samples.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

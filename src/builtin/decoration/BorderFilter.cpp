@@ -41,7 +41,7 @@ BorderFilter::CommonResource::CommonResource()
 }
 
 BorderFilter::BorderFilter()
-    : SharedResourceEffect(L"縁取り", typeFilter, mediaVideo, mediaVideo, L"装飾")
+    : ImageFilter(L"縁取り", L"装飾", FilterObject::refused)
 {
 }
 
@@ -124,13 +124,12 @@ std::unique_ptr<Media::ResourceBuffer> BorderFilter::drawOutline(const Media::Re
         place, commonResource->colorReduced, *reduced, w, h, Media::constantBytes(c), {}, sampler);
 }
 
-std::unique_ptr<Media::ResourceBuffer> BorderFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> BorderFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
     const auto a = static_cast<int32_t>(std::round(size.getValue(section)));
-    if (a <= 0 || !image || !image->getTexture())
+    if (a <= 0)
         return image;
-    ensureCommonResource();
     const MediaPattern pattern(patternFile, section, true, place);
     if (pattern.missing())
         return image;

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemMediaFile.h"
@@ -13,7 +14,7 @@
 
 namespace Effect {
 
-class BorderFilter : public SharedResourceEffect<BorderFilter> {
+class BorderFilter : public ImageFilter<SharedResourceEffect<BorderFilter>> {
 public:
     // Sizes above this one sum the alpha of a reduced image, so that the taps of a pixel
     // stay at about (2 × 40 + 1)² however wide the border.
@@ -37,7 +38,7 @@ public:
     BorderFilter();
     // A new image grown by the size on every side (the drawing centre stays); the
     // source itself for size 0 or a pattern whose picture is missing.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
     void preInputVideo(RenderContext& section) override;
     bool isSupportedFile(const std::wstring& path) override;

@@ -19,7 +19,7 @@ constexpr const char* place = "Effect::DropShadowFilter::filterVideo";
 }
 
 DropShadowFilter::DropShadowFilter()
-    : BuiltinEffect(L"ドロップシャドウ", typeFilter, mediaVideo, mediaVideo, L"装飾")
+    : ImageFilter(L"ドロップシャドウ", L"装飾", FilterObject::refused)
 {
 }
 
@@ -30,11 +30,9 @@ void DropShadowFilter::shareResource(EffectBase& prototype)
     blur_.share(dynamic_cast<DropShadowFilter&>(prototype).blur_);
 }
 
-std::unique_ptr<Media::ResourceBuffer> DropShadowFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> DropShadowFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     Shader::ShaderSet& set = FilterPass::shaderSet(place, *image);
     auto& video = VideoContext::of(section);
     const auto k = static_cast<float>(density.getValue(section) * 0.01);

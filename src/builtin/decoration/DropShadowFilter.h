@@ -6,6 +6,7 @@
 
 #include "builtin/blur/BokashiFilter.h"
 #include "builtin/common/BuiltinEffect.h"
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/RegisteredEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
@@ -13,14 +14,14 @@
 
 namespace Effect {
 
-class DropShadowFilter : public BuiltinEffect<DropShadowFilter> {
+class DropShadowFilter : public ImageFilter<BuiltinEffect<DropShadowFilter>> {
 public:
     DropShadowFilter();
     void createCommonResource() override;
     void shareResource(EffectBase& prototype) override;
     // A new image holding the shadow and the object over it (the drawing centre moves
     // so the object stays in place), or the source itself when the shadow is drawn apart.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     EffectItemNumber x { items, L"X", -40, -1000, 1000, 1 };

@@ -24,7 +24,7 @@ FrameLineFilter::CommonResource::CommonResource()
 }
 
 FrameLineFilter::FrameLineFilter()
-    : SharedResourceEffect(L"枠線", typeFilter, mediaVideo, mediaVideo, L"装飾")
+    : ImageFilter(L"枠線", L"装飾", FilterObject::refused)
 {
 }
 
@@ -38,11 +38,9 @@ bool FrameLineFilter::isSupportedFile(const std::wstring& path)
     return System::FileName::findFilterIndex(patternFile.fileFilter.c_str(), path) != 0;
 }
 
-std::unique_ptr<Media::ResourceBuffer> FrameLineFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> FrameLineFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     const auto rounded
         = [&](const EffectItemNumber& item) { return static_cast<int32_t>(std::round(item.getValue(section))); };
     const int32_t s = rounded(size), gx = rounded(x), gy = rounded(y), r = rounded(roundness);
@@ -53,7 +51,6 @@ std::unique_ptr<Media::ResourceBuffer> FrameLineFilter::filterVideo(
     const MediaPattern pattern(patternFile, section, true, place);
     if (pattern.missing())
         return image;
-    ensureCommonResource();
     const auto c = color.getColor();
     const struct {
         float color[4];

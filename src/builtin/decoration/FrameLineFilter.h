@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "builtin/decoration/BorderFilter.h"
 #include "effect/item/EffectItemColor.h"
@@ -13,7 +14,7 @@
 
 namespace Effect {
 
-class FrameLineFilter : public SharedResourceEffect<FrameLineFilter> {
+class FrameLineFilter : public ImageFilter<SharedResourceEffect<FrameLineFilter>> {
 public:
     // b0 of both: color, center, offset, dist, radius, len (48 bytes).
     struct CommonResource {
@@ -25,7 +26,7 @@ public:
     FrameLineFilter();
     // A new image of (W + 2 (X + size)) × (H + 2 (Y + size)); none when that has no
     // pixel; the source itself when the pattern's picture is missing.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
     void preInputVideo(RenderContext& section) override;
     bool isSupportedFile(const std::wstring& path) override;

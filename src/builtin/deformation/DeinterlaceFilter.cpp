@@ -31,17 +31,13 @@ std::shared_ptr<EffectItemSelect::SharedList> DeinterlaceFilter::methodList()
 }
 
 DeinterlaceFilter::DeinterlaceFilter()
-    : SharedResourceEffect(L"インターレース解除", typeFilter, mediaVideo, mediaVideo, L"加工")
+    : ImageFilter(L"インターレース解除", L"加工", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
-std::unique_ptr<Media::ResourceBuffer> DeinterlaceFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> DeinterlaceFilter::filterImage(
     RenderContext&, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     const int32_t type = method.value;
     constexpr const char* place = "Effect::DeinterlaceFilter::filterVideo";
     if (!FilterPass::computable(*image) || type < 0 || type > 2)

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemSelect.h"
 #include "media/ComputeShader.h"
@@ -11,7 +12,7 @@
 
 namespace Effect {
 
-class DeinterlaceFilter : public SharedResourceEffect<DeinterlaceFilter> {
+class DeinterlaceFilter : public ImageFilter<SharedResourceEffect<DeinterlaceFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -25,7 +26,7 @@ public:
 
     DeinterlaceFilter();
     // A new image of the same size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

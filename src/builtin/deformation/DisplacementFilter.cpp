@@ -45,9 +45,8 @@ std::shared_ptr<EffectItemSelect::SharedList> DisplacementFilter::methodList()
 }
 
 DisplacementFilter::DisplacementFilter()
-    : SharedResourceEffect(L"ディスプレイスメントマップ", typeFilter, mediaVideo, mediaVideo, L"変形")
+    : ImageFilter(L"ディスプレイスメントマップ", L"変形", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
     positionGroup = &group;
     method.notifyChange = 1;
     updateItemState();
@@ -107,11 +106,9 @@ DisplacementFilter::Constants DisplacementFilter::constantsFor(
     return c;
 }
 
-std::unique_ptr<Media::ResourceBuffer> DisplacementFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> DisplacementFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     const auto s = static_cast<int>(std::round(size.getValue(section)));
     const double a = aspect.getValue(section) / 100;
     if (s <= 0 || (!fitImage.value && (a <= -1 || a >= 1)))
@@ -122,7 +119,6 @@ std::unique_ptr<Media::ResourceBuffer> DisplacementFilter::filterVideo(
     std::shared_ptr<Media::ResourceBuffer> map = source.renderMask(section, s, s);
     if (!map || !map->getTexture() || map->width == 0 || map->height == 0)
         return image;
-    ensureCommonResource();
     const double k = s / static_cast<double>(std::max(map->width, map->height));
     if (const auto b = static_cast<int>(std::round(blur.getValue(section))); b > 0) {
         // The blur consumes its image, and the map may be a cached picture.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "catalogue/InputSources.h"
 #include "effect/anchor/MoveXYAnchorEffect.h"
@@ -21,7 +22,7 @@ namespace Effect {
 
 class BokashiFilter;
 
-class DisplacementFilter : public SharedResourceEffect<DisplacementFilter, MoveXYAnchorEffect> {
+class DisplacementFilter : public ImageFilter<SharedResourceEffect<DisplacementFilter, MoveXYAnchorEffect>> {
 public:
     // The two passes and the blur that softens the map, made once for the prototype and
     // shared. t0 the image, t1 the map, s0 a linear sampler with a transparent border.
@@ -49,7 +50,7 @@ public:
     DisplacementFilter();
     // Asks the caches for the map's file or scene ahead of the frame.
     void preInputVideo(RenderContext& section) override;
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
     // A change of the deformation shows its own items.
     bool onEvent(EffectEvent& event) override;

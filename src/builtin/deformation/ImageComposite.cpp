@@ -31,10 +31,9 @@ ImageComposite::CommonResource::CommonResource()
 }
 
 ImageComposite::ImageComposite()
-    : SharedResourceEffect(L"画像合成", typeFilter, mediaVideo, mediaVideo, L"加工")
+    : ImageFilter(L"画像合成", L"加工", FilterObject::accepted)
 {
     positionGroup = &group;
-    filterObjectCapable = 1;
     picture.notifyChange = 1;
 }
 
@@ -57,11 +56,9 @@ bool ImageComposite::isSupportedFile(const std::wstring& path)
     return System::FileName::findFilterIndex(picture.fileFilter.c_str(), path) != 0;
 }
 
-std::unique_ptr<Media::ResourceBuffer> ImageComposite::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> ImageComposite::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     const double m = scale.getValue(section) * 0.01;
     const int mode = composite.value;
     if (m == 0 || mode < 0 || mode >= static_cast<int>(std::size(blendOfMode)))
@@ -71,7 +68,6 @@ std::unique_ptr<Media::ResourceBuffer> ImageComposite::filterVideo(
         return image;
     if (!image->samplerStateList)
         throw System::Exception(place, "shader resources not available.");
-    ensureCommonResource();
     const Media::ResourceBuffer& img = *source.image;
     const double px = x.getValue(section), py = y.getValue(section);
     const struct {

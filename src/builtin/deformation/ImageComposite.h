@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "builtin/decoration/BorderFilter.h"
 #include "effect/anchor/MoveXYAnchorEffect.h"
@@ -16,7 +17,7 @@
 
 namespace Effect {
 
-class ImageComposite : public SharedResourceEffect<ImageComposite, MoveXYAnchorEffect> {
+class ImageComposite : public ImageFilter<SharedResourceEffect<ImageComposite, MoveXYAnchorEffect>> {
 public:
     // t0 the picture, s0; b0: scale (float2), offset (float2), type.
     struct CommonResource {
@@ -31,7 +32,7 @@ public:
     void updateItemState() override;
     // Draws into the source itself; the source unchanged without a picture, at scale 0,
     // or when the chosen picture is missing.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
     void preInputVideo(RenderContext& section) override;
     bool isSupportedFile(const std::wstring& path) override;

@@ -26,16 +26,13 @@ ImageLoop::CommonResource::CommonResource()
 }
 
 ImageLoop::ImageLoop()
-    : SharedResourceEffect(L"画像ループ", typeFilter, mediaVideo, mediaVideo, L"配置")
+    : ImageFilter(L"画像ループ", L"配置", FilterObject::refused)
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> ImageLoop::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> ImageLoop::filterImage(
     RenderContext& context, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     // A count read from a file below the range still repeats the image once.
     const auto nx = std::max<int64_t>(1, static_cast<int64_t>(std::round(across.getValue(context))));
     const auto ny = std::max<int64_t>(1, static_cast<int64_t>(std::round(down.getValue(context))));

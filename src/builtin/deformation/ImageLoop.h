@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
@@ -10,7 +11,7 @@
 
 namespace Effect {
 
-class ImageLoop : public SharedResourceEffect<ImageLoop> {
+class ImageLoop : public ImageFilter<SharedResourceEffect<ImageLoop>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -20,7 +21,7 @@ public:
     ImageLoop();
     // A new image of the repeated size; with 個別オブジェクト the tiles are drawn as
     // objects of their own through the rest of the chain and no image is returned.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

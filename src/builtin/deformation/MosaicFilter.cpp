@@ -24,18 +24,16 @@ MosaicFilter::CommonResource::CommonResource()
 }
 
 MosaicFilter::MosaicFilter()
-    : SharedResourceEffect(L"モザイク", typeFilter, mediaVideo, mediaVideo, L"加工")
+    : ImageFilter(L"モザイク", L"加工", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
-std::unique_ptr<Media::ResourceBuffer> MosaicFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> MosaicFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
     const auto a = static_cast<int32_t>(std::round(size.getValue(section)));
-    if (a <= 1 || !image || !image->getTexture() || !image->shaderSet)
+    if (a <= 1 || !image->shaderSet)
         return image;
-    ensureCommonResource();
     const auto w = static_cast<int32_t>(image->width), h = static_cast<int32_t>(image->height);
     // Centred grid: the partial blocks at both edges are equal.
     const int32_t ox = (w % (2 * a)) / 2, oy = (h % (2 * a)) / 2;

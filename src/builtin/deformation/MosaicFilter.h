@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
@@ -11,7 +12,7 @@
 
 namespace Effect {
 
-class MosaicFilter : public SharedResourceEffect<MosaicFilter> {
+class MosaicFilter : public ImageFilter<SharedResourceEffect<MosaicFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -25,7 +26,7 @@ public:
 
     MosaicFilter();
     // A block size of 1 or less returns the source itself.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

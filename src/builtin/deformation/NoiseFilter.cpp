@@ -97,9 +97,8 @@ std::shared_ptr<EffectItemSelect::SharedList> NoiseFilter::typeList()
 }
 
 NoiseFilter::NoiseFilter()
-    : SharedResourceEffect(L"ノイズ", typeFilter, mediaVideo, mediaVideo, L"加工")
+    : ImageFilter(L"ノイズ", L"加工", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
 NoiseFilter::Constants NoiseFilter::constantsFor(RenderContext& section, uint32_t width, uint32_t height) const
@@ -126,13 +125,12 @@ NoiseFilter::Constants NoiseFilter::constantsFor(RenderContext& section, uint32_
     return c;
 }
 
-std::unique_ptr<Media::ResourceBuffer> NoiseFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> NoiseFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
     const double v = strength.getValue(section) * 0.01;
-    if (v <= 0 || !image || !image->getTexture())
+    if (v <= 0)
         return image;
-    ensureCommonResource();
     Constants c = constantsFor(section, image->width, image->height);
     if (v >= 2 || c.limit >= 1) {
         // Everything is cut: a noise of 0 everywhere, whatever the type.

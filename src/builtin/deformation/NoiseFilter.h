@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/RecentImages.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemInteger.h"
@@ -13,7 +14,7 @@
 
 namespace Effect {
 
-class NoiseFilter : public SharedResourceEffect<NoiseFilter> {
+class NoiseFilter : public ImageFilter<SharedResourceEffect<NoiseFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -41,7 +42,7 @@ public:
     NoiseFilter();
     Constants constantsFor(RenderContext& section, uint32_t width, uint32_t height) const;
     // A strength of 0 returns the source itself; otherwise a new image of the same size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

@@ -22,17 +22,13 @@ NoiseReductionFilter::CommonResource::CommonResource()
 }
 
 NoiseReductionFilter::NoiseReductionFilter()
-    : SharedResourceEffect(L"ノイズ除去", typeFilter, mediaVideo, mediaVideo, L"加工")
+    : ImageFilter(L"ノイズ除去", L"加工", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
-std::unique_ptr<Media::ResourceBuffer> NoiseReductionFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> NoiseReductionFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     // The item keeps to 1 … 8; the shaders are made for those ranges only.
     const auto r = std::clamp(static_cast<int32_t>(std::round(range.getValue(section))), 1, CommonResource::maxRange);
     const auto side = static_cast<double>(2 * r + 1);

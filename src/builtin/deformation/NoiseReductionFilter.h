@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/ComputeShader.h"
@@ -11,7 +12,7 @@
 
 namespace Effect {
 
-class NoiseReductionFilter : public SharedResourceEffect<NoiseReductionFilter> {
+class NoiseReductionFilter : public ImageFilter<SharedResourceEffect<NoiseReductionFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -25,7 +26,7 @@ public:
 
     NoiseReductionFilter();
     // A new image of the same size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

@@ -12,15 +12,15 @@
 namespace Effect {
 
 ObjectDivide::ObjectDivide()
-    : BuiltinEffect(L"オブジェクト分割", typeFilter, mediaVideo, mediaVideo, L"配置")
+    : ImageFilter(L"オブジェクト分割", L"配置", FilterObject::refused)
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> ObjectDivide::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> ObjectDivide::filterImage(
     RenderContext& context, std::unique_ptr<Media::ResourceBuffer> image)
 {
     auto* section = dynamic_cast<Render::RenderSection*>(&VideoContext::of(context));
-    if (!section || !image || !image->getTexture())
+    if (!section)
         return image;
     // A file may hold counts below the items' range; no piece means nothing to draw.
     const auto nx = static_cast<int64_t>(std::round(across.getValue(context)));

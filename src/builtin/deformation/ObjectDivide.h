@@ -4,17 +4,18 @@
 #include <memory>
 
 #include "builtin/common/BuiltinEffect.h"
+#include "builtin/common/ImageFilter.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class ObjectDivide : public BuiltinEffect<ObjectDivide> {
+class ObjectDivide : public ImageFilter<BuiltinEffect<ObjectDivide>> {
 public:
     ObjectDivide();
     // Draws the pieces through the rest of the chain and returns no image. Fewer than
     // one piece across or down draws nothing; outside the render pipeline, where there is
     // nothing to draw the pieces with, the image passes unchanged.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     EffectItemNumber across { items, L"横分割数", 10, 1, 100, 1 };

@@ -20,7 +20,7 @@ PolarFilter::CommonResource::CommonResource()
 }
 
 PolarFilter::PolarFilter()
-    : SharedResourceEffect(L"極座標変換", typeFilter, mediaVideo, mediaVideo, L"変形")
+    : ImageFilter(L"極座標変換", L"変形", FilterObject::refused)
 {
 }
 
@@ -45,12 +45,9 @@ PolarFilter::Constants PolarFilter::constantsFor(RenderContext& section, uint32_
     return c;
 }
 
-std::unique_ptr<Media::ResourceBuffer> PolarFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> PolarFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     const Constants c = constantsFor(section, image->width, image->height);
     const auto side = static_cast<uint32_t>(std::ceil(2 * static_cast<double>(c.rsize)));
     VideoContext& video = VideoContext::of(section);

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class PolarFilter : public SharedResourceEffect<PolarFilter> {
+class PolarFilter : public ImageFilter<SharedResourceEffect<PolarFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -23,7 +24,7 @@ public:
     PolarFilter();
     Constants constantsFor(RenderContext& section, uint32_t width, uint32_t height) const;
     // A new square image of side ceil(2 × rsize), centred on the object.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

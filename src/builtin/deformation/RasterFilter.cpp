@@ -20,19 +20,17 @@ RasterFilter::CommonResource::CommonResource()
 }
 
 RasterFilter::RasterFilter()
-    : SharedResourceEffect(L"ラスター", typeFilter, mediaVideo, mediaVideo, L"変形")
+    : ImageFilter(L"ラスター", L"変形", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
-std::unique_ptr<Media::ResourceBuffer> RasterFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> RasterFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
     const auto h1 = static_cast<int32_t>(std::round(amplitude.getValue(section)));
     const auto h2 = static_cast<int32_t>(std::round(wavelength.getValue(section)));
-    if (h1 == 0 || h2 == 0 || !image || !image->getTexture())
+    if (h1 == 0 || h2 == 0)
         return image;
-    ensureCommonResource();
     const bool keep = VideoContext::of(section).keepSize != 0;
     const bool down = vertical.value != 0, randomWave = randomAmplitude.value != 0;
     const auto n = static_cast<int32_t>(down ? image->width : image->height);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
@@ -11,7 +12,7 @@
 
 namespace Effect {
 
-class RasterFilter : public SharedResourceEffect<RasterFilter> {
+class RasterFilter : public ImageFilter<SharedResourceEffect<RasterFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -26,7 +27,7 @@ public:
     RasterFilter();
     // A width of 0 or a wavelength of 0 returns the source itself; otherwise a new image
     // grown by twice the width across the waves (the same size in a frame-sized pass).
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

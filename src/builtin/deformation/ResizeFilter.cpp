@@ -28,7 +28,7 @@ ResizeFilter::CommonResource::CommonResource()
 }
 
 ResizeFilter::ResizeFilter()
-    : SharedResourceEffect(L"リサイズ", typeFilter, mediaVideo, mediaVideo, L"変形")
+    : ImageFilter(L"リサイズ", L"変形", FilterObject::refused)
 {
 }
 
@@ -52,11 +52,9 @@ ResizeFilter::Size ResizeFilter::targetSize(uint32_t width, uint32_t height, dou
     return size;
 }
 
-std::unique_ptr<Media::ResourceBuffer> ResizeFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> ResizeFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     const double f = scale.getValue(section) * 0.01;
     const double width = image->width, height = image->height;
     double bx = x.getValue(section) * 0.01, by = y.getValue(section) * 0.01;
@@ -83,7 +81,6 @@ std::unique_ptr<Media::ResourceBuffer> ResizeFilter::filterVideo(
         return nullptr;
     const float inverse[2] = { static_cast<float>(width / size.width), static_cast<float>(height / size.height) };
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
-    ensureCommonResource();
     if (noInterpolation.value)
         return FilterPass::drawWith(place, commonResource->nearest, *image, size.width, size.height,
             Media::constantBytes(inverse), {}, samplers.get(pointClamp));

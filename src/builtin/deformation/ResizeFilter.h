@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
@@ -12,7 +13,7 @@
 
 namespace Effect {
 
-class ResizeFilter : public SharedResourceEffect<ResizeFilter> {
+class ResizeFilter : public ImageFilter<SharedResourceEffect<ResizeFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -32,7 +33,7 @@ public:
 
     ResizeFilter();
     // Scales of 1 return the source itself; a size below one pixel returns no image.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

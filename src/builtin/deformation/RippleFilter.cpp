@@ -15,10 +15,9 @@ RippleFilter::CommonResource::CommonResource()
 }
 
 RippleFilter::RippleFilter()
-    : SharedResourceEffect(L"波紋", typeFilter, mediaVideo, mediaVideo, L"変形")
+    : ImageFilter(L"波紋", L"変形", FilterObject::accepted)
 {
     positionGroup = &group;
-    filterObjectCapable = 1;
 }
 
 RippleFilter::Constants RippleFilter::constantsFor(RenderContext& section, uint32_t w, uint32_t h) const
@@ -35,12 +34,9 @@ RippleFilter::Constants RippleFilter::constantsFor(RenderContext& section, uint3
     return c;
 }
 
-std::unique_ptr<Media::ResourceBuffer> RippleFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> RippleFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     constexpr int linearTransparentBorder = 0;
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     return FilterPass::drawWith("Effect::RippleFilter::filterVideo", commonResource->ripple, *image, image->width,

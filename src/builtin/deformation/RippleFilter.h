@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/anchor/MoveXYAnchorEffect.h"
 #include "effect/item/EffectItemInteger.h"
@@ -13,7 +14,7 @@
 
 namespace Effect {
 
-class RippleFilter : public SharedResourceEffect<RippleFilter, MoveXYAnchorEffect> {
+class RippleFilter : public ImageFilter<SharedResourceEffect<RippleFilter, MoveXYAnchorEffect>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -30,7 +31,7 @@ public:
     RippleFilter();
     Constants constantsFor(RenderContext& section, uint32_t width, uint32_t height) const;
     // A new image of the same size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

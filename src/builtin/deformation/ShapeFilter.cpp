@@ -17,17 +17,13 @@ ShapeFilter::CommonResource::CommonResource()
 }
 
 ShapeFilter::ShapeFilter()
-    : SharedResourceEffect(L"シャープ", typeFilter, mediaVideo, mediaVideo, L"加工")
+    : ImageFilter(L"シャープ", L"加工", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
-std::unique_ptr<Media::ResourceBuffer> ShapeFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> ShapeFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
-    ensureCommonResource();
     const auto a = static_cast<int>(std::round(range.getValue(section)));
     const auto level = static_cast<float>(strength.getValue(section) * 0.01);
     auto blurred = commonResource->blur->blur(image->clone(), a, 0, BokashiFilter::edgeClamp);

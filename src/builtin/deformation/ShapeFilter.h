@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "builtin/blur/BokashiFilter.h"
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
 
-class ShapeFilter : public SharedResourceEffect<ShapeFilter> {
+class ShapeFilter : public ImageFilter<SharedResourceEffect<ShapeFilter>> {
 public:
     struct CommonResource {
         CommonResource();
@@ -20,7 +21,7 @@ public:
 
     ShapeFilter();
     // A new image of the same size.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

@@ -9,16 +9,16 @@
 namespace Effect {
 
 TempDraw::TempDraw()
-    : BuiltinEffect(L"オフスクリーン描画", typeFilter, mediaVideo, mediaVideo, L"")
+    : ImageFilter(L"オフスクリーン描画", L"", FilterObject::refused)
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> TempDraw::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> TempDraw::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
     VideoContext& video = VideoContext::of(section);
     auto* output = dynamic_cast<OutputShaderEffect*>(video.outputEffect);
-    if (video.transformApplied || !image || !image->getTexture() || !output)
+    if (video.transformApplied || !output)
         return image;
     const auto width = static_cast<uint32_t>(video.target ? video.target->width : video.sceneWidth);
     const auto height = static_cast<uint32_t>(video.target ? video.target->height : video.sceneHeight);

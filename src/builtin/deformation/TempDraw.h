@@ -3,16 +3,17 @@
 #pragma once
 
 #include "builtin/common/BuiltinEffect.h"
+#include "builtin/common/ImageFilter.h"
 #include "effect/context/VideoContext.h"
 
 namespace Effect {
 
-class TempDraw : public BuiltinEffect<TempDraw> {
+class TempDraw : public ImageFilter<BuiltinEffect<TempDraw>> {
 public:
     TempDraw();
     // Once per chain: a second one passes the image unchanged, as does an object whose
     // output cannot draw it.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     // For an image already placed in the frame: the output draws it as it stands, with

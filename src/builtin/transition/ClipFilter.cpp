@@ -22,16 +22,13 @@ int rounded(const EffectItemNumber& item, const RenderContext& section)
 } // namespace
 
 ClipFilter::ClipFilter()
-    : BuiltinEffect(L"クリッピング", typeFilter, mediaVideo, mediaVideo, L"クリッピング")
+    : ImageFilter(L"クリッピング", L"クリッピング", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
 }
 
-std::unique_ptr<Media::ResourceBuffer> ClipFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> ClipFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     const int t = rounded(top, section), b = rounded(bottom, section);
     const int l = rounded(left, section), r = rounded(right, section);
     if (t == 0 && b == 0 && l == 0 && r == 0)

@@ -6,16 +6,17 @@
 #include <memory>
 
 #include "builtin/common/BuiltinEffect.h"
+#include "builtin/common/ImageFilter.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class ClipFilter : public BuiltinEffect<ClipFilter> {
+class ClipFilter : public ImageFilter<BuiltinEffect<ClipFilter>> {
 public:
     ClipFilter();
     // No margins return the source itself; margins that leave nothing return no image.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
     // One handle at the middle of each edge of the image, for the scene's focus object.
     void addAnchors(RenderContext& section, int width, int height) override;

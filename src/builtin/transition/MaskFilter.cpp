@@ -28,18 +28,15 @@ MaskFilter::CommonResource::CommonResource()
 }
 
 MaskFilter::MaskFilter()
-    : SharedResourceEffect(L"マスク", typeFilter, mediaVideo, mediaVideo, L"クリッピング", 0.1)
+    : ImageFilter(L"マスク", L"クリッピング", FilterObject::accepted, 0.1)
 {
-    filterObjectCapable = 1;
 }
 
 void MaskFilter::preInputVideo(RenderContext& section) { source.preloadSource(section); }
 
-std::unique_ptr<Media::ResourceBuffer> MaskFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> MaskFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
-    if (!image || !image->getTexture())
-        return image;
     const auto t = static_cast<int>(std::round(size.getValue(section)));
     const double d = aspect.getValue(section) * 0.01;
     const bool inverted = invert.value;
@@ -49,7 +46,6 @@ std::unique_ptr<Media::ResourceBuffer> MaskFilter::filterVideo(
             image->clear(0, 0, 0, 0);
         return image;
     }
-    ensureCommonResource();
     const Placement mask = placeMask(section, t, d, *commonResource->blur, BokashiFilter::edgeTransparent);
     if (!mask.picture)
         return image;

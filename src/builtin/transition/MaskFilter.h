@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/MaskShapeEffect.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "media/PixelShader.h"
@@ -11,7 +12,7 @@ namespace Effect {
 
 class BokashiFilter;
 
-class MaskFilter : public SharedResourceEffect<MaskFilter, MaskShapeEffect> {
+class MaskFilter : public ImageFilter<SharedResourceEffect<MaskFilter, MaskShapeEffect>> {
 public:
     // The mask pass and the blur that softens masks, made once for the prototype and
     // shared. t0 the image, t1 the mask, s0 a sampler with a transparent border; b0:
@@ -25,7 +26,7 @@ public:
     MaskFilter();
     // Asks the caches for the mask's file or scene ahead of the frame.
     void preInputVideo(RenderContext& section) override;
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;
