@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RootScene.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
@@ -25,13 +26,10 @@ PreviewProject::PreviewProject(int width, int height)
     edit_ = std::make_unique<Edit::EditService>(&*events, &undo, nullptr);
     {
         Edit::UpdateSection section(*edit_);
-        auto root = edit_->project.getOrCreateScene(0);
-        root->width = width;
-        root->height = height;
+        auto root = currentRootScene(*edit_, width, height);
         root->videoRate = 30;
         root->videoScale = 1;
         root->audioRate = 48000;
-        edit_->setCurrentScene(0);
     }
     anchors = Component::PreviewPanes::createAnchorList(*edit_);
     Render::RenderVideoWorker::Settings videoSettings;
