@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QImage>
 
+#include "builtin/ColourItem.h"
 #include "builtin/FilterGpuFixture.h"
 #include "builtin/blur/ColorShiftFilter.h"
 #include "builtin/color/ChromaKeyFilter.h"
@@ -26,6 +27,7 @@
 #include "builtin/color/LuminanceKeyFilter.h"
 #include "builtin/color/MonochromeFilter.h"
 
+using BuiltinTest::setColour;
 using TestSupport::Pixel;
 using Cpu = TestSupport::CpuImage;
 
@@ -386,10 +388,7 @@ TEST_F(ColorFiltersGpuTest, ChromaKeyRemovesTheKeyByHueAndSaturation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Effect::ChromaKeyFilter filter;
-        filter.key.red = c.key[0];
-        filter.key.green = c.key[1];
-        filter.key.blue = c.key[2];
-        filter.key.unspecified = 0;
+        setColour(filter.key, c.key);
         filter.hueRange.setValue(c.hueRange, 0);
         filter.saturationRange.setValue(c.saturationRange, 0);
         filter.edge.setValue(c.edge, 0);
@@ -447,13 +446,8 @@ TEST_F(ColorFiltersGpuTest, ColorRangeConversionRecoloursThePixelsNearTheBeforeC
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name + sizeName(in));
             Effect::ColorChangeFilter filter;
-            filter.before.red = c.before[0];
-            filter.before.green = c.before[1];
-            filter.before.blue = c.before[2];
-            filter.before.unspecified = 0;
-            filter.after.red = c.after[0];
-            filter.after.green = c.after[1];
-            filter.after.blue = c.after[2];
+            setColour(filter.before, c.before);
+            setColour(filter.after, c.after);
             filter.hueRange.setValue(c.hueRange, 0);
             filter.saturationRange.setValue(c.saturationRange, 0);
             filter.edge.setValue(c.edge, 0);
@@ -471,13 +465,8 @@ TEST_F(ColorFiltersGpuTest, ColorRangeConversionRecoloursThePixelsNearTheBeforeC
     const Rgb before = bytes(40, 200, 45), after = bytes(200, 60, 90);
     Cpu single { 1, 1, { premultiplied(before, 1) } };
     Effect::ColorChangeFilter filter;
-    filter.before.unspecified = 0;
-    filter.before.red = 40;
-    filter.before.green = 200;
-    filter.before.blue = 45;
-    filter.after.red = 200;
-    filter.after.green = 60;
-    filter.after.blue = 90;
+    setColour(filter.before, 40, 200, 45);
+    setColour(filter.after, 200, 60, 90);
     filter.edge.setValue(0, 0);
     const Rgb y = toYuv(after);
     expectFilter("change-exact-before", filter, single, Cpu { 1, 1, { premultiplied(toRgb(y), 1) } });
@@ -526,10 +515,7 @@ TEST_F(ColorFiltersGpuTest, ColorKeyRemovesPixelsWithinAllThreeRanges)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             Effect::ColorKeyFilter filter;
-            filter.key.red = c.key[0];
-            filter.key.green = c.key[1];
-            filter.key.blue = c.key[2];
-            filter.key.unspecified = 0;
+            setColour(filter.key, c.key);
             filter.luminanceRange.setValue(c.luminanceRange, 0);
             filter.differenceRange.setValue(c.differenceRange, 0);
             filter.edge.setValue(c.edge, 0);
@@ -690,10 +676,7 @@ TEST_F(ColorFiltersGpuTest, GradationColoursTheObjectInsideItsOutline)
         const std::string name = "gradation-blend-" + std::to_string(mode);
         SCOPED_TRACE(name);
         Effect::GradationFilter filter;
-        filter.endColor.unspecified = 0;
-        filter.endColor.red = 255;
-        filter.endColor.green = 0;
-        filter.endColor.blue = 0;
+        setColour(filter.endColor, 255, 0, 0);
         filter.width.setValue(6, 0);
         filter.strength.setValue(75, 0);
         filter.blend.value = mode;
@@ -849,12 +832,6 @@ TEST_F(ColorFiltersGpuTest, EveryFilterChangesThePictureAtEitherSetting)
     constexpr uint32_t w = 192, h = 108;
     const Cpu in = sample(w, h);
     using Make = std::function<std::shared_ptr<Effect::EffectBase>(int setting)>;
-    const auto colour = [](Effect::EffectItemColor& item, uint8_t r, uint8_t g, uint8_t b) {
-        item.red = r;
-        item.green = g;
-        item.blue = b;
-        item.unspecified = 0;
-    };
     const std::vector<std::pair<std::string, Make>> rows = {
         { "色調補正",
             [](int s) {
@@ -874,10 +851,10 @@ TEST_F(ColorFiltersGpuTest, EveryFilterChangesThePictureAtEitherSetting)
                 return f;
             } },
         { "グラデーション",
-            [&](int s) {
+            [](int s) {
                 auto f = std::make_shared<Effect::GradationFilter>();
-                colour(f->startColor, 255, 60, 0);
-                colour(f->endColor, 0, 80, 255);
+                setColour(f->startColor, 255, 60, 0);
+                setColour(f->endColor, 0, 80, 255);
                 f->width.setValue(s ? 60 : 150, 0);
                 f->angle.setValue(s ? 0 : 90, 0);
                 f->shape.value = s ? 1 : 0;
@@ -886,26 +863,26 @@ TEST_F(ColorFiltersGpuTest, EveryFilterChangesThePictureAtEitherSetting)
                 return f;
             } },
         { "単色化",
-            [&](int s) {
+            [](int s) {
                 auto f = std::make_shared<Effect::MonochromeFilter>();
                 if (s)
-                    colour(f->color, 200, 150, 90);
+                    setColour(f->color, 200, 150, 90);
                 f->strength.setValue(s ? 80 : 100, 0);
                 f->keepLuminance.value = s ? 0 : 1;
                 return f;
             } },
         { "特定色域変換",
-            [&](int s) {
+            [](int s) {
                 auto f = std::make_shared<Effect::ColorChangeFilter>();
-                colour(f->before, 40, 200, 45);
-                colour(f->after, s ? 230 : 30, s ? 40 : 60, s ? 60 : 220);
+                setColour(f->before, 40, 200, 45);
+                setColour(f->after, s ? 230 : 30, s ? 40 : 60, s ? 60 : 220);
                 f->edge.setValue(s ? 3 : 0, 0);
                 return f;
             } },
         { "クロマキー",
-            [&](int s) {
+            [](int s) {
                 auto f = std::make_shared<Effect::ChromaKeyFilter>();
-                colour(f->key, 40, 200, 45);
+                setColour(f->key, 40, 200, 45);
                 f->edge.setValue(s ? 4 : 0, 0);
                 f->colorCorrection.value = s;
                 return f;
@@ -919,9 +896,9 @@ TEST_F(ColorFiltersGpuTest, EveryFilterChangesThePictureAtEitherSetting)
                 return f;
             } },
         { "カラーキー",
-            [&](int s) {
+            [](int s) {
                 auto f = std::make_shared<Effect::ColorKeyFilter>();
-                colour(f->key, 40, 200, 45);
+                setColour(f->key, 40, 200, 45);
                 f->edge.setValue(s ? 6 : 0, 0);
                 return f;
             } },

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin/ColourItem.h"
 #include "builtin/RegistrySetting.h"
 #include "builtin/blur/ColorShiftFilter.h"
 #include "builtin/color/ChromaKeyFilter.h"
@@ -29,16 +30,9 @@
 
 namespace {
 
+using BuiltinTest::setColour;
 using RenderTest::RenderHarness;
 using TestSupport::Rgba;
-
-void setColour(Effect::EffectItemColor& item, uint8_t r, uint8_t g, uint8_t b)
-{
-    item.red = r;
-    item.green = g;
-    item.blue = b;
-    item.unspecified = 0;
-}
 
 class ColorFiltersRenderTest : public RenderTest::RenderGpuTest {
 protected:

@@ -6,9 +6,7 @@
 // under the lock.
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <future>
-#include <mutex>
 
 #include "EditCommandSupport.h"
 #include "catalogue/InputSources.h"
@@ -18,42 +16,11 @@
 #include "render/RenderAudioWorker.h"
 #include "render/RenderVideoWorker.h"
 #include "support/GpuPixels.h"
+#include "support/WaitableCount.h"
 
 namespace {
 
 constexpr auto timeout = std::chrono::seconds(60);
-
-// Counts the frames asked for and delivered, and waits until every one has arrived.
-class Deliveries {
-public:
-    void requested()
-    {
-        std::lock_guard lock(mutex_);
-        ++requested_;
-    }
-    void delivered()
-    {
-        std::lock_guard lock(mutex_);
-        ++delivered_;
-        arrived_.notify_all();
-    }
-    bool waitForAll()
-    {
-        std::unique_lock lock(mutex_);
-        return arrived_.wait_for(lock, timeout, [this] { return delivered_ == requested_; });
-    }
-    int count()
-    {
-        std::lock_guard lock(mutex_);
-        return delivered_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    int requested_ = 0;
-    int delivered_ = 0;
-};
 
 class EditCommandRenderStressTest : public EditCommandTest::Fixture {
 protected:
@@ -94,12 +61,11 @@ protected:
     // Queues a frame of the scene on both workers; the deliveries are counted.
     void requestFrame(int frame)
     {
-        deliveries_.requested();
+        requested_ += 2;
         video_->requestRenderingFrame(Render::RenderTaskType::other, 0, frame,
-            [this](int, Media::RenderBuffer&, Anchor::AnchorSink*) { deliveries_.delivered(); });
-        deliveries_.requested();
+            [this](int, Media::RenderBuffer&, Anchor::AnchorSink*) { delivered_.add(); });
         audio_->requestRenderingAudio(
-            Render::RenderTaskType::other, 0, frame, [this](int, Media::AudioBuffer&) { deliveries_.delivered(); });
+            Render::RenderTaskType::other, 0, frame, [this](int, Media::AudioBuffer&) { delivered_.add(); });
     }
 
     // The pixels of a frame, rendered on the video worker.
@@ -129,7 +95,9 @@ protected:
     Resource::FigureList figures_ { paths_ };
     std::unique_ptr<Render::RenderVideoWorker> video_;
     std::unique_ptr<Render::RenderAudioWorker> audio_;
-    Deliveries deliveries_;
+    // The frames asked for (on the main thread) and those delivered.
+    int requested_ = 0;
+    TestSupport::WaitableCount delivered_;
 };
 
 TEST_F(EditCommandRenderStressTest, CommandsWhileTheRenderWorkersRenderTheScene)
@@ -174,7 +142,7 @@ TEST_F(EditCommandRenderStressTest, CommandsWhileTheRenderWorkersRenderTheScene)
             edit.createObject(L"図形", layer, 0, {});
         ASSERT_TRUE(effects->errors.empty());
     }
-    ASSERT_TRUE(deliveries_.waitForAll()) << deliveries_.count() << " frames arrived";
+    ASSERT_TRUE(delivered_.waitFor(requested_, timeout)) << delivered_.count() << " frames arrived";
     // The scene holds the same four figures again: the same picture.
     const auto after = picture(0);
     ASSERT_EQ(after.size(), before.size());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -161,6 +162,13 @@ public:
         Edit::UpdateSection section(*service);
         section.updateLayer = true;
         return scene().createObject(name, layer, start, end);
+    }
+    // Adds the filters to the object by name, in one update outside any undo step.
+    void addFilters(Edit::Object& object, std::initializer_list<const wchar_t*> filters)
+    {
+        Edit::UpdateSection section(*service);
+        for (const wchar_t* name : filters)
+            Edit::EffectManager(object).setEffectByName(name);
     }
     std::shared_ptr<Edit::Object> at(int32_t layer, int32_t frame)
     {

@@ -373,12 +373,9 @@ namespace {
 
 TEST_F(EffectPresetApplyTest, PresetMenuAndDialogTitleSpeakTheActiveLanguage)
 {
-    std::wstring languages = L"%Language%";
-    System::FileName::expandVariable(languages);
-    std::filesystem::create_directories(System::toNarrow(languages));
-    std::ofstream(System::toNarrow(languages) + "/English.vtl2", std::ios::binary)
-        << "[Menu]\n現在の設定でプリセットを作成=Create from these settings\n"
-           "[Dialog]\nプリセットを作成=Create preset\n";
+    TestSupport::writeLanguageFile("English.vtl2",
+        "[Menu]\n現在の設定でプリセットを作成=Create from these settings\n"
+        "[Dialog]\nプリセットを作成=Create preset\n");
     Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "English";
     System::Singleton<Translate::TranslateService>::Hold translate;
     ASSERT_TRUE(Translate::TranslateService::isActive());

@@ -126,13 +126,8 @@ TEST_F(FileRoundTripTest, DeformationAndProcessingFiltersKeepTheirSettings)
     auto object = root->createObject(L"画像ファイル", 0, 0, 59);
     object->insertSection(30, nullptr);
     itemOf(*object->effects[0], L"ファイル").fromString("/media/still.png");
-    // Filter, item and the text it is changed to (written back as it is read).
-    struct Setting {
-        const wchar_t* filter;
-        const wchar_t* item;
-        const char* text;
-    };
-    const Setting settings[] = {
+    // Each text is written back as it is read.
+    const BuiltinTest::FilterSetting settings[] = {
         { L"クリッピング", L"左", "12" },
         { L"クリッピング", L"中心の位置を変更", "1" },
         { L"波紋", L"中心X", "-40.5" },
@@ -159,21 +154,12 @@ TEST_F(FileRoundTripTest, DeformationAndProcessingFiltersKeepTheirSettings)
         { L"ディスプレイスメントマップ", L"変形方法", "回転変形" },
         { L"ディスプレイスメントマップ", L"元のサイズに合わせる", "1" },
     };
-    for (const wchar_t* name : { L"クリッピング", L"波紋", L"ラスター", L"極座標変換", L"リサイズ", L"シャープ",
-             L"ノイズ除去", L"インターレース解除", L"ノイズ", L"モザイク", L"画像ループ", L"オブジェクト分割", L"振動",
-             L"モーションブラー", L"ディスプレイスメントマップ" })
-        ASSERT_GE(Edit::EffectManager(*object).setEffectByName(name), 0) << System::toNarrow(name);
+    ASSERT_NO_FATAL_FAILURE(BuiltinTest::addFilters(*object,
+        { L"クリッピング", L"波紋", L"ラスター", L"極座標変換", L"リサイズ", L"シャープ", L"ノイズ除去",
+            L"インターレース解除", L"ノイズ", L"モザイク", L"画像ループ", L"オブジェクト分割", L"振動",
+            L"モーションブラー", L"ディスプレイスメントマップ" },
+        settings));
     ASSERT_TRUE(effects->errors.empty()) << System::toNarrow(effects->errors.front());
-    const auto effectNamed = [](Edit::Object& o, const wchar_t* name) -> Effect::EffectBase& {
-        // Names are compared as text: the same words in two places need not share one address.
-        const auto found = std::find_if(
-            o.effects.begin(), o.effects.end(), [&](const auto& e) { return std::wstring_view(e->name) == name; });
-        if (found == o.effects.end())
-            throw std::runtime_error("no effect " + System::toNarrow(name));
-        return **found;
-    };
-    for (const auto& s : settings)
-        itemOf(effectNamed(*object, s.filter), s.item).fromString(s.text);
     root->updateLayer();
 
     const std::wstring sceneFile = path("filters.scene");
@@ -187,7 +173,7 @@ TEST_F(FileRoundTripTest, DeformationAndProcessingFiltersKeepTheirSettings)
     EXPECT_EQ(loaded.effects.size(), object->effects.size());
     for (const auto& s : settings) {
         SCOPED_TRACE(System::toNarrow(s.filter) + " " + System::toNarrow(s.item));
-        EXPECT_EQ(itemOf(effectNamed(loaded, s.filter), s.item).toString(), s.text);
+        EXPECT_EQ(itemOf(BuiltinTest::effectNamed(loaded, s.filter), s.item).toString(), s.text);
     }
     Edit::ProjectFile::saveSceneFile(sceneFile, *scene);
     EXPECT_EQ(bytesOf(sceneFile), sceneBytes);

@@ -26,12 +26,7 @@ TEST_F(LightDecorationFileTest, ASceneWithEveryFilterIsWrittenBackByteForByte)
 {
     auto text = root->createObject(L"テキスト", 0, 0, 99);
     text->insertSection(50, nullptr);
-    struct Setting {
-        const wchar_t* filter;
-        const wchar_t* item;
-        const char* value;
-    };
-    const Setting settings[] = {
+    const BuiltinTest::FilterSetting settings[] = {
         { L"グロー", L"強さ", "55.25" },
         { L"グロー", L"形状", "ライン" },
         { L"グロー", L"光色", "ffcc00" },
@@ -50,16 +45,10 @@ TEST_F(LightDecorationFileTest, ASceneWithEveryFilterIsWrittenBackByteForByte)
         { L"画像合成", L"画像", "/media/logo.png" },
         { L"画像合成", L"ループ画像", "0" },
     };
-    for (const wchar_t* name : { L"グロー", L"発光", L"閃光", L"拡散光", L"ライト", L"縁取り", L"枠線",
-             L"ドロップシャドウ", L"凸エッジ", L"画像合成", L"エッジ抽出" }) {
-        SCOPED_TRACE(System::toNarrow(name));
-        const int position = Edit::EffectManager(*text).setEffectByName(name);
-        ASSERT_GE(position, 0);
-        Effect::EffectBase& effect = *text->effects[size_t(position)];
-        for (const Setting& s : settings)
-            if (std::wstring(s.filter) == name)
-                itemOf(effect, s.item).fromString(s.value);
-    }
+    ASSERT_NO_FATAL_FAILURE(BuiltinTest::addFilters(*text,
+        { L"グロー", L"発光", L"閃光", L"拡散光", L"ライト", L"縁取り", L"枠線", L"ドロップシャドウ", L"凸エッジ",
+            L"画像合成", L"エッジ抽出" },
+        settings));
     // A value that moves over the two sections.
     itemOf(*text->effects.back(), L"強さ").to<Effect::EffectItemNumber>().setValue(300, 1);
     ASSERT_TRUE(effects->errors.empty()) << System::toNarrow(effects->errors.front());

@@ -72,7 +72,14 @@ public:
     void clearFileCache() override { }
 };
 
-using MediaFileAccessGpuTest = MediaTest::MediaGpuFixture;
+// A context over an object of frames 0 … 59.
+class MediaFileAccessGpuTest : public MediaTest::MediaGpuFixture {
+protected:
+    MediaFileAccessGpuTest() { section.object = &object; }
+
+    Effect::ObjectFrames object { 0, 59, {} };
+    Effect::VideoContext section;
+};
 
 TEST_F(MediaFileAccessGpuTest, PicturesComeFromTheCachesAtTheObjectsTime)
 {
@@ -84,9 +91,7 @@ TEST_F(MediaFileAccessGpuTest, PicturesComeFromTheCachesAtTheObjectsTime)
 
     Effect::EffectItemList items;
     Effect::EffectItemMediaFile item(items, L"pattern", L"");
-    Effect::ObjectFrames object { 100, 400, {} };
-    Effect::VideoContext section;
-    section.object = &object;
+    object = { 100, 400, {} };
     section.frame = 220; // 4 seconds into the object
     section.sceneRate = 30;
     section.sceneScale = 1;
@@ -158,9 +163,6 @@ TEST_F(MediaFileAccessGpuTest, MasksShowFiguresImagesAndScenes)
     caches.service().sources.setSceneSource(scenes);
     const BuiltinTest::InstalledFigures figures;
 
-    Effect::ObjectFrames object { 0, 59, {} };
-    Effect::VideoContext section;
-    section.object = &object;
     section.sceneRate = 30;
     section.sceneScale = 1;
     section.sceneWidth = 640;
@@ -253,9 +255,6 @@ TEST_F(MediaFileAccessGpuTest, MasksShowFiguresImagesAndScenes)
 
 TEST_F(MediaFileAccessGpuTest, EmptyMasksClearTheObjectUnlessInverted)
 {
-    Effect::ObjectFrames object { 0, 59, {} };
-    Effect::VideoContext section;
-    section.object = &object;
     struct Case {
         double size, aspect;
         bool inverted, fit;
@@ -316,9 +315,6 @@ TEST_F(MediaFileAccessGpuTest, TheDisplacementMapMovesZoomsAndTurnsWhereTheMapIs
     const BuiltinTest::InstalledCaches caches(std::make_shared<Files>());
     const BuiltinTest::InstalledFigures figures;
 
-    Effect::ObjectFrames object { 0, 59, {} };
-    Effect::VideoContext section;
-    section.object = &object;
     // A ramp, which the linear sampler reads exactly between texels.
     std::vector<TestSupport::Rgba> pixels;
     for (uint32_t y = 0; y < h; ++y)
@@ -396,9 +392,6 @@ TEST_F(MediaFileAccessGpuTest, TheDisplacementMapMovesZoomsAndTurnsWhereTheMapIs
 
 TEST_F(MediaFileAccessGpuTest, ADisplacementMapOfNoSizeLeavesTheImage)
 {
-    Effect::ObjectFrames object { 0, 59, {} };
-    Effect::VideoContext section;
-    section.object = &object;
     struct Case {
         double size, aspect;
         bool fit;

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "builtin/RegistrySetting.h"
+#include "edit/EffectManager.h"
+#include "edit/Object.h"
 #include "edit/Project.h"
 #include "edit/Scene.h"
 #include "edit/SceneDefaults.h"
@@ -29,6 +34,35 @@ inline Effect::EffectItem& itemOf(Effect::EffectBase& effect, const wchar_t* nam
     if (found == effect.items.end())
         throw std::runtime_error("no item " + System::toNarrow(name));
     return **found;
+}
+
+// The object's effect of that name; throws when it has none. Names are compared as text:
+// the same words in two places need not share one address.
+inline Effect::EffectBase& effectNamed(Edit::Object& object, const wchar_t* name)
+{
+    const auto found = std::find_if(object.effects.begin(), object.effects.end(),
+        [&](const auto& effect) { return std::wstring_view(effect->name) == name; });
+    if (found == object.effects.end())
+        throw std::runtime_error("no effect " + System::toNarrow(name));
+    return **found;
+}
+
+// An item of a filter and the text it is changed to, as the project file writes it.
+struct FilterSetting {
+    const wchar_t* filter;
+    const wchar_t* item;
+    const char* text;
+};
+
+// Adds the filters to the object by name, in that order, and changes their items as the
+// settings say. A name the catalogue does not know fails the test.
+inline void addFilters(
+    Edit::Object& object, std::initializer_list<const wchar_t*> filters, std::span<const FilterSetting> settings)
+{
+    for (const wchar_t* name : filters)
+        ASSERT_GE(Edit::EffectManager(object).setEffectByName(name), 0) << System::toNarrow(name);
+    for (const FilterSetting& s : settings)
+        itemOf(effectNamed(object, s.filter), s.item).fromString(s.text);
 }
 
 class ProjectFileFixture : public ::testing::Test {

@@ -318,10 +318,7 @@ TEST_F(EffectServiceTest, DefineSettingsAreSavedAndTheUsersOrderWinsNextTime)
 TEST_F(EffectServiceTest, DisplayNamesAreTranslatedWhileKeysStayUntranslated)
 {
     startSettings();
-    std::wstring folder = L"%Language%";
-    System::FileName::expandVariable(folder);
-    std::ofstream(System::toNarrow(folder) + "/English.vtl2", std::ios::binary)
-        << "[Effect]\n画像ファイル=Image file\n直線移動=Linear\n";
+    TestSupport::writeLanguageFile("English.vtl2", "[Effect]\n画像ファイル=Image file\n直線移動=Linear\n");
     Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "English";
     {
         System::Singleton<Translate::TranslateService>::Hold translate;

@@ -152,9 +152,7 @@ TEST_F(AliasFileTest, EachShapeSavesLoadsAndSavesAgainByteIdentical)
     a->name = L"エイリアス";
     static_cast<EditTest::TestInput&>(*a->effects[0]).text.fromString("t");
     auto b = scene().createObject(inputName, 1, 0, 5);
-    auto group = std::make_shared<Edit::Group>();
-    a->joinGroup(group);
-    b->joinGroup(group);
+    EditTest::joinNewGroup({ a, b });
     scene().updateLayer();
 
     const std::string one = folder.file("one.object");

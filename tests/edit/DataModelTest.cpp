@@ -240,9 +240,7 @@ TEST(Selection, GroupedSelectionSkipsLockedLayersAndDropsDeletedObjects)
     auto a = scene.createObject(EditTest::inputName, 0, 0, 9);
     auto b = scene.createObject(EditTest::inputName, 1, 0, 9);
     auto c = scene.createObject(EditTest::inputName, 2, 0, 9);
-    auto group = std::make_shared<Edit::Group>();
-    for (const auto& o : { a, b, c })
-        o->joinGroup(group);
+    const auto group = EditTest::joinNewGroup({ a, b, c });
     scene.updateLayer();
     scene.getLayerSlot(2).layer->lock = 1;
     EXPECT_TRUE(scene.selection.selectObjectWithGroup(a, scene));
@@ -319,9 +317,7 @@ TEST(Project, CopiedSceneKeepsGroupsTogetherInNewGroups)
     auto a = source.createObject(EditTest::inputName, 0, 0, 9);
     auto b = source.createObject(EditTest::inputName, 2, 0, 9);
     auto c = source.createObject(EditTest::inputName, 1, 0, 9);
-    auto group = std::make_shared<Edit::Group>();
-    a->joinGroup(group);
-    b->joinGroup(group);
+    const auto group = EditTest::joinNewGroup({ a, b });
     source.getLayerSlot(1).layer->name = L"中";
     source.width = 640;
     source.updateLayer();

@@ -3,6 +3,7 @@
 // scene that two states can be compared with.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -30,6 +31,15 @@ namespace EditTest {
 
 inline const wchar_t inputName[] = L"テスト入力";
 inline const wchar_t controlName[] = L"グループ制御";
+
+// A new group that the objects join.
+inline std::shared_ptr<Edit::Group> joinNewGroup(std::initializer_list<std::shared_ptr<Edit::Object>> objects)
+{
+    auto group = std::make_shared<Edit::Group>();
+    for (const auto& object : objects)
+        object->joinGroup(group);
+    return group;
+}
 
 inline const Effect::MovementBase* linearMove()
 {

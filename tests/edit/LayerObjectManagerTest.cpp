@@ -255,9 +255,7 @@ protected:
         a = scene.createObject(EditTest::inputName, 0, 0, 9);
         b = scene.createObject(EditTest::inputName, 1, 5, 14);
         a->name = L"タイトル";
-        auto group = std::make_shared<Edit::Group>();
-        a->joinGroup(group);
-        b->joinGroup(group);
+        EditTest::joinNewGroup({ a, b });
         scene.updateLayer();
         list.pushObject(*a);
         list.pushObject(*b);

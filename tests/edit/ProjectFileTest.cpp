@@ -41,9 +41,7 @@ void buildSample(EditTest::Host& host)
     auto b = root.createObject(inputName, 1, 10, 20);
     b->clipping = 1;
     b->camera = 0;
-    auto group = std::make_shared<Edit::Group>();
-    a->joinGroup(group);
-    b->joinGroup(group);
+    EditTest::joinNewGroup({ a, b });
     auto c = root.createObject(controlName, 2, 5, 50);
     root.focusObject = b;
     root.expandLayer(6).layer->hide = 1; // after the last used layer: not written
@@ -58,9 +56,7 @@ void buildSample(EditTest::Host& host)
     second->expandLayer(0).layer->lock = 1;
     auto d = second->createObject(inputName, 0, 3, 8);
     auto e = second->createObject(inputName, 0, 9, 30);
-    auto other = std::make_shared<Edit::Group>();
-    d->joinGroup(other);
-    e->joinGroup(other);
+    EditTest::joinNewGroup({ d, e });
     project.getOrCreateScene(5, Edit::SceneDefaults {});
     project.pluginData["plugin-b"]["key"] = "value=with=equals";
     project.pluginData["plugin-a"]["x"] = "1";

@@ -55,9 +55,7 @@ void sectioned(Host& host)
 void grouped(Host& host)
 {
     threeObjects(host);
-    auto group = std::make_shared<Edit::Group>();
-    at(host, 0, 0)->joinGroup(group);
-    at(host, 2, 10)->joinGroup(group);
+    EditTest::joinNewGroup({ at(host, 0, 0), at(host, 2, 10) });
 }
 
 const Operation operations[] = {

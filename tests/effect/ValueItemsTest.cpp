@@ -199,40 +199,37 @@ TEST(EffectItemText, LineBreaksComeBackAsLineFeeds)
     EXPECT_EQ(item.text, L"a\\b\nc\nd\ne");
 }
 
-TEST(EffectItemText, DiffRecordKeepsOnlyTheChangedMiddle)
+// The diff record of two texts: each item keeps only its changed middle past the common
+// prefix and suffix, and an item holding the first text takes the second from the after
+// record and the first back from the before record.
+void expectDiff(
+    const wchar_t* first, const wchar_t* second, int prefix, int suffix, const wchar_t* removed, const wchar_t* added)
 {
     EffectItemList items;
-    Effect::EffectItemText before(items, L"t", L"abcXYZdef");
-    Effect::EffectItemText after(items, L"t", L"abcQdef");
+    Effect::EffectItemText before(items, L"t", first);
+    Effect::EffectItemText after(items, L"t", second);
     Effect::EffectItemText::makeDiff(before, after);
-    EXPECT_EQ(before.diffPrefix, 3);
-    EXPECT_EQ(before.diffSuffix, 3);
-    EXPECT_EQ(after.diffPrefix, 3);
-    EXPECT_EQ(after.diffSuffix, 3);
-    EXPECT_EQ(before.text, L"XYZ");
-    EXPECT_EQ(after.text, L"Q");
+    EXPECT_EQ(before.diffPrefix, prefix);
+    EXPECT_EQ(before.diffSuffix, suffix);
+    EXPECT_EQ(after.diffPrefix, prefix);
+    EXPECT_EQ(after.diffSuffix, suffix);
+    EXPECT_EQ(before.text, removed);
+    EXPECT_EQ(after.text, added);
 
-    Effect::EffectItemText target(items, L"t", L"abcXYZdef");
+    Effect::EffectItemText target(items, L"t", first);
     target.copyValue(after);
-    EXPECT_EQ(target.text, L"abcQdef");
+    EXPECT_EQ(target.text, second);
     target.copyValue(before);
-    EXPECT_EQ(target.text, L"abcXYZdef");
+    EXPECT_EQ(target.text, first);
 }
+
+TEST(EffectItemText, DiffRecordKeepsOnlyTheChangedMiddle) { expectDiff(L"abcXYZdef", L"abcQdef", 3, 3, L"XYZ", L"Q"); }
 
 TEST(EffectItemText, DiffOfOverlappingEndsDoesNotCountCharactersTwice)
 {
-    EffectItemList items;
-    Effect::EffectItemText before(items, L"t", L"aaa");
-    Effect::EffectItemText after(items, L"t", L"aaaa");
-    Effect::EffectItemText::makeDiff(before, after);
-    EXPECT_EQ(before.diffPrefix, 3);
-    EXPECT_EQ(before.diffSuffix, 0);
-    EXPECT_EQ(before.text, L"");
-    EXPECT_EQ(after.text, L"a");
-    Effect::EffectItemText target(items, L"t", L"aaa");
-    target.copyValue(after);
-    EXPECT_EQ(target.text, L"aaaa");
+    expectDiff(L"aaa", L"aaaa", 3, 0, L"", L"a");
 
+    EffectItemList items;
     Effect::EffectItemText same1(items, L"t", L"abc"), same2(items, L"t", L"abc");
     Effect::EffectItemText::makeDiff(same1, same2);
     EXPECT_EQ(same1.diffPrefix, 0);

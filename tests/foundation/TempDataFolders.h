@@ -2,11 +2,13 @@
 // temporary folder for one test, and puts everything back afterwards.
 #pragma once
 
-#include <cstdlib>
-#include <optional>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "foundation/FileName.h"
+#include "foundation/StringHelper.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 namespace TestSupport {
@@ -14,19 +16,15 @@ namespace TestSupport {
 class TempDataFolders {
 public:
     TempDataFolders()
-        : config_(save("XDG_CONFIG_HOME"))
-        , data_(save("XDG_DATA_HOME"))
-        , appInstall_(save("VETREL2_APP_INSTALL"))
     {
-        setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
-        setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
+        environment_.set("XDG_CONFIG_HOME", configHome());
+        environment_.set("XDG_DATA_HOME", dataHome());
+        environment_.keep("VETREL2_APP_INSTALL");
         System::FileName::resetVariableList();
     }
     ~TempDataFolders()
     {
-        restore("XDG_CONFIG_HOME", config_);
-        restore("XDG_DATA_HOME", data_);
-        restore("VETREL2_APP_INSTALL", appInstall_);
+        environment_.restore();
         System::FileName::resetVariableList();
     }
     TempDataFolders(const TempDataFolders&) = delete;
@@ -37,21 +35,23 @@ public:
     std::string dataHome() const { return root_.file("data"); }
 
 private:
-    static std::optional<std::string> save(const char* name)
-    {
-        const char* value = std::getenv(name);
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    }
-    static void restore(const char* name, const std::optional<std::string>& value)
-    {
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
     TempFolder root_ { "vetrel2-folders" };
-    std::optional<std::string> config_, data_, appInstall_;
+    ScopedEnvironment environment_;
 };
+
+// The folder of the user's language files (%Language%), made when missing.
+inline std::string languageFolder()
+{
+    std::wstring folder = L"%Language%";
+    System::FileName::expandVariable(folder);
+    std::filesystem::create_directories(folder);
+    return System::toNarrow(folder);
+}
+
+// A language file of that name (with its ending) in the user's language folder.
+inline void writeLanguageFile(const std::string& name, const std::string& text)
+{
+    std::ofstream(languageFolder() + "/" + name, std::ios::binary) << text;
+}
 
 } // namespace TestSupport

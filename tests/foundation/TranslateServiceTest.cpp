@@ -50,22 +50,12 @@ protected:
     static void desktopLanguage(const char* locale) { setenv("LANGUAGE", locale, 1); }
 
     std::string shippedFolder() const { return folders.root().file("install") + "/Language"; }
-    static std::string languageFolder()
-    {
-        std::wstring folder = L"%Language%";
-        System::FileName::expandVariable(folder);
-        return System::toNarrow(folder);
-    }
     // Puts the fixture language file into %Language% under name.
     static void installFixture(const std::string& name)
     {
         std::string text = TestSupport::readFile(std::string(VETREL2_FIXTURES) + "/language/English.vtl2");
         ASSERT_FALSE(text.empty());
-        writeLanguage(name, text);
-    }
-    static void writeLanguage(const std::string& name, const std::string& text)
-    {
-        std::ofstream(languageFolder() + "/" + name, std::ios::binary) << text;
+        TestSupport::writeLanguageFile(name, text);
     }
     std::wstring storedLanguage()
     {
@@ -111,7 +101,7 @@ TEST_F(TranslateServiceTest, AutomaticChoiceLoadsNothingOnAJapaneseDesktopOrWith
         if (c.withFile)
             installFixture("English.vtl2");
         else
-            std::remove((languageFolder() + "/English.vtl2").c_str());
+            std::remove((TestSupport::languageFolder() + "/English.vtl2").c_str());
         storeLanguage("*");
         TranslateService service;
         EXPECT_EQ(service.language(), L"") << c.desktop;
@@ -162,7 +152,7 @@ TEST_F(TranslateServiceTest, MissingOrUnreadableFileLeavesEmptyTables)
         EXPECT_EQ(service.translate(fileMenu), fileMenu);
     }
     // A folder where the file should be cannot be read: reported, nothing translated.
-    std::filesystem::create_directory(languageFolder() + "/Folder.vtl2");
+    std::filesystem::create_directory(TestSupport::languageFolder() + "/Folder.vtl2");
     storeLanguage("Folder");
     TestSupport::LogCapture log;
     TranslateService service;
@@ -174,7 +164,7 @@ TEST_F(TranslateServiceTest, ListStartsWithDefaultAndFollowsTheNames)
 {
     installFixture("english.vtl2");
     installFixture("Deutsch.vtl2");
-    writeLanguage("notes.txt", "x");
+    TestSupport::writeLanguageFile("notes.txt", "x");
     storeLanguage("");
     TranslateService service;
     EXPECT_EQ(service.listLanguages(), (std::vector<std::wstring> { L"Default", L"Deutsch", L"english" }));
@@ -187,7 +177,7 @@ TEST_F(TranslateServiceTest, ShippedLanguagesAreOfferedAfterTheUsersOwnAndLoaded
     std::ofstream(shippedFolder() + "/Deutsch.vtl2", std::ios::binary) << "[Menu]\n"
                                                                        << System::toNarrow(fileMenu) << "=Datei\n";
     // The user's own Deutsch stands in for the shipped one of the same name.
-    writeLanguage("Deutsch.vtl2", "[Menu]\n" + System::toNarrow(fileMenu) + "=Datei (eigene)\n");
+    TestSupport::writeLanguageFile("Deutsch.vtl2", "[Menu]\n" + System::toNarrow(fileMenu) + "=Datei (eigene)\n");
     storeLanguage("*");
     {
         // Unasked, a file the user put there comes first.
@@ -199,7 +189,7 @@ TEST_F(TranslateServiceTest, ShippedLanguagesAreOfferedAfterTheUsersOwnAndLoaded
         EXPECT_TRUE(TranslateService::isActive());
         EXPECT_EQ(service.translate(fileMenu), L"File");
     }
-    std::remove((languageFolder() + "/Deutsch.vtl2").c_str());
+    std::remove((TestSupport::languageFolder() + "/Deutsch.vtl2").c_str());
     std::remove((shippedFolder() + "/Deutsch.vtl2").c_str());
     storeLanguage("*");
     // A fresh install: the first shipped language is taken unasked on a desktop that
@@ -261,7 +251,7 @@ TEST_F(TranslateServiceTest, TheDesktopsLanguageDecidesOnlyTheAutomaticChoice)
 // the same order: any other would read the wrong arguments.
 TEST_F(TranslateServiceTest, PatternsAreTakenOnlyWithTheSameConversions)
 {
-    writeLanguage("Patterns.vtl2",
+    TestSupport::writeLanguageFile("Patterns.vtl2",
         "[Message]\n%d of %ls=%d von %ls\n%d+%ls=%ls+%d\n%3.2f%%=%3.2f %%\n%d/%d=%d/%s\n%d items=%d %n\n"
         "%ld s=%ld\n%d!=%*d!\n%d %%=%d %\n");
     storeLanguage("Patterns");
@@ -296,14 +286,14 @@ TEST_F(TranslateServiceTest, RegisteringCopiesReloadsAndConfirmsInTheNewLanguage
         shownText = text;
         shownTitle = title;
     });
-    writeLanguage("Deutsch.vtl2", "old copy");
+    TestSupport::writeLanguageFile("Deutsch.vtl2", "old copy");
     TestSupport::TempFolder elsewhere;
     std::string chosen = elsewhere.write(
         "Deutsch.vtl2", TestSupport::readFile(std::string(VETREL2_FIXTURES) + "/language/English.vtl2"));
 
     service.registerLanguageFile(System::toWide(chosen));
     EXPECT_EQ(service.language(), L"Deutsch");
-    EXPECT_EQ(TestSupport::readFile(languageFolder() + "/Deutsch.vtl2"), TestSupport::readFile(chosen));
+    EXPECT_EQ(TestSupport::readFile(TestSupport::languageFolder() + "/Deutsch.vtl2"), TestSupport::readFile(chosen));
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(service.translate(fileMenu), L"File");
     EXPECT_EQ(shownText, L"Language file set");

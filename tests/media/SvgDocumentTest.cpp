@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "GoldenImage.h"
 #include "GpuMediaTest.h"
 #include "foundation/Exception.h"
@@ -53,40 +55,50 @@ TEST(SvgDocumentTest, OnlyTheSvgExtensionIsSupported)
     EXPECT_FALSE(SvgDocument::isSupportedExtension(L"svg"));
 }
 
-class SvgDocumentGpu : public TestSupport::GpuMediaTest { };
+// The colours the drawings are given.
+const float orange[4] = { 1, 0.5f, 0, 1 };
+const float red[4] = { 1, 0, 0, 1 };
+
+class SvgDocumentGpu : public TestSupport::GpuMediaTest {
+protected:
+    // The drawing rendered width × height in the colour and read back; none where no
+    // buffer came of it.
+    static std::optional<TestSupport::Image> drawn(
+        const char* file, uint32_t width, uint32_t height, const float* colour)
+    {
+        const auto buffer = SvgDocument::renderToResourceBuffer(fixture(file), width, height, colour, {});
+        if (!buffer)
+            return std::nullopt;
+        return TestSupport::readImage(buffer->getTexture());
+    }
+};
 
 TEST_F(SvgDocumentGpu, MonochromeDrawingIsRecolouredAndResized)
 {
-    const float orange[4] = { 1, 0.5f, 0, 1 };
-    const auto buffer = SvgDocument::renderToResourceBuffer(fixture("mono.svg"), 40, 40, orange, {});
-    ASSERT_TRUE(buffer);
-    EXPECT_TRUE(MediaTest::matchesGolden("svg-recoloured-40", TestSupport::readImage(buffer->getTexture()), 0.02f));
+    const auto image = drawn("mono.svg", 40, 40, orange);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(MediaTest::matchesGolden("svg-recoloured-40", *image, 0.02f));
 }
 
 TEST_F(SvgDocumentGpu, TwoColourDrawingKeepsItsColours)
 {
-    const float orange[4] = { 1, 0.5f, 0, 1 };
-    const auto buffer = SvgDocument::renderToResourceBuffer(fixture("two-colours.svg"), 20, 20, orange, {});
-    ASSERT_TRUE(buffer);
-    const TestSupport::Image image = TestSupport::readImage(buffer->getTexture());
-    EXPECT_NEAR(image.at(5, 10).g, 1.0f, 0.01f);
-    EXPECT_NEAR(image.at(15, 10).b, 1.0f, 0.01f);
+    const auto image = drawn("two-colours.svg", 20, 20, orange);
+    ASSERT_TRUE(image);
+    EXPECT_NEAR(image->at(5, 10).g, 1.0f, 0.01f);
+    EXPECT_NEAR(image->at(15, 10).b, 1.0f, 0.01f);
 }
 
 TEST_F(SvgDocumentGpu, DrawingWithoutFillTakesTheColour)
 {
-    const float red[4] = { 1, 0, 0, 1 };
-    const auto buffer = SvgDocument::renderToResourceBuffer(fixture("no-fill.svg"), 30, 30, red, {});
-    ASSERT_TRUE(buffer);
-    const TestSupport::Image image = TestSupport::readImage(buffer->getTexture());
-    EXPECT_NEAR(image.at(15, 15).r, 1.0f, 0.01f);
-    EXPECT_NEAR(image.at(15, 15).g, 0.0f, 0.01f);
-    EXPECT_NEAR(image.at(0, 0).a, 0.0f, 0.01f);
+    const auto image = drawn("no-fill.svg", 30, 30, red);
+    ASSERT_TRUE(image);
+    EXPECT_NEAR(image->at(15, 15).r, 1.0f, 0.01f);
+    EXPECT_NEAR(image->at(15, 15).g, 0.0f, 0.01f);
+    EXPECT_NEAR(image->at(0, 0).a, 0.0f, 0.01f);
 }
 
 TEST_F(SvgDocumentGpu, MalformedDrawingGivesNoBuffer)
 {
-    const float red[4] = { 1, 0, 0, 1 };
     TestSupport::LogCapture log;
     EXPECT_FALSE(SvgDocument::renderToResourceBuffer(fixture("malformed.svg"), 30, 30, red, {}));
     bool warned = false;

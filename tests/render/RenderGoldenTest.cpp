@@ -300,25 +300,23 @@ TEST_F(RenderGoldenTest, FilterObjectsApplyToTheObjectBelowUntilAnInputObjectEnd
     });
     const Rgba halfRed { 0.5f, 0, 0, 0.5f };
     const Rgba quarterGreen { 0, 0.25f, 0, 0.25f };
-    EXPECT_TRUE(TestSupport::imageMatches(
-        "filter-objects", h.render(0),
-        [&](uint32_t x, uint32_t y) {
-            if (inBox(x, y, -16, 0, 8, 8))
-                return halfRed;
-            return inBox(x, y, 16, 0, 8, 8) ? quarterGreen : clear;
-        },
-        RenderHarness::frameTolerance));
+    // The frame shows the red object on the left in that colour, the green one as the
+    // second filter object leaves it.
+    const auto showsLeft = [&](const char* name, const Rgba& left) {
+        return TestSupport::imageMatches(
+            name, h.render(0),
+            [&](uint32_t x, uint32_t y) {
+                if (inBox(x, y, -16, 0, 8, 8))
+                    return left;
+                return inBox(x, y, 16, 0, 8, 8) ? quarterGreen : clear;
+            },
+            RenderHarness::frameTolerance);
+    };
+    EXPECT_TRUE(showsLeft("filter-objects", halfRed));
 
     // A filter object whose effects are all disabled is passed over.
     h.change([&](Edit::Scene&) { first->disable = 1; });
-    EXPECT_TRUE(TestSupport::imageMatches(
-        "filter-disabled", h.render(0),
-        [&](uint32_t x, uint32_t y) {
-            if (inBox(x, y, -16, 0, 8, 8))
-                return red;
-            return inBox(x, y, 16, 0, 8, 8) ? quarterGreen : clear;
-        },
-        RenderHarness::frameTolerance));
+    EXPECT_TRUE(showsLeft("filter-disabled", red));
 }
 
 // Paints its picture red where it lies, as a filter drawing on its object's image does.

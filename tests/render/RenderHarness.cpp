@@ -5,9 +5,6 @@
 #include <future>
 #include <mutex>
 
-#include <QImage>
-
-#include "builtin/input/ImageFileInput.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
@@ -17,6 +14,7 @@
 #include "effect/output/BasicOutput.h"
 #include "foundation/StringHelper.h"
 #include "render/CacheService.h"
+#include "render/ImageObjects.h"
 #include "render/RenderWorkerPool.h"
 
 namespace RenderTest {
@@ -63,26 +61,13 @@ void RenderHarness::change(const std::function<void(Edit::Scene&)>& edit)
 
 std::wstring RenderHarness::solidImage(const std::string& name, int width, int height, int r, int g, int b, int a)
 {
-    const std::string path = folder_.file(name + ".png");
-    QImage picture(width, height, QImage::Format_ARGB32);
-    picture.fill(QColor(r, g, b, a));
-    if (!picture.save(QString::fromStdString(path), "png"))
-        ADD_FAILURE() << "cannot write " << path;
-    return System::toWide(path);
+    return writeSolidImage(folder_, name, width, height, QColor(r, g, b, a));
 }
 
 std::shared_ptr<Edit::Object> RenderHarness::addImage(int layer, int start, int end, const std::wstring& file)
 {
     std::shared_ptr<Edit::Object> object;
-    change([&](Edit::Scene& s) {
-        object = s.addObject(layer, start, end);
-        auto input = std::make_shared<Effect::ImageFileInput>();
-        input->assignFile(file);
-        object->effects.push_back(input);
-        object->effects.push_back(std::make_shared<Effect::VideoOutput>());
-        for (auto& effect : object->effects)
-            Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
-    });
+    change([&](Edit::Scene& s) { object = addImageObject(s, layer, start, end, file); });
     return object;
 }
 

@@ -6,9 +6,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <future>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -18,36 +16,11 @@
 #include "media/WaveformBuffer.h"
 #include "render/AudioCache.h"
 #include "render/MediaSources.h"
+#include "support/WaitableCount.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Counts the summaries announced, for waiting on them.
-class Notices {
-public:
-    void add()
-    {
-        std::lock_guard lock(mutex_);
-        ++count_;
-        changed_.notify_all();
-    }
-    bool waitFor(int count)
-    {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 10s, [&] { return count_ >= count; });
-    }
-    int count()
-    {
-        std::lock_guard lock(mutex_);
-        return count_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int count_ = 0;
-};
 
 // Stops a build on its worker at one of its checks until the test lets it go.
 class HeldCheck {
@@ -100,7 +73,7 @@ protected:
     Cache::MediaSources sources { access };
     System::IniFile settings;
     Cache::AudioCache audioCache { sources, settings };
-    Notices notices;
+    TestSupport::WaitableCount notices;
     Cache::WaveformCache cache { sources, audioCache, settings };
 
     void SetUp() override
@@ -112,7 +85,7 @@ protected:
     std::shared_ptr<Media::WaveformBuffer> built(const std::wstring& file, int notice = 1)
     {
         EXPECT_FALSE(cache.requestWaveform(file, 0));
-        EXPECT_TRUE(notices.waitFor(notice));
+        EXPECT_TRUE(notices.waitFor(notice, 10s));
         return cache.requestWaveform(file, 0);
     }
 };
@@ -144,7 +117,7 @@ TEST_F(WaveformCacheTest, TracksHaveTheirOwnSummariesAndTrackAbove50Throws)
     auto track = built(L"ramp.wav");
     ASSERT_TRUE(track);
     EXPECT_FALSE(cache.requestWaveform(L"ramp.wav", 1));
-    ASSERT_TRUE(notices.waitFor(2));
+    ASSERT_TRUE(notices.waitFor(2, 10s));
     auto second = cache.requestWaveform(L"ramp.wav", 1);
     ASSERT_TRUE(second);
     EXPECT_EQ(bytesOf(second), expectedRamp(1, 8));
@@ -225,7 +198,7 @@ TEST_F(WaveformCacheTest, RequestsBeyondTwoWaitingBuildsAreDroppedWithoutWaiting
     EXPECT_FALSE(cache.preloadCache().isPending(Cache::WaveformCacheKey(L"d.wav", 0)));
 
     check.release.open();
-    ASSERT_TRUE(notices.waitFor(3));
+    ASSERT_TRUE(notices.waitFor(3, 10s));
     cache.drain();
     for (const wchar_t* name : { L"a.wav", L"b.wav", L"c.wav" })
         EXPECT_TRUE(cache.preloadCache().isCached(Cache::WaveformCacheKey(name, 0))) << name;

@@ -44,9 +44,9 @@ private:
 
 using GuiApplicationEnvironment = QtApplicationEnvironment<QGuiApplication>;
 
-// Runs the main loop until something quits it; a loop still running after timeout
-// is ended and the test fails. Exceptions that end the loop pass through.
-inline void runMainLoop(std::chrono::milliseconds timeout = std::chrono::seconds(20))
+// Runs the main loop until something quits it; false when it was still running after
+// timeout and was ended then. Exceptions that end the loop pass through.
+inline bool mainLoopQuitWithin(std::chrono::milliseconds timeout)
 {
     bool expired = false;
     QTimer watchdog;
@@ -57,7 +57,13 @@ inline void runMainLoop(std::chrono::milliseconds timeout = std::chrono::seconds
     });
     watchdog.start(timeout);
     Platform::Gui::MainLoop::run();
-    EXPECT_FALSE(expired) << "the main loop was still running after the time-out";
+    return !expired;
+}
+
+// The same, failing the test when the loop ran into the time-out.
+inline void runMainLoop(std::chrono::milliseconds timeout = std::chrono::seconds(20))
+{
+    EXPECT_TRUE(mainLoopQuitWithin(timeout)) << "the main loop was still running after the time-out";
 }
 
 } // namespace TestSupport

@@ -54,11 +54,8 @@ class LanguageDialogTest : public ::testing::Test {
 public:
     LanguageDialogTest()
     {
-        std::wstring folder = L"%Language%";
-        System::FileName::expandVariable(folder);
-        std::filesystem::create_directories(System::toNarrow(folder));
         std::filesystem::copy_file(std::string(VETREL2_FIXTURES) + "/language/English.vtl2",
-            System::toNarrow(folder) + "/English.vtl2", std::filesystem::copy_options::overwrite_existing);
+            TestSupport::languageFolder() + "/English.vtl2", std::filesystem::copy_options::overwrite_existing);
         Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "English";
     }
 
@@ -130,14 +127,13 @@ TEST_F(LanguageDialogTest, RunsAgainAndAgainFromTheMenuBarItRebuilds)
     windows.changeLanguage(shortcuts); // builds the menus and shows the bar
     auto& window = *static_cast<QWidget*>(windows.mainWindow().nativeHandle());
 
-    std::wstring languages = L"%Language%";
-    System::FileName::expandVariable(languages);
+    const std::string languages = TestSupport::languageFolder();
     QStringList shown;
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
         if (round == 2)
             std::filesystem::copy_file(
-                std::string(VETREL2_FIXTURES) + "/language/English.vtl2", System::toNarrow(languages) + "/Added.vtl2");
+                std::string(VETREL2_FIXTURES) + "/language/English.vtl2", languages + "/Added.vtl2");
         // Back in the loop, where the replaced bar goes.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto* bar = window.findChild<QMenuBar*>();
@@ -190,13 +186,11 @@ public:
 // brings the built-in titles back.
 TEST_F(LanguageDialogTest, ALanguageSwitchReTitlesTheMenuBarAndThePanes)
 {
-    std::wstring languages = L"%Language%";
-    System::FileName::expandVariable(languages);
-    std::ofstream(System::toNarrow(languages) + "/Titles.vtl2", std::ios::binary)
-        << "[Menu]\n\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab=File\n" // ファイル
-        << "\xe7\xb7\xa8\xe9\x9b\x86=Edit\n\xe8\xa1\xa8\xe7\xa4\xba=View\n" // 編集 表示
-        << "\xe8\xa8\xad\xe5\xae\x9a=Settings\n\xe3\x81\x9d\xe3\x81\xae\xe4\xbb\x96=Other\n" // 設定 その他
-        << "\xe3\x83\xad\xe3\x82\xb0\xe8\xa1\xa8\xe7\xa4\xba=Log view\n"; // ログ表示
+    TestSupport::writeLanguageFile("Titles.vtl2",
+        "[Menu]\n\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab=File\n" // ファイル
+        "\xe7\xb7\xa8\xe9\x9b\x86=Edit\n\xe8\xa1\xa8\xe7\xa4\xba=View\n" // 編集 表示
+        "\xe8\xa8\xad\xe5\xae\x9a=Settings\n\xe3\x81\x9d\xe3\x81\xae\xe4\xbb\x96=Other\n" // 設定 その他
+        "\xe3\x83\xad\xe3\x82\xb0\xe8\xa1\xa8\xe7\xa4\xba=Log view\n"); // ログ表示
     Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "";
     System::Singleton<Translate::TranslateService>::Hold translate;
     Shell shell(folders);

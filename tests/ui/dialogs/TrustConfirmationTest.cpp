@@ -97,18 +97,15 @@ TEST(TrustTranslation, EveryTextTitleAndButtonIsShownTranslated)
 {
     TempDataFolders folders;
     System::Singleton<Setting::SettingService::MainStore>::Hold store;
-    std::wstring folder = L"%Language%";
-    System::FileName::expandVariable(folder);
-    std::filesystem::create_directories(System::toNarrow(folder));
-    std::ofstream(System::toNarrow(folder) + "/Test.vtl2", std::ios::binary)
-        << "[Dialog]\n"
-           "プラグイン・スクリプトのインストール=Install\n"
-           "下記のプラグインまたはスクリプトのファイルをインストールします=These files are installed\n"
-           "プラグインやスクリプトは有用ですがマルウェア等のプログラムが含まれるリスクがあります=Risk\n"
-           "信頼できる開発元から提供されていることを確認して使用してください=Check\n"
-           "※インストール後にアプリケーションを再起動します=Restart\n"
-           "このプラグイン・スクリプトを信頼して使用する=Trust\n"
-           "インストールしない=Decline\n";
+    TestSupport::writeLanguageFile("Test.vtl2",
+        "[Dialog]\n"
+        "プラグイン・スクリプトのインストール=Install\n"
+        "下記のプラグインまたはスクリプトのファイルをインストールします=These files are installed\n"
+        "プラグインやスクリプトは有用ですがマルウェア等のプログラムが含まれるリスクがあります=Risk\n"
+        "信頼できる開発元から提供されていることを確認して使用してください=Check\n"
+        "※インストール後にアプリケーションを再起動します=Restart\n"
+        "このプラグイン・スクリプトを信頼して使用する=Trust\n"
+        "インストールしない=Decline\n");
     Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "Test";
     System::Singleton<Translate::TranslateService>::Hold translate;
     ASSERT_TRUE(Translate::TranslateService::isActive());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "RootScene.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
@@ -55,10 +56,7 @@ protected:
     {
         edit = std::make_unique<Edit::EditService>(nullptr, &undo, nullptr);
         Edit::UpdateSection section(*edit);
-        auto root = edit->project.getOrCreateScene(0);
-        root->width = 400;
-        root->height = 400;
-        edit->setCurrentScene(0);
+        PreviewTest::currentRootScene(*edit, 400, 400);
     }
 
     struct Made {

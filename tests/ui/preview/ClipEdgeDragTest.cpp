@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "RootScene.h"
 #include "builtin/transition/ClipFilter.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
@@ -30,10 +31,7 @@ protected:
         edit = std::make_unique<Edit::EditService>(nullptr, &undo, nullptr);
         Edit::UpdateSection section(*edit);
         section.updateLayer = true;
-        auto root = edit->project.getOrCreateScene(0);
-        root->width = 400;
-        root->height = 400;
-        edit->setCurrentScene(0);
+        auto root = PreviewTest::currentRootScene(*edit, 400, 400);
         object = root->addObject(0, 0, 10);
         clip = std::make_shared<Effect::ClipFilter>();
         Edit::EffectManager::resizeItemValues(*clip, object->sectionCount());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "RootScene.h"
 #include "builtin/common/BuiltinEffects.h"
 #include "catalogue/EffectService.h"
 #include "catalogue/MovieLoad.h"
@@ -38,10 +39,7 @@ protected:
         };
         Edit::UpdateSection section(*edit);
         section.updateLayer = true;
-        auto root = edit->project.getOrCreateScene(0);
-        root->width = 64;
-        root->height = 48;
-        edit->setCurrentScene(0);
+        auto root = PreviewTest::currentRootScene(*edit, 64, 48);
         root->addObject(0, 0, 20);
         root->addObject(1, 5, 15);
         root->addObject(3, 30, 40); // layer 3 is free at frame 10

@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -47,7 +46,7 @@ using TestSupport::Rgba;
 
 constexpr int W = 64;
 constexpr int H = 48;
-constexpr int waitMs = 60000;
+constexpr std::chrono::milliseconds waitTime { 60000 };
 
 // The picture a pane shows, as floats.
 TestSupport::Image shownPicture(PreviewEditComponent& pane)
@@ -96,18 +95,10 @@ protected:
         };
         events.frameReady.add(this, [check](int, int) { check(); });
         events.levelReady.add(this, [check](int, int) { check(); });
-        bool expired = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [&expired] {
-            expired = true;
-            QCoreApplication::exit(0);
-        });
-        watchdog.start(waitMs);
-        Platform::Gui::MainLoop::run();
+        const bool quit = TestSupport::mainLoopQuitWithin(waitTime);
         events.frameReady.remove(this);
         events.levelReady.remove(this);
-        return !expired && done();
+        return quit && done();
     }
     // The pane with a real player, on SDL's dummy sound driver.
     struct PlayingPane {
@@ -250,11 +241,7 @@ TEST_F(PreviewPaneTest, TheImageCopyIsPostedWhileTheMainThreadIsBusy)
         copied = true;
         QCoreApplication::exit(0);
     };
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(0); });
-    watchdog.start(waitMs);
-    Platform::Gui::MainLoop::run();
+    TestSupport::mainLoopQuitWithin(waitTime);
     ASSERT_TRUE(copied);
     const QImage image = QGuiApplication::clipboard()->image();
     ASSERT_EQ(image.width(), W);

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-
-#include "builtin/input/ImageFileInput.h"
+#include "RootScene.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
@@ -14,6 +12,7 @@
 #include "effect/output/MovieOutput.h"
 #include "foundation/StringHelper.h"
 #include "render/CacheService.h"
+#include "render/ImageObjects.h"
 #include "render/TestAudioEffects.h"
 #include "ui/preview/PreviewPanes.h"
 
@@ -27,13 +26,10 @@ PreviewProject::PreviewProject(int width, int height)
     edit_ = std::make_unique<Edit::EditService>(&*events, &undo, nullptr);
     {
         Edit::UpdateSection section(*edit_);
-        auto root = edit_->project.getOrCreateScene(0);
-        root->width = width;
-        root->height = height;
+        auto root = currentRootScene(*edit_, width, height);
         root->videoRate = 30;
         root->videoScale = 1;
         root->audioRate = 48000;
-        edit_->setCurrentScene(0);
     }
     anchors = Component::PreviewPanes::createAnchorList(*edit_);
     Render::RenderVideoWorker::Settings videoSettings;
@@ -59,25 +55,14 @@ Component::PreviewServices PreviewProject::services()
 
 std::wstring PreviewProject::solidImage(const std::string& name, int width, int height, int r, int g, int b)
 {
-    const std::string path = folder_.file(name + ".png");
-    QImage picture(width, height, QImage::Format_ARGB32);
-    picture.fill(QColor(r, g, b));
-    if (!picture.save(QString::fromStdString(path), "png"))
-        ADD_FAILURE() << "cannot write " << path;
-    return System::toWide(path);
+    return RenderTest::writeSolidImage(folder_, name, width, height, QColor(r, g, b));
 }
 
 std::shared_ptr<Edit::Object> PreviewProject::addImage(int layer, int start, int end, const std::wstring& file)
 {
     Edit::UpdateSection section(*edit_);
     section.notifyObject = true;
-    auto object = scene().addObject(layer, start, end);
-    auto input = std::make_shared<Effect::ImageFileInput>();
-    input->assignFile(file);
-    object->effects.push_back(input);
-    object->effects.push_back(std::make_shared<Effect::VideoOutput>());
-    for (auto& effect : object->effects)
-        Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+    auto object = RenderTest::addImageObject(scene(), layer, start, end, file);
     scene().updateLayer();
     return object;
 }

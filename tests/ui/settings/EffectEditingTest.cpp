@@ -25,10 +25,7 @@ protected:
     std::shared_ptr<Edit::Object> figure(int32_t layer, std::initializer_list<const wchar_t*> filters)
     {
         auto object = add(layer, 0, 29);
-        for (const wchar_t* name : filters) {
-            Edit::UpdateSection section(*service);
-            Edit::EffectManager(*object).setEffectByName(name);
-        }
+        addFilters(*object, filters);
         return object;
     }
     static Effect::EffectItem& item(const EffectPointer& effect, const wchar_t* name)
@@ -157,10 +154,7 @@ TEST_F(EffectEditingTest, CopyKeepsTheValuesOfItsTimeAndCopyAfterThoseOfThePaste
 TEST_F(EffectEditingTest, PasteTakesOnlyFittingFiltersAndKeepsClipboardOrderAtTheInsertionPoint)
 {
     auto sound = add(0, 0, 29, L"音声ファイル");
-    {
-        Edit::UpdateSection section(*service);
-        Edit::EffectManager(*sound).setEffectByName(L"音量調整");
-    }
+    addFilters(*sound, { L"音量調整" });
     auto video = figure(1, { L"ぼかし", L"反転" });
     auto target = figure(2, { L"透明度" });
     EffectEditing editing(*service);
@@ -224,10 +218,7 @@ TEST_F(EffectEditingTest, DefaultsAreSavedLoadedAndRestored)
 TEST_F(EffectEditingTest, ResetOfAnInputPutsItsOwnOutputBack)
 {
     auto object = figure(0, {});
-    {
-        Edit::UpdateSection section(*service);
-        Edit::EffectManager(*object).setEffectByName(L"基本出力");
-    }
+    addFilters(*object, { L"基本出力" });
     ASSERT_EQ(names(*object), (std::vector<std::wstring> { L"図形", L"基本出力" }));
     item(object->effects[0], L"サイズ").to<Effect::EffectItemNumber>().setValue(300, 0);
     EffectEditing editing(*service);

@@ -24,10 +24,7 @@ protected:
     std::shared_ptr<Edit::Object> splitFigure(const wchar_t* filter)
     {
         auto object = add(0, 0, 99);
-        {
-            Edit::UpdateSection section(*service);
-            Edit::EffectManager(*object).setEffectByName(filter);
-        }
+        addFilters(*object, { filter });
         object->insertSection(50, nullptr);
         return object;
     }
@@ -37,10 +34,7 @@ TEST_F(NumberMovement, AnotherMovementIsOneStepOnEverySelectedObjectAndTheRowOut
 {
     auto first = splitFigure(L"ぼかし");
     auto second = add(1, 0, 99);
-    {
-        Edit::UpdateSection section(*service);
-        Edit::EffectManager(*second).setEffectByName(L"ぼかし");
-    }
+    addFilters(*second, { L"ぼかし" });
     second->insertSection(50, nullptr);
     service->setFocusObject(first);
     select({ first, second });

@@ -115,10 +115,7 @@ public:
     std::shared_ptr<Edit::Object> focusFigure(std::initializer_list<const wchar_t*> filters)
     {
         auto object = add(0, 0, 99);
-        for (const wchar_t* name : filters) {
-            Edit::UpdateSection section(*service);
-            Edit::EffectManager(*object).setEffectByName(name);
-        }
+        addFilters(*object, filters);
         service->setFocusObject(object);
         return object;
     }

@@ -32,10 +32,7 @@ protected:
     std::shared_ptr<Edit::Object> movingFigure()
     {
         auto object = add(0, 0, 99);
-        {
-            Edit::UpdateSection section(*service);
-            Edit::EffectManager(*object).setEffectByName(L"透明度");
-        }
+        addFilters(*object, { L"透明度" });
         object->insertSection(40, nullptr);
         object->insertSection(70, nullptr);
         auto& number = object->effects[2]->items[0]->to<Effect::EffectItemNumber>();
@@ -203,11 +200,7 @@ TEST_F(SettingPaneView, HeaderSwitchesThatActOnTwoFlagsAreOneStep)
 TEST_F(SettingPaneView, WheelAndRightDragScrollWithinTheLimit)
 {
     auto object = add(0, 0, 99);
-    {
-        Edit::UpdateSection section(*service);
-        for (const wchar_t* name : { L"反転", L"ぼかし", L"反転", L"ぼかし", L"反転" })
-            Edit::EffectManager(*object).setEffectByName(name);
-    }
+    addFilters(*object, { L"反転", L"ぼかし", L"反転", L"ぼかし", L"反転" });
     service->setFocusObject(object);
     auto& pane = this->pane();
     const int maximum = pane.scrollMaximum();
@@ -243,11 +236,7 @@ namespace {
 
 TEST_F(SettingPaneView, NamesComeFromTheLanguageFileWhileOneIsActive)
 {
-    std::wstring folder = L"%Language%";
-    System::FileName::expandVariable(folder);
-    std::filesystem::create_directories(System::toNarrow(folder));
-    std::ofstream(System::toNarrow(folder) + "/Test.vtl2", std::ios::binary)
-        << "[Effect]\n図形=Figure\n標準描画=Standard drawing\nぼかし=Blur\n";
+    TestSupport::writeLanguageFile("Test.vtl2", "[Effect]\n図形=Figure\n標準描画=Standard drawing\nぼかし=Blur\n");
     Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "Test";
     System::Singleton<Translate::TranslateService>::Hold translation;
     ASSERT_TRUE(Translate::TranslateService::isActive());
@@ -264,11 +253,7 @@ TEST_F(SettingPaneView, AnotherObjectScrollsToTheTopTheSameObjectKeepsThePlace)
 {
     auto first = add(0, 0, 99);
     auto second = add(1, 0, 99);
-    {
-        Edit::UpdateSection section(*service);
-        for (const wchar_t* name : { L"反転", L"ぼかし", L"反転", L"ぼかし", L"反転" })
-            Edit::EffectManager(*first).setEffectByName(name);
-    }
+    addFilters(*first, { L"反転", L"ぼかし", L"反転", L"ぼかし", L"反転" });
     service->setFocusObject(first);
     auto& pane = this->pane();
     pane.scrollTo(100);
@@ -338,10 +323,7 @@ TEST_F(SettingPaneView, HeaderButtonsTellWhatTheyDo)
 {
     add(0, 0, 99);
     auto object = scene().getLayerSlot(0).findObjectAtFrame(0);
-    {
-        Edit::UpdateSection section(*service);
-        Edit::EffectManager(*object).setEffectByName(L"ぼかし");
-    }
+    addFilters(*object, { L"ぼかし" });
     service->setFocusObject(object);
     using B = EffectSettingHeader::Button;
     EXPECT_EQ(pane().blocks[0]->header->toolTip(B::enable), L"オブジェクトの表示・非表示");

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -22,6 +20,7 @@
 #include "plugin/InputService.h"
 #include "plugin/InputServiceAccess.h"
 #include "render/CacheService.h"
+#include "support/WaitableCount.h"
 #include "ui/timeline/TimelineBrush.h"
 
 namespace {
@@ -40,11 +39,7 @@ public:
         inputs_.emplace(readerStore_, Plugin::InputService::Hooks {});
         inputs_->updateExtTypeList();
         caches_.emplace(std::make_shared<Plugin::InputServiceAccess>(*inputs_), cacheSettings_);
-        (*caches_)->waveformCache.setReadyNotice([this] {
-            std::lock_guard lock(mutex_);
-            ++ready_;
-            changed_.notify_all();
-        });
+        (*caches_)->waveformCache.setReadyNotice([this] { ready_.add(); });
         Edit::UpdateSection section(*service);
         scene().videoRate = 30;
         scene().videoScale = 1;
@@ -77,10 +72,7 @@ public:
     {
         RecordingCanvas first;
         area->drawLayer(first, layer);
-        std::unique_lock lock(mutex_);
-        EXPECT_TRUE(changed_.wait_for(lock, std::chrono::seconds(20), [this] { return ready_ > 0; }))
-            << "the waveform was never built";
-        lock.unlock();
+        EXPECT_TRUE(ready_.waitFor(1, std::chrono::seconds(20))) << "the waveform was never built";
         RecordingCanvas built;
         area->drawLayer(built, layer);
         return built;
@@ -108,9 +100,7 @@ public:
     std::optional<Plugin::InputService> inputs_;
     System::IniFile readerStore_, cacheSettings_;
     std::optional<System::Singleton<Cache::CacheService>::Hold> caches_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int ready_ = 0;
+    TestSupport::WaitableCount ready_;
 };
 
 TEST_F(Waveforms, SummaryIsDrawnUnderTheObjectOnceBuilt)
