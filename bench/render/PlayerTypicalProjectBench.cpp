@@ -1,9 +1,10 @@
-// A new user's 1920 × 1080 project played in real time: a movie with its sound (made with
-// ffmpeg here), a picture with 色調補正, グロー and a fade in and out, and a text, through
-// the real render workers (as many as the editor makes on these cores), the movie player
-// on its 12 ms timer and the preview pane drawing what it presents. From the second second
-// of the clock on: pictures presented and frames dropped per second, the largest lag of a
+// A new user's 1920 × 1080 project (TypicalProject.h) played in real time through the real
+// render workers (as many as the editor makes on these cores), the movie player on its
+// 12 ms timer and the preview pane drawing what it presents. From the second second of the
+// clock on: pictures presented and frames dropped per second, the largest lag of a
 // presented frame behind the clock, and the longest gap between two presented pictures.
+// Beside it, what one frame of the project costs one worker: the CPU time of every thread
+// (the rasteriser's included) per frame, frames rendered one after another.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,35 +13,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
 
-#include <sched.h>
-
-#include "FiveLayerScene.h"
-#include "builtin/common/BuiltinEffects.h"
-#include "builtin/common/MediaFileAccess.h"
-#include "catalogue/EffectService.h"
-#include "edit/EditService.h"
-#include "edit/EffectManager.h"
-#include "edit/ProjectFile.h"
-#include "edit/Scene.h"
-#include "edit/UndoService.h"
-#include "edit/UpdateSection.h"
-#include "foundation/EventService.h"
-#include "foundation/IniFile.h"
-#include "foundation/SettingService.h"
-#include "foundation/Singleton.h"
-#include "foundation/StringHelper.h"
-#include "media/FontManager.h"
+#include "FrameFigures.h"
+#include "RenderStudio.h"
+#include "TypicalProject.h"
 #include "media/XAudio2Service.h"
 #include "platform/gpu/Device.h"
 #include "platform/gui/MainLoop.h"
-#include "plugin/InputService.h"
-#include "plugin/InputServiceAccess.h"
-#include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
 #include "render/RenderAudioWorker.h"
 #include "render/RenderVideoPlayback.h"
@@ -54,39 +33,6 @@ namespace {
 constexpr int playSeconds = 8;
 constexpr double settleSeconds = 1.0;
 
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-// The movie with its sound and the picture, made by ffmpeg; the project naming them.
-bool makeProject(const std::filesystem::path& folder)
-{
-    const std::string movie = (folder / "movie.avi").string();
-    const std::string picture = (folder / "picture.png").string();
-    if (!std::filesystem::exists(movie)
-        && !run("ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=1920x1080:r=30:d=12 -f lavfi -i "
-                "sine=frequency=440:sample_rate=48000:duration=12 -c:v mjpeg -q:v 5 -pix_fmt yuvj420p -c:a pcm_s16le "
-            + movie))
-        return false;
-    if (!std::filesystem::exists(picture)
-        && !run("ffmpeg -hide_banner -loglevel error -y -f lavfi -i color=c=orange:s=960x540 -frames:v 1 " + picture))
-        return false;
-    std::ofstream project(folder / "typical.vtp2", std::ios::binary);
-    project << "[scene.0]\nscene=0\nname=Root\nvideo.width=1920\nvideo.height=1080\nvideo.rate=30\nvideo.scale=1\n"
-               "audio.rate=48000\n"
-               "[0]\nlayer=0\nframe=0,359\n[0.0]\neffect.name=動画ファイル\nファイル="
-            << movie
-            << "\n[0.1]\neffect.name=標準描画\n"
-               "[1]\nlayer=1\nframe=0,359\n[1.0]\neffect.name=音声ファイル\nファイル="
-            << movie
-            << "\n[1.1]\neffect.name=音声再生\n"
-               "[2]\nlayer=2\nframe=0,359\n[2.0]\neffect.name=画像ファイル\nファイル="
-            << picture
-            << "\n[2.1]\neffect.name=色調補正\n明るさ=120\n[2.2]\neffect.name=グロー\n"
-               "[2.3]\neffect.name=フェード\nイン=0.5\nアウト=0.5\n[2.4]\neffect.name=標準描画\n"
-               "[3]\nlayer=3\nframe=0,359\n[3.0]\neffect.name=テキスト\nテキスト=Typical project\n"
-               "[3.1]\neffect.name=標準描画\n";
-    return project.good();
-}
-
 QApplication& application()
 {
     static int argc = 1;
@@ -96,7 +42,8 @@ QApplication& application()
     return app ? *app : *static_cast<QApplication*>(QApplication::instance());
 }
 
-void playerTypicalProject(benchmark::State& state)
+// The project, or null after the reason was given to the state.
+std::unique_ptr<Bench::TypicalProject> openProject(benchmark::State& state)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -104,54 +51,38 @@ void playerTypicalProject(benchmark::State& state)
     std::string reason;
     if (!Platform::Gpu::Device::available(&reason)) {
         state.SkipWithError(("no GPU device: " + reason).c_str());
-        return;
+        return nullptr;
     }
-    const auto folder = std::filesystem::temp_directory_path() / "vetrel2-player-typical-bench";
-    std::filesystem::create_directories(folder);
-    if (!makeProject(folder)) {
-        state.SkipWithError("ffmpeg could not make the movie (scripts/bench installs it)");
-        return;
+    auto project = std::make_unique<Bench::TypicalProject>();
+    if (!project->error().empty()) {
+        state.SkipWithError(project->error().c_str());
+        return nullptr;
     }
+    return project;
+}
 
-    Bench::GpuServices gpu;
-    System::IniFile settings;
-    System::Singleton<Setting::SettingService>::Hold settingService;
-    System::Singleton<Event::EventService>::Hold events;
-    System::Singleton<Media::FontManager>::Hold fonts(Media::FontManager::environmentLocale(), L"Noto Sans CJK JP");
-    System::Singleton<Effect::EffectService>::Hold effects(
-        [](const std::wstring& text) { std::fprintf(stderr, "%s\n", System::toNarrow(text).c_str()); },
-        Effect::BuiltinEffects::classes());
-    Edit::EffectManager::installOperations();
-    Plugin::InputService input(settings, Plugin::InputService::Hooks {});
-    input.updateExtTypeList();
-    System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<Plugin::InputServiceAccess>(input), settings);
-    Effect::MediaFileAccess::install(
-        *caches, [&input](const std::wstring& extension) { return input.isImageExtension(extension); });
-    Undo::UndoService undo { nullptr };
-    Edit::EditService edit(&*events, &undo, nullptr);
-    {
-        Edit::UpdateSection section(edit);
-        Edit::ProjectFile::loadProjectFile(edit.project, System::toWide((folder / "typical.vtp2").string()));
-        edit.setCurrentScene(0);
-    }
-
+void playerTypicalProject(benchmark::State& state)
+{
+    auto project = openProject(state);
+    if (!project)
+        return;
+    Edit::EditService& edit = project->edit();
+    Event::EventService& events = project->events();
     auto anchors = Component::PreviewPanes::createAnchorList(edit);
     Render::RenderVideoWorker::Settings videoSettings;
     videoSettings.anchorList = anchors;
-    videoSettings.vramCache = &caches->vramCache;
+    videoSettings.vramCache = &project->caches().vramCache;
     Render::RenderVideoWorker video(edit, videoSettings);
-    // As many workers as the editor makes on a machine of the cores this process may use
-    // (taskset -c 0,1 stands for a two-core machine).
-    cpu_set_t cores;
-    const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
-    Render::RenderWorkerPool pool(
-        video, video.settings(), Render::RenderWorkerPool::workersForCores(static_cast<unsigned>(usable)));
+    // As many workers as the editor makes on the cores this process may use (taskset -c 0,1
+    // stands for a two-core machine).
+    System::IniFile noSetting;
+    Render::RenderWorkerPool pool(video, video.settings(), Render::RenderWorkerPool::readWorkerCount(noSetting));
     Render::RenderAudioWorker audio(edit, nullptr);
     Media::XAudio2Service sound;
     Render::RenderVideoPlayback playback(pool);
     Render::MoviePlayerService player(edit, playback, audio, sound, {});
     {
-        Component::PreviewPanes panes(Component::PreviewServices { edit, *events, video, &audio, &player, anchors,
+        Component::PreviewPanes panes(Component::PreviewServices { edit, events, video, &audio, &player, anchors,
             nullptr, nullptr, nullptr, [&sound](int v) { sound.setVolume(v); } });
         QWidget* window = panes.previewWidget();
         window->resize(984, 572);
@@ -181,7 +112,7 @@ void playerTypicalProject(benchmark::State& state)
             double maxLag = 0;
             double maxGap = 0;
             const int key = 0;
-            events->frameReady.add(&key, [&](int pane, int frame) {
+            events.frameReady.add(&key, [&](int pane, int frame) {
                 if (pane != 1 || !player.isPlaying())
                     return;
                 const double at = player.position();
@@ -193,7 +124,7 @@ void playerTypicalProject(benchmark::State& state)
                 lastAt = at;
             });
             const double reached = playFromStart();
-            events->frameReady.remove(&key);
+            events.frameReady.remove(&key);
             maxGap = std::max(maxGap, reached - lastAt);
             const double seconds = reached - settleSeconds;
             if (seconds <= 0) {
@@ -208,10 +139,26 @@ void playerTypicalProject(benchmark::State& state)
             state.counters["workers"] = pool.workerCount();
         }
     }
-    Effect::MediaFileAccess::remove();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(playerTypicalProject)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void typicalProjectFrame(benchmark::State& state)
+{
+    auto project = openProject(state);
+    if (!project)
+        return;
+    Render::RenderVideoWorker::Settings settings;
+    settings.vramCache = &project->caches().vramCache;
+    Render::RenderVideoWorker worker(project->edit(), settings);
+    // Once unmeasured: the worker reads the files and makes its drawing resources.
+    Bench::renderAndWait(worker, 0, 0);
+    int frame = 0;
+    const double cpuStart = Bench::processCpuSeconds();
+    for (auto _ : state)
+        Bench::renderAndWait(worker, 0, ++frame % Bench::TypicalProject::frameCount);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_frame"] = frames > 0 ? (Bench::processCpuSeconds() - cpuStart) * 1000 / frames : 0;
+}
+BENCHMARK(typicalProjectFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "RenderStudio.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "edit/EditService.h"
 #include "edit/UpdateSection.h"
 #include "render/RenderVideoWorker.h"
@@ -31,17 +34,21 @@ RenderStudio::~RenderStudio()
     std::filesystem::remove_all(folder_, ignored);
 }
 
-void RenderStudio::renderFrame(int scene, int frame)
+void RenderStudio::renderFrame(int scene, int frame) { renderAndWait(*worker_, scene, frame); }
+
+void renderAndWait(Render::RenderVideoWorker& worker, int scene, int frame)
 {
-    std::unique_lock lock(mutex_);
+    std::mutex mutex;
+    std::condition_variable done;
+    std::unique_lock lock(mutex);
     bool delivered = false;
-    worker_->requestRenderingFrame(
+    worker.requestRenderingFrame(
         Render::RenderTaskType::other, scene, frame, [&](int, Media::RenderBuffer&, Anchor::AnchorSink*) {
-            std::lock_guard inner(mutex_);
+            std::lock_guard inner(mutex);
             delivered = true;
-            done_.notify_all();
+            done.notify_all();
         });
-    done_.wait(lock, [&] { return delivered; });
+    done.wait(lock, [&] { return delivered; });
 }
 
 } // namespace Bench

@@ -2,11 +2,9 @@
 // picture inputs need, and a frame render that waits for its picture.
 #pragma once
 
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include "FiveLayerScene.h"
 #include "foundation/IniFile.h"
@@ -21,6 +19,9 @@ class RenderVideoWorker;
 }
 
 namespace Bench {
+
+// Renders the frame of the scene on the worker and waits until its picture is drawn.
+void renderAndWait(Render::RenderVideoWorker& worker, int scene, int frame);
 
 class RenderStudio {
 public:
@@ -42,8 +43,6 @@ private:
     std::unique_ptr<Edit::EditService> edit_;
     std::filesystem::path folder_;
     std::unique_ptr<Render::RenderVideoWorker> worker_;
-    std::mutex mutex_;
-    std::condition_variable done_;
 };
 
 } // namespace Bench

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <thread>
 
+#include <sched.h>
+
 #include "edit/EditService.h"
 #include "edit/Object.h"
 #include "edit/ReadSection.h"
@@ -39,6 +41,15 @@ RenderWorkerPool::~RenderWorkerPool()
     flush();
 }
 
+unsigned RenderWorkerPool::usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&cores));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 int RenderWorkerPool::workersForCores(unsigned cores) { return std::clamp(static_cast<int>(cores / 2), 1, 4); }
 
 int RenderWorkerPool::readWorkerCount(const System::IniFile& systemConf)
@@ -50,7 +61,7 @@ int RenderWorkerPool::readWorkerCount(const System::IniFile& systemConf)
         count = 0;
     }
     if (count <= 0)
-        return workersForCores(std::thread::hardware_concurrency());
+        return workersForCores(usableCores());
     return std::min(count, maxWorkers);
 }
 

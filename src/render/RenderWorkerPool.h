@@ -42,8 +42,11 @@ public:
     RenderWorkerPool& operator=(const RenderWorkerPool&) = delete;
 
     // VideoRenderWorkers of section Config: 1 to maxWorkers, 0 (or missing, or
-    // malformed) follows the cores.
+    // malformed) follows the cores this process may use.
     static int readWorkerCount(const System::IniFile& systemConf);
+    // The cores the calling thread may run on (a process started under taskset, or in a
+    // container limited to some cores, gets fewer than the machine has).
+    static unsigned usableCores();
     // The count that follows the cores: llvmpipe draws each frame with threads of its
     // own, so half the cores keep them busy without starving it.
     static int workersForCores(unsigned cores);

@@ -383,7 +383,8 @@ void streak(Cpu& glow, const Cpu& light, double length, double stretch, double d
         }
 }
 
-// The glow of the soft shape (0) or the four-ray cross (1), growing, at a ぼかし of soft.
+// The glow of the soft shape (0), the four-ray cross (1) or the six-ray one (2), growing, at
+// a ぼかし of soft.
 Cpu glow(const Cpu& in, int shape, float strength, int d, float degrees, float threshold, float ratio, int soft,
     bool lightOnly)
 {
@@ -396,6 +397,9 @@ Cpu glow(const Cpu& in, int shape, float strength, int d, float degrees, float t
         const Cpu once = blur(lit, d / 2, true);
         placeCentred(out, once, Blend::additive);
         placeCentred(out, blurOnce(once, d - d / 2, true), Blend::additive);
+    } else if (shape == 2) {
+        for (const float turn : { 0.0f, 120.0f, -120.0f })
+            streak(out, lit, d, ratio * 0.01, degrees + turn);
     } else {
         streak(out, lit, d, 1, degrees);
         streak(out, lit, ratio * 0.01 * d, 1, degrees + 90);
@@ -466,6 +470,9 @@ protected:
     }
 
     void checkEdges(const Cpu& in);
+    // The glow filter's image of in against the reference glow.
+    void expectGlow(const char* name, const Cpu& in, int shape, double strength, double spread, double angle,
+        double threshold, double ratio, double soft, bool lightOnly, float within);
 };
 
 TEST_F(LightDecorationGpuTest, EdgeFiltersFollowTheGradients)
@@ -742,20 +749,53 @@ TEST_F(LightDecorationGpuTest, GlowSpreadsTheBrightParts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Effect::GlowFilter filter;
-        filter.shape.value = c.shape;
-        filter.strength.setValue(c.strength, 0);
-        filter.spread.setValue(c.spread, 0);
-        filter.angle.setValue(c.angle, 0);
-        filter.threshold.setValue(c.threshold, 0);
-        filter.ratio.setValue(c.ratio, 0);
-        filter.softness.setValue(c.soft, 0);
-        filter.lightOnly.value = c.lightOnly;
-        expectFilter(c.name, filter, in,
-            glow(in, c.shape, float(c.strength), int(c.spread), float(c.angle), float(c.threshold), float(c.ratio),
-                int(c.soft), c.lightOnly),
-            2e-2f);
+        expectGlow(
+            c.name, in, c.shape, c.strength, c.spread, c.angle, c.threshold, c.ratio, c.soft, c.lightOnly, 2e-2f);
     }
+}
+
+// The streaks alone, light kept below 1 so the working format holds it to its last bits:
+// steps shorter than a pixel (two taps on one texel), of a whole pixel, longer than one
+// (a streak longer than the image), along the axes and between them, stretched backwards.
+TEST_F(LightDecorationGpuTest, GlowStreaksSumTheLightAlongTheirLines)
+{
+    const Cpu in = pattern(12, 9);
+    struct Case {
+        const char* name;
+        int shape;
+        double spread, angle, ratio;
+    };
+    const Case cases[] = {
+        { "short-steps", 1, 3, 25, 100 },
+        { "whole-steps-upright", 1, 7, 0, 100 },
+        { "whole-steps-slanted", 1, 8, 45, 60 },
+        { "longer-than-the-image", 1, 30, 137.5, 100 },
+        { "odd-length", 1, 6, -70, 50 },
+        { "six-rays-stretched-back", 2, 6, 15, 40 },
+        { "six-rays-not-back", 2, 5, 200, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectGlow(c.name, in, c.shape, 3, c.spread, c.angle, 50, c.ratio, 0, true, 4e-3f);
+    }
+}
+
+void LightDecorationGpuTest::expectGlow(const char* name, const Cpu& in, int shape, double strength, double spread,
+    double angle, double threshold, double ratio, double soft, bool lightOnly, float within)
+{
+    Effect::GlowFilter filter;
+    filter.shape.value = shape;
+    filter.strength.setValue(strength, 0);
+    filter.spread.setValue(spread, 0);
+    filter.angle.setValue(angle, 0);
+    filter.threshold.setValue(threshold, 0);
+    filter.ratio.setValue(ratio, 0);
+    filter.softness.setValue(soft, 0);
+    filter.lightOnly.value = lightOnly;
+    expectFilter(name, filter, in,
+        glow(in, shape, float(strength), int(spread), float(angle), float(threshold), float(ratio), int(soft),
+            lightOnly),
+        within);
 }
 
 TEST_F(LightDecorationGpuTest, BloomAddsFourGlows)

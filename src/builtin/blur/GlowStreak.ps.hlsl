@@ -17,10 +17,13 @@ float4 lightAt(float2 q, int2 size)
     return (all(p >= 0) && all(p < size)) ? light.Load(int3(p, 0)) : float4(0, 0, 0, 0);
 }
 
-float falloff(int i)
+// Taps i and -i, each weighted S((n - i) / n); the weight goes to weights.
+float4 pair(float2 q, float2 forward, float2 back, int i, float perStep, int2 size, inout float weights)
 {
-    const float t = float(sampleNum - i) / sampleNum;
-    return t * t * (3 - 2 * t);
+    const float t = 1 - i * perStep;
+    const float k = t * t * (3 - 2 * t);
+    weights += 2 * k;
+    return (lightAt(q + i * forward, size) + lightAt(q + i * back, size)) * k;
 }
 
 float4 main(float4 pos : SV_Position) : SV_Target
@@ -29,16 +32,17 @@ float4 main(float4 pos : SV_Position) : SV_Target
     light.GetDimensions(w, h);
     const int2 size = int2(w, h);
     const float2 q = floor(pos.xy) + 0.5 + offset;
-    float4 sum = 0;
-    float weights = 0;
-    for (int i = 0; i < sampleNum; ++i) {
-        const float k = falloff(i);
-        sum += lightAt(q + i * step, size) * k;
-        weights += k;
-        if (i > 0) {
-            sum += lightAt(q - i * step * stepRatio, size) * k;
-            weights += k;
-        }
-    }
+    const float perStep = 1.0 / sampleNum;
+    const float2 back = -step * stepRatio;
+    // The pixel's own tap weighs 1.
+    float4 sum = lightAt(q, size);
+    float weights = 1;
+    // Two pairs a turn: the loop's own bookkeeping costs a software rasteriser about as
+    // much as a tap.
+    int i = 1;
+    for (; i + 1 < sampleNum; i += 2)
+        sum += pair(q, step, back, i, perStep, size, weights) + pair(q, step, back, i + 1, perStep, size, weights);
+    if (i < sampleNum)
+        sum += pair(q, step, back, i, perStep, size, weights);
     return sum / weights;
 }

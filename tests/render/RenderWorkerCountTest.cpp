@@ -1,0 +1,74 @@
+// How many render workers the editor makes: the setting, or what the cores the process may
+// use allow.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <sched.h>
+
+#include "foundation/IniFile.h"
+#include "render/RenderWorkerPool.h"
+
+namespace {
+
+// Restricts the calling thread to the first count cores it may use, for the test's lifetime.
+class PinnedThread {
+public:
+    explicit PinnedThread(int count)
+    {
+        CPU_ZERO(&saved_);
+        valid_ = sched_getaffinity(0, sizeof saved_, &saved_) == 0;
+        cpu_set_t fewer;
+        CPU_ZERO(&fewer);
+        int kept = 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE && kept < count; ++cpu)
+            if (CPU_ISSET(cpu, &saved_)) {
+                CPU_SET(cpu, &fewer);
+                ++kept;
+            }
+        valid_ = valid_ && kept == count && sched_setaffinity(0, sizeof fewer, &fewer) == 0;
+    }
+    ~PinnedThread() { sched_setaffinity(0, sizeof saved_, &saved_); }
+    bool valid() const { return valid_; }
+
+private:
+    cpu_set_t saved_;
+    bool valid_ = false;
+};
+
+// The count read from a system.conf with VideoRenderWorkers at the value (none: no such key).
+int countFor(const char* workers)
+{
+    System::IniFile file;
+    if (workers)
+        file.loadText(std::string("[Config]\nVideoRenderWorkers=") + workers + "\n");
+    return Render::RenderWorkerPool::readWorkerCount(file);
+}
+
+TEST(RenderWorkerCountTest, FollowsTheCoresTheProcessMayUse)
+{
+    for (const int cores : { 1, 2, 4, 8 }) {
+        SCOPED_TRACE(cores);
+        PinnedThread pinned(cores);
+        if (!pinned.valid())
+            continue; // a machine of fewer cores
+        EXPECT_EQ(Render::RenderWorkerPool::usableCores(), static_cast<unsigned>(cores));
+        for (const char* value : { static_cast<const char*>(nullptr), "0", "many" })
+            EXPECT_EQ(countFor(value), Render::RenderWorkerPool::workersForCores(static_cast<unsigned>(cores)));
+        // A count the user set holds whatever the cores.
+        EXPECT_EQ(countFor("3"), 3);
+        EXPECT_EQ(countFor("99"), Render::RenderWorkerPool::maxWorkers);
+    }
+}
+
+TEST(RenderWorkerCountTest, HalfTheCoresBetweenOneAndFour)
+{
+    const struct {
+        unsigned cores;
+        int workers;
+    } cases[] = { { 0, 1 }, { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 2 }, { 7, 3 }, { 8, 4 }, { 64, 4 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(Render::RenderWorkerPool::workersForCores(c.cores), c.workers) << c.cores;
+}
+
+} // namespace
