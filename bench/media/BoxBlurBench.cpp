@@ -113,4 +113,28 @@ BENCHMARK(boxPassPair)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The export's blur (range 10, size kept: two pair dispatches) on a picture of each size:
+// a small picture should cost what its pixels cost, so the time per megapixel of the
+// 640 x 360 row should be near the full frame's (the CPU column over the pixels likewise).
+void boxBlurPicture(benchmark::State& state)
+{
+    if (!Bench::haveGpu(state))
+        return;
+    const auto width = uint32_t(state.range(0)), height = uint32_t(state.range(1));
+    Effect::BokashiFilter filter;
+    filter.createCommonResource();
+    const auto source = Bench::syntheticFrame(width, height, Bench::detailChannel);
+    Bench::timeFilter(state, *source, [&](std::unique_ptr<Media::ResourceBuffer> image) {
+        return filter.blur(std::move(image), 10, 0, Effect::BokashiFilter::edgeClamp);
+    });
+    state.counters["ms_per_megapixel"] = benchmark::Counter(double(state.iterations()) * width * height / 1e6,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(boxBlurPicture)
+    ->Args({ 640, 360 })
+    ->Args({ 1920, 1080 })
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "effect/movement/MovementList.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/StringHelper.h"
 #include "support/StillImageFile.h"
@@ -47,7 +48,7 @@ std::vector<SceneLayer> layersOf(const SceneShape& shape)
 namespace {
 
 std::shared_ptr<Effect::VideoOutput> addLayers(Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame,
-    int firstLayer, int width, int height, const std::vector<SceneLayer>& layers)
+    int firstLayer, int width, int height, const std::vector<SceneLayer>& layers, bool turning)
 {
     scene.width = width;
     scene.height = height;
@@ -69,6 +70,13 @@ std::shared_ptr<Effect::VideoOutput> addLayers(Edit::Scene& scene, const std::fi
             Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
         set(output->zoom, layer.zoom);
         set(output->rotationZ, layer.rotation);
+        if (turning) {
+            // Straight from the first frame's angle to the last one's: the same angle at
+            // every frame as the peer's keyframes give.
+            output->rotationZ.movement = Effect::MovementList::find(L"直線移動");
+            output->rotationZ.resizeValues(2);
+            output->rotationZ.setValue(layer.rotation + turnDegreesPerFrame * lastFrame, 1);
+        }
         set(output->transparency, layer.transparency);
         set(output->x, layer.x);
         set(output->y, layer.y);
@@ -83,15 +91,15 @@ std::shared_ptr<Effect::VideoOutput> addLayers(Edit::Scene& scene, const std::fi
 } // namespace
 
 std::shared_ptr<Effect::VideoOutput> addFiveLayers(
-    Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame, int firstLayer)
+    Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame, int firstLayer, bool turning)
 {
     return addLayers(scene, folder, lastFrame, firstLayer, frameWidth, frameHeight,
-        std::vector<SceneLayer>(fiveLayers.begin(), fiveLayers.end()));
+        std::vector<SceneLayer>(fiveLayers.begin(), fiveLayers.end()), turning);
 }
 
 void addShapedLayers(Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame, const SceneShape& shape)
 {
-    addLayers(scene, folder, lastFrame, 0, shape.width, shape.height, layersOf(shape));
+    addLayers(scene, folder, lastFrame, 0, shape.width, shape.height, layersOf(shape), false);
 }
 
 std::shared_ptr<Cache::InputAccess::File> StillImageFiles::getInputFile(const std::wstring& path, int kind)

@@ -78,6 +78,10 @@ constexpr std::array<SceneShape, 9> frameRows { {
     { "1080p, 20 layers", 1920, 1080, 20, false },
 } };
 
+// How far every layer turns each frame in the turning variant of the scene, ours and
+// melt's alike: a twentieth of a degree, so that no frame's transform is the last one's.
+constexpr double turnDegreesPerFrame = 0.05;
+
 // The layers of a scene of that shape, bottom first.
 std::vector<SceneLayer> layersOf(const SceneShape& shape);
 
@@ -86,9 +90,9 @@ std::filesystem::path writeLayerImage(const std::filesystem::path& folder, const
 
 // Adds the five layers to the scene as image objects over frames 0 … lastFrame (pictures
 // written to folder) from firstLayer on, sizes the scene and tidies its layers; the first
-// object's output.
+// object's output. Turning ones turn by turnDegreesPerFrame each frame from their angle.
 std::shared_ptr<Effect::VideoOutput> addFiveLayers(
-    Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame, int firstLayer = 0);
+    Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame, int firstLayer = 0, bool turning = false);
 // The same for a scene of the shape, which it sizes, from layer 0 on.
 void addShapedLayers(Edit::Scene& scene, const std::filesystem::path& folder, int lastFrame, const SceneShape& shape);
 

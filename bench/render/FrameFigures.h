@@ -24,6 +24,8 @@ struct FrameFigures {
 
 // The figures of our own five-layer frame, filled in by its benchmark.
 FrameFigures& ourFrameFigures();
+// The same with every layer turning a little each frame.
+FrameFigures& ourTurningFigures();
 // Ours for each row of frameRows (FiveLayerScene.h), filled in by their benchmark.
 FrameFigures& ourRowFigures(size_t row);
 

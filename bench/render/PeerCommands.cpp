@@ -83,9 +83,9 @@ std::vector<std::string> meltCommand(
             + number(1 - layer.transparency / 100);
         const std::string tracks[2] = { "a_track=0", "b_track=" + std::to_string(i + 1) };
         if (qtblend) {
-            // A twentieth of a degree a frame: every frame's transform differs.
+            // Every frame's transform differs.
             const std::string rotation = form == MeltForm::qtblendTurning ? "rotation=0=" + number(layer.rotation) + ";"
-                    + std::to_string(frames - 1) + "=" + number(layer.rotation + 0.05 * (frames - 1))
+                    + std::to_string(frames - 1) + "=" + number(layer.rotation + turnDegreesPerFrame * (frames - 1))
                                                                           : "rotation=" + number(layer.rotation);
             command.insert(command.end(),
                 { "-transition", "qtblend", tracks[0], tracks[1], "rect=" + rect, rotation, "rotate_center=1",

@@ -79,6 +79,20 @@ void fiveLayerFrame(benchmark::State& state)
 }
 BENCHMARK(fiveLayerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same scene with every layer turning a little each frame, as melt's turning peer
+// does: no frame's transforms are the last one's.
+void fiveLayerFrameTurning(benchmark::State& state)
+{
+    if (!deviceOrSkip(state))
+        return;
+    static Bench::RenderStudio studio(
+        "vetrel2-render-bench-turning", [](Edit::EditService& edit, const std::filesystem::path& folder) {
+            Bench::addFiveLayers(*edit.project.getOrCreateScene(0), folder, 1000, 0, true);
+        });
+    measureFrames(state, studio, 0, Bench::ourTurningFigures());
+}
+BENCHMARK(fiveLayerFrameTurning)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One scene per row of frameRows, all in one project.
 void shapedFrame(benchmark::State& state)
 {
@@ -102,6 +116,12 @@ BENCHMARK(shapedFrame)
 } // namespace
 
 Bench::FrameFigures& Bench::ourFrameFigures()
+{
+    static FrameFigures figures;
+    return figures;
+}
+
+Bench::FrameFigures& Bench::ourTurningFigures()
 {
     static FrameFigures figures;
     return figures;

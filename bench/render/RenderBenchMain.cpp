@@ -92,9 +92,12 @@ void comparePeers()
     printRow("melt, 8 threads", melt, ours);
     printRow("melt, same graph in RGBA", meltRgba, ours);
     printRow("melt, qtblend", qtblend, ours);
-    // Ours does not turn its layers yet: this row is heavier work than ours, shown apart
-    // and left out of the goal.
-    printRow("melt, qtblend, turning (heavier: ours still)", qtblendTurning, ours);
+    // The turning pair: both sides turn every layer by the same angle each frame, so the
+    // ratio is ours turning over melt turning.
+    const Bench::FrameFigures& turning = Bench::ourTurningFigures();
+    std::printf("Every layer turning a little each frame, both sides:\n");
+    printRow("vetrel2, turning", turning, turning);
+    printRow("melt, qtblend, turning", qtblendTurning, turning);
     std::printf("(each peer's figures: the best of %d rounds)\n", rounds);
     const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
     if (ffmpeg.valid) {
@@ -112,6 +115,12 @@ void comparePeers()
         std::printf("goal fps >= 1.5x melt's fastest form: %.2fx, %s\n", ours.fps / fastest->fps,
             verdict(ours.fps >= 1.5 * fastest->fps));
         std::printf("goal CPU per frame <= that form's: %s\n", verdict(ours.cpuMsPerFrame <= fastest->cpuMsPerFrame));
+    }
+    if (turning.valid && qtblendTurning.valid) {
+        std::printf("goal fps >= 1.5x melt's qtblend, both turning: %.2fx, %s\n", turning.fps / qtblendTurning.fps,
+            verdict(turning.fps >= 1.5 * qtblendTurning.fps));
+        std::printf("goal CPU per frame <= melt's, both turning: %s\n",
+            verdict(turning.cpuMsPerFrame <= qtblendTurning.cpuMsPerFrame));
     }
     printShapedRows(folder);
     const double budgets = Cache::ImageCache::defaultSize + Cache::VramCache::defaultSize
