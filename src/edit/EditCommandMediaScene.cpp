@@ -2,6 +2,7 @@
 #include "edit/EditCommand.h"
 #include "edit/EditEvent.h"
 #include "edit/EditService.h"
+#include "edit/MediaFormat.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
 #include "foundation/FileName.h"
@@ -29,14 +30,7 @@ bool EditCommand::createSceneFromMediaFile(const std::wstring& file, int32_t pos
         const auto media = hooks.openMediaFile ? hooks.openMediaFile(file) : std::nullopt;
         if (!media)
             return refuse();
-        if (media->hasVideo) {
-            settings.width = media->width;
-            settings.height = media->height;
-            settings.videoRate = media->rate;
-            settings.videoScale = media->scale;
-        }
-        if (media->hasAudio)
-            settings.audioRate = media->audioRate;
+        applyMediaFormat(*media, settings);
     }
     const size_t slash = file.find_last_of(L"/\\");
     settings.name = slash == std::wstring::npos ? file : file.substr(slash + 1);

@@ -1,5 +1,6 @@
 // The current scene adapted to a movie file.
 #include "edit/EditService.h"
+#include "edit/MediaFormat.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
 #include "foundation/Log.h"
@@ -17,15 +18,7 @@ void EditService::updateSceneSetting(const std::wstring& file)
     UpdateSection section(*this);
     section.notifyScene = true;
     section.sceneIndex = currentScene_->id;
-    auto& scene = *section.scene;
-    if (media->hasVideo) {
-        scene.width = media->width;
-        scene.height = media->height;
-        scene.videoRate = media->rate;
-        scene.videoScale = media->scale;
-    }
-    if (media->hasAudio)
-        scene.audioRate = media->audioRate;
+    applyMediaFormat(*media, *section.scene);
     System::Log::info("Edit::EditService::updateSceneSetting", L"update scnene setting");
 }
 

@@ -5,6 +5,7 @@
 #include "media/ConstantBuffer.h"
 #include "media/Direct3DService.h"
 #include "media/GpuFormat.h"
+#include "media/PassBinds.h"
 #include "platform/gpu/Context.h"
 
 namespace Media {
@@ -18,16 +19,8 @@ void runComputePassUnchecked(const ComputePass& pass)
 {
     if (!pass.shader || !pass.shader->shader || pass.groupsX == 0 || pass.groupsY == 0 || pass.groupsZ == 0)
         return;
-    Direct3DService& direct3D = Direct3DService::get();
-    Platform::Gpu::Context& gpu = direct3D.context();
-    for (const auto& [slot, bytes] : pass.constantValues)
-        gpu.setConstants(slot, bytes.data(), bytes.size());
-    for (const auto& [slot, block] : pass.constants)
-        block->upload(slot);
-    for (const auto& [slot, block] : pass.boundConstants)
-        gpu.setConstantBuffer(slot, block->buffer);
-    if (pass.sampler)
-        direct3D.bindPixelSampler0(pass.sampler);
+    Platform::Gpu::Context& gpu = Direct3DService::get().context();
+    bindPassConstants(pass);
     // Unbind whatever happens, so a failed dispatch leaves no image in a slot.
     struct Unbind {
         Platform::Gpu::Context& gpu;
@@ -47,10 +40,7 @@ void runComputePassUnchecked(const ComputePass& pass)
                 }
         }
     } unbind { gpu, pass };
-    for (const auto& [slot, image] : pass.storage)
-        gpu.setStorageImage(slot, image);
-    for (const auto& [slot, texture] : pass.textures)
-        gpu.setTexture(slot, texture);
+    bindPassImages(pass);
     pass.shader->dispatch(pass.groupsX, pass.groupsY, pass.groupsZ);
 }
 

@@ -1,9 +1,11 @@
 // Running a draw pass: the binds, the draw and the unbinds of every pass.
 #include "media/DrawPass.h"
 
+#include "media/ComputePass.h"
 #include "media/ConstantBuffer.h"
 #include "media/Direct3DService.h"
 #include "media/GpuFormat.h"
+#include "media/PassBinds.h"
 #include "media/PixelShader.h"
 #include "media/VertexBuffer.h"
 #include "media/VertexList.h"
@@ -66,12 +68,7 @@ void drawGeometry(Direct3DService& direct3D, const DrawPass& pass)
 
 } // namespace
 
-void runDrawPass(const DrawPass& pass)
-{
-    gpuCall(pass.place, [&] { runDrawPassUnchecked(pass); });
-}
-
-void runDrawPassUnchecked(const DrawPass& pass)
+template <typename Pass> void bindPassConstants(const Pass& pass)
 {
     Direct3DService& direct3D = Direct3DService::get();
     Platform::Gpu::Context& gpu = direct3D.context();
@@ -83,6 +80,32 @@ void runDrawPassUnchecked(const DrawPass& pass)
         gpu.setConstantBuffer(slot, block->buffer);
     if (pass.sampler)
         direct3D.bindPixelSampler0(pass.sampler);
+}
+
+template <typename Pass> void bindPassImages(const Pass& pass)
+{
+    Platform::Gpu::Context& gpu = Direct3DService::get().context();
+    for (const auto& [slot, image] : pass.storage)
+        gpu.setStorageImage(slot, image);
+    for (const auto& [slot, texture] : pass.textures)
+        gpu.setTexture(slot, texture);
+}
+
+template void bindPassConstants(const DrawPass&);
+template void bindPassConstants(const ComputePass&);
+template void bindPassImages(const DrawPass&);
+template void bindPassImages(const ComputePass&);
+
+void runDrawPass(const DrawPass& pass)
+{
+    gpuCall(pass.place, [&] { runDrawPassUnchecked(pass); });
+}
+
+void runDrawPassUnchecked(const DrawPass& pass)
+{
+    Direct3DService& direct3D = Direct3DService::get();
+    Platform::Gpu::Context& gpu = direct3D.context();
+    bindPassConstants(pass);
     // The full-screen draw of a pixel shader binds its own states.
     if (!isFullScreen(pass)) {
         if (pass.blend)
@@ -91,10 +114,7 @@ void runDrawPassUnchecked(const DrawPass& pass)
             direct3D.bindRasterizerState(pass.rasterizer);
     }
     direct3D.bindRenderTarget(pass.target);
-    for (const auto& [slot, image] : pass.storage)
-        gpu.setStorageImage(slot, image);
-    for (const auto& [slot, texture] : pass.textures)
-        gpu.setTexture(slot, texture);
+    bindPassImages(pass);
 
     drawGeometry(direct3D, pass);
 

@@ -7,6 +7,7 @@
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
 #include "media/WaveFormat.h"
+#include "platform/codec/CodecTable.h"
 #include "plugin/AviFileInput.h"
 
 namespace Plugin {
@@ -24,13 +25,7 @@ uint64_t read64(const uint8_t* p) { return uint64_t(read32(p)) | uint64_t(read32
 
 uint32_t fold(uint32_t code)
 {
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t byte = (code >> shift) & 0xFF;
-        if (byte >= 'a' && byte <= 'z')
-            byte -= 'a' - 'A';
-        result |= byte << shift;
-    }
+    const uint32_t result = Platform::Codec::CodecTable::upperCase(code);
     if (result == RiffFile::fourCC("DIB ") || result == 0x42494400)
         return 0;
     return result;

@@ -14,11 +14,7 @@ AviFileSave::AviFileSave()
 
 std::shared_ptr<OutputFile> AviFileSave::createOutputFile(const Context& context)
 {
-    std::wstring path = askPath(context);
-    if (path.empty())
-        return {};
-    return std::make_shared<AviFileSaveFile>(
-        path, context.scene(), context.source, *context.caches, videoType.get(), audioType.get());
+    return createForPath<AviFileSaveFile>(context, videoType.get(), audioType.get());
 }
 
 void AviFileSave::showSetting()

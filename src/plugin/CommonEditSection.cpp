@@ -64,6 +64,20 @@ template <typename R, typename Body> R guarded(const char* place, R fallback, Bo
     return fallback;
 }
 
+// guarded for the object creators: a creation that fails is logged as such and gives
+// no object.
+template <typename Body> OBJECT_REF creating(const char* place, const char* what, Body&& body) noexcept
+{
+    return guarded(place, OBJECT_REF(nullptr), [&](Edit::UpdateSection& section) -> OBJECT_REF {
+        try {
+            return body(section);
+        } catch (const std::exception& e) {
+            System::Log::warn(place, "create %s failed (%s)", what, e.what());
+            return nullptr;
+        }
+    });
+}
+
 Edit::Scene& sceneOf(Edit::UpdateSection& section)
 {
     if (!section.scene)
@@ -183,48 +197,43 @@ Effect::EffectItem* findItem(const Edit::Object& object, const wchar_t* effectTe
 OBJECT_REF create_object_from_alias(const char* alias, int layer, int frame, int length)
 {
     constexpr const char* place = "Plugin::CommonEditSection::create_object_from_alias";
-    return guarded(place, OBJECT_REF(nullptr), [&](Edit::UpdateSection& section) -> OBJECT_REF {
-        try {
-            if (!alias)
-                throw System::Exception(place, "alias is null.");
-            Edit::Scene& scene = sceneOf(section);
-            if (layer < 0 || frame < 0)
-                throw System::Exception(place, "invalid layer or frame.");
-            Edit::LayerObjectManager::checkLayerIndex(layer, place);
-            System::IniFile ini;
-            ini.loadText(alias);
-            markObjectFlags(section);
-            // An alias of one object with default flags has an empty "Object" section: its
-            // presence is what tells it from a group's numbered sections.
-            if (ini.sections().count("Object") != 0) {
-                int32_t start = 0, end = 0;
-                placeObject(scene, layer, frame, length, false, start, end);
-                auto object = Edit::AliasFile::loadObjectAliasFile(scene, ini, layer, start, end, false);
-                if (!object)
-                    return nullptr;
-                section.undoService().addObjectUndoCreate(object);
-                bound.recorded.insert(object.get());
-                scene.updateLayer();
-                return object.get();
-            }
-            auto list = Edit::AliasFile::loadObjectList(ini);
-            if (!list || list->objects.empty())
+    return creating(place, "object alias", [&](Edit::UpdateSection& section) -> OBJECT_REF {
+        if (!alias)
+            throw System::Exception(place, "alias is null.");
+        Edit::Scene& scene = sceneOf(section);
+        if (layer < 0 || frame < 0)
+            throw System::Exception(place, "invalid layer or frame.");
+        Edit::LayerObjectManager::checkLayerIndex(layer, place);
+        System::IniFile ini;
+        ini.loadText(alias);
+        markObjectFlags(section);
+        // An alias of one object with default flags has an empty "Object" section: its
+        // presence is what tells it from a group's numbered sections.
+        if (ini.sections().count("Object") != 0) {
+            int32_t start = 0, end = 0;
+            placeObject(scene, layer, frame, length, false, start, end);
+            auto object = Edit::AliasFile::loadObjectAliasFile(scene, ini, layer, start, end, false);
+            if (!object)
                 return nullptr;
-            const int32_t dl = layer - list->lowestLayer;
-            const int32_t requested = frame - list->earliestStart;
-            int32_t df = requested;
-            for (int tries = 0; !list->findFreeFrame(scene, dl, df); ++tries)
-                if (tries > 100000)
-                    throw System::Exception(place, "no free place for the objects.");
-            if (length > 0 && df != requested)
-                return nullptr;
-            auto first = scene.insertObjectList(*list, section, dl, df, false);
+            section.undoService().addObjectUndoCreate(object);
+            bound.recorded.insert(object.get());
             scene.updateLayer();
-            return first.get();
-        } catch (const std::exception& e) {
-            System::Log::warn(place, "create object alias failed (%s)", e.what());
-            return nullptr;
+            return object.get();
         }
+        auto list = Edit::AliasFile::loadObjectList(ini);
+        if (!list || list->objects.empty())
+            return nullptr;
+        const int32_t dl = layer - list->lowestLayer;
+        const int32_t requested = frame - list->earliestStart;
+        int32_t df = requested;
+        for (int tries = 0; !list->findFreeFrame(scene, dl, df); ++tries)
+            if (tries > 100000)
+                throw System::Exception(place, "no free place for the objects.");
+        if (length > 0 && df != requested)
+            return nullptr;
+        auto first = scene.insertObjectList(*list, section, dl, df, false);
+        scene.updateLayer();
+        return first.get();
     });
 }
 
@@ -484,41 +493,31 @@ bool read_media_info(const wchar_t* file, MEDIA_FILE_INFO* info, int infoSize)
 OBJECT_REF create_object_from_media_file(const wchar_t* file, int layer, int frame, int length)
 {
     constexpr const char* place = "Plugin::CommonEditSection::create_object_from_media_file";
-    return guarded(place, OBJECT_REF(nullptr), [&](Edit::UpdateSection& section) -> OBJECT_REF {
-        try {
-            auto* edit = System::Singleton<Edit::EditService>::findInstance();
-            if (!file || !edit || !edit->commandHooks.inputEffectNameForFile)
-                return nullptr;
-            const std::wstring effect = edit->commandHooks.inputEffectNameForFile(file);
-            if (effect.empty())
-                return nullptr;
-            auto object = createPlaced(section, effect, layer, frame, length);
-            if (!object->effects.empty() && object->effects.front())
-                for (Effect::EffectItem* item : object->effects.front()->items)
-                    if (item && item->acceptsFilePath()) {
-                        item->setFilePath(file);
-                        break;
-                    }
-            return object.get();
-        } catch (const std::exception& e) {
-            System::Log::warn(place, "create media file object failed (%s)", e.what());
+    return creating(place, "media file object", [&](Edit::UpdateSection& section) -> OBJECT_REF {
+        auto* edit = System::Singleton<Edit::EditService>::findInstance();
+        if (!file || !edit || !edit->commandHooks.inputEffectNameForFile)
             return nullptr;
-        }
+        const std::wstring effect = edit->commandHooks.inputEffectNameForFile(file);
+        if (effect.empty())
+            return nullptr;
+        auto object = createPlaced(section, effect, layer, frame, length);
+        if (!object->effects.empty() && object->effects.front())
+            for (Effect::EffectItem* item : object->effects.front()->items)
+                if (item && item->acceptsFilePath()) {
+                    item->setFilePath(file);
+                    break;
+                }
+        return object.get();
     });
 }
 
 OBJECT_REF create_object(const wchar_t* effect, int layer, int frame, int length)
 {
     constexpr const char* place = "Plugin::CommonEditSection::create_object";
-    return guarded(place, OBJECT_REF(nullptr), [&](Edit::UpdateSection& section) -> OBJECT_REF {
-        try {
-            if (!effect)
-                throw System::Exception(place, "effect name is null.");
-            return createPlaced(section, effect, layer, frame, length).get();
-        } catch (const std::exception& e) {
-            System::Log::warn(place, "create object failed (%s)", e.what());
-            return nullptr;
-        }
+    return creating(place, "object", [&](Edit::UpdateSection& section) -> OBJECT_REF {
+        if (!effect)
+            throw System::Exception(place, "effect name is null.");
+        return createPlaced(section, effect, layer, frame, length).get();
     });
 }
 

@@ -63,10 +63,7 @@ void ExternalOutputPlugin::initializeExternalOutputPlugin(const OUTPUT_PLUGIN_TA
 
 std::shared_ptr<OutputFile> ExternalOutputPlugin::createOutputFile(const Context& context)
 {
-    std::wstring path = askPath(context);
-    if (path.empty())
-        return {};
-    return std::make_shared<ExternalOutputFile>(path, context.scene(), context.source, *context.caches, *this);
+    return createForPath<ExternalOutputFile>(context, *this);
 }
 
 void ExternalOutputPlugin::showSetting()

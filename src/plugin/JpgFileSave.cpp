@@ -14,10 +14,7 @@ JpgFileSave::JpgFileSave()
 
 std::shared_ptr<OutputFile> JpgFileSave::createOutputFile(const Context& context)
 {
-    std::wstring path = askPath(context);
-    if (path.empty())
-        return {};
-    return std::make_shared<JpgFileSaveFile>(path, context.scene(), context.source, *context.caches, *this);
+    return createForPath<JpgFileSaveFile>(context, *this);
 }
 
 void JpgFileSave::showSetting()

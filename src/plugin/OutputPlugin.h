@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "foundation/Config.h"
 #include "plugin/OutputFile.h"
@@ -69,6 +70,17 @@ protected:
     void setDescription(std::wstring name, std::wstring filterText, std::wstring filterPattern, uint32_t flags);
     // The path from the save-file dialog titled with the writer's name; empty on cancel.
     std::wstring askPath(const Context& context) const;
+    // An export of type File to the path the save-file dialog gives, or empty on cancel:
+    // made from the path, the scene, the frame source, the caches and then rest.
+    template <typename File, typename... Rest>
+    std::shared_ptr<OutputFile> createForPath(const Context& context, Rest&&... rest) const
+    {
+        std::wstring path = askPath(context);
+        if (path.empty())
+            return {};
+        return std::make_shared<File>(
+            path, context.scene(), context.source, *context.caches, std::forward<Rest>(rest)...);
+    }
     // The writer's own settings, in its section.
     System::Config::Group& settings() { return group_; }
 

@@ -22,10 +22,7 @@ PngFileSave::PngFileSave()
 
 std::shared_ptr<OutputFile> PngFileSave::createOutputFile(const Context& context)
 {
-    std::wstring path = askPath(context);
-    if (path.empty())
-        return {};
-    return std::make_shared<PngFileSaveFile>(path, context.scene(), context.source, *context.caches, *this);
+    return createForPath<PngFileSaveFile>(context, *this);
 }
 
 void PngFileSave::showSetting()

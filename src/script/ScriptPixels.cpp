@@ -33,6 +33,12 @@ namespace {
 // bounded amount of memory.
 constexpr size_t maxQueued = 1 << 20;
 
+// A pixel coordinate argument, clamped to 32 bits.
+int32_t coordinateAt(LuaModule& lua, lua_State* L, int index)
+{
+    return static_cast<int32_t>(std::clamp<Lua::Integer>(lua.luaL_checkinteger(L, index), INT32_MIN, INT32_MAX));
+}
+
 float halfToFloat(uint16_t h)
 {
     const uint32_t sign = (h & 0x8000u) << 16;
@@ -201,6 +207,15 @@ void ScriptPixels::dropReadBackOf(const void* identity)
         dropReadBack();
 }
 
+void ScriptPixels::queue(ScriptPluginInstance& run, Write write)
+{
+    write.blend = blend;
+    write.toFrame = writeFrame;
+    queued_.push_back(write);
+    if (queued_.size() >= maxQueued)
+        apply(run);
+}
+
 void ScriptPixels::apply(ScriptPluginInstance& run)
 {
     if (queued_.empty())
@@ -358,8 +373,8 @@ int ScriptPixels::putpixel(LuaModule& lua, lua_State* L)
         return pushSize(lua, L, buffer.width(), buffer.height());
     }
     Write write;
-    write.x = static_cast<int32_t>(std::clamp<Lua::Integer>(lua.luaL_checkinteger(L, 1), INT32_MIN, INT32_MAX));
-    write.y = static_cast<int32_t>(std::clamp<Lua::Integer>(lua.luaL_checkinteger(L, 2), INT32_MIN, INT32_MAX));
+    write.x = coordinateAt(lua, L, 1);
+    write.y = coordinateAt(lua, L, 2);
     float red, green, blue, alpha;
     if (pixels.type == colourAndAlpha) {
         const auto colour = static_cast<uint32_t>(lua.luaL_checkinteger(L, 3));
@@ -390,11 +405,7 @@ int ScriptPixels::putpixel(LuaModule& lua, lua_State* L)
     write.colour[1] = green * alpha;
     write.colour[2] = blue * alpha;
     write.colour[3] = alpha;
-    write.blend = pixels.blend;
-    write.toFrame = pixels.writeFrame;
-    pixels.queued_.push_back(write);
-    if (pixels.queued_.size() >= maxQueued)
-        pixels.apply(run);
+    pixels.queue(run, write);
     return 0;
 }
 
@@ -403,23 +414,16 @@ int ScriptPixels::copypixel(LuaModule& lua, lua_State* L)
 {
     Write write;
     write.copy = true;
-    const auto coordinate = [&](int index) {
-        return static_cast<int32_t>(std::clamp<Lua::Integer>(lua.luaL_checkinteger(L, index), INT32_MIN, INT32_MAX));
-    };
-    write.x = coordinate(1);
-    write.y = coordinate(2);
-    write.sx = coordinate(3);
-    write.sy = coordinate(4);
+    write.x = coordinateAt(lua, L, 1);
+    write.y = coordinateAt(lua, L, 2);
+    write.sx = coordinateAt(lua, L, 3);
+    write.sy = coordinateAt(lua, L, 4);
     ScriptPluginInstance& run = ScriptGuard::instance();
     ScriptPixels& pixels = run.pixels();
     if (pixels.writeFrame || pixels.readFrame)
         run.getRenderVideoTarget();
-    write.blend = pixels.blend;
-    write.toFrame = pixels.writeFrame;
     write.fromFrame = pixels.readFrame;
-    pixels.queued_.push_back(write);
-    if (pixels.queued_.size() >= maxQueued)
-        pixels.apply(run);
+    pixels.queue(run, write);
     return 0;
 }
 

@@ -56,6 +56,8 @@ private:
     // The straight 8-bit copy of the read source (B, G, R, A bytes); null when the
     // source does not exist or is empty.
     const Media::ImageBuffer* readSource(ScriptPluginInstance& run);
+    // Queues a write at the current blend and write target; a full queue is applied at once.
+    void queue(ScriptPluginInstance& run, Write write);
 
     std::vector<Write> queued_;
     std::shared_ptr<Media::ImageBuffer> readBack_;

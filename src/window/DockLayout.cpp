@@ -103,37 +103,22 @@ void DockLayout::normalizeLayout()
         double hA = std::max(a.bottom - a.top, 0.0);
         double wB = std::max(b.right - b.left, 0.0);
         double hB = std::max(b.bottom - b.top, 0.0);
+        // A side area takes its share of what remains across (left, right) or down (top,
+        // bottom) and cuts it off that side; the centre takes what is left.
         Box place = remaining;
-        double width = remaining.right - remaining.left;
-        double height = remaining.bottom - remaining.top;
-        switch (area) {
-        case DockedPane::left: {
-            double t = wB > 0 ? width * wA / (wB + wA) : width;
-            place.right = remaining.left + t;
-            remaining.left += t;
-            break;
-        }
-        case DockedPane::right: {
-            double t = wB > 0 ? width * wA / (wB + wA) : width;
-            place.left = remaining.right - t;
-            remaining.right = place.left;
-            break;
-        }
-        case DockedPane::top: {
-            double t = hB > 0 ? height * hA / (hB + hA) : height;
-            place.bottom = remaining.top + t;
-            remaining.top += t;
-            break;
-        }
-        case DockedPane::bottom: {
-            double t = hB > 0 ? height * hA / (hB + hA) : height;
-            place.top = remaining.bottom - t;
-            remaining.bottom = place.top;
-            break;
-        }
-        default:
-            break;
-        }
+        const bool across = area == DockedPane::left || area == DockedPane::right;
+        const double span = across ? remaining.right - remaining.left : remaining.bottom - remaining.top;
+        const double own = across ? wA : hA;
+        const double others = across ? wB : hB;
+        const double t = others > 0 ? span * own / (others + own) : span;
+        if (area == DockedPane::left)
+            place.right = remaining.left += t;
+        else if (area == DockedPane::right)
+            place.left = remaining.right -= t;
+        else if (area == DockedPane::top)
+            place.bottom = remaining.top += t;
+        else if (area == DockedPane::bottom)
+            place.top = remaining.bottom -= t;
         auto [start, end] = stackingAxis(area);
         int otherStart = 1 - start;
         int otherEnd = otherStart + 2;

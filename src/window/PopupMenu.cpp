@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "foundation/Config.h"
 #include "foundation/TranslateService.h"
 #include "platform/gui/ContextMenu.h"
 #include "window/WindowMouseService.h"
@@ -88,6 +89,19 @@ BaseMenu::Item BaseMenu::insertItem(const std::wstring& text, std::function<void
     item.label = Translate::TranslateService::translateShown(text);
     node_.items.push_back(std::move(item));
     return { &node_, node_.items.back().id };
+}
+
+BaseMenu::Item BaseMenu::insertToggle(
+    const std::wstring& text, System::Config::Int& setting, std::function<void()> then)
+{
+    const bool checked = setting != 0;
+    Item item = insertItem(text, [&setting, then = std::move(then)] {
+        setting = setting ? 0 : 1;
+        if (then)
+            then();
+    });
+    item.setChecked(checked);
+    return item;
 }
 
 BaseMenu::Item BaseMenu::insertAction(const std::wstring& text, std::function<void()> action, bool grayed)

@@ -8,6 +8,10 @@
 
 #include "platform/gui/MenuNode.h"
 
+namespace System::Config {
+class Int;
+}
+
 namespace Window {
 
 class PopupMenu;
@@ -28,6 +32,9 @@ public:
     BaseMenu(BaseMenu& parent, const std::wstring& text);
 
     Item insertItem(const std::wstring& text, std::function<void()> callback);
+    // An option item, checked while setting is not 0: choosing it flips the setting,
+    // then runs then (when set). The setting must outlive the menu.
+    Item insertToggle(const std::wstring& text, System::Config::Int& setting, std::function<void()> then = {});
     // An item for an entry of a menu list built elsewhere: an empty action does nothing,
     // and the item is greyed when grayed is set.
     Item insertAction(const std::wstring& text, std::function<void()> action, bool grayed);

@@ -27,6 +27,4 @@ void WidgetPane::setVisible(bool visible)
         shown(visible);
 }
 
-bool WidgetPane::recreateInstance() { return runRecreateHook(recreate); }
-
 } // namespace Window

@@ -27,9 +27,6 @@ public:
     // The widget hears when the pane is shown or hidden, as a drawn pane would.
     void setVisible(bool visible) override;
     std::function<void(bool visible)> shown;
-    // Docking and undocking rebuild the pane through recreate (false while it is not set).
-    bool recreateInstance() override;
-    std::function<bool()> recreate;
 
     Control::WidgetHostControl& host() { return *host_; }
 

@@ -8,7 +8,10 @@
 #include "foundation/TranslateService.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
+#include "window/LayoutVector.h"
 #include "window/PopupMenu.h"
+#include "window/StyleBrushList.h"
+#include "window/WindowControl.h"
 #include "window/WindowFloating.h"
 #include "window/WindowGroupTab.h"
 #include "window/WindowService.h"
@@ -64,6 +67,42 @@ WindowClient::~WindowClient()
         windowService->mainWindow().activate();
         floating_.reset();
     }
+}
+
+bool WindowClient::recreateInstance()
+{
+    // The call destroys this pane and the hook with it: a copy on the stack runs.
+    const std::function<bool()> again = recreate;
+    return again && again();
+}
+
+bool WindowClient::beginPanePaint(int fill)
+{
+    if (isHidden() || !window)
+        return false;
+    window->beginPaint();
+    if (fill != noFill)
+        window->fillRect(rectangle.x, rectangle.y, rectangle.w, rectangle.h, windowService->brushes().get(fill).argb());
+    return true;
+}
+
+void WindowClient::paintPane(int fill, std::initializer_list<WindowControl*> parts)
+{
+    if (!beginPanePaint(fill))
+        return;
+    for (WindowControl* part : parts)
+        part->procPaint();
+    window->endPaint();
+}
+
+void WindowClient::paintAreas(int fill, std::initializer_list<const LayoutVector*> areas)
+{
+    if (!beginPanePaint(fill))
+        return;
+    for (const LayoutVector* area : areas)
+        for (WindowControl* part : area->controls)
+            part->procPaint();
+    window->endPaint();
 }
 
 void WindowClient::saveDock()

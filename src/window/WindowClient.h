@@ -3,7 +3,7 @@
 #pragma once
 
 #include <functional>
-
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -17,14 +17,8 @@ class WindowService;
 class WindowFloating;
 class BaseMenu;
 class WindowGroupTab;
-
-// Runs a pane's recreate hook from recreateInstance. The call destroys the pane that holds
-// the hook, so a copy living on the stack runs it. False while no hook is set.
-inline bool runRecreateHook(const std::function<bool()>& recreate)
-{
-    const std::function<bool()> again = recreate;
-    return again && again();
-}
+class WindowControl;
+class LayoutVector;
 
 class WindowClient : public WindowMouse {
 public:
@@ -50,8 +44,10 @@ public:
     virtual std::wstring getWindowTitle() const;
     virtual std::wstring getTabTitle() const { return getWindowTitle(); }
     virtual void setVisible(bool visible);
-    // Destroys this pane and builds it anew from its settings. Each pane provides it.
-    virtual bool recreateInstance() = 0;
+    // Destroys this pane and builds it anew from its settings. The application holds the
+    // pane, so docking and undocking ask it through recreate (false while it is not set).
+    virtual bool recreateInstance();
+    std::function<bool()> recreate;
     // Appends the window-placement sub-menu; panes add their own items and call this.
     virtual void createWindowMenu(BaseMenu& parent);
     // The pieces of that sub-menu, which the group tab strip's menu puts together too.
@@ -99,8 +95,18 @@ public:
     System::Config::Int hSetting;
     System::Config::Int zoomSetting;
 
+protected:
+    static constexpr int noFill = -1;
+    // One paint of the pane: its area filled with the style brush fill (a StyleBrushList
+    // index, or noFill), then each part in order. Nothing while the pane is hidden or
+    // has no window.
+    void paintPane(int fill, std::initializer_list<WindowControl*> parts);
+    // The same, with the top-level controls of each area as the parts.
+    void paintAreas(int fill, std::initializer_list<const LayoutVector*> areas);
+
 private:
     void saveDock();
+    bool beginPanePaint(int fill);
 
     std::unique_ptr<System::Config::Binding> binding_;
     std::unique_ptr<WindowFloating> floating_;

@@ -3,6 +3,7 @@
 #include "window/WindowMouseService.h"
 
 #include "window/DropRecord.h"
+#include "window/VirtualKeys.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,9 +22,6 @@ const MouseCursor MouseCursor::leftRight { MouseCursor::Shape::leftRight };
 const MouseCursor MouseCursor::smallCross { MouseCursor::Shape::smallCross };
 
 namespace {
-
-constexpr int vkLeft = 0x25;
-constexpr int vkDown = 0x28;
 
 // Clears the hand-out guard when the dispatcher is done with a record.
 struct GuardRelease {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Config.h"
 #include "window/PopupMenu.h"
 
 namespace {
@@ -57,6 +58,32 @@ TEST(PopupMenu, ADismissedMenuRunsOnlyTheCloseCallback)
     pressInMenu({ Qt::Key_Escape });
     menu.show([&events] { events.push_back("closed"); });
     EXPECT_EQ(events, std::vector<std::string> { "closed" });
+}
+
+TEST(PopupMenu, AToggleShowsItsSettingAndFlipsItWhenChosen)
+{
+    System::Config::Group options { "Options" };
+    System::Config::Int shown { options, "Shown", 1 };
+    System::Config::Int hidden { options, "Hidden", 0 };
+    int repaints = 0;
+    PopupMenu menu;
+    auto on = menu.insertToggle(L"Shown", shown, [&repaints] { ++repaints; });
+    auto off = menu.insertToggle(L"Hidden", hidden);
+    EXPECT_TRUE(on.menu->findItem(on.id)->checked);
+    EXPECT_FALSE(off.menu->findItem(off.id)->checked);
+
+    pressInMenu({ Qt::Key_Down, Qt::Key_Return });
+    menu.show();
+    EXPECT_EQ(shown.get(), 0) << "the first item is chosen";
+    EXPECT_EQ(repaints, 1) << "then runs after the flip";
+
+    PopupMenu again;
+    again.insertToggle(L"Shown", shown);
+    again.insertToggle(L"Hidden", hidden);
+    pressInMenu({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Return });
+    again.show();
+    EXPECT_EQ(hidden.get(), 1) << "a toggle without then flips its setting alone";
+    EXPECT_EQ(repaints, 1);
 }
 
 } // namespace

@@ -11,6 +11,17 @@ cbuffer ObjectConstants : register(b0)
     float shine;
 };
 
+// A vertex of a textured object: placed by toView, its alpha times the object's.
+struct TexturedVertex { float4 pos : SV_Position; float2 uv : TEXCOORD0; float alpha : TEXCOORD1; };
+TexturedVertex texturedVertex(float4 position, float2 uv, float vertexAlpha, float4x4 toView)
+{
+    TexturedVertex o;
+    o.pos = mul(float4(position.xyz, 1), toView);
+    o.uv = uv;
+    o.alpha = vertexAlpha * alpha;
+    return o;
+}
+
 // One bilinear sample near 1:1, otherwise the average of a grid over the
 // footprint given by the texture coordinate's screen-space derivatives.
 float4 fetchTexture(Texture2D tex, SamplerState smp, float2 uv)
@@ -45,6 +56,16 @@ float4 flatColour(float4 s, float a, float4 frame, out bool discarded)
         return 0;
     }
     return blendMode(blend, s, frame, a);
+}
+
+// flatColour in a pixel program: a fragment it discards ends here.
+float4 flatColourOrDiscard(float4 s, float a, float4 frame)
+{
+    bool discarded;
+    float4 c = flatColour(s, a, frame, discarded);
+    if (discarded)
+        discard;
+    return c;
 }
 
 // The depth rule of the work buffers. Returns false when the fragment leaves

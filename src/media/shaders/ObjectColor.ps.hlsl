@@ -3,9 +3,5 @@
 Texture2D frameBuffer : register(t1);
 float4 main(float4 pos : SV_Position, float4 color : COLOR0) : SV_Target
 {
-    bool discarded;
-    float4 c = flatColour(color, 1, frameBuffer.Load(int3(pos.xy, 0)), discarded);
-    if (discarded)
-        discard;
-    return c;
+    return flatColourOrDiscard(color, 1, frameBuffer.Load(int3(pos.xy, 0)));
 }

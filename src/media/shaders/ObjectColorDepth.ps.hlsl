@@ -1,17 +1,6 @@
 // Coloured object with depth and transparency.
-#include "Object.hlsli"
-Texture2D frameBuffer : register(t1);
-RWTexture2D<float> depthBuffer : register(u1);
-RWTexture2D<float4> transparentBuffer : register(u2);
-RWTexture2D<float> transparentDepthBuffer : register(u3);
+#include "ObjectDepth.hlsli"
 float4 main(float4 pos : SV_Position, float4 color : COLOR0) : SV_Target
 {
-    bool discarded;
-    float4 c = flatColour(color, 1, frameBuffer.Load(int3(pos.xy, 0)), discarded);
-    if (discarded)
-        discard;
-    int layer;
-    if (!depthLayers(int2(pos.xy), pos.z, c, depthBuffer, transparentBuffer, transparentDepthBuffer, layer))
-        discard;
-    return c;
+    return depthLayersOrDiscard(pos, flatColourOrDiscard(color, 1, frameBuffer.Load(int3(pos.xy, 0))));
 }

@@ -1,10 +1,6 @@
 // Shared part of the lit object programs: the frame and work buffers, and the depth
 // layers written together with the surface normal and shine the lighting pass reads.
-#include "Object.hlsli"
-Texture2D frameBuffer : register(t1);
-RWTexture2D<float> depthBuffer : register(u1);
-RWTexture2D<float4> transparentBuffer : register(u2);
-RWTexture2D<float> transparentDepthBuffer : register(u3);
+#include "ObjectDepth.hlsli"
 RWTexture2D<float4> normalBuffer : register(u4);
 RWTexture2D<float4> normalTransparentBuffer : register(u5);
 

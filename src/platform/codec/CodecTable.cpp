@@ -17,18 +17,6 @@ constexpr uint32_t code(const char (&text)[5])
         | uint32_t(uint8_t(text[3])) << 24;
 }
 
-uint32_t upper(uint32_t fourCC)
-{
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t byte = (fourCC >> shift) & 0xFF;
-        if (byte >= 'a' && byte <= 'z')
-            byte -= 'a' - 'A';
-        result |= byte << shift;
-    }
-    return result;
-}
-
 // Only decoders the codec library actually has enter the table, so a lookup that
 // succeeds always opens.
 template <typename Key> void add(std::unordered_map<Key, int>& table, Key key, AVCodecID id)
@@ -116,10 +104,22 @@ const std::unordered_map<uint32_t, int>& audioTable()
 
 } // namespace
 
+uint32_t CodecTable::upperCase(uint32_t fourCC)
+{
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t byte = (fourCC >> shift) & 0xFF;
+        if (byte >= 'a' && byte <= 'z')
+            byte -= 'a' - 'A';
+        result |= byte << shift;
+    }
+    return result;
+}
+
 int CodecTable::videoCodec(uint32_t fourCC)
 {
     const auto& table = videoTable();
-    const auto found = table.find(upper(fourCC));
+    const auto found = table.find(upperCase(fourCC));
     return found == table.end() ? 0 : found->second;
 }
 

@@ -9,14 +9,6 @@
 
 namespace Dialog {
 
-DialogItemInteger::DialogItemInteger(const std::wstring& label_, int value_, int minimum_, int maximum_)
-    : value(value_)
-    , minimum(minimum_)
-    , maximum(maximum_)
-{
-    label = label_;
-}
-
 std::optional<DialogItem::InputError> DialogItemInteger::check(
     const std::wstring& text, int minimum, int maximum, int& out)
 {

@@ -4,15 +4,13 @@
 
 #include <optional>
 
-#include "window/dialog/DialogItem.h"
-
-class QLineEdit;
+#include "ui/dialogs/DialogItemRange.h"
 
 namespace Dialog {
 
-class DialogItemInteger : public DialogItem {
+class DialogItemInteger : public DialogItemRange<int> {
 public:
-    DialogItemInteger(const std::wstring& label, int value, int minimum, int maximum);
+    using DialogItemRange::DialogItemRange;
 
     void create(QWidget& dialog, int x, int y, int width, int height) override;
     bool submit() override;
@@ -22,13 +20,6 @@ public:
     static std::optional<InputError> check(const std::wstring& text, int minimum, int maximum, int& out);
     // Whether the field lets a minus sign be typed.
     bool acceptsMinus() const { return minimum < 0 || maximum < 0; }
-
-    int value;
-    int minimum;
-    int maximum;
-
-private:
-    QLineEdit* edit_ = nullptr;
 };
 
 } // namespace Dialog

@@ -7,14 +7,6 @@
 
 namespace Dialog {
 
-DialogItemNumber::DialogItemNumber(const std::wstring& label_, double value_, double minimum_, double maximum_)
-    : value(value_)
-    , minimum(minimum_)
-    , maximum(maximum_)
-{
-    label = label_;
-}
-
 void DialogItemNumber::create(QWidget& dialog, int x, int y, int width, int itemHeight)
 {
     auto* edit = new QLineEdit(&dialog);

@@ -1,27 +1,18 @@
 // One decimal number within limits, read in the C locale.
 #pragma once
 
-#include "window/dialog/DialogItem.h"
-
-class QLineEdit;
+#include "ui/dialogs/DialogItemRange.h"
 
 namespace Dialog {
 
-class DialogItemNumber : public DialogItem {
+class DialogItemNumber : public DialogItemRange<double> {
 public:
-    DialogItemNumber(const std::wstring& label, double value, double minimum, double maximum);
+    using DialogItemRange::DialogItemRange;
 
     void create(QWidget& dialog, int x, int y, int width, int height) override;
     bool submit() override;
 
     QLineEdit* edit() const { return edit_; }
-
-    double value;
-    double minimum;
-    double maximum;
-
-private:
-    QLineEdit* edit_ = nullptr;
 };
 
 } // namespace Dialog

@@ -11,6 +11,7 @@
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "foundation/Exception.h"
+#include "window/VirtualKeys.h"
 
 namespace Preview {
 
@@ -25,12 +26,6 @@ void markAnchorChange(Edit::UpdateSection& section)
     section.updateColorSetting = true;
     section.notifyObject = true;
 }
-
-// Keys of the raw arrow nudges (virtual-key codes).
-constexpr int keyLeft = 0x25;
-constexpr int keyUp = 0x26;
-constexpr int keyRight = 0x27;
-constexpr int keyDown = 0x28;
 
 bool isNudgeCommand(int command)
 {
@@ -629,16 +624,16 @@ bool AnchorControl::procDragKey(int virtualKey)
         return true;
     }
     switch (virtualKey) {
-    case keyLeft:
+    case Window::vkLeft:
         dragTo(keyboardX_ - 1, keyboardY_);
         return true;
-    case keyUp:
+    case Window::vkUp:
         dragTo(keyboardX_, keyboardY_ - 1);
         return true;
-    case keyRight:
+    case Window::vkRight:
         dragTo(keyboardX_ + 1, keyboardY_);
         return true;
-    case keyDown:
+    case Window::vkDown:
         dragTo(keyboardX_, keyboardY_ + 1);
         return true;
     default:

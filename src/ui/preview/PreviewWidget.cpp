@@ -26,6 +26,7 @@
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/Surface.h"
 #include "render/MoviePlayerService.h"
 #include "ui/preview/PreviewDropTarget.h"
 #include "ui/preview/PreviewEditComponent.h"
@@ -48,22 +49,6 @@ QColor toColour(const std::array<float, 4>& c)
 }
 
 QPointF toPoint(Preview::Point2 p) { return { p.x, p.y }; }
-
-int windowsKey(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Left:
-        return 0x25;
-    case Qt::Key_Up:
-        return 0x26;
-    case Qt::Key_Right:
-        return 0x27;
-    case Qt::Key_Down:
-        return 0x28;
-    default:
-        return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z ? qtKey : 0;
-    }
-}
 
 } // namespace
 
@@ -391,7 +376,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override { pane_.procWheel(event->angleDelta().y()); }
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (!pressed_ || !pane_.anchors().procDragKey(windowsKey(event->key())))
+        if (!pressed_ || !pane_.anchors().procDragKey(Platform::Gui::Surface::virtualKeyOf(event->key())))
             QWidget::keyPressEvent(event);
     }
 

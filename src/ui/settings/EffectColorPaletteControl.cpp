@@ -178,32 +178,25 @@ void EffectColorPaletteControl::fillSwatchMenu(Window::BaseMenu& menu, int index
                 pane_.palettes->reloadPresetColor();
         });
     };
-    menu.insertItem(SettingText::menu(L"現在の色を登録"), [this, a, refreshPresets] {
+    // The swatch takes the colour (opaque), and the palette file and the presets follow.
+    auto store = [this, a, refreshPresets](const EffectColorSettingComponent::Color& colour) {
         auto& entry = palette->colors[a];
-        entry.red = pane_.current.r;
-        entry.green = pane_.current.g;
-        entry.blue = pane_.current.b;
+        entry.red = colour.r;
+        entry.green = colour.g;
+        entry.blue = colour.b;
         entry.alpha = 1.0f;
         savePalette();
         refreshPresets();
         procPaint();
-    });
+    };
+    menu.insertItem(SettingText::menu(L"現在の色を登録"), [this, store] { store(pane_.current); });
     menu.insertSeparator();
     menu.insertItem(SettingText::menu(L"コピー"), [this, a] {
         const auto& entry = palette->colors[a];
         pane_.copied = { entry.red, entry.green, entry.blue, 1.0f };
         procPaint();
     });
-    menu.insertItem(SettingText::menu(L"貼り付け"), [this, a, refreshPresets] {
-        auto& entry = palette->colors[a];
-        entry.red = pane_.copied.r;
-        entry.green = pane_.copied.g;
-        entry.blue = pane_.copied.b;
-        entry.alpha = 1.0f;
-        savePalette();
-        refreshPresets();
-        procPaint();
-    });
+    menu.insertItem(SettingText::menu(L"貼り付け"), [this, store] { store(pane_.copied); });
     menu.insertSeparator();
     if (pane_.dialogs.nameLabelFolder) {
         menu.insertItem(SettingText::menu(L"プリセット名を設定"), [this, a] {

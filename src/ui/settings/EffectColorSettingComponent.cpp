@@ -198,31 +198,13 @@ void EffectColorSettingComponent::procMove()
 
 void EffectColorSettingComponent::procPaint()
 {
-    if (isHidden() || !window)
-        return;
-    window->beginPaint();
-    window->fillRect(rectangle.x, rectangle.y, rectangle.w, rectangle.h,
-        windowService->brushes().get(Window::StyleBrushList::Grouping).argb());
-    title->procPaint();
-    strip->procPaint();
-    preview->procPaint();
-    rgbRows->procPaint();
-    circle->procPaint();
-    hsvRows->procPaint();
-    palette->procPaint();
-    window->endPaint();
+    paintPane(Window::StyleBrushList::Grouping,
+        { title.get(), strip.get(), preview.get(), rgbRows.get(), circle.get(), hsvRows.get(), palette.get() });
 }
 
 void EffectColorSettingComponent::redrawColorControls()
 {
-    if (isHidden() || !window)
-        return;
-    window->beginPaint();
-    preview->procPaint();
-    circle->procPaint();
-    rgbRows->procPaint();
-    hsvRows->procPaint();
-    window->endPaint();
+    paintPane(noFill, { preview.get(), circle.get(), rgbRows.get(), hsvRows.get() });
 }
 
 void EffectColorSettingComponent::updateRows()

@@ -110,8 +110,6 @@ public:
     void procMove() override;
     void createWindowMenu(Window::BaseMenu& menu) override;
     void procContextMenu(int x, int y) override;
-    bool recreateInstance() override { return Window::runRecreateHook(recreate); }
-    std::function<bool()> recreate;
 
     // Edit::SettingPaneRefresh: only the colour pane's part.
     void resetSection() override { }

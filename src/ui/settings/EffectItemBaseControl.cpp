@@ -14,9 +14,12 @@
 #include "ui/settings/EffectSetting.h"
 #include "ui/settings/SettingComponent.h"
 #include "ui/settings/SettingGeometry.h"
+#include "ui/settings/SettingText.h"
 #include "window/StyleBrushList.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
+#include "window/control/TextButtonControl.h"
+#include "window/control/TextClearButtonControl.h"
 
 namespace Component {
 
@@ -197,6 +200,25 @@ int EffectItemBaseControl::fieldBrush() const
     const Effect::EffectBase* shown = effect.get() == block.outputEffect.get() ? block.effect.get() : effect.get();
     return shown == settingComponent.focusedEffect ? Window::StyleBrushList::GroupingSelect
                                                    : Window::StyleBrushList::Grouping;
+}
+
+std::unique_ptr<Control::TextButtonControl> EffectItemBaseControl::makeNameButton(std::function<void()> onClick)
+{
+    auto name = std::make_unique<Control::TextButtonControl>(*this, marginWidth, 0, headerWidth, -2, 1);
+    name->text = SettingText::effect(getEffectItem()->name);
+    name->onClick = [onClick = std::move(onClick)](Control::ButtonControl&) { onClick(); };
+    return name;
+}
+
+std::unique_ptr<Control::TextClearButtonControl> EffectItemBaseControl::makePathField(std::function<bool()> canClear)
+{
+    auto field = std::make_unique<Control::TextClearButtonControl>(
+        *this, marginWidth + headerWidth + marginWidth, 0, -marginWidth, -2);
+    field->canClear = std::move(canClear);
+    field->onClear = [this] { updateFile(L""); };
+    field->onHover = [this] { procHover(); };
+    field->backgroundBrush = [this] { return fieldBrush(); };
+    return field;
 }
 
 void EffectItemBaseControl::setChangeFlags(Edit::UpdateSection& section) const

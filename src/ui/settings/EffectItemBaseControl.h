@@ -9,6 +9,11 @@
 #include "effect/item/ItemControlFactory.h"
 #include "window/WindowControl.h"
 
+namespace Control {
+class TextButtonControl;
+class TextClearButtonControl;
+}
+
 namespace Effect {
 class EffectBase;
 class EffectItem;
@@ -90,6 +95,11 @@ protected:
     // The colour of a text field that matches the row: "GroupingSelect" while the row's
     // effect is the pane's focused one, else "Grouping".
     int fieldBrush() const;
+    // The item's name as a button at the row's start; a click runs onClick.
+    std::unique_ptr<Control::TextButtonControl> makeNameButton(std::function<void()> onClick);
+    // The path field after the name, with a clear button while canClear holds; clearing
+    // gives the row an empty file.
+    std::unique_ptr<Control::TextClearButtonControl> makePathField(std::function<bool()> canClear);
     // Opens an update section's part that every value change of a row sets: the refresh
     // of the time-control pane, the object-changed event and the target as changed object.
     void setChangeFlags(Edit::UpdateSection& section) const;

@@ -16,16 +16,9 @@ EffectItemFileControl::EffectItemFileControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
     : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
 {
-    label = std::make_unique<Control::TextButtonControl>(*this, marginWidth, 0, headerWidth, -2, 1);
-    label->text = SettingText::effect(item->name);
+    label = makeNameButton([this] { chooseFile(); });
     label->enabled = bool(settingComponent.openFile);
-    label->onClick = [this](Control::ButtonControl&) { chooseFile(); };
-    pathText = std::make_unique<Control::TextClearButtonControl>(
-        *this, marginWidth + headerWidth + marginWidth, 0, -marginWidth, -2);
-    pathText->canClear = [this] { return !item->path.empty(); };
-    pathText->onClear = [this] { updateFile(L""); };
-    pathText->onHover = [this] { procHover(); };
-    pathText->backgroundBrush = [this] { return fieldBrush(); };
+    pathText = makePathField([this] { return !item->path.empty(); });
     updateValue();
 }
 

@@ -19,20 +19,13 @@ EffectItemMediaFileControl::EffectItemMediaFileControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
     : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
 {
-    label = std::make_unique<Control::TextButtonControl>(*this, marginWidth, 0, headerWidth, -2, 1);
-    label->text = SettingText::effect(item->name);
-    label->toolTip = SettingText::message(L"ファイル・シーンから選択");
-    label->onClick = [this](Control::ButtonControl&) {
+    label = makeNameButton([this] {
         Window::PopupMenu menu;
         fillSourceMenu(menu);
         menu.show();
-    };
-    pathText = std::make_unique<Control::TextClearButtonControl>(
-        *this, marginWidth + headerWidth + marginWidth, 0, -marginWidth, -2);
-    pathText->canClear = [this] { return !item->path.empty() || item->sceneIndex >= 0; };
-    pathText->onClear = [this] { updateFile(L""); };
-    pathText->onHover = [this] { procHover(); };
-    pathText->backgroundBrush = [this] { return fieldBrush(); };
+    });
+    label->toolTip = SettingText::message(L"ファイル・シーンから選択");
+    pathText = makePathField([this] { return !item->path.empty() || item->sceneIndex >= 0; });
     updateValue();
 }
 

@@ -17,15 +17,13 @@ EffectItemSceneControl::EffectItemSceneControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
     : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
 {
-    label = std::make_unique<Control::TextButtonControl>(*this, marginWidth, 0, headerWidth, -2, 1);
-    label->text = SettingText::effect(item->name);
-    label->onClick = [this](Control::ButtonControl&) {
+    label = makeNameButton([this] {
         Window::PopupMenu menu;
         if (fillSceneMenu(menu))
             menu.show();
         else
             Window::ToolTips::showAtCursor(SettingText::message(L"シーンを追加すると表示されます"), 3000);
-    };
+    });
     updateValue();
 }
 

@@ -25,6 +25,7 @@
 #include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
 #include "window/ToolTips.h"
+#include "window/VirtualKeys.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 #include "window/control/EditScrollBarControl.h"
@@ -35,13 +36,6 @@
 namespace Component {
 namespace {
 
-constexpr int vkSpace = 0x20;
-constexpr int vkLeft = 0x25;
-constexpr int vkUp = 0x26;
-constexpr int vkRight = 0x27;
-constexpr int vkDown = 0x28;
-constexpr int vkAdd = 0x6B;
-constexpr int vkSubtract = 0x6D;
 // The default keys of the edit menu's undo and redo, which the shortcut table reports
 // for whatever key the user bound them to.
 constexpr int undoCommand = 0x405A;
@@ -333,25 +327,25 @@ bool EffectTextSettingComponent::handleKey(int key)
         auto state = editor.state();
         std::optional<bool> changed;
         switch (key) {
-        case vkSpace:
+        case Window::vkSpace:
             showTagMenu();
             return true;
-        case vkLeft:
+        case Window::vkLeft:
             changed = TextTagEditor::moveSelection(state, -1, 0);
             break;
-        case vkUp:
+        case Window::vkUp:
             changed = TextTagEditor::moveSelection(state, 0, -1);
             break;
-        case vkRight:
+        case Window::vkRight:
             changed = TextTagEditor::moveSelection(state, 1, 0);
             break;
-        case vkDown:
+        case Window::vkDown:
             changed = TextTagEditor::moveSelection(state, 0, 1);
             break;
-        case vkAdd:
+        case Window::vkAdd:
             changed = TextTagEditor::resizeSelection(state, 1);
             break;
-        case vkSubtract:
+        case Window::vkSubtract:
             changed = TextTagEditor::resizeSelection(state, -1);
             break;
         default:
@@ -423,15 +417,7 @@ void EffectTextSettingComponent::showTagMenu()
 
 void EffectTextSettingComponent::procPaint()
 {
-    if (isHidden() || !window)
-        return;
-    window->beginPaint();
-    window->fillRect(rectangle.x, rectangle.y, rectangle.w, rectangle.h,
-        windowService->brushes().get(Window::StyleBrushList::Background).argb());
-    title_->procPaint();
-    editor_->procPaint();
-    scrollBar_->procPaint();
-    window->endPaint();
+    paintPane(Window::StyleBrushList::Background, { title_.get(), editor_.get(), scrollBar_.get() });
 }
 
 void EffectTextSettingComponent::procMove() { root_.updateLayoutRect(); }
@@ -441,9 +427,7 @@ void EffectTextSettingComponent::procWheel(int x, int y, int delta) { scrollBar_
 void EffectTextSettingComponent::createWindowMenu(Window::BaseMenu& menu)
 {
     Window::BaseMenu sub(menu, L"オプション");
-    sub.insertItem(L"テキストオブジェクトのフォーカス時にウィンドウを表示",
-           [this] { showWindowFocusTextObject = showWindowFocusTextObject ? 0 : 1; })
-        .setChecked(showWindowFocusTextObject != 0);
+    sub.insertToggle(L"テキストオブジェクトのフォーカス時にウィンドウを表示", showWindowFocusTextObject);
     WindowClient::createWindowMenu(menu);
 }
 

@@ -95,8 +95,6 @@ public:
     void procWheel(int x, int y, int delta) override;
     void setVisible(bool visible) override;
     void createWindowMenu(Window::BaseMenu& menu) override;
-    bool recreateInstance() override { return Window::runRecreateHook(recreate); }
-    std::function<bool()> recreate;
 
     // Edit::SettingPaneRefresh: only the text pane's part.
     void resetSection() override { }

@@ -277,23 +277,12 @@ void EffectTimeSettingComponent::createPreset()
 
 void EffectTimeSettingComponent::fillOptionMenu(Window::BaseMenu& menu)
 {
-    menu.insertItem(SettingText::menu(L"中間点の位置を表示"),
-            [this] {
-                displaySectionPosition = displaySectionPosition ? 0 : 1;
-                editor_->procPaint();
-            })
-        .setChecked(displaySectionPosition != 0);
-    menu.insertItem(SettingText::menu(L"中間点の時間を表示"),
-            [this] {
-                displaySectionTime = displaySectionTime ? 0 : 1;
-                editor_->procPaint();
-            })
-        .setChecked(displaySectionTime != 0);
+    auto repaint = [this] { editor_->procPaint(); };
+    menu.insertToggle(SettingText::menu(L"中間点の位置を表示"), displaySectionPosition, repaint);
+    menu.insertToggle(SettingText::menu(L"中間点の時間を表示"), displaySectionTime, repaint);
     menu.insertSeparator();
     Window::BaseMenu sub(menu, SettingText::menu(L"オプション"));
-    sub.insertItem(SettingText::menu(L"時間制御の設定対象へ変更した時にウィンドウを表示"),
-           [this] { showWindowTargetMovement = showWindowTargetMovement ? 0 : 1; })
-        .setChecked(showWindowTargetMovement != 0);
+    sub.insertToggle(SettingText::menu(L"時間制御の設定対象へ変更した時にウィンドウを表示"), showWindowTargetMovement);
 }
 
 void EffectTimeSettingComponent::createWindowMenu(Window::BaseMenu& menu)

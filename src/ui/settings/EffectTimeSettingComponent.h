@@ -67,8 +67,6 @@ public:
     void procMove() override;
     void setVisible(bool visible) override;
     void createWindowMenu(Window::BaseMenu& menu) override;
-    bool recreateInstance() override { return Window::runRecreateHook(recreate); }
-    std::function<bool()> recreate;
 
     // Edit::SettingPaneRefresh: only the time-control part.
     void resetSection() override { }

@@ -100,16 +100,7 @@ void LogComponent::clearLines()
 
 void LogComponent::procPaint()
 {
-    if (isHidden() || !window)
-        return;
-    window->beginPaint();
-    window->fillRect(rectangle.x, rectangle.y, rectangle.w, rectangle.h,
-        windowService->brushes().get(Window::StyleBrushList::Background).argb());
-    title_->procPaint();
-    view_->procPaint();
-    vertical_->procPaint();
-    horizontal_->procPaint();
-    window->endPaint();
+    paintPane(Window::StyleBrushList::Background, { title_.get(), view_.get(), vertical_.get(), horizontal_.get() });
 }
 
 void LogComponent::procMove()

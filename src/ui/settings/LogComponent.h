@@ -42,8 +42,6 @@ public:
     void procRButtonDown(int x, int y) override;
     void procDrag(int dx, int dy) override;
     void procContextMenu(int x, int y) override;
-    bool recreateInstance() override { return Window::runRecreateHook(recreate); }
-    std::function<bool()> recreate;
 
     // Clamps the first line and shows the scroll state on both bars.
     void updateScroll();

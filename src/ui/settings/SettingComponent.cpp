@@ -390,13 +390,6 @@ void SettingComponent::procPaint()
     window->endPaint();
 }
 
-bool SettingComponent::recreateInstance()
-{
-    // The call destroys this pane: run a copy that lives on the stack.
-    const Recreate again = recreate;
-    return again && again();
-}
-
 void SettingComponent::setVisible(bool visible)
 {
     WindowClient::setVisible(visible);

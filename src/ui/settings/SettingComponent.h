@@ -54,8 +54,6 @@ public:
     // Fills a menu that a later part builds (the filter list, presets); empty: no entry.
     using MenuFiller = std::function<void(Window::BaseMenu& menu, const std::shared_ptr<Edit::Object>& target,
         const std::shared_ptr<Effect::EffectBase>& insertion)>;
-    // What the pane asks of the shell: rebuilding itself (the singleton's re-creation).
-    using Recreate = std::function<bool()>;
 
     static constexpr const wchar_t* paneTitle = L"オブジェクト設定";
 
@@ -96,7 +94,6 @@ public:
     // Window::WindowClient
     void procPaint() override;
     void procMove() override;
-    bool recreateInstance() override;
     void createWindowMenu(Window::BaseMenu& parent) override;
     void setVisible(bool visible) override;
     void procRButtonDown(int x, int y) override;
@@ -193,7 +190,6 @@ public:
     // Opens the colour pane on a colour item of the target (and of the other selected
     // objects). Empty until that pane exists: the colour row offers no pane icon.
     std::function<void(const std::shared_ptr<Edit::Object>& object, Effect::EffectItemColor& item)> showColorPane;
-    Recreate recreate;
 
     // Runs work from the loop, after the handler that asks for it has returned, unless the
     // pane is gone by then: for rows that rebuild the rows they belong to.

@@ -253,14 +253,7 @@ void EditComponent::createWindowMenu(Window::BaseMenu& menu)
 void EditComponent::addOptionItems(Window::BaseMenu& menu)
 {
     auto check = [this](Window::BaseMenu& target, const wchar_t* label, System::Config::Int& setting, bool repaints) {
-        target
-            .insertItem(label,
-                [this, &setting, repaints] {
-                    setting = setting ? 0 : 1;
-                    if (repaints)
-                        procPaint();
-                })
-            .setChecked(setting != 0);
+        target.insertToggle(label, setting, repaints ? std::function<void()>([this] { procPaint(); }) : nullptr);
     };
     check(menu, L"グリッド(BPM)の表示", view_->tempoGrid, true);
     check(menu, L"音声波形の表示", view_->displayWaveform, true);
@@ -284,15 +277,11 @@ void EditComponent::addOptionItems(Window::BaseMenu& menu)
     check(options, L"オブジェクトの区間変更時に時間を表示", view_->showMoveObjectTime, false);
     check(options, L"対象レイヤー範囲を表示", view_->displayLayerRange, true);
     check(options, L"カーソルをフレーム範囲で表示", view_->displayFrameCursorWide, true);
-    options
-        .insertItem(L"スクロールバーを上側に表示",
-            [this] {
-                view_->displayScrollBarUp = view_->displayScrollBarUp ? 0 : 1;
-                updateScrollBarPlacement();
-                procMove();
-                procPaint();
-            })
-        .setChecked(view_->displayScrollBarUp != 0);
+    options.insertToggle(L"スクロールバーを上側に表示", view_->displayScrollBarUp, [this] {
+        updateScrollBarPlacement();
+        procMove();
+        procPaint();
+    });
 }
 
 void EditComponent::openTempoDialog()

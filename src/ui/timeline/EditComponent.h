@@ -54,10 +54,6 @@ public:
     void procPaint() override;
     void procMove() override;
     void createWindowMenu(Window::BaseMenu& menu) override;
-    // The application holds the pane; docking and undocking ask it through recreate to
-    // build the pane anew (false while it is not set).
-    bool recreateInstance() override { return Window::runRecreateHook(recreate); }
-    std::function<bool()> recreate;
 
     // The option items of the pane (the timeline's options sub-menu and its flags).
     void addOptionItems(Window::BaseMenu& menu);

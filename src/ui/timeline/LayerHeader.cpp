@@ -18,12 +18,11 @@
 #include "ui/timeline/TimelineView.h"
 #include "window/Canvas.h"
 #include "window/IconBitmapList.h"
+#include "window/VirtualKeys.h"
 
 namespace Component {
 
 namespace {
-constexpr int keyDelete = 0x2E;
-constexpr int keyF2 = 0x71;
 
 LayerHeader::MenuItem entry(const wchar_t* label, bool grayed, bool checked, std::function<void()> action)
 {
@@ -174,11 +173,11 @@ bool LayerHeader::dragKey(int key)
 {
     if (pressed_ < 0 || moving_)
         return false;
-    if (key == keyDelete) {
+    if (key == Window::vkDelete) {
         deleteLayer(pressed_);
         return true;
     }
-    if (key == keyF2) {
+    if (key == Window::vkF2) {
         renameLayer(pressed_);
         return true;
     }

@@ -99,19 +99,7 @@ void LayerSettingComponent::setVisible(bool visible)
         refreshTarget(true);
 }
 
-void LayerSettingComponent::procPaint()
-{
-    if (isHidden() || !window)
-        return;
-    window->beginPaint();
-    window->fillRect(rectangle.x, rectangle.y, rectangle.w, rectangle.h,
-        windowService->brushes().get(Window::StyleBrushList::Grouping).argb());
-    for (auto* control : root_.controls)
-        control->procPaint();
-    for (auto* control : items_.controls)
-        control->procPaint();
-    window->endPaint();
-}
+void LayerSettingComponent::procPaint() { paintAreas(Window::StyleBrushList::Grouping, { &root_, &items_ }); }
 
 void LayerSettingComponent::procMove()
 {
@@ -124,9 +112,7 @@ void LayerSettingComponent::procMove()
 void LayerSettingComponent::createWindowMenu(Window::BaseMenu& menu)
 {
     Window::BaseMenu sub(menu, L"オプション");
-    sub.insertItem(L"レイヤー選択時に設定対象レイヤーを変更",
-           [this] { clickLayerChangeTarget = clickLayerChangeTarget ? 0 : 1; })
-        .setChecked(clickLayerChangeTarget != 0);
+    sub.insertToggle(L"レイヤー選択時に設定対象レイヤーを変更", clickLayerChangeTarget);
     WindowClient::createWindowMenu(menu);
 }
 

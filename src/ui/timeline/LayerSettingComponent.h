@@ -41,10 +41,6 @@ public:
     void procMove() override;
     void setVisible(bool visible) override;
     void createWindowMenu(Window::BaseMenu& menu) override;
-    // The application holds the pane; docking and undocking ask it through recreate to
-    // build the pane anew (false while it is not set).
-    bool recreateInstance() override { return Window::runRecreateHook(recreate); }
-    std::function<bool()> recreate;
 
     // Picks the target and shows its values.
     void refreshTarget(bool force);

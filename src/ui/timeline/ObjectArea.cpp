@@ -21,13 +21,9 @@
 #include "effect/core/EffectBase.h"
 #include "foundation/EventService.h"
 #include "ui/timeline/TimelineView.h"
+#include "window/VirtualKeys.h"
 
 namespace Component {
-
-namespace {
-constexpr int keyLeft = 0x25;
-constexpr int keyRight = 0x27;
-} // namespace
 
 ObjectArea::ObjectArea(Edit::EditService& edit, TimelineView& view)
     : edit_(edit)
@@ -579,9 +575,9 @@ void ObjectArea::selectObjectsInArea()
 
 bool ObjectArea::dragKey(int key)
 {
-    if (key != keyLeft && key != keyRight)
+    if (key != Window::vkLeft && key != Window::vkRight)
         return false;
-    int d = key == keyLeft ? -1 : 1;
+    int d = key == Window::vkLeft ? -1 : 1;
     switch (mode_) {
     case moveObjects:
         // The move keeps its running frame itself.

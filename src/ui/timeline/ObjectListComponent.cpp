@@ -81,35 +81,20 @@ void ObjectListComponent::setVisible(bool visible)
     rebuildList();
 }
 
-void ObjectListComponent::procPaint()
-{
-    if (isHidden() || !window)
-        return;
-    window->beginPaint();
-    for (auto* control : root_.controls)
-        control->procPaint();
-    window->endPaint();
-}
+void ObjectListComponent::procPaint() { paintAreas(noFill, { &root_ }); }
 
 void ObjectListComponent::procMove() { root_.updateLayoutRect(); }
 
 void ObjectListComponent::createWindowMenu(Window::BaseMenu& menu)
 {
     Window::BaseMenu sub(menu, L"オプション");
-    auto check = [this, &sub](const wchar_t* label, System::Config::Int& setting) {
-        sub.insertItem(label,
-               [this, &setting] {
-                   setting = setting ? 0 : 1;
-                   rebuildList();
-               })
-            .setChecked(setting != 0);
-    };
-    check(L"メディアオブジェクトを表示する", listing_.displayMediaObject);
-    check(L"フィルタオブジェクトを表示する", listing_.displayFilterObject);
-    check(L"制御オブジェクトを表示する", listing_.displayControlObject);
+    auto rebuild = [this] { rebuildList(); };
+    sub.insertToggle(L"メディアオブジェクトを表示する", listing_.displayMediaObject, rebuild);
+    sub.insertToggle(L"フィルタオブジェクトを表示する", listing_.displayFilterObject, rebuild);
+    sub.insertToggle(L"制御オブジェクトを表示する", listing_.displayControlObject, rebuild);
     sub.insertSeparator();
-    check(L"映像(画像)系のオブジェクトを表示する", listing_.displayVideoObject);
-    check(L"音声系のオブジェクトを表示する", listing_.displayAudioObject);
+    sub.insertToggle(L"映像(画像)系のオブジェクトを表示する", listing_.displayVideoObject, rebuild);
+    sub.insertToggle(L"音声系のオブジェクトを表示する", listing_.displayAudioObject, rebuild);
     WindowClient::createWindowMenu(menu);
 }
 

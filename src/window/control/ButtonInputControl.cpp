@@ -33,7 +33,7 @@ ButtonInputControl::~ButtonInputControl()
 void ButtonInputControl::initialize()
 {
     button = std::make_unique<Button>(*this);
-    edit = std::make_unique<Edit>(*this);
+    edit = std::make_unique<EntryEditControl>(*this, [this](bool on) { setEditMode(on); });
     edit->visible = false;
     edit->centerHorizontally = edit->centerVertically = true;
     edit->onChange = [this](EditControl& field) { onEdited(field.text); };
@@ -142,30 +142,5 @@ void ButtonInputControl::Button::procPaint()
 }
 
 void ButtonInputControl::Button::procLButtonDown(int, int) { owner_.setEditMode(true); }
-
-ButtonInputControl::Edit::Edit(ButtonInputControl& owner)
-    : EditControl(owner)
-    , owner_(owner)
-{
-}
-
-bool ButtonInputControl::Edit::procKeyDown(int key) { return endEntryKey(key) || EditControl::procKeyDown(key); }
-
-void ButtonInputControl::Edit::procKillFocus(Window::WindowMouse* next)
-{
-    EditControl::procKillFocus(next);
-    owner_.setEditMode(false);
-    mouseService->setCurrentCursor(Window::MouseCursor::arrow);
-}
-
-void ButtonInputControl::Edit::setFocus(bool focus)
-{
-    if (focus)
-        owner_.setEditMode(true);
-    else
-        procKillFocus(nullptr);
-}
-
-bool ButtonInputControl::Edit::canFocus() { return owner_.visible && owner_.acceptsInput(); }
 
 } // namespace Control

@@ -8,7 +8,7 @@
 
 #include "window/WindowControlRenderTarget.h"
 #include "window/control/ButtonControl.h"
-#include "window/control/EditControl.h"
+#include "window/control/EntryEditControl.h"
 
 namespace Control {
 
@@ -36,18 +36,6 @@ public:
         ButtonInputControl& owner_;
     };
 
-    class Edit : public EditControl {
-    public:
-        explicit Edit(ButtonInputControl& owner);
-        bool procKeyDown(int key) override;
-        void procKillFocus(Window::WindowMouse* next) override;
-        void setFocus(bool focus) override;
-        bool canFocus() override;
-
-    private:
-        ButtonInputControl& owner_;
-    };
-
     std::wstring valueText;
     std::wstring defaultText;
     std::wstring placeholderText;
@@ -57,7 +45,7 @@ public:
     std::function<void(ButtonInputControl&)> onChangeBegin;
     std::function<void(ButtonInputControl&)> onChangeEnd;
     std::unique_ptr<Button> button;
-    std::unique_ptr<Edit> edit;
+    std::unique_ptr<EntryEditControl> edit;
 
 private:
     void initialize();

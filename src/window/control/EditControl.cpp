@@ -12,6 +12,7 @@
 #include "platform/os/SystemMetrics.h"
 #include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
+#include "window/VirtualKeys.h"
 #include "window/WindowMouseService.h"
 #include "window/control/EditScrollBarControl.h"
 #include "window/control/KeyState.h"
@@ -23,19 +24,6 @@ using Window::StyleBrushList;
 namespace {
 
 const Window::MouseCursor iBeam { Window::MouseCursor::Shape::iBeam };
-
-constexpr int vkReturn = 0x0D;
-constexpr int vkEscape = 0x1B;
-constexpr int vkPrior = 0x21;
-constexpr int vkNext = 0x22;
-constexpr int vkEnd = 0x23;
-constexpr int vkHome = 0x24;
-constexpr int vkLeft = 0x25;
-constexpr int vkUp = 0x26;
-constexpr int vkRight = 0x27;
-constexpr int vkDown = 0x28;
-constexpr int vkInsert = 0x2D;
-constexpr int vkDelete = 0x2E;
 
 bool isDelimiter(wchar_t c)
 {
@@ -334,7 +322,7 @@ void EditControl::selectForEntry()
 
 bool EditControl::endEntryKey(int key)
 {
-    if (key != vkReturn && key != vkEscape)
+    if (key != Window::vkReturn && key != Window::vkEscape)
         return false;
     if (mouseService->focusMouse() == this)
         mouseService->killFocus(nullptr);
@@ -423,44 +411,44 @@ bool EditControl::procKeyDown(int key)
     bool ctrlHeld = KeyState::isHeld(KeyState::ctrl);
     bool shiftHeld = KeyState::isHeld(KeyState::shift);
     switch (key) {
-    case vkPrior:
-    case vkNext: {
+    case Window::vkPrior:
+    case Window::vkNext: {
         int lines = std::max(1, viewHeight() / std::max(lineHeight_, 1));
-        if (key == vkPrior)
+        if (key == Window::vkPrior)
             editCursorUp(lines);
         else
             editCursorDown(lines);
         break;
     }
-    case vkEnd:
+    case Window::vkEnd:
         caret = ctrlHeld ? length : lineEnd(caret);
         break;
-    case vkHome:
+    case Window::vkHome:
         caret = ctrlHeld ? 0 : lineStart(caret);
         break;
-    case vkLeft:
+    case Window::vkLeft:
         caret = std::max(0, caret - 1);
         if (caret > 0 && isLowSurrogate(text[size_t(caret)]))
             --caret;
         break;
-    case vkRight:
+    case Window::vkRight:
         caret = std::min(length, caret + 1);
         if (caret < length && isLowSurrogate(text[size_t(caret)]))
             ++caret;
         break;
-    case vkUp:
+    case Window::vkUp:
         editCursorUp(1);
         break;
-    case vkDown:
+    case Window::vkDown:
         editCursorDown(1);
         break;
-    case vkInsert:
+    case Window::vkInsert:
         if (ctrlHeld)
             return procChar(3);
         if (shiftHeld)
             return procChar(22);
         return false;
-    case vkDelete:
+    case Window::vkDelete:
         if (shiftHeld && !ctrlHeld)
             return procChar(hasSelection() ? 24 : 8);
         return procChar(127);

@@ -10,6 +10,7 @@
 #include "foundation/StringHelper.h"
 #include "platform/os/SystemMetrics.h"
 #include "window/StyleBrushList.h"
+#include "window/VirtualKeys.h"
 #include "window/WindowMouseService.h"
 #include "window/control/Glyph.h"
 #include "window/control/KeyState.h"
@@ -19,9 +20,6 @@ namespace Control {
 using Window::StyleBrushList;
 
 namespace {
-
-constexpr int vkLeft = 0x25;
-constexpr int vkRight = 0x27;
 
 // The pair of left and right arrows over the slider area, and the small cross while it drags.
 const Window::MouseCursor& sliderCursor = Window::MouseCursor::leftRight;
@@ -408,9 +406,9 @@ void SliderInputControl::SliderButton::procDrag(int dx, int)
 
 bool SliderInputControl::SliderButton::procDragKey(int key)
 {
-    if (key != vkLeft && key != vkRight)
+    if (key != Window::vkLeft && key != Window::vkRight)
         return false;
-    int delta = key == vkLeft ? -1 : 1;
+    int delta = key == Window::vkLeft ? -1 : 1;
     int32_t next = slider_.clampUnits(int64_t(slider_.value) + delta);
     if (next != slider_.value) {
         slider_.value = next;
@@ -473,24 +471,10 @@ void SliderInputControl::SliderButton::procPaint()
 }
 
 SliderInputControl::SliderEdit::SliderEdit(SliderInputControl& slider)
-    : EditControl(slider)
+    : EntryEditControl(
+        slider, [&slider](bool on) { slider.setEditMode(on); }, true)
     , slider_(slider)
 {
-    wheelEnabled = true;
-}
-
-bool SliderInputControl::SliderEdit::procKeyDown(int key)
-{
-    // Escape keeps what was typed: the value already followed the typing.
-    return endEntryKey(key) || EditControl::procKeyDown(key);
-}
-
-void SliderInputControl::SliderEdit::procKillFocus(Window::WindowMouse* next)
-{
-    EditControl::procKillFocus(next);
-    wheelEnabled = true;
-    slider_.setEditMode(false);
-    mouseService->setCurrentCursor(Window::MouseCursor::arrow);
 }
 
 void SliderInputControl::SliderEdit::procWheel(int, int, int delta)
@@ -501,15 +485,5 @@ void SliderInputControl::SliderEdit::procWheel(int, int, int delta)
     updateScroll();
     procPaint();
 }
-
-void SliderInputControl::SliderEdit::setFocus(bool focus)
-{
-    if (focus)
-        slider_.setEditMode(true);
-    else
-        procKillFocus(nullptr);
-}
-
-bool SliderInputControl::SliderEdit::canFocus() { return slider_.visible && slider_.acceptsInput(); }
 
 } // namespace Control

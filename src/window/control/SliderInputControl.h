@@ -12,7 +12,7 @@
 
 #include "window/WindowControlRenderTarget.h"
 #include "window/control/ButtonControl.h"
-#include "window/control/EditControl.h"
+#include "window/control/EntryEditControl.h"
 #include "window/control/RepeatClickButtonControl.h"
 
 namespace Control {
@@ -81,14 +81,11 @@ public:
         int rebase_ = 0; // pixels the press point moved when a modifier changed mid-drag
     };
 
-    class SliderEdit : public EditControl {
+    // Escape keeps what was typed: the value already followed the typing.
+    class SliderEdit : public EntryEditControl {
     public:
         explicit SliderEdit(SliderInputControl& slider);
-        bool procKeyDown(int key) override;
-        void procKillFocus(Window::WindowMouse* next) override;
         void procWheel(int x, int y, int delta) override;
-        void setFocus(bool focus) override;
-        bool canFocus() override;
 
     private:
         SliderInputControl& slider_;
