@@ -29,6 +29,7 @@
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "media/FontManager.h"
+#include "platform/gui/MenuLabels.h"
 #include "plugin/CommonPluginService.h"
 #include "plugin/OutputService.h"
 #include "support/TempFolder.h"
@@ -40,14 +41,7 @@ namespace {
 using Window::MenuNode;
 using Window::WindowMenuManager;
 
-// "-" for a separator, "label >" for a sub-menu.
-std::vector<std::wstring> labelsOf(const MenuNode& menu)
-{
-    std::vector<std::wstring> labels;
-    for (const auto& item : menu.items)
-        labels.push_back(item.separator ? L"-" : item.subMenu ? item.label + L" >" : item.label);
-    return labels;
-}
+using TestSupport::labelsOf;
 
 const Window::MenuItem& itemOf(const MenuNode& menu, const std::wstring& label)
 {

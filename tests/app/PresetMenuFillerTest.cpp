@@ -6,19 +6,14 @@
 #include <vector>
 
 #include "app/PresetMenuFiller.h"
+#include "platform/gui/MenuLabels.h"
 #include "window/PopupMenu.h"
 
 namespace {
 
 using Kind = Edit::PresetMenu::Item::Kind;
 
-std::vector<std::wstring> labelsOf(const Platform::Gui::MenuNode& node)
-{
-    std::vector<std::wstring> labels;
-    for (const auto& item : node.items)
-        labels.push_back(item.separator ? L"-" : item.subMenu ? L">" + item.label : item.label);
-    return labels;
-}
+using TestSupport::labelsOf;
 
 TEST(PresetMenuFiller, GroupsHoldTheirPresetsAboveTheUngroupedOnes)
 {
@@ -32,7 +27,7 @@ TEST(PresetMenuFiller, GroupsHoldTheirPresetsAboveTheUngroupedOnes)
     Window::PopupMenu menu;
     App::PresetMenuFiller::fill(menu, items);
     const auto& root = menu.node();
-    EXPECT_EQ(labelsOf(root), (std::vector<std::wstring> { L">G", L">H", L"A", L"-", L"create" }));
+    EXPECT_EQ(labelsOf(root), (std::vector<std::wstring> { L"G >", L"H >", L"A", L"-", L"create" }));
     ASSERT_TRUE(root.items[0].subMenu && root.items[1].subMenu);
     EXPECT_EQ(labelsOf(*root.items[0].subMenu), (std::vector<std::wstring> { L"B", L"D" }));
     EXPECT_EQ(labelsOf(*root.items[1].subMenu), (std::vector<std::wstring> { L"C" }));

@@ -24,6 +24,14 @@ namespace {
 using Effect::CameraControl;
 using Effect::Float4;
 
+// The point's x, y and z, each within the tolerance of the expected one's.
+void expectNearPoint(const Float4& actual, const Float4& expected, double tolerance)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
 constexpr float pi = 3.14159265f;
 
 // Pixel of a world point for a target of w × h through the camera matrix.
@@ -148,9 +156,7 @@ TEST(CameraControlTest, TheOrbitOfAnEyeGivesTheEyeBack)
             EXPECT_NEAR(std::abs(orbit.azimuth), c.azimuth, 1e-5);
         }
         const Float4 eye = CameraControl::orbitEye(orbit, c.target);
-        EXPECT_NEAR(eye.x, c.eye.x, 1e-2);
-        EXPECT_NEAR(eye.y, c.eye.y, 1e-2);
-        EXPECT_NEAR(eye.z, c.eye.z, 1e-2);
+        expectNearPoint(eye, c.eye, 1e-2);
     }
 }
 
@@ -168,9 +174,7 @@ TEST(CameraControlTest, FreeViewTargetsStayAtLeast256FromTheEye)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Float4 t = CameraControl::freeViewTarget(c.eye, c.target);
-        EXPECT_NEAR(t.x, c.expected.x, 1e-3);
-        EXPECT_NEAR(t.y, c.expected.y, 1e-3);
-        EXPECT_NEAR(t.z, c.expected.z, 1e-3);
+        expectNearPoint(t, c.expected, 1e-3);
     }
 }
 
@@ -192,9 +196,7 @@ TEST(CameraControlTest, PanningMovesThePointUnderTheCursorWithIt)
     };
     for (const auto& c : cases) {
         const Float4 d = CameraControl::screenOffsetToLocal(m, c.point, c.dx, c.dy, 200, 100);
-        EXPECT_NEAR(d.x, c.expected.x, 1e-2);
-        EXPECT_NEAR(d.y, c.expected.y, 1e-2);
-        EXPECT_NEAR(d.z, c.expected.z, 1e-2);
+        expectNearPoint(d, c.expected, 1e-2);
     }
 }
 

@@ -24,18 +24,8 @@ using RenderTest::RenderHarness;
 
 class CameraRenderGpuTest : public RenderTest::RenderGpuTest {
 protected:
-    // The camera control on layer 0 over the whole scene, for frames 0 … 9.
-    std::shared_ptr<CameraControl> addCamera(RenderHarness& h)
-    {
-        auto camera = std::make_shared<CameraControl>();
-        h.change([&](Edit::Scene& scene) {
-            auto object = scene.addObject(0, 0, 9);
-            object->effects.push_back(camera);
-            Edit::EffectManager::resizeItemValues(*camera, object->sectionCount());
-        });
-        return camera;
-    }
-    // A filter object of one camera filter on a layer below the camera.
+    // An object of frames 0 … 9 on the layer whose one effect is a new T: the camera
+    // control, or a camera filter on a layer below it.
     template <class T> std::shared_ptr<T> addCameraFilter(RenderHarness& h, int layer)
     {
         auto filter = std::make_shared<T>();
@@ -45,6 +35,15 @@ protected:
             Edit::EffectManager::resizeItemValues(*filter, object->sectionCount());
         });
         return filter;
+    }
+    // The camera control on layer 0 over the whole scene.
+    std::shared_ptr<CameraControl> addCamera(RenderHarness& h) { return addCameraFilter<CameraControl>(h, 0); }
+    // A camera light of that brightness on the layer.
+    template <class T> std::shared_ptr<T> addLight(RenderHarness& h, int layer, float brightness)
+    {
+        auto light = addCameraFilter<T>(h, layer);
+        RenderHarness::set(light->brightness, brightness);
+        return light;
     }
     // The centre of the red pixels of the frame, and how many there are.
     static std::pair<float, float> redCentre(const RenderTest::Frame& frame, int& count)
@@ -140,13 +139,10 @@ TEST_F(CameraRenderGpuTest, LightsScaleAKnownSurface)
         auto& h = harness(80, 60);
         addCamera(h);
         int layer = 1;
-        if (c.ambient >= 0) {
-            auto light = addCameraFilter<Effect::CameraLightAmbient>(h, layer++);
-            RenderHarness::set(light->brightness, c.ambient);
-        }
+        if (c.ambient >= 0)
+            addLight<Effect::CameraLightAmbient>(h, layer++, c.ambient);
         if (c.directional >= 0) {
-            auto light = addCameraFilter<Effect::CameraLight>(h, layer++);
-            RenderHarness::set(light->brightness, c.directional);
+            auto light = addLight<Effect::CameraLight>(h, layer++, c.directional);
             RenderHarness::set(light->longitude, c.longitude);
             light->shadow.value = 0;
         }
@@ -181,8 +177,7 @@ TEST_F(CameraRenderGpuTest, ALightBloomMakesOverBrightSurfacesGlow)
         SCOPED_TRACE(c.name);
         auto& h = harness(80, 60);
         addCamera(h);
-        auto light = addCameraFilter<Effect::CameraLightAmbient>(h, 1);
-        RenderHarness::set(light->brightness, 200);
+        addLight<Effect::CameraLightAmbient>(h, 1, 200);
         int layer = 2;
         if (c.bloom) {
             auto bloom = addCameraFilter<Effect::CameraLightBloom>(h, layer++);
@@ -219,8 +214,7 @@ TEST_F(CameraRenderGpuTest, TheMaterialsShineSetsTheHighlightOfALitSurface)
         SCOPED_TRACE(c.name);
         auto& h = harness(80, 60);
         addCamera(h);
-        auto light = addCameraFilter<Effect::CameraLight>(h, 1);
-        RenderHarness::set(light->brightness, 50);
+        auto light = addLight<Effect::CameraLight>(h, 1, 50);
         light->shadow.value = 0;
         auto surface = h.addImage(2, 0, 9, h.solidImage("white", 40, 40, 255, 255, 255));
         if (c.glossiness >= 0) {

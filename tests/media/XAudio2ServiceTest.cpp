@@ -30,11 +30,18 @@ size_t countLines(const TestSupport::LogCapture& log, const std::string& text)
         std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.text == text; }));
 }
 
+// A service with a player at that rate on SDL's dummy sound driver.
+struct DummyPlayer {
+    explicit DummyPlayer(uint32_t rate) { service.createPlayer(rate); }
+
+    TestSupport::AudioDriver driver { "dummy" };
+    XAudio2Service service;
+};
+
 TEST(XAudio2Service, VolumeIsClampedToTheGainRange)
 {
-    TestSupport::AudioDriver driver("dummy");
-    XAudio2Service service;
-    service.createPlayer(48000);
+    DummyPlayer player(48000);
+    XAudio2Service& service = player.service;
     ASSERT_TRUE(service.hasPlayer());
     const std::pair<int, float> cases[] = { { 150, 1.0f }, { -5, 0.0f }, { 40, 0.4f }, { 100, 1.0f } };
     for (const auto& [volume, gain] : cases) {
@@ -45,9 +52,8 @@ TEST(XAudio2Service, VolumeIsClampedToTheGainRange)
 
 TEST(XAudio2Service, PlayAndStopLogOncePerChange)
 {
-    TestSupport::AudioDriver driver("dummy");
-    XAudio2Service service;
-    service.createPlayer(48000);
+    DummyPlayer player(48000);
+    XAudio2Service& service = player.service;
     TestSupport::LogCapture log;
     service.play();
     service.play();
@@ -60,9 +66,8 @@ TEST(XAudio2Service, PlayAndStopLogOncePerChange)
 
 TEST(XAudio2Service, NewRateKeepsTheQueuedBlocks)
 {
-    TestSupport::AudioDriver driver("dummy");
-    XAudio2Service service;
-    service.createPlayer(44100);
+    DummyPlayer player(44100);
+    XAudio2Service& service = player.service;
     service.submitBuffer(block(441));
     service.submitBuffer(block(882));
     service.createPlayer(48000);
@@ -109,9 +114,8 @@ TEST(XAudio2Service, AFailedStartIsTriedAgainOnTheNextCall)
 
 TEST(XAudio2Service, PlayedBlocksAreFreedOldestFirst)
 {
-    TestSupport::AudioDriver driver("dummy");
-    XAudio2Service service;
-    service.createPlayer(48000);
+    DummyPlayer player(48000);
+    XAudio2Service& service = player.service;
     service.submitBuffer(block(480));
     service.submitBuffer(block(960));
     service.submitBuffer(block(48000 * 30)); // still playing long after the first two

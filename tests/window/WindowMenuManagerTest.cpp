@@ -7,6 +7,7 @@
 
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
+#include "platform/gui/MenuLabels.h"
 #include "support/TempFolder.h"
 #include "window/ShortcutTable.h"
 #include "window/WindowMenuManager.h"
@@ -16,18 +17,13 @@ namespace {
 using Window::MenuNode;
 using Window::WindowMenuManager;
 
-std::vector<std::wstring> labels(const MenuNode& menu)
-{
-    std::vector<std::wstring> result;
-    for (const auto& item : menu.items)
-        result.push_back(item.label);
-    return result;
-}
+using TestSupport::labelsOf;
 
 TEST(MenuBar, FiveTopLevelMenusAndCommandsRunThroughTheMap)
 {
     WindowMenuManager menus;
-    EXPECT_EQ(labels(menus.bar()), (std::vector<std::wstring> { L"ファイル", L"編集", L"表示", L"設定", L"その他" }));
+    EXPECT_EQ(labelsOf(menus.bar()),
+        (std::vector<std::wstring> { L"ファイル >", L"編集 >", L"表示 >", L"設定 >", L"その他 >" }));
     int ran = 0;
     auto item = menus.insertItem(WindowMenuManager::file, L"開く", [&ran] { ++ran; });
     EXPECT_EQ(item.id, 40000);
@@ -88,10 +84,10 @@ TEST(MenuBar, NumberedListsAndListsWithSubMenus)
         effects, 8, [](int) {}, [&effectEntries] { return effectEntries; });
     grouped.subMenus = true;
     menus.updateItemList(grouped, false);
-    EXPECT_EQ(
-        labels(effects), (std::vector<std::wstring> { L"x", L"Video", L"Audio", L"A", L"y", L"\\Blur", L"Blur\\" }));
-    EXPECT_EQ(labels(*effects.items[1].subMenu), (std::vector<std::wstring> { L"Blur", L"Sharpen" }));
-    EXPECT_EQ(labels(*effects.items[3].subMenu), (std::vector<std::wstring> { L"B\\C" }));
+    EXPECT_EQ(labelsOf(effects),
+        (std::vector<std::wstring> { L"x", L"Video >", L"Audio >", L"A >", L"y", L"\\Blur", L"Blur\\" }));
+    EXPECT_EQ(labelsOf(*effects.items[1].subMenu), (std::vector<std::wstring> { L"Blur", L"Sharpen" }));
+    EXPECT_EQ(labelsOf(*effects.items[3].subMenu), (std::vector<std::wstring> { L"B\\C" }));
 }
 
 TEST(MenuBar, AFrozenListKeepsWhatItShowedAndItsEntriesBecomeShortcuts)
@@ -138,7 +134,7 @@ TEST(MenuBar, ALanguageChangeBuildsTheMenusAgainInTheNewLanguageWithTheirShortcu
     language = L"en";
     menus.changeLanguage(shortcuts);
     const MenuNode& file = menus.subMenu(WindowMenuManager::file);
-    EXPECT_EQ(labels(file), std::vector<std::wstring> { L"Save" });
+    EXPECT_EQ(labelsOf(file), std::vector<std::wstring> { L"Save" });
     EXPECT_EQ(menus.bar().items.at(0).label, L"File");
     EXPECT_EQ(file.items.at(0).id, firstId) << "the rebuilt item takes the freed id";
     ASSERT_EQ(shortcuts.shortcuts().size(), 2u) << "the menu entry is registered once, the pane's stays";

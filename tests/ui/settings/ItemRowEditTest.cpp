@@ -119,6 +119,20 @@ protected:
         Effect::SceneLookup::set({});
         PaneFixture::TearDown();
     }
+    // A new object of that input over frames 0 … 99 on layer 0, focused in the pane.
+    std::shared_ptr<Edit::Object> focusNew(const wchar_t* input)
+    {
+        auto object = add(0, 0, 99, input);
+        service->setFocusObject(object);
+        return object;
+    }
+    // The row of that item, scrolled into view.
+    template <class Row> Row& shown(const wchar_t* itemName)
+    {
+        auto& row = find<Row>(itemName);
+        reveal(row);
+        return row;
+    }
     // Opens a row's list with a click and takes the next row with one wheel notch
     // towards the user, as the list does.
     void pickNextInList(Control::TextButtonWheelControl& button)
@@ -238,8 +252,7 @@ TEST_F(ItemRowEdit, TheFigureListTakesTheNextFigureAndTheFileDialogAFile)
 
 TEST_F(ItemRowEdit, TheOutputsBlendModeListAndATextObjectsRows)
 {
-    auto text = add(0, 0, 99, L"テキスト");
-    service->setFocusObject(text);
+    auto text = focusNew(L"テキスト");
     auto& blend = item<Effect::EffectItemSelect>(text, L"合成モード");
     oneStep([&] { pickNextInList(*find<EffectItemSelectControl>(L"合成モード").button); });
     EXPECT_EQ(blend.value, std::next(blend.list->choices.begin())->first);
@@ -257,8 +270,7 @@ TEST_F(ItemRowEdit, TheOutputsBlendModeListAndATextObjectsRows)
     // One typed character is one step; the field follows an undo of the same length.
     auto& content = item<Effect::EffectItemText>(text, L"テキスト");
     oneStep([&] {
-        auto& row = find<EffectItemTextControl>(L"テキスト");
-        reveal(row);
+        auto& row = shown<EffectItemTextControl>(L"テキスト");
         clickOn(row.edit->visibleRect);
         ASSERT_EQ(Window::WindowMouseService::instance().focusMouse(), row.edit.get());
         type(L"A");
@@ -285,8 +297,7 @@ TEST_F(ItemRowEdit, TheOutputsBlendModeListAndATextObjectsRows)
 
 TEST_F(ItemRowEdit, TheFontListTakesAnotherFamily)
 {
-    auto text = add(0, 0, 99, L"テキスト");
-    service->setFocusObject(text);
+    auto text = focusNew(L"テキスト");
     auto& font = item<Effect::EffectItemFontSelect>(text, L"フォント");
     if (font.list->choices.size() < 2)
         GTEST_SKIP() << "fewer than two font families installed";
@@ -313,16 +324,14 @@ TEST_F(ItemRowEdit, AFileComesFromTheDialogAndTheClearButtonTakesItAway)
     auto& file = item<Effect::EffectItemFile>(object, L"一覧");
     chosenFile = L"/tmp/names.txt";
     oneStep([&] {
-        auto& row = find<EffectItemFileControl>(L"一覧");
-        reveal(row);
+        auto& row = shown<EffectItemFileControl>(L"一覧");
         clickOn(row.label->visibleRect);
     });
     EXPECT_EQ(file.path, chosenFile);
     EXPECT_EQ(lastFilter, std::wstring(L"Text (*.txt)\0*.txt", 19)) << "the item's own filter";
     EXPECT_EQ(find<EffectItemFileControl>(L"一覧").pathText->text, L"names.txt");
     oneStep([&] {
-        auto& row = find<EffectItemFileControl>(L"一覧");
-        reveal(row);
+        auto& row = shown<EffectItemFileControl>(L"一覧");
         const Window::MouseRect r = row.pathText->visibleRect;
         move(r.x + 4, r.y + r.h / 2);
         move(r.x + r.w - 3, r.y + r.h / 2);
@@ -335,11 +344,9 @@ TEST_F(ItemRowEdit, AFileComesFromTheDialogAndTheClearButtonTakesItAway)
 
 TEST_F(ItemRowEdit, AnIntegerTypedAsAnExpressionIsOneStep)
 {
-    auto wave = add(0, 0, 99, L"音声波形表示");
-    service->setFocusObject(wave);
+    auto wave = focusNew(L"音声波形表示");
     oneStep([&] {
-        reveal(find<EffectItemIntegerControl>(L"横解像度"));
-        auto& slider = *find<EffectItemIntegerControl>(L"横解像度").slider;
+        auto& slider = *shown<EffectItemIntegerControl>(L"横解像度").slider;
         clickOn(slider.button->visibleRect);
         ASSERT_TRUE(slider.edit->visible);
         type(L"2*(3+4)");
@@ -352,8 +359,7 @@ TEST_F(ItemRowEdit, TheScenesRowChoosesAnotherSceneFromItsMenu)
 {
     auto scene = service->project.getOrCreateScene(3);
     scene->name = L"背景";
-    auto object = add(0, 0, 99, L"シーン");
-    service->setFocusObject(object);
+    auto object = focusNew(L"シーン");
     oneStep([&] {
         Window::PopupMenu menu;
         ASSERT_TRUE(find<EffectItemSceneControl>(L"シーン").fillSceneMenu(menu));
@@ -370,8 +376,7 @@ TEST_F(ItemRowEdit, TheRowsOfTheTestFilterEachMakeOneStep)
 {
     auto object = focusFigure({ L"テスト項目" });
     oneStep([&] {
-        auto& row = find<EffectItemStringControl>(L"名前");
-        reveal(row);
+        auto& row = shown<EffectItemStringControl>(L"名前");
         clickOn(row.edit->visibleRect);
         type(L"d");
     });
@@ -379,8 +384,7 @@ TEST_F(ItemRowEdit, TheRowsOfTheTestFilterEachMakeOneStep)
 
     auto& mask = item<Effect::EffectItemMaskSelect>(object, L"マスクの種類");
     oneStep([&] {
-        auto& row = find<EffectItemMaskSelectControl>(L"マスクの種類");
-        reveal(row);
+        auto& row = shown<EffectItemMaskSelectControl>(L"マスクの種類");
         clickOn(row.button->visibleRect);
         ASSERT_TRUE(Window::ListBox::isShown());
         Window::ListBox::moveSelection(1);
@@ -401,19 +405,16 @@ TEST_F(ItemRowEdit, TheRowsOfTheTestFilterEachMakeOneStep)
     // The push button runs the effect's action and records nothing.
     const size_t before = steps();
     buttonPresses = 0;
-    reveal(find<EffectItemButtonControl>(L"実行"));
-    clickOn(find<EffectItemButtonControl>(L"実行").button->visibleRect);
+    clickOn(shown<EffectItemButtonControl>(L"実行").button->visibleRect);
     EXPECT_EQ(buttonPresses, 1);
     EXPECT_EQ(steps(), before);
 }
 
 TEST_F(ItemRowEdit, ALayerRangeTypedIsOneStepOfTheFocusedObject)
 {
-    auto control = add(0, 0, 99, L"テスト制御");
-    service->setFocusObject(control);
+    auto control = focusNew(L"テスト制御");
     oneStep([&] {
-        reveal(find<EffectItemLayerRangeControl>(L"対象レイヤー数"));
-        auto& slider = *find<EffectItemLayerRangeControl>(L"対象レイヤー数").slider;
+        auto& slider = *shown<EffectItemLayerRangeControl>(L"対象レイヤー数").slider;
         EXPECT_EQ(slider.zeroText, L"---");
         clickOn(slider.button->visibleRect);
         type(L"3");
