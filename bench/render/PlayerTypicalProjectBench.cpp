@@ -4,7 +4,8 @@
 // clock on: pictures presented and frames dropped per second, the largest lag of a
 // presented frame behind the clock, and the longest gap between two presented pictures.
 // Beside it, what one frame of the project costs one worker: the CPU time of every thread
-// (the rasteriser's included) per frame, frames rendered one after another.
+// (the rasteriser's included) per frame, frames rendered one after another; and the frames
+// the workers render a second when nothing holds them back.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -160,5 +161,38 @@ void typicalProjectFrame(benchmark::State& state)
     state.counters["cpu_ms_per_frame"] = frames > 0 ? (Bench::processCpuSeconds() - cpuStart) * 1000 / frames : 0;
 }
 BENCHMARK(typicalProjectFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frames of the project's first four seconds on as many workers as the editor makes on
+// these cores, as fast as they go (as an export renders): frames a second, and the CPU
+// time per frame, which grows when the workers' and the rasteriser's threads outnumber the
+// cores and wait on one another.
+void typicalProjectOnWorkers(benchmark::State& state)
+{
+    auto project = openProject(state);
+    if (!project)
+        return;
+    Render::RenderVideoWorker::Settings settings;
+    settings.vramCache = &project->caches().vramCache;
+    Render::RenderVideoWorker first(project->edit(), settings);
+    System::IniFile noSetting;
+    Render::RenderWorkerPool pool(first, first.settings(), Render::RenderWorkerPool::readWorkerCount(noSetting));
+    const auto renderAll = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+            pool.requestFrame(Render::RenderTaskType::other, 0, frame,
+                [](int32_t, Media::RenderBuffer&) { return Render::OrderedHandOver::HandOver([] { }); });
+        pool.flush();
+    };
+    // Once unmeasured: every worker reads the files and makes its drawing resources.
+    renderAll(pool.workerCount());
+    constexpr int frames = 4 * Bench::TypicalProject::framesPerSecond;
+    const double cpuStart = Bench::processCpuSeconds();
+    for (auto _ : state)
+        renderAll(frames);
+    const double rendered = static_cast<double>(state.iterations()) * frames;
+    state.counters["cpu_ms_per_frame"] = (Bench::processCpuSeconds() - cpuStart) * 1000 / rendered;
+    state.counters["fps"] = benchmark::Counter(rendered, benchmark::Counter::kIsRate);
+    state.counters["workers"] = pool.workerCount();
+}
+BENCHMARK(typicalProjectOnWorkers)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
