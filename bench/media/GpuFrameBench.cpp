@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
@@ -14,6 +17,7 @@
 #include "media/ConstantBuffer.h"
 #include "media/Direct3DService.h"
 #include "media/ImageBuffer.h"
+#include "media/ImageBufferPool.h"
 #include "media/LockedImage.h"
 #include "media/RasterizerStateList.h"
 #include "media/RenderBuffer.h"
@@ -31,6 +35,17 @@ constexpr uint32_t frameHeight = 1080;
 using Bench::countFrames;
 using Bench::haveGpu;
 
+// A finished frame of one colour in that format (the working format when none is
+// given), as the render hands it over.
+std::unique_ptr<Media::RenderBuffer> finishedFrame(std::optional<Media::PixelFormat> format = std::nullopt)
+{
+    auto frame = format ? std::make_unique<Media::RenderBuffer>(*format) : std::make_unique<Media::RenderBuffer>();
+    frame->createTexture2D(frameWidth, frameHeight);
+    const float color[4] = { 0.2f, 0.4f, 0.6f, 1 };
+    Platform::Gpu::Context::current().clear(frame->getTexture(), color);
+    return frame;
+}
+
 // One finished working-format frame read back into the preview image as the program
 // does it: the GPU layer's 8-bit read-back (bench/gpu times that alone), then the copy
 // into the preview image under its lock.
@@ -38,13 +53,10 @@ void previewReadBack(benchmark::State& state)
 {
     if (!haveGpu(state))
         return;
-    Media::RenderBuffer frame;
-    frame.createTexture2D(frameWidth, frameHeight);
-    const float color[4] = { 0.2f, 0.4f, 0.6f, 1 };
-    Platform::Gpu::Context::current().clear(frame.getTexture(), color);
+    const auto frame = finishedFrame();
     Media::LockedImage preview;
     for (auto _ : state) {
-        preview.copyFromRenderBuffer(frame);
+        preview.copyFromRenderBuffer(*frame);
         benchmark::DoNotOptimize(preview.image.pixels.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * frameWidth * frameHeight * 4);
@@ -52,17 +64,40 @@ void previewReadBack(benchmark::State& state)
 }
 BENCHMARK(previewReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A finished frame read back into the rows an uncompressed 24-bit export file stores, from
+// buffers that come back for the next frame as the export's do: 0 through B8G8R8X8 pixels
+// copied into the rows afterwards (the former way), 1 converted straight into the rows.
+void exportReadBack(benchmark::State& state)
+{
+    if (!haveGpu(state))
+        return;
+    const auto frame = finishedFrame();
+    Media::ImageBufferPool pool;
+    Media::BitmapHeader header;
+    Media::ImageBuffer::getBitmapInfoHeader(header, Media::PixelFormat::bgr8Bitmap, frameWidth, frameHeight);
+    std::vector<uint8_t> rows(header.sizeImage);
+    const bool straight = state.range(0) != 0;
+    for (auto _ : state) {
+        if (straight) {
+            auto image = frame->copyToImageBuffer(Media::PixelFormat::bgr8Bitmap, false, &pool);
+            benchmark::DoNotOptimize(image->pixels.data());
+        } else {
+            frame->copyToImageBuffer(Media::PixelFormat::bgrx8Unorm, false, &pool)->copyToBitmap(header, rows.data());
+            benchmark::DoNotOptimize(rows.data());
+        }
+    }
+    countFrames(state);
+}
+BENCHMARK(exportReadBack)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // An 8-bit RGBA frame read back in its own format.
 void rgbaReadBack(benchmark::State& state)
 {
     if (!haveGpu(state))
         return;
-    Media::RenderBuffer frame(Media::PixelFormat::rgba8Unorm);
-    frame.createTexture2D(frameWidth, frameHeight);
-    const float color[4] = { 0.2f, 0.4f, 0.6f, 1 };
-    Platform::Gpu::Context::current().clear(frame.getTexture(), color);
+    const auto frame = finishedFrame(Media::PixelFormat::rgba8Unorm);
     for (auto _ : state) {
-        auto image = frame.readToImageBuffer();
+        auto image = frame->readToImageBuffer();
         benchmark::DoNotOptimize(image->pixels.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * frameWidth * frameHeight * 4);

@@ -13,6 +13,8 @@ public:
     // count pixels of R, G, B, A halves as B, G, R, 255 bytes: the working format's
     // colour made opaque, as an export without alpha stores it.
     static void toOpaqueBgrx(const uint16_t* source, uint8_t* destination, size_t count);
+    // The same as B, G, R bytes, three a pixel: the rows of a 24-bit bitmap.
+    static void toOpaqueBgr(const uint16_t* source, uint8_t* destination, size_t count);
 };
 
 } // namespace Media

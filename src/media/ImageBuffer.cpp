@@ -25,6 +25,8 @@ uint32_t bytesPerPixel(PixelFormat format)
     case PixelFormat::bgra8Unorm:
     case PixelFormat::bgrx8Unorm:
         return 4;
+    case PixelFormat::bgr8Bitmap:
+        return 3;
     case PixelFormat::yuy2:
         return 2;
     default:
@@ -50,6 +52,7 @@ BitmapKind bitmapKind(PixelFormat format)
     case PixelFormat::bgra8Unorm:
         return { 0, 32 };
     case PixelFormat::bgrx8Unorm:
+    case PixelFormat::bgr8Bitmap:
         return { 0, 24 };
     case PixelFormat::yuy2:
         return { BitmapHeader::fourCC("YUY2"), 16 };
@@ -65,7 +68,7 @@ bool matches(uint16_t bitCount, PixelFormat format)
     case 16:
         return format == PixelFormat::yuy2;
     case 24:
-        return format == PixelFormat::bgrx8Unorm;
+        return format == PixelFormat::bgrx8Unorm || format == PixelFormat::bgr8Bitmap;
     case 32:
         return format == PixelFormat::bgra8Unorm;
     case 48:
@@ -127,6 +130,8 @@ uint32_t ImageBuffer::getDefaultPitchSize(PixelFormat format, uint32_t width)
     if (bytes == 0)
         throw System::Exception("Media::ImageBuffer::getDefaultPitchSize", "image format not supported.",
             L"dxgi format = %d", int(toNumber(format)));
+    if (format == PixelFormat::bgr8Bitmap)
+        return BitmapHeader::rowBytes(width, 24); // the bitmap's own rows
     return uint32_t((uint64_t(width) * bytes + 31) / 32 * 32);
 }
 
@@ -166,6 +171,15 @@ void ImageBuffer::convertFrom(const BitmapHeader& header, const void* bits)
     const RowPlan plan(header, *this);
     switch (header.bitCount) {
     case 24:
+        if (format == PixelFormat::bgr8Bitmap) {
+            forEachRow(plan, [&](uint32_t y, size_t offset) {
+                uint8_t* to = pictureRow(y);
+                const size_t used = size_t { plan.pixelsPerRow } * 3;
+                std::memcpy(to, source + offset, used);
+                std::memset(to + used, 0, pitch - used);
+            });
+            break;
+        }
         forEachRow(plan, [&](uint32_t y, size_t offset) {
             const uint8_t* from = source + offset;
             uint8_t* to = row(y);
@@ -203,6 +217,12 @@ void ImageBuffer::copyToBitmap(const BitmapHeader& header, void* bits) const
     const RowPlan plan(header, *this);
     switch (header.bitCount) {
     case 24:
+        if (format == PixelFormat::bgr8Bitmap) {
+            forEachRow(plan, [&](uint32_t y, size_t offset) {
+                std::memcpy(target + offset, pictureRow(y), size_t { plan.pixelsPerRow } * 3);
+            });
+            break;
+        }
         forEachRow(plan, [&](uint32_t y, size_t offset) {
             const uint8_t* from = row(y);
             uint8_t* to = target + offset;

@@ -16,7 +16,7 @@ class ImageBuffer {
 public:
     uint32_t width = 0;
     uint32_t height = 0;
-    uint32_t pitch = 0; // bytes from one row to the next; rows are stored top-down
+    uint32_t pitch = 0; // bytes from one row to the next; rows are stored top-down but in bgr8Bitmap
     PixelFormat format = PixelFormat::unknown;
     System::AlignedBuffer pixels; // height × pitch bytes
 
@@ -50,6 +50,10 @@ public:
 
     uint8_t* row(uint32_t y) { return pixels.data() + size_t(y) * pitch; }
     const uint8_t* row(uint32_t y) const { return pixels.data() + size_t(y) * pitch; }
+    // Row y of the picture counted from the top: row(y), except in the bitmap form
+    // (bgr8Bitmap), which stores the bottom row first.
+    uint8_t* pictureRow(uint32_t y) { return row(format == PixelFormat::bgr8Bitmap ? height - 1 - y : y); }
+    const uint8_t* pictureRow(uint32_t y) const { return row(format == PixelFormat::bgr8Bitmap ? height - 1 - y : y); }
 };
 
 } // namespace Media

@@ -21,6 +21,10 @@ enum class PixelFormat : uint32_t {
     bgra8Unorm = 87,
     bgrx8Unorm = 88,
     yuy2 = 107, // packed 4:2:2 in memory: Y0 U Y1 V per pixel pair
+    // B, G, R bytes in the rows of a 24-bit bitmap as a file stores them: each row padded
+    // with zeros to 4 bytes, the bottom row first. Images only (no texture holds it): a
+    // writer of such files stores these bytes as they are.
+    bgr8Bitmap = 0x10018,
 };
 
 constexpr uint32_t toNumber(PixelFormat format) { return static_cast<uint32_t>(format); }

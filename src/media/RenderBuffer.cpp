@@ -233,6 +233,15 @@ std::shared_ptr<ImageBuffer> newImage(
     return image;
 }
 
+// The bytes past each row's pixels, which a bitmap's rows hold as zeros.
+void zeroRowPadding(ImageBuffer& image)
+{
+    const size_t used = size_t { image.width } * 3;
+    if (used < image.pitch)
+        for (uint32_t y = 0; y < image.height; ++y)
+            std::memset(image.row(y) + used, 0, image.pitch - used);
+}
+
 } // namespace
 
 std::shared_ptr<ImageBuffer> RenderBuffer::readToImageBuffer(ImageBufferPool* pool)
@@ -257,8 +266,21 @@ std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(
     // A frame stored as half floats and wanted opaque is read as it is stored and converted
     // on the CPU: the conversion pass would read the whole frame on the rasteriser's
     // threads, a pixel at a time from memory, while the next frame waits to be drawn.
-    if (imageFormat == PixelFormat::bgrx8Unorm && format == PixelFormat::rgba16Float && sampleCount <= 1 && texture)
+    const bool halvesOnCpu = format == PixelFormat::rgba16Float && sampleCount <= 1 && texture;
+    if (imageFormat == PixelFormat::bgrx8Unorm && halvesOnCpu)
         return readOpaqueBgrx(pool);
+    if (imageFormat == PixelFormat::bgr8Bitmap) {
+        if (halvesOnCpu)
+            return readOpaqueBitmap(pool);
+        // Any other frame through its opaque bytes, then into the bitmap's rows.
+        const auto opaque = copyToImageBuffer(PixelFormat::bgrx8Unorm, false);
+        auto image = newImage(pool, PixelFormat::bgr8Bitmap, width, height);
+        BitmapHeader header;
+        ImageBuffer::getBitmapInfoHeader(header, PixelFormat::bgr8Bitmap, width, height);
+        opaque->copyToBitmap(header, image->pixels.data());
+        zeroRowPadding(*image);
+        return image;
+    }
     Media::PixelShader Shader::ShaderSet::*shader = &Shader::ShaderSet::copy;
     if (imageFormat == PixelFormat::rgba8Unorm || imageFormat == PixelFormat::bgra8Unorm)
         shader = straightAlpha ? &Shader::ShaderSet::unpremultiply : &Shader::ShaderSet::clampToAlpha;
@@ -272,26 +294,44 @@ std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(
 
 std::shared_ptr<ImageBuffer> RenderBuffer::readOpaqueBgrx(ImageBufferPool* pool)
 {
+    auto image = newImage(pool, PixelFormat::bgrx8Unorm, width, height);
+    readHalfRows("Media::RenderBuffer::readOpaqueBgrx",
+        [&](uint32_t y, const uint16_t* halves) { HalfFloatBytes::toOpaqueBgrx(halves, image->row(y), width); });
+    return image;
+}
+
+std::shared_ptr<ImageBuffer> RenderBuffer::readOpaqueBitmap(ImageBufferPool* pool)
+{
+    auto image = newImage(pool, PixelFormat::bgr8Bitmap, width, height);
+    const size_t used = size_t { width } * 3;
+    readHalfRows("Media::RenderBuffer::readOpaqueBitmap", [&](uint32_t y, const uint16_t* halves) {
+        uint8_t* row = image->pictureRow(y);
+        HalfFloatBytes::toOpaqueBgr(halves, row, width);
+        std::memset(row + used, 0, image->pitch - used);
+    });
+    return image;
+}
+
+void RenderBuffer::readHalfRows(const char* place, const std::function<void(uint32_t, const uint16_t*)>& convert)
+{
     settleClear();
     if (format != PixelFormat::rgba16Float || !texture)
-        throw System::Exception("Media::RenderBuffer::readOpaqueBgrx", "invalid pixel format.");
-    auto image = newImage(pool, PixelFormat::bgrx8Unorm, width, height);
+        throw System::Exception(place, "invalid pixel format.");
     // 16 rows of an HD frame are 240 KiB of halves: the band stays in the core's cache
     // between its read and its conversion. Each thread keeps its band, so a thread reading
     // frame after frame touches no fresh pages.
     constexpr uint32_t bandRows = 16;
     thread_local std::vector<uint16_t> band;
     band.resize(size_t { width } * 4 * std::min(bandRows, height));
-    gpuCall("Media::RenderBuffer::readOpaqueBgrx", [&] {
+    gpuCall(place, [&] {
         Context& context = Context::current();
         for (uint32_t y = 0; y < height; y += bandRows) {
             const uint32_t rows = std::min(bandRows, height - y);
             context.readRows(texture, y, rows, band.data());
             for (uint32_t r = 0; r < rows; ++r)
-                HalfFloatBytes::toOpaqueBgrx(band.data() + size_t { r } * width * 4, image->row(y + r), width);
+                convert(y + r, band.data() + size_t { r } * width * 4);
         }
     });
-    return image;
 }
 
 std::unique_ptr<RenderBuffer> RenderBuffer::shareImage() const

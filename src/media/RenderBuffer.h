@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -110,13 +111,17 @@ public:
 
     // This image in the requested format: YUY2 and 16-bit YUV through the colour tables;
     // R8G8B8A8 and B8G8R8A8 straight (colour divided by alpha) when straightAlpha is set,
-    // otherwise premultiplied with every component clamped to alpha; B8G8R8X8 opaque;
+    // otherwise premultiplied with every component clamped to alpha; B8G8R8X8 and the
+    // 24-bit bitmap's rows opaque;
     // any other format copied as it is.
     std::shared_ptr<ImageBuffer> copyToImageBuffer(
         PixelFormat imageFormat, bool straightAlpha, ImageBufferPool* pool = nullptr);
     // B8G8R8X8 opaque from the working format, converted on the CPU a band of rows at a time
     // (the same bytes as the conversion pass; see copyToImageBuffer).
     std::shared_ptr<ImageBuffer> readOpaqueBgrx(ImageBufferPool* pool = nullptr);
+    // The same straight into the rows of a 24-bit bitmap (bgr8Bitmap): a file writer stores
+    // them as they are, with no second copy.
+    std::shared_ptr<ImageBuffer> readOpaqueBitmap(ImageBufferPool* pool = nullptr);
     // A buffer showing this one's image: the same texture, held, without work buffers.
     // For converting and reading the image on another thread while this one goes on:
     // that thread's context waits for the writes fenced so far, and the texture goes
@@ -127,6 +132,9 @@ public:
     void copyToRGBA(void* destination);
 
 private:
+    // Reads the working format's rows a band at a time and hands each row's halves
+    // (R, G, B, A) to convert with its number, top row first.
+    void readHalfRows(const char* place, const std::function<void(uint32_t, const uint16_t*)>& convert);
     using WorkBuffer = std::unique_ptr<ResourceBuffer>;
     ResourceBuffer& workBuffer(WorkBuffer& slot, PixelFormat workFormat, const std::array<float, 4>& clearColor);
     void resize(uint32_t newWidth, uint32_t newHeight, bool overwritten);

@@ -56,7 +56,8 @@ AviFileSaveFile::VideoType AviFileSaveFile::videoTypeOf(const std::wstring& valu
         return { PixelFormat::rgba16Unorm, 64, fcc("PA64") };
     if (value == L"RGBA64bit(HF64)")
         return { PixelFormat::rgba16Float, 64, fcc("HF64") };
-    return { PixelFormat::bgrx8Unorm, 24, 0 };
+    // Asked for as the file's own rows: the frame's read-back converts straight into them.
+    return { PixelFormat::bgr8Bitmap, 24, 0 };
 }
 
 AviFileSaveFile::AudioType AviFileSaveFile::audioTypeOf(const std::wstring& value)
@@ -296,20 +297,16 @@ void AviFileSaveFile::writeFrame(int32_t frame)
 {
     AviChunkFile& file = *file_;
     if (auto image = getVideoFrame(frame, video_.format, true)) {
-        System::ScratchBufferSet::FrameBuffer own;
-        System::ScratchBufferSet* set = System::ScratchBufferSet::current();
-        System::ScratchBufferSet::FrameBuffer& scratch = set ? set->outputFrame : own;
-        std::lock_guard lock(scratch.mutex);
-        Media::ImageBuffer::getBitmapInfoHeader(scratch.header, image->format, image->width, image->height);
-        if (scratch.bytes.size() < scratch.header.sizeImage)
-            scratch.bytes.allocRounded(scratch.header.sizeImage, System::AlignedBuffer::alignment);
-        image->copyToBitmap(scratch.header, scratch.bytes.data());
-        const uint32_t size = scratch.header.sizeImage;
-        zeroRowPadding(scratch.header, scratch.bytes.data());
-        partIndex_.push_back({ file.position(), size, 0 });
-        file.writeChunk(streamCodes[0], scratch.bytes.data(), size);
-        maxVideoChunk_ = std::max(maxVideoChunk_, size);
-        ++videoFrames_;
+        Media::BitmapHeader header;
+        Media::ImageBuffer::getBitmapInfoHeader(header, image->format, image->width, image->height);
+        if (image->format == Media::PixelFormat::bgr8Bitmap
+            && image->pitch == Media::BitmapHeader::rowBytes(image->width, 24)) {
+            // Already the file's rows: stored as they are.
+            zeroRowPadding(header, image->pixels.data());
+            writeVideoChunk(image->pixels.data(), header.sizeImage);
+        } else {
+            writeConverted(*image);
+        }
     }
     if (auto audio = getAudioFrame(frame, audio_.formatTag)) {
         const uint32_t size = audio->samples * audio->blockAlign;
@@ -318,6 +315,28 @@ void AviFileSaveFile::writeFrame(int32_t frame)
         maxAudioChunk_ = std::max(maxAudioChunk_, size);
         audioSamples_ += audio->samples;
     }
+}
+
+void AviFileSaveFile::writeVideoChunk(const uint8_t* bytes, uint32_t size)
+{
+    partIndex_.push_back({ file_->position(), size, 0 });
+    file_->writeChunk(streamCodes[0], bytes, size);
+    maxVideoChunk_ = std::max(maxVideoChunk_, size);
+    ++videoFrames_;
+}
+
+void AviFileSaveFile::writeConverted(const Media::ImageBuffer& image)
+{
+    System::ScratchBufferSet::FrameBuffer own;
+    System::ScratchBufferSet* set = System::ScratchBufferSet::current();
+    System::ScratchBufferSet::FrameBuffer& scratch = set ? set->outputFrame : own;
+    std::lock_guard lock(scratch.mutex);
+    Media::ImageBuffer::getBitmapInfoHeader(scratch.header, image.format, image.width, image.height);
+    if (scratch.bytes.size() < scratch.header.sizeImage)
+        scratch.bytes.allocRounded(scratch.header.sizeImage, System::AlignedBuffer::alignment);
+    image.copyToBitmap(scratch.header, scratch.bytes.data());
+    zeroRowPadding(scratch.header, scratch.bytes.data());
+    writeVideoChunk(scratch.bytes.data(), scratch.header.sizeImage);
 }
 
 void AviFileSaveFile::changeRiffChunk()

@@ -71,6 +71,10 @@ private:
     void writeHeader();
     void writeAlignment();
     void writeFrame(int32_t frame);
+    // One frame's chunk of size bytes, indexed.
+    void writeVideoChunk(const uint8_t* bytes, uint32_t size);
+    // A frame in any other form through the shared scratch buffer into the file's rows.
+    void writeConverted(const Media::ImageBuffer& image);
     // Counts the finished part and begins the next one.
     void changeRiffChunk();
     void finishPart();

@@ -37,6 +37,9 @@ TEST(ImageBuffer, DefaultPitchIsRoundedTo32Bytes)
         { PixelFormat::rgba16Float, 5, 1, 64, 64 },
         { PixelFormat::bgrx8Unorm, 9, 3, 64, 192 },
         { PixelFormat::rgba16Snorm, 4, 1, 32, 32 },
+        // The bitmap form keeps the bitmap's own rows, padded to 4 bytes only.
+        { PixelFormat::bgr8Bitmap, 9, 3, 28, 84 },
+        { PixelFormat::bgr8Bitmap, 4, 2, 12, 24 },
     };
     for (const Case& c : cases) {
         const auto image = ImageBuffer::create(c.format, c.width, c.height);
@@ -86,6 +89,7 @@ TEST(ImageBuffer, BitmapHeaderPerFormat)
         { PixelFormat::rgba16Snorm, BitmapHeader::fourCC("YC48"), 48, 32 },
         { PixelFormat::bgra8Unorm, 0, 32, 20 },
         { PixelFormat::bgrx8Unorm, 0, 24, 16 },
+        { PixelFormat::bgr8Bitmap, 0, 24, 16 },
         { PixelFormat::yuy2, BitmapHeader::fourCC("YUY2"), 16, 12 },
     };
     for (const Case& c : cases) {
@@ -113,6 +117,7 @@ TEST(ImageBuffer, BitmapRoundTripsEveryForm)
     const Case cases[] = {
         { PixelFormat::yuy2, 2, 2 },
         { PixelFormat::bgrx8Unorm, 4, 3 },
+        { PixelFormat::bgr8Bitmap, 3, 3 },
         { PixelFormat::bgra8Unorm, 4, 4 },
         { PixelFormat::rgba16Snorm, 8, 6 },
         { PixelFormat::rgba16Float, 8, 8 },
@@ -143,6 +148,37 @@ TEST(ImageBuffer, BitmapRoundTripsEveryForm)
                 EXPECT_EQ(bits[15], 0xEE);
             }
         }
+    }
+}
+
+// The bitmap form holds a 24-bit bitmap's bytes as they are: the bottom row first, each
+// row's padding zero, and its picture rows counted from the top like any image's.
+TEST(ImageBuffer, BitmapFormHoldsTheBitmapsOwnBytes)
+{
+    for (uint32_t width : { 3u, 4u, 5u }) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        const auto picture = ImageBuffer::create(PixelFormat::bgrx8Unorm, width, 3);
+        fillPattern(*picture, 4);
+        BitmapHeader header;
+        ImageBuffer::getBitmapInfoHeader(header, PixelFormat::bgr8Bitmap, width, 3);
+        std::vector<uint8_t> bits(header.sizeImage, 0);
+        picture->copyToBitmap(header, bits.data());
+
+        const auto form = ImageBuffer::create(PixelFormat::bgr8Bitmap, width, 3);
+        std::memset(form->pixels.data(), 0x55, form->pixels.size());
+        form->convertFrom(header, bits.data());
+        ASSERT_EQ(form->pixels.size(), bits.size());
+        EXPECT_EQ(std::memcmp(form->pixels.data(), bits.data(), bits.size()), 0);
+        for (uint32_t y = 0; y < 3; ++y) {
+            EXPECT_EQ(form->pictureRow(y), form->row(2 - y));
+            for (uint32_t x = 0; x < width; ++x)
+                for (uint32_t b = 0; b < 3; ++b)
+                    ASSERT_EQ(form->pictureRow(y)[x * 3 + b], picture->row(y)[x * 4 + b]) << x << "," << y;
+        }
+
+        std::vector<uint8_t> back(header.sizeImage, 0);
+        form->copyToBitmap(header, back.data());
+        EXPECT_EQ(back, bits);
     }
 }
 

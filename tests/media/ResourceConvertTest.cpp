@@ -327,20 +327,42 @@ TEST_F(ResourceConvertGpu, OpaqueBytesOnTheCpuEqualTheConversionPass)
         System::Singleton<Shader::ShaderSet>::getInstance().opaqueCopy.drawTextures(
             passed.getTexture(), { frame.getTexture() }, nullptr);
         const auto expected = passed.readToImageBuffer();
-        const auto actual = frame.copyToImageBuffer(PixelFormat::bgrx8Unorm, false);
-        ASSERT_EQ(actual->format, PixelFormat::bgrx8Unorm);
-        ASSERT_EQ(actual->width, size.width);
-        ASSERT_EQ(actual->height, size.height);
-        int mismatches = 0;
-        for (uint32_t y = 0; y < size.height; ++y)
-            for (uint32_t i = 0; i < size.width * 4; ++i)
-                if (actual->row(y)[i] != expected->row(y)[i] && ++mismatches <= 8) {
-                    const auto* pixel = reinterpret_cast<const uint16_t*>(halves.row(y)) + (i / 4) * 4;
-                    const uint16_t half = i % 4 == 3 ? pixel[3] : pixel[2 - i % 4];
-                    ADD_FAILURE() << "half 0x" << std::hex << half << std::dec << " at " << i / 4 << ", " << y << ": "
-                                  << int(actual->row(y)[i]) << " instead of " << int(expected->row(y)[i]);
-                }
-        EXPECT_EQ(mismatches, 0);
+        // Four bytes a pixel, and three in the rows of a 24-bit bitmap (bottom row first,
+        // each row's padding zero) that an export stores as they are; a frame that is not
+        // in the working format reaches the bitmap's rows through its opaque bytes.
+        struct Read {
+            RenderBuffer* source;
+            PixelFormat form;
+        };
+        for (const Read read : { Read { &frame, PixelFormat::bgrx8Unorm }, Read { &frame, PixelFormat::bgr8Bitmap },
+                 Read { &passed, PixelFormat::bgr8Bitmap } }) {
+            const PixelFormat form = read.form;
+            SCOPED_TRACE(
+                testing::Message() << "format " << toNumber(form) << (read.source == &passed ? " of BGRX" : ""));
+            const uint32_t bytes = form == PixelFormat::bgrx8Unorm ? 4 : 3;
+            const auto actual = read.source->copyToImageBuffer(form, false);
+            ASSERT_EQ(actual->format, form);
+            ASSERT_EQ(actual->width, size.width);
+            ASSERT_EQ(actual->height, size.height);
+            int mismatches = 0;
+            for (uint32_t y = 0; y < size.height; ++y) {
+                for (uint32_t x = 0; x < size.width; ++x)
+                    for (uint32_t b = 0; b < bytes; ++b) {
+                        const uint8_t got = actual->pictureRow(y)[x * bytes + b];
+                        const uint8_t want = expected->row(y)[x * 4 + b];
+                        if (got != want && ++mismatches <= 8) {
+                            const auto* pixel = reinterpret_cast<const uint16_t*>(halves.row(y)) + size_t { x } * 4;
+                            const uint16_t half = b == 3 ? pixel[3] : pixel[2 - b];
+                            ADD_FAILURE() << "half 0x" << std::hex << half << std::dec << " at " << x << ", " << y
+                                          << ": " << int(got) << " instead of " << int(want);
+                        }
+                    }
+                for (uint32_t i = size.width * bytes; i < actual->pitch && form == PixelFormat::bgr8Bitmap; ++i)
+                    if (actual->row(y)[i] != 0 && ++mismatches <= 8)
+                        ADD_FAILURE() << "padding byte " << i << " of row " << y << " is " << int(actual->row(y)[i]);
+            }
+            EXPECT_EQ(mismatches, 0);
+        }
     }
 }
 

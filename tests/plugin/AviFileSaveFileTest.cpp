@@ -57,7 +57,11 @@ public:
         uint32_t bytes = bytesPerPixel(pf) * image->width;
         for (uint32_t y = 0; y < image->height; ++y)
             for (uint32_t b = 0; b < bytes; ++b)
-                image->row(y)[b] = pixel(frame, b / bytesPerPixel(pf), y, b % bytesPerPixel(pf));
+                image->pictureRow(y)[b] = pixel(frame, b / bytesPerPixel(pf), y, b % bytesPerPixel(pf));
+        // The bitmap form's row padding is left as a reused buffer leaves it: not zero.
+        if (pf == Media::PixelFormat::bgr8Bitmap)
+            for (uint32_t y = 0; y < image->height; ++y)
+                std::memset(image->row(y) + bytes, 0xEE, image->pitch - bytes);
         return image;
     }
     std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t frame, uint32_t tag) override
@@ -89,6 +93,8 @@ public:
         switch (pf) {
         case Media::PixelFormat::yuy2:
             return 2;
+        case Media::PixelFormat::bgr8Bitmap:
+            return 3;
         case Media::PixelFormat::rgba16Float:
         case Media::PixelFormat::rgba16Unorm:
             return 8;
@@ -103,7 +109,7 @@ public:
         auto kind = AviFileSaveFile::videoTypeOf(type);
         uint32_t width = uint32_t(format.width), height = uint32_t(format.height);
         uint32_t rowBytes = Media::BitmapHeader::rowBytes(width, kind.bitCount);
-        uint32_t out = kind.bitCount / 8; // a 24-bit row drops the fourth byte of each pixel
+        uint32_t out = kind.bitCount / 8; // 24-bit rows hold three bytes of each pixel
         std::string bytes(size_t(rowBytes) * height, '\0');
         bool bottomUp = kind.compression == 0;
         for (uint32_t r = 0; r < height; ++r) {

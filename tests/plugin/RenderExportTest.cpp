@@ -166,6 +166,7 @@ TEST_F(RenderExportTest, RequestedFrameThatCannotRenderComesBackEmpty)
     };
     for (const Case& c :
         { Case { 0, Media::PixelFormat::bgrx8Unorm, true }, Case { 7, Media::PixelFormat::bgrx8Unorm, false },
+            Case { 0, Media::PixelFormat::bgr8Bitmap, true }, Case { 7, Media::PixelFormat::bgr8Bitmap, false },
             Case { 0, Media::PixelFormat::yuy2, true }, Case { 7, Media::PixelFormat::yuy2, false } }) {
         Plugin::RenderFrameSource source(h.worker(), [&c] { return c.scene; });
         std::promise<std::shared_ptr<Media::ImageBuffer>> delivered;
