@@ -416,9 +416,10 @@ void CameraControl::preInputVideo(RenderContext& section)
     if (context.drawRecord.camera)
         return;
     auto view = std::make_shared<CameraView>();
-    const bool sized = context.target && context.target->width && context.target->height;
-    const float width = static_cast<float>(sized ? context.target->width : std::max(1, context.sceneWidth));
-    const float height = static_cast<float>(sized ? context.target->height : std::max(1, context.sceneHeight));
+    // This runs on the walking thread while the object thread may still be sizing the
+    // target for the frame: the target takes the scene's size, so that size is read instead.
+    const float width = static_cast<float>(std::max(1, context.sceneWidth));
+    const float height = static_cast<float>(std::max(1, context.sceneHeight));
     CameraParam own;
     own.eye = { static_cast<float>(x.getValue(section)), static_cast<float>(y.getValue(section)),
         static_cast<float>(z.getValue(section)), 1 };

@@ -41,6 +41,9 @@ int SceneInput::nestedFrame(const RenderContext& section, const Edit::Scene& out
     if (nested.videoRate <= 0 || nested.videoScale <= 0)
         return -1;
     const int last = std::max(0, nested.lastFrame);
+    // Render workers drawing frames of this object at once each record the facts and
+    // read them back for the play position.
+    std::lock_guard lock(factsMutex_);
     mediaLength = double(last + 1) * nested.videoScale / nested.videoRate;
     frameRate = double(nested.videoRate) / nested.videoScale;
     const SceneRate rate { static_cast<uint32_t>(std::max(1, outer.videoRate)),

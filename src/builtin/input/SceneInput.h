@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "catalogue/SceneLoad.h"
@@ -35,6 +36,7 @@ public:
 
 private:
     mutable std::wstring displayName_;
+    std::mutex factsMutex_;
 };
 
 } // namespace Effect
