@@ -179,7 +179,7 @@ void typicalProjectOnWorkers(benchmark::State& state)
     const auto renderAll = [&](int frames) {
         for (int frame = 0; frame < frames; ++frame)
             pool.requestFrame(Render::RenderTaskType::other, 0, frame,
-                [](int32_t, Media::RenderBuffer&) { return Render::OrderedHandOver::HandOver([] { }); });
+                [](int32_t, Media::RenderBuffer&) { return Render::OrderedHandOver::HandOver([] {}); });
         pool.flush();
     };
     // Once unmeasured: every worker reads the files and makes its drawing resources.
