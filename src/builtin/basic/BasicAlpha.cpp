@@ -6,15 +6,13 @@
 namespace Effect {
 
 BasicAlpha::BasicAlpha()
-    : BuiltinEffect(L"透明度", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+    : PlacementFilter(L"透明度")
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> BasicAlpha::filterVideo(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+void BasicAlpha::changeRecord(RenderContext& section, DrawRecord& record)
 {
-    VideoContext::of(section).drawRecord.alpha *= static_cast<float>(1 - transparency.getValue(section) / 100);
-    return image;
+    record.alpha *= static_cast<float>(1 - transparency.getValue(section) / 100);
 }
 
 } // namespace Effect

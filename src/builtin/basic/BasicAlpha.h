@@ -1,16 +1,15 @@
 // "透明度": makes the object more transparent.
 #pragma once
 
-#include "builtin/common/BuiltinEffect.h"
+#include "builtin/common/PlacementFilter.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class BasicAlpha : public BuiltinEffect<BasicAlpha> {
+class BasicAlpha : public PlacementFilter<BasicAlpha> {
 public:
     BasicAlpha();
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    void changeRecord(RenderContext& section, DrawRecord& record) override;
 
     EffectItemNumber transparency { items, L"透明度", 0, 0, 100, 0.01 };
 };

@@ -6,18 +6,15 @@
 namespace Effect {
 
 BasicAngle::BasicAngle()
-    : BuiltinEffect(L"回転", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+    : PlacementFilter(L"回転")
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> BasicAngle::filterVideo(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+void BasicAngle::changeRecord(RenderContext& section, DrawRecord& record)
 {
-    DrawRecord& record = VideoContext::of(section).drawRecord;
     record.rx += static_cast<float>(x.getValue(section));
     record.ry += static_cast<float>(y.getValue(section));
     record.rz += static_cast<float>(z.getValue(section));
-    return image;
 }
 
 } // namespace Effect

@@ -1,16 +1,15 @@
 // "回転": turns the object about its X, Y and Z axes.
 #pragma once
 
-#include "builtin/common/BuiltinEffect.h"
+#include "builtin/common/PlacementFilter.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class BasicAngle : public BuiltinEffect<BasicAngle> {
+class BasicAngle : public PlacementFilter<BasicAngle> {
 public:
     BasicAngle();
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    void changeRecord(RenderContext& section, DrawRecord& record) override;
 
     EffectItemNumber x { items, L"X", 0, -3600, 3600, 0.01 };
     EffectItemNumber y { items, L"Y", 0, -3600, 3600, 0.01 };

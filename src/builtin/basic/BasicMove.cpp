@@ -9,19 +9,16 @@
 namespace Effect {
 
 BasicMove::BasicMove()
-    : BuiltinEffect(L"座標", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+    : PlacementFilter(L"座標")
 {
     positionGroup = &group;
 }
 
-std::unique_ptr<Media::ResourceBuffer> BasicMove::filterVideo(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+void BasicMove::changeRecord(RenderContext& section, DrawRecord& record)
 {
-    DrawRecord& record = VideoContext::of(section).drawRecord;
     record.x += static_cast<float>(x.getValue(section));
     record.y += static_cast<float>(y.getValue(section));
     record.z += static_cast<float>(z.getValue(section));
-    return image;
 }
 
 void BasicMove::buildAnchors(VideoContext& context, EffectBase& effect, int, int)

@@ -1,19 +1,18 @@
 // "座標": moves the object by X, Y and Z, and shows the position anchors that drag it.
 #pragma once
 
-#include "builtin/common/BuiltinEffect.h"
+#include "builtin/common/PlacementFilter.h"
 #include "effect/anchor/MoveXYZAnchorEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
 
 namespace Effect {
 
-class BasicMove : public BuiltinEffect<BasicMove, MoveXYZAnchorEffect> {
+class BasicMove : public PlacementFilter<BasicMove, MoveXYZAnchorEffect> {
 public:
     BasicMove();
 
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    void changeRecord(RenderContext& section, DrawRecord& record) override;
 
     void buildAnchors(VideoContext& context, EffectBase& effect, int width, int height) override;
     void setCurrentAnchor(VideoContext& context, EffectBase& effect, int index, uint32_t flags) override;

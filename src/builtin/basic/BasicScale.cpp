@@ -6,14 +6,12 @@
 namespace Effect {
 
 BasicScale::BasicScale()
-    : BuiltinEffect(L"拡大率", typeFilter, mediaVideo, mediaVideo, L"基本効果")
+    : PlacementFilter(L"拡大率")
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> BasicScale::filterVideo(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+void BasicScale::changeRecord(RenderContext& section, DrawRecord& record)
 {
-    DrawRecord& record = VideoContext::of(section).drawRecord;
     const float s = static_cast<float>(zoom.getValue(section) / 100);
     record.sx *= s;
     record.sy *= s;
@@ -21,7 +19,6 @@ std::unique_ptr<Media::ResourceBuffer> BasicScale::filterVideo(
     record.sx *= static_cast<float>(x.getValue(section) / 100);
     record.sy *= static_cast<float>(y.getValue(section) / 100);
     record.sz *= static_cast<float>(z.getValue(section) / 100);
-    return image;
 }
 
 } // namespace Effect

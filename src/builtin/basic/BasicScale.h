@@ -1,16 +1,15 @@
 // "拡大率": scales the object by a zoom and by one factor per axis.
 #pragma once
 
-#include "builtin/common/BuiltinEffect.h"
+#include "builtin/common/PlacementFilter.h"
 #include "effect/item/EffectItemNumber.h"
 
 namespace Effect {
 
-class BasicScale : public BuiltinEffect<BasicScale> {
+class BasicScale : public PlacementFilter<BasicScale> {
 public:
     BasicScale();
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    void changeRecord(RenderContext& section, DrawRecord& record) override;
 
     EffectItemNumber zoom { items, L"拡大率", 100, 0, 10000, 0.001 };
     EffectItemNumber x { items, L"X", 100, 0, 10000, 0.001 };

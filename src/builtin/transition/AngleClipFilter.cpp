@@ -31,13 +31,12 @@ AngleClipFilter::CommonResource::CommonResource()
 }
 
 AngleClipFilter::AngleClipFilter()
-    : SharedResourceEffect(L"扇クリッピング", typeFilter, mediaVideo, mediaVideo, L"クリッピング")
+    : ImageFilter(L"扇クリッピング", L"クリッピング", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
     positionGroup = &group;
 }
 
-std::unique_ptr<Media::ResourceBuffer> AngleClipFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> AngleClipFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
     const auto soft = static_cast<int32_t>(std::round(blur.getValue(section)));
@@ -70,8 +69,7 @@ std::unique_ptr<Media::ResourceBuffer> AngleClipFilter::clip(
         image->clear(0, 0, 0, 0);
         return image;
     }
-    if (!commonResource)
-        createCommonResource();
+    ensureCommonResource();
     const float range = static_cast<float>(soft + 1) / 2;
     struct {
         float offset[2];

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/anchor/MoveXYAnchorEffect.h"
 #include "effect/item/EffectItemCheck.h"
@@ -13,7 +14,7 @@
 
 namespace Effect {
 
-class AngleClipFilter : public SharedResourceEffect<AngleClipFilter, MoveXYAnchorEffect> {
+class AngleClipFilter : public ImageFilter<SharedResourceEffect<AngleClipFilter, MoveXYAnchorEffect>> {
 public:
     // The two shaders, made once for the prototype and shared by its instances. b0 of
     // both: offset, directionS, directionE, directionL (float2), range, limit (float).
@@ -24,7 +25,7 @@ public:
     };
 
     AngleClipFilter();
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     // The cut itself, also used by the clock wipe of the transition list: removes the

@@ -23,13 +23,12 @@ LineClipFilter::CommonResource::CommonResource()
 }
 
 LineClipFilter::LineClipFilter()
-    : SharedResourceEffect(L"斜めクリッピング", typeFilter, mediaVideo, mediaVideo, L"クリッピング")
+    : ImageFilter(L"斜めクリッピング", L"クリッピング", FilterObject::accepted)
 {
-    filterObjectCapable = 1;
     positionGroup = &group;
 }
 
-std::unique_ptr<Media::ResourceBuffer> LineClipFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> LineClipFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
     return clip(std::move(image), angle.getValue(section), centreX.getValue(section), centreY.getValue(section),
@@ -42,8 +41,7 @@ std::unique_ptr<Media::ResourceBuffer> LineClipFilter::clip(std::unique_ptr<Medi
 {
     if (!image || !image->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
+    ensureCommonResource();
     const auto constants = cutConstants(image->width, image->height, angleDegrees, x, y, blurWidth, bandWidth);
     Media::PixelShader& shader = bandWidth == 0 ? commonResource->halfPlane : commonResource->band;
     return FilterPass::drawWith(place, shader, *image, image->width, image->height,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/anchor/MoveXYAnchorEffect.h"
 #include "effect/item/EffectItemNumber.h"
@@ -14,7 +15,7 @@
 
 namespace Effect {
 
-class LineClipFilter : public SharedResourceEffect<LineClipFilter, MoveXYAnchorEffect> {
+class LineClipFilter : public ImageFilter<SharedResourceEffect<LineClipFilter, MoveXYAnchorEffect>> {
 public:
     // The two shaders, made once for the prototype and shared by its instances.
     // b0 of both: offset, direction (float2), length, range (float).
@@ -25,7 +26,7 @@ public:
     };
 
     LineClipFilter();
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     // The cut itself, also used by the line wipes of the transition list: the centre is the

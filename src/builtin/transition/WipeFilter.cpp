@@ -40,18 +40,18 @@ WipeFilter::CommonResource::CommonResource()
 void WipeFilter::setTransitionList(const Resource::TransitionList* list) { transitions = list; }
 
 WipeFilter::WipeFilter()
-    : SharedResourceEffect(L"ワイプ", typeFilter, mediaVideo, mediaVideo, L"切り替え効果")
+    : ImageFilter(L"ワイプ", L"切り替え効果", FilterObject::refused)
     , kind(items, L"ワイプの種類", 0, wipeNames())
 {
     // The select must stand after "ぼかし": items keep their construction order.
 }
 
-std::unique_ptr<Media::ResourceBuffer> WipeFilter::filterVideo(
+std::unique_ptr<Media::ResourceBuffer> WipeFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
     const FadeFilter::Progress p = FadeFilter::progress(section, VideoContext::of(section).time,
         static_cast<float>(fadeIn.getValue(section)), static_cast<float>(fadeOut.getValue(section)));
-    if (p.k == 1 || !image || !image->getTexture())
+    if (p.k == 1)
         return image;
     const Resource::TransitionList* list = transitions.load();
     if (!list) {
@@ -67,8 +67,6 @@ std::unique_ptr<Media::ResourceBuffer> WipeFilter::filterVideo(
     if (kind.value >= 0 && static_cast<size_t>(kind.value) < entries.size()) {
         if (const auto cut = TransitionMasks::lineCut(
                 entries[static_cast<size_t>(kind.value)].kind, progress, image->width, image->height)) {
-            if (!commonResource)
-                createCommonResource();
             auto constants
                 = LineClipFilter::cutConstants(image->width, image->height, cut->angle, cut->x, cut->y, softness, 0);
             constants[5] = inverted ? 1.0f : 0.0f;
@@ -84,8 +82,6 @@ std::unique_ptr<Media::ResourceBuffer> WipeFilter::filterVideo(
     }
     if (!mask || !mask->getTexture())
         return image;
-    if (!commonResource)
-        createCommonResource();
     const float constants[1] = { inverted ? 1.0f : 0.0f };
     return FilterPass::drawWith(place, commonResource->apply, *image, image->width, image->height,
         Media::constantBytes(constants, sizeof constants), { mask->getTexture() });

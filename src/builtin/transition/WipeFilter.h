@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
@@ -15,7 +16,7 @@ class TransitionList;
 
 namespace Effect {
 
-class WipeFilter : public SharedResourceEffect<WipeFilter> {
+class WipeFilter : public ImageFilter<SharedResourceEffect<WipeFilter>> {
 public:
     // The passes, made once for the prototype and shared. apply: t0 the image, t1 the
     // mask; b0: inverted (float). line: t0 the image; b0: a line cut's offset, direction
@@ -33,7 +34,7 @@ public:
     WipeFilter();
     // Outside both windows the very image given; inside, the image cut by the pattern
     // at the progress. Without a pattern (no list, an index outside it) the image passes.
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
+    std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
 
     std::shared_ptr<CommonResource> commonResource;

@@ -27,13 +27,6 @@ Float4 localCorner(int k, float width, float height)
 float length2(float x, float y) { return std::sqrt(x * x + y * y); }
 } // namespace
 
-void MoveEffect::addAnchors(RenderContext& section, int width, int height)
-{
-    collectAnchors(*this, section, width, height);
-}
-
-bool MoveEffect::anchorEvent(Anchor::AnchorEvent& event) { return handleAnchorEvent(event); }
-
 MoveEffect::Placement MoveEffect::place(VideoContext& context) const
 {
     Placement placement;

@@ -3,18 +3,14 @@
 // that move or resize, and the keypad commands for position, zoom and rotation.
 #pragma once
 
-#include "effect/anchor/AnchorEffectBase.h"
-#include "effect/core/EffectBase.h"
+#include "effect/anchor/AnchoredEffect.h"
 #include "effect/output/DrawRecord.h"
 
 namespace Effect {
 
-class MoveEffect : public EffectBase, public AnchorEffectBase {
+class MoveEffect : public AnchoredEffect {
 public:
-    using EffectBase::EffectBase;
-
-    void addAnchors(RenderContext& section, int width, int height) override;
-    bool anchorEvent(Anchor::AnchorEvent& event) override;
+    using AnchoredEffect::AnchoredEffect;
 
     void buildAnchors(VideoContext& context, EffectBase& effect, int width, int height) override;
     void onAnchorDrag(Anchor::AnchorEvent& event) override;

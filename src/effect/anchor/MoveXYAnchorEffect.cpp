@@ -7,13 +7,6 @@
 
 namespace Effect {
 
-void MoveXYAnchorEffect::addAnchors(RenderContext& section, int width, int height)
-{
-    collectAnchors(*this, section, width, height);
-}
-
-bool MoveXYAnchorEffect::anchorEvent(Anchor::AnchorEvent& event) { return handleAnchorEvent(event); }
-
 void MoveXYAnchorEffect::buildAnchors(VideoContext& context, EffectBase& effect, int, int)
 {
     setCurrentAnchor(context, effect, Anchor::AnchorItem::currentFrameIndex, 0);

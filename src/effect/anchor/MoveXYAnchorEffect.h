@@ -2,17 +2,13 @@
 // that work around a point): the current point, one per section point and the path.
 #pragma once
 
-#include "effect/anchor/AnchorEffectBase.h"
-#include "effect/core/EffectBase.h"
+#include "effect/anchor/AnchoredEffect.h"
 
 namespace Effect {
 
-class MoveXYAnchorEffect : public EffectBase, public AnchorEffectBase {
+class MoveXYAnchorEffect : public AnchoredEffect {
 public:
-    using EffectBase::EffectBase;
-
-    void addAnchors(RenderContext& section, int width, int height) override;
-    bool anchorEvent(Anchor::AnchorEvent& event) override;
+    using AnchoredEffect::AnchoredEffect;
 
     void buildAnchors(VideoContext& context, EffectBase& effect, int width, int height) override;
     void onAnchorDrag(Anchor::AnchorEvent& event) override;

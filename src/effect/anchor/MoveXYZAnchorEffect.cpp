@@ -5,13 +5,6 @@
 
 namespace Effect {
 
-void MoveXYZAnchorEffect::addAnchors(RenderContext& section, int width, int height)
-{
-    collectAnchors(*this, section, width, height);
-}
-
-bool MoveXYZAnchorEffect::anchorEvent(Anchor::AnchorEvent& event) { return handleAnchorEvent(event); }
-
 void MoveXYZAnchorEffect::onAnchorDrag(Anchor::AnchorEvent& event)
 {
     MoveXYAnchorEffect::dragPosition(positionItems(), event);

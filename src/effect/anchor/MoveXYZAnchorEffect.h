@@ -2,17 +2,13 @@
 // builds its own anchors, the drag and the event dispatch are shared here.
 #pragma once
 
-#include "effect/anchor/AnchorEffectBase.h"
-#include "effect/core/EffectBase.h"
+#include "effect/anchor/AnchoredEffect.h"
 
 namespace Effect {
 
-class MoveXYZAnchorEffect : public EffectBase, public AnchorEffectBase {
+class MoveXYZAnchorEffect : public AnchoredEffect {
 public:
-    using EffectBase::EffectBase;
-
-    void addAnchors(RenderContext& section, int width, int height) override;
-    bool anchorEvent(Anchor::AnchorEvent& event) override;
+    using AnchoredEffect::AnchoredEffect;
     // Adds the drag's local offset to X, Y and Z at the anchor's index.
     void onAnchorDrag(Anchor::AnchorEvent& event) override;
     // Key commands change nothing here.

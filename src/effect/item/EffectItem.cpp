@@ -16,10 +16,16 @@ void EffectItem::fromNumberString(std::string_view text) { fromString(text); }
 
 void EffectItem::fromLmoString(std::string_view value, const std::wstring&, const wchar_t*, bool) { fromString(value); }
 
-std::shared_ptr<ItemControl> EffectItem::createControl(ItemControlParent&, const std::shared_ptr<EffectBase>&)
+std::shared_ptr<ItemControl> EffectItem::createControl(
+    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
 {
-    return {};
+    const std::optional<ItemControlKind> kind = controlKind();
+    if (!kind)
+        return {};
+    return ItemControlFactory::create(*kind, parent, effect, *this);
 }
+
+std::optional<ItemControlKind> EffectItem::controlKind() const { return std::nullopt; }
 
 const wchar_t* EffectItem::getFilePath() const { return nullptr; }
 
@@ -31,12 +37,6 @@ void EffectItem::setFilePath(const std::wstring&)
 bool EffectItem::acceptsFilePath() const
 {
     return type == typeFile || type == typeFigureSelect || type == typeMaskSelect || type == typeMediaFile;
-}
-
-std::shared_ptr<ItemControl> EffectItem::makeControl(
-    ItemControlKind kind, ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
-{
-    return ItemControlFactory::create(kind, parent, effect, *this);
 }
 
 void EffectItem::throwInvalidType() { throw System::Exception("Effect::EffectItem::to", "invalid effect item type."); }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,9 +70,9 @@ public:
     // A value of the older object-exchange format, or of a script that used an older name.
     virtual void fromLmoString(
         std::string_view value, const std::wstring& oldName, const wchar_t* effectName, bool isNumber);
-    // The control that edits this item in the setting pane; empty when it shows none.
-    virtual std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect);
+    // The control that edits this item in the setting pane, of the item's controlKind;
+    // empty when it shows none.
+    std::shared_ptr<ItemControl> createControl(ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect);
     // File-bearing items (codes 6, 13, 15, 20): the current path, or null.
     virtual const wchar_t* getFilePath() const;
     virtual void setFilePath(const std::wstring& path);
@@ -107,9 +108,8 @@ public:
 protected:
     // For clone: copies type, name and flags, and joins no list.
     EffectItem(const EffectItem& other) = default;
-    // Makes a control of the given kind through the panes' factory.
-    std::shared_ptr<ItemControl> makeControl(
-        ItemControlKind kind, ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect);
+    // The kind of control the setting pane shows for the item; none (the default) shows none.
+    virtual std::optional<ItemControlKind> controlKind() const;
 
 private:
     [[noreturn]] static void throwInvalidType();

@@ -25,10 +25,6 @@ std::string EffectItemButton::toString() const { return {}; }
 
 void EffectItemButton::fromString(std::string_view) { }
 
-std::shared_ptr<ItemControl> EffectItemButton::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
-{
-    return makeControl(ItemControlKind::Button, parent, effect);
-}
+std::optional<ItemControlKind> EffectItemButton::controlKind() const { return ItemControlKind::Button; }
 
 } // namespace Effect

@@ -17,8 +17,6 @@ public:
     std::unique_ptr<EffectItem> clone() const override;
     std::string toString() const override;
     void fromString(std::string_view text) override;
-    std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
 
     std::function<void()> callback;
     float rowLeft;
@@ -26,6 +24,7 @@ public:
 
 protected:
     EffectItemButton(const EffectItemButton&) = default;
+    std::optional<ItemControlKind> controlKind() const override;
 };
 
 } // namespace Effect

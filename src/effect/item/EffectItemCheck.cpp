@@ -30,12 +30,11 @@ std::string EffectItemCheck::toString() const { return value ? "1" : "0"; }
 
 void EffectItemCheck::fromString(std::string_view text) { value = ItemText::parseDecimal(text) != 0 ? 1 : 0; }
 
-std::shared_ptr<ItemControl> EffectItemCheck::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
+std::optional<ItemControlKind> EffectItemCheck::controlKind() const
 {
     if (!visible)
-        return {};
-    return makeControl(ItemControlKind::Check, parent, effect);
+        return std::nullopt;
+    return ItemControlKind::Check;
 }
 
 } // namespace Effect

@@ -15,8 +15,6 @@ public:
     std::string toString() const override;
     // Any non-zero number sets it; text that is not a number throws and changes nothing.
     void fromString(std::string_view text) override;
-    std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
 
     uint8_t value;
     uint8_t visible;
@@ -24,6 +22,8 @@ public:
 protected:
     EffectItemCheck(EffectItemList& items, uint8_t type, std::wstring name, bool value, bool visible);
     EffectItemCheck(const EffectItemCheck&) = default;
+    // None while not visible.
+    std::optional<ItemControlKind> controlKind() const override;
 };
 
 } // namespace Effect

@@ -16,10 +16,6 @@ std::unique_ptr<EffectItem> EffectItemCheckButton::clone() const
     return std::unique_ptr<EffectItem>(new EffectItemCheckButton(*this));
 }
 
-std::shared_ptr<ItemControl> EffectItemCheckButton::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
-{
-    return makeControl(ItemControlKind::CheckButton, parent, effect);
-}
+std::optional<ItemControlKind> EffectItemCheckButton::controlKind() const { return ItemControlKind::CheckButton; }
 
 } // namespace Effect

@@ -152,11 +152,7 @@ void EffectItemColor::fromLmoString(
         readHex(value);
 }
 
-std::shared_ptr<ItemControl> EffectItemColor::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
-{
-    return makeControl(ItemControlKind::Color, parent, effect);
-}
+std::optional<ItemControlKind> EffectItemColor::controlKind() const { return ItemControlKind::Color; }
 
 std::array<float, 4> EffectItemColor::getColor() const { return { red / 255.0f, green / 255.0f, blue / 255.0f, 1.0f }; }
 

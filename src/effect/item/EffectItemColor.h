@@ -30,8 +30,6 @@ public:
     // The older format: "no_…" switches, "color_yc…" Y/Cb/Cr values, else hexadecimal.
     void fromLmoString(
         std::string_view value, const std::wstring& oldName, const wchar_t* effectName, bool isNumber) override;
-    std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
 
     // Red, green and blue in 0..1, alpha 1.
     std::array<float, 4> getColor() const;
@@ -52,6 +50,7 @@ public:
 
 protected:
     EffectItemColor(const EffectItemColor&) = default;
+    std::optional<ItemControlKind> controlKind() const override;
 
 private:
     void readHex(std::string_view text);

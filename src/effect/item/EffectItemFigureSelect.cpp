@@ -16,10 +16,6 @@ std::unique_ptr<EffectItem> EffectItemFigureSelect::clone() const
     return std::unique_ptr<EffectItem>(new EffectItemFigureSelect(*this));
 }
 
-std::shared_ptr<ItemControl> EffectItemFigureSelect::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
-{
-    return makeControl(ItemControlKind::ComboFile, parent, effect);
-}
+std::optional<ItemControlKind> EffectItemFigureSelect::controlKind() const { return ItemControlKind::ComboFile; }
 
 } // namespace Effect

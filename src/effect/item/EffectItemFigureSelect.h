@@ -17,13 +17,12 @@ public:
         const Resource::FigureList* figures, const std::wstring* figureName = nullptr, uint8_t type = typeFigureSelect);
 
     std::unique_ptr<EffectItem> clone() const override;
-    std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
 
     const Resource::FigureList* figures;
 
 protected:
     EffectItemFigureSelect(const EffectItemFigureSelect&) = default;
+    std::optional<ItemControlKind> controlKind() const override;
 };
 
 } // namespace Effect

@@ -28,11 +28,7 @@ std::string EffectItemFile::toString() const { return System::toNarrow(path); }
 
 void EffectItemFile::fromString(std::string_view text) { path = expandPath(System::toWide(text)); }
 
-std::shared_ptr<ItemControl> EffectItemFile::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
-{
-    return makeControl(ItemControlKind::File, parent, effect);
-}
+std::optional<ItemControlKind> EffectItemFile::controlKind() const { return ItemControlKind::File; }
 
 const wchar_t* EffectItemFile::getFilePath() const { return path.c_str(); }
 

@@ -15,8 +15,6 @@ public:
     std::unique_ptr<EffectItem> clone() const override;
     std::string toString() const override;
     void fromString(std::string_view text) override;
-    std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
     const wchar_t* getFilePath() const override;
     void setFilePath(const std::wstring& path) override;
 
@@ -25,6 +23,7 @@ public:
 
 protected:
     EffectItemFile(const EffectItemFile&) = default;
+    std::optional<ItemControlKind> controlKind() const override;
 };
 
 } // namespace Effect

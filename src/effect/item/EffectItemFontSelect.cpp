@@ -47,6 +47,6 @@ std::wstring EffectItemFontSelect::familyName() const
     return found != list->choices.end() ? std::wstring(found->second) : unlistedText;
 }
 
-ItemControlKind EffectItemFontSelect::controlKind() const { return ItemControlKind::FontSelect; }
+std::optional<ItemControlKind> EffectItemFontSelect::controlKind() const { return ItemControlKind::FontSelect; }
 
 } // namespace Effect

@@ -24,7 +24,7 @@ public:
 
 protected:
     EffectItemFontSelect(const EffectItemFontSelect&) = default;
-    ItemControlKind controlKind() const override;
+    std::optional<ItemControlKind> controlKind() const override;
 
 private:
     void selectFamily(const std::wstring& family);

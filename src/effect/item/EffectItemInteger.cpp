@@ -36,14 +36,11 @@ std::string EffectItemInteger::toString() const { return ItemText::formatDecimal
 
 void EffectItemInteger::fromString(std::string_view text) { value = ItemText::parseDecimal(text); }
 
-std::shared_ptr<ItemControl> EffectItemInteger::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
+std::optional<ItemControlKind> EffectItemInteger::controlKind() const
 {
     if (!visible || type == typeHiddenInteger)
-        return {};
-    return makeControl(controlKind(), parent, effect);
+        return std::nullopt;
+    return ItemControlKind::Integer;
 }
-
-ItemControlKind EffectItemInteger::controlKind() const { return ItemControlKind::Integer; }
 
 } // namespace Effect

@@ -16,8 +16,6 @@ public:
     std::unique_ptr<EffectItem> clone() const override;
     std::string toString() const override;
     void fromString(std::string_view text) override;
-    std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
 
     int32_t value;
     int32_t defaultValue;
@@ -27,8 +25,8 @@ public:
 
 protected:
     EffectItemInteger(const EffectItemInteger&) = default;
-    // The control a visible item of this class shows.
-    virtual ItemControlKind controlKind() const;
+    // None while not visible, or for a value that is never shown.
+    std::optional<ItemControlKind> controlKind() const override;
 };
 
 } // namespace Effect

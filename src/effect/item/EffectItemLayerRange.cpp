@@ -14,6 +14,11 @@ std::unique_ptr<EffectItem> EffectItemLayerRange::clone() const
     return std::unique_ptr<EffectItem>(new EffectItemLayerRange(*this));
 }
 
-ItemControlKind EffectItemLayerRange::controlKind() const { return ItemControlKind::LayerRange; }
+std::optional<ItemControlKind> EffectItemLayerRange::controlKind() const
+{
+    if (!EffectItemInteger::controlKind())
+        return std::nullopt;
+    return ItemControlKind::LayerRange;
+}
 
 } // namespace Effect

@@ -13,7 +13,8 @@ public:
 
 protected:
     EffectItemLayerRange(const EffectItemLayerRange&) = default;
-    ItemControlKind controlKind() const override;
+    // Shown where an integer would be.
+    std::optional<ItemControlKind> controlKind() const override;
 };
 
 } // namespace Effect

@@ -116,11 +116,7 @@ void EffectItemMaskSelect::setScene(int number)
     }
 }
 
-std::shared_ptr<ItemControl> EffectItemMaskSelect::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
-{
-    return makeControl(ItemControlKind::MaskSelect, parent, effect);
-}
+std::optional<ItemControlKind> EffectItemMaskSelect::controlKind() const { return ItemControlKind::MaskSelect; }
 
 const wchar_t* EffectItemMaskSelect::getFilePath() const { return path.c_str(); }
 

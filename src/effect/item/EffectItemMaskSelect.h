@@ -39,8 +39,6 @@ public:
     // A figure name, then a scene name, then a text with a "." or a leading "*" as path;
     // any other text is kept as the name of a figure this machine lacks.
     void fromString(std::string_view text) override;
-    std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
     const wchar_t* getFilePath() const override;
     void setFilePath(const std::wstring& path) override;
 
@@ -80,6 +78,7 @@ public:
 
 protected:
     EffectItemMaskSelect(const EffectItemMaskSelect&) = default;
+    std::optional<ItemControlKind> controlKind() const override;
 };
 
 } // namespace Effect

@@ -65,11 +65,7 @@ void EffectItemMediaFile::fromString(std::string_view text)
         setFilePath(wide);
 }
 
-std::shared_ptr<ItemControl> EffectItemMediaFile::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
-{
-    return makeControl(ItemControlKind::MediaFile, parent, effect);
-}
+std::optional<ItemControlKind> EffectItemMediaFile::controlKind() const { return ItemControlKind::MediaFile; }
 
 const wchar_t* EffectItemMediaFile::getFilePath() const { return path.c_str(); }
 

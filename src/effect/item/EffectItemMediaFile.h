@@ -26,8 +26,6 @@ public:
     std::string toString() const override;
     // A scene name selects the scene; otherwise a text with a "." becomes the path.
     void fromString(std::string_view text) override;
-    std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
     const wchar_t* getFilePath() const override;
     void setFilePath(const std::wstring& path) override;
 
@@ -93,6 +91,7 @@ public:
 
 protected:
     EffectItemMediaFile(const EffectItemMediaFile&) = default;
+    std::optional<ItemControlKind> controlKind() const override;
 };
 
 } // namespace Effect

@@ -279,12 +279,11 @@ void EffectItemNumber::setOldTrackConverter(OldTrackConverter converter)
     oldTrackConverter = std::move(converter);
 }
 
-std::shared_ptr<ItemControl> EffectItemNumber::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
+std::optional<ItemControlKind> EffectItemNumber::controlKind() const
 {
     if (!visible)
-        return {};
-    return makeControl(ItemControlKind::Number, parent, effect);
+        return std::nullopt;
+    return ItemControlKind::Number;
 }
 
 void EffectItemNumber::setValue(double x, int index)

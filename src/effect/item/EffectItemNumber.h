@@ -50,8 +50,6 @@ public:
     void fromString(std::string_view text) override;
     void fromLmoString(
         std::string_view value, const std::wstring& oldName, const wchar_t* effectName, bool isNumber) override;
-    std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
 
     // Point values in effect units.
     void setValue(double x, int index);
@@ -111,6 +109,8 @@ public:
 
 protected:
     EffectItemNumber(const EffectItemNumber& other) = default;
+    // None while not visible.
+    std::optional<ItemControlKind> controlKind() const override;
 
 private:
     // round(scale·x), limited to the item's range before rounding so that huge inputs

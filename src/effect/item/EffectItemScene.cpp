@@ -14,10 +14,6 @@ std::unique_ptr<EffectItem> EffectItemScene::clone() const
     return std::unique_ptr<EffectItem>(new EffectItemScene(*this));
 }
 
-std::shared_ptr<ItemControl> EffectItemScene::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
-{
-    return makeControl(ItemControlKind::Scene, parent, effect);
-}
+std::optional<ItemControlKind> EffectItemScene::controlKind() const { return ItemControlKind::Scene; }
 
 } // namespace Effect

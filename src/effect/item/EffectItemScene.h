@@ -9,11 +9,10 @@ class EffectItemScene : public EffectItemInteger {
 public:
     EffectItemScene(EffectItemList& items, std::wstring name, int32_t defaultValue, int32_t minValue, int32_t maxValue);
     std::unique_ptr<EffectItem> clone() const override;
-    std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
 
 protected:
     EffectItemScene(const EffectItemScene&) = default;
+    std::optional<ItemControlKind> controlKind() const override;
 };
 
 } // namespace Effect

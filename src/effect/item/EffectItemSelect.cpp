@@ -118,12 +118,6 @@ void EffectItemSelect::fromLmoString(
     fromString(text);
 }
 
-std::shared_ptr<ItemControl> EffectItemSelect::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
-{
-    return makeControl(controlKind(), parent, effect);
-}
-
-ItemControlKind EffectItemSelect::controlKind() const { return ItemControlKind::Select; }
+std::optional<ItemControlKind> EffectItemSelect::controlKind() const { return ItemControlKind::Select; }
 
 } // namespace Effect

@@ -45,8 +45,6 @@ public:
     // The older format stored choice positions as numbers of at most two digits.
     void fromLmoString(
         std::string_view value, const std::wstring& oldName, const wchar_t* effectName, bool isNumber) override;
-    std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
 
     SharedList* list;
     int32_t value;
@@ -60,7 +58,7 @@ protected:
     EffectItemSelect(EffectItemList& items, uint8_t type, std::wstring name, int32_t defaultValue, SharedList* list,
         std::shared_ptr<SharedList> holder);
     EffectItemSelect(const EffectItemSelect&) = default;
-    virtual ItemControlKind controlKind() const;
+    std::optional<ItemControlKind> controlKind() const override;
     // value, or the smallest value of the list when value is not one of its choices.
     int32_t listedOrSmallest(int32_t value) const;
     bool isListed() const;

@@ -16,6 +16,6 @@ std::unique_ptr<EffectItem> EffectItemSelectButton::clone() const
     return std::unique_ptr<EffectItem>(new EffectItemSelectButton(*this));
 }
 
-ItemControlKind EffectItemSelectButton::controlKind() const { return ItemControlKind::SelectButton; }
+std::optional<ItemControlKind> EffectItemSelectButton::controlKind() const { return ItemControlKind::SelectButton; }
 
 } // namespace Effect

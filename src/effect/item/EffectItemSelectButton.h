@@ -16,7 +16,7 @@ public:
 
 protected:
     EffectItemSelectButton(const EffectItemSelectButton&) = default;
-    ItemControlKind controlKind() const override;
+    std::optional<ItemControlKind> controlKind() const override;
 };
 
 } // namespace Effect

@@ -24,10 +24,6 @@ std::string EffectItemString::toString() const { return System::toNarrow(text); 
 
 void EffectItemString::fromString(std::string_view value) { text = System::toWide(value); }
 
-std::shared_ptr<ItemControl> EffectItemString::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
-{
-    return makeControl(ItemControlKind::String, parent, effect);
-}
+std::optional<ItemControlKind> EffectItemString::controlKind() const { return ItemControlKind::String; }
 
 } // namespace Effect

@@ -15,13 +15,12 @@ public:
     std::unique_ptr<EffectItem> clone() const override;
     std::string toString() const override;
     void fromString(std::string_view text) override;
-    std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
 
     std::wstring text;
 
 protected:
     EffectItemString(const EffectItemString&) = default;
+    std::optional<ItemControlKind> controlKind() const override;
 };
 
 } // namespace Effect

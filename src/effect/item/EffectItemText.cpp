@@ -101,11 +101,7 @@ void EffectItemText::fromLmoString(
     text = System::fromUtf16(units);
 }
 
-std::shared_ptr<ItemControl> EffectItemText::createControl(
-    ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect)
-{
-    return makeControl(ItemControlKind::Text, parent, effect);
-}
+std::optional<ItemControlKind> EffectItemText::controlKind() const { return ItemControlKind::Text; }
 
 void EffectItemText::makeDiff(EffectItemText& before, EffectItemText& after)
 {

@@ -21,8 +21,6 @@ public:
     // The older format's "text" parameter holds UTF-16 units as hexadecimal, low byte first.
     void fromLmoString(
         std::string_view value, const std::wstring& oldName, const wchar_t* effectName, bool isNumber) override;
-    std::shared_ptr<ItemControl> createControl(
-        ItemControlParent& parent, const std::shared_ptr<EffectBase>& effect) override;
 
     // Turns clones of the text before and after an edit into a compact edit record:
     // both keep only the changed middle part, with the lengths of the common ends.
@@ -34,6 +32,7 @@ public:
 
 protected:
     EffectItemText(const EffectItemText&) = default;
+    std::optional<ItemControlKind> controlKind() const override;
 };
 
 } // namespace Effect
