@@ -26,7 +26,13 @@ function(vetrel2_tests)
     VETREL2_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     VETREL2_DATA="${CMAKE_SOURCE_DIR}/data")
   vetrel2_warnings(${ARG_NAME})
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # A test's own time limit wins over ctest's --timeout, so the sanitizer builds, which run
+  # the four-worker render tests five to fifteen times slower, get a longer one here.
+  set(_timeout 300)
+  if(VETREL2_TSAN OR VETREL2_ASAN)
+    set(_timeout 1800)
+  endif()
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${_timeout})
 endfunction()
 
 # One libFuzzer target, built only when scripts/fuzz configures a clang build with
