@@ -206,14 +206,14 @@ int main(int argc, char** argv)
 
     constexpr int sweepFrames = 120;
     std::printf("export of %d frames by number of render workers (%u cores):\n", sweepFrames,
-        std::thread::hardware_concurrency());
+        Render::RenderWorkerPool::usableCores());
     for (const int count : { 4, 1, 2, 8 }) {
         const auto [s, cpu] = exportOn(count, sweepFrames - 1);
         std::printf("  %d worker%s: %.1f fps, %.1f ms of processor time per frame\n", count, count == 1 ? " " : "s",
             sweepFrames / s, 1000 * cpu / sweepFrames);
     }
 
-    const int workers = Render::RenderWorkerPool::workersForCores(std::thread::hardware_concurrency());
+    const int workers = Render::RenderWorkerPool::workersForCores(Render::RenderWorkerPool::usableCores());
     auto [ourSeconds, ourCpu] = exportOn(workers, frameCount - 1);
     // Best of two: the bound below which no composition's export of this size can run here.
     double floorSeconds = exportOn(workers, frameCount - 1, 1).first;

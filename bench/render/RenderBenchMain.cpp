@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sched.h>
 #include <unistd.h>
 
 #include "BenchMain.h"
@@ -14,6 +13,7 @@
 #include "PeerRun.h"
 #include "platform/gpu/TexturePool.h"
 #include "render/ImageCache.h"
+#include "render/RenderWorkerPool.h"
 #include "render/VramCache.h"
 
 namespace {
@@ -81,11 +81,8 @@ void comparePeers()
     const auto meltRgba = meltIn(Bench::MeltForm::compositeRgba);
     const auto qtblend = meltIn(Bench::MeltForm::qtblend);
     const auto qtblendTurning = meltIn(Bench::MeltForm::qtblendTurning);
-    const int cores = [] {
-        cpu_set_t set;
-        return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
-    }();
-    std::printf("\nFive-layer 1920x1080 frame on %ld online cores (affinity: %d cores)\n",
+    const unsigned cores = Render::RenderWorkerPool::usableCores();
+    std::printf("\nFive-layer 1920x1080 frame on %ld online cores (affinity: %u cores)\n",
         sysconf(_SC_NPROCESSORS_ONLN), cores);
     printRow("vetrel2", ours, ours);
     printRow("ffmpeg overlay graph", ffmpeg, ours);
@@ -103,7 +100,7 @@ void comparePeers()
     if (ffmpeg.valid) {
         // On two cores the goal is only to be ahead of ffmpeg.
         const double goal = cores <= 2 ? 1.0 : 3.0;
-        std::printf("goal fps >= %.1fx ffmpeg's on %d cores: %.2fx, %s\n", goal, cores, ours.fps / ffmpeg.fps,
+        std::printf("goal fps >= %.1fx ffmpeg's on %u cores: %.2fx, %s\n", goal, cores, ours.fps / ffmpeg.fps,
             verdict(ours.fps >= goal * ffmpeg.fps));
     }
     // Against melt's fastest form of the same work.
