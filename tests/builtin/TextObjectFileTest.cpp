@@ -14,7 +14,6 @@
 #include "edit/Project.h"
 #include "edit/ProjectFile.h"
 #include "edit/Scene.h"
-#include "edit/SceneDefaults.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemFontSelect.h"
 #include "foundation/Singleton.h"
@@ -71,8 +70,7 @@ TEST_F(TextObjectFileTest, EveryFontIsWrittenBackAfterSaveAndLoad)
     EXPECT_NE(saved.find("フォント=Family Only Elsewhere\r\n"), std::string::npos) << saved;
 
     Edit::Project loaded;
-    loaded.getOrCreateScene(0, Edit::SceneDefaults {});
-    EXPECT_FALSE(Edit::ProjectFile::loadProjectFile(loaded, first).partial);
+    BuiltinTest::readProject(loaded, first);
     const auto scene = loaded.getSceneList().front();
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto& objects = scene->getLayerSlot(static_cast<int32_t>(i)).objects;
