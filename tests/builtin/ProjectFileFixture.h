@@ -67,11 +67,13 @@ inline void addFilters(
 }
 
 // Reads the project file into the project, which holds only its root scene as the editor's
-// does when it opens one; a file read only in part fails the test.
-inline void readProject(Edit::Project& project, const std::wstring& file)
+// does when it opens one, and gives the first scene read; a file read only in part fails
+// the test.
+inline std::shared_ptr<Edit::Scene> readProject(Edit::Project& project, const std::wstring& file)
 {
     project.getOrCreateScene(0, Edit::SceneDefaults {});
     EXPECT_FALSE(Edit::ProjectFile::loadProjectFile(project, file).partial);
+    return project.getSceneList().front();
 }
 
 // Reads the scene file into the project's root scene and gives that scene; a file read only

@@ -70,8 +70,7 @@ TEST_F(TextObjectFileTest, EveryFontIsWrittenBackAfterSaveAndLoad)
     EXPECT_NE(saved.find("フォント=Family Only Elsewhere\r\n"), std::string::npos) << saved;
 
     Edit::Project loaded;
-    BuiltinTest::readProject(loaded, first);
-    const auto scene = loaded.getSceneList().front();
+    const auto scene = BuiltinTest::readProject(loaded, first);
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto& objects = scene->getLayerSlot(static_cast<int32_t>(i)).objects;
         ASSERT_EQ(objects.size(), 1u) << i;
