@@ -35,6 +35,22 @@ function(vetrel2_tests)
   gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${_timeout})
 endfunction()
 
+# A script that drives a real program on a virtual display as a person would, run as
+# bash <script> <args...> <work folder>; it exits 77 (skipped, with its reason) where a tool
+# is missing. xvfb-run -a picks a free display number with a race between two runs that
+# start together, so these tests take turns.
+# Usage: vetrel2_display_test(NAME AppSmokeUnderXvfb SCRIPT smoke-test.sh [TIMEOUT 400]
+#                             ARGS $<TARGET_FILE:vetrel2> ... WORK smoke)
+function(vetrel2_display_test)
+  cmake_parse_arguments(ARG "" "NAME;SCRIPT;TIMEOUT;WORK" "ARGS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_test(NAME ${ARG_NAME}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT} ${ARG_ARGS} ${CMAKE_CURRENT_BINARY_DIR}/${ARG_WORK})
+  set_tests_properties(${ARG_NAME} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT} RESOURCE_LOCK virtual_display)
+endfunction()
+
 # One libFuzzer target, built only when scripts/fuzz configures a clang build with
 # VETREL2_FUZZ. Usage: vetrel2_fuzzer(NAME palette_file_fuzz SOURCE PaletteFileFuzz.cpp DEPS effect)
 function(vetrel2_fuzzer)

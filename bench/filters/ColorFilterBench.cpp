@@ -28,6 +28,7 @@
 
 #include "BenchMain.h"
 #include "FiveLayerScene.h"
+#include "GpuOrSkip.h"
 #include "HalfFloat.h"
 #include "PeerRun.h"
 #include "builtin/blur/ColorShiftFilter.h"
@@ -42,7 +43,6 @@
 #include "effect/context/VideoContext.h"
 #include "media/ResourceBuffer.h"
 #include "platform/gpu/Context.h"
-#include "platform/gpu/Device.h"
 
 namespace {
 
@@ -176,15 +176,6 @@ std::vector<std::string> ffmpegCommand(const Case& c, int frames)
         "-frames:v", std::to_string(frames), "-f", "null", "-" };
 }
 
-bool gpuAvailable(benchmark::State& state)
-{
-    std::string reason;
-    if (Platform::Gpu::Device::available(&reason))
-        return true;
-    state.SkipWithError(("no GPU device: " + reason).c_str());
-    return false;
-}
-
 // The picture in the working format, every channel a 16-bit float, made once for all rows.
 const Media::ResourceBuffer& workingPicture()
 {
@@ -244,7 +235,7 @@ double floorFps = 0;
 
 void floorFrame(benchmark::State& state)
 {
-    if (!gpuAvailable(state))
+    if (!Bench::gpuOrSkip(state))
         return;
     const Media::ResourceBuffer& source = workingPicture();
     auto& copy = System::Singleton<Shader::ShaderSet>::getInstance().copy;
@@ -277,7 +268,7 @@ Bench::FrameFigures peerFigures(const Case& c)
 // One filter over the picture per iteration, until the GPU has drawn it.
 void filterFrame(benchmark::State& state, const Case& c)
 {
-    if (!gpuAvailable(state))
+    if (!Bench::gpuOrSkip(state))
         return;
     const Media::ResourceBuffer& source = workingPicture();
     const auto filter = c.make();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "GpuOrSkip.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
 #include "media/BlendStateList.h"
@@ -13,18 +14,14 @@
 #include "media/RasterizerStateList.h"
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
-#include "platform/gpu/Device.h"
 #include "platform/gpu/Texture.h"
 
 namespace Bench {
 
 bool haveGpu(benchmark::State& state)
 {
-    std::string reason;
-    if (!Platform::Gpu::Device::available(&reason)) {
-        state.SkipWithError(("no GPU device: " + reason).c_str());
+    if (!Bench::gpuOrSkip(state))
         return false;
-    }
     static System::IniFile systemConf;
     static std::unique_ptr<System::Singleton<Media::Direct3DService>::Hold> service;
     if (!service) {

@@ -17,13 +17,13 @@
 
 #include "BenchMain.h"
 #include "FiveLayerScene.h"
+#include "GpuOrSkip.h"
 #include "HalfFloat.h"
 #include "builtin/basic/BasicInvert.h"
 #include "effect/context/VideoContext.h"
 #include "foundation/StringHelper.h"
 #include "media/ResourceBuffer.h"
 #include "platform/gpu/Context.h"
-#include "platform/gpu/Device.h"
 #include "plugin/FilterPlugin.h"
 #include "plugin/FilterPluginEffect.h"
 
@@ -59,11 +59,8 @@ double oneFrame(Effect::EffectBase& effect, Effect::VideoContext& context, const
 
 void pluginAgainstShader(benchmark::State& state)
 {
-    std::string reason;
-    if (!Platform::Gpu::Device::available(&reason)) {
-        state.SkipWithError(("no GPU device: " + reason).c_str());
+    if (!Bench::gpuOrSkip(state))
         return;
-    }
     static Bench::GpuServices gpu;
     const auto source = picture();
     auto plugin = std::make_shared<Plugin::FilterPlugin>(System::toWide(VETREL2_INVERT_PLUGIN));

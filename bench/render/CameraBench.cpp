@@ -10,6 +10,7 @@
 
 #include "FiveLayerScene.h"
 #include "FrameFigures.h"
+#include "GpuOrSkip.h"
 #include "RenderStudio.h"
 #include "builtin/control/CameraControl.h"
 #include "edit/EditService.h"
@@ -19,7 +20,6 @@
 #include "effect/movement/MovementList.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
-#include "platform/gpu/Device.h"
 
 namespace {
 
@@ -56,11 +56,8 @@ struct SceneFigures {
 
 SceneFigures measure(benchmark::State& state, int scene)
 {
-    std::string reason;
-    if (!Platform::Gpu::Device::available(&reason)) {
-        state.SkipWithError(("no GPU device: " + reason).c_str());
+    if (!Bench::gpuOrSkip(state))
         return {};
-    }
     Bench::RenderStudio& s = *studio();
     s.renderFrame(scene, 0); // decodes the images once
     int frame = 0;

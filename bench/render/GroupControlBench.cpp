@@ -14,6 +14,7 @@
 
 #include "FiveLayerScene.h"
 #include "FrameFigures.h"
+#include "GpuOrSkip.h"
 #include "RenderStudio.h"
 #include "builtin/control/GroupControl.h"
 #include "edit/EditService.h"
@@ -21,7 +22,6 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/output/BasicOutput.h"
-#include "platform/gpu/Device.h"
 #include "render/RenderSection.h"
 
 namespace {
@@ -59,11 +59,8 @@ void placeAsTheGroupDoes(Edit::Scene& scene)
 
 void sceneFrames(benchmark::State& state, Scene scene)
 {
-    std::string reason;
-    if (!Platform::Gpu::Device::available(&reason)) {
-        state.SkipWithError(("no GPU device: " + reason).c_str());
+    if (!Bench::gpuOrSkip(state))
         return;
-    }
     static Bench::RenderStudio studio(
         "vetrel2-group-bench", [](Edit::EditService& edit, const std::filesystem::path& folder) {
             Bench::addFiveLayers(*edit.project.getOrCreateScene(plain), folder, 1000);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FiveLayerScene.h"
+#include "GpuOrSkip.h"
 #include "PeerRun.h"
 #include "RenderStudio.h"
 #include "builtin/blur/MotionBlurFilter.h"
@@ -25,7 +26,6 @@
 #include "effect/movement/MovementList.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/StringHelper.h"
-#include "platform/gpu/Device.h"
 
 namespace {
 
@@ -47,11 +47,8 @@ std::filesystem::path peerInput()
 
 void motionBlur(benchmark::State& state)
 {
-    std::string reason;
-    if (!Platform::Gpu::Device::available(&reason)) {
-        state.SkipWithError(("no GPU device: " + reason).c_str());
+    if (!Bench::gpuOrSkip(state))
         return;
-    }
     // The square layer alone, moving from the left edge to the right one.
     static Bench::RenderStudio studio(
         "vetrel2-motion-blur-bench", [](Edit::EditService& edit, const std::filesystem::path& folder) {

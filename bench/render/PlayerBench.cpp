@@ -12,6 +12,7 @@
 
 #include "FiveLayerScene.h"
 #include "FrameFigures.h"
+#include "GpuOrSkip.h"
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
@@ -19,7 +20,6 @@
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
 #include "media/XAudio2Service.h"
-#include "platform/gpu/Device.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
 #include "render/RenderAudioWorker.h"
@@ -110,11 +110,8 @@ struct Playback {
 
 void playerSteadyState(benchmark::State& state)
 {
-    std::string reason;
-    if (!Platform::Gpu::Device::available(&reason)) {
-        state.SkipWithError(("no GPU device: " + reason).c_str());
+    if (!Bench::gpuOrSkip(state))
         return;
-    }
     Playback playback;
     constexpr auto warmUp = std::chrono::milliseconds(1500);
     constexpr auto measured = std::chrono::seconds(5);

@@ -13,10 +13,10 @@
 
 #include "FiveLayerScene.h"
 #include "FrameFigures.h"
+#include "GpuOrSkip.h"
 #include "RenderStudio.h"
 #include "edit/EditService.h"
 #include "edit/Scene.h"
-#include "platform/gpu/Device.h"
 
 namespace {
 
@@ -54,18 +54,9 @@ void measureFrames(benchmark::State& state, Bench::RenderStudio& studio, int sce
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-bool deviceOrSkip(benchmark::State& state)
-{
-    std::string reason;
-    if (Platform::Gpu::Device::available(&reason))
-        return true;
-    state.SkipWithError(("no GPU device: " + reason).c_str());
-    return false;
-}
-
 void fiveLayerFrame(benchmark::State& state)
 {
-    if (!deviceOrSkip(state))
+    if (!Bench::gpuOrSkip(state))
         return;
     // The services, the caches, a project with the five-layer scene and the render
     // worker, made once for the program.
@@ -83,7 +74,7 @@ BENCHMARK(fiveLayerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // does: no frame's transforms are the last one's.
 void fiveLayerFrameTurning(benchmark::State& state)
 {
-    if (!deviceOrSkip(state))
+    if (!Bench::gpuOrSkip(state))
         return;
     static Bench::RenderStudio studio(
         "vetrel2-render-bench-turning", [](Edit::EditService& edit, const std::filesystem::path& folder) {
@@ -96,7 +87,7 @@ BENCHMARK(fiveLayerFrameTurning)->Unit(benchmark::kMillisecond)->UseRealTime();
 // One scene per row of frameRows, all in one project.
 void shapedFrame(benchmark::State& state)
 {
-    if (!deviceOrSkip(state))
+    if (!Bench::gpuOrSkip(state))
         return;
     static Bench::RenderStudio studio(
         "vetrel2-render-bench-rows", [](Edit::EditService& edit, const std::filesystem::path& folder) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,23 @@
 namespace {
 
 std::wstring fixture(const char* path) { return System::toWide(std::string(VETREL2_FIXTURES "/") + path); }
+
+// One creation the callback below makes, and what it answered.
+struct Creation {
+    std::wstring file; // a media file, or empty for an alias
+    std::string alias;
+    int layer, frame, length;
+    const Edit::Object* made = nullptr;
+};
+std::vector<Creation>* creations = nullptr;
+
+void createAll(EDIT_SECTION* section)
+{
+    for (Creation& c : *creations)
+        c.made = static_cast<const Edit::Object*>(c.file.empty()
+                ? section->create_object_from_alias(c.alias.c_str(), c.layer, c.frame, c.length)
+                : section->create_object_from_media_file(c.file.c_str(), c.layer, c.frame, c.length));
+}
 
 class PluginEditSection : public ::testing::Test {
 public:
@@ -80,6 +98,22 @@ public:
         return text;
     }
     size_t undoSteps() { return undo.history() ? undo.history()->steps.size() - undo.history()->undone : 0; }
+    // Every case's creation asked for in one edit section, as a plug-in's callback asks,
+    // then each case checked against the object it made (null for none).
+    template <class Case, size_t count>
+    void createInOneSection(const Case (&cases)[count], Creation (*creation)(const Case&),
+        const std::function<void(const Case&, const Edit::Object*)>& check)
+    {
+        std::vector<Creation> asked;
+        for (const Case& c : cases)
+            asked.push_back(creation(c));
+        creations = &asked;
+        plugins->callEditSection(&createAll);
+        for (size_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(cases[i].what);
+            check(cases[i], asked[i].made);
+        }
+    }
 
     TestSupport::TempDataFolders folders;
     TestSupport::TempFolder folder;
@@ -92,23 +126,6 @@ public:
     App::FileInputRules rules { input };
     std::unique_ptr<Plugin::CommonPluginService> plugins;
 };
-
-// One creation the callback below makes, and what it answered.
-struct Creation {
-    std::wstring file; // a media file, or empty for an alias
-    std::string alias;
-    int layer, frame, length;
-    const Edit::Object* made = nullptr;
-};
-std::vector<Creation>* creations = nullptr;
-
-void createAll(EDIT_SECTION* section)
-{
-    for (Creation& c : *creations)
-        c.made = static_cast<const Edit::Object*>(c.file.empty()
-                ? section->create_object_from_alias(c.alias.c_str(), c.layer, c.frame, c.length)
-                : section->create_object_from_media_file(c.file.c_str(), c.layer, c.frame, c.length));
-}
 
 TEST_F(PluginEditSection, MediaFilesBecomeObjectsThatCarryTheFileInOneUndoStep)
 {
@@ -140,34 +157,31 @@ TEST_F(PluginEditSection, MediaFilesBecomeObjectsThatCarryTheFileInOneUndoStep)
         { "no reader opens the file", System::toWide(broken), 4, 0, 10, nullptr, nullptr },
         { "a missing file", fixture("media/missing.avi"), 4, 0, 10, nullptr, nullptr },
     };
-    std::vector<Creation> asked;
-    for (const Case& c : cases)
-        asked.push_back({ c.file, {}, c.layer, c.frame, c.length });
-    creations = &asked;
     TestSupport::LogCapture log;
-    plugins->callEditSection(&createAll);
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.what);
-        const Edit::Object* made = asked[i].made;
-        if (!c.effect) {
-            EXPECT_EQ(made, nullptr);
-            continue;
-        }
-        ASSERT_NE(made, nullptr);
-        EXPECT_EQ(made->layer, c.layer);
-        EXPECT_EQ(std::to_string(made->start) + "-" + std::to_string(made->end), c.range);
-        ASSERT_FALSE(made->effects.empty());
-        EXPECT_EQ(std::wstring(made->effects.front()->name), c.effect);
-        const wchar_t* path = nullptr;
-        for (Effect::EffectItem* item : made->effects.front()->items)
-            if (item && item->acceptsFilePath()) {
-                path = item->getFilePath();
-                break;
+    createInOneSection<Case>(
+        cases,
+        [](const Case& c) {
+            return Creation { c.file, {}, c.layer, c.frame, c.length };
+        },
+        [](const Case& c, const Edit::Object* made) {
+            if (!c.effect) {
+                EXPECT_EQ(made, nullptr);
+                return;
             }
-        ASSERT_NE(path, nullptr);
-        EXPECT_EQ(std::wstring(path), c.file);
-    }
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->layer, c.layer);
+            EXPECT_EQ(std::to_string(made->start) + "-" + std::to_string(made->end), c.range);
+            ASSERT_FALSE(made->effects.empty());
+            EXPECT_EQ(std::wstring(made->effects.front()->name), c.effect);
+            const wchar_t* path = nullptr;
+            for (Effect::EffectItem* item : made->effects.front()->items)
+                if (item && item->acceptsFilePath()) {
+                    path = item->getFilePath();
+                    break;
+                }
+            ASSERT_NE(path, nullptr);
+            EXPECT_EQ(std::wstring(path), c.file);
+        });
     EXPECT_TRUE(log.contains("WARN", "create media file object failed (")) << "the overlap is logged";
     EXPECT_TRUE(log.contains("WARN", "object overlap"));
     EXPECT_EQ(undoSteps(), steps + 1) << "the whole callback is one step";
@@ -204,28 +218,25 @@ TEST_F(PluginEditSection, AliasTextsMakeOneObjectOrAGroupPlacedWhereTheyFit)
         { "not an alias", "hello", 9, 0, 10, "" },
         { "a negative layer", single, -2, 0, 10, "" },
     };
-    std::vector<Creation> asked;
-    for (const Case& c : cases)
-        asked.push_back({ {}, c.alias, c.layer, c.frame, c.length });
-    creations = &asked;
     TestSupport::LogCapture log;
-    plugins->callEditSection(&createAll);
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.what);
-        const Edit::Object* made = asked[i].made;
-        const std::string expected = c.made
-            ? c.made
-            : std::to_string(c.layer) + ":" + std::to_string(c.frame) + "-" + std::to_string(defaultEnd);
-        if (expected.empty()) {
-            EXPECT_EQ(made, nullptr);
-            continue;
-        }
-        ASSERT_NE(made, nullptr);
-        EXPECT_EQ(std::to_string(made->layer) + ":" + std::to_string(made->start) + "-" + std::to_string(made->end),
-            expected);
-        EXPECT_EQ(std::wstring(made->effects.at(0)->name), L"図形");
-    }
+    createInOneSection<Case>(
+        cases,
+        [](const Case& c) {
+            return Creation { {}, c.alias, c.layer, c.frame, c.length };
+        },
+        [&](const Case& c, const Edit::Object* made) {
+            const std::string expected = c.made
+                ? c.made
+                : std::to_string(c.layer) + ":" + std::to_string(c.frame) + "-" + std::to_string(defaultEnd);
+            if (expected.empty()) {
+                EXPECT_EQ(made, nullptr);
+                return;
+            }
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(std::to_string(made->layer) + ":" + std::to_string(made->start) + "-" + std::to_string(made->end),
+                expected);
+            EXPECT_EQ(std::wstring(made->effects.at(0)->name), L"図形");
+        });
     EXPECT_EQ(layout(), "0:5-14 1:0-" + std::to_string(defaultEnd) + " 2:100-119 6:40-49 6:55-64 7:45-59 7:60-74");
     EXPECT_TRUE(log.contains("WARN", "create object alias failed (")) << "the overlap is logged";
     EXPECT_EQ(undoSteps(), steps + 1);

@@ -57,8 +57,7 @@ save_as "$work/saved.vtp2"
 quit
 STEPS
 saved="$work/saved.vtp2"
-grep -q '^effect.name=画像ファイル' "$saved" || { echo "FAIL: the saved project holds no image object"; exit 1; }
-grep -q "^ファイル=$work/media/picture.png" "$saved" || { echo "FAIL: the image object does not show the dropped file"; exit 1; }
-grep -q "FolderPath=$work/media" "$work/home/config/vetrel2/vetrel2.ini" \
-  || { echo "FAIL: the explorer's folder is not kept for the next start"; exit 1; }
+expect_line "$saved" '^effect.name=画像ファイル' "the saved project holds no image object"
+expect_line "$saved" "^ファイル=$work/media/picture.png" "the image object does not show the dropped file"
+expect_line "$work/home/config/vetrel2/vetrel2.ini" "FolderPath=$work/media" "the explorer's folder is not kept for the next start"
 echo "screenshots: $work/start.png $work/missing.png $work/browsed.png $work/dropped.png"

@@ -85,9 +85,9 @@ STEPS
 
 project="$work/made.vtp2"
 for line in video.width=1280 video.height=720 video.rate=30 video.scale=1; do
-  grep -qa "^$line" "$project" || { echo "FAIL: the saved project lacks $line"; exit 1; }
+  expect_line "$project" "^$line" "the saved project lacks $line"
 done
-grep -qa "Hello" "$project" || { echo "FAIL: the typed text is not in the saved project"; exit 1; }
+expect_line "$project" "Hello" "the typed text is not in the saved project"
 summary=$("$checker" "$project" "$work/again.vtp2") || { echo "FAIL: the reopened project differs: $summary"; exit 1; }
 echo "$summary"
 [[ "$summary" == *"scene 0: 2 objects"* ]] || { echo "FAIL: the project does not hold the text and the image"; exit 1; }

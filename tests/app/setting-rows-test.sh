@@ -76,10 +76,10 @@ save_as "$work/saved.vtp2"
 quit
 STEPS
 saved="$work/saved.vtp2"
-grep -q '^色=ff0000' "$saved" || { echo "FAIL: the saved figure is not red"; exit 1; }
-grep -q "blue.png" "$saved" || { echo "FAIL: the saved picture is not the chosen file"; exit 1; }
-grep -q '^ループ画像=0' "$saved" || { echo "FAIL: the loop-image box did not take the press"; exit 1; }
-grep -q '^ループ再生=1' "$saved" || { echo "FAIL: the greyed loop check took a press"; exit 1; }
+expect_line "$saved" '^色=ff0000' "the saved figure is not red"
+expect_line "$saved" "blue.png" "the saved picture is not the chosen file"
+expect_line "$saved" '^ループ画像=0' "the loop-image box did not take the press"
+expect_line "$saved" '^ループ再生=1' "the greyed loop check took a press"
 font=$(grep '^フォント=' "$saved" | head -1)
 [ -n "$font" ] && [ "$font" != "フォント=DejaVu Sans" ] || { echo "FAIL: the saved text keeps its font ($font)"; exit 1; }
 echo "screenshots: $work/colour-row.png $work/font-list.png $work/file-dialog.png $work/after.png $work/greyed-row.png"

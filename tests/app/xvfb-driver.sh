@@ -1,8 +1,9 @@
 # Shell helpers that drive the real program on a virtual display as a person would:
 # waiting for its log lines, its windows and dialogs, pressing keys and choosing menu
 # items. A script test sources them twice: outside the display, where prepare_work,
-# project_fixture and on_display serve, and again in the steps that on_display runs on the
-# display, which read program and work (the test's folder) and the other names it hands on.
+# project_fixture, on_display and expect_line serve, and again in the steps that on_display
+# runs on the display, which read program and work (the test's folder) and the other names
+# it hands on.
 # start sets pid and log; await_window sets main; press_for_dialog and await_dialog set dialog.
 xvfb_driver=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/xvfb-driver.sh
 # A test whose tools are missing is skipped (77), with the reason; else it gets an empty
@@ -33,6 +34,10 @@ on_display() { # <names of variables...> < steps
   status=$?
   for log_file in "$work"/out*.txt "$work"/*/out*.txt; do [ -f "$log_file" ] && { echo "== $log_file"; tail -n 40 "$log_file"; }; done
   [ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
+}
+# Fails the test unless the file holds a line that matches the pattern (grep's).
+expect_line() { # <file> <pattern> <what is wrong otherwise>
+  grep -qa -- "$2" "$1" || { echo "FAIL: $3"; exit 1; }
 }
 
 # On the display.

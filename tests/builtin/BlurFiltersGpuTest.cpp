@@ -194,11 +194,10 @@ TEST_F(BlurFiltersGpuTest, DirectionalBlurFollowsItsTapsAndSizes)
         filter.range.setValue(c.range, 0);
         filter.angle.setValue(c.angle, 0);
         filter.keepSize.value = c.keep;
-        const auto result = filter.filterVideo(context, upload(in));
-        ASSERT_EQ(result->width, c.width);
-        ASSERT_EQ(result->height, c.height);
         const Cpu expected = directional(in, float(c.range), float(c.angle), c.keep);
-        EXPECT_TRUE(TestSupport::imageMatches(c.name, read(*result), expected.p, tolerance));
+        ASSERT_EQ(expected.w, c.width);
+        ASSERT_EQ(expected.h, c.height);
+        expectFilter(c.name, filter, in, expected, tolerance);
     }
 }
 
@@ -214,10 +213,8 @@ TEST_F(BlurFiltersGpuTest, RangeZeroGivesACopy)
     Effect::EffectBase* filters[] = { &direction, &radial, &border };
     for (Effect::EffectBase* filter : filters) {
         SCOPED_TRACE(filter->name);
-        auto source = upload(in);
-        const Media::ResourceBuffer* original = source.get();
-        const auto result = filter->filterVideo(context, std::move(source));
-        EXPECT_NE(result.get(), original);
+        const auto [result, same] = filtered(*filter, upload(in));
+        EXPECT_FALSE(same);
         ASSERT_EQ(result->width, in.w);
         ASSERT_EQ(result->height, in.h);
         EXPECT_TRUE(TestSupport::imageMatches("range-0-copy", read(*result), in.p, 1e-3f));
@@ -310,11 +307,7 @@ TEST_F(BlurFiltersGpuTest, BorderBlurFadesTheEdgesOrTheOpaqueArea)
         filter.range.setValue(c.range, 0);
         filter.aspect.setValue(c.aspect, 0);
         filter.alphaEdge.value = c.alphaEdge;
-        const auto result = filter.filterVideo(context, upload(in));
-        ASSERT_EQ(result->width, in.w);
-        ASSERT_EQ(result->height, in.h);
-        EXPECT_TRUE(TestSupport::imageMatches(
-            c.name, read(*result), border(in, c.horizontal, c.vertical, c.alphaEdge).p, tolerance));
+        expectFilter(c.name, filter, in, border(in, c.horizontal, c.vertical, c.alphaEdge), tolerance);
     }
 
     // An opaque rectangle loses the outer part of its edge; its inner part stays opaque.
@@ -354,13 +347,9 @@ TEST_F(BlurFiltersGpuTest, LensBlurConvolvesWithTheFigure)
         filter.range.setValue(c.range, 0);
         filter.figure.figureIndex = c.figure;
         filter.keepSize.value = c.keep;
-        const auto result = filter.filterVideo(context, upload(in));
         const int e = 2 * int(c.range) + 1;
         const auto mask = figures.createFigureMask(c.figure, 64, 36, uint32_t(e), uint32_t(e));
-        const Cpu expected = lens(in, int(c.range), 32, c.keep, read(*mask));
-        ASSERT_EQ(result->width, expected.w);
-        ASSERT_EQ(result->height, expected.h);
-        EXPECT_TRUE(TestSupport::imageMatches(c.name, read(*result), expected.p, tolerance));
+        expectFilter(c.name, filter, in, lens(in, int(c.range), 32, c.keep, read(*mask)), tolerance);
     }
 }
 

@@ -99,12 +99,11 @@ TEST_F(BokashiFilterGpuTest, FilterMatchesTheBoxPassesOfItsItems)
         filter.range.setValue(c.range, 0);
         filter.aspect.setValue(c.aspect, 0);
         filter.keepSize.value = c.keepSize;
-        auto result = filter.filterVideo(context, upload(in));
-        ASSERT_EQ(result->width, c.width);
-        ASSERT_EQ(result->height, c.height);
         const Cpu expected
             = blurOnCpu(in, static_cast<int>(c.range), static_cast<float>(c.aspect / 100), c.keepSize ? 2 : 0);
-        EXPECT_TRUE(TestSupport::imageMatches(c.name, read(*result), expected.p, tolerance));
+        ASSERT_EQ(expected.w, c.width);
+        ASSERT_EQ(expected.h, c.height);
+        expectFilter(c.name, filter, in, expected, tolerance);
     }
 }
 

@@ -154,10 +154,8 @@ TEST_F(ClipFiltersGpuTest, SectorLimitsKeepOrClearEverything)
         SCOPED_TRACE(c.range);
         Effect::AngleClipFilter clip;
         clip.rangeAngle.setValue(c.range, 0);
-        auto picture = image(source, w, h);
-        const Media::ResourceBuffer* given = picture.get();
-        auto result = clip.filterVideo(context, std::move(picture));
-        ASSERT_EQ(result.get(), given) << "the clip works in place";
+        const auto [result, inPlace] = filtered(clip, image(source, w, h));
+        ASSERT_TRUE(inPlace) << "the clip works in place";
         const auto pixels = TestSupport::readPixels(result->getTexture());
         EXPECT_NEAR(pixels[5 * w + 7].a, c.kept ? source[5 * w + 7].a : 0, tolerance);
         EXPECT_NEAR(pixels[20 * w + 30].r, c.kept ? source[20 * w + 30].r : 0, tolerance);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "builtin/ColourItem.h"
+#include "builtin/ProjectFileFixture.h"
 #include "builtin/RegistrySetting.h"
 #include "builtin/blur/ColorShiftFilter.h"
 #include "builtin/color/ChromaKeyFilter.h"
@@ -22,7 +23,6 @@
 #include "edit/Project.h"
 #include "edit/ProjectFile.h"
 #include "edit/Scene.h"
-#include "edit/SceneDefaults.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TempDataFolders.h"
 #include "render/RenderHarness.h"
@@ -138,8 +138,7 @@ TEST_F(ColorFiltersRenderTest, EachFilterDrawsOnAnImageObjectAndItsSceneFileRead
     const std::wstring first = System::toWide(folder.file("filters.scene"));
     Edit::ProjectFile::saveSceneFile(first, h.scene());
     Edit::Project other;
-    auto scene = other.getOrCreateScene(0, Edit::SceneDefaults {});
-    EXPECT_FALSE(Edit::ProjectFile::loadSceneFile(first, *scene).partial);
+    const auto scene = BuiltinTest::readScene(other, first);
     const std::string bytes = TestSupport::readFile(System::toNarrow(first));
     // Written again to the same path, since the file names itself.
     Edit::ProjectFile::saveSceneFile(first, *scene);

@@ -14,7 +14,6 @@
 #include "edit/Project.h"
 #include "edit/ProjectFile.h"
 #include "edit/Scene.h"
-#include "edit/SceneDefaults.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemFigureSelect.h"
 #include "foundation/Singleton.h"
@@ -27,15 +26,7 @@ Effect::EffectItemFigureSelect& figureOf(const Edit::Object& object)
     return BuiltinTest::itemOf(*object.effects[0], L"図形の種類").to<Effect::EffectItemFigureSelect>();
 }
 
-class FigureObjectFileTest : public BuiltinTest::ProjectFileFixture {
-protected:
-    std::shared_ptr<Edit::Scene> load(Edit::Project& into, const std::wstring& file)
-    {
-        into.getOrCreateScene(0, Edit::SceneDefaults {});
-        EXPECT_FALSE(Edit::ProjectFile::loadProjectFile(into, file).partial);
-        return into.getSceneList().front();
-    }
-};
+class FigureObjectFileTest : public BuiltinTest::ProjectFileFixture { };
 
 TEST_F(FigureObjectFileTest, EveryFigureIsWrittenBackAfterSaveAndLoad)
 {
@@ -66,7 +57,7 @@ TEST_F(FigureObjectFileTest, EveryFigureIsWrittenBackAfterSaveAndLoad)
                                                                                                 << saved;
 
     Edit::Project loaded;
-    const auto scene = load(loaded, first);
+    const auto scene = BuiltinTest::readProject(loaded, first);
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto& objects = scene->getLayerSlot(static_cast<int32_t>(i)).objects;
         ASSERT_EQ(objects.size(), 1u) << i;
@@ -90,7 +81,7 @@ TEST_F(FigureObjectFileTest, ChoosingAListedFigureReplacesTheMissingOne)
     Edit::ProjectFile::saveProjectFile(project, first);
 
     Edit::Project loaded;
-    const auto scene = load(loaded, first);
+    const auto scene = BuiltinTest::readProject(loaded, first);
     auto& figure = figureOf(*scene->getLayerSlot(0).objects.front());
     figure.fromString("三角形"); // as the figure control sets it
     const std::wstring second = path("second.vtp2");

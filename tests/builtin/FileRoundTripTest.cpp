@@ -102,22 +102,13 @@ TEST_F(FileRoundTripTest, ProjectAndSceneFilesKeepEveryObject)
     Edit::EffectManager(*part).setEffectByName(L"ぼかし");
     ASSERT_EQ(part->effects.size(), 2u);
     root->updateLayer();
-    const std::wstring first = path("first.vtp2");
-    Edit::ProjectFile::saveProjectFile(project, first);
-    Edit::Project loaded;
-    loaded.getOrCreateScene(0, Edit::SceneDefaults {});
-    EXPECT_FALSE(Edit::ProjectFile::loadProjectFile(loaded, first).partial);
-    const std::wstring second = path("second.vtp2");
-    Edit::ProjectFile::saveProjectFile(loaded, second);
-    EXPECT_EQ(bytesOf(second), bytesOf(first));
+    expectWrittenBack(project);
 
     const std::wstring sceneFile = path("root.scene");
     Edit::ProjectFile::saveSceneFile(sceneFile, *root);
     const std::string sceneBytes = bytesOf(sceneFile);
     Edit::Project other;
-    auto scene = other.getOrCreateScene(0, Edit::SceneDefaults {});
-    EXPECT_FALSE(Edit::ProjectFile::loadSceneFile(sceneFile, *scene).partial);
-    Edit::ProjectFile::saveSceneFile(sceneFile, *scene);
+    Edit::ProjectFile::saveSceneFile(sceneFile, *BuiltinTest::readScene(other, sceneFile));
     EXPECT_EQ(bytesOf(sceneFile), sceneBytes);
 }
 
@@ -166,8 +157,7 @@ TEST_F(FileRoundTripTest, DeformationAndProcessingFiltersKeepTheirSettings)
     Edit::ProjectFile::saveSceneFile(sceneFile, *root);
     const std::string sceneBytes = bytesOf(sceneFile);
     Edit::Project other;
-    auto scene = other.getOrCreateScene(0, Edit::SceneDefaults {});
-    EXPECT_FALSE(Edit::ProjectFile::loadSceneFile(sceneFile, *scene).partial);
+    const auto scene = BuiltinTest::readScene(other, sceneFile);
     ASSERT_EQ(scene->getLayerSlot(0).objects.size(), 1u);
     auto& loaded = *scene->getLayerSlot(0).objects.front();
     EXPECT_EQ(loaded.effects.size(), object->effects.size());

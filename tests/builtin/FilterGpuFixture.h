@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builtin/CpuImage.h"
@@ -79,12 +80,22 @@ protected:
         EXPECT_TRUE(imageMatches(name, read(*result), expected.p, within));
     }
 
+    // The filter's image of the given one, and whether it is that very image (worked on in
+    // place, or handed back untouched).
+    std::pair<std::unique_ptr<Media::ResourceBuffer>, bool> filtered(
+        Effect::EffectBase& filter, std::unique_ptr<Media::ResourceBuffer> given)
+    {
+        const Media::ResourceBuffer* original = given.get();
+        auto result = filter.filterVideo(context, std::move(given));
+        const bool same = result.get() == original;
+        return { std::move(result), same };
+    }
+
     // Whether the filter hands back the very image it was given, as one with nothing to do
     // does.
     bool passesTheImage(Effect::EffectBase& filter, std::unique_ptr<Media::ResourceBuffer> given)
     {
-        const Media::ResourceBuffer* original = given.get();
-        return filter.filterVideo(context, std::move(given)).get() == original;
+        return filtered(filter, std::move(given)).second;
     }
 
     Effect::ObjectFrames frames;

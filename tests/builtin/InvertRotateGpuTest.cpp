@@ -133,11 +133,9 @@ TEST_F(InvertRotateGpuTest, QuarterTurnsFollowTheRoundedCount)
         SCOPED_TRACE(c.value);
         Effect::BasicRotate rotate;
         rotate.quarterTurns.setValue(c.value, 0);
-        auto input = image(source, w, h);
-        const Media::ResourceBuffer* original = input.get();
-        auto result = rotate.filterVideo(context, std::move(input));
+        const auto [result, same] = filtered(rotate, image(source, w, h));
         if (c.turns == 0) {
-            EXPECT_EQ(result.get(), original);
+            EXPECT_TRUE(same);
             continue;
         }
         const bool swapped = c.turns != 2;

@@ -11,7 +11,6 @@
 #include "edit/Object.h"
 #include "edit/ProjectFile.h"
 #include "edit/Scene.h"
-#include "edit/SceneDefaults.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
 #include "foundation/StringHelper.h"
@@ -54,20 +53,11 @@ TEST_F(LightDecorationFileTest, ASceneWithEveryFilterIsWrittenBackByteForByte)
     ASSERT_TRUE(effects->errors.empty()) << System::toNarrow(effects->errors.front());
     root->updateLayer();
 
-    const std::wstring first = path("first.vtp2");
-    Edit::ProjectFile::saveProjectFile(project, first);
-    const std::string bytes = bytesOf(first);
+    const std::string bytes = expectWrittenBack(project);
     for (const char* expected : { "形状=ライン", "光色=ffcc00", "合成モード=後方に合成",
              "パターン画像=/media/pattern.png", "影を別オブジェクトで描画=0", "透明度エッジを抽出=1",
              "合成モード=輝度をアルファ値として乗算", "画像=/media/logo.png", "ループ画像=0" })
         EXPECT_NE(bytes.find(expected), std::string::npos) << expected;
-
-    Edit::Project loaded;
-    loaded.getOrCreateScene(0, Edit::SceneDefaults {});
-    EXPECT_FALSE(Edit::ProjectFile::loadProjectFile(loaded, first).partial);
-    const std::wstring second = path("second.vtp2");
-    Edit::ProjectFile::saveProjectFile(loaded, second);
-    EXPECT_EQ(bytesOf(second), bytes);
 }
 
 TEST_F(LightDecorationFileTest, NewFiltersWriteTheirDefaultChoices)

@@ -55,8 +55,7 @@ protected:
         const std::wstring file = path("masks.vtp2");
         std::ofstream(System::toNarrow(file), std::ios::binary) << text;
         Edit::Project loaded;
-        loaded.getOrCreateScene(0, Edit::SceneDefaults {});
-        EXPECT_FALSE(Edit::ProjectFile::loadProjectFile(loaded, file).partial);
+        BuiltinTest::readProject(loaded, file);
         std::vector<std::pair<int, int>> sources;
         auto scene = loaded.findScene(0);
         for (int32_t layer = 0; layer < scene->layerCount(); ++layer)

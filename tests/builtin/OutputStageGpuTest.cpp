@@ -130,6 +130,23 @@ protected:
         frames.start = frames.end = 0;
     }
 
+    // A transparent w × h target and an empty draw record on it, as each object's draw starts.
+    void freshTarget(uint32_t w, uint32_t h)
+    {
+        makeTarget(w, h, none);
+        context.drawRecord = Effect::DrawRecord {};
+        context.drawRecord.target = target.get();
+    }
+
+    // Draws the image through the output into the target, the output being the context's
+    // for the draw as the render makes it.
+    void draw(
+        Effect::VideoContext& into, Effect::EffectBase& output, const std::unique_ptr<Media::ResourceBuffer>& image)
+    {
+        into.outputEffect = &output;
+        output.outputVideo(into, *target, *image);
+    }
+
     static std::unique_ptr<Media::ResourceBuffer> pixelImage(const std::vector<Pixel>& pixels, uint32_t w, uint32_t h)
     {
         return TestSupport::workingBuffer(pixels, w, h);
@@ -226,9 +243,7 @@ TEST_F(OutputStageGpuTest, EveryBlendModeOfTheObjectDrawAndOfTheDirectCopy)
             Effect::VideoOutput output;
             output.transparency.setValue(25, 0);
             output.blendMode.value = mode;
-            context.outputEffect = &output;
-            auto image = uniformImage(16, 16, s);
-            output.outputVideo(context, *target, *image);
+            draw(context, output, uniformImage(16, 16, s));
             const Pixel expected = over(blendMode(mode, s, d, alpha), d);
             EXPECT_TRUE(frameMatches(
                 everywhere(expected), "blend-mode-" + std::to_string(mode) + (direct ? "-direct" : "-draw")));
@@ -294,14 +309,12 @@ TEST_F(OutputStageGpuTest, BasicTransformsPlaceTheImageThroughTheStandardOutput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        makeTarget(64, 64, none);
-        context.drawRecord = Effect::DrawRecord {};
-        context.drawRecord.target = target.get();
+        freshTarget(64, 64);
         Effect::VideoOutput output;
+        // The filters may read the output's view.
         context.outputEffect = &output;
         c.setUp(context, output);
-        auto image = uniformImage(c.imageWidth, c.imageHeight, red);
-        output.outputVideo(context, *target, *image);
+        draw(context, output, uniformImage(c.imageWidth, c.imageHeight, red));
         EXPECT_TRUE(frameMatches(
             [&](float x, float y, Pixel& e) {
                 const bool inside = x > c.left && x < c.right && y > c.top && y < c.bottom;
@@ -325,18 +338,14 @@ TEST_F(OutputStageGpuTest, RotationsAboutXAndYWithoutCameraAreDrawnInPerspective
     const Case cases[] = { { "x 60", 60, 0 }, { "y 50", 0, 50 }, { "y 40 then x 30", 30, 40 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        makeTarget(128, 128, none);
-        context.drawRecord = Effect::DrawRecord {};
-        context.drawRecord.target = target.get();
+        freshTarget(128, 128);
         Effect::BasicAngle angle;
         angle.x.setValue(c.rx, 0);
         angle.y.setValue(c.ry, 0);
         angle.filterVideo(context, nullptr);
         Effect::VideoOutput output;
         output.y.setValue(8, 0);
-        context.outputEffect = &output;
-        auto image = uniformImage(64, 64, red);
-        output.outputVideo(context, *target, *image);
+        draw(context, output, uniformImage(64, 64, red));
 
         // Each corner turned about Y, then about X (z away from the viewer), then seen from
         // 1024 pixels in front of the object's position (0, 8): one pixel per unit at depth 0.
@@ -479,9 +488,7 @@ TEST_F(OutputStageGpuTest, InstancesDrawTheirOwnItems)
         instance->x.setValue(xs[i], 0);
         makeTarget(32, 32, none);
         context.drawRecord = Effect::DrawRecord {};
-        context.outputEffect = instance.get();
-        auto image = uniformImage(8, 8, red);
-        instance->outputVideo(context, *target, *image);
+        draw(context, *instance, uniformImage(8, 8, red));
         const float left = 12 + xs[i];
         EXPECT_TRUE(frameMatches(
             [&](float x, float y, Pixel& e) {
@@ -515,9 +522,7 @@ TEST_F(OutputStageGpuTest, UnderACameraTheNearerObjectStaysInFrontWhateverTheOrd
     for (const auto& o : objects) {
         Effect::VideoOutput output;
         output.z.setValue(o.z, 0);
-        camera.outputEffect = &output;
-        auto image = uniformImage(16, 16, o.colour);
-        output.outputVideo(camera, *target, *image);
+        draw(camera, output, uniformImage(16, 16, o.colour));
     }
     // The near one covers 16 × 1024 / 924 ≈ 17.7 pixels, the far one 14.6: where both
     // lie the near one shows; nothing of the far one shows around it.
@@ -540,9 +545,7 @@ TEST_F(OutputStageGpuTest, TranslucentObjectsUnderACameraShowAfterTheTransparent
     underCamera(camera);
     Effect::VideoOutput output;
     output.transparency.setValue(50, 0);
-    camera.outputEffect = &output;
-    auto image = uniformImage(8, 8, red);
-    output.outputVideo(camera, *target, *image);
+    draw(camera, output, uniformImage(8, 8, red));
     const auto inside = [](float x, float y) { return x > 12 && x < 20 && y > 12 && y < 20; };
     // The translucent layer waits in the work buffers; the frame itself is untouched.
     EXPECT_TRUE(frameMatches(everywhere(none), "translucent-before-pass"));
@@ -579,9 +582,7 @@ TEST_F(OutputStageGpuTest, ShadowCastingLightReceivesTheObjectOnlyWithBlendModeZ
         underCamera(camera);
         Effect::VideoOutput output;
         output.blendMode.value = blend;
-        camera.outputEffect = &output;
-        auto image = uniformImage(8, 8, red);
-        output.outputVideo(camera, *target, *image);
+        draw(camera, output, uniformImage(8, 8, red));
         const std::vector<Pixel> after = TestSupport::readPixels(target->getShadowBuffer(0).getTexture());
         ASSERT_EQ(before.size(), after.size());
         size_t changed = 0;
@@ -601,9 +602,7 @@ TEST_F(OutputStageGpuTest, DepthOfFieldLeavesAnObjectAtTheFocusSharp)
     CameraContext camera;
     underCamera(camera);
     Effect::VideoOutput output;
-    camera.outputEffect = &output;
-    auto image = uniformImage(8, 8, red);
-    output.outputVideo(camera, *target, *image);
+    draw(camera, output, uniformImage(8, 8, red));
     const std::vector<Pixel> sharp = frame();
     output.drawCameraPass(camera, *target, 1, Matrix4::screen(0, 0, 32, 32), { 0, 0, 0, 1 });
     EXPECT_TRUE(
@@ -622,9 +621,7 @@ TEST_F(OutputStageGpuTest, LightingPassMultipliesLitObjectsByTheAmbientLight)
     CameraContext camera;
     underCamera(camera);
     Effect::VideoOutput output;
-    camera.outputEffect = &output;
-    auto image = uniformImage(8, 8, colour);
-    output.outputVideo(camera, *target, *image);
+    draw(camera, output, uniformImage(8, 8, colour));
     const Float4 corners[4] = { { -1, -1, 1, 0 }, { 1, -1, 1, 0 }, { 1, 1, 1, 0 }, { -1, 1, 1, 0 } };
     output.drawLightingPass(camera, *target, corners, Matrix4::screen(0, 0, 32, 32));
     EXPECT_TRUE(frameMatches(
@@ -669,9 +666,7 @@ TEST_F(OutputStageGpuTest, BillboardFacesTheCameraWithoutMirroring)
         underCamera(camera);
         camera.drawRecord.billboard = 3;
         Effect::VideoOutput output;
-        camera.outputEffect = &output;
-        auto image = pixelImage(pixels, 8, 8);
-        output.outputVideo(camera, *target, *image);
+        draw(camera, output, pixelImage(pixels, 8, 8));
         EXPECT_TRUE(camera.drawnByEffect);
         EXPECT_TRUE(frameMatches(
             [&](float x, float y, Pixel& e) {

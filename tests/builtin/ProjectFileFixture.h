@@ -17,6 +17,7 @@
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Project.h"
+#include "edit/ProjectFile.h"
 #include "edit/Scene.h"
 #include "edit/SceneDefaults.h"
 #include "effect/core/EffectBase.h"
@@ -65,6 +66,25 @@ inline void addFilters(
         itemOf(effectNamed(object, s.filter), s.item).fromString(s.text);
 }
 
+// Reads the project file into the project, which holds only its root scene as the editor's
+// does when it opens one, and gives the first scene read; a file read only in part fails
+// the test.
+inline std::shared_ptr<Edit::Scene> readProject(Edit::Project& project, const std::wstring& file)
+{
+    project.getOrCreateScene(0, Edit::SceneDefaults {});
+    EXPECT_FALSE(Edit::ProjectFile::loadProjectFile(project, file).partial);
+    return project.getSceneList().front();
+}
+
+// Reads the scene file into the project's root scene and gives that scene; a file read only
+// in part fails the test.
+inline std::shared_ptr<Edit::Scene> readScene(Edit::Project& project, const std::wstring& file)
+{
+    auto scene = project.getOrCreateScene(0, Edit::SceneDefaults {});
+    EXPECT_FALSE(Edit::ProjectFile::loadSceneFile(file, *scene).partial);
+    return scene;
+}
+
 class ProjectFileFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,6 +95,21 @@ protected:
 
     std::wstring path(const std::string& name) const { return System::toWide(folder.file(name)); }
     static std::string bytesOf(const std::wstring& file) { return TestSupport::readFile(System::toNarrow(file)); }
+
+    // Writes the project to first.vtp2, reads that into a fresh project and writes it to
+    // second.vtp2, which must hold the same bytes; gives the bytes.
+    std::string expectWrittenBack(const Edit::Project& written) const
+    {
+        const std::wstring first = path("first.vtp2");
+        Edit::ProjectFile::saveProjectFile(written, first);
+        Edit::Project loaded;
+        readProject(loaded, first);
+        const std::wstring second = path("second.vtp2");
+        Edit::ProjectFile::saveProjectFile(loaded, second);
+        const std::string bytes = bytesOf(first);
+        EXPECT_EQ(bytesOf(second), bytes);
+        return bytes;
+    }
 
     TestSupport::TempDataFolders folders;
     TestSupport::TempFolder folder;

@@ -10,17 +10,12 @@
 #include <optional>
 #include <string>
 
-#include "builtin/common/BuiltinEffects.h"
+#include "builtin/BuiltinRegistry.h"
 #include "builtin/transition/SceneChange.h"
-#include "catalogue/EffectService.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
-#include "foundation/SettingService.h"
-#include "foundation/Singleton.h"
-#include "foundation/StringHelper.h"
 #include "render/RenderHarness.h"
 #include "support/LogCapture.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -49,11 +44,8 @@ protected:
         RenderTest::RenderGpuTest::SetUp();
         if (IsSkipped())
             return;
-        locations.appData = System::toWide(appData.path());
-        locations.appInstall = System::toWide(install.path());
-        settings.emplace(locations);
         // The blur changes call the registered blur effects.
-        effects.emplace(Effect::EffectService::ErrorReporter {}, Effect::BuiltinEffects::classes());
+        registry.emplace();
         harness(width, height);
         // Red before the change (frames 0 … 9), green from its start (frames 10 … 20).
         harness_->addImage(0, 0, 9, harness_->solidImage("red", width, height, 255, 0, 0));
@@ -64,15 +56,10 @@ protected:
     void TearDown() override
     {
         RenderTest::RenderGpuTest::TearDown();
-        effects.reset();
-        settings.reset();
+        registry.reset();
     }
 
-    TestSupport::TempFolder appData { "vetrel2-appdata" };
-    TestSupport::TempFolder install { "vetrel2-install" };
-    Setting::SettingService::Locations locations;
-    std::optional<System::Singleton<Setting::SettingService>::Hold> settings;
-    std::optional<System::Singleton<Effect::EffectService>::Hold> effects;
+    std::optional<BuiltinTest::BuiltinRegistry> registry;
     std::shared_ptr<Effect::SceneChange> change;
 };
 

@@ -14,7 +14,6 @@
 #include "edit/Project.h"
 #include "edit/ProjectFile.h"
 #include "edit/Scene.h"
-#include "edit/SceneDefaults.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemFontSelect.h"
 #include "foundation/Singleton.h"
@@ -71,9 +70,7 @@ TEST_F(TextObjectFileTest, EveryFontIsWrittenBackAfterSaveAndLoad)
     EXPECT_NE(saved.find("フォント=Family Only Elsewhere\r\n"), std::string::npos) << saved;
 
     Edit::Project loaded;
-    loaded.getOrCreateScene(0, Edit::SceneDefaults {});
-    EXPECT_FALSE(Edit::ProjectFile::loadProjectFile(loaded, first).partial);
-    const auto scene = loaded.getSceneList().front();
+    const auto scene = BuiltinTest::readProject(loaded, first);
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto& objects = scene->getLayerSlot(static_cast<int32_t>(i)).objects;
         ASSERT_EQ(objects.size(), 1u) << i;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "FilterPluginSeen.h"
-#include "builtin/common/BuiltinEffects.h"
+#include "builtin/BuiltinRegistry.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
@@ -25,8 +25,6 @@
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemSelect.h"
 #include "effect/output/MovieOutput.h"
-#include "foundation/SettingService.h"
-#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "plugin/FilterPluginEffect.h"
 #include "plugin/FilterPluginRegistration.h"
@@ -35,7 +33,6 @@
 #include "render/RenderHarness.h"
 #include "support/GuiApplication.h"
 #include "support/LogCapture.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -55,27 +52,19 @@ Rgba bytes(int r, int g, int b) { return { r / 255.0f, g / 255.0f, b / 255.0f, 1
 struct Catalogue {
     Catalogue()
     {
-        locations.appData = System::toWide(appData.path());
-        locations.appInstall = System::toWide(install.path());
-        settings.emplace(locations);
-        effects.emplace(
-            [this](const std::wstring& text) { errors.push_back(text); }, Effect::BuiltinEffects::classes());
         plugins = std::make_unique<Plugin::FilterPluginService>(
             [this](const std::wstring& text) { errors.push_back(text); });
         for (const char* variant : { "invert", "input", "grow", "sizes", "answer" })
             plugins->registerPlugin(pluginPath(variant));
         plugins->registerPlugin(System::toWide(std::string(VETREL2_TEST_PLUGINS) + "/test_filter_throw.vtf2"));
-        Plugin::FilterPluginRegistration::registerFilterPlugins(**effects, *plugins, {});
+        Plugin::FilterPluginRegistration::registerFilterPlugins(*registry, *plugins, {});
     }
-    std::shared_ptr<Effect::EffectBase> create(const std::wstring& name) { return (*effects)->createEffect(name); }
+    std::shared_ptr<Effect::EffectBase> create(const std::wstring& name) { return registry->createEffect(name); }
 
-    TestSupport::TempFolder appData { "vetrel2-appdata" };
-    TestSupport::TempFolder install { "vetrel2-install" };
-    Setting::SettingService::Locations locations;
-    std::optional<System::Singleton<Setting::SettingService>::Hold> settings;
-    std::optional<System::Singleton<Effect::EffectService>::Hold> effects;
-    std::unique_ptr<Plugin::FilterPluginService> plugins;
+    // Declared first: the registry reports into it while it is made.
     std::vector<std::wstring> errors;
+    BuiltinTest::BuiltinRegistry registry { [this](const std::wstring& text) { errors.push_back(text); } };
+    std::unique_ptr<Plugin::FilterPluginService> plugins;
 };
 
 class FilterPluginRenderTest : public RenderTest::RenderGpuTest {
@@ -191,7 +180,7 @@ TEST_F(FilterPluginRenderTest, ItsValuesSurviveASaveAndAReopen)
     const Rgba expected = bytes(128, 100, 50);
     ASSERT_TRUE(frameIs(3, expected));
 
-    const std::string path = catalogue->appData.file("inverted.vtp2");
+    const std::string path = catalogue->registry.appData.file("inverted.vtp2");
     ASSERT_TRUE(harness_->edit().saveProject(System::toWide(path), false));
     // Reading a project makes effects by name through the catalogue.
     Edit::EffectManager::installOperations();

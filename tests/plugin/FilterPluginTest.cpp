@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "FilterPluginSeen.h"
-#include "builtin/common/BuiltinEffects.h"
+#include "builtin/BuiltinRegistry.h"
 #include "catalogue/EffectService.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
@@ -32,8 +32,6 @@
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemSelect.h"
 #include "effect/output/MovieOutput.h"
-#include "foundation/SettingService.h"
-#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "plugin/FatalFaultHandler.h"
 #include "plugin/FilterPluginEffect.h"
@@ -42,7 +40,6 @@
 #include "render/AudioRenderFixture.h"
 #include "render/RenderHarness.h"
 #include "support/LogCapture.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -116,40 +113,32 @@ class FilterPluginCatalogue : public testing::Test {
 protected:
     void SetUp() override
     {
-        locations.appData = System::toWide(appData.path());
-        locations.appInstall = System::toWide(install.path());
-        settings.emplace(locations);
-        effects.emplace(Effect::EffectService::ErrorReporter {}, Effect::BuiltinEffects::classes());
+        registry.emplace();
         plugins = load({ "invert", "input" });
-        Plugin::FilterPluginRegistration::registerFilterPlugins(**effects, *plugins, {});
+        Plugin::FilterPluginRegistration::registerFilterPlugins(**registry, *plugins, {});
     }
     void TearDown() override
     {
         FilterPluginEffect::setEditSectionRunner({});
-        effects.reset();
-        settings.reset();
+        registry.reset();
     }
 
     bool listed(uint8_t list, uint8_t media, const std::wstring& name)
     {
-        for (Effect::EffectMenuDefine* define : (*effects)->getEffectList(list, media, 0))
+        for (Effect::EffectMenuDefine* define : (*registry)->getEffectList(list, media, 0))
             if (define->getName() == name)
                 return true;
         return false;
     }
 
-    TestSupport::TempFolder appData { "vetrel2-appdata" };
-    TestSupport::TempFolder install { "vetrel2-install" };
-    Setting::SettingService::Locations locations;
-    std::optional<System::Singleton<Setting::SettingService>::Hold> settings;
-    std::optional<System::Singleton<Effect::EffectService>::Hold> effects;
+    std::optional<BuiltinTest::BuiltinRegistry> registry;
     std::unique_ptr<FilterPluginService> plugins;
 };
 
 TEST_F(FilterPluginCatalogue, AFilterIsOfferedAmongTheFiltersAndAnInputAmongTheObjects)
 {
     using Effect::EffectService;
-    Effect::EffectDefine* filter = (*effects)->findEffect(L"test INVERT");
+    Effect::EffectDefine* filter = (*registry)->findEffect(L"test INVERT");
     EXPECT_EQ(filter->label.get(), L"加工");
     EXPECT_EQ(filter->getType(), Effect::EffectBase::typeFilter);
     EXPECT_EQ(filter->getMediaType(), Effect::EffectBase::mediaVideoAudio);
@@ -157,7 +146,7 @@ TEST_F(FilterPluginCatalogue, AFilterIsOfferedAmongTheFiltersAndAnInputAmongTheO
     EXPECT_TRUE(listed(EffectService::listFilters, Effect::EffectBase::mediaAudio, L"test INVERT"));
     EXPECT_FALSE(listed(EffectService::listObjects, 0, L"test INVERT"));
 
-    Effect::EffectDefine* input = (*effects)->findEffect(L"test INPUT");
+    Effect::EffectDefine* input = (*registry)->findEffect(L"test INPUT");
     EXPECT_EQ(input->label.get(), L"カスタムオブジェクト");
     EXPECT_EQ(input->getType(), Effect::EffectBase::typeInput);
     EXPECT_TRUE(listed(EffectService::listObjects, Effect::EffectBase::mediaVideo, L"test INPUT"));
@@ -165,8 +154,8 @@ TEST_F(FilterPluginCatalogue, AFilterIsOfferedAmongTheFiltersAndAnInputAmongTheO
 
     // A second registration of the same name is refused by the catalogue.
     auto again = load({ "invert" });
-    Plugin::FilterPluginRegistration::registerFilterPlugins(**effects, *again, {});
-    EXPECT_EQ((*effects)->findEffect(L"test INVERT")->createEffect()->items.size(), 8u);
+    Plugin::FilterPluginRegistration::registerFilterPlugins(**registry, *again, {});
+    EXPECT_EQ((*registry)->findEffect(L"test INVERT")->createEffect()->items.size(), 8u);
 }
 
 TEST_F(FilterPluginCatalogue, TheEightItemKindsBecomeTheEditorsItemsWithTheirDefaults)

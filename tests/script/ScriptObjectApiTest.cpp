@@ -207,7 +207,16 @@ protected:
         effect->resource()->engine->runEffect(*effect, *section, std::move(image), 0);
     }
 
+    // Collects the anchors the script shows; focus 1 makes the object the preview's focused
+    // one, the only one whose anchors show.
+    void watchAnchors(uint8_t focus)
+    {
+        section->anchorList = &anchors;
+        section->focusObject = focus;
+    }
+
     Plugin::ScriptService service;
+    TestSupport::RecordingAnchorSink anchors;
     std::shared_ptr<Effect::ScriptInput> prototype;
     std::shared_ptr<Effect::ScriptInput> effect;
     std::shared_ptr<MovingFilter> filter = std::make_shared<MovingFilter>();
@@ -289,9 +298,7 @@ TEST_P(ScriptObjectRun, EffectWithoutArgumentsAppliesTheFollowingFilters)
 
 TEST_P(ScriptObjectRun, AnchorsOnTheFocusedObject)
 {
-    TestSupport::RecordingAnchorSink anchors;
-    section->anchorList = &anchors;
-    section->focusObject = 1;
+    watchAnchors(1);
 
     // An empty global table: three handles at the object's origin, six zeros written back.
     runForm(L"named");
@@ -346,9 +353,7 @@ TEST_P(ScriptObjectRun, AnchorsOnTheFocusedObject)
 
 TEST_P(ScriptObjectRun, DraggingAScriptPointMovesItsValues)
 {
-    TestSupport::RecordingAnchorSink anchors;
-    section->anchorList = &anchors;
-    section->focusObject = 1;
+    watchAnchors(1);
     runForm(L"stored");
     const auto points = anchors.find("point");
     ASSERT_EQ(points.size(), 2u);
@@ -402,9 +407,7 @@ TEST_P(ScriptObjectRun, DraggingAScriptPointMovesItsValues)
 
 TEST_P(ScriptObjectRun, NoAnchorsOffThePreviewButTheCountStands)
 {
-    TestSupport::RecordingAnchorSink anchors;
-    section->anchorList = &anchors;
-    section->focusObject = 0;
+    watchAnchors(0);
     runForm(L"named");
     EXPECT_EQ(section->drawRecord.x, 3);
     EXPECT_EQ(section->drawRecord.y, 0);

@@ -43,9 +43,16 @@ end
 
 struct Case {
     const char* name;
-    const char* script;
+    std::string script;
     Rgba centre; // the frame's pixel under the object's centre
 };
+
+// A pixel shader that paints green, for the cases of where a shader may draw.
+const std::string greenFill = R"(
+--[[pixelshader@fill:
+float4 fill(float4 position : SV_Position) : SV_Target { return float4(0, 1, 0, 1); }
+]]
+)";
 
 const Rgba green { 0, 1, 0, 1 };
 const Rgba red { 1, 0, 0, 1 };
@@ -407,25 +414,15 @@ float4 sample(float4 position : SV_Position) : SV_Target
 ]]
         obj.pixelshader("sample", "object", "random"))",
         green },
-    { "the random table is never written", R"(
---[[pixelshader@fill:
-float4 fill(float4 position : SV_Position) : SV_Target { return float4(0, 1, 0, 1); }
-]]
-        check(fails("invalid shader output parameter", obj.pixelshader, "fill", "random", nil)))",
+    { "the random table is never written",
+        greenFill + R"(check(fails("invalid shader output parameter", obj.pixelshader, "fill", "random", nil)))",
         green },
-    { "a pixel shader draws into the temporary buffer", R"(
---[[pixelshader@fill:
-float4 fill(float4 position : SV_Position) : SV_Target { return float4(0, 1, 0, 1); }
-]]
-        obj.copybuffer("tmp", "obj")
+    { "a pixel shader draws into the temporary buffer", greenFill + R"(obj.copybuffer("tmp", "obj")
         obj.pixelshader("fill", "tempbuffer", nil)
         obj.copybuffer("obj", "tmp"))",
         green },
-    { "a missing target buffer is no shader output", R"(
---[[pixelshader@fill:
-float4 fill(float4 position : SV_Position) : SV_Target { return float4(0, 1, 0, 1); }
-]]
-        check(fails("invalid shader output parameter", obj.pixelshader, "fill", "cache:never", nil)))",
+    { "a missing target buffer is no shader output",
+        greenFill + R"(check(fails("invalid shader output parameter", obj.pixelshader, "fill", "cache:never", nil)))",
         green },
 };
 
