@@ -80,22 +80,6 @@ bool ShellUi::editScene(const std::wstring& title, Edit::SceneSettings& values)
     return Dialog::SceneDialog(title, values).build(dialogHost());
 }
 
-// The frame-length, movement and alias dialogs of the edit commands are the shell
-// dialogs' own (Dialog::ShellCommandDialogs); these seams are not asked through here.
-std::optional<int32_t> ShellUi::askFrameLength(const std::wstring&, const Edit::Scene&, int32_t)
-{
-    return std::nullopt;
-}
-std::optional<std::wstring> ShellUi::inputString(const std::wstring&, const std::wstring&) { return std::nullopt; }
-std::optional<std::vector<double>> ShellUi::askMovementSettings(
-    const std::wstring&, const std::vector<std::wstring>&, const std::vector<double>&)
-{
-    return std::nullopt;
-}
-bool ShellUi::askAlias(const std::wstring&, std::wstring&, std::wstring&) { return false; }
-
-bool ShellUi::isCtrlKeyDown() const { return (Platform::Gui::Surface::heldModifiers() & 0x4000) != 0; }
-
 void ShellUi::showError(const std::wstring& text) { Dialog::showError(text); }
 void ShellUi::postError(const std::wstring& text) { Dialog::postError(text); }
 

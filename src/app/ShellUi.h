@@ -2,12 +2,11 @@
 // file dialogs, the scene dialog and the text input dialog.
 #pragma once
 
-#include "edit/CommandDialogs.h"
 #include "edit/EditServiceUi.h"
 
 namespace App {
 
-class ShellUi : public Edit::EditServiceUi, public Edit::CommandDialogs {
+class ShellUi : public Edit::EditServiceUi {
 public:
     Answer askYesNoCancel(const std::wstring& text) override;
     bool askOkCancel(const std::wstring& text, bool okDefault) override;
@@ -19,14 +18,6 @@ public:
     void postError(const std::wstring& text) override;
     void setStatusText(const std::wstring& text) override;
     void showTooltip(const std::wstring& text) override;
-
-    std::optional<int32_t> askFrameLength(
-        const std::wstring& title, const Edit::Scene& scene, int32_t initialFrames) override;
-    std::optional<std::wstring> inputString(const std::wstring& title, const std::wstring& text) override;
-    std::optional<std::vector<double>> askMovementSettings(
-        const std::wstring& title, const std::vector<std::wstring>& labels, const std::vector<double>& values) override;
-    bool askAlias(const std::wstring& subtitle, std::wstring& name, std::wstring& label) override;
-    bool isCtrlKeyDown() const override;
 };
 
 } // namespace App

@@ -171,8 +171,8 @@ void EditCommand::loadEffectAlias(const std::shared_ptr<Object>& object, const s
         System::IniFile ini;
         ProjectFile::readIniFile(ini, path, false, "Edit::EditCommand::loadEffectAlias");
         UpdateSection section(service_);
-        section.resetSetting = section.updateTimeSetting = section.updateColorSetting = true;
-        section.updateTextSetting = section.notifyObject = true;
+        section.resetSettingPanes();
+        section.notifyObject = true;
         section.object = object;
         section.beginUndoStep();
         for (const auto& [each, effect] : effectTargets(*section.scene, object, target)) {

@@ -26,8 +26,8 @@ std::atomic<uint32_t> generation { 0 };
 
 void effectListFlags(UpdateSection& section)
 {
-    section.resetSetting = section.updateTimeSetting = section.updateColorSetting = true;
-    section.updateTextSetting = section.notifyObject = true;
+    section.resetSettingPanes();
+    section.notifyObject = true;
 }
 
 void switchFlags(UpdateSection& section)

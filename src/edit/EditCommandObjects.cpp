@@ -183,8 +183,8 @@ void EditCommand::separateAudioObject()
     System::Log::info(
         "Edit::EditCommand::separateAudioObject", "separate audio layer=%d", static_cast<int>(movie->layer));
     UpdateSection section(service_);
-    section.updateLayer = section.resetSetting = section.updateTimeSetting = section.updateColorSetting = true;
-    section.updateTextSetting = section.notifyObject = true;
+    section.resetSettingPanes();
+    section.updateLayer = section.notifyObject = true;
     section.object = movie;
     section.beginUndoStep();
     auto& scene = *section.scene;

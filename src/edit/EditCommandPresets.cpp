@@ -71,8 +71,8 @@ void EditCommand::loadMultiEffectPresetFile(
             throw System::Exception("Effect::EffectPresetManager::loadMultiEffectPresetFile", "invalid preset target");
         const bool all = target == L"all";
         UpdateSection section(service_);
-        section.resetSetting = section.updateTimeSetting = section.updateColorSetting = true;
-        section.updateTextSetting = section.notifyObject = true;
+        section.resetSettingPanes();
+        section.notifyObject = true;
         section.object = object;
         section.beginUndoStep();
         const size_t k = indexOf(*object, *chosen);

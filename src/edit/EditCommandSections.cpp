@@ -23,8 +23,8 @@ namespace {
 
 void sectionFlags(UpdateSection& section)
 {
-    section.resetSetting = section.updateTimeSetting = section.updateColorSetting = true;
-    section.updateTextSetting = section.notifyObject = true;
+    section.resetSettingPanes();
+    section.notifyObject = true;
 }
 
 void lengthFlags(UpdateSection& section)

@@ -49,10 +49,7 @@ void EffectUndoUpdate::restore(Edit::UpdateSection& section, const std::shared_p
     EffectBase& effect = *target;
     if (clones.size() != effect.items.size())
         throwItemCount("Effect::EffectUndoUpdate::restore");
-    section.resetSetting = true;
-    section.updateTimeSetting = true;
-    section.updateColorSetting = true;
-    section.updateTextSetting = true;
+    section.resetSettingPanes();
     for (size_t i = 0; i < clones.size(); ++i)
         if (clones[i])
             effect.items[i]->copyValue(*clones[i]);

@@ -59,9 +59,7 @@ void LayerUndoUpdate::restore(UpdateSection& section, const std::shared_ptr<Laye
     layer.name = name;
 }
 
-void LayerUndoMove::capture(const Layer& layer) { index = layer.layerIndex; }
-
-bool LayerUndoMove::changed(LayerUndoMove& before, LayerUndoMove& after) { return before.index != after.index; }
+void LayerUndoIndex::capture(const Layer& layer) { index = layer.layerIndex; }
 
 void LayerUndoMove::restore(UpdateSection& section, const std::shared_ptr<Layer>& target) const
 {
@@ -71,13 +69,6 @@ void LayerUndoMove::restore(UpdateSection& section, const std::shared_ptr<Layer>
     const int32_t from = findSlotOf(*section.scene, layer);
     if (from >= 0)
         section.scene->moveLayer(from, index);
-}
-
-void LayerUndoCreateDelete::capture(const Layer& layer) { index = layer.layerIndex; }
-
-bool LayerUndoCreateDelete::changed(LayerUndoCreateDelete& before, LayerUndoCreateDelete& after)
-{
-    return before.index != after.index;
 }
 
 void LayerUndoCreateDelete::restore(UpdateSection& section, const std::shared_ptr<Layer>& target) const

@@ -25,21 +25,22 @@ struct LayerUndoUpdate {
     void restore(UpdateSection& section, const std::shared_ptr<Layer>& target) const;
 };
 
-struct LayerUndoMove {
+// The layer's slot, which a move and a deletion both change.
+struct LayerUndoIndex {
     int32_t index = -1;
 
     void capture(const Layer& layer);
-    static bool changed(LayerUndoMove& before, LayerUndoMove& after);
+    bool operator==(const LayerUndoIndex&) const = default;
+};
+
+struct LayerUndoMove : LayerUndoIndex {
     void restore(UpdateSection& section, const std::shared_ptr<Layer>& target) const;
 };
 
 // Record the deletion of a layer's objects before the layer's own item, so that undo
-// (last item first) puts the slot back before the objects return to it.
-struct LayerUndoCreateDelete {
-    int32_t index = -1; // -1: the layer does not exist
-
-    void capture(const Layer& layer);
-    static bool changed(LayerUndoCreateDelete& before, LayerUndoCreateDelete& after);
+// (last item first) puts the slot back before the objects return to it. An index of
+// -1: the layer does not exist.
+struct LayerUndoCreateDelete : LayerUndoIndex {
     void restore(UpdateSection& section, const std::shared_ptr<Layer>& target) const;
 };
 

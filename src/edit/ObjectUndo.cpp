@@ -64,11 +64,6 @@ void ObjectUndoUpdate::restore(UpdateSection& section, const std::shared_ptr<Obj
 
 void ObjectUndoCreateDelete::capture(const Object& object) { layer = object.layer; }
 
-bool ObjectUndoCreateDelete::changed(ObjectUndoCreateDelete& before, ObjectUndoCreateDelete& after)
-{
-    return before.layer != after.layer;
-}
-
 void ObjectUndoCreateDelete::restore(UpdateSection& section, const std::shared_ptr<Object>& target) const
 {
     section.updateLayer = true;
@@ -76,11 +71,6 @@ void ObjectUndoCreateDelete::restore(UpdateSection& section, const std::shared_p
 }
 
 void ObjectUndoSection::capture(const Object& object) { offsets = object.middlePoints; }
-
-bool ObjectUndoSection::changed(ObjectUndoSection& before, ObjectUndoSection& after)
-{
-    return before.offsets != after.offsets;
-}
 
 void ObjectUndoSection::restore(UpdateSection& section, const std::shared_ptr<Object>& target) const
 {
@@ -92,8 +82,6 @@ void ObjectUndoSection::restore(UpdateSection& section, const std::shared_ptr<Ob
 
 void ObjectUndoGroup::capture(const Object& object) { group = object.group; }
 
-bool ObjectUndoGroup::changed(ObjectUndoGroup& before, ObjectUndoGroup& after) { return before.group != after.group; }
-
 void ObjectUndoGroup::restore(UpdateSection&, const std::shared_ptr<Object>& target) const { target->joinGroup(group); }
 
 void ObjectUndoEffect::capture(const Object& object)
@@ -102,18 +90,10 @@ void ObjectUndoEffect::capture(const Object& object)
     hasLayerRange = object.hasLayerRange;
 }
 
-bool ObjectUndoEffect::changed(ObjectUndoEffect& before, ObjectUndoEffect& after)
-{
-    return before.effects != after.effects || before.hasLayerRange != after.hasLayerRange;
-}
-
 void ObjectUndoEffect::restore(UpdateSection& section, const std::shared_ptr<Object>& target) const
 {
     Object& object = *target;
-    section.resetSetting = true;
-    section.updateTimeSetting = true;
-    section.updateColorSetting = true;
-    section.updateTextSetting = true;
+    section.resetSettingPanes();
     if (object.hasLayerRange != hasLayerRange) {
         section.updateLayer = true;
         object.hasLayerRange = 1; // so that the slot rebuilds its ranges either way
@@ -129,18 +109,10 @@ void ObjectUndoFlag::capture(const Object& object)
     camera = object.camera;
 }
 
-bool ObjectUndoFlag::changed(ObjectUndoFlag& before, ObjectUndoFlag& after)
-{
-    return before.clipping != after.clipping || before.camera != after.camera;
-}
-
 void ObjectUndoFlag::restore(UpdateSection& section, const std::shared_ptr<Object>& target) const
 {
     Object& object = *target;
-    section.resetSetting = true;
-    section.updateTimeSetting = true;
-    section.updateColorSetting = true;
-    section.updateTextSetting = true;
+    section.resetSettingPanes();
     object.clipping = clipping;
     object.camera = camera;
 }
@@ -151,19 +123,11 @@ void ObjectUndoLayerRange::capture(const Object& object)
     value = object.effects.empty() ? 0 : object.effects.front()->getLayerRange().value;
 }
 
-bool ObjectUndoLayerRange::changed(ObjectUndoLayerRange& before, ObjectUndoLayerRange& after)
-{
-    return before.value != after.value;
-}
-
 void ObjectUndoLayerRange::restore(UpdateSection& section, const std::shared_ptr<Object>& target) const
 {
     Object& object = *target;
     section.updateLayer = true;
-    section.resetSetting = true;
-    section.updateTimeSetting = true;
-    section.updateColorSetting = true;
-    section.updateTextSetting = true;
+    section.resetSettingPanes();
     section.scene->markObjectChanged(object);
     if (!object.effects.empty())
         object.effects.front()->getLayerRange().value = value;

@@ -34,7 +34,7 @@ struct ObjectUndoCreateDelete {
     int32_t layer = -1; // -1: the object does not exist (deleted)
 
     void capture(const Object& object);
-    static bool changed(ObjectUndoCreateDelete& before, ObjectUndoCreateDelete& after);
+    bool operator==(const ObjectUndoCreateDelete&) const = default;
     void restore(UpdateSection& section, const std::shared_ptr<Object>& target) const;
 };
 
@@ -42,7 +42,7 @@ struct ObjectUndoSection {
     std::vector<int32_t> offsets;
 
     void capture(const Object& object);
-    static bool changed(ObjectUndoSection& before, ObjectUndoSection& after);
+    bool operator==(const ObjectUndoSection&) const = default;
     void restore(UpdateSection& section, const std::shared_ptr<Object>& target) const;
 };
 
@@ -50,7 +50,7 @@ struct ObjectUndoGroup {
     std::shared_ptr<Group> group;
 
     void capture(const Object& object);
-    static bool changed(ObjectUndoGroup& before, ObjectUndoGroup& after);
+    bool operator==(const ObjectUndoGroup&) const = default;
     void restore(UpdateSection& section, const std::shared_ptr<Object>& target) const;
 };
 
@@ -60,7 +60,7 @@ struct ObjectUndoEffect {
     uint8_t hasLayerRange = 0;
 
     void capture(const Object& object);
-    static bool changed(ObjectUndoEffect& before, ObjectUndoEffect& after);
+    bool operator==(const ObjectUndoEffect&) const = default;
     void restore(UpdateSection& section, const std::shared_ptr<Object>& target) const;
 };
 
@@ -69,7 +69,7 @@ struct ObjectUndoFlag {
     uint8_t camera = 1;
 
     void capture(const Object& object);
-    static bool changed(ObjectUndoFlag& before, ObjectUndoFlag& after);
+    bool operator==(const ObjectUndoFlag&) const = default;
     void restore(UpdateSection& section, const std::shared_ptr<Object>& target) const;
 };
 
@@ -77,7 +77,7 @@ struct ObjectUndoLayerRange {
     int32_t value = 0;
 
     void capture(const Object& object);
-    static bool changed(ObjectUndoLayerRange& before, ObjectUndoLayerRange& after);
+    bool operator==(const ObjectUndoLayerRange&) const = default;
     void restore(UpdateSection& section, const std::shared_ptr<Object>& target) const;
 };
 

@@ -9,8 +9,9 @@
 
 namespace Undo {
 
-// Data provides: void capture(const Target&); static bool changed(Data& before, Data& after)
-// (may free what did not change); void restore(Edit::UpdateSection&, const std::shared_ptr<Target>&) const.
+// Data provides: void capture(const Target&); void restore(Edit::UpdateSection&, const
+// std::shared_ptr<Target>&) const; and either == (a change is any difference) or static
+// bool changed(Data& before, Data& after), which may free what did not change.
 template <class Target, class Data> class UndoItemTemplate final : public UndoItem {
 public:
     explicit UndoItemTemplate(std::shared_ptr<Target> itemTarget)
@@ -21,7 +22,10 @@ public:
     bool commit() override
     {
         captureAfter();
-        return Data::changed(before, after);
+        if constexpr (requires { Data::changed(before, after); })
+            return Data::changed(before, after);
+        else
+            return !(before == after);
     }
     void captureBefore() override { before.capture(*target); }
     void captureAfter() override { after.capture(*target); }

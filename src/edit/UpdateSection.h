@@ -36,6 +36,10 @@ public:
     // when the host has none.
     Undo::UndoService& undoService();
 
+    // The object's setting pane rebuilds its rows, and the time, colour and text panes
+    // read their values again: what an edit of an object's effects needs.
+    void resetSettingPanes() { resetSetting = updateTimeSetting = updateColorSetting = updateTextSetting = true; }
+
     // Ordinary openings since the program started (the auto-backup compares it).
     static uint64_t editCounter() { return editCounter_.load(std::memory_order_relaxed); }
 

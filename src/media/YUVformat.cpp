@@ -43,42 +43,58 @@ ConversionBlock makeBlock(const std::array<double, 9>& m, const std::array<int, 
     return block;
 }
 
+// How the three blocks of one direction come from the coefficients: which input each
+// column reads, the scales and offsets of the limited range and the offsets of the full
+// one. The YC48 block has no offset and scales its columns alike.
+struct Direction {
+    std::array<int, 3> order8;
+    std::array<int, 3> orderYc48;
+    std::array<double, 3> limitedRowScale;
+    std::array<double, 3> limitedColumnScale;
+    std::array<double, 3> limitedOffset;
+    std::array<double, 3> fullOffset;
+    double yc48Scale;
+};
+
 // YUV -> RGB: the 8-bit blocks read their input as Cb, Y, Cr (the order of
 // packed 4:2:2 texels), the YC48 block as Y, Cb, Cr. Offsets go on the input.
-ColorTable makeYuvToRgb(const ColorValues& values)
+const Direction yuvToRgbDirection {
+    .order8 = { 1, 0, 2 },
+    .orderYc48 = { 0, 1, 2 },
+    .limitedRowScale = { 1, 1, 1 },
+    .limitedColumnScale = { 255.0 / 224, 255.0 / 219, 255.0 / 224 },
+    .limitedOffset = { -128.0 / 255, -16.0 / 255, -128.0 / 255 },
+    .fullOffset = { -128.0 / 255, 0, -128.0 / 255 },
+    .yc48Scale = 32767.0 / 4096.0,
+};
+
+// RGB -> YUV: rows give Y, Cb, Cr; offsets go on the output.
+const Direction rgbToYuvDirection {
+    .order8 = { 0, 1, 2 },
+    .orderYc48 = { 0, 1, 2 },
+    .limitedRowScale = { 219.0 / 255, 224.0 / 255, 224.0 / 255 },
+    .limitedColumnScale = { 1, 1, 1 },
+    .limitedOffset = { 16.0 / 255, 128.0 / 255, 128.0 / 255 },
+    .fullOffset = { 0, 128.0 / 255, 128.0 / 255 },
+    .yc48Scale = 4096.0 / 32767.0,
+};
+
+ColorTable makeTable(const ColorValues& values, const Direction& direction)
 {
     const auto& m = values.coefficients;
-    const std::array<int, 3> cbYCr { 1, 0, 2 };
     const std::array<double, 3> one { 1, 1, 1 };
-    const double yc48 = 32767.0 / 4096.0;
+    const double yc48 = direction.yc48Scale;
     ColorTable table;
     table.name = values.name;
     table.limited = makeBlock(
-        m, cbYCr, one, { 255.0 / 224, 255.0 / 219, 255.0 / 224 }, { -128.0 / 255, -16.0 / 255, -128.0 / 255 });
-    table.full = makeBlock(m, cbYCr, one, one, { -128.0 / 255, 0, -128.0 / 255 });
-    table.yc48 = makeBlock(m, { 0, 1, 2 }, one, { yc48, yc48, yc48 }, { 0, 0, 0 });
+        m, direction.order8, direction.limitedRowScale, direction.limitedColumnScale, direction.limitedOffset);
+    table.full = makeBlock(m, direction.order8, one, one, direction.fullOffset);
+    table.yc48 = makeBlock(m, direction.orderYc48, one, { yc48, yc48, yc48 }, { 0, 0, 0 });
     table.height = values.height;
     return table;
 }
 
-// RGB -> YUV: rows give Y, Cb, Cr; offsets go on the output.
-ColorTable makeRgbToYuv(const ColorValues& values)
-{
-    const auto& m = values.coefficients;
-    const std::array<int, 3> rgb { 0, 1, 2 };
-    const std::array<double, 3> one { 1, 1, 1 };
-    const double yc48 = 4096.0 / 32767.0;
-    ColorTable table;
-    table.name = values.name;
-    table.limited
-        = makeBlock(m, rgb, { 219.0 / 255, 224.0 / 255, 224.0 / 255 }, one, { 16.0 / 255, 128.0 / 255, 128.0 / 255 });
-    table.full = makeBlock(m, rgb, one, one, { 0, 128.0 / 255, 128.0 / 255 });
-    table.yc48 = makeBlock(m, rgb, one, { yc48, yc48, yc48 }, { 0, 0, 0 });
-    table.height = values.height;
-    return table;
-}
-
-TableList readSection(const SettingReader& read, const char* section, ColorTable (*make)(const ColorValues&))
+TableList readSection(const SettingReader& read, const char* section, const Direction& direction)
 {
     TableList list;
     for (int i = 0; i < 100; ++i) {
@@ -86,7 +102,7 @@ TableList readSection(const SettingReader& read, const char* section, ColorTable
         if (!text)
             break;
         const ColorValues values(*text);
-        list.tables.push_back(make(values));
+        list.tables.push_back(makeTable(values, direction));
         list.names.emplace(values.name, i);
         System::Log::info("Media::YUVformat::InitializeColorTable", L"[%s] %d: %ls", section, i, values.name.c_str());
     }
@@ -120,8 +136,8 @@ ColorValues::ColorValues(const std::string& text)
 
 void InitializeColorTable(const SettingReader& read)
 {
-    TableList toRgb = readSection(read, "YUV2RGB", makeYuvToRgb);
-    TableList toYuv = readSection(read, "RGB2YUV", makeRgbToYuv);
+    TableList toRgb = readSection(read, "YUV2RGB", yuvToRgbDirection);
+    TableList toYuv = readSection(read, "RGB2YUV", rgbToYuvDirection);
     if (toRgb.tables.empty() || toYuv.tables.empty())
         throw System::Exception("Media::YUVformat::InitializeColorTable", "no yuv color setting");
     yuvToRgb = std::move(toRgb);

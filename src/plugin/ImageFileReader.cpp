@@ -24,36 +24,6 @@ uint32_t read32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// Sets the fields every still image shares; throws when the image cannot be held in
-// memory (its rows in the image buffer would pass the 32-bit size of a buffer).
-void describeStill(InputFile& file, const std::wstring& path, uint16_t bits, uint32_t width, uint32_t height)
-{
-    const PixelFormat format = bits == 32 ? PixelFormat::bgra8Unorm : PixelFormat::bgrx8Unorm;
-    const uint64_t pitch = (uint64_t(width) * 4 + 31) / 32 * 32;
-    if (pitch * height > UINT32_MAX)
-        throw System::Exception(
-            openPlace, "image size too large.", L"%ls (%u x %u)", path.c_str(), unsigned(width), unsigned(height));
-    file.flags = InputFile::flagVideo;
-    file.frameCount = 1;
-    file.rate = 1;
-    file.scale = 1;
-    file.pixelFormat = format;
-    file.width = int32_t(width);
-    file.height = int32_t(height);
-}
-
-// Opens name again and positions it at offset, checking that bytes more follow:
-// a file too short for its header's claims fails before anything is allocated.
-System::File openAt(const std::wstring& name, uint32_t offset, uint64_t bytes, const char* place)
-{
-    System::File file;
-    file.open(name, System::File::modeRead);
-    if (uint64_t(file.size()) < uint64_t(offset) + bytes)
-        throw System::Exception::fromError(place, System::ErrorCode::shortRead);
-    file.seek(offset);
-    return file;
-}
-
 } // namespace
 
 ImageFileReader::ImageFileReader()
@@ -70,6 +40,36 @@ std::shared_ptr<InputFile> ImageFileReader::open(const std::wstring& path, uint3
     if (extension == L"tga")
         return InputTgaImageFile::open(path);
     return nullptr;
+}
+
+void ImageFileReader::StillImageFile::describe(
+    const std::wstring& path, uint32_t dataOffset, uint16_t bits, uint32_t w, uint32_t h)
+{
+    const PixelFormat format = bits == 32 ? PixelFormat::bgra8Unorm : PixelFormat::bgrx8Unorm;
+    const uint64_t pitch = (uint64_t(w) * 4 + 31) / 32 * 32;
+    // The rows in the image buffer would pass the 32-bit size of a buffer.
+    if (pitch * h > UINT32_MAX)
+        throw System::Exception(
+            openPlace, "image size too large.", L"%ls (%u x %u)", path.c_str(), unsigned(w), unsigned(h));
+    flags = flagVideo;
+    frameCount = 1;
+    rate = 1;
+    scale = 1;
+    pixelFormat = format;
+    width = int32_t(w);
+    height = int32_t(h);
+    fileName_ = path;
+    dataOffset_ = dataOffset;
+}
+
+System::File ImageFileReader::StillImageFile::openPixels(uint64_t bytes) const
+{
+    System::File file;
+    file.open(fileName_, System::File::modeRead);
+    if (uint64_t(file.size()) < uint64_t(dataOffset_) + bytes)
+        throw System::Exception::fromError("System::File::readBlock", System::ErrorCode::shortRead);
+    file.seek(dataOffset_);
+    return file;
 }
 
 std::shared_ptr<ImageFileReader::InputBmpImageFile> ImageFileReader::InputBmpImageFile::open(const std::wstring& path)
@@ -93,9 +93,8 @@ std::shared_ptr<ImageFileReader::InputBmpImageFile> ImageFileReader::InputBmpIma
     if (width == 0 || height == 0)
         return nullptr;
     auto file = std::make_shared<InputBmpImageFile>();
-    describeStill(*file, path, bits, uint32_t(width < 0 ? -width : width), uint32_t(height < 0 ? -height : height));
-    file->fileName_ = path;
-    file->dataOffset_ = read32(fileHeader + 10);
+    file->describe(path, read32(fileHeader + 10), bits, uint32_t(width < 0 ? -width : width),
+        uint32_t(height < 0 ? -height : height));
     file->topDown_ = height < 0;
     return file;
 }
@@ -107,7 +106,7 @@ std::shared_ptr<Media::ImageBuffer> ImageFileReader::InputBmpImageFile::readVide
     if (topDown_)
         header.height = -header.height; // the bitmap's own order: top row first
     FrameScratch scratch;
-    System::File file = openAt(fileName_, dataOffset_, header.sizeImage, "System::File::readBlock");
+    System::File file = openPixels(header.sizeImage);
     scratch.prepare(header);
     file.readBlock(scratch.bytes(), header.sizeImage);
     auto image = Media::ImageBuffer::create(pixelFormat, uint32_t(width), uint32_t(height));
@@ -134,9 +133,7 @@ std::shared_ptr<ImageFileReader::InputTgaImageFile> ImageFileReader::InputTgaIma
     if (width == 0 || height == 0)
         return nullptr;
     auto file = std::make_shared<InputTgaImageFile>();
-    describeStill(*file, path, bits, width, height);
-    file->fileName_ = path;
-    file->dataOffset_ = 18u + header[0];
+    file->describe(path, 18u + header[0], bits, width, height);
     file->rowBytes_ = width * bits / 8;
     file->imageBytes_ = uint64_t(file->rowBytes_) * height;
     file->rowDirection_ = (descriptor & 0x20) ? 1 : -1;
@@ -146,7 +143,7 @@ std::shared_ptr<ImageFileReader::InputTgaImageFile> ImageFileReader::InputTgaIma
 std::shared_ptr<Media::ImageBuffer> ImageFileReader::InputTgaImageFile::readVideo(int32_t)
 {
     FrameScratch scratch;
-    System::File file = openAt(fileName_, dataOffset_, imageBytes_, "System::File::readBlock");
+    System::File file = openPixels(imageBytes_);
     Media::BitmapHeader header;
     header.sizeImage = uint32_t(imageBytes_); // the stored rows, not padded
     scratch.prepare(header);

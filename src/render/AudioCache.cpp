@@ -73,10 +73,9 @@ private:
 };
 
 AudioCache::AudioCache(MediaSources& sources, System::IniFile& settings)
-    : sources_(sources)
-    , binding_(group_, settings)
+    : SizedCache(settings, "AudioCacheSize", defaultSize)
+    , sources_(sources)
 {
-    store_.setSize(size_);
 }
 
 AudioCache::~AudioCache() { store_.stopWorker(); }
@@ -84,12 +83,6 @@ AudioCache::~AudioCache() { store_.stopWorker(); }
 uint64_t AudioCache::entrySize(const Media::AudioBlockBuffer& block)
 {
     return uint64_t(block.channels()) * uint64_t(std::max(0, block.samples())) * 4;
-}
-
-void AudioCache::setSize(int megabytes)
-{
-    size_ = megabytes;
-    store_.setSize(megabytes);
 }
 
 uint32_t AudioCache::getSourceRate(const std::wstring& name) const

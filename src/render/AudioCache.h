@@ -6,9 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/Config.h"
 #include "render/CacheKey.h"
-#include "render/PreLoadCache.h"
+#include "render/SizedCache.h"
 
 namespace Media {
 class AudioBlockBuffer;
@@ -18,9 +17,8 @@ namespace Cache {
 
 class MediaSources;
 
-class AudioCache {
+class AudioCache : public SizedCache<AudioCacheKey, Media::AudioBlockBuffer> {
 public:
-    using Store = System::PreLoadCache<AudioCacheKey, Media::AudioBlockBuffer, CacheKeyHash>;
     static constexpr int defaultSize = 64; // MB
 
     // A sample index at the output rate.
@@ -32,8 +30,6 @@ public:
     // Loads "AudioCacheSize" of section "Cache" from settings and writes it back when it goes.
     AudioCache(MediaSources& sources, System::IniFile& settings);
     ~AudioCache();
-    AudioCache(const AudioCache&) = delete;
-    AudioCache& operator=(const AudioCache&) = delete;
 
     // count stereo samples of the source from position on: offset (seconds of source
     // time) is added to the source position and speed scales source time (negative
@@ -53,13 +49,9 @@ public:
     // Drops every scene block.
     void clearSceneEntries();
     void clear() { store_.clear(); }
-    void setSize(int megabytes);
-    int size() const { return size_; }
 
     // Bytes a block costs against the budget: 4 bytes per sample and channel.
     static uint64_t entrySize(const Media::AudioBlockBuffer& block);
-
-    Store& preloadCache() { return store_; }
 
 private:
     class SourceCursor;
@@ -71,10 +63,6 @@ private:
     Store::Loader fileLoader(const AudioCacheKey& key);
 
     MediaSources& sources_;
-    System::Config::Group group_ { "Cache" };
-    System::Config::Int size_ { group_, "AudioCacheSize", defaultSize };
-    System::Config::Binding binding_;
-    Store store_ { 16 };
 };
 
 } // namespace Cache

@@ -11,21 +11,14 @@
 namespace Cache {
 
 ImageCache::ImageCache(MediaSources& sources, System::IniFile& settings)
-    : sources_(sources)
-    , binding_(group_, settings)
+    : SizedCache(settings, "ImageCacheSize", defaultSize)
+    , sources_(sources)
 {
-    store_.setSize(size_);
 }
 
 ImageCache::~ImageCache() { store_.stopWorker(); }
 
 uint64_t ImageCache::entrySize(const Media::ImageBuffer& image) { return image.pixels.size(); }
-
-void ImageCache::setSize(int megabytes)
-{
-    size_ = megabytes;
-    store_.setSize(megabytes);
-}
 
 ImageCache::Store::Loader ImageCache::fileLoader(const ImageCacheKey& key)
 {

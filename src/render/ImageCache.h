@@ -5,9 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/Config.h"
 #include "render/CacheKey.h"
-#include "render/PreLoadCache.h"
+#include "render/SizedCache.h"
 
 namespace Media {
 class ImageBuffer;
@@ -17,16 +16,13 @@ namespace Cache {
 
 class MediaSources;
 
-class ImageCache {
+class ImageCache : public SizedCache<ImageCacheKey, Media::ImageBuffer> {
 public:
-    using Store = System::PreLoadCache<ImageCacheKey, Media::ImageBuffer, CacheKeyHash>;
     static constexpr int defaultSize = 768; // MB
 
     // Loads "ImageCacheSize" of section "Cache" from settings and writes it back when it goes.
     ImageCache(MediaSources& sources, System::IniFile& settings);
     ~ImageCache();
-    ImageCache(const ImageCache&) = delete;
-    ImageCache& operator=(const ImageCache&) = delete;
 
     // Frame 0 of an image file; empty when it cannot be read.
     std::shared_ptr<Media::ImageBuffer> getImage(const std::wstring& file);
@@ -41,15 +37,9 @@ public:
     // Drops every scene frame.
     void clearSceneEntries();
     void clear() { store_.clear(); }
-    // The budget in megabytes; kept as the setting.
-    void setSize(int megabytes);
-    int size() const { return size_; }
 
     // Bytes an image costs against the budget: its pixel storage.
     static uint64_t entrySize(const Media::ImageBuffer& image);
-
-    // Direct access for the items and scripts that read pictures by key.
-    Store& preloadCache() { return store_; }
 
 private:
     // Scene id and frame of a scene picture at time; false when the scene does not exist.
@@ -57,10 +47,6 @@ private:
     Store::Loader fileLoader(const ImageCacheKey& key);
 
     MediaSources& sources_;
-    System::Config::Group group_ { "Cache" };
-    System::Config::Int size_ { group_, "ImageCacheSize", defaultSize };
-    System::Config::Binding binding_;
-    Store store_ { 16 };
 };
 
 } // namespace Cache

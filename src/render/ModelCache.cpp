@@ -4,9 +4,8 @@
 namespace Cache {
 
 ModelCache::ModelCache(System::IniFile& settings)
-    : binding_(group_, settings)
+    : SizedCache(settings, "ModelCacheSize", defaultSize)
 {
-    store_.setSize(size_);
 }
 
 ModelCache::~ModelCache() { store_.stopWorker(); }
@@ -20,12 +19,6 @@ void ModelCache::setModelReader(ModelReader reader)
 ModelCacheKey ModelCache::makeKey(const std::wstring& path, bool adjust)
 {
     return ModelCacheKey(adjust ? L"*" + path : path, 0);
-}
-
-void ModelCache::setSize(int megabytes)
-{
-    size_ = megabytes;
-    store_.setSize(megabytes);
 }
 
 ModelCache::Store::Loader ModelCache::loader(const ModelCacheKey& key)

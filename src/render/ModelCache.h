@@ -8,9 +8,8 @@
 #include <mutex>
 #include <string>
 
-#include "foundation/Config.h"
 #include "render/CacheKey.h"
-#include "render/PreLoadCache.h"
+#include "render/SizedCache.h"
 
 namespace Media {
 class ModelBuffer;
@@ -18,9 +17,8 @@ class ModelBuffer;
 
 namespace Cache {
 
-class ModelCache {
+class ModelCache : public SizedCache<ModelCacheKey, Media::ModelBuffer> {
 public:
-    using Store = System::PreLoadCache<ModelCacheKey, Media::ModelBuffer, CacheKeyHash>;
     static constexpr int defaultSize = 64; // MB
 
     // A model and the bytes it costs against the budget (its vertex lists).
@@ -34,8 +32,6 @@ public:
     // Loads "ModelCacheSize" of section "Cache" from settings and writes it back when it goes.
     explicit ModelCache(System::IniFile& settings);
     ~ModelCache();
-    ModelCache(const ModelCache&) = delete;
-    ModelCache& operator=(const ModelCache&) = delete;
 
     // Installed by the media back end's model loader; until then no model loads.
     void setModelReader(ModelReader reader);
@@ -46,20 +42,12 @@ public:
     void preloadModel(const ModelCacheKey& key);
 
     void clear() { store_.clear(); }
-    void setSize(int megabytes);
-    int size() const { return size_; }
-
-    Store& preloadCache() { return store_; }
 
 private:
     Store::Loader loader(const ModelCacheKey& key);
 
     std::mutex readerMutex_;
     ModelReader reader_;
-    System::Config::Group group_ { "Cache" };
-    System::Config::Int size_ { group_, "ModelCacheSize", defaultSize };
-    System::Config::Binding binding_;
-    Store store_ { 16 };
 };
 
 } // namespace Cache

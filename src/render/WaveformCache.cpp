@@ -13,21 +13,14 @@
 namespace Cache {
 
 WaveformCache::WaveformCache(MediaSources& sources, AudioCache& audioCache, System::IniFile& settings)
-    : sources_(sources)
+    : SizedCache(settings, "WaveformCacheSize", defaultSize, workerBound)
+    , sources_(sources)
     , audioCache_(audioCache)
-    , binding_(group_, settings)
 {
-    setSize(size_);
 }
 
 // The worker stops before the members its builds use go.
 WaveformCache::~WaveformCache() { stop(); }
-
-void WaveformCache::setSize(int megabytes)
-{
-    size_ = megabytes;
-    store_.setSize(megabytes);
-}
 
 void WaveformCache::setBuildStop(BuildStop stop)
 {

@@ -10,9 +10,8 @@
 #include <mutex>
 #include <string>
 
-#include "foundation/Config.h"
 #include "render/CacheKey.h"
-#include "render/PreLoadCache.h"
+#include "render/SizedCache.h"
 
 namespace Media {
 class WaveformBuffer;
@@ -23,9 +22,8 @@ namespace Cache {
 class AudioCache;
 class MediaSources;
 
-class WaveformCache {
+class WaveformCache : public SizedCache<WaveformCacheKey, Media::WaveformBuffer> {
 public:
-    using Store = System::PreLoadCache<WaveformCacheKey, Media::WaveformBuffer, CacheKeyHash>;
     static constexpr int defaultSize = 64; // MB
     // Builds waiting in the worker's queue; requests beyond it are dropped.
     static constexpr int workerBound = 2;
@@ -40,8 +38,6 @@ public:
     // Loads "WaveformCacheSize" of section "Cache" from settings and writes it back when it goes.
     WaveformCache(MediaSources& sources, AudioCache& audioCache, System::IniFile& settings);
     ~WaveformCache();
-    WaveformCache(const WaveformCache&) = delete;
-    WaveformCache& operator=(const WaveformCache&) = delete;
 
     // The summary of the file's track, or empty while it is not built (a build is then
     // queued unless the queue is full). Never waits. A track above 50 throws.
@@ -57,11 +53,7 @@ public:
     // At program end: builds give up and the worker stops; the cache stays busy.
     void stop();
 
-    void setSize(int megabytes);
-    int size() const { return size_; }
     bool isBusy() const { return busy_.load(); }
-
-    Store& preloadCache() { return store_; }
 
 private:
     void build(const WaveformCacheKey& key);
@@ -69,9 +61,6 @@ private:
 
     MediaSources& sources_;
     AudioCache& audioCache_;
-    System::Config::Group group_ { "Cache" };
-    System::Config::Int size_ { group_, "WaveformCacheSize", defaultSize };
-    System::Config::Binding binding_;
 
     // Set and cleared on the main thread, read by the build on the worker.
     std::atomic<bool> busy_ { false };
@@ -82,7 +71,6 @@ private:
     std::mutex hooksMutex_;
     BuildStop buildStop_;
     ReadyNotice readyNotice_;
-    Store store_ { workerBound };
 };
 
 } // namespace Cache

@@ -3,8 +3,7 @@
 // dropped) and restarts the backup timer.
 #pragma once
 
-#include "ui/dialogs/DialogHost.h"
-#include "window/dialog/DialogTemplate.h"
+#include "ui/dialogs/SettingDialog.h"
 
 namespace Edit {
 class EditService;
@@ -12,7 +11,7 @@ class EditService;
 
 namespace Dialog {
 
-class BackupDialog : public DialogTemplate {
+class BackupDialog : public SettingDialog {
 public:
     BackupDialog(const std::wstring& title, Edit::EditService& edit);
     // False when cancelled (nothing changed).

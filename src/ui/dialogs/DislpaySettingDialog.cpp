@@ -3,14 +3,13 @@
 
 #include "edit/EditService.h"
 #include "edit/Scene.h"
-#include "ui/dialogs/DialogItemListBox.h"
 #include "ui/dialogs/DialogItemStatic.h"
 
 namespace Dialog {
 
 DislpaySettingDialog::DislpaySettingDialog(
     const std::wstring& title, System::Config::Int& highDpiMode, Edit::EditService& edit)
-    : DialogTemplate(title)
+    : SettingDialog(title)
     , highDpiMode_(highDpiMode)
     , edit_(edit)
 {
@@ -19,13 +18,10 @@ DislpaySettingDialog::DislpaySettingDialog(
 bool DislpaySettingDialog::show(DialogHost host)
 {
     items.clear();
-    auto* mode = addItem(std::make_unique<DialogItemListBox>(L"高DPI表示", highDpiMode_ != 0 ? 1 : 0));
-    mode->addString(L"固定サイズ表示");
-    mode->addString(L"拡大サイズ表示");
+    addSwitch(L"高DPI表示", highDpiMode_, L"固定サイズ表示", L"拡大サイズ表示");
     addItem(std::make_unique<DialogItemStatic>(L"アプリケーションの再起動後に反映されます"));
-    if (!create(0, host.owner, host.service))
+    if (!run(host))
         return false;
-    highDpiMode_ = mode->selected;
     // The panes redraw at the same frame.
     if (auto scene = edit_.currentScene())
         edit_.setCurrentFrame(scene->cursorFrame);

@@ -1,9 +1,7 @@
 // How the program sizes itself on a high-DPI screen; the choice applies from the next start.
 #pragma once
 
-#include "foundation/Config.h"
-#include "ui/dialogs/DialogHost.h"
-#include "window/dialog/DialogTemplate.h"
+#include "ui/dialogs/SettingDialog.h"
 
 namespace Edit {
 class EditService;
@@ -11,7 +9,7 @@ class EditService;
 
 namespace Dialog {
 
-class DislpaySettingDialog : public DialogTemplate {
+class DislpaySettingDialog : public SettingDialog {
 public:
     // highDpiMode: the video output's "HighDpiMode" (0 fixed size, 1 enlarged).
     DislpaySettingDialog(const std::wstring& title, System::Config::Int& highDpiMode, Edit::EditService& edit);

@@ -3,9 +3,7 @@
 // straight into the live settings.
 #pragma once
 
-#include "foundation/Config.h"
-#include "ui/dialogs/DialogHost.h"
-#include "window/dialog/DialogTemplate.h"
+#include "ui/dialogs/SettingDialog.h"
 
 namespace Edit {
 class EditService;
@@ -13,7 +11,7 @@ class EditService;
 
 namespace Dialog {
 
-class GeneralSettingDialog : public DialogTemplate {
+class GeneralSettingDialog : public SettingDialog {
 public:
     // enableEnterSubmit: the settings service's "EnableEnterSubmit".
     GeneralSettingDialog(Edit::EditService& edit, System::Config::Int& enableEnterSubmit);

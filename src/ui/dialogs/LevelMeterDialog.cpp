@@ -1,12 +1,10 @@
 // Level meter dialog.
 #include "ui/dialogs/LevelMeterDialog.h"
 
-#include "ui/dialogs/DialogItemInteger.h"
-
 namespace Dialog {
 
 LevelMeterDialog::LevelMeterDialog(System::Config::Int& red, System::Config::Int& yellow)
-    : DialogTemplate(L"音量レベルメーターの設定")
+    : SettingDialog(L"音量レベルメーターの設定")
     , red_(red)
     , yellow_(yellow)
 {
@@ -15,13 +13,9 @@ LevelMeterDialog::LevelMeterDialog(System::Config::Int& red, System::Config::Int
 bool LevelMeterDialog::build(DialogHost host)
 {
     items.clear();
-    auto* red = addItem(std::make_unique<DialogItemInteger>(L"音量レベル(赤)のしきい値 [dB]", red_, -60, 0));
-    auto* yellow = addItem(std::make_unique<DialogItemInteger>(L"音量レベル(黄)のしきい値 [dB]", yellow_, -60, 0));
-    if (!create(0, host.owner, host.service))
-        return false;
-    red_ = red->value;
-    yellow_ = yellow->value;
-    return true;
+    addInteger(L"音量レベル(赤)のしきい値 [dB]", red_, -60, 0);
+    addInteger(L"音量レベル(黄)のしきい値 [dB]", yellow_, -60, 0);
+    return run(host);
 }
 
 } // namespace Dialog

@@ -2,13 +2,11 @@
 // the yellow one yellow. OK stores both and the caller redraws the meter.
 #pragma once
 
-#include "foundation/Config.h"
-#include "ui/dialogs/DialogHost.h"
-#include "window/dialog/DialogTemplate.h"
+#include "ui/dialogs/SettingDialog.h"
 
 namespace Dialog {
 
-class LevelMeterDialog : public DialogTemplate {
+class LevelMeterDialog : public SettingDialog {
 public:
     // The movie player's "LevelMeterThresholdRed" and "LevelMeterThresholdYellow".
     LevelMeterDialog(System::Config::Int& red, System::Config::Int& yellow);

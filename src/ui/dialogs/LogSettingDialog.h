@@ -1,8 +1,7 @@
 // The logger's levels and limits; the levels apply from the next line logged.
 #pragma once
 
-#include "ui/dialogs/DialogHost.h"
-#include "window/dialog/DialogTemplate.h"
+#include "ui/dialogs/SettingDialog.h"
 
 namespace System {
 class Logger;
@@ -10,7 +9,7 @@ class Logger;
 
 namespace Dialog {
 
-class LogSettingDialog : public DialogTemplate {
+class LogSettingDialog : public SettingDialog {
 public:
     explicit LogSettingDialog(System::Logger& logger);
     // True when closed with OK after the values were stored.

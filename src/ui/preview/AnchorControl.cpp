@@ -425,18 +425,23 @@ void AnchorControl::recordForUndo(const AnchorItem& item)
         undo->addEffectUndoUpdate(item.object->effects.front());
 }
 
+AnchorControl::DragEvent AnchorControl::dragOf(const AnchorItem& item, int mode) const
+{
+    DragEvent drag;
+    drag.object = item.object;
+    drag.effect = item.effect;
+    drag.owner = item.owner;
+    drag.index = item.index;
+    drag.flags = item.flags;
+    drag.mode = mode;
+    drag.record = item.context;
+    drag.base = AnchorList::toScreen(frame_, item.context.point, item.context.matrix);
+    return drag;
+}
+
 void AnchorControl::addDragEvent(const AnchorItem& item, int mode)
 {
-    auto event = std::make_unique<DragEvent>();
-    event->object = item.object;
-    event->effect = item.effect;
-    event->owner = item.owner;
-    event->index = item.index;
-    event->flags = item.flags;
-    event->mode = mode;
-    event->record = item.context;
-    event->base = AnchorList::toScreen(frame_, item.context.point, item.context.matrix);
-    drags_.push_back(std::move(event));
+    drags_.push_back(std::make_unique<DragEvent>(dragOf(item, mode)));
 }
 
 Anchor::AnchorEvent AnchorControl::eventOf(DragEvent& drag, int mode)
@@ -475,14 +480,7 @@ void AnchorControl::send(DragEvent& drag, int mode, int command)
 
 void AnchorControl::sendPress(const AnchorItem& item, int mode, bool* answer)
 {
-    DragEvent press;
-    press.object = item.object;
-    press.effect = item.effect;
-    press.owner = item.owner;
-    press.index = item.index;
-    press.flags = item.flags;
-    press.record = item.context;
-    press.base = AnchorList::toScreen(frame_, item.context.point, item.context.matrix);
+    DragEvent press = dragOf(item, 0);
     if (!press.effect)
         return;
     Anchor::AnchorEvent event = eventOf(press, mode);

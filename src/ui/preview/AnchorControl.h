@@ -93,6 +93,8 @@ private:
     Brush itemBrush(const AnchorItem& item) const;
     void drawItem(
         AnchorCanvas& canvas, const AnchorItem& item, const Brush& brush, float width, bool dashed, bool hovered) const;
+    // A drag of item as it stands at the press.
+    DragEvent dragOf(const AnchorItem& item, int mode) const;
     void addDragEvent(const AnchorItem& item, int mode);
     void recordForUndo(const AnchorItem& item);
     // The event about drag's anchor, with what every event carries; the caller adds the

@@ -13,20 +13,12 @@ namespace Component {
 
 PlayerNavigateControl::PlayerNavigateControl(Edit::EditService& edit, Event::EventService& events,
     Render::MoviePlayerService* player, std::function<bool()> paneHidden)
-    : edit_(edit)
-    , events_(events)
-    , player_(player)
+    : NavigateControlBase(events, player, Render::RenderTaskType::mainPlay)
+    , edit_(edit)
     , paneHidden_(std::move(paneHidden))
 {
     enabled_.fill(true);
     const void* owner = eventOwner();
-    events_.playbackChanged.add(owner, [this](int type, bool playing) {
-        if (type != static_cast<int>(Render::RenderTaskType::mainPlay))
-            return;
-        showsPause_ = playing;
-        if (repaint)
-            repaint();
-    });
     events_.visibleRange.add(owner, [this](int first, int count) {
         visibleFirst_ = first;
         visibleCount_ = count;
@@ -43,8 +35,6 @@ PlayerNavigateControl::PlayerNavigateControl(Edit::EditService& edit, Event::Eve
     events_.sceneSettings.add(owner, [this](int) { updateState(); });
     updateState();
 }
-
-PlayerNavigateControl::~PlayerNavigateControl() { events_.removeInstance(eventOwner()); }
 
 bool PlayerNavigateControl::scenePlaying() const
 {
@@ -128,13 +118,12 @@ void PlayerNavigateControl::click(Button button)
         if (!player_ || (paneHidden_ && paneHidden_()))
             return;
         if (scenePlaying())
-            player_->stop(false);
+            stop(false);
         else
-            player_->play(Render::RenderTaskType::mainPlay, false);
+            play(false);
         return;
     case stopButton:
-        if (player_)
-            player_->stop(true);
+        stop(true);
         return;
     case previousFrame:
         edit_.setCurrentFrame(cursor - 1);
@@ -171,20 +160,12 @@ std::vector<PlayerNavigateControl::MenuItem> PlayerNavigateControl::contextMenu(
     const bool playing = scenePlaying();
     auto scene = edit_.currentScene();
     const bool noSelection = !scene || scene->rangeStart < 0 || scene->rangeEnd < 0;
-    auto play = [this](bool waitForBuffer) {
-        if (player_)
-            player_->play(Render::RenderTaskType::mainPlay, waitForBuffer);
-    };
-    auto stop = [this](bool toStart) {
-        if (player_)
-            player_->stop(toStart);
-    };
     return {
-        { L"再生", playing, [play] { play(false); } },
-        { L"一時停止", !playing, [stop] { stop(false); } },
-        { L"停止", !playing, [stop] { stop(true); } },
+        { L"再生", playing, [this] { play(false); } },
+        { L"一時停止", !playing, [this] { stop(false); } },
+        { L"停止", !playing, [this] { stop(true); } },
         {},
-        { L"再生バッファの最大まで取得して再生", playing, [play] { play(true); } },
+        { L"再生バッファの最大まで取得して再生", playing, [this] { play(true); } },
         {},
         { L"指定時間に移動", false, [this] { Edit::EditCommand(edit_).moveCursorToTime(); } },
         { L"フレーム範囲選択を解除", noSelection, [this] { setSelection(-1, -1); } },
@@ -194,10 +175,7 @@ std::vector<PlayerNavigateControl::MenuItem> PlayerNavigateControl::contextMenu(
 double PlayerNavigateControl::counterValue() const
 {
     auto scene = edit_.currentScene();
-    if (!scene || scene->videoRate <= 0)
-        return 0;
-    const int frame = scenePlaying() ? player_->playFrame() : scene->cursorFrame;
-    return static_cast<double>(scene->videoScale) * frame / scene->videoRate;
+    return scene ? secondsAt(*scene, scenePlaying() ? player_->playFrame() : scene->cursorFrame) : 0;
 }
 
 std::wstring PlayerNavigateControl::tooltip(Button button) const

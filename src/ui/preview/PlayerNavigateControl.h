@@ -9,22 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/EventInstance.h"
-#include "ui/preview/SeekBarState.h"
+#include "ui/preview/NavigateControlBase.h"
 
 namespace Edit {
 class EditService;
 }
-namespace Event {
-class EventService;
-}
-namespace Render {
-class MoviePlayerService;
-}
 
 namespace Component {
 
-class PlayerNavigateControl : public Event::EventInstance {
+class PlayerNavigateControl : public NavigateControlBase {
 public:
     enum Button {
         playPause,
@@ -47,9 +40,6 @@ public:
     // preview pane is hidden (play does nothing then).
     PlayerNavigateControl(Edit::EditService& edit, Event::EventService& events, Render::MoviePlayerService* player,
         std::function<bool()> paneHidden = {});
-    ~PlayerNavigateControl() override;
-    PlayerNavigateControl(const PlayerNavigateControl&) = delete;
-    PlayerNavigateControl& operator=(const PlayerNavigateControl&) = delete;
 
     void updateState();
     void updateButtons();
@@ -60,27 +50,18 @@ public:
     // The counter's seconds: the play frame while the scene plays, else the cursor frame.
     double counterValue() const;
 
-    const SeekBarState& seekBar() const { return seekBar_; }
     bool enabled(Button button) const { return enabled_[button]; }
-    bool showsPause() const { return showsPause_; }
     std::wstring tooltip(Button button) const;
-
-    // Called when the bar's look changed.
-    std::function<void()> repaint;
 
 private:
     bool scenePlaying() const;
     void setSelection(int start, int end);
 
     Edit::EditService& edit_;
-    Event::EventService& events_;
-    Render::MoviePlayerService* player_;
     std::function<bool()> paneHidden_;
-    SeekBarState seekBar_;
     int visibleFirst_ = 0;
     int visibleCount_ = 0;
     std::array<bool, buttonCount> enabled_ {};
-    bool showsPause_ = false;
 };
 
 } // namespace Component

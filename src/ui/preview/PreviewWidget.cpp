@@ -680,6 +680,11 @@ private:
             painter.setPen(QPen(ink, 0.1 * box.width(), Qt::SolidLine, Qt::FlatCap));
             painter.drawLine(at(x1, y1), at(x2, y2));
         };
+        // An arrow head of two strokes, its tip at tipX and its ends at backX.
+        const auto chevron = [&](double tipX, double backX) {
+            line(backX, 0.25, tipX, 0.5);
+            line(tipX, 0.5, backX, 0.75);
+        };
         switch (button) {
         case PlayerNavigateControl::playPause:
             if (pause) {
@@ -701,16 +706,12 @@ private:
             fill(0.2, 0.2, 0.3, 0.8);
             break;
         case PlayerNavigateControl::previousSection:
-            line(0.5, 0.25, 0.25, 0.5);
-            line(0.25, 0.5, 0.5, 0.75);
-            line(0.75, 0.25, 0.5, 0.5);
-            line(0.5, 0.5, 0.75, 0.75);
+            chevron(0.25, 0.5);
+            chevron(0.5, 0.75);
             break;
         case PlayerNavigateControl::nextSection:
-            line(0.25, 0.25, 0.5, 0.5);
-            line(0.5, 0.5, 0.25, 0.75);
-            line(0.5, 0.25, 0.75, 0.5);
-            line(0.75, 0.5, 0.5, 0.75);
+            chevron(0.5, 0.25);
+            chevron(0.75, 0.5);
             break;
         case PlayerNavigateControl::selectionStart:
             triangle(at(0.25, 0.5), at(0.55, 0.2), at(0.55, 0.8));

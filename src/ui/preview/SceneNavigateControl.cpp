@@ -12,21 +12,11 @@ namespace Component {
 
 SceneNavigateControl::SceneNavigateControl(
     PreviewEditComponent& pane, Event::EventService& events, Render::MoviePlayerService* player)
-    : pane_(pane)
-    , events_(events)
-    , player_(player)
+    : NavigateControlBase(events, player, Render::RenderTaskType::scenePlay)
+    , pane_(pane)
 {
     enabled_.fill(true);
-    events_.playbackChanged.add(eventOwner(), [this](int type, bool playing) {
-        if (type != static_cast<int>(Render::RenderTaskType::scenePlay))
-            return;
-        showsPause_ = playing;
-        if (repaint)
-            repaint();
-    });
 }
-
-SceneNavigateControl::~SceneNavigateControl() { events_.removeInstance(eventOwner()); }
 
 bool SceneNavigateControl::currentScenePlaying() const { return player_ && player_->isPlaying(); }
 
@@ -36,12 +26,9 @@ void SceneNavigateControl::updateState()
     if (!scene)
         return;
     const int last = std::max(scene->lastFrame, 0);
-    int position = scene->previewFrame;
-    if (currentScenePlaying() && player_->playMode() == Render::RenderTaskType::scenePlay)
-        position = player_->playFrame();
     SeekBarState next;
     next.maximum = last;
-    next.position = std::clamp(position, 0, last);
+    next.position = std::clamp(shownFrame(scene->previewFrame), 0, last);
     next.firstStart = next.firstEnd = 0;
     next.secondStart = next.secondEnd = -1; // no marked ranges
     std::array<bool, buttonCount> buttons;
@@ -66,8 +53,7 @@ void SceneNavigateControl::click(Button button)
         pane_.togglePlay();
         return;
     case stopButton:
-        if (player_)
-            player_->stop(true);
+        stop(true);
         return;
     case previousFrame:
         pane_.requestFrame(scene->previewFrame - 1);
@@ -85,27 +71,16 @@ void SceneNavigateControl::seekTo(int frame) { pane_.requestFrame(frame); }
 std::vector<PreviewMenuEntry> SceneNavigateControl::contextMenu()
 {
     const bool playing = currentScenePlaying();
-    auto play = [this](bool wait) {
-        if (player_)
-            player_->play(Render::RenderTaskType::scenePlay, wait);
-    };
-    auto stop = [this](bool toStart) {
-        if (player_)
-            player_->stop(toStart);
-    };
-    return { PreviewMenuEntry::command(L"再生", playing, [play] { play(false); }),
-        PreviewMenuEntry::command(L"一時停止", !playing, [stop] { stop(false); }),
-        PreviewMenuEntry::command(L"停止", !playing, [stop] { stop(true); }), PreviewMenuEntry::separator(),
-        PreviewMenuEntry::command(L"再生バッファの最大まで取得して再生", playing, [play] { play(true); }) };
+    return { PreviewMenuEntry::command(L"再生", playing, [this] { play(false); }),
+        PreviewMenuEntry::command(L"一時停止", !playing, [this] { stop(false); }),
+        PreviewMenuEntry::command(L"停止", !playing, [this] { stop(true); }), PreviewMenuEntry::separator(),
+        PreviewMenuEntry::command(L"再生バッファの最大まで取得して再生", playing, [this] { play(true); }) };
 }
 
 double SceneNavigateControl::counterValue() const
 {
     auto scene = pane_.scene();
-    if (!scene || scene->videoRate <= 0)
-        return 0;
-    const int frame = currentScenePlaying() ? player_->playFrame() : scene->previewFrame;
-    return static_cast<double>(scene->videoScale) * frame / scene->videoRate;
+    return scene ? secondsAt(*scene, currentScenePlaying() ? player_->playFrame() : scene->previewFrame) : 0;
 }
 
 } // namespace Component

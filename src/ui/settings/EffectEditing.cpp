@@ -36,8 +36,8 @@ bool EffectEditing::fitsMedia(int m, int k)
 
 void EffectEditing::effectListFlags(Edit::UpdateSection& section, const std::shared_ptr<Edit::Object>& target)
 {
-    section.resetSetting = section.updateTimeSetting = section.updateColorSetting = true;
-    section.updateTextSetting = section.notifyObject = true;
+    section.resetSettingPanes();
+    section.notifyObject = true;
     section.object = target;
 }
 

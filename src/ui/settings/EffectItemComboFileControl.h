@@ -5,18 +5,16 @@
 #include <memory>
 
 #include "effect/item/EffectItemComboFile.h"
-#include "ui/settings/EffectItemListRowControl.h"
+#include "ui/settings/EffectItemFigureRowControl.h"
 
 namespace Component {
 
-class EffectItemComboFileControl : public EffectItemListRowControl<Effect::EffectItemComboFile> {
+class EffectItemComboFileControl : public EffectItemFigureRowControl<Effect::EffectItemComboFile> {
 public:
     EffectItemComboFileControl(
         EffectSetting& block, const std::shared_ptr<Effect::EffectBase>& effect, Effect::EffectItem& item);
 
     void select(int key) override;
-    const std::map<int32_t, const wchar_t*>& choices() const override;
-    int currentKey() const override { return item->figureIndex; }
     void updateFile(const std::wstring& path) override;
     void updateValue() override;
     void chooseFile();

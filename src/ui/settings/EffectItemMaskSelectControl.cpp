@@ -5,7 +5,6 @@
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemCheck.h"
-#include "foundation/FileName.h"
 #include "ui/settings/EffectSetting.h"
 #include "ui/settings/SettingSources.h"
 #include "ui/settings/SettingText.h"
@@ -19,7 +18,7 @@ using Effect::EffectItemMaskSelect;
 
 EffectItemMaskSelectControl::EffectItemMaskSelectControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
-    : EffectItemListRowControl(block_, effect_, item_)
+    : EffectItemFigureRowControl(block_, effect_, item_)
 {
     label->toolTip = SettingText::message(L"ファイル・シーンから選択");
     label->onClick = [this](Control::ButtonControl&) {
@@ -32,21 +31,11 @@ EffectItemMaskSelectControl::EffectItemMaskSelectControl(
     updateValue();
 }
 
-const std::map<int32_t, const wchar_t*>& EffectItemMaskSelectControl::choices() const
-{
-    static const std::map<int32_t, const wchar_t*> none;
-    return item->list ? item->list->choices : none;
-}
-
 std::wstring EffectItemMaskSelectControl::getDisplayName(Edit::EditService& edit, const EffectItemMaskSelect& mask)
 {
     if (mask.sceneIndex >= 0)
         return SettingSources::sceneName(edit, mask.sceneIndex);
-    if (mask.figureIndex == EffectItemMaskSelect::unlistedFigure)
-        return mask.unlistedName;
-    if (mask.figureIndex >= 0 && mask.list)
-        return getEntryName(mask.list->choices, mask.figureIndex);
-    return SettingSources::fileNamePart(mask.path);
+    return figureOrFileName(mask);
 }
 
 void EffectItemMaskSelectControl::updateValue()
@@ -68,8 +57,7 @@ void EffectItemMaskSelectControl::applyCompanion(Edit::UpdateSection& section)
     if (!companion || companion->visible == shown)
         return;
     companion->visible = shown;
-    section.resetSetting = section.updateTimeSetting = section.updateColorSetting = true;
-    section.updateTextSetting = true;
+    section.resetSettingPanes();
 }
 
 void EffectItemMaskSelectControl::select(int key)
@@ -77,11 +65,8 @@ void EffectItemMaskSelectControl::select(int key)
     {
         Edit::UpdateSection section(settingComponent.edit);
         setItemValue(key, section, [](EffectItemMaskSelect& target, int chosen) {
-            target.path.clear();
             target.sceneIndex = -1;
-            target.unlistedName.clear();
-            const bool listed = target.list && target.list->choices.count(chosen) != 0;
-            target.figureIndex = listed ? chosen : target.list ? target.list->smallestValue(0) : 0;
+            chooseFigure(target, chosen);
         });
         applyCompanion(section);
         updateValue();
@@ -99,15 +84,7 @@ void EffectItemMaskSelectControl::fillSourceMenu(Window::BaseMenu& menu)
     SettingSources::addSceneMenu(pane.edit, menu, item->sceneIndex, [this](int32_t id) { chooseScene(id); });
 }
 
-void EffectItemMaskSelectControl::chooseFile()
-{
-    auto& pane = settingComponent;
-    if (!pane.openFile || !pane.fileFilter)
-        return;
-    std::wstring path = item->path;
-    if (pane.openFile(path, pane.fileFilter(SettingComponent::FileKind::readable)))
-        updateFile(path);
-}
+void EffectItemMaskSelectControl::chooseFile() { chooseFileOf(SettingComponent::FileKind::readable); }
 
 void EffectItemMaskSelectControl::chooseScene(int32_t scene)
 {
@@ -120,13 +97,9 @@ void EffectItemMaskSelectControl::chooseScene(int32_t scene)
 void EffectItemMaskSelectControl::updateFile(const std::wstring& path)
 {
     changeItem([&](Edit::UpdateSection& section) {
-        if (!path.empty()) {
-            item->path = path;
-            System::FileName::expandVariable(item->path);
-            item->figureIndex = -1;
+        if (!path.empty())
             item->sceneIndex = -1;
-            item->unlistedName.clear();
-        }
+        chooseFilePath(*item, path);
         applyCompanion(section);
     });
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "effect/item/EffectItemMaskSelect.h"
-#include "ui/settings/EffectItemListRowControl.h"
+#include "ui/settings/EffectItemFigureRowControl.h"
 
 namespace Window {
 class BaseMenu;
@@ -14,14 +14,12 @@ class BaseMenu;
 
 namespace Component {
 
-class EffectItemMaskSelectControl : public EffectItemListRowControl<Effect::EffectItemMaskSelect> {
+class EffectItemMaskSelectControl : public EffectItemFigureRowControl<Effect::EffectItemMaskSelect> {
 public:
     EffectItemMaskSelectControl(
         EffectSetting& block, const std::shared_ptr<Effect::EffectBase>& effect, Effect::EffectItem& item);
 
     void select(int key) override;
-    const std::map<int32_t, const wchar_t*>& choices() const override;
-    int currentKey() const override { return item->figureIndex; }
     void updateFile(const std::wstring& path) override;
     void updateValue() override;
     // "ファイルから選択" and the sub-menu of the other scenes.

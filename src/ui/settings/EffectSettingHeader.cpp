@@ -179,8 +179,8 @@ void objectFlags(Edit::UpdateSection& section, const std::shared_ptr<Edit::Objec
 {
     // The blocks are rebuilt (the first block's buttons follow the flags); the pane
     // does that from the loop, after this header's handler has returned.
-    section.resetSetting = section.updateTimeSetting = section.updateColorSetting = true;
-    section.updateTextSetting = section.notifyObject = true;
+    section.resetSettingPanes();
+    section.notifyObject = true;
     section.object = target;
     section.beginUndoStep();
 }
