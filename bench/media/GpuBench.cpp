@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "GpuOrSkip.h"
+// Every program that builds this file has its own include folders; the skip helper sits
+// beside the render benchmarks.
+#include "../render/GpuOrSkip.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
 #include "media/BlendStateList.h"
