@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "edit/FocusObject.h"
 #include "edit/FrameZoom.h"
 #include "edit/LayerObjectManager.h"
 #include "edit/ObjectSelection.h"
@@ -59,7 +60,7 @@ public:
     uint8_t playing = 0;
     std::array<int32_t, 2> playStart { 0, 0 }; // recorded by the movie player on start
     int32_t previewFrame = 0;
-    std::shared_ptr<Object> focusObject;
+    FocusObject focusObject;
     int32_t rangeStart = -1; // frame-range selection, -1 when none
     int32_t rangeEnd = -1;
     int32_t layerHeaderAnchor = 0;

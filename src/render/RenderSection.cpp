@@ -150,8 +150,8 @@ void RenderSection::setCurrentObject(const std::shared_ptr<Edit::Object>& newObj
     outputEffect = newObject ? outputEffectOf(*newObject) : nullptr;
     clippingObject = newObject ? newObject->clipping : 0;
     // The anchors of filters are offered for the scene's focus object only, and for none
-    // on a locked layer.
-    focusObject = newObject && scene && scene->focusObject == newObject ? 1 : 0;
+    // on a locked layer. The main thread may move the focus meanwhile: ask without the lock.
+    focusObject = scene && scene->focusObject.is(newObject.get()) ? 1 : 0;
     layerLocked = newObject && scene && newObject->layer >= 0 && scene->getLayerSlot(newObject->layer).layer
             && scene->getLayerSlot(newObject->layer).layer->lock
         ? 1

@@ -1,20 +1,24 @@
 // The video render worker against edits on the main thread: a frame holds the edit lock
-// shared until it is delivered, edits made between frames show in the next one, and
-// stills requested in quick succession from two threads leave no race.
+// shared until it is delivered, edits made between frames show in the next one, stills
+// requested in quick succession from two threads leave no race, and neither does a focus
+// moved (without the lock) while a frame is drawn.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "edit/EditLock.h"
 #include "edit/EditService.h"
+#include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
 #include "effect/output/BasicOutput.h"
 #include "render/RenderHarness.h"
+#include "render/TestEffects.h"
 
 namespace RenderTest {
 namespace {
@@ -106,6 +110,44 @@ TEST_F(RenderConcurrencyTest, StillsRequestedInQuickSuccessionWhileTheMainThread
         },
         RenderHarness::frameTolerance));
     EXPECT_GT(delivered.load(), 0);
+}
+
+TEST_F(RenderConcurrencyTest, TheFocusMovedWhileAFrameIsDrawnIsSeenByTheNextFrame)
+{
+    auto& h = harness(16, 16);
+    auto input = std::make_shared<RecordingInput>(std::make_shared<DrawLog>());
+    std::atomic<int> seen { -1 };
+    input->onPreInput = [&](Render::RenderSection& s) { seen = s.focusObject; };
+    std::shared_ptr<Edit::Object> drawn;
+    h.change([&](Edit::Scene& s) {
+        drawn = s.addObject(0, 0, 10);
+        drawn->effects = { input, std::make_shared<Effect::VideoOutput>() };
+        for (auto& effect : drawn->effects)
+            Edit::EffectManager::resizeItemValues(*effect, drawn->sectionCount());
+    });
+    // Two objects the frames below do not draw: a move between them shares nothing with
+    // the worker but the focus itself, so an unguarded focus shows as a race.
+    auto a = h.addImage(1, 20, 30, h.solidImage("red", 4, 4, 255, 0, 0));
+    auto b = h.addImage(1, 31, 40, h.solidImage("red", 4, 4, 255, 0, 0));
+    const auto draw = [&](int frame) {
+        auto delivered = std::make_shared<std::promise<void>>();
+        h.worker().requestRenderingFrame(RenderTaskType::mainPreview, 0, frame,
+            [delivered](int, Media::RenderBuffer&, Anchor::AnchorSink*) { delivered->set_value(); });
+        return delivered->get_future();
+    };
+    // A click on the timeline moves the focus while the worker draws: the edit service
+    // takes no lock for it, so the frame in flight may see either focus; the next one
+    // sees the new focus.
+    int frame = 0;
+    for (const auto* focus : { &drawn, &a, &b, &drawn }) {
+        SCOPED_TRACE(frame);
+        auto inFlight = draw(frame++);
+        h.edit().setFocusObject(*focus);
+        ASSERT_EQ(inFlight.wait_for(RenderHarness::timeout), std::future_status::ready);
+        auto next = draw(frame++);
+        ASSERT_EQ(next.wait_for(RenderHarness::timeout), std::future_status::ready);
+        EXPECT_EQ(seen.load(), focus == &drawn ? 1 : 0);
+    }
 }
 
 } // namespace
