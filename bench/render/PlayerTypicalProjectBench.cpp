@@ -5,7 +5,10 @@
 // presented frame behind the clock, and the longest gap between two presented pictures.
 // Beside it, what one frame of the project costs one worker: the CPU time of every thread
 // (the rasteriser's included) per frame, frames rendered one after another; and the frames
-// the workers render a second when nothing holds them back.
+// the workers render a second when nothing holds them back. The floor row splits that CPU
+// time by the frame's pixel work, each part on its own, against the rasteriser's cost of
+// one pass over a whole frame, and gives the presented rate the CPU allows on 8 cores and
+// on 2.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,12 +16,23 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "FrameFigures.h"
+#include "HalfFloat.h"
 #include "RenderStudio.h"
 #include "TypicalProject.h"
+#include "builtin/blur/GlowFilter.h"
+#include "builtin/color/ColorFilter.h"
+#include "builtin/common/FilterPass.h"
+#include "effect/context/VideoContext.h"
+#include "media/ResourceBuffer.h"
+#include "media/ShaderSet.h"
 #include "media/XAudio2Service.h"
+#include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
 #include "platform/gui/MainLoop.h"
 #include "render/MoviePlayerService.h"
@@ -143,14 +157,30 @@ void playerTypicalProject(benchmark::State& state)
 }
 BENCHMARK(playerTypicalProject)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The project with one render worker over it, the way the frame rows render it; both null
+// after the reason was given to the state.
+struct ProjectWorker {
+    std::unique_ptr<Bench::TypicalProject> project;
+    std::unique_ptr<Render::RenderVideoWorker> worker;
+};
+
+ProjectWorker openWithWorker(benchmark::State& state)
+{
+    ProjectWorker opened { openProject(state), nullptr };
+    if (!opened.project)
+        return opened;
+    Render::RenderVideoWorker::Settings settings;
+    settings.vramCache = &opened.project->caches().vramCache;
+    opened.worker = std::make_unique<Render::RenderVideoWorker>(opened.project->edit(), settings);
+    return opened;
+}
+
 void typicalProjectFrame(benchmark::State& state)
 {
-    auto project = openProject(state);
-    if (!project)
+    const ProjectWorker opened = openWithWorker(state);
+    if (!opened.project)
         return;
-    Render::RenderVideoWorker::Settings settings;
-    settings.vramCache = &project->caches().vramCache;
-    Render::RenderVideoWorker worker(project->edit(), settings);
+    Render::RenderVideoWorker& worker = *opened.worker;
     // Once unmeasured: the worker reads the files and makes its drawing resources.
     Bench::renderAndWait(worker, 0, 0);
     int frame = 0;
@@ -194,5 +224,96 @@ void typicalProjectOnWorkers(benchmark::State& state)
     state.counters["workers"] = pool.workerCount();
 }
 BENCHMARK(typicalProjectOnWorkers)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The CPU time of every thread per call of draw, each call waited for until the GPU has
+// drawn it; one call first, unmeasured, makes the drawing resources.
+double cpuMsPerCall(int calls, const std::function<void()>& draw)
+{
+    draw();
+    Platform::Gpu::Context::current().finish();
+    const double start = Bench::processCpuSeconds();
+    for (int call = 0; call < calls; ++call) {
+        draw();
+        Platform::Gpu::Context::current().finish();
+    }
+    return (Bench::processCpuSeconds() - start) * 1000 / calls;
+}
+
+// The project's 960 × 540 orange picture in the working format.
+std::unique_ptr<Media::ResourceBuffer> projectPicture()
+{
+    constexpr uint32_t width = 960, height = 540;
+    std::vector<uint16_t> halves;
+    halves.reserve(size_t { width } * height * 4);
+    const uint16_t orange[4] = { Bench::toHalf(1), Bench::toHalf(165 / 255.0f), 0, Bench::toHalf(1) };
+    for (size_t pixel = 0; pixel < size_t { width } * height; ++pixel)
+        halves.insert(halves.end(), std::begin(orange), std::end(orange));
+    auto picture = std::make_unique<Media::ResourceBuffer>(width, height);
+    picture->createTexture2D(halves.data(), width * 8);
+    return picture;
+}
+
+// The floor of the project's frame on this machine: its CPU time split into the picture's
+// colour correction and glow (the glow's streaks apart: the glow at spread 0 draws none),
+// and the rest (the movie, the fade, the text, composing and reading back the frame), each
+// also in passes over a whole 1920 × 1080 frame at the rasteriser's per-pixel cost of a
+// bare copy pass. Where the frame's CPU time exceeds the cores' time for 30 frames a
+// second, no scheduling of the workers presents 30 a second here.
+void typicalProjectFloor(benchmark::State& state)
+{
+    const ProjectWorker opened = openWithWorker(state);
+    if (!opened.project)
+        return;
+    Render::RenderVideoWorker& worker = *opened.worker;
+    const auto picture = projectPicture();
+    const auto frameSized = std::make_unique<Media::ResourceBuffer>(1920, 1080);
+    Effect::ColorFilter colour;
+    colour.createCommonResource();
+    colour.brightness.setValue(120, 0);
+    Effect::GlowFilter glow;
+    glow.createCommonResource();
+    Effect::GlowFilter glowWithoutStreaks;
+    glowWithoutStreaks.createCommonResource();
+    glowWithoutStreaks.spread.setValue(0, 0);
+    Effect::ObjectFrames frames;
+    Effect::VideoContext context;
+    context.object = &frames;
+    context.sceneWidth = 1920;
+    context.sceneHeight = 1080;
+    const auto lit = colour.filterVideo(context, picture->share());
+    Shader::ShaderSet& shaders = Effect::FilterPass::shaderSet("Bench::typicalProjectFloor", *frameSized);
+    for (auto _ : state) {
+        int frame = 0;
+        const double frameMs
+            = cpuMsPerCall(8, [&] { Bench::renderAndWait(worker, 0, ++frame % Bench::TypicalProject::frameCount); });
+        const double passMs = cpuMsPerCall(20, [&] {
+            benchmark::DoNotOptimize(Effect::FilterPass::drawWith(
+                "Bench::typicalProjectFloor", shaders.copy, *frameSized, 1920, 1080, {}, {}));
+        });
+        const double colourMs
+            = cpuMsPerCall(20, [&] { benchmark::DoNotOptimize(colour.filterVideo(context, picture->share())); });
+        const double glowMs
+            = cpuMsPerCall(6, [&] { benchmark::DoNotOptimize(glow.filterVideo(context, lit->share())); });
+        const double glowBaseMs
+            = cpuMsPerCall(6, [&] { benchmark::DoNotOptimize(glowWithoutStreaks.filterVideo(context, lit->share())); });
+        const double streaksMs = std::max(0.0, glowMs - glowBaseMs);
+        const double restMs = std::max(0.0, frameMs - colourMs - glowMs);
+        state.counters["frame_cpu_ms"] = frameMs;
+        state.counters["pass_1080p_cpu_ms"] = passMs;
+        state.counters["colour_cpu_ms"] = colourMs;
+        state.counters["glow_cpu_ms"] = glowMs;
+        state.counters["glow_streaks_cpu_ms"] = streaksMs;
+        state.counters["rest_cpu_ms"] = restMs;
+        state.counters["frame_in_passes"] = frameMs / passMs;
+        state.counters["fps_cpu_allows_8"] = 8 * 1000 / frameMs;
+        state.counters["fps_cpu_allows_2"] = 2 * 1000 / frameMs;
+        std::printf("typical frame %.0f ms CPU = %.1f whole-frame passes of %.1f ms: colour %.1f, glow %.0f (its "
+                    "streaks %.0f = %.1f passes), the rest %.0f (%.1f passes). The CPU allows %.1f presented fps on 8 "
+                    "cores, %.1f on 2 (goal 30): %s\n",
+            frameMs, frameMs / passMs, passMs, colourMs, glowMs, streaksMs, streaksMs / passMs, restMs, restMs / passMs,
+            8 * 1000 / frameMs, 2 * 1000 / frameMs, 8 * 1000 / frameMs >= 30 ? "within reach" : "out of reach");
+    }
+}
+BENCHMARK(typicalProjectFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

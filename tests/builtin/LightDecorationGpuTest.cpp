@@ -21,6 +21,8 @@
 #include "builtin/blur/GlowFilter.h"
 #include "builtin/blur/LightFilter.h"
 #include "builtin/color/EdgeFilter.h"
+#include "builtin/common/BuiltinShaders.h"
+#include "builtin/common/FilterPass.h"
 #include "builtin/common/MediaFileAccess.h"
 #include "builtin/decoration/BevelFilter.h"
 #include "builtin/decoration/BorderFilter.h"
@@ -32,8 +34,11 @@
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "media/ConstantBytes.h"
 #include "media/GpuMediaTest.h"
+#include "media/PixelShader.h"
 #include "media/ResourceBuffer.h"
+#include "media/ShaderSet.h"
 #include "render/CacheService.h"
 #include "support/GpuPixels.h"
 #include "support/LogCapture.h"
@@ -777,6 +782,92 @@ TEST_F(LightDecorationGpuTest, GlowStreaksSumTheLightAlongTheirLines)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         expectGlow(c.name, in, c.shape, 3, c.spread, c.angle, 50, c.ratio, 0, true, 4e-3f);
+    }
+}
+
+// The streaks of a working-format image, compute passes over a bordered light, give the
+// pixels of the drawn streaks (each tap tested against the light's edges, each streak
+// blended onto the cleared glow) within the working format's precision: light below 1
+// and far above it, streaks shorter and longer than the picture, backwards shorter or
+// none, kept size and grown.
+TEST_F(LightDecorationGpuTest, GlowStreaksKeepThePixelsOfTheDrawnStreaks)
+{
+    Media::PixelShader drawn;
+    Effect::BuiltinShaders::load(drawn, "GlowStreak", "test");
+    const Cpu in = pattern(23, 17);
+    struct Case {
+        const char* name;
+        int shape;
+        double strength, spread, angle, ratio;
+        bool keepSize;
+        // The streaks' lengths, back ratios and directions, as the shape draws them.
+        std::vector<std::array<double, 3>> streaks;
+    };
+    const Case cases[] = {
+        { "cross-defaults", 1, 40, 50, 25, 100, false, { { 50, 1, 25 }, { 50, 1, 115 } } },
+        { "cross-faint-short", 1, 3, 4, -70, 50, false, { { 4, 1, -70 }, { 2, 1, 20 } } },
+        { "three-rays-stretched-back", 2, 40, 9, 15, 40, false, { { 9, 0.4, 15 }, { 9, 0.4, 135 }, { 9, 0.4, -105 } } },
+        { "four-rays-kept-size", 3, 120, 7, -30, 60, true,
+            { { 7, 1, -30 }, { 4.2, 1, 15 }, { 7, 1, 60 }, { 4.2, 1, -75 } } },
+        { "five-rays-not-back", 4, 40, 6, 200, 0, false,
+            { { 6, 0, 200 }, { 6, 0, 272 }, { 6, 0, 344 }, { 6, 0, 416 }, { 6, 0, 488 } } },
+        { "line", Effect::GlowFilter::shapeLine, 40, 8, 33, 100, false, { { 8, 1, 123 } } },
+    };
+    constexpr int additive = 12; // the blend list's entry the streaks were blended with
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Effect::GlowFilter filter;
+        filter.shape.value = c.shape;
+        filter.strength.setValue(c.strength, 0);
+        filter.spread.setValue(c.spread, 0);
+        filter.angle.setValue(c.angle, 0);
+        filter.threshold.setValue(40, 0);
+        filter.ratio.setValue(c.ratio, 0);
+        filter.softness.setValue(0, 0);
+        filter.lightOnly.value = 1;
+        filter.keepSize.value = c.keepSize;
+        const auto ours = filter.filterVideo(context, upload(in));
+        ASSERT_TRUE(ours);
+
+        const auto image = upload(in);
+        const auto l = static_cast<float>(c.strength * 0.01 * 32);
+        const float extract[3] = { 0.4f, l, l };
+        const auto light = Effect::FilterPass::draw("test", Effect::FilterPass::shaderSet("test", *image).lumaThreshold,
+            *image, image->width, image->height, extract, sizeof extract);
+        const uint32_t growth = c.keepSize ? 0 : 2 * static_cast<uint32_t>(c.spread);
+        Media::ResourceBuffer glow(in.w + growth, in.h + growth);
+        glow.clear(0, 0, 0, 0);
+        for (const auto& [length, stretch, degrees] : c.streaks) {
+            int32_t n = static_cast<int32_t>(
+                std::ceil(std::min(length, std::hypot(double(light->width), double(light->height)))));
+            if (n < 6)
+                n = 5;
+            const double a = degrees * 0.017453292519943295;
+            const struct {
+                float offset[2];
+                float step[2];
+                float stepRatio;
+                int32_t sampleNum;
+            } constants { { float((int(light->width) - int(glow.width)) / 2),
+                              float((int(light->height) - int(glow.height)) / 2) },
+                { float(-std::sin(a) * length / n), float(std::cos(a) * length / n) }, float(stretch), n };
+            Effect::FilterPass::drawOnto("test", drawn, glow, light.get(), additive, Media::constantBytes(constants));
+        }
+
+        ASSERT_EQ(ours->width, glow.width);
+        ASSERT_EQ(ours->height, glow.height);
+        const TestSupport::Image got = read(*ours), expected = read(glow);
+        float worst = 0, largest = 0;
+        for (size_t i = 0; i < got.pixels.size(); ++i)
+            for (size_t channel = 0; channel < 4; ++channel) {
+                const float e = expected.pixels[i][channel];
+                // The working format holds 11 significant bits: 1/1024 of the value, or of 1 below it.
+                worst = std::max(worst, std::abs(got.pixels[i][channel] - e) / std::max(1.0f, std::abs(e)));
+                largest = std::max(largest, std::abs(e));
+            }
+        EXPECT_LE(worst, 1.0f / 1024);
+        // There is light to draw out: a glow of nothing would match anything.
+        EXPECT_GT(largest, 0.05f);
     }
 }
 

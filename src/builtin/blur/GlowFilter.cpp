@@ -12,6 +12,7 @@
 #include "effect/context/VideoContext.h"
 #include "foundation/EffectOptionTables.h"
 #include "foundation/Exception.h"
+#include "media/ComputePass.h"
 #include "media/ShaderSet.h"
 
 namespace Effect {
@@ -34,7 +35,8 @@ void addCentred(Media::ResourceBuffer& target, const Media::ResourceBuffer& imag
 
 GlowFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(streak, "GlowStreak", "Effect::GlowFilter::CommonResource::CommonResource");
+    BuiltinShaders::load("Effect::GlowFilter::CommonResource::CommonResource",
+        { { streak, "GlowStreak" }, { streakRows, "GlowStreakRows" } });
 }
 
 GlowFilter::GlowFilter()
@@ -59,28 +61,52 @@ void GlowFilter::shareResource(EffectBase& prototype)
     blur_.share(dynamic_cast<GlowFilter&>(prototype).blur_);
 }
 
-void GlowFilter::addStreak(
-    Media::ResourceBuffer& glow, const Media::ResourceBuffer& light, double length, double stretch, double degrees)
+bool GlowFilter::addStreak(Media::ResourceBuffer& glow, const Media::ResourceBuffer& light,
+    const Media::ResourceBuffer* bordered, bool first, double length, double stretch, double degrees)
 {
     if (!(length > 0))
-        return;
+        return false;
     // A streak longer than the image reaches no further light, so it takes no more taps.
     auto n = static_cast<int32_t>(
         std::ceil(std::min(length, std::hypot(static_cast<double>(light.width), static_cast<double>(light.height)))));
     if (n < 6)
         n = 5;
     const double a = degrees * degree;
+    const float offset[2]
+        = { static_cast<float>((static_cast<int32_t>(light.width) - static_cast<int32_t>(glow.width)) / 2),
+              static_cast<float>((static_cast<int32_t>(light.height) - static_cast<int32_t>(glow.height)) / 2) };
+    const float step[2]
+        = { static_cast<float>(-std::sin(a) * length / n), static_cast<float>(std::cos(a) * length / n) };
+    if (!bordered) {
+        const struct {
+            float offset[2];
+            float step[2];
+            float stepRatio;
+            int32_t sampleNum;
+        } constants { { offset[0], offset[1] }, { step[0], step[1] }, static_cast<float>(stretch), n };
+        FilterPass::drawOnto(place, commonResource->streak, glow, &light, additive, Media::constantBytes(constants));
+        return true;
+    }
+    // The bordered light's texel (1, 1) is the light's (0, 0).
     const struct {
         float offset[2];
         float step[2];
         float stepRatio;
         int32_t sampleNum;
-    } constants { { static_cast<float>((static_cast<int32_t>(light.width) - static_cast<int32_t>(glow.width)) / 2),
-                      static_cast<float>(
-                          (static_cast<int32_t>(light.height) - static_cast<int32_t>(glow.height)) / 2) },
-        { static_cast<float>(-std::sin(a) * length / n), static_cast<float>(std::cos(a) * length / n) },
-        static_cast<float>(stretch), n };
-    FilterPass::drawOnto(place, commonResource->streak, glow, &light, additive, Media::constantBytes(constants));
+        float limit[2];
+        int32_t adding;
+    } constants { { offset[0] + 1, offset[1] + 1 }, { step[0], step[1] }, static_cast<float>(stretch), n,
+        { static_cast<float>(bordered->width) - 0.5f, static_cast<float>(bordered->height) - 0.5f }, first ? 0 : 1 };
+    glow.ownTexture();
+    Media::runComputePass({
+        .place = place,
+        .shader = &commonResource->streakRows,
+        .storage = { { 0, glow.getTexture() }, { 1, bordered->getTexture() } },
+        .constantValues = { { 0, Media::constantBytes(constants) } },
+        .groupsX = (glow.width + 63) / 64,
+        .groupsY = (glow.height + 7) / 8,
+    });
+    return true;
 }
 
 std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterImage(
@@ -103,10 +129,25 @@ std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterImage(
     const auto d = static_cast<int32_t>(std::round(spread.getValue(section)));
     const bool grow = !keepSize.value && !VideoContext::of(section).keepSize;
     const uint32_t growth = grow ? 2 * static_cast<uint32_t>(d) : 0;
-    auto glow = std::make_unique<Media::ResourceBuffer>(image->width + growth, image->height + growth);
-    glow->clear(0, 0, 0, 0);
+    const uint32_t glowWidth = image->width + growth, glowHeight = image->height + growth;
     const double j = d, stretch = ratio.getValue(section) * 0.01, m = stretch * j, n = angle.getValue(section);
     const int edgeMode = grow ? BokashiFilter::edgeGrow : BokashiFilter::edgeTransparent;
+    // The streaks of a working-format light are compute passes that read it with a
+    // transparent border of one texel, so that no tap needs a test. The first writes every
+    // pixel of the glow: it needs no clear, which the rasteriser would still be filling
+    // while the compute pass ran.
+    std::unique_ptr<Media::ResourceBuffer> glow, bordered;
+    if (form != shapeSoft && FilterPass::computable(*light)) {
+        bordered = light->createOffsetCopy(light->width + 2, light->height + 2, 1, 1);
+        glow = Media::ResourceBuffer::createForOverwrite(glowWidth, glowHeight, Media::PixelFormat::rgba16Float);
+    } else {
+        glow = std::make_unique<Media::ResourceBuffer>(glowWidth, glowHeight);
+        glow->clear(0, 0, 0, 0);
+    }
+    bool drawn = false;
+    const auto addStreak = [&](double length, double stretch, double degrees) {
+        drawn = GlowFilter::addStreak(*glow, *light, bordered.get(), !drawn, length, stretch, degrees) || drawn;
+    };
     switch (form) {
     case shapeSoft: {
         auto once = blur.blur(std::move(light), d / 2, 0, edgeMode);
@@ -116,33 +157,36 @@ std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterImage(
         break;
     }
     case 1:
-        addStreak(*glow, *light, j, 1, n);
-        addStreak(*glow, *light, m, 1, n + 90);
+        addStreak(j, 1, n);
+        addStreak(m, 1, n + 90);
         break;
     case 2:
         for (const double turn : { 0.0, 120.0, -120.0 })
-            addStreak(*glow, *light, j, stretch, n + turn);
+            addStreak(j, stretch, n + turn);
         break;
     case 3:
-        addStreak(*glow, *light, j, 1, n);
-        addStreak(*glow, *light, m, 1, n + 45);
-        addStreak(*glow, *light, j, 1, n + 90);
-        addStreak(*glow, *light, m, 1, n - 45);
+        addStreak(j, 1, n);
+        addStreak(m, 1, n + 45);
+        addStreak(j, 1, n + 90);
+        addStreak(m, 1, n - 45);
         break;
     case 4:
         for (int k = 0; k < 5; ++k)
-            addStreak(*glow, *light, j, stretch, n + 72 * k);
+            addStreak(j, stretch, n + 72 * k);
         break;
     case 5:
         for (int k = 0; k < 6; ++k)
-            addStreak(*glow, *light, k % 2 ? m : j, 1, n + 30 * k);
+            addStreak(k % 2 ? m : j, 1, n + 30 * k);
         break;
     case shapeLine:
-        addStreak(*glow, *light, m, 1, n + 90);
+        addStreak(m, 1, n + 90);
         break;
     default:
         break;
     }
+
+    if (bordered && !drawn)
+        glow->clear(0, 0, 0, 0);
 
     const auto soft = static_cast<int32_t>(std::round(softness.getValue(section)));
     if (soft > 0)

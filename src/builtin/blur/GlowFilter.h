@@ -12,6 +12,7 @@
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemSelect.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -22,10 +23,14 @@ public:
     static constexpr int shapeSoft = 0;
     static constexpr int shapeLine = 6;
 
-    // b0: offset (float2), step (float2), stepRatio, sampleNum.
     struct CommonResource {
         CommonResource();
-        Media::PixelShader streak; // t0 the light
+        // t0 the light; b0: offset (float2), step (float2), stepRatio, sampleNum.
+        Media::PixelShader streak;
+        // The same for working-format images: u0 the glow it adds into, u1 the light with a
+        // transparent border of one texel; b0 as above, then limit (float2), the furthest
+        // position inside the bordered light, and adding (0: the glow is written, not read).
+        Media::ComputeShader streakRows;
     };
 
     GlowFilter();
@@ -52,9 +57,12 @@ public:
     static std::shared_ptr<EffectItemSelect::SharedList> shapeList();
 
 private:
-    // Adds one streak of the light into the glow.
-    void addStreak(
-        Media::ResourceBuffer& glow, const Media::ResourceBuffer& light, double length, double stretch, double degrees);
+    // Adds one streak of the light into the glow, or writes it there when first and bordered;
+    // bordered, when given, is the light with a transparent border of one texel, read
+    // instead of the light by a compute pass. False when the streak has no length and
+    // draws nothing.
+    bool addStreak(Media::ResourceBuffer& glow, const Media::ResourceBuffer& light,
+        const Media::ResourceBuffer* bordered, bool first, double length, double stretch, double degrees);
 
     BorrowedEffect<BokashiFilter> blur_ { L"ぼかし" };
 };
