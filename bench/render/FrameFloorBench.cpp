@@ -4,14 +4,15 @@
 // - one full-frame pass that reads one texture and writes every pixel once, in the cheapest
 //   form a pass takes here (Bench::computeCopy): no frame can be composed for less;
 // - one such pass per layer over the layer's own pixels (as many as it covers on the
-//   frame), reading its picture at that size: the least a draw per layer costs;
+//   frame), reading its picture at that size: the least a draw per layer costs.
 // Beside them, two forms of composing the frame in one pass that the editor does not take,
 // measured here against its draws (its frame rows): a full-frame fragment pass that reads
 // each layer's picture through the layer's transform (linear sampling, transparent
 // outside the picture), blends it over the layers beneath in the normal mode in registers
 // and writes each pixel once; and the same pass drawn by tiles of 64 pixels, each tile
-// reading only the layers that reach it. Measured on llvmpipe, both spend more CPU than
-// the editor's draws of one layer after another.
+// reading only the layers that reach it. Both take one sample a layer, also where a layer
+// is drawn smaller than its picture and the editor averages its footprint (the 720p rows),
+// and still spend more CPU on llvmpipe than the editor's draws of one layer after another.
 // CPU time is the whole process's, per frame, as the frame rows give theirs.
 #include <benchmark/benchmark.h>
 
