@@ -37,7 +37,6 @@
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
 #include "platform/gpu/Context.h"
-#include "platform/gpu/Device.h"
 
 namespace {
 
@@ -248,12 +247,8 @@ private:
 
 void frameFloor(benchmark::State& state)
 {
-    std::string reason;
-    if (!Platform::Gpu::Device::available(&reason)) {
-        state.SkipWithError(("no GPU device: " + reason).c_str());
+    if (!Bench::haveGpu(state))
         return;
-    }
-    static Bench::GpuServices services;
     const auto row = static_cast<size_t>(state.range(0));
     const auto kind = static_cast<FloorKind>(state.range(1));
     const Bench::SceneShape& shape = Bench::frameRows.at(row);
