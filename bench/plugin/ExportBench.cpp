@@ -319,15 +319,20 @@ int main(int argc, char** argv)
         std::printf("  melt   (raw-video AVI, bgr24, 8 threads, box blur twice, qtblend, synced; start-up of %.2f s "
                     "taken off): %.2f s, %.1f fps, %.1f s of processor time\n",
             meltStartSeconds, meltSeconds, frameCount / meltSeconds, meltCpu);
-        std::printf("  ratio ours / melt: %.2f (goal >= 1.5: %s); processor time ours / melt: %.2f (goal <= 1)\n",
-            meltSeconds / ourSeconds, meltSeconds >= 1.5 * ourSeconds ? "met" : "NOT met", ourCpu / meltCpu);
         // The empty scene's export still clears, reads back, converts and writes every
         // frame, and flushes the file to the disk before it takes its name; melt's bytes
         // stay in the page cache. Where this ratio is under the goal, the disk or the read
-        // back bounds every export here, whatever it draws.
+        // back bounds every export here, whatever it draws, and the goal's line says so.
+        const double floorRatio = meltSeconds / floorSeconds;
+        char floorNote[96] {};
+        if (floorRatio < 1.5)
+            std::snprintf(floorNote, sizeof floorNote, " (floor: the background alone is %.2fx melt)", floorRatio);
+        std::printf("  ratio ours / melt: %.2f (goal >= 1.5: %s%s); processor time ours / melt: %.2f (goal <= 1)\n",
+            meltSeconds / ourSeconds, meltSeconds >= 1.5 * ourSeconds ? "met" : "NOT met",
+            meltSeconds >= 1.5 * ourSeconds ? "" : floorNote, ourCpu / meltCpu);
         std::printf("  floor (the background only, %d render workers): %.2f s, %.1f fps; ratio floor / melt: %.2f "
                     "(no export of ours can beat this ratio here)\n",
-            workers, floorSeconds, frameCount / floorSeconds, meltSeconds / floorSeconds);
+            workers, floorSeconds, frameCount / floorSeconds, floorRatio);
     }
     if (!keep)
         std::filesystem::remove_all(folder);

@@ -1,6 +1,7 @@
 // What the frame benchmark prints for each program composing the scene, per frame.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 
 namespace Bench {
@@ -28,5 +29,21 @@ FrameFigures& ourFrameFigures();
 FrameFigures& ourTurningFigures();
 // Ours for each row of frameRows (FiveLayerScene.h), filled in by their benchmark.
 FrameFigures& ourRowFigures(size_t row);
+
+// The least pixel work of a frame of a row of frameRows through our own GPU path: one
+// full-frame pass reading one texture, and one pass per layer over its own pixels. Beside
+// them two forms of composing the frame the editor does not take, to weigh against its
+// draws: every layer composed in one full-frame fragment pass, and the same by tiles,
+// each reading only the layers that reach it. Filled in by their benchmark.
+struct FloorFigures {
+    FrameFigures fullFrame;
+    FrameFigures perLayer;
+    FrameFigures onePass;
+    FrameFigures onePassTiled;
+};
+FloorFigures& floorFigures(size_t row);
+// Registers their benchmark; called after every other is registered, so that it runs last
+// and its pictures enter no frame's peak memory.
+void registerFrameFloor();
 
 } // namespace Bench

@@ -1,9 +1,12 @@
 // The render benchmarks, then the five-layer frame of the peers composing the same scene
-// in the same run, printed next to ours with the ratios.
+// in the same run, printed next to ours with the ratios; beside each frame's goals, the
+// floor of its pixel work on our own GPU path and the frames a second that floor allows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 #include "BenchMain.h"
@@ -21,7 +24,9 @@ namespace {
 void printRow(const char* name, const Bench::FrameFigures& figures, const Bench::FrameFigures& ours)
 {
     if (!figures.valid) {
-        std::printf("%-26s not run (is it installed? scripts/bench installs it)\n", name);
+        std::printf("%-26s not measured (is it installed? scripts/bench installs it; or its longer run took no "
+                    "longer than its shorter one)\n",
+            name);
         return;
     }
     std::printf("%-26s %8.1f fps %8.1f ms CPU/frame %9.0f faults/frame %8.0f MB peak", name, figures.fps,
@@ -34,8 +39,84 @@ void printRow(const char* name, const Bench::FrameFigures& figures, const Bench:
     std::printf("\n");
 }
 
+// The row of frameRows that holds the five-layer scene.
+constexpr size_t fiveLayerRow = [] {
+    for (size_t row = 0; row < Bench::frameRows.size(); ++row) {
+        const Bench::SceneShape& shape = Bench::frameRows[row];
+        if (shape.width == Bench::fiveLayerShape.width && shape.height == Bench::fiveLayerShape.height
+            && shape.layers == Bench::fiveLayerShape.layers
+            && shape.offWholePixels == Bench::fiveLayerShape.offWholePixels)
+            return row;
+    }
+    return Bench::frameRows.size();
+}();
+
+const Bench::FloorFigures* floorOf(size_t row)
+{
+    return row < Bench::frameRows.size() ? &Bench::floorFigures(row) : nullptr;
+}
+
+// The most frames a second a frame of that CPU time allows on the cores.
+double allowedFps(const Bench::FrameFigures& figures, unsigned cores) { return cores * 1000 / figures.cpuMsPerFrame; }
+
+// The floor rows of a frame: what each costs and the frames a second it allows on the
+// cores the process may use, beside the goal's rate (none when goalFps is 0).
+void printFloor(const Bench::FloorFigures* floor, unsigned cores, double goalFps)
+{
+    if (!floor || !floor->fullFrame.valid)
+        return;
+    std::printf("floor on our GPU path: CPU per frame, and the most frames a second it allows on %u cores", cores);
+    if (goalFps > 0)
+        std::printf(" (the goal asks %.0f fps)", goalFps);
+    std::printf(":\n");
+    const auto line = [&](const char* name, const Bench::FrameFigures& figures) {
+        if (figures.valid)
+            std::printf("  %-58s %8.1f ms CPU %8.0f fps\n", name, figures.cpuMsPerFrame, allowedFps(figures, cores));
+    };
+    line("one full-frame pass reading one picture", floor->fullFrame);
+    line("one pass per layer over its own pixels", floor->perLayer);
+    line("(not the editor's) every layer in one fragment pass", floor->onePass);
+    line("(not the editor's) every layer in one pass, by tiles", floor->onePassTiled);
+}
+
+// A goal's verdict; where it is not met, the floors that alone allow fewer frames a second
+// than the goal asks (goalFps), or spend more CPU a frame than it allows (goalCpuMs).
+std::string verdict(bool met, const Bench::FloorFigures* floor, unsigned cores, double goalFps, double goalCpuMs = 0)
+{
+    if (met)
+        return "met";
+    std::string text = "NOT met";
+    if (!floor)
+        return text;
+    std::string under;
+    const auto check = [&](const char* name, const Bench::FrameFigures& pass) {
+        if (!pass.valid)
+            return;
+        char figure[96] {};
+        if (goalFps > 0 && allowedFps(pass, cores) < goalFps)
+            std::snprintf(
+                figure, sizeof figure, "%s allows %.0f fps on %u cores", name, allowedFps(pass, cores), cores);
+        else if (goalFps <= 0 && goalCpuMs > 0 && pass.cpuMsPerFrame > goalCpuMs)
+            std::snprintf(figure, sizeof figure, "%s takes %.1f ms CPU", name, pass.cpuMsPerFrame);
+        else
+            return;
+        under += (under.empty() ? "" : ", ") + std::string(figure);
+    };
+    check("one full-frame pass", floor->fullFrame);
+    check("one pass per layer", floor->perLayer);
+    if (under.empty())
+        return text;
+    char asked[48] {};
+    if (goalFps > 0)
+        std::snprintf(asked, sizeof asked, "%.0f fps", goalFps);
+    else
+        std::snprintf(asked, sizeof asked, "%.1f ms CPU", goalCpuMs);
+    return text + " (floor: " + under + "; the goal asks " + asked + ")";
+}
+
 // Each row of frameRows against melt's qtblend, still and turning, in the same run: one
-// round each, fewer frames (the 2160p rows are slow on both sides).
+// round each, fewer frames (the 2160p rows are slow on both sides), but more where a frame
+// is little work, so that the frames outweigh the swings of melt's start-up of seconds.
 void printShapedRows(const std::filesystem::path& folder)
 {
     bool any = false;
@@ -47,14 +128,26 @@ void printShapedRows(const std::filesystem::path& folder)
             std::printf("\nRows: ours against melt's qtblend (still, and turning a little each frame)\n");
         any = true;
         const Bench::SceneShape& shape = Bench::frameRows[row];
+        const double work = static_cast<double>(shape.width) * shape.height * shape.layers;
+        const int frames
+            = static_cast<int>(std::clamp(60 * Bench::frameWidth * Bench::frameHeight * 5.0 / work, 60.0, 300.0));
         const auto meltIn = [&](Bench::MeltForm form) {
             return Bench::measurePeer(
-                [&](int frames) { return Bench::meltCommand(folder, frames, form, shape); }, 10, 60, 1);
+                [&](int count) { return Bench::meltCommand(folder, count, form, shape); }, 10, frames, 1);
         };
         std::printf("-- %s\n", shape.name);
         printRow("vetrel2", ours, ours);
-        printRow("melt, qtblend", meltIn(Bench::MeltForm::qtblend), ours);
+        const Bench::FrameFigures qtblend = meltIn(Bench::MeltForm::qtblend);
+        printRow("melt, qtblend", qtblend, ours);
         printRow("melt, qtblend, turning (heavier: ours still)", meltIn(Bench::MeltForm::qtblendTurning), ours);
+        // The five layers at every size, on and off whole pixels, 1.5x qtblend; the one
+        // full-frame zoomed picture at least qtblend's rate.
+        const double goal = shape.layers == 5 ? 1.5 : shape.layers == 1 ? 1.0 : 0;
+        const unsigned cores = Render::RenderWorkerPool::usableCores();
+        printFloor(floorOf(row), cores, qtblend.valid ? goal * qtblend.fps : 0);
+        if (goal > 0 && qtblend.valid)
+            std::printf("goal fps >= %.1fx melt's qtblend: %.2fx, %s\n", goal, ours.fps / qtblend.fps,
+                verdict(ours.fps >= goal * qtblend.fps, floorOf(row), cores, goal * qtblend.fps).c_str());
     }
 }
 
@@ -96,28 +189,33 @@ void comparePeers()
     printRow("vetrel2, turning", turning, turning);
     printRow("melt, qtblend, turning", qtblendTurning, turning);
     std::printf("(each peer's figures: the best of %d rounds)\n", rounds);
-    const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
     if (ffmpeg.valid) {
         // On two cores the goal is only to be ahead of ffmpeg.
         const double goal = cores <= 2 ? 1.0 : 3.0;
         std::printf("goal fps >= %.1fx ffmpeg's on %u cores: %.2fx, %s\n", goal, cores, ours.fps / ffmpeg.fps,
-            verdict(ours.fps >= goal * ffmpeg.fps));
+            verdict(ours.fps >= goal * ffmpeg.fps, floorOf(fiveLayerRow), cores, goal * ffmpeg.fps).c_str());
     }
     // Against melt's fastest form of the same work.
     const Bench::FrameFigures* fastest = nullptr;
     for (const Bench::FrameFigures* form : { &melt, &meltRgba, &qtblend })
         if (form->valid && (!fastest || form->fps > fastest->fps))
             fastest = form;
+    const Bench::FloorFigures* floor = floorOf(fiveLayerRow);
     if (fastest) {
+        printFloor(floor, cores, 1.5 * fastest->fps);
         std::printf("goal fps >= 1.5x melt's fastest form: %.2fx, %s\n", ours.fps / fastest->fps,
-            verdict(ours.fps >= 1.5 * fastest->fps));
-        std::printf("goal CPU per frame <= that form's: %s\n", verdict(ours.cpuMsPerFrame <= fastest->cpuMsPerFrame));
+            verdict(ours.fps >= 1.5 * fastest->fps, floor, cores, 1.5 * fastest->fps).c_str());
+        std::printf("goal CPU per frame <= that form's: %s\n",
+            verdict(ours.cpuMsPerFrame <= fastest->cpuMsPerFrame, floor, cores, 0, fastest->cpuMsPerFrame).c_str());
     }
     if (turning.valid && qtblendTurning.valid) {
+        // Turning layers touch the same pixels: the still frame's floor holds.
         std::printf("goal fps >= 1.5x melt's qtblend, both turning: %.2fx, %s\n", turning.fps / qtblendTurning.fps,
-            verdict(turning.fps >= 1.5 * qtblendTurning.fps));
+            verdict(turning.fps >= 1.5 * qtblendTurning.fps, floor, cores, 1.5 * qtblendTurning.fps).c_str());
         std::printf("goal CPU per frame <= melt's, both turning: %s\n",
-            verdict(turning.cpuMsPerFrame <= qtblendTurning.cpuMsPerFrame));
+            verdict(
+                turning.cpuMsPerFrame <= qtblendTurning.cpuMsPerFrame, floor, cores, 0, qtblendTurning.cpuMsPerFrame)
+                .c_str());
     }
     printShapedRows(folder);
     const double budgets = Cache::ImageCache::defaultSize + Cache::VramCache::defaultSize
@@ -131,4 +229,8 @@ void comparePeers()
 
 } // namespace
 
-int main(int argc, char** argv) { return Bench::runBenchmarks(argc, argv, comparePeers); }
+int main(int argc, char** argv)
+{
+    Bench::registerFrameFloor();
+    return Bench::runBenchmarks(argc, argv, comparePeers);
+}
