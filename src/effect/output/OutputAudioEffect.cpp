@@ -21,8 +21,8 @@ void OutputAudioEffect::mixOutputAudio(
     mix.mixAdd(audio, left, right);
 }
 
-void OutputAudioEffect::outputWithVolume(AudioContext& context, Media::AudioBuffer& mix,
-    const Media::AudioBuffer& audio, const EffectItemNumber& volume, const EffectItemNumber& balance)
+void OutputAudioEffect::applyVolume(
+    AudioContext& context, const EffectItemNumber& volume, const EffectItemNumber& balance)
 {
     const float v = static_cast<float>(volume.getValue(context) / 100);
     context.leftGain *= v;
@@ -32,6 +32,12 @@ void OutputAudioEffect::outputWithVolume(AudioContext& context, Media::AudioBuff
         context.leftGain *= 1 - b;
     else if (b < 0)
         context.rightGain *= 1 + b;
+}
+
+void OutputAudioEffect::outputWithVolume(AudioContext& context, Media::AudioBuffer& mix,
+    const Media::AudioBuffer& audio, const EffectItemNumber& volume, const EffectItemNumber& balance)
+{
+    applyVolume(context, volume, balance);
     mixOutputAudio(context, mix, audio);
 }
 
