@@ -20,9 +20,6 @@ namespace Effect {
 
 namespace {
 constexpr const char* place = "Effect::BokehFilter::filterVideo";
-// The shared sampler list's linear entries.
-constexpr int linearTransparentBorder = 0;
-constexpr int linearClamp = 1;
 
 struct Constants {
     float offset[2], step[2], ratio[2];
@@ -105,7 +102,7 @@ std::unique_ptr<Media::ResourceBuffer> BokehFilter::filterImage(
             auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
             blurred = FilterPass::drawWith(place, commonResource->reduced, *reduced, ow, oh,
                 Media::constantBytes(constants), { mask->getTexture() },
-                samplers.get(keep ? linearClamp : linearTransparentBorder));
+                samplers.get(keep ? Shader::linearClamp : Shader::linearTransparentBorder));
         }
         copy = std::move(blurred);
     }

@@ -20,8 +20,6 @@ namespace Effect {
 
 namespace {
 constexpr const char* place = "Effect::ColorShiftFilter::filterVideo";
-// The shared sampler list's linear entry whose border is transparent.
-constexpr int linearTransparentBorder = 0;
 
 struct Constants {
     float inverseSize[2], offset[2], offsetR[2], offsetG[2], offsetB[2];
@@ -135,7 +133,7 @@ std::unique_ptr<Media::ResourceBuffer> ColorShiftFilter::filterImage(
     c.mode = kind.value / 3;
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     return FilterPass::drawWith(place, commonResource->shift, *image, targetWidth, targetHeight,
-        Media::constantBytes(c), {}, samplers.get(linearTransparentBorder));
+        Media::constantBytes(c), {}, samplers.get(Shader::linearTransparentBorder));
 }
 
 } // namespace Effect

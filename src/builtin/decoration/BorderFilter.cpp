@@ -108,7 +108,7 @@ std::unique_ptr<Media::ResourceBuffer> BorderFilter::drawOutline(const Media::Re
     c.limit = spread * spread;
     if (!image.shaderSet || !image.samplerStateList)
         throw System::Exception(place, "shader resources not available.");
-    const auto& sampler = image.samplerStateList->get(0);
+    const auto& sampler = image.samplerStateList->get(Shader::linearTransparentBorder);
     if (patternImage)
         return FilterPass::drawWith(
             place, commonResource->patternReduced, image, w, h, Media::constantBytes(c), more, sampler);

@@ -22,7 +22,6 @@ namespace Effect {
 
 namespace {
 constexpr const char* place = "Effect::DisplacementFilter::filterVideo";
-constexpr int linearTransparentBorder = 0;
 } // namespace
 
 DisplacementFilter::CommonResource::CommonResource()
@@ -147,7 +146,7 @@ std::unique_ptr<Media::ResourceBuffer> DisplacementFilter::filterImage(
             .storage = { { 0, result->getTexture() } },
             .textures = { { 0, image->getTexture() }, { 1, map->getTexture() } },
             .constantValues = { { 0, Media::constantBytes(c) } },
-            .sampler = samplers.get(linearTransparentBorder),
+            .sampler = samplers.get(Shader::linearTransparentBorder),
             .groupsX = (image->width + 8 * 16 - 1) / (8 * 16),
             .groupsY = (image->height + 3) / 4,
         });
@@ -156,7 +155,7 @@ std::unique_ptr<Media::ResourceBuffer> DisplacementFilter::filterImage(
     Media::PixelShader& shader
         = method.value == rotateDeformation ? commonResource->rotate : commonResource->moveAndZoom;
     return FilterPass::drawWith(place, shader, *image, image->width, image->height, Media::constantBytes(c),
-        { map->getTexture() }, samplers.get(linearTransparentBorder));
+        { map->getTexture() }, samplers.get(Shader::linearTransparentBorder));
 }
 
 } // namespace Effect

@@ -21,8 +21,6 @@ namespace {
 constexpr const char* place = "Effect::ImageComposite::filterVideo";
 // The blend entry of each "合成モード".
 constexpr int blendOfMode[] = { 0, 1, 15, 10, 8 };
-constexpr int samplerBorder = 0;
-constexpr int samplerWrap = 2;
 } // namespace
 
 ImageComposite::CommonResource::CommonResource()
@@ -81,7 +79,7 @@ std::unique_ptr<Media::ResourceBuffer> ImageComposite::filterImage(
         mode, { 0, 0, 0 } };
     FilterPass::drawOnto(place, commonResource->composite, *image, &img, blendOfMode[mode],
         Media::constantBytes(constants), {},
-        image->samplerStateList->get(loopImage.value ? samplerWrap : samplerBorder));
+        image->samplerStateList->get(loopImage.value ? Shader::linearWrap : Shader::linearTransparentBorder));
     return image;
 }
 

@@ -17,7 +17,6 @@ namespace Effect {
 
 namespace {
 constexpr const char* place = "Effect::ImageLoop::filterVideo";
-constexpr int linearWrap = 2;
 } // namespace
 
 ImageLoop::CommonResource::CommonResource()
@@ -45,8 +44,8 @@ std::unique_ptr<Media::ResourceBuffer> ImageLoop::filterImage(
         const auto th = static_cast<uint32_t>(std::min<int64_t>(countY * h, Media::ResourceBuffer::maxSize));
         const float constants[6] = { du, dv, static_cast<float>(countX), static_cast<float>(countY),
             1.0f / static_cast<float>(countX * w), 1.0f / static_cast<float>(countY * h) };
-        return FilterPass::drawWith(
-            place, commonResource->loop, *image, tw, th, Media::constantBytes(constants), {}, samplers.get(linearWrap));
+        return FilterPass::drawWith(place, commonResource->loop, *image, tw, th, Media::constantBytes(constants), {},
+            samplers.get(Shader::linearWrap));
     };
     auto* section = dynamic_cast<Render::RenderSection*>(&VideoContext::of(context));
     if (!separate.value || !section)

@@ -23,8 +23,6 @@ namespace Effect {
 namespace {
 constexpr int blendAlpha = 0; // "アルファ値と乗算"
 constexpr int layeredType = 3; // "Type4" reads the second table
-constexpr int linearClamp = 1;
-constexpr int linearWrap = 2;
 constexpr int octaves = 6;
 constexpr uint32_t block = Resource::NoiseTexture::size + 1; // one more row and column for the wrap
 
@@ -172,7 +170,7 @@ std::shared_ptr<const Media::ResourceBuffer> NoiseFilter::fieldFor(const Constan
         .textures = { { 0, table->getTexture() } },
         .constantValues = { { 0, Media::constantBytes(c) } },
         // The octave blocks carry their own wrap, and a clamped read costs less than a wrapped one.
-        .sampler = samplers.get(c.type == layeredType ? linearWrap : linearClamp),
+        .sampler = samplers.get(c.type == layeredType ? Shader::linearWrap : Shader::linearClamp),
         .pixelShader = &commonResource->field,
     });
     commonResource->fields.keep(key, field);

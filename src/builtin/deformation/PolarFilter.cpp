@@ -53,10 +53,9 @@ std::unique_ptr<Media::ResourceBuffer> PolarFilter::filterImage(
     VideoContext& video = VideoContext::of(section);
     video.drawRecord.cx = 0;
     video.drawRecord.cy = 0;
-    constexpr int mirrorAcrossBorderDown = 4;
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     return FilterPass::drawWith("Effect::PolarFilter::filterVideo", commonResource->polar, *image, side, side,
-        Media::constantBytes(c), {}, samplers.get(mirrorAcrossBorderDown));
+        Media::constantBytes(c), {}, samplers.get(Shader::linearMirrorAcrossBorderDown));
 }
 
 } // namespace Effect

@@ -17,8 +17,6 @@ namespace Effect {
 
 namespace {
 constexpr const char* place = "Effect::ResizeFilter::filterVideo";
-constexpr int linearClamp = 1; // entries of the sampler list
-constexpr int pointClamp = 6;
 } // namespace
 
 ResizeFilter::CommonResource::CommonResource()
@@ -83,7 +81,7 @@ std::unique_ptr<Media::ResourceBuffer> ResizeFilter::filterImage(
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     if (noInterpolation.value)
         return FilterPass::drawWith(place, commonResource->nearest, *image, size.width, size.height,
-            Media::constantBytes(inverse), {}, samplers.get(pointClamp));
+            Media::constantBytes(inverse), {}, samplers.get(Shader::pointClamp));
     if (FilterPass::computable(*image) && size.width * 2 == image->width && size.height * 2 == image->height) {
         // ResizeHalf.cs.hlsl cuts the work as computeRows counts it: 8 rows of a column a
         // thread, 64 threads a group.
@@ -92,7 +90,7 @@ std::unique_ptr<Media::ResourceBuffer> ResizeFilter::filterImage(
     if (!image->shaderSet)
         return image;
     return FilterPass::drawWith(place, image->shaderSet->resize, *image, size.width, size.height,
-        Media::constantBytes(inverse), {}, samplers.get(linearClamp));
+        Media::constantBytes(inverse), {}, samplers.get(Shader::linearClamp));
 }
 
 } // namespace Effect

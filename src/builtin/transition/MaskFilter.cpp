@@ -18,7 +18,6 @@ namespace Effect {
 
 namespace {
 constexpr const char* place = "Effect::MaskFilter::filterVideo";
-constexpr int linearTransparentBorder = 0;
 } // namespace
 
 MaskFilter::CommonResource::CommonResource()
@@ -64,7 +63,7 @@ std::unique_ptr<Media::ResourceBuffer> MaskFilter::filterImage(
     constants.inverted = inverted ? 1.0f : 0.0f;
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     return FilterPass::drawWith(place, commonResource->sample, *image, image->width, image->height,
-        Media::constantBytes(constants), { mask.picture->getTexture() }, samplers.get(linearTransparentBorder));
+        Media::constantBytes(constants), { mask.picture->getTexture() }, samplers.get(Shader::linearTransparentBorder));
 }
 
 } // namespace Effect
