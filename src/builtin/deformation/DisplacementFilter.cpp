@@ -33,13 +33,8 @@ DisplacementFilter::CommonResource::CommonResource()
 
 std::shared_ptr<EffectItemSelect::SharedList> DisplacementFilter::methodList()
 {
-    static const std::shared_ptr<EffectItemSelect::SharedList> list = [] {
-        auto made = std::make_shared<EffectItemSelect::SharedList>();
-        made->insert(moveDeformation, L"移動変形");
-        made->insert(zoomDeformation, L"拡大変形");
-        made->insert(rotateDeformation, L"回転変形");
-        return made;
-    }();
+    static const auto list = EffectItemSelect::SharedList::of(
+        { { moveDeformation, L"移動変形" }, { zoomDeformation, L"拡大変形" }, { rotateDeformation, L"回転変形" } });
     return list;
 }
 

@@ -70,27 +70,14 @@ NoiseFilter::CommonResource::CommonResource()
 
 std::shared_ptr<EffectItemSelect::SharedList> NoiseFilter::blendList()
 {
-    static const std::shared_ptr<EffectItemSelect::SharedList> list = [] {
-        auto made = std::make_shared<EffectItemSelect::SharedList>();
-        made->insert(0, L"アルファ値と乗算");
-        made->insert(1, L"明るさと乗算");
-        return made;
-    }();
+    static const auto list = EffectItemSelect::SharedList::of({ { 0, L"アルファ値と乗算" }, { 1, L"明るさと乗算" } });
     return list;
 }
 
 std::shared_ptr<EffectItemSelect::SharedList> NoiseFilter::typeList()
 {
-    static const std::shared_ptr<EffectItemSelect::SharedList> list = [] {
-        auto made = std::make_shared<EffectItemSelect::SharedList>();
-        made->insert(0, L"Type1");
-        made->insert(1, L"Type2");
-        made->insert(2, L"Type3");
-        made->insert(3, L"Type4");
-        made->insert(4, L"Type5");
-        made->insert(5, L"Type6");
-        return made;
-    }();
+    static const auto list = EffectItemSelect::SharedList::of(
+        { { 0, L"Type1" }, { 1, L"Type2" }, { 2, L"Type3" }, { 3, L"Type4" }, { 4, L"Type5" }, { 5, L"Type6" } });
     return list;
 }
 
