@@ -29,8 +29,7 @@ DeinterlaceFilter::DeinterlaceFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> DeinterlaceFilter::filterImage(
-    RenderContext&, std::unique_ptr<Media::ResourceBuffer> image)
+DeinterlaceFilter::Image DeinterlaceFilter::filterImage(RenderContext&, Image image)
 {
     const int32_t type = method.value;
     constexpr const char* place = "Effect::DeinterlaceFilter::filterVideo";

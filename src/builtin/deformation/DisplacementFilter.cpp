@@ -20,10 +20,6 @@
 
 namespace Effect {
 
-namespace {
-constexpr const char* place = "Effect::DisplacementFilter::filterVideo";
-} // namespace
-
 DisplacementFilter::CommonResource::CommonResource()
     : blur(registeredEffect<BokashiFilter>(L"ぼかし"))
 {
@@ -100,8 +96,7 @@ DisplacementFilter::Constants DisplacementFilter::constantsFor(
     return c;
 }
 
-std::unique_ptr<Media::ResourceBuffer> DisplacementFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+DisplacementFilter::Image DisplacementFilter::filterImage(RenderContext& section, Image image)
 {
     const auto s = static_cast<int>(std::round(size.getValue(section)));
     const double a = aspect.getValue(section) / 100;
@@ -136,7 +131,7 @@ std::unique_ptr<Media::ResourceBuffer> DisplacementFilter::filterImage(
         // As DisplacementRows.cs.hlsl cuts the work: 8 × 4 pixels a thread, 16 threads a group.
         auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
         Media::runComputePass({
-            .place = place,
+            .place = filterVideoPlace(),
             .shader = &commonResource->moveAndZoomRows,
             .storage = { { 0, result->getTexture() } },
             .textures = { { 0, image->getTexture() }, { 1, map->getTexture() } },
@@ -149,8 +144,8 @@ std::unique_ptr<Media::ResourceBuffer> DisplacementFilter::filterImage(
     }
     Media::PixelShader& shader
         = method.value == rotateDeformation ? commonResource->rotate : commonResource->moveAndZoom;
-    return FilterPass::drawWith(place, shader, *image, image->width, image->height, Media::constantBytes(c),
-        { map->getTexture() }, samplers.get(Shader::linearTransparentBorder));
+    return FilterPass::drawWith(filterVideoPlace(), shader, *image, image->width, image->height,
+        Media::constantBytes(c), { map->getTexture() }, samplers.get(Shader::linearTransparentBorder));
 }
 
 } // namespace Effect

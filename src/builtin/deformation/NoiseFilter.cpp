@@ -110,8 +110,7 @@ NoiseFilter::Constants NoiseFilter::constantsFor(RenderContext& section, uint32_
     return c;
 }
 
-std::unique_ptr<Media::ResourceBuffer> NoiseFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+NoiseFilter::Image NoiseFilter::filterImage(RenderContext& section, Image image)
 {
     const double v = strength.getValue(section) * 0.01;
     if (v <= 0)

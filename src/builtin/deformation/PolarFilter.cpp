@@ -45,8 +45,7 @@ PolarFilter::Constants PolarFilter::constantsFor(RenderContext& section, uint32_
     return c;
 }
 
-std::unique_ptr<Media::ResourceBuffer> PolarFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+PolarFilter::Image PolarFilter::filterImage(RenderContext& section, Image image)
 {
     const Constants c = constantsFor(section, image->width, image->height);
     const auto side = static_cast<uint32_t>(std::ceil(2 * static_cast<double>(c.rsize)));

@@ -34,8 +34,7 @@ RippleFilter::Constants RippleFilter::constantsFor(RenderContext& section, uint3
     return c;
 }
 
-std::unique_ptr<Media::ResourceBuffer> RippleFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+RippleFilter::Image RippleFilter::filterImage(RenderContext& section, Image image)
 {
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     return FilterPass::drawWith("Effect::RippleFilter::filterVideo", commonResource->ripple, *image, image->width,
