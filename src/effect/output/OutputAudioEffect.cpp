@@ -6,6 +6,14 @@
 
 namespace Effect {
 
+OutputAudioEffect::OutputAudioEffect(EffectItemList& items)
+    : audioLabel(items, L"音声")
+    , volume(items, L"音量", 100, 0, 1000, 0.01)
+    , balance(items, L"左右", 0, -100, 100, 0.01)
+{
+    audioLabel.noSave = 1;
+}
+
 void OutputAudioEffect::mixOutputAudio(
     const AudioContext& context, Media::AudioBuffer& mix, const Media::AudioBuffer& audio)
 {
@@ -34,11 +42,14 @@ void OutputAudioEffect::applyVolume(
         context.rightGain *= 1 + b;
 }
 
-void OutputAudioEffect::outputWithVolume(AudioContext& context, Media::AudioBuffer& mix,
-    const Media::AudioBuffer& audio, const EffectItemNumber& volume, const EffectItemNumber& balance)
+void OutputAudioEffect::outputWithVolume(
+    RenderContext& section, Media::AudioBuffer& mix, const Media::AudioBuffer* audio) const
 {
+    if (!audio)
+        return;
+    auto& context = AudioContext::of(section);
     applyVolume(context, volume, balance);
-    mixOutputAudio(context, mix, audio);
+    mixOutputAudio(context, mix, *audio);
 }
 
 } // namespace Effect
