@@ -1,8 +1,6 @@
 // The effect registry: registration of movements and effects, and the lookups by name.
 #include "catalogue/EffectService.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,20 +18,11 @@
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
+#include "foundation/TypeName.h"
 
 namespace Effect {
 
 namespace {
-
-// The class's name as written in the source ("Effect::MovieLoad").
-std::string typeName(const std::type_info& type)
-{
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    return name;
-}
 
 std::wstring formatFailure(const wchar_t* what, const std::wstring& key, const wchar_t* reason)
 {
@@ -146,7 +135,7 @@ bool EffectService::addMovement(std::shared_ptr<MovementBase> movement)
 void EffectService::reportConstructionFailure(
     const char* function, const char* format, const std::type_info& type, const std::exception& e)
 {
-    const std::string name = typeName(type);
+    const std::string name = System::typeName(type);
     const std::string message = e.what();
     // The format is one of the two fixed texts above, with two %s.
     const int size = std::snprintf(nullptr, 0, format, name.c_str(), message.c_str());
@@ -204,7 +193,7 @@ MovementDefine* EffectService::findMovement(const std::wstring& name)
 void EffectService::throwDefaultEffectNotFound(const std::type_info& type)
 {
     throw System::Exception(
-        "Effect::EffectService::getDefaultEffect", "default effect not found", typeName(type).c_str());
+        "Effect::EffectService::getDefaultEffect", "default effect not found", System::typeName(type).c_str());
 }
 
 void EffectService::addAlias(std::unique_ptr<AliasDefine> alias) { aliases_.push_back(std::move(alias)); }

@@ -30,6 +30,7 @@ constexpr auto clamp = AddressMode::Clamp;
 constexpr auto wrap = AddressMode::Wrap;
 constexpr auto mirror = AddressMode::Mirror;
 
+// In the order of SamplerEntry.
 const Platform::Gpu::SamplerDesc descriptions[SamplerStateList::count] = {
     entry(Filter::Linear, border, border, border),
     entry(Filter::Linear, clamp, clamp, clamp),
@@ -40,6 +41,7 @@ const Platform::Gpu::SamplerDesc descriptions[SamplerStateList::count] = {
     entry(Filter::Point, clamp, clamp, clamp),
     entry(Filter::Linear, border, border, border, 1),
 };
+static_assert(linearWhiteBorder + 1 == SamplerStateList::count);
 
 } // namespace
 

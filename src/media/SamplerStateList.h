@@ -11,6 +11,20 @@ class Sampler;
 
 namespace Shader {
 
+// The entries of the list, by filter and by what a read outside the texture gives; the
+// numbers are also those scripts pass.
+enum SamplerEntry : int {
+    linearTransparentBorder = 0,
+    linearClamp = 1,
+    linearWrap = 2,
+    linearMirror = 3,
+    // Mirrored across, transparent above and below.
+    linearMirrorAcrossBorderDown = 4,
+    pointTransparentBorder = 5,
+    pointClamp = 6,
+    linearWhiteBorder = 7,
+};
+
 class SamplerStateList {
 public:
     static constexpr int count = 8;

@@ -2,6 +2,7 @@
 #include "builtin/audio/AudioVolume.h"
 
 #include "effect/context/AudioContext.h"
+#include "effect/output/OutputAudioEffect.h"
 
 namespace Effect {
 
@@ -13,15 +14,7 @@ AudioVolume::AudioVolume()
 std::unique_ptr<Media::AudioBuffer> AudioVolume::filterAudio(
     RenderContext& context, std::unique_ptr<Media::AudioBuffer> audio)
 {
-    auto& section = AudioContext::of(context);
-    const float v = static_cast<float>(volume.getValue(section) / 100);
-    section.leftGain *= v;
-    section.rightGain *= v;
-    const float p = static_cast<float>(balance.getValue(section) / 100);
-    if (p > 0)
-        section.leftGain *= 1 - p;
-    else if (p < 0)
-        section.rightGain *= 1 + p;
+    OutputAudioEffect::applyVolume(AudioContext::of(context), volume, balance);
     return audio;
 }
 

@@ -8,10 +8,6 @@
 
 namespace Effect {
 
-namespace {
-constexpr const char* place = "Effect::BasicInvert::filterVideo";
-} // namespace
-
 BasicInvert::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::BasicInvert::CommonResource::CommonResource",
@@ -23,8 +19,7 @@ BasicInvert::BasicInvert()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> BasicInvert::filterImage(
-    RenderContext&, std::unique_ptr<Media::ResourceBuffer> image)
+BasicInvert::Image BasicInvert::filterImage(RenderContext&, Image image)
 {
     const bool horizontal = flipHorizontal.value, vertical = flipVertical.value;
     const bool luma = invertLuma.value, hue = invertHue.value, alpha = invertAlpha.value;
@@ -34,14 +29,15 @@ std::unique_ptr<Media::ResourceBuffer> BasicInvert::filterImage(
     if (horizontal || vertical) {
         const int32_t constants[4] = { horizontal ? static_cast<int32_t>(w) - 1 : 0,
             vertical ? static_cast<int32_t>(h) - 1 : 0, horizontal ? -1 : 1, vertical ? -1 : 1 };
-        image = FilterPass::draw(place, commonResource->flip, *image, w, h, constants, sizeof constants);
+        image = FilterPass::draw(filterVideoPlace(), commonResource->flip, *image, w, h, constants, sizeof constants);
     }
     if (luma || hue) {
         const float constants[3] = { luma ? 1.0f : 0.0f, luma ? -1.0f : 1.0f, hue ? -1.0f : 1.0f };
-        image = FilterPass::draw(place, commonResource->lumaHue, *image, w, h, constants, sizeof constants);
+        image
+            = FilterPass::draw(filterVideoPlace(), commonResource->lumaHue, *image, w, h, constants, sizeof constants);
     }
     if (alpha)
-        image = FilterPass::draw(place, commonResource->alpha, *image, w, h, nullptr, 0);
+        image = FilterPass::draw(filterVideoPlace(), commonResource->alpha, *image, w, h, nullptr, 0);
     return image;
 }
 

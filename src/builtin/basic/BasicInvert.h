@@ -23,8 +23,7 @@ public:
     BasicInvert();
     // Up to three passes (flip, luma and hue, alpha), each into a new image; with
     // every item off the source itself comes back.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

@@ -9,10 +9,6 @@
 
 namespace Effect {
 
-namespace {
-constexpr const char* place = "Effect::BasicRotate::filterVideo";
-} // namespace
-
 BasicRotate::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::BasicRotate::CommonResource::CommonResource",
@@ -24,8 +20,7 @@ BasicRotate::BasicRotate()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> BasicRotate::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+BasicRotate::Image BasicRotate::filterImage(RenderContext& section, Image image)
 {
     // std::round takes halves away from zero: 0.5 is a clockwise quarter turn.
     const auto k = static_cast<int>(std::round(quarterTurns.getValue(section)));
@@ -33,15 +28,18 @@ std::unique_ptr<Media::ResourceBuffer> BasicRotate::filterImage(
     const auto wi = static_cast<int32_t>(w), hi = static_cast<int32_t>(h);
     if (k == 1 || k == -3) {
         const int32_t constants[4] = { 0, hi - 1, 1, -1 };
-        return FilterPass::draw(place, commonResource->transposed, *image, h, w, constants, sizeof constants);
+        return FilterPass::draw(
+            filterVideoPlace(), commonResource->transposed, *image, h, w, constants, sizeof constants);
     }
     if (k == 2 || k == -2) {
         const int32_t constants[4] = { wi - 1, hi - 1, -1, -1 };
-        return FilterPass::draw(place, commonResource->straight, *image, w, h, constants, sizeof constants);
+        return FilterPass::draw(
+            filterVideoPlace(), commonResource->straight, *image, w, h, constants, sizeof constants);
     }
     if (k == 3 || k == -1) {
         const int32_t constants[4] = { wi - 1, 0, -1, 1 };
-        return FilterPass::draw(place, commonResource->transposed, *image, h, w, constants, sizeof constants);
+        return FilterPass::draw(
+            filterVideoPlace(), commonResource->transposed, *image, h, w, constants, sizeof constants);
     }
     return image;
 }

@@ -21,8 +21,7 @@ public:
 
     BasicRotate();
     // Positive turns are clockwise on the screen; a whole turn or none returns the source.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

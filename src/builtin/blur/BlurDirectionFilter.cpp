@@ -12,10 +12,6 @@
 
 namespace Effect {
 
-namespace {
-constexpr const char* place = "Effect::BlurDirectionFilter::filterVideo";
-} // namespace
-
 BlurDirectionFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load(blur, "BlurDirection", "Effect::BlurDirectionFilter::CommonResource::CommonResource");
@@ -26,8 +22,7 @@ BlurDirectionFilter::BlurDirectionFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> BlurDirectionFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+BlurDirectionFilter::Image BlurDirectionFilter::filterImage(RenderContext& section, Image image)
 {
     const bool keep = keepSize.value || VideoContext::of(section).keepSize;
     const auto r = static_cast<float>(range.getValue(section));
@@ -46,7 +41,8 @@ std::unique_ptr<Media::ResourceBuffer> BlurDirectionFilter::filterImage(
     } constants { { (static_cast<float>(image->width) - static_cast<float>(w)) / 2,
                       (static_cast<float>(image->height) - static_cast<float>(h)) / 2 },
         { dx / static_cast<float>(n), dy / static_cast<float>(n) }, 1, n, { 0, 0 } };
-    return FilterPass::drawWith(place, commonResource->blur, *image, w, h, Media::constantBytes(constants), {});
+    return FilterPass::drawWith(
+        filterVideoPlace(), commonResource->blur, *image, w, h, Media::constantBytes(constants), {});
 }
 
 } // namespace Effect

@@ -21,8 +21,7 @@ public:
     BlurDirectionFilter();
     // Range 0 gives a copy; otherwise the image grows by the direction's extent on each
     // side unless it keeps its size.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

@@ -77,8 +77,7 @@ std::unique_ptr<Media::ResourceBuffer> BlurFilter::radialBlur(
     return FilterPass::drawWith(place, commonResource->blur, source, outW, outH, Media::constantBytes(constants), {});
 }
 
-std::unique_ptr<Media::ResourceBuffer> BlurFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+BlurFilter::Image BlurFilter::filterImage(RenderContext& section, Image image)
 {
     VideoContext& video = VideoContext::of(section);
     float centre[2] = { video.drawRecord.cx, video.drawRecord.cy };

@@ -23,8 +23,7 @@ public:
     };
 
     BlurFilter();
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     // A new image of the source zoomed toward (image centre + (x, y)) by up to rangePercent
     // percent. Without keepSize the image grows to where the zoom takes its corners (at

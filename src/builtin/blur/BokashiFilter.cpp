@@ -188,8 +188,7 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::blurOnce(
     return pass(std::move(image), r, edgeMode, false, form);
 }
 
-std::unique_ptr<Media::ResourceBuffer> BokashiFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+BokashiFilter::Image BokashiFilter::filterImage(RenderContext& section, Image image)
 {
     const auto light = static_cast<int>(std::round(lightStrength.getValue(section)));
     const int mode = (keepSize.value || VideoContext::of(section).keepSize) ? edgeClamp : edgeGrow;

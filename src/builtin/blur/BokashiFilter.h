@@ -47,8 +47,7 @@ public:
     static constexpr int longestPairRangeV = 32;
 
     BokashiFilter();
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     // Two box passes per axis (which weights the centre more than one); aspect in -1..1
     // shortens the vertical (above 0) or horizontal (below 0) range. Range 0 returns the

@@ -19,10 +19,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::BokehFilter::filterVideo";
-// The shared sampler list's linear entries.
-constexpr int linearTransparentBorder = 0;
-constexpr int linearClamp = 1;
 
 struct Constants {
     float offset[2], step[2], ratio[2];
@@ -55,16 +51,16 @@ std::unique_ptr<Media::ResourceBuffer> BokehFilter::figureMask(const RenderConte
                 static_cast<uint32_t>(std::max(0, video.sceneHeight)), side, side);
     }
     if (!mask || !mask->getTexture())
-        throw System::Exception(place, "the figure of the lens blur cannot be drawn.");
+        throw System::Exception(filterVideoPlace(), "the figure of the lens blur cannot be drawn.");
     return mask;
 }
 
-std::unique_ptr<Media::ResourceBuffer> BokehFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+BokehFilter::Image BokehFilter::filterImage(RenderContext& section, Image image)
 {
-    Shader::ShaderSet& set = FilterPass::shaderSet(place, *image);
+    Shader::ShaderSet& set = FilterPass::shaderSet(filterVideoPlace(), *image);
     const float base = 1 + 0.15f * static_cast<float>(lightStrength.getValue(section));
-    auto copy = FilterPass::draw(place, set.exponentialCurve, *image, image->width, image->height, &base, sizeof base);
+    auto copy = FilterPass::draw(
+        filterVideoPlace(), set.exponentialCurve, *image, image->width, image->height, &base, sizeof base);
     image.reset();
 
     const bool keep = keepSize.value || VideoContext::of(section).keepSize;
@@ -82,16 +78,16 @@ std::unique_ptr<Media::ResourceBuffer> BokehFilter::filterImage(
             constants.offset[0] = (fw - static_cast<float>(e) - static_cast<float>(ow)) / 2;
             constants.offset[1] = (fh + static_cast<float>(e) - static_cast<float>(oh)) / 2;
             const auto mask = figureMask(section, static_cast<uint32_t>(e));
-            blurred = FilterPass::drawWith(place, keep ? commonResource->keep : commonResource->grow, *copy, ow, oh,
-                Media::constantBytes(constants), { mask->getTexture() });
+            blurred = FilterPass::drawWith(filterVideoPlace(), keep ? commonResource->keep : commonResource->grow,
+                *copy, ow, oh, Media::constantBytes(constants), { mask->getTexture() });
         } else {
             const int t = e / reducedKernel + 1;
             const int n = (t + e) / t;
             // Reduced by t on each axis: averages of t rows, then of t columns.
             const int32_t rows[2] = { t, 0 };
-            auto reduced = FilterPass::draw(place, set.boxAverageVertical, *copy, cw,
+            auto reduced = FilterPass::draw(filterVideoPlace(), set.boxAverageVertical, *copy, cw,
                 (ch + static_cast<uint32_t>(t) - 1) / static_cast<uint32_t>(t), rows, sizeof rows);
-            reduced = FilterPass::draw(place, set.boxAverageHorizontal, *reduced,
+            reduced = FilterPass::draw(filterVideoPlace(), set.boxAverageHorizontal, *reduced,
                 (cw + static_cast<uint32_t>(t) - 1) / static_cast<uint32_t>(t), reduced->height, rows, sizeof rows);
             const float u = (fw - static_cast<float>(ow)) / 2, v = (fh - static_cast<float>(oh)) / 2;
             constants.sampleNum = n;
@@ -103,15 +99,15 @@ std::unique_ptr<Media::ResourceBuffer> BokehFilter::filterImage(
             constants.offset[1] = constants.step[1] * static_cast<float>(n + 1) / 2 + constants.ratio[1] * v;
             const auto mask = figureMask(section, static_cast<uint32_t>(n));
             auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
-            blurred = FilterPass::drawWith(place, commonResource->reduced, *reduced, ow, oh,
+            blurred = FilterPass::drawWith(filterVideoPlace(), commonResource->reduced, *reduced, ow, oh,
                 Media::constantBytes(constants), { mask->getTexture() },
-                samplers.get(keep ? linearClamp : linearTransparentBorder));
+                samplers.get(keep ? Shader::linearClamp : Shader::linearTransparentBorder));
         }
         copy = std::move(blurred);
     }
     const float baseInverse = 1 / base;
     return FilterPass::draw(
-        place, set.logarithmicCurve, *copy, copy->width, copy->height, &baseInverse, sizeof baseInverse);
+        filterVideoPlace(), set.logarithmicCurve, *copy, copy->width, copy->height, &baseInverse, sizeof baseInverse);
 }
 
 } // namespace Effect

@@ -28,8 +28,7 @@ public:
     };
 
     BokehFilter();
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

@@ -10,10 +10,6 @@
 
 namespace Effect {
 
-namespace {
-constexpr const char* place = "Effect::BorderBlurFilter::filterVideo";
-} // namespace
-
 BorderBlurFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::BorderBlurFilter::CommonResource::CommonResource",
@@ -26,8 +22,7 @@ BorderBlurFilter::BorderBlurFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> BorderBlurFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+BorderBlurFilter::Image BorderBlurFilter::filterImage(RenderContext& section, Image image)
 {
     const auto r = static_cast<int>(std::round(range.getValue(section)));
     const auto s = static_cast<float>(aspect.getValue(section) / 100);
@@ -44,12 +39,12 @@ std::unique_ptr<Media::ResourceBuffer> BorderBlurFilter::filterImage(
         { 1.0f / static_cast<float>(2 * horizontal + 1), 1.0f / static_cast<float>(2 * vertical + 1) } };
     const uint32_t w = image->width, h = image->height;
     if (!alphaEdge.value)
-        return FilterPass::draw(place, commonResource->edge, *image, w, h, &constants, sizeof constants);
-    const auto columns
-        = FilterPass::draw(place, commonResource->alphaVertical, *image, w, h, &constants, sizeof constants);
-    const auto box
-        = FilterPass::draw(place, commonResource->alphaHorizontal, *columns, w, h, &constants, sizeof constants);
-    return FilterPass::drawWith(place, commonResource->combine, *image, w, h, {}, { box->getTexture() });
+        return FilterPass::draw(filterVideoPlace(), commonResource->edge, *image, w, h, &constants, sizeof constants);
+    const auto columns = FilterPass::draw(
+        filterVideoPlace(), commonResource->alphaVertical, *image, w, h, &constants, sizeof constants);
+    const auto box = FilterPass::draw(
+        filterVideoPlace(), commonResource->alphaHorizontal, *columns, w, h, &constants, sizeof constants);
+    return FilterPass::drawWith(filterVideoPlace(), commonResource->combine, *image, w, h, {}, { box->getTexture() });
 }
 
 } // namespace Effect

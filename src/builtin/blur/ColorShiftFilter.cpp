@@ -19,9 +19,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::ColorShiftFilter::filterVideo";
-// The shared sampler list's linear entry whose border is transparent.
-constexpr int linearTransparentBorder = 0;
 
 struct Constants {
     float inverseSize[2], offset[2], offsetR[2], offsetG[2], offsetB[2];
@@ -67,8 +64,7 @@ ColorShiftFilter::ColorShiftFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> ColorShiftFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+ColorShiftFilter::Image ColorShiftFilter::filterImage(RenderContext& section, Image image)
 {
     if (kind.value < 0 || kind.value > 5)
         return image;
@@ -104,8 +100,8 @@ std::unique_ptr<Media::ResourceBuffer> ColorShiftFilter::filterImage(
         c.pair = pair;
         c.alpha = alpha;
         c.mode = kind.value / 3;
-        return FilterPass::computeRows(
-            place, commonResource->wholeShiftRows, *image, targetWidth, targetHeight, Media::constantBytes(c));
+        return FilterPass::computeRows(filterVideoPlace(), commonResource->wholeShiftRows, *image, targetWidth,
+            targetHeight, Media::constantBytes(c));
     }
     if (whole(dx) && whole(dy)) {
         WholeConstants c {};
@@ -117,8 +113,8 @@ std::unique_ptr<Media::ResourceBuffer> ColorShiftFilter::filterImage(
                 offsets[channel][axis] = static_cast<int32_t>(std::lround(shifts[channel][axis]));
         c.alpha = alpha;
         c.mode = kind.value / 3;
-        return FilterPass::drawWith(
-            place, commonResource->wholeShift, *image, targetWidth, targetHeight, Media::constantBytes(c), {});
+        return FilterPass::drawWith(filterVideoPlace(), commonResource->wholeShift, *image, targetWidth, targetHeight,
+            Media::constantBytes(c), {});
     }
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     Constants c {};
@@ -134,8 +130,8 @@ std::unique_ptr<Media::ResourceBuffer> ColorShiftFilter::filterImage(
     c.alpha = alpha;
     c.mode = kind.value / 3;
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
-    return FilterPass::drawWith(place, commonResource->shift, *image, targetWidth, targetHeight,
-        Media::constantBytes(c), {}, samplers.get(linearTransparentBorder));
+    return FilterPass::drawWith(filterVideoPlace(), commonResource->shift, *image, targetWidth, targetHeight,
+        Media::constantBytes(c), {}, samplers.get(Shader::linearTransparentBorder));
 }
 
 } // namespace Effect

@@ -30,8 +30,7 @@ public:
     ColorShiftFilter();
     // A new image grown on each side by the shift (unless the section keeps the size);
     // the growth is symmetric, so the drawing centre stays.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

@@ -13,7 +13,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::ChromaKeyFilter::filterVideo";
 static_assert(sizeof(ChromaKeyFilter::Constants) == 48);
 } // namespace
 
@@ -52,11 +51,10 @@ std::unique_ptr<Media::ResourceBuffer> ChromaKeyFilter::makeDifferenceMap(
     Media::PixelShader& difference, const Media::ResourceBuffer& source, const Constants& constants)
 {
     return FilterPass::drawWith(
-        place, difference, source, source.width, source.height, Media::constantBytes(constants), {});
+        filterVideoPlace(), difference, source, source.width, source.height, Media::constantBytes(constants), {});
 }
 
-std::unique_ptr<Media::ResourceBuffer> ChromaKeyFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+ChromaKeyFilter::Image ChromaKeyFilter::filterImage(RenderContext& section, Image image)
 {
     if (key.unspecified)
         return image;
@@ -64,11 +62,11 @@ std::unique_ptr<Media::ResourceBuffer> ChromaKeyFilter::filterImage(
     const Constants constants = constantsFor(KeyColor::rgb(key.getColor()), hueRange.getValue(section),
         saturationRange.getValue(section), n, colorCorrection.value != 0, transparencyCorrection.value != 0);
     if (n < 1)
-        return FilterPass::drawWith(
-            place, commonResource->plain, *image, image->width, image->height, Media::constantBytes(constants), {});
+        return FilterPass::drawWith(filterVideoPlace(), commonResource->plain, *image, image->width, image->height,
+            Media::constantBytes(constants), {});
     // The erosion reads the difference of every pixel around: it comes from a map.
     const auto map = makeDifferenceMap(commonResource->difference, *image, constants);
-    return FilterPass::drawWith(place, n == 1 ? commonResource->erodedOne : commonResource->eroded, *image,
+    return FilterPass::drawWith(filterVideoPlace(), n == 1 ? commonResource->erodedOne : commonResource->eroded, *image,
         image->width, image->height, Media::constantBytes(constants), { map->getTexture() });
 }
 

@@ -44,8 +44,7 @@ public:
 
     ChromaKeyFilter();
     // The source itself while no key colour is set, else a new image of its size.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

@@ -16,7 +16,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::ColorChangeFilter::filterVideo";
 static_assert(sizeof(ColorChangeFilter::Constants) == 48);
 
 // The block of the conversion's shaders: its own constants, then the chroma key's hue
@@ -59,8 +58,7 @@ ColorChangeFilter::Constants ColorChangeFilter::constantsFor(
     return k;
 }
 
-std::unique_ptr<Media::ResourceBuffer> ColorChangeFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+ColorChangeFilter::Image ColorChangeFilter::filterImage(RenderContext& section, Image image)
 {
     if (before.unspecified || after.unspecified)
         return image;
@@ -72,14 +70,15 @@ std::unique_ptr<Media::ResourceBuffer> ColorChangeFilter::filterImage(
         key.keyH, key.keyS, key.lenH, key.lenS };
     const uint32_t w = image->width, h = image->height;
     if (n <= 1 && FilterPass::computable(*image))
-        return FilterPass::computeRows(place, n < 1 ? commonResource->plainRows : commonResource->erodedOneRows, *image,
-            w, h, Media::constantBytes(constants));
+        return FilterPass::computeRows(filterVideoPlace(),
+            n < 1 ? commonResource->plainRows : commonResource->erodedOneRows, *image, w, h,
+            Media::constantBytes(constants));
     if (n < 1)
-        return FilterPass::drawWith(
-            place, commonResource->plain, *image, image->width, image->height, Media::constantBytes(constants), {});
+        return FilterPass::drawWith(filterVideoPlace(), commonResource->plain, *image, image->width, image->height,
+            Media::constantBytes(constants), {});
     // The erosion reads the difference of every pixel around: it comes from a map.
     const auto map = ChromaKeyFilter::makeDifferenceMap(commonResource->difference, *image, key);
-    return FilterPass::drawWith(place, n == 1 ? commonResource->erodedOne : commonResource->eroded, *image,
+    return FilterPass::drawWith(filterVideoPlace(), n == 1 ? commonResource->erodedOne : commonResource->eroded, *image,
         image->width, image->height, Media::constantBytes(constants), { map->getTexture() });
 }
 

@@ -42,8 +42,7 @@ public:
 
     ColorChangeFilter();
     // The source itself while either colour is unset, else a new image of its size.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

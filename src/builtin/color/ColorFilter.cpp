@@ -12,10 +12,6 @@
 
 namespace Effect {
 
-namespace {
-constexpr const char* place = "Effect::ColorFilter::filterVideo";
-} // namespace
-
 ColorFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::ColorFilter::CommonResource::CommonResource",
@@ -54,15 +50,16 @@ ColorMatrix::Block ColorFilter::blockFor(const Constants& c)
     return ColorMatrix::block(ColorMatrix::scaled(m, c.contrast), { b, b, b }, true, c.processSaturate != 0);
 }
 
-std::unique_ptr<Media::ResourceBuffer> ColorFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+ColorFilter::Image ColorFilter::filterImage(RenderContext& section, Image image)
 {
     const Constants constants = constantsFor(brightness.getValue(section), contrast.getValue(section),
         hue.getValue(section), luminance.getValue(section), saturation.getValue(section), saturate.value != 0);
     const auto block = Media::constantBytes(blockFor(constants));
     if (FilterPass::computable(*image))
-        return FilterPass::computeRows(place, commonResource->correctRows, *image, image->width, image->height, block);
-    return FilterPass::drawWith(place, commonResource->correct, *image, image->width, image->height, block, {});
+        return FilterPass::computeRows(
+            filterVideoPlace(), commonResource->correctRows, *image, image->width, image->height, block);
+    return FilterPass::drawWith(
+        filterVideoPlace(), commonResource->correct, *image, image->width, image->height, block, {});
 }
 
 } // namespace Effect

@@ -16,7 +16,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::ColorKeyFilter::filterVideo";
 static_assert(sizeof(ColorKeyFilter::Constants) == 32);
 } // namespace
 
@@ -45,8 +44,7 @@ ColorKeyFilter::Constants ColorKeyFilter::constantsFor(
     return k;
 }
 
-std::unique_ptr<Media::ResourceBuffer> ColorKeyFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+ColorKeyFilter::Image ColorKeyFilter::filterImage(RenderContext& section, Image image)
 {
     if (key.unspecified)
         return image;
@@ -55,16 +53,18 @@ std::unique_ptr<Media::ResourceBuffer> ColorKeyFilter::filterImage(
         KeyColor::rgb(key.getColor()), luminanceRange.getValue(section), differenceRange.getValue(section), n);
     const uint32_t w = image->width, h = image->height;
     if (n <= 1 && FilterPass::computable(*image))
-        return FilterPass::computeRows(place, n < 1 ? commonResource->plainRows : commonResource->erodedOneRows, *image,
-            w, h, Media::constantBytes(constants));
+        return FilterPass::computeRows(filterVideoPlace(),
+            n < 1 ? commonResource->plainRows : commonResource->erodedOneRows, *image, w, h,
+            Media::constantBytes(constants));
     if (n < 1)
-        return FilterPass::drawWith(place, commonResource->plain, *image, w, h, Media::constantBytes(constants), {});
-    const auto mask
-        = FilterPass::drawWith(place, commonResource->mask, *image, w, h, Media::constantBytes(constants), {});
-    const auto rows
-        = FilterPass::drawWith(place, commonResource->rows, *mask, w, h, Media::constantBytes(constants), {});
-    return FilterPass::drawWith(
-        place, commonResource->eroded, *image, w, h, Media::constantBytes(constants), { rows->getTexture() });
+        return FilterPass::drawWith(
+            filterVideoPlace(), commonResource->plain, *image, w, h, Media::constantBytes(constants), {});
+    const auto mask = FilterPass::drawWith(
+        filterVideoPlace(), commonResource->mask, *image, w, h, Media::constantBytes(constants), {});
+    const auto rows = FilterPass::drawWith(
+        filterVideoPlace(), commonResource->rows, *mask, w, h, Media::constantBytes(constants), {});
+    return FilterPass::drawWith(filterVideoPlace(), commonResource->eroded, *image, w, h,
+        Media::constantBytes(constants), { rows->getTexture() });
 }
 
 } // namespace Effect

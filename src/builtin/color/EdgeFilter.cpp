@@ -8,7 +8,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::EdgeFilter::filterVideo";
 }
 
 EdgeFilter::CommonResource::CommonResource()
@@ -23,8 +22,7 @@ EdgeFilter::EdgeFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> EdgeFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+EdgeFilter::Image EdgeFilter::filterImage(RenderContext& section, Image image)
 {
     const auto c = color.getColor(section);
     const struct {
@@ -38,13 +36,13 @@ std::unique_ptr<Media::ResourceBuffer> EdgeFilter::filterImage(
         Media::PixelShader& shader = lumaEdges.value ? shaders.lumaEdges
             : alphaEdges.value                       ? shaders.alphaEdges
                                                      : shaders.colorEdges;
-        return FilterPass::drawWith(place, shader, *image, image->width, image->height, bytes, {});
+        return FilterPass::drawWith(filterVideoPlace(), shader, *image, image->width, image->height, bytes, {});
     }
     // As EdgeRows.hlsli cuts the work: 4 × 8 pixels a thread, 16 threads a group.
     Media::ComputeShader& shader = lumaEdges.value ? shaders.lumaEdgeRows
         : alphaEdges.value                         ? shaders.alphaEdgeRows
                                                    : shaders.colorEdgeRows;
-    return FilterPass::computeWith(place, shader, *image, image->width, image->height, bytes, 4 * 16, 8);
+    return FilterPass::computeWith(filterVideoPlace(), shader, *image, image->width, image->height, bytes, 4 * 16, 8);
 }
 
 bool EdgeFilter::onEvent(EffectEvent& event)

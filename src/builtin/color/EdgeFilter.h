@@ -30,8 +30,7 @@ public:
 
     EdgeFilter();
     // Always a new image of the source's size.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
     // Keeps the two checks exclusive: turning one on turns the other off.
     bool onEvent(EffectEvent& event) override;
 

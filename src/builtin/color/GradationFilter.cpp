@@ -13,7 +13,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::GradationFilter::filterVideo";
 static_assert(sizeof(GradationFilter::Constants) == 64);
 
 void put(float* target, const EffectItemColor& item, const RenderContext& section)
@@ -41,8 +40,7 @@ GradationFilter::GradationFilter()
     positionGroup = &group;
 }
 
-std::unique_ptr<Media::ResourceBuffer> GradationFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+GradationFilter::Image GradationFilter::filterImage(RenderContext& section, Image image)
 {
     Constants c {};
     put(c.col0, startColor, section);
@@ -57,7 +55,7 @@ std::unique_ptr<Media::ResourceBuffer> GradationFilter::filterImage(
     c.alpha = static_cast<float>(strength.getValue(section) * 0.01);
     c.blend = blend.value;
     return FilterPass::drawWith(
-        place, commonResource->gradient, *image, image->width, image->height, Media::constantBytes(c), {});
+        filterVideoPlace(), commonResource->gradient, *image, image->width, image->height, Media::constantBytes(c), {});
 }
 
 } // namespace Effect

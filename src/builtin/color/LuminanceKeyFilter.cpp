@@ -10,7 +10,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::LuminanceKeyFilter::filterVideo";
 
 struct Constants {
     float offset, range, sign, bias;
@@ -53,16 +52,15 @@ LuminanceKeyFilter::LuminanceKeyFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> LuminanceKeyFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+LuminanceKeyFilter::Image LuminanceKeyFilter::filterImage(RenderContext& section, Image image)
 {
     const Constants constants = constantsOf(mode.value, static_cast<float>(reference.getValue(section) / 4096),
         static_cast<float>(range.getValue(section) / 4096));
     if (FilterPass::computable(*image))
-        return FilterPass::computeRows(
-            place, commonResource->keyRows, *image, image->width, image->height, Media::constantBytes(constants));
-    return FilterPass::drawWith(
-        place, commonResource->key, *image, image->width, image->height, Media::constantBytes(constants), {});
+        return FilterPass::computeRows(filterVideoPlace(), commonResource->keyRows, *image, image->width, image->height,
+            Media::constantBytes(constants));
+    return FilterPass::drawWith(filterVideoPlace(), commonResource->key, *image, image->width, image->height,
+        Media::constantBytes(constants), {});
 }
 
 } // namespace Effect

@@ -10,10 +10,6 @@
 
 namespace Effect {
 
-namespace {
-constexpr const char* place = "Effect::MonochromeFilter::filterVideo";
-} // namespace
-
 MonochromeFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::MonochromeFilter::CommonResource::CommonResource",
@@ -25,8 +21,7 @@ MonochromeFilter::MonochromeFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> MonochromeFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+MonochromeFilter::Image MonochromeFilter::filterImage(RenderContext& section, Image image)
 {
     const auto d = static_cast<float>(strength.getValue(section) * 0.01);
     const auto c = color.getColor(section);
@@ -37,10 +32,10 @@ std::unique_ptr<Media::ResourceBuffer> MonochromeFilter::filterImage(
         ColorMatrix::minus(ColorMatrix::identity, ColorMatrix::multiply(toward, ColorMatrix::rgbToYcc())),
         ColorMatrix::apply(toward, target), false, false);
     if (FilterPass::computable(*image))
-        return FilterPass::computeRows(
-            place, commonResource->monochromeRows, *image, image->width, image->height, Media::constantBytes(block));
-    return FilterPass::drawWith(
-        place, commonResource->monochrome, *image, image->width, image->height, Media::constantBytes(block), {});
+        return FilterPass::computeRows(filterVideoPlace(), commonResource->monochromeRows, *image, image->width,
+            image->height, Media::constantBytes(block));
+    return FilterPass::drawWith(filterVideoPlace(), commonResource->monochrome, *image, image->width, image->height,
+        Media::constantBytes(block), {});
 }
 
 } // namespace Effect

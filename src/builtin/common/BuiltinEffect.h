@@ -12,6 +12,8 @@ namespace Effect {
 template <class Derived, class Base = EffectBase> class BuiltinEffect : public Base {
 public:
     using Base::Base;
+    // The class itself, for the bases that name it.
+    using EffectClass = Derived;
 
     std::shared_ptr<EffectBase> createInstance() override { return std::make_shared<Derived>(); }
 

@@ -1,9 +1,8 @@
 // Effect::EffectNotice.
 #include "builtin/common/EffectNotice.h"
 
-#include <mutex>
-
 #include "foundation/Exception.h"
+#include "foundation/InstalledHook.h"
 #include "foundation/Log.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -11,32 +10,17 @@
 
 namespace Effect {
 namespace {
-std::mutex mutex;
-EffectNotice::Show errorPoster;
-EffectNotice::Show toolTipShower;
-
-EffectNotice::Show current(const EffectNotice::Show& show)
-{
-    std::lock_guard lock(mutex);
-    return show;
-}
+System::InstalledHook<EffectNotice::Show> errorPoster;
+System::InstalledHook<EffectNotice::Show> toolTipShower;
 } // namespace
 
-void EffectNotice::setErrorPoster(Show poster)
-{
-    std::lock_guard lock(mutex);
-    errorPoster = std::move(poster);
-}
+void EffectNotice::setErrorPoster(Show poster) { errorPoster.install(std::move(poster)); }
 
-void EffectNotice::setToolTipShower(Show shower)
-{
-    std::lock_guard lock(mutex);
-    toolTipShower = std::move(shower);
-}
+void EffectNotice::setToolTipShower(Show shower) { toolTipShower.install(std::move(shower)); }
 
 void EffectNotice::postError(const std::wstring& text)
 {
-    if (auto poster = current(errorPoster))
+    if (auto poster = errorPoster.current())
         poster(text);
     else
         System::Log::warn("Effect::EffectNotice::postError", L"%ls", text.c_str());
@@ -55,7 +39,7 @@ void EffectNotice::postFailure(const wchar_t* message, const char* place, const 
 
 void EffectNotice::showToolTip(const std::wstring& text)
 {
-    if (auto shower = current(toolTipShower))
+    if (auto shower = toolTipShower.current())
         shower(text);
 }
 

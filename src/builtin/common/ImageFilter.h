@@ -4,9 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "effect/core/EffectBase.h"
+#include "foundation/TypeName.h"
 #include "media/ResourceBuffer.h"
 
 namespace Effect {
@@ -18,6 +21,8 @@ public:
     // Whether a filter object may apply the filter to the objects below it, as well as an
     // object to itself.
     enum class FilterObject { refused, accepted };
+    // The image a filter takes and gives.
+    using Image = std::unique_ptr<Media::ResourceBuffer>;
 
     // more: what Base takes after the category, if anything.
     template <class... More>
@@ -28,8 +33,7 @@ public:
         this->filterObjectCapable = filterObject == FilterObject::accepted ? 1 : 0;
     }
 
-    std::unique_ptr<Media::ResourceBuffer> filterVideo(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) final
+    Image filterVideo(RenderContext& section, Image image) final
     {
         if (!image || !image->getTexture())
             return image;
@@ -39,9 +43,15 @@ public:
 
 protected:
     // image holds a texture.
-    virtual std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
-        = 0;
+    virtual Image filterImage(RenderContext& section, Image image) = 0;
+
+    // The place a failure of the filter names: "<class>::filterVideo", the class as
+    // written in the source, since filterVideo is where every image comes in.
+    static const char* filterVideoPlace()
+    {
+        static const std::string text = System::typeName(typeid(typename Base::EffectClass)) + "::filterVideo";
+        return text.c_str();
+    }
 };
 
 } // namespace Effect

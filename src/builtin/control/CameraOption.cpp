@@ -14,12 +14,8 @@ CameraOption::CameraOption()
 
 std::shared_ptr<EffectItemSelect::SharedList> CameraOption::facingList()
 {
-    static const std::shared_ptr<EffectItemSelect::SharedList> list = [] {
-        auto made = std::make_shared<EffectItemSelect::SharedList>();
-        made->insert(facingStandard, L"標準");
-        made->insert(facingCamera, L"カメラの方を向く");
-        return made;
-    }();
+    static const auto list
+        = EffectItemSelect::SharedList::of({ { facingStandard, L"標準" }, { facingCamera, L"カメラの方を向く" } });
     return list;
 }
 

@@ -24,7 +24,6 @@ namespace Effect {
 
 namespace {
 constexpr const char* place = "Effect::PartEffect::controlVideo";
-constexpr int linearTransparentBorder = 0;
 // Blend entries: the filtered frame by the coverage, or by its inverse.
 constexpr int byCoverage = 6;
 constexpr int byInverseCoverage = 5;
@@ -138,7 +137,7 @@ void PartEffect::controlVideo(RenderContext& context)
         .textures = { { 0, filtered->getTexture() }, { 1, mask.picture->getTexture() } },
         .constantValues = { { 0, Media::constantBytes(c) } },
         .blend = filtered->blendStateList->get(inverted ? byInverseCoverage : byCoverage),
-        .sampler = samplers.get(linearTransparentBorder),
+        .sampler = samplers.get(Shader::linearTransparentBorder),
         .pixelShader = &commonResource->composite,
     });
 }

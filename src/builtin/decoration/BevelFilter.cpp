@@ -20,8 +20,7 @@ BevelFilter::BevelFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> BevelFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+BevelFilter::Image BevelFilter::filterImage(RenderContext& section, Image image)
 {
     const auto w = static_cast<int32_t>(std::round(width.getValue(section)));
     const int32_t n = std::min({ w, static_cast<int32_t>(image->width / 2), static_cast<int32_t>(image->height / 2) });

@@ -21,8 +21,7 @@ public:
 
     BevelFilter();
     // A new image of the source's size; the source itself when the width leaves no samples.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

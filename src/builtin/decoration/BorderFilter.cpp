@@ -16,7 +16,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::BorderFilter::filterVideo";
 
 struct Constants {
     float color[4];
@@ -76,21 +75,22 @@ std::unique_ptr<Media::ResourceBuffer> BorderFilter::drawOutline(const Media::Re
         if (a <= rowLimit) {
             // The row sums span the output's width and the image's rows.
             const auto near = FilterPass::drawWith(
-                place, commonResource->rows, image, w, image.height, Media::constantBytes(c), {});
+                filterVideoPlace(), commonResource->rows, image, w, image.height, Media::constantBytes(c), {});
             std::unique_ptr<Media::ResourceBuffer> far;
             if (a >= 4) {
                 Constants farConstants = c;
                 farConstants.firstRow = 4;
-                far = FilterPass::drawWith(
-                    place, commonResource->rows, image, w, image.height, Media::constantBytes(farConstants), {});
+                far = FilterPass::drawWith(filterVideoPlace(), commonResource->rows, image, w, image.height,
+                    Media::constantBytes(farConstants), {});
             }
             const std::vector<std::shared_ptr<Platform::Gpu::Texture>> textures { more.empty() ? nullptr : more[0],
                 far ? far->getTexture() : nullptr };
-            return FilterPass::drawWith(place, patternImage ? commonResource->patternRows : commonResource->colorRows,
-                *near, w, h, Media::constantBytes(c), textures);
+            return FilterPass::drawWith(filterVideoPlace(),
+                patternImage ? commonResource->patternRows : commonResource->colorRows, *near, w, h,
+                Media::constantBytes(c), textures);
         }
-        return FilterPass::drawWith(place, patternImage ? commonResource->pattern : commonResource->color, image, w, h,
-            Media::constantBytes(c), more);
+        return FilterPass::drawWith(filterVideoPlace(), patternImage ? commonResource->pattern : commonResource->color,
+            image, w, h, Media::constantBytes(c), more);
     }
     const int32_t m = a / directLimit + 1;
     const int32_t n = (a + a / directLimit + 1) / m;
@@ -107,35 +107,34 @@ std::unique_ptr<Media::ResourceBuffer> BorderFilter::drawOutline(const Media::Re
     const float spread = static_cast<float>(n) * static_cast<float>(b) / 100 + 1;
     c.limit = spread * spread;
     if (!image.shaderSet || !image.samplerStateList)
-        throw System::Exception(place, "shader resources not available.");
-    const auto& sampler = image.samplerStateList->get(0);
+        throw System::Exception(filterVideoPlace(), "shader resources not available.");
+    const auto& sampler = image.samplerStateList->get(Shader::linearTransparentBorder);
     if (patternImage)
         return FilterPass::drawWith(
-            place, commonResource->patternReduced, image, w, h, Media::constantBytes(c), more, sampler);
+            filterVideoPlace(), commonResource->patternReduced, image, w, h, Media::constantBytes(c), more, sampler);
     // Box averages of m × m texels: the columns first, then the rows.
     const int32_t reduce[2] = { m, 0 };
     const uint32_t rw = (image.width + static_cast<uint32_t>(m) - 1) / static_cast<uint32_t>(m);
     const uint32_t rh = (image.height + static_cast<uint32_t>(m) - 1) / static_cast<uint32_t>(m);
-    const auto columns
-        = FilterPass::draw(place, image.shaderSet->boxAverageVertical, image, image.width, rh, reduce, sizeof reduce);
-    const auto reduced
-        = FilterPass::draw(place, image.shaderSet->boxAverageHorizontal, *columns, rw, rh, reduce, sizeof reduce);
+    const auto columns = FilterPass::draw(
+        filterVideoPlace(), image.shaderSet->boxAverageVertical, image, image.width, rh, reduce, sizeof reduce);
+    const auto reduced = FilterPass::draw(
+        filterVideoPlace(), image.shaderSet->boxAverageHorizontal, *columns, rw, rh, reduce, sizeof reduce);
     return FilterPass::drawWith(
-        place, commonResource->colorReduced, *reduced, w, h, Media::constantBytes(c), {}, sampler);
+        filterVideoPlace(), commonResource->colorReduced, *reduced, w, h, Media::constantBytes(c), {}, sampler);
 }
 
-std::unique_ptr<Media::ResourceBuffer> BorderFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+BorderFilter::Image BorderFilter::filterImage(RenderContext& section, Image image)
 {
     const auto a = static_cast<int32_t>(std::round(size.getValue(section)));
     if (a <= 0)
         return image;
-    const MediaPattern pattern(patternFile, section, true, place);
+    const MediaPattern pattern(patternFile, section, true, filterVideoPlace());
     if (pattern.missing())
         return image;
     const auto b = static_cast<int32_t>(std::round(softness.getValue(section)));
     auto outline = drawOutline(*image, a, b, color.getColor(section), pattern.image.get());
-    FilterPass::place(place, *outline, *image, a, a, 0);
+    FilterPass::place(filterVideoPlace(), *outline, *image, a, a, 0);
     return outline;
 }
 

@@ -38,8 +38,7 @@ public:
     BorderFilter();
     // A new image grown by the size on every side (the drawing centre stays); the
     // source itself for size 0 or a pattern whose picture is missing.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
     void preInputVideo(RenderContext& section) override;
     bool isSupportedFile(const std::wstring& path) override;
 

@@ -15,7 +15,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::DropShadowFilter::filterVideo";
 }
 
 DropShadowFilter::DropShadowFilter()
@@ -30,15 +29,15 @@ void DropShadowFilter::shareResource(EffectBase& prototype)
     blur_.share(dynamic_cast<DropShadowFilter&>(prototype).blur_);
 }
 
-std::unique_ptr<Media::ResourceBuffer> DropShadowFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+DropShadowFilter::Image DropShadowFilter::filterImage(RenderContext& section, Image image)
 {
-    Shader::ShaderSet& set = FilterPass::shaderSet(place, *image);
+    Shader::ShaderSet& set = FilterPass::shaderSet(filterVideoPlace(), *image);
     auto& video = VideoContext::of(section);
     const auto k = static_cast<float>(density.getValue(section) * 0.01);
     const auto c = color.getColor(section);
     const float shade[4] = { c[0] * k, c[1] * k, c[2] * k, c[3] * k };
-    auto shadow = FilterPass::draw(place, set.alphaToColor, *image, image->width, image->height, shade, sizeof shade);
+    auto shadow = FilterPass::draw(
+        filterVideoPlace(), set.alphaToColor, *image, image->width, image->height, shade, sizeof shade);
     const auto h = static_cast<int32_t>(std::round(spread.getValue(section)));
     if (h > 0)
         shadow = blur_.get().blur(std::move(shadow), h, 0, BokashiFilter::edgeGrow);
@@ -62,8 +61,8 @@ std::unique_ptr<Media::ResourceBuffer> DropShadowFilter::filterImage(
     auto result = Media::ResourceBuffer::createForOverwrite(width, height, image->format);
     const int32_t sx = t < 0 ? 0 : t, sy = v < 0 ? 0 : v;
     // The first draw writes every pixel: the shadow where it lies, transparent around it.
-    FilterPass::place(place, *result, *shadow, sx, sy, FilterPass::noBlend);
-    FilterPass::place(place, *result, *image, sx - t + h, sy - v + h, 0);
+    FilterPass::place(filterVideoPlace(), *result, *shadow, sx, sy, FilterPass::noBlend);
+    FilterPass::place(filterVideoPlace(), *result, *image, sx - t + h, sy - v + h, 0);
     video.drawRecord.cx -= static_cast<float>(t) / 2;
     video.drawRecord.cy -= static_cast<float>(v) / 2;
     return result;

@@ -21,8 +21,7 @@ public:
     void shareResource(EffectBase& prototype) override;
     // A new image holding the shadow and the object over it (the drawing centre moves
     // so the object stays in place), or the source itself when the shadow is drawn apart.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     EffectItemNumber x { items, L"X", -40, -1000, 1000, 1 };
     EffectItemNumber y { items, L"Y", 24, -1000, 1000, 1 };

@@ -14,7 +14,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::FrameLineFilter::filterVideo";
 }
 
 FrameLineFilter::CommonResource::CommonResource()
@@ -38,8 +37,7 @@ bool FrameLineFilter::isSupportedFile(const std::wstring& path)
     return System::FileName::findFilterIndex(patternFile.fileFilter.c_str(), path) != 0;
 }
 
-std::unique_ptr<Media::ResourceBuffer> FrameLineFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+FrameLineFilter::Image FrameLineFilter::filterImage(RenderContext& section, Image image)
 {
     const auto rounded
         = [&](const EffectItemNumber& item) { return static_cast<int32_t>(std::round(item.getValue(section))); };
@@ -48,7 +46,7 @@ std::unique_ptr<Media::ResourceBuffer> FrameLineFilter::filterImage(
     const int32_t ow = w + 2 * (gx + s), oh = h + 2 * (gy + s);
     if (ow < 1 || oh < 1)
         return nullptr;
-    const MediaPattern pattern(patternFile, section, true, place);
+    const MediaPattern pattern(patternFile, section, true, filterVideoPlace());
     if (pattern.missing())
         return image;
     const auto c = color.getColor();
@@ -65,9 +63,9 @@ std::unique_ptr<Media::ResourceBuffer> FrameLineFilter::filterImage(
             static_cast<float>(h + 1) / 2 + static_cast<float>(gy + s) },
         static_cast<float>(std::min({ r, ow / 2, oh / 2 })), static_cast<float>(s) };
     if (pattern.image)
-        return FilterPass::drawWith(place, commonResource->pattern, *image, static_cast<uint32_t>(ow),
+        return FilterPass::drawWith(filterVideoPlace(), commonResource->pattern, *image, static_cast<uint32_t>(ow),
             static_cast<uint32_t>(oh), Media::constantBytes(constants), { pattern.image->getTexture() });
-    return FilterPass::drawWith(place, commonResource->color, *image, static_cast<uint32_t>(ow),
+    return FilterPass::drawWith(filterVideoPlace(), commonResource->color, *image, static_cast<uint32_t>(ow),
         static_cast<uint32_t>(oh), Media::constantBytes(constants), {});
 }
 

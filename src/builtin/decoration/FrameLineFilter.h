@@ -26,8 +26,7 @@ public:
     FrameLineFilter();
     // A new image of (W + 2 (X + size)) × (H + 2 (Y + size)); none when that has no
     // pixel; the source itself when the pattern's picture is missing.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
     void preInputVideo(RenderContext& section) override;
     bool isSupportedFile(const std::wstring& path) override;
 

@@ -20,13 +20,7 @@ DeinterlaceFilter::CommonResource::CommonResource()
 
 std::shared_ptr<EffectItemSelect::SharedList> DeinterlaceFilter::methodList()
 {
-    static const std::shared_ptr<EffectItemSelect::SharedList> list = [] {
-        auto made = std::make_shared<EffectItemSelect::SharedList>();
-        made->insert(0, L"奇数");
-        made->insert(1, L"偶数");
-        made->insert(2, L"二重化");
-        return made;
-    }();
+    static const auto list = EffectItemSelect::SharedList::of({ { 0, L"奇数" }, { 1, L"偶数" }, { 2, L"二重化" } });
     return list;
 }
 
@@ -35,8 +29,7 @@ DeinterlaceFilter::DeinterlaceFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> DeinterlaceFilter::filterImage(
-    RenderContext&, std::unique_ptr<Media::ResourceBuffer> image)
+DeinterlaceFilter::Image DeinterlaceFilter::filterImage(RenderContext&, Image image)
 {
     const int32_t type = method.value;
     constexpr const char* place = "Effect::DeinterlaceFilter::filterVideo";

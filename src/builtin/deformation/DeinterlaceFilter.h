@@ -26,8 +26,7 @@ public:
 
     DeinterlaceFilter();
     // A new image of the same size.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

@@ -20,11 +20,6 @@
 
 namespace Effect {
 
-namespace {
-constexpr const char* place = "Effect::DisplacementFilter::filterVideo";
-constexpr int linearTransparentBorder = 0;
-} // namespace
-
 DisplacementFilter::CommonResource::CommonResource()
     : blur(registeredEffect<BokashiFilter>(L"ぼかし"))
 {
@@ -34,13 +29,8 @@ DisplacementFilter::CommonResource::CommonResource()
 
 std::shared_ptr<EffectItemSelect::SharedList> DisplacementFilter::methodList()
 {
-    static const std::shared_ptr<EffectItemSelect::SharedList> list = [] {
-        auto made = std::make_shared<EffectItemSelect::SharedList>();
-        made->insert(moveDeformation, L"移動変形");
-        made->insert(zoomDeformation, L"拡大変形");
-        made->insert(rotateDeformation, L"回転変形");
-        return made;
-    }();
+    static const auto list = EffectItemSelect::SharedList::of(
+        { { moveDeformation, L"移動変形" }, { zoomDeformation, L"拡大変形" }, { rotateDeformation, L"回転変形" } });
     return list;
 }
 
@@ -106,8 +96,7 @@ DisplacementFilter::Constants DisplacementFilter::constantsFor(
     return c;
 }
 
-std::unique_ptr<Media::ResourceBuffer> DisplacementFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+DisplacementFilter::Image DisplacementFilter::filterImage(RenderContext& section, Image image)
 {
     const auto s = static_cast<int>(std::round(size.getValue(section)));
     const double a = aspect.getValue(section) / 100;
@@ -142,12 +131,12 @@ std::unique_ptr<Media::ResourceBuffer> DisplacementFilter::filterImage(
         // As DisplacementRows.cs.hlsl cuts the work: 8 × 4 pixels a thread, 16 threads a group.
         auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
         Media::runComputePass({
-            .place = place,
+            .place = filterVideoPlace(),
             .shader = &commonResource->moveAndZoomRows,
             .storage = { { 0, result->getTexture() } },
             .textures = { { 0, image->getTexture() }, { 1, map->getTexture() } },
             .constantValues = { { 0, Media::constantBytes(c) } },
-            .sampler = samplers.get(linearTransparentBorder),
+            .sampler = samplers.get(Shader::linearTransparentBorder),
             .groupsX = (image->width + 8 * 16 - 1) / (8 * 16),
             .groupsY = (image->height + 3) / 4,
         });
@@ -155,8 +144,8 @@ std::unique_ptr<Media::ResourceBuffer> DisplacementFilter::filterImage(
     }
     Media::PixelShader& shader
         = method.value == rotateDeformation ? commonResource->rotate : commonResource->moveAndZoom;
-    return FilterPass::drawWith(place, shader, *image, image->width, image->height, Media::constantBytes(c),
-        { map->getTexture() }, samplers.get(linearTransparentBorder));
+    return FilterPass::drawWith(filterVideoPlace(), shader, *image, image->width, image->height,
+        Media::constantBytes(c), { map->getTexture() }, samplers.get(Shader::linearTransparentBorder));
 }
 
 } // namespace Effect

@@ -50,8 +50,7 @@ public:
     DisplacementFilter();
     // Asks the caches for the map's file or scene ahead of the frame.
     void preInputVideo(RenderContext& section) override;
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
     // A change of the deformation shows its own items.
     bool onEvent(EffectEvent& event) override;
     void updateItemState() override;

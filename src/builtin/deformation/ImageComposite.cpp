@@ -18,11 +18,8 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::ImageComposite::filterVideo";
 // The blend entry of each "合成モード".
 constexpr int blendOfMode[] = { 0, 1, 15, 10, 8 };
-constexpr int samplerBorder = 0;
-constexpr int samplerWrap = 2;
 } // namespace
 
 ImageComposite::CommonResource::CommonResource()
@@ -56,18 +53,17 @@ bool ImageComposite::isSupportedFile(const std::wstring& path)
     return System::FileName::findFilterIndex(picture.fileFilter.c_str(), path) != 0;
 }
 
-std::unique_ptr<Media::ResourceBuffer> ImageComposite::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+ImageComposite::Image ImageComposite::filterImage(RenderContext& section, Image image)
 {
     const double m = scale.getValue(section) * 0.01;
     const int mode = composite.value;
     if (m == 0 || mode < 0 || mode >= static_cast<int>(std::size(blendOfMode)))
         return image;
-    const MediaPattern source(picture, section, loopPlayback.value != 0, place);
+    const MediaPattern source(picture, section, loopPlayback.value != 0, filterVideoPlace());
     if (!source.image || !source.image->getTexture())
         return image;
     if (!image->samplerStateList)
-        throw System::Exception(place, "shader resources not available.");
+        throw System::Exception(filterVideoPlace(), "shader resources not available.");
     const Media::ResourceBuffer& img = *source.image;
     const double px = x.getValue(section), py = y.getValue(section);
     const struct {
@@ -79,9 +75,9 @@ std::unique_ptr<Media::ResourceBuffer> ImageComposite::filterImage(
         { static_cast<float>(img.width / 2.0 - (image->width / 2.0 + px) / m),
             static_cast<float>(img.height / 2.0 - (image->height / 2.0 + py) / m) },
         mode, { 0, 0, 0 } };
-    FilterPass::drawOnto(place, commonResource->composite, *image, &img, blendOfMode[mode],
+    FilterPass::drawOnto(filterVideoPlace(), commonResource->composite, *image, &img, blendOfMode[mode],
         Media::constantBytes(constants), {},
-        image->samplerStateList->get(loopImage.value ? samplerWrap : samplerBorder));
+        image->samplerStateList->get(loopImage.value ? Shader::linearWrap : Shader::linearTransparentBorder));
     return image;
 }
 

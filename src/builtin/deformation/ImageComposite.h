@@ -32,8 +32,7 @@ public:
     void updateItemState() override;
     // Draws into the source itself; the source unchanged without a picture, at scale 0,
     // or when the chosen picture is missing.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
     void preInputVideo(RenderContext& section) override;
     bool isSupportedFile(const std::wstring& path) override;
 

@@ -15,11 +15,6 @@
 
 namespace Effect {
 
-namespace {
-constexpr const char* place = "Effect::ImageLoop::filterVideo";
-constexpr int linearWrap = 2;
-} // namespace
-
 ImageLoop::CommonResource::CommonResource()
 {
     BuiltinShaders::load(loop, "ImageLoop", "Effect::ImageLoop::CommonResource::CommonResource");
@@ -30,8 +25,7 @@ ImageLoop::ImageLoop()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> ImageLoop::filterImage(
-    RenderContext& context, std::unique_ptr<Media::ResourceBuffer> image)
+ImageLoop::Image ImageLoop::filterImage(RenderContext& context, Image image)
 {
     // A count read from a file below the range still repeats the image once.
     const auto nx = std::max<int64_t>(1, static_cast<int64_t>(std::round(across.getValue(context))));
@@ -45,8 +39,8 @@ std::unique_ptr<Media::ResourceBuffer> ImageLoop::filterImage(
         const auto th = static_cast<uint32_t>(std::min<int64_t>(countY * h, Media::ResourceBuffer::maxSize));
         const float constants[6] = { du, dv, static_cast<float>(countX), static_cast<float>(countY),
             1.0f / static_cast<float>(countX * w), 1.0f / static_cast<float>(countY * h) };
-        return FilterPass::drawWith(
-            place, commonResource->loop, *image, tw, th, Media::constantBytes(constants), {}, samplers.get(linearWrap));
+        return FilterPass::drawWith(filterVideoPlace(), commonResource->loop, *image, tw, th,
+            Media::constantBytes(constants), {}, samplers.get(Shader::linearWrap));
     };
     auto* section = dynamic_cast<Render::RenderSection*>(&VideoContext::of(context));
     if (!separate.value || !section)

@@ -21,8 +21,7 @@ public:
     ImageLoop();
     // A new image of the repeated size; with 個別オブジェクト the tiles are drawn as
     // objects of their own through the rest of the chain and no image is returned.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

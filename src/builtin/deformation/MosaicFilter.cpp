@@ -13,10 +13,6 @@
 
 namespace Effect {
 
-namespace {
-constexpr const char* place = "Effect::MosaicFilter::filterVideo";
-} // namespace
-
 MosaicFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::MosaicFilter::CommonResource::CommonResource",
@@ -28,8 +24,7 @@ MosaicFilter::MosaicFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> MosaicFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+MosaicFilter::Image MosaicFilter::filterImage(RenderContext& section, Image image)
 {
     const auto a = static_cast<int32_t>(std::round(size.getValue(section)));
     if (a <= 1 || !image->shaderSet)
@@ -43,7 +38,7 @@ std::unique_ptr<Media::ResourceBuffer> MosaicFilter::filterImage(
         const int32_t constants[4] = { ox - a, oy - a, a, tiled.value ? 1 : 0 };
         auto result = Media::ResourceBuffer::createForOverwrite(image->width, image->height, image->format);
         Media::runComputePass({
-            .place = place,
+            .place = filterVideoPlace(),
             .shader = &commonResource->blocks,
             .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
             .constantValues = { { 0, Media::constantBytes(constants) } },
@@ -54,12 +49,14 @@ std::unique_ptr<Media::ResourceBuffer> MosaicFilter::filterImage(
     }
     Shader::ShaderSet& set = *image->shaderSet;
     const int32_t down[2] = { a, oy - a };
-    auto blocks = FilterPass::draw(place, set.boxAverageVertical, *image, image->width, rows, down, sizeof down);
+    auto blocks
+        = FilterPass::draw(filterVideoPlace(), set.boxAverageVertical, *image, image->width, rows, down, sizeof down);
     const int32_t across[2] = { a, ox - a };
-    blocks = FilterPass::draw(place, set.boxAverageHorizontal, *blocks, columns, rows, across, sizeof across);
+    blocks
+        = FilterPass::draw(filterVideoPlace(), set.boxAverageHorizontal, *blocks, columns, rows, across, sizeof across);
     const float constants[3] = { static_cast<float>(a - ox), static_cast<float>(a - oy), static_cast<float>(a) };
-    auto result = FilterPass::draw(place, tiled.value ? commonResource->tile : commonResource->plain, *blocks,
-        image->width, image->height, constants, sizeof constants);
+    auto result = FilterPass::draw(filterVideoPlace(), tiled.value ? commonResource->tile : commonResource->plain,
+        *blocks, image->width, image->height, constants, sizeof constants);
     return result;
 }
 

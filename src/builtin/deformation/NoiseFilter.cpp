@@ -23,8 +23,6 @@ namespace Effect {
 namespace {
 constexpr int blendAlpha = 0; // "アルファ値と乗算"
 constexpr int layeredType = 3; // "Type4" reads the second table
-constexpr int linearClamp = 1;
-constexpr int linearWrap = 2;
 constexpr int octaves = 6;
 constexpr uint32_t block = Resource::NoiseTexture::size + 1; // one more row and column for the wrap
 
@@ -72,27 +70,14 @@ NoiseFilter::CommonResource::CommonResource()
 
 std::shared_ptr<EffectItemSelect::SharedList> NoiseFilter::blendList()
 {
-    static const std::shared_ptr<EffectItemSelect::SharedList> list = [] {
-        auto made = std::make_shared<EffectItemSelect::SharedList>();
-        made->insert(0, L"アルファ値と乗算");
-        made->insert(1, L"明るさと乗算");
-        return made;
-    }();
+    static const auto list = EffectItemSelect::SharedList::of({ { 0, L"アルファ値と乗算" }, { 1, L"明るさと乗算" } });
     return list;
 }
 
 std::shared_ptr<EffectItemSelect::SharedList> NoiseFilter::typeList()
 {
-    static const std::shared_ptr<EffectItemSelect::SharedList> list = [] {
-        auto made = std::make_shared<EffectItemSelect::SharedList>();
-        made->insert(0, L"Type1");
-        made->insert(1, L"Type2");
-        made->insert(2, L"Type3");
-        made->insert(3, L"Type4");
-        made->insert(4, L"Type5");
-        made->insert(5, L"Type6");
-        return made;
-    }();
+    static const auto list = EffectItemSelect::SharedList::of(
+        { { 0, L"Type1" }, { 1, L"Type2" }, { 2, L"Type3" }, { 3, L"Type4" }, { 4, L"Type5" }, { 5, L"Type6" } });
     return list;
 }
 
@@ -125,8 +110,7 @@ NoiseFilter::Constants NoiseFilter::constantsFor(RenderContext& section, uint32_
     return c;
 }
 
-std::unique_ptr<Media::ResourceBuffer> NoiseFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+NoiseFilter::Image NoiseFilter::filterImage(RenderContext& section, Image image)
 {
     const double v = strength.getValue(section) * 0.01;
     if (v <= 0)
@@ -172,7 +156,7 @@ std::shared_ptr<const Media::ResourceBuffer> NoiseFilter::fieldFor(const Constan
         .textures = { { 0, table->getTexture() } },
         .constantValues = { { 0, Media::constantBytes(c) } },
         // The octave blocks carry their own wrap, and a clamped read costs less than a wrapped one.
-        .sampler = samplers.get(c.type == layeredType ? linearWrap : linearClamp),
+        .sampler = samplers.get(c.type == layeredType ? Shader::linearWrap : Shader::linearClamp),
         .pixelShader = &commonResource->field,
     });
     commonResource->fields.keep(key, field);

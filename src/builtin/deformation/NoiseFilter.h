@@ -42,8 +42,7 @@ public:
     NoiseFilter();
     Constants constantsFor(RenderContext& section, uint32_t width, uint32_t height) const;
     // A strength of 0 returns the source itself; otherwise a new image of the same size.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

@@ -26,8 +26,7 @@ NoiseReductionFilter::NoiseReductionFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> NoiseReductionFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+NoiseReductionFilter::Image NoiseReductionFilter::filterImage(RenderContext& section, Image image)
 {
     // The item keeps to 1 … 8; the shaders are made for those ranges only.
     const auto r = std::clamp(static_cast<int32_t>(std::round(range.getValue(section))), 1, CommonResource::maxRange);

@@ -16,8 +16,7 @@ ObjectDivide::ObjectDivide()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> ObjectDivide::filterImage(
-    RenderContext& context, std::unique_ptr<Media::ResourceBuffer> image)
+ObjectDivide::Image ObjectDivide::filterImage(RenderContext& context, Image image)
 {
     auto* section = dynamic_cast<Render::RenderSection*>(&VideoContext::of(context));
     if (!section)

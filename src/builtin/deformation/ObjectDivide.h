@@ -15,8 +15,7 @@ public:
     // Draws the pieces through the rest of the chain and returns no image. Fewer than
     // one piece across or down draws nothing; outside the render pipeline, where there is
     // nothing to draw the pieces with, the image passes unchanged.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     EffectItemNumber across { items, L"横分割数", 10, 1, 100, 1 };
     EffectItemNumber down { items, L"縦分割数", 10, 1, 100, 1 };

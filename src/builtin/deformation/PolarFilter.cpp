@@ -45,18 +45,16 @@ PolarFilter::Constants PolarFilter::constantsFor(RenderContext& section, uint32_
     return c;
 }
 
-std::unique_ptr<Media::ResourceBuffer> PolarFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+PolarFilter::Image PolarFilter::filterImage(RenderContext& section, Image image)
 {
     const Constants c = constantsFor(section, image->width, image->height);
     const auto side = static_cast<uint32_t>(std::ceil(2 * static_cast<double>(c.rsize)));
     VideoContext& video = VideoContext::of(section);
     video.drawRecord.cx = 0;
     video.drawRecord.cy = 0;
-    constexpr int mirrorAcrossBorderDown = 4;
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     return FilterPass::drawWith("Effect::PolarFilter::filterVideo", commonResource->polar, *image, side, side,
-        Media::constantBytes(c), {}, samplers.get(mirrorAcrossBorderDown));
+        Media::constantBytes(c), {}, samplers.get(Shader::linearMirrorAcrossBorderDown));
 }
 
 } // namespace Effect

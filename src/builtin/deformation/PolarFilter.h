@@ -24,8 +24,7 @@ public:
     PolarFilter();
     Constants constantsFor(RenderContext& section, uint32_t width, uint32_t height) const;
     // A new square image of side ceil(2 × rsize), centred on the object.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

@@ -24,8 +24,7 @@ RasterFilter::RasterFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> RasterFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+RasterFilter::Image RasterFilter::filterImage(RenderContext& section, Image image)
 {
     const auto h1 = static_cast<int32_t>(std::round(amplitude.getValue(section)));
     const auto h2 = static_cast<int32_t>(std::round(wavelength.getValue(section)));

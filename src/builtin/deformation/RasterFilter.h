@@ -27,8 +27,7 @@ public:
     RasterFilter();
     // A width of 0 or a wavelength of 0 returns the source itself; otherwise a new image
     // grown by twice the width across the waves (the same size in a frame-sized pass).
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

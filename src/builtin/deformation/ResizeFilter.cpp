@@ -15,12 +15,6 @@
 
 namespace Effect {
 
-namespace {
-constexpr const char* place = "Effect::ResizeFilter::filterVideo";
-constexpr int linearClamp = 1; // entries of the sampler list
-constexpr int pointClamp = 6;
-} // namespace
-
 ResizeFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::ResizeFilter::CommonResource::CommonResource",
@@ -52,8 +46,7 @@ ResizeFilter::Size ResizeFilter::targetSize(uint32_t width, uint32_t height, dou
     return size;
 }
 
-std::unique_ptr<Media::ResourceBuffer> ResizeFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+ResizeFilter::Image ResizeFilter::filterImage(RenderContext& section, Image image)
 {
     const double f = scale.getValue(section) * 0.01;
     const double width = image->width, height = image->height;
@@ -70,10 +63,11 @@ std::unique_ptr<Media::ResourceBuffer> ResizeFilter::filterImage(
     if ((size.width == 0 || size.bounded) && warned != key) {
         warned = key;
         if (size.width == 0)
-            System::Log::warn(place, "resize to %g × %g of a %u × %u image leaves no pixel; the object is not drawn",
-                sx, sy, image->width, image->height);
+            System::Log::warn(filterVideoPlace(),
+                "resize to %g × %g of a %u × %u image leaves no pixel; the object is not drawn", sx, sy, image->width,
+                image->height);
         else
-            System::Log::warn(place,
+            System::Log::warn(filterVideoPlace(),
                 "resize to %g × %g of a %u × %u image exceeds the largest image (%u); drawn at %u × %u", sx, sy,
                 image->width, image->height, Media::ResourceBuffer::maxSize, size.width, size.height);
     }
@@ -82,17 +76,17 @@ std::unique_ptr<Media::ResourceBuffer> ResizeFilter::filterImage(
     const float inverse[2] = { static_cast<float>(width / size.width), static_cast<float>(height / size.height) };
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     if (noInterpolation.value)
-        return FilterPass::drawWith(place, commonResource->nearest, *image, size.width, size.height,
-            Media::constantBytes(inverse), {}, samplers.get(pointClamp));
+        return FilterPass::drawWith(filterVideoPlace(), commonResource->nearest, *image, size.width, size.height,
+            Media::constantBytes(inverse), {}, samplers.get(Shader::pointClamp));
     if (FilterPass::computable(*image) && size.width * 2 == image->width && size.height * 2 == image->height) {
         // ResizeHalf.cs.hlsl cuts the work as computeRows counts it: 8 rows of a column a
         // thread, 64 threads a group.
-        return FilterPass::computeRows(place, commonResource->half, *image, size.width, size.height, {});
+        return FilterPass::computeRows(filterVideoPlace(), commonResource->half, *image, size.width, size.height, {});
     }
     if (!image->shaderSet)
         return image;
-    return FilterPass::drawWith(place, image->shaderSet->resize, *image, size.width, size.height,
-        Media::constantBytes(inverse), {}, samplers.get(linearClamp));
+    return FilterPass::drawWith(filterVideoPlace(), image->shaderSet->resize, *image, size.width, size.height,
+        Media::constantBytes(inverse), {}, samplers.get(Shader::linearClamp));
 }
 
 } // namespace Effect

@@ -33,8 +33,7 @@ public:
 
     ResizeFilter();
     // Scales of 1 return the source itself; a size below one pixel returns no image.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

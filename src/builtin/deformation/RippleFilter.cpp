@@ -34,14 +34,12 @@ RippleFilter::Constants RippleFilter::constantsFor(RenderContext& section, uint3
     return c;
 }
 
-std::unique_ptr<Media::ResourceBuffer> RippleFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+RippleFilter::Image RippleFilter::filterImage(RenderContext& section, Image image)
 {
-    constexpr int linearTransparentBorder = 0;
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
     return FilterPass::drawWith("Effect::RippleFilter::filterVideo", commonResource->ripple, *image, image->width,
         image->height, Media::constantBytes(constantsFor(section, image->width, image->height)), {},
-        samplers.get(linearTransparentBorder));
+        samplers.get(Shader::linearTransparentBorder));
 }
 
 } // namespace Effect

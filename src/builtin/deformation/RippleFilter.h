@@ -31,8 +31,7 @@ public:
     RippleFilter();
     Constants constantsFor(RenderContext& section, uint32_t width, uint32_t height) const;
     // A new image of the same size.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

@@ -21,8 +21,7 @@ ShapeFilter::ShapeFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> ShapeFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+ShapeFilter::Image ShapeFilter::filterImage(RenderContext& section, Image image)
 {
     const auto a = static_cast<int>(std::round(range.getValue(section)));
     const auto level = static_cast<float>(strength.getValue(section) * 0.01);

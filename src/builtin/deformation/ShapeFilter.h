@@ -21,8 +21,7 @@ public:
 
     ShapeFilter();
     // A new image of the same size.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

@@ -13,8 +13,7 @@ TempDraw::TempDraw()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> TempDraw::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+TempDraw::Image TempDraw::filterImage(RenderContext& section, Image image)
 {
     VideoContext& video = VideoContext::of(section);
     auto* output = dynamic_cast<OutputShaderEffect*>(video.outputEffect);

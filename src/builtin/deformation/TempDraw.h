@@ -13,8 +13,7 @@ public:
     TempDraw();
     // Once per chain: a second one passes the image unchanged, as does an object whose
     // output cannot draw it.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     // For an image already placed in the frame: the output draws it as it stands, with
     // the object's position, turn and scale spent.

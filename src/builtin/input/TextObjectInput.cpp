@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <mutex>
 #include <numbers>
 #include <regex>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include "effect/movement/MovementList.h"
 #include "foundation/Exception.h"
 #include "foundation/FileName.h"
+#include "foundation/InstalledHook.h"
 #include "foundation/Log.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -75,20 +75,15 @@ template <class T, size_t N> const T& entry(const T (&table)[N], int32_t value)
     return table[static_cast<size_t>(std::clamp<int32_t>(value, 0, static_cast<int32_t>(N) - 1))];
 }
 
-std::mutex runnerMutex;
-TextObjectInput::ScriptRunner& runner()
+System::InstalledHook<TextObjectInput::ScriptRunner>& runnerHook()
 {
-    static TextObjectInput::ScriptRunner installed;
-    return installed;
+    static System::InstalledHook<TextObjectInput::ScriptRunner> hook;
+    return hook;
 }
 
 } // namespace
 
-void TextObjectInput::setScriptRunner(ScriptRunner newRunner)
-{
-    std::lock_guard lock(runnerMutex);
-    runner() = std::move(newRunner);
-}
+void TextObjectInput::setScriptRunner(ScriptRunner newRunner) { runnerHook().install(std::move(newRunner)); }
 
 std::shared_ptr<EffectBase> TextObjectInput::createInstance() { return std::make_shared<TextObjectInput>(); }
 
@@ -97,11 +92,7 @@ std::wstring TextObjectInput::expandScript(RenderContext* section, const std::ws
     std::wstring code = block;
     if (!code.empty() && code.front() == L'=')
         code = L"mes(" + code.substr(1) + L")";
-    ScriptRunner run;
-    {
-        std::lock_guard lock(runnerMutex);
-        run = runner();
-    }
+    const ScriptRunner run = runnerHook().current();
     try {
         if (!run)
             throw System::Exception("Effect::TextInput::expandScript", "no script host is installed.");

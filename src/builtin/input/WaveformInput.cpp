@@ -14,6 +14,7 @@
 #include "edit/UpdateSection.h"
 #include "effect/item/ItemControlFactory.h"
 #include "foundation/Exception.h"
+#include "foundation/InstalledHook.h"
 #include "media/AudioBlockBuffer.h"
 #include "media/AudioSpectrum.h"
 #include "media/DrawPass.h"
@@ -28,11 +29,10 @@ namespace {
 
 constexpr const char* place = "Effect::WaveformInput::inputVideo";
 
-std::mutex sceneAudioMutex;
-WaveformInput::SceneAudio& sceneAudioSource()
+System::InstalledHook<WaveformInput::SceneAudio>& sceneAudioHook()
 {
-    static WaveformInput::SceneAudio source;
-    return source;
+    static System::InstalledHook<WaveformInput::SceneAudio> hook;
+    return hook;
 }
 
 // The constant block as the shaders read it.
@@ -79,11 +79,7 @@ const std::array<WaveformInput::Preset, 5>& WaveformInput::presets()
     return table;
 }
 
-void WaveformInput::setSceneAudio(SceneAudio source)
-{
-    std::lock_guard lock(sceneAudioMutex);
-    sceneAudioSource() = std::move(source);
-}
+void WaveformInput::setSceneAudio(SceneAudio source) { sceneAudioHook().install(std::move(source)); }
 
 WaveformInput::CommonResource::CommonResource()
 {
@@ -115,11 +111,7 @@ void WaveformInput::preInputVideo(RenderContext& context)
             preloadFrameSound(context, Render::RenderAudioWorker::getSamplePosition(*section));
         return;
     }
-    SceneAudio source;
-    {
-        std::lock_guard lock(sceneAudioMutex);
-        source = sceneAudioSource();
-    }
+    const SceneAudio source = sceneAudioHook().current();
     section->preInputResult.reset();
     if (source && section->scene)
         section->preInputResult = source(*section->scene, section->frame);

@@ -1,14 +1,12 @@
 // The audio output: mixes the object's block into the scene's with its gains.
 #include "builtin/output/AudioOutput.h"
 
-#include "effect/context/AudioContext.h"
-
 namespace Effect {
 
 AudioOutput::AudioOutput()
     : EffectBase(L"音声再生", typeOutput, mediaAudio, mediaAudio, L"")
+    , OutputAudioEffect(items)
 {
-    label.noSave = 1;
 }
 
 std::shared_ptr<EffectBase> AudioOutput::createInstance() { return std::make_shared<AudioOutput>(); }
@@ -16,8 +14,7 @@ std::shared_ptr<EffectBase> AudioOutput::createInstance() { return std::make_sha
 void AudioOutput::outputAudio(
     RenderContext& section, Media::AudioBuffer& mix, std::unique_ptr<Media::AudioBuffer>& audio)
 {
-    if (audio)
-        outputWithVolume(AudioContext::of(section), mix, *audio, volume, balance);
+    outputWithVolume(section, mix, audio.get());
 }
 
 } // namespace Effect

@@ -1,8 +1,7 @@
 // The script control effect.
 #include "builtin/script/ScriptEdit.h"
 
-#include <mutex>
-
+#include "foundation/InstalledHook.h"
 #include "foundation/StringHelper.h"
 #include "media/ResourceBuffer.h"
 
@@ -10,11 +9,10 @@ namespace Effect {
 
 namespace {
 
-std::mutex finderMutex;
-ScriptEffect::EngineFinder& installedFinder()
+System::InstalledHook<ScriptEffect::EngineFinder>& finderHook()
 {
-    static ScriptEffect::EngineFinder finder;
-    return finder;
+    static System::InstalledHook<ScriptEffect::EngineFinder> hook;
+    return hook;
 }
 
 } // namespace
@@ -30,20 +28,12 @@ ScriptEdit::ScriptEdit(std::shared_ptr<CommonResource> resource)
 {
 }
 
-void ScriptEdit::setEngineFinder(EngineFinder finder)
-{
-    std::lock_guard lock(finderMutex);
-    installedFinder() = std::move(finder);
-}
+void ScriptEdit::setEngineFinder(EngineFinder finder) { finderHook().install(std::move(finder)); }
 
 void ScriptEdit::createCommonResource()
 {
     ScriptEffect::createCommonResource();
-    EngineFinder finder;
-    {
-        std::lock_guard lock(finderMutex);
-        finder = installedFinder();
-    }
+    const EngineFinder finder = finderHook().current();
     if (finder && !resource()->engine)
         resource()->engine = finder(nullptr);
 }

@@ -13,7 +13,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::AngleClipFilter::filterVideo";
 constexpr double radian = std::numbers::pi / 180;
 
 // The normal of an edge at the angle: 0 points down, angles turn clockwise on the screen.
@@ -36,8 +35,7 @@ AngleClipFilter::AngleClipFilter()
     positionGroup = &group;
 }
 
-std::unique_ptr<Media::ResourceBuffer> AngleClipFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+AngleClipFilter::Image AngleClipFilter::filterImage(RenderContext& section, Image image)
 {
     const auto soft = static_cast<int32_t>(std::round(blur.getValue(section)));
     const double y = centreY.getValue(section);
@@ -86,7 +84,7 @@ std::unique_ptr<Media::ResourceBuffer> AngleClipFilter::clip(
         = static_cast<float>((std::max(90 - std::abs(r - 180), 0.0) / 45 + std::sin(r / 2 * radian) * 0.5 + 1) * range);
     Media::PixelShader& shader = r < 180 ? commonResource->narrow : commonResource->wide;
     return FilterPass::drawWith(
-        place, shader, *image, image->width, image->height, Media::constantBytes(constants), {});
+        filterVideoPlace(), shader, *image, image->width, image->height, Media::constantBytes(constants), {});
 }
 
 } // namespace Effect

@@ -25,8 +25,7 @@ public:
     };
 
     AngleClipFilter();
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     // The cut itself, also used by the clock wipe of the transition list: removes the
     // sector of sweep degrees from start (a negative sweep turning the other way; 0 is

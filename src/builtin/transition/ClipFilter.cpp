@@ -26,8 +26,7 @@ ClipFilter::ClipFilter()
 {
 }
 
-std::unique_ptr<Media::ResourceBuffer> ClipFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+ClipFilter::Image ClipFilter::filterImage(RenderContext& section, Image image)
 {
     const int t = rounded(top, section), b = rounded(bottom, section);
     const int l = rounded(left, section), r = rounded(right, section);

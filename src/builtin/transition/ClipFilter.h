@@ -16,8 +16,7 @@ class ClipFilter : public ImageFilter<BuiltinEffect<ClipFilter>> {
 public:
     ClipFilter();
     // No margins return the source itself; margins that leave nothing return no image.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
     // One handle at the middle of each edge of the image, for the scene's focus object.
     void addAnchors(RenderContext& section, int width, int height) override;
     // A drag moves the held edge: the margin grows or shrinks by the pointer's travel

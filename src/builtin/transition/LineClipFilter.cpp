@@ -12,7 +12,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::LineClipFilter::filterVideo";
 constexpr double radian = std::numbers::pi / 180;
 } // namespace
 
@@ -28,8 +27,7 @@ LineClipFilter::LineClipFilter()
     positionGroup = &group;
 }
 
-std::unique_ptr<Media::ResourceBuffer> LineClipFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+LineClipFilter::Image LineClipFilter::filterImage(RenderContext& section, Image image)
 {
     return clip(std::move(image), angle.getValue(section), centreX.getValue(section), centreY.getValue(section),
         static_cast<int32_t>(std::round(blur.getValue(section))),
@@ -44,7 +42,7 @@ std::unique_ptr<Media::ResourceBuffer> LineClipFilter::clip(std::unique_ptr<Medi
     ensureCommonResource();
     const auto constants = cutConstants(image->width, image->height, angleDegrees, x, y, blurWidth, bandWidth);
     Media::PixelShader& shader = bandWidth == 0 ? commonResource->halfPlane : commonResource->band;
-    return FilterPass::drawWith(place, shader, *image, image->width, image->height,
+    return FilterPass::drawWith(filterVideoPlace(), shader, *image, image->width, image->height,
         Media::constantBytes(constants.data(), sizeof constants), {});
 }
 

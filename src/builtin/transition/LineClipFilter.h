@@ -26,8 +26,7 @@ public:
     };
 
     LineClipFilter();
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     // The cut itself, also used by the line wipes of the transition list: the centre is the
     // image's centre moved by (x, y); angle in degrees turns the line's normal from up

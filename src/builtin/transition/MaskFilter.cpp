@@ -16,11 +16,6 @@
 
 namespace Effect {
 
-namespace {
-constexpr const char* place = "Effect::MaskFilter::filterVideo";
-constexpr int linearTransparentBorder = 0;
-} // namespace
-
 MaskFilter::CommonResource::CommonResource()
     : blur(registeredEffect<BokashiFilter>(L"ぼかし"))
 {
@@ -34,8 +29,7 @@ MaskFilter::MaskFilter()
 
 void MaskFilter::preInputVideo(RenderContext& section) { source.preloadSource(section); }
 
-std::unique_ptr<Media::ResourceBuffer> MaskFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+MaskFilter::Image MaskFilter::filterImage(RenderContext& section, Image image)
 {
     const auto t = static_cast<int>(std::round(size.getValue(section)));
     const double d = aspect.getValue(section) * 0.01;
@@ -63,8 +57,8 @@ std::unique_ptr<Media::ResourceBuffer> MaskFilter::filterImage(
     constants.angleC = static_cast<float>(std::cos(mask.angle));
     constants.inverted = inverted ? 1.0f : 0.0f;
     auto& samplers = System::Singleton<Shader::SamplerStateList>::getInstance();
-    return FilterPass::drawWith(place, commonResource->sample, *image, image->width, image->height,
-        Media::constantBytes(constants), { mask.picture->getTexture() }, samplers.get(linearTransparentBorder));
+    return FilterPass::drawWith(filterVideoPlace(), commonResource->sample, *image, image->width, image->height,
+        Media::constantBytes(constants), { mask.picture->getTexture() }, samplers.get(Shader::linearTransparentBorder));
 }
 
 } // namespace Effect

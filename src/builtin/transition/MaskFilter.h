@@ -26,8 +26,7 @@ public:
     MaskFilter();
     // Asks the caches for the mask's file or scene ahead of the frame.
     void preInputVideo(RenderContext& section) override;
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

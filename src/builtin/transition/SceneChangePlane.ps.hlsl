@@ -1,9 +1,9 @@
 // Up to two images drawn as planes in perspective over a base. Each plane maps screen
 // points back onto the image through the inverse of its projection (a plane's points
 // and the screen are related by a 3 × 3 homography), drawn replacing or premultiplied
-// over what lies below, with its alpha. Sources: 0 before, 1 after, -1 none.
-Texture2D before : register(t0);
-Texture2D after : register(t1);
+// over what lies below, with its alpha.
+#include "SceneChangeSources.hlsli"
+
 cbuffer Constants : register(b0)
 {
     float4 firstRows[3]; // inverse homography, rows; w unused
@@ -22,11 +22,7 @@ bool planeColour(int source, float4 rows[3], float2 ndc, uint w, uint h, out flo
     if (q.z <= 0)
         return false; // behind the eye
     const float2 uv = q.xy / q.z + float2(w, h) * 0.5;
-    const int2 i = int2(floor(uv));
-    if (any(i < 0) || i.x >= int(w) || i.y >= int(h))
-        return false;
-    colour = source == 0 ? before.Load(int3(i, 0)) : after.Load(int3(i, 0));
-    return true;
+    return pickSource(source, int2(floor(uv)), colour);
 }
 
 float4 main(float4 pos : SV_Position) : SV_Target
@@ -35,11 +31,8 @@ float4 main(float4 pos : SV_Position) : SV_Target
     before.GetDimensions(w, h);
     const int2 p = int2(pos.xy);
     const float2 ndc = float2(pos.x / float(w) * 2 - 1, 1 - pos.y / float(h) * 2);
-    float4 result = float4(0, 0, 0, 0);
-    if (sources.z == 0)
-        result = before.Load(int3(p, 0));
-    else if (sources.z == 1)
-        result = after.Load(int3(p, 0));
+    float4 result;
+    pickSource(sources.z, p, result);
     float4 colour;
     if (planeColour(sources.x, firstRows, ndc, w, h, colour)) {
         colour *= alphas.x;

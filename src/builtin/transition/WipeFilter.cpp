@@ -20,7 +20,6 @@
 namespace Effect {
 
 namespace {
-constexpr const char* place = "Effect::WipeFilter::filterVideo";
 std::atomic<const Resource::TransitionList*> transitions { nullptr };
 
 // The select refers to the installed names without owning them: they outlive the effects.
@@ -46,8 +45,7 @@ WipeFilter::WipeFilter()
     // The select must stand after "ぼかし": items keep their construction order.
 }
 
-std::unique_ptr<Media::ResourceBuffer> WipeFilter::filterImage(
-    RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
+WipeFilter::Image WipeFilter::filterImage(RenderContext& section, Image image)
 {
     const FadeFilter::Progress p = FadeFilter::progress(section, VideoContext::of(section).time,
         static_cast<float>(fadeIn.getValue(section)), static_cast<float>(fadeOut.getValue(section)));
@@ -55,7 +53,7 @@ std::unique_ptr<Media::ResourceBuffer> WipeFilter::filterImage(
         return image;
     const Resource::TransitionList* list = transitions.load();
     if (!list) {
-        System::Log::warn(place, "no transition list: the wipe passes the image.");
+        System::Log::warn(filterVideoPlace(), "no transition list: the wipe passes the image.");
         return image;
     }
     const bool inverted = p.window == FadeFilter::Progress::in ? invertIn.value
@@ -70,7 +68,7 @@ std::unique_ptr<Media::ResourceBuffer> WipeFilter::filterImage(
             auto constants
                 = LineClipFilter::cutConstants(image->width, image->height, cut->angle, cut->x, cut->y, softness, 0);
             constants[5] = inverted ? 1.0f : 0.0f;
-            return FilterPass::drawWith(place, commonResource->line, *image, image->width, image->height,
+            return FilterPass::drawWith(filterVideoPlace(), commonResource->line, *image, image->width, image->height,
                 Media::constantBytes(constants.data(), sizeof constants), {});
         }
     }
@@ -78,12 +76,12 @@ std::unique_ptr<Media::ResourceBuffer> WipeFilter::filterImage(
     try {
         mask = list->createWipeMask(kind.value, image->width, image->height, progress, softness, keepAspect.value);
     } catch (const std::exception& e) {
-        System::Log::warn(place, "no wipe mask: %s", e.what());
+        System::Log::warn(filterVideoPlace(), "no wipe mask: %s", e.what());
     }
     if (!mask || !mask->getTexture())
         return image;
     const float constants[1] = { inverted ? 1.0f : 0.0f };
-    return FilterPass::drawWith(place, commonResource->apply, *image, image->width, image->height,
+    return FilterPass::drawWith(filterVideoPlace(), commonResource->apply, *image, image->width, image->height,
         Media::constantBytes(constants, sizeof constants), { mask->getTexture() });
 }
 

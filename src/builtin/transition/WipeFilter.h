@@ -34,8 +34,7 @@ public:
     WipeFilter();
     // Outside both windows the very image given; inside, the image cut by the pattern
     // at the progress. Without a pattern (no list, an index outside it) the image passes.
-    std::unique_ptr<Media::ResourceBuffer> filterImage(
-        RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    Image filterImage(RenderContext& section, Image image) override;
 
     std::shared_ptr<CommonResource> commonResource;
 

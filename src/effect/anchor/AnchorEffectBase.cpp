@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "effect/context/VideoContext.h"
 #include "effect/core/EffectBase.h"
@@ -12,29 +11,25 @@
 #include "effect/item/EffectItemNumberGroup.h"
 #include "effect/movement/MovementBase.h"
 #include "foundation/Exception.h"
+#include "foundation/InstalledHook.h"
 
 namespace Effect {
 
 namespace {
-std::mutex settingsMutex;
-AnchorEffectBase::EditSettingsSource& settingsSource()
+System::InstalledHook<AnchorEffectBase::EditSettingsSource>& settingsHook()
 {
-    static AnchorEffectBase::EditSettingsSource source;
-    return source;
+    static System::InstalledHook<AnchorEffectBase::EditSettingsSource> hook;
+    return hook;
 }
 const std::vector<EffectItemNumber*> noItems;
 } // namespace
 
-void AnchorEffectBase::setEditSettingsSource(EditSettingsSource source)
-{
-    std::lock_guard lock(settingsMutex);
-    settingsSource() = std::move(source);
-}
+void AnchorEffectBase::setEditSettingsSource(EditSettingsSource source) { settingsHook().install(std::move(source)); }
 
 AnchorEffectBase::EditSettings AnchorEffectBase::editSettings()
 {
-    std::lock_guard lock(settingsMutex);
-    return settingsSource() ? settingsSource()() : EditSettings {};
+    const EditSettingsSource source = settingsHook().current();
+    return source ? source() : EditSettings {};
 }
 
 Anchor::AnchorItem* AnchorEffectBase::addPointAnchor(Anchor::AnchorSink& list, const EffectBase& effect, int index,

@@ -1,32 +1,21 @@
 // The installed scene lookup of the edit model.
 #include "effect/context/SceneLookup.h"
 
-#include <mutex>
+#include "foundation/InstalledHook.h"
 
 namespace Effect {
 
 namespace {
-std::mutex lookupMutex;
 thread_local const SceneLookup::Functions* scoped = nullptr;
-SceneLookup::Functions& installed()
+System::InstalledHook<SceneLookup::Functions>& installed()
 {
-    static SceneLookup::Functions functions;
-    return functions;
+    static System::InstalledHook<SceneLookup::Functions> hook;
+    return hook;
 }
-SceneLookup::Functions current()
-{
-    if (scoped)
-        return *scoped;
-    std::lock_guard lock(lookupMutex);
-    return installed();
-}
+SceneLookup::Functions current() { return scoped ? *scoped : installed().current(); }
 } // namespace
 
-void SceneLookup::set(Functions functions)
-{
-    std::lock_guard lock(lookupMutex);
-    installed() = std::move(functions);
-}
+void SceneLookup::set(Functions functions) { installed().install(std::move(functions)); }
 
 SceneLookup::Scope::Scope(Functions functions)
     : functions_(std::move(functions))

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <stdexcept>
 
 #include "effect/item/ItemText.h"
+#include "foundation/InstalledHook.h"
 #include "foundation/TextScan.h"
 #include "media/ColorConversion.h"
 
@@ -36,11 +36,10 @@ uint8_t toByte(double value)
     return static_cast<uint8_t>(std::clamp(rounded, 0.0, 255.0));
 }
 
-std::mutex resolverMutex;
-EffectItemColor::ExpandedColorResolver& installedResolver()
+System::InstalledHook<EffectItemColor::ExpandedColorResolver>& resolverHook()
 {
-    static EffectItemColor::ExpandedColorResolver resolver;
-    return resolver;
+    static System::InstalledHook<EffectItemColor::ExpandedColorResolver> hook;
+    return hook;
 }
 
 bool startsWith(const std::wstring& text, std::wstring_view prefix)
@@ -158,11 +157,7 @@ std::array<float, 4> EffectItemColor::getColor() const { return { red / 255.0f, 
 
 std::array<float, 4> EffectItemColor::getColor(const RenderContext& section) const
 {
-    ExpandedColorResolver resolver;
-    {
-        std::lock_guard lock(resolverMutex);
-        resolver = installedResolver();
-    }
+    const ExpandedColorResolver resolver = resolverHook().current();
     if (resolver) {
         if (auto bytes = resolver(*this, section))
             return { (*bytes)[0] / 255.0f, (*bytes)[1] / 255.0f, (*bytes)[2] / 255.0f, 1.0f };
@@ -172,8 +167,7 @@ std::array<float, 4> EffectItemColor::getColor(const RenderContext& section) con
 
 void EffectItemColor::setExpandedColorResolver(ExpandedColorResolver resolver)
 {
-    std::lock_guard lock(resolverMutex);
-    installedResolver() = std::move(resolver);
+    resolverHook().install(std::move(resolver));
 }
 
 } // namespace Effect

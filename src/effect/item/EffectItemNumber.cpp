@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <stdexcept>
 
 #include "effect/context/ObjectFrames.h"
@@ -15,6 +14,7 @@
 #include "effect/movement/MovementBase.h"
 #include "effect/movement/MovementList.h"
 #include "foundation/Exception.h"
+#include "foundation/InstalledHook.h"
 #include "foundation/Math.h"
 #include "foundation/StringHelper.h"
 
@@ -22,8 +22,7 @@ namespace Effect {
 
 namespace {
 
-std::mutex converterMutex;
-EffectItemNumber::OldTrackConverter oldTrackConverter;
+System::InstalledHook<EffectItemNumber::OldTrackConverter> converterHook;
 
 std::vector<std::string_view> split(std::string_view text, char separator)
 {
@@ -263,11 +262,7 @@ void EffectItemNumber::fromLmoString(std::string_view value, const std::wstring&
         fromString(value);
         return;
     }
-    OldTrackConverter converter;
-    {
-        std::lock_guard lock(converterMutex);
-        converter = oldTrackConverter;
-    }
+    const OldTrackConverter converter = converterHook.current();
     // Without the edit model's converter an old text reads as it stands: an old mode
     // number then names no movement and the value is refused like any malformed one.
     fromString(converter ? converter(value) : std::string(value));
@@ -275,8 +270,7 @@ void EffectItemNumber::fromLmoString(std::string_view value, const std::wstring&
 
 void EffectItemNumber::setOldTrackConverter(OldTrackConverter converter)
 {
-    std::lock_guard lock(converterMutex);
-    oldTrackConverter = std::move(converter);
+    converterHook.install(std::move(converter));
 }
 
 std::optional<ItemControlKind> EffectItemNumber::controlKind() const

@@ -2,12 +2,12 @@
 #include "effect/item/EffectItemRef.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
 #include "effect/movement/MovementBase.h"
+#include "foundation/InstalledHook.h"
 #include "foundation/Singleton.h"
 #include "foundation/TranslateService.h"
 
@@ -16,10 +16,9 @@ namespace Effect {
 namespace {
 
 struct Seams {
-    std::mutex mutex;
-    EffectItemRef::ChainAccess chainAccess;
-    EffectItemRef::UndoRecorder undoRecorder;
-    const wchar_t* textObjectName = nullptr;
+    System::InstalledHook<EffectItemRef::ChainAccess> chainAccess;
+    System::InstalledHook<EffectItemRef::UndoRecorder> undoRecorder;
+    System::InstalledHook<const wchar_t*> textObjectName;
 };
 Seams& seams()
 {
@@ -29,11 +28,7 @@ Seams& seams()
 
 EffectItemRef::EffectList chainOf(const std::shared_ptr<Edit::Object>& object)
 {
-    EffectItemRef::ChainAccess access;
-    {
-        std::lock_guard lock(seams().mutex);
-        access = seams().chainAccess;
-    }
+    const EffectItemRef::ChainAccess access = seams().chainAccess.current();
     if (!object || !access)
         return {};
     return access(*object);
@@ -71,23 +66,11 @@ const EffectItemNumberGroup* activeGroup(const EffectItem& item)
 
 } // namespace
 
-void EffectItemRef::setChainAccess(ChainAccess access)
-{
-    std::lock_guard lock(seams().mutex);
-    seams().chainAccess = std::move(access);
-}
+void EffectItemRef::setChainAccess(ChainAccess access) { seams().chainAccess.install(std::move(access)); }
 
-void EffectItemRef::setUndoRecorder(UndoRecorder recorder)
-{
-    std::lock_guard lock(seams().mutex);
-    seams().undoRecorder = std::move(recorder);
-}
+void EffectItemRef::setUndoRecorder(UndoRecorder recorder) { seams().undoRecorder.install(std::move(recorder)); }
 
-void EffectItemRef::setTextObjectName(const wchar_t* name)
-{
-    std::lock_guard lock(seams().mutex);
-    seams().textObjectName = name;
-}
+void EffectItemRef::setTextObjectName(const wchar_t* name) { seams().textObjectName.install(name); }
 
 std::wstring EffectItemRef::getDisplayName() const
 {
@@ -119,11 +102,7 @@ std::wstring EffectItemRef::getGroupDisplayName() const
 
 void EffectItemRef::recordUndo() const
 {
-    UndoRecorder recorder;
-    {
-        std::lock_guard lock(seams().mutex);
-        recorder = seams().undoRecorder;
-    }
+    const UndoRecorder recorder = seams().undoRecorder.current();
     if (!recorder)
         return;
     recorder(*effect);
@@ -155,11 +134,7 @@ std::vector<EffectItemRef> EffectItemRef::collect(const std::shared_ptr<Edit::Ob
 
 EffectItemRef EffectItemRef::findTextItem(const std::shared_ptr<Edit::Object>& object)
 {
-    const wchar_t* textName;
-    {
-        std::lock_guard lock(seams().mutex);
-        textName = seams().textObjectName;
-    }
+    const wchar_t* textName = seams().textObjectName.current();
     const EffectList chain = chainOf(object);
     if (chain.empty() || !chain.front() || !textName || chain.front()->name != textName)
         return {};

@@ -9,6 +9,15 @@
 
 namespace Effect {
 
+std::shared_ptr<EffectItemSelect::SharedList> EffectItemSelect::SharedList::of(
+    std::initializer_list<std::pair<int32_t, const wchar_t*>> choices)
+{
+    auto list = std::make_shared<SharedList>();
+    for (const auto& [value, text] : choices)
+        list->insert(value, text);
+    return list;
+}
+
 void EffectItemSelect::SharedList::addItem(int32_t value, std::wstring text)
 {
     if (texts.size() >= texts.max_size())

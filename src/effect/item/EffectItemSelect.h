@@ -1,9 +1,11 @@
 // A choice from a list; the list is shared by all instances of one definition.
 #pragma once
 
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "effect/item/EffectItem.h"
 
@@ -13,6 +15,9 @@ class EffectItemSelect : public EffectItem {
 public:
     class SharedList {
     public:
+        // A list of fixed texts (static, not owned), each with its value, in one call.
+        static std::shared_ptr<SharedList> of(std::initializer_list<std::pair<int32_t, const wchar_t*>> choices);
+
         // Maps value to a text that the list keeps itself.
         void addItem(int32_t value, std::wstring text);
         // Maps value to a text owned elsewhere (a static text), unless value is mapped already.

@@ -1,8 +1,6 @@
 // The built-in movement instances and the name lookup.
 #include "effect/movement/MovementList.h"
 
-#include <mutex>
-
 #include "effect/movement/InterpolationMove.h"
 #include "effect/movement/InterpolationSpeed.h"
 #include "effect/movement/LinearMove.h"
@@ -13,12 +11,12 @@
 #include "effect/movement/SpeedMove.h"
 #include "effect/movement/TeleportationMove.h"
 #include "foundation/Exception.h"
+#include "foundation/InstalledHook.h"
 
 namespace Effect {
 
 namespace {
-std::mutex finderMutex;
-MovementList::Finder installedFinder;
+System::InstalledHook<MovementList::Finder> finderHook;
 }
 
 const std::vector<std::shared_ptr<MovementBase>>& MovementList::builtins()
@@ -41,19 +39,11 @@ const MovementBase* MovementList::noMove() { return builtins()[0].get(); }
 const MovementBase* MovementList::movieRange() { return builtins()[1].get(); }
 const MovementBase* MovementList::linearSpeed() { return builtins()[3].get(); }
 
-void MovementList::setFinder(Finder finder)
-{
-    std::lock_guard lock(finderMutex);
-    installedFinder = std::move(finder);
-}
+void MovementList::setFinder(Finder finder) { finderHook.install(std::move(finder)); }
 
 const MovementBase* MovementList::find(const std::wstring& name)
 {
-    Finder finder;
-    {
-        std::lock_guard lock(finderMutex);
-        finder = installedFinder;
-    }
+    const Finder finder = finderHook.current();
     const MovementBase* found = nullptr;
     if (finder) {
         found = finder(name);

@@ -13,10 +13,6 @@ public:
     std::shared_ptr<EffectBase> createInstance() override;
     void outputAudio(
         RenderContext& section, Media::AudioBuffer& mix, std::unique_ptr<Media::AudioBuffer>& audio) override;
-
-    EffectItemGroupLabel audioLabel { items, L"音声" };
-    EffectItemNumber volume { items, L"音量", 100, 0, 1000, 0.01 };
-    EffectItemNumber balance { items, L"左右", 0, -100, 100, 0.01 };
 };
 
 } // namespace Effect

@@ -6,6 +6,14 @@
 
 namespace Effect {
 
+OutputAudioEffect::OutputAudioEffect(EffectItemList& items)
+    : audioLabel(items, L"音声")
+    , volume(items, L"音量", 100, 0, 1000, 0.01)
+    , balance(items, L"左右", 0, -100, 100, 0.01)
+{
+    audioLabel.noSave = 1;
+}
+
 void OutputAudioEffect::mixOutputAudio(
     const AudioContext& context, Media::AudioBuffer& mix, const Media::AudioBuffer& audio)
 {
@@ -21,8 +29,8 @@ void OutputAudioEffect::mixOutputAudio(
     mix.mixAdd(audio, left, right);
 }
 
-void OutputAudioEffect::outputWithVolume(AudioContext& context, Media::AudioBuffer& mix,
-    const Media::AudioBuffer& audio, const EffectItemNumber& volume, const EffectItemNumber& balance)
+void OutputAudioEffect::applyVolume(
+    AudioContext& context, const EffectItemNumber& volume, const EffectItemNumber& balance)
 {
     const float v = static_cast<float>(volume.getValue(context) / 100);
     context.leftGain *= v;
@@ -32,7 +40,16 @@ void OutputAudioEffect::outputWithVolume(AudioContext& context, Media::AudioBuff
         context.leftGain *= 1 - b;
     else if (b < 0)
         context.rightGain *= 1 + b;
-    mixOutputAudio(context, mix, audio);
+}
+
+void OutputAudioEffect::outputWithVolume(
+    RenderContext& section, Media::AudioBuffer& mix, const Media::AudioBuffer* audio) const
+{
+    if (!audio)
+        return;
+    auto& context = AudioContext::of(section);
+    applyVolume(context, volume, balance);
+    mixOutputAudio(context, mix, *audio);
 }
 
 } // namespace Effect

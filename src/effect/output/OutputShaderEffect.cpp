@@ -32,10 +32,6 @@ namespace {
 constexpr int blendOver = 0;
 constexpr int blendOff = 4;
 constexpr int blendMultiplyColour = 11;
-// Sampler entries.
-constexpr int samplerBorder = 0;
-constexpr int samplerClamp = 1;
-constexpr int samplerBorderWhite = 7;
 constexpr size_t maxLights = 8;
 
 using TexturePtr = Media::DrawPass::TexturePtr;
@@ -237,7 +233,7 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
                 .place = "Effect::OutputShaderEffect::draw",
                 .blend = blendStateList->get(blendOff),
                 .rasterizer = rasterizerStateList->get(0),
-                .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
+                .sampler = view.sampler ? view.sampler : samplerStateList->get(Shader::linearTransparentBorder),
             }))
         return;
     if (quad && blend == 0 && !view.cull
@@ -269,8 +265,9 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
             objectConstants(projection, view.alpha, blend, lit ? &normalWorld : nullptr, context.drawRecord.shine) } },
         .blend = fixedBlend ? fixedBlend->state : blendStateList->get(blendOver),
         .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
-        .sampler
-        = view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder),
+        .sampler = view.sampler
+            ? view.sampler
+            : samplerStateList->get(context.vertexList ? Shader::linearClamp : Shader::linearTransparentBorder),
         .list = list,
         .listProgram = lit ? ListProgram::lit : (camera ? ListProgram::depth : ListProgram::plain),
     };
@@ -321,8 +318,9 @@ void OutputShaderEffect::drawShadowMap(const Media::RenderBuffer::LightSource& l
         .constantValues = { { 1, Media::constantBytes(m.m, 64) } },
         .blend = blendStateList->get(blendOff),
         .rasterizer = rasterizerStateList->get(0),
-        .sampler
-        = view.sampler ? view.sampler : samplerStateList->get(context.vertexList ? samplerClamp : samplerBorder),
+        .sampler = view.sampler
+            ? view.sampler
+            : samplerStateList->get(context.vertexList ? Shader::linearClamp : Shader::linearTransparentBorder),
         .list = &list,
         .listProgram = ListProgram::shadow,
     });
@@ -352,7 +350,8 @@ void OutputShaderEffect::drawPolygon(
         // Modes from 20 on compute the whole result: it replaces the target.
         .blend = blendStateList->get(view.blend >= 20 ? blendOff : blendOver),
         .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
-        .sampler = view.sampler ? view.sampler : samplerStateList->get(list ? samplerClamp : samplerBorder),
+        .sampler = view.sampler ? view.sampler
+                                : samplerStateList->get(list ? Shader::linearClamp : Shader::linearTransparentBorder),
         .list = geometry,
         // The same pixels as the general program for the image's own quad, as in draw.
         .pixelShader = !list && image && view.blend == 0
@@ -377,7 +376,7 @@ void OutputShaderEffect::drawToBuffer(
         .constantValues = { { 0, objectConstants(projection, 1, 0, nullptr, 0) } },
         .blend = blendStateList->get(blendOver),
         .rasterizer = rasterizerStateList->get(0),
-        .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
+        .sampler = view.sampler ? view.sampler : samplerStateList->get(Shader::linearTransparentBorder),
         .list = &frameQuad(image),
         // The same pixels as the general program, as in draw.
         .pixelShader = oneSampleProgram(*shaderSet, projection, image, target.width, target.height),
@@ -400,7 +399,7 @@ void OutputShaderEffect::drawView(
         .constantValues = { { 0, objectConstants(projection, view.alpha, 0, nullptr, 0) } },
         .blend = blendStateList->get(keep ? blendOver : blendOff),
         .rasterizer = rasterizerStateList->get(0),
-        .sampler = view.sampler ? view.sampler : samplerStateList->get(samplerBorder),
+        .sampler = view.sampler ? view.sampler : samplerStateList->get(Shader::linearTransparentBorder),
         .list = &frameQuad(image),
         // The same pixels as the general program, as in draw.
         .pixelShader = oneSampleProgram(*shaderSet, projection, image, target.width, target.height),
@@ -503,7 +502,7 @@ void OutputShaderEffect::drawLightingPass(
         .constantValues = { { 0, std::move(block) } },
         .blend = blendStateList->get(blendMultiplyColour),
         .rasterizer = rasterizerStateList->get(0),
-        .sampler = samplerStateList->get(samplerBorderWhite),
+        .sampler = samplerStateList->get(Shader::linearWhiteBorder),
         .vertexValues = std::move(quad),
         .vertexStride = sizeof(Vertex),
         .vertexProgram = &shaderSet->normalProgram,
@@ -563,7 +562,7 @@ void OutputShaderEffect::drawCameraPass(
         .place = "Effect::OutputShaderEffect::drawCameraPass",
         .target = target.getTexture(),
         .textures = { { 0, frameCopy->getTexture() }, { 1, radius.getTexture() } },
-        .sampler = samplerStateList->get(samplerClamp),
+        .sampler = samplerStateList->get(Shader::linearClamp),
         .pixelShader = &shaderSet->depthOfFieldBlur,
     });
 }

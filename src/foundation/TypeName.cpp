@@ -1,0 +1,19 @@
+// Class names read back from the compiler's type information.
+#include "foundation/TypeName.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+namespace System {
+
+std::string typeName(const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+} // namespace System
