@@ -161,6 +161,10 @@ TEST_F(PlayerLookAheadTest, FramesArriveInOrderWithOneWorkersPixelsAndASeekDrops
             // The pre-roll ends once the look-ahead is full; the first frame shows then.
             ASSERT_TRUE(tickUntil(player, [&] { return !presented.empty() && presented.back() == from; }));
             for (int frame = from + 1; frame <= to; ++frame) {
+                // The look-ahead drawn before the clock moves: a frame that came back after
+                // its moment would teach the player a lead, and it would skip frames the
+                // order below expects (the worker's speed is not what this test checks).
+                ASSERT_TRUE(tickUntil(player, [&] { return playback.queuedTasks() == 0; })) << "frame " << frame;
                 // The frame's moment, a hair past it: the next frame is further ahead than
                 // the player presents early.
                 clock.seconds = clock.seconds.load() + frame / 30.0 - player.position() + 1e-6;
