@@ -85,6 +85,9 @@ Application::Application(int& argc, char** argv)
     // The toolkit scales its own layout; Qt must not scale it again.
     ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     const QtMessageHandler previous = qInstallMessageHandler(onPlatformFailure);
+    // A display or sound server that goes away must fail the write to its socket, not end the
+    // process: the toolkit then notices the lost connection and the program ends cleanly.
+    ::signal(SIGPIPE, SIG_IGN);
     impl_->application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
     // QApplication takes the process locale; numbers stay in the C locale.
