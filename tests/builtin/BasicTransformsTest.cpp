@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "builtin/FocusSection.h"
+#include "builtin/PlacementRun.h"
 #include "builtin/basic/BasicAlpha.h"
 #include "builtin/basic/BasicAngle.h"
 #include "builtin/basic/BasicMove.h"
@@ -16,6 +17,11 @@
 #include "effect/movement/MovementList.h"
 
 using Anchor::AnchorItem;
+using BuiltinTest::runPlacement;
+using Effect::BasicAlpha;
+using Effect::BasicAngle;
+using Effect::BasicMove;
+using Effect::BasicScale;
 using Effect::DrawRecord;
 using Effect::VideoContext;
 using TestSupport::RecordingAnchorSink;
@@ -30,12 +36,8 @@ TEST(BasicTransforms, FiltersAccumulateTheirChangesInChainOrder)
     const Case cases[] = {
         { "two position filters of X 100 move by 200",
             [](VideoContext& c) {
-                for (int i = 0; i < 2; ++i) {
-                    Effect::BasicMove move;
-                    move.x.setValue(100, 0);
-                    move.z.setValue(-3, 0);
-                    move.filterVideo(c, nullptr);
-                }
+                for (int i = 0; i < 2; ++i)
+                    runPlacement<BasicMove>(c, { { &BasicMove::x, 100 }, { &BasicMove::z, -3 } });
             },
             [](const DrawRecord& r) {
                 EXPECT_FLOAT_EQ(r.x, 200);
@@ -43,10 +45,7 @@ TEST(BasicTransforms, FiltersAccumulateTheirChangesInChainOrder)
             } },
         { "zoom 50 with X 200 keeps the width and halves the rest",
             [](VideoContext& c) {
-                Effect::BasicScale scale;
-                scale.zoom.setValue(50, 0);
-                scale.x.setValue(200, 0);
-                scale.filterVideo(c, nullptr);
+                runPlacement<BasicScale>(c, { { &BasicScale::zoom, 50 }, { &BasicScale::x, 200 } });
             },
             [](const DrawRecord& r) {
                 EXPECT_FLOAT_EQ(r.sx, 1);
@@ -56,10 +55,7 @@ TEST(BasicTransforms, FiltersAccumulateTheirChangesInChainOrder)
         { "angles add",
             [](VideoContext& c) {
                 c.drawRecord.ry = 10;
-                Effect::BasicAngle angle;
-                angle.x.setValue(15, 0);
-                angle.y.setValue(-30, 0);
-                angle.filterVideo(c, nullptr);
+                runPlacement<BasicAngle>(c, { { &BasicAngle::x, 15 }, { &BasicAngle::y, -30 } });
             },
             [](const DrawRecord& r) {
                 EXPECT_FLOAT_EQ(r.rx, 15);
@@ -67,18 +63,13 @@ TEST(BasicTransforms, FiltersAccumulateTheirChangesInChainOrder)
             } },
         { "transparency 25 twice leaves 0.5625",
             [](VideoContext& c) {
-                for (int i = 0; i < 2; ++i) {
-                    Effect::BasicAlpha alpha;
-                    alpha.transparency.setValue(25, 0);
-                    alpha.filterVideo(c, nullptr);
-                }
+                for (int i = 0; i < 2; ++i)
+                    runPlacement<BasicAlpha>(c, { { &BasicAlpha::transparency, 25 } });
             },
             [](const DrawRecord& r) { EXPECT_FLOAT_EQ(r.alpha, 0.5625f); } },
         { "transparency 100 gives opacity 0",
             [](VideoContext& c) {
-                Effect::BasicAlpha alpha;
-                alpha.transparency.setValue(100, 0);
-                alpha.filterVideo(c, nullptr);
+                runPlacement<BasicAlpha>(c, { { &BasicAlpha::transparency, 100 } });
             },
             [](const DrawRecord& r) { EXPECT_FLOAT_EQ(r.alpha, 0); } },
     };

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "builtin/PlacementRun.h"
 #include "builtin/basic/BasicAlpha.h"
 #include "builtin/basic/BasicAngle.h"
 #include "builtin/basic/BasicExpand.h"
@@ -23,6 +24,11 @@
 #include "media/ResourceBuffer.h"
 #include "media/VertexListTypes.h"
 
+using BuiltinTest::runPlacement;
+using Effect::BasicAlpha;
+using Effect::BasicAngle;
+using Effect::BasicMove;
+using Effect::BasicScale;
 using Effect::Float4;
 using Effect::Matrix4;
 using TestSupport::Pixel;
@@ -263,31 +269,22 @@ TEST_F(OutputStageGpuTest, BasicTransformsPlaceTheImageThroughTheStandardOutput)
     const Case cases[] = {
         { "move", 8, 8,
             [](Effect::VideoContext& c, Effect::BasicOutput&) {
-                Effect::BasicMove move;
-                move.x.setValue(10, 0);
-                move.y.setValue(-5, 0);
-                move.filterVideo(c, nullptr);
+                runPlacement<BasicMove>(c, { { &BasicMove::x, 10 }, { &BasicMove::y, -5 } });
             },
             38, 23, 46, 31, 1 },
         { "zoom", 8, 8,
             [](Effect::VideoContext& c, Effect::BasicOutput&) {
-                Effect::BasicScale scale;
-                scale.zoom.setValue(200, 0);
-                scale.filterVideo(c, nullptr);
+                runPlacement<BasicScale>(c, { { &BasicScale::zoom, 200 } });
             },
             24, 24, 40, 40, 1 },
         { "scale x only", 8, 8,
             [](Effect::VideoContext& c, Effect::BasicOutput&) {
-                Effect::BasicScale scale;
-                scale.x.setValue(50, 0);
-                scale.filterVideo(c, nullptr);
+                runPlacement<BasicScale>(c, { { &BasicScale::x, 50 } });
             },
             30, 28, 34, 36, 1 },
         { "rotate z", 16, 4,
             [](Effect::VideoContext& c, Effect::BasicOutput&) {
-                Effect::BasicAngle angle;
-                angle.z.setValue(90, 0);
-                angle.filterVideo(c, nullptr);
+                runPlacement<BasicAngle>(c, { { &BasicAngle::z, 90 } });
             },
             30, 24, 34, 40, 1 },
         { "centre", 8, 8, [](Effect::VideoContext&, Effect::BasicOutput& o) { o.centerX.setValue(4, 0); }, 24, 28, 32,
@@ -301,9 +298,7 @@ TEST_F(OutputStageGpuTest, BasicTransformsPlaceTheImageThroughTheStandardOutput)
             40, 24, 44, 32, 1 },
         { "alpha", 8, 8,
             [](Effect::VideoContext& c, Effect::BasicOutput&) {
-                Effect::BasicAlpha alpha;
-                alpha.transparency.setValue(50, 0);
-                alpha.filterVideo(c, nullptr);
+                runPlacement<BasicAlpha>(c, { { &BasicAlpha::transparency, 50 } });
             },
             28, 28, 36, 36, 0.5f },
     };
@@ -339,10 +334,7 @@ TEST_F(OutputStageGpuTest, RotationsAboutXAndYWithoutCameraAreDrawnInPerspective
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshTarget(128, 128);
-        Effect::BasicAngle angle;
-        angle.x.setValue(c.rx, 0);
-        angle.y.setValue(c.ry, 0);
-        angle.filterVideo(context, nullptr);
+        runPlacement<BasicAngle>(context, { { &BasicAngle::x, c.rx }, { &BasicAngle::y, c.ry } });
         Effect::VideoOutput output;
         output.y.setValue(8, 0);
         draw(context, output, uniformImage(64, 64, red));
