@@ -380,42 +380,48 @@ TEST_F(EffectManagerTest, OutputsAndControlsTakeTheirPlaces)
 
 TEST_F(EffectManagerTest, FiltersMoveOnlyAmongFilters)
 {
+    enum class Move { up, down, upTo };
     struct Row {
         const char* name;
-        std::function<void(EffectManager&, const Edit::Object&)> move;
+        Move move;
+        size_t effect; // the index of the effect moved
+        size_t target; // for a move up to a target, the target's index
         Names expected;
     };
-    // Start: 画像, 標準描画, 映像フィルタ, 両用フィルタ, 汎用フィルタ (indexes 0 to 4).
+    const Names start { L"画像", L"標準描画", L"映像フィルタ", L"両用フィルタ", L"汎用フィルタ" };
     const std::vector<Row> rows {
-        { "up past the output: nothing", [](EffectManager& m, const Edit::Object& o) { m.moveEffectUp(*o.effects[2]); },
-            { L"画像", L"標準描画", L"映像フィルタ", L"両用フィルタ", L"汎用フィルタ" } },
-        { "up among filters", [](EffectManager& m, const Edit::Object& o) { m.moveEffectUp(*o.effects[3]); },
+        { "up past the output: nothing", Move::up, 2, 0, start },
+        { "up among filters", Move::up, 3, 0,
             { L"画像", L"標準描画", L"両用フィルタ", L"映像フィルタ", L"汎用フィルタ" } },
-        { "the output does not move", [](EffectManager& m, const Edit::Object& o) { m.moveEffectDown(*o.effects[1]); },
-            { L"画像", L"標準描画", L"映像フィルタ", L"両用フィルタ", L"汎用フィルタ" } },
-        { "down past the end: nothing",
-            [](EffectManager& m, const Edit::Object& o) { m.moveEffectDown(*o.effects[4]); },
-            { L"画像", L"標準描画", L"映像フィルタ", L"両用フィルタ", L"汎用フィルタ" } },
-        { "down among filters", [](EffectManager& m, const Edit::Object& o) { m.moveEffectDown(*o.effects[2]); },
+        { "the output does not move", Move::down, 1, 0, start },
+        { "down past the end: nothing", Move::down, 4, 0, start },
+        { "down among filters", Move::down, 2, 0,
             { L"画像", L"標準描画", L"両用フィルタ", L"映像フィルタ", L"汎用フィルタ" } },
-        { "up to a filter",
-            [](EffectManager& m, const Edit::Object& o) { m.moveEffectUpTo(*o.effects[4], *o.effects[2]); },
+        { "up to a filter", Move::upTo, 4, 2,
             { L"画像", L"標準描画", L"汎用フィルタ", L"映像フィルタ", L"両用フィルタ" } },
-        { "up to the next one",
-            [](EffectManager& m, const Edit::Object& o) { m.moveEffectUpTo(*o.effects[4], *o.effects[3]); },
+        { "up to the next one", Move::upTo, 4, 3,
             { L"画像", L"標準描画", L"映像フィルタ", L"汎用フィルタ", L"両用フィルタ" } },
-        { "up to a non-filter stops below it",
-            [](EffectManager& m, const Edit::Object& o) { m.moveEffectUpTo(*o.effects[4], *o.effects[0]); },
+        { "up to a non-filter stops below it", Move::upTo, 4, 0,
             { L"画像", L"標準描画", L"汎用フィルタ", L"映像フィルタ", L"両用フィルタ" } },
-        { "only the last effect moves up to a target",
-            [](EffectManager& m, const Edit::Object& o) { m.moveEffectUpTo(*o.effects[3], *o.effects[2]); },
-            { L"画像", L"標準描画", L"映像フィルタ", L"両用フィルタ", L"汎用フィルタ" } },
+        { "only the last effect moves up to a target", Move::upTo, 3, 2, start },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto object = objectWith({ L"画像", L"映像フィルタ", L"両用フィルタ", L"汎用フィルタ" });
+        ASSERT_EQ(names(*object), start);
         EffectManager manager(*object);
-        row.move(manager, *object);
+        auto& effect = *object->effects[row.effect];
+        switch (row.move) {
+        case Move::up:
+            manager.moveEffectUp(effect);
+            break;
+        case Move::down:
+            manager.moveEffectDown(effect);
+            break;
+        case Move::upTo:
+            manager.moveEffectUpTo(effect, *object->effects[row.target]);
+            break;
+        }
         EXPECT_EQ(names(*object), row.expected);
     }
 }
