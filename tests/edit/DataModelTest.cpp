@@ -2,6 +2,9 @@
 // the selection, group numbers, and the project's scene list and clipboard.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+
 #include "EditTestSupport.h"
 #include "edit/GroupIdMap.h"
 #include "edit/UpdateSection.h"
@@ -10,6 +13,16 @@ namespace {
 
 using Edit::Object;
 using EditTest::Host;
+
+// Objects of frames 0 … 9 made through the effect manager, one on each layer given.
+template <size_t count>
+std::array<std::shared_ptr<Object>, count> objectsOn(Edit::Scene& scene, const int (&layers)[count])
+{
+    std::array<std::shared_ptr<Object>, count> objects;
+    for (size_t i = 0; i < count; ++i)
+        objects[i] = scene.createObject(EditTest::inputName, layers[i], 0, 9);
+    return objects;
+}
 
 // A slot filled directly, tidied, without the effect manager.
 class SlotTest : public testing::Test {
@@ -237,9 +250,7 @@ TEST(Selection, GroupedSelectionSkipsLockedLayersAndDropsDeletedObjects)
 {
     Host host;
     auto& scene = host.scene();
-    auto a = scene.createObject(EditTest::inputName, 0, 0, 9);
-    auto b = scene.createObject(EditTest::inputName, 1, 0, 9);
-    auto c = scene.createObject(EditTest::inputName, 2, 0, 9);
+    const auto [a, b, c] = objectsOn(scene, { 0, 1, 2 });
     const auto group = EditTest::joinNewGroup({ a, b, c });
     scene.updateLayer();
     scene.getLayerSlot(2).layer->lock = 1;
@@ -314,9 +325,7 @@ TEST(Project, CopiedSceneKeepsGroupsTogetherInNewGroups)
 {
     Host host;
     auto& source = host.scene();
-    auto a = source.createObject(EditTest::inputName, 0, 0, 9);
-    auto b = source.createObject(EditTest::inputName, 2, 0, 9);
-    auto c = source.createObject(EditTest::inputName, 1, 0, 9);
+    const auto [a, b, c] = objectsOn(source, { 0, 2, 1 });
     const auto group = EditTest::joinNewGroup({ a, b });
     source.getLayerSlot(1).layer->name = L"中";
     source.width = 640;
