@@ -49,6 +49,13 @@ public:
         const auto [x, y] = centre(r);
         click(x, y);
     }
+    // Clicks into the field, types the text and presses Enter, as a user enters a value.
+    void enterInto(const Window::MouseRect& r, const std::wstring& text)
+    {
+        clickOn(r);
+        type(text);
+        key(13);
+    }
     // A wheel turn over the middle of the rectangle, the pointer moved there first.
     void wheel(const Window::MouseRect& r, int delta)
     {

@@ -43,6 +43,8 @@ namespace {
 
 using namespace Component;
 using Rects = std::vector<Window::MouseRect>;
+// A row and the parts a user can reach in it.
+using Parts = std::pair<Component::EffectItemBaseControl*, Rects>;
 
 // One row of each kind that can be disabled; "有効" enables them, as an effect's
 // updateItemState does for the items its choices give a meaning. "名前" is always enabled.
@@ -173,7 +175,7 @@ TEST_F(DisabledRow, EveryKindOfRowIsGreyedAndTakesNoInputUntilTheSwitchEnablesIt
         const char* what;
         const wchar_t* item;
         // The row and the parts a user can reach in it.
-        std::function<std::pair<EffectItemBaseControl*, Rects>()> parts;
+        std::function<Parts()> parts;
         // One edit of the enabled row, which makes one step.
         std::function<void()> edit;
     };
@@ -186,24 +188,19 @@ TEST_F(DisabledRow, EveryKindOfRowIsGreyedAndTakesNoInputUntilTheSwitchEnablesIt
                 for (Control::RepeatClickButtonControl* b : { s.decrement.get(), s.increment.get() })
                     if (b->visible)
                         parts.push_back(b->visibleRect);
-                return std::pair<EffectItemBaseControl*, Rects> { &row, parts };
+                return Parts { &row, parts };
             },
-            [this] {
-                clickOn(find<EffectItemNumberControl>(L"距離").startSlider->button->visibleRect);
-                type(L"7");
-                key(13);
-            } },
+            [this] { enterInto(find<EffectItemNumberControl>(L"距離").startSlider->button->visibleRect, L"7"); } },
         { "check", L"反転",
             [this] {
                 auto& row = find<EffectItemCheckControl>(L"反転");
-                return std::pair<EffectItemBaseControl*, Rects> { &row,
-                    { row.visibleRect, row.checkBox->visibleRect } };
+                return Parts { &row, { row.visibleRect, row.checkBox->visibleRect } };
             },
             [this] { clickOn(find<EffectItemCheckControl>(L"反転").checkBox->visibleRect); } },
         { "choice list", L"形",
             [this] {
                 auto& row = find<EffectItemSelectControl>(L"形");
-                return std::pair<EffectItemBaseControl*, Rects> { &row, { row.visibleRect, row.button->visibleRect } };
+                return Parts { &row, { row.visibleRect, row.button->visibleRect } };
             },
             [this] {
                 auto& button = *find<EffectItemSelectControl>(L"形").button;
@@ -215,26 +212,21 @@ TEST_F(DisabledRow, EveryKindOfRowIsGreyedAndTakesNoInputUntilTheSwitchEnablesIt
         { "file", L"一覧",
             [this] {
                 auto& row = find<EffectItemFileControl>(L"一覧");
-                return std::pair<EffectItemBaseControl*, Rects> { &row,
-                    { row.visibleRect, row.label->visibleRect, row.pathText->visibleRect } };
+                return Parts { &row, { row.visibleRect, row.label->visibleRect, row.pathText->visibleRect } };
             },
             [this] { clickOn(find<EffectItemFileControl>(L"一覧").label->visibleRect); } },
         { "colour", L"線色",
             [this] {
                 auto& row = find<EffectItemColorControl>(L"線色");
-                return std::pair<EffectItemBaseControl*, Rects> { &row,
+                return Parts { &row,
                     { row.visibleRect, row.label->visibleRect, row.input->button->visibleRect,
                         row.pickButton->visibleRect } };
             },
-            [this] {
-                clickOn(find<EffectItemColorControl>(L"線色").input->button->visibleRect);
-                type(L"00ff00");
-                key(13);
-            } },
+            [this] { enterInto(find<EffectItemColorControl>(L"線色").input->button->visibleRect, L"00ff00"); } },
         { "text", L"文字",
             [this] {
                 auto& row = find<EffectItemTextControl>(L"文字");
-                return std::pair<EffectItemBaseControl*, Rects> { &row, { row.visibleRect, row.edit->visibleRect } };
+                return Parts { &row, { row.visibleRect, row.edit->visibleRect } };
             },
             [this] {
                 clickOn(find<EffectItemTextControl>(L"文字").edit->visibleRect);

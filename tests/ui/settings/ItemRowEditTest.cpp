@@ -176,9 +176,7 @@ TEST_F(ItemRowEdit, TypingAHexColourIsOneStepAndLeavingTheFieldShowsItInLowerCas
 
     // A text that is not a colour changes nothing and makes no step.
     const size_t before = steps();
-    clickOn(row.input->button->visibleRect);
-    type(L"zz0000");
-    key(13);
+    enterInto(row.input->button->visibleRect, L"zz0000");
     runPosted();
     EXPECT_EQ(colour.red, 255);
     EXPECT_EQ(steps(), before);
@@ -192,9 +190,7 @@ TEST_F(ItemRowEdit, ATypedColourReachesEverySelectedObjectInOneStep)
     service->setFocusObject(first);
     oneStep([&] {
         auto& row = find<EffectItemColorControl>(L"色");
-        clickOn(row.input->button->visibleRect);
-        type(L"00ff00");
-        key(13);
+        enterInto(row.input->button->visibleRect, L"00ff00");
     });
     EXPECT_EQ(item<Effect::EffectItemColor>(second, L"色").green, 255);
     EXPECT_EQ(item<Effect::EffectItemColor>(second, L"色").red, 0);
@@ -205,9 +201,7 @@ TEST_F(ItemRowEdit, APickThatRecordsNothingKeepsTheRedoStepsAndTheChangedMark)
     auto object = focusFigure({});
     {
         auto& row = find<EffectItemColorControl>(L"色");
-        clickOn(row.input->button->visibleRect);
-        type(L"102030");
-        key(13);
+        enterInto(row.input->button->visibleRect, L"102030");
         runPosted();
     }
     undo->undo(*service);
@@ -416,9 +410,7 @@ TEST_F(ItemRowEdit, ALayerRangeTypedIsOneStepOfTheFocusedObject)
     oneStep([&] {
         auto& slider = *shown<EffectItemLayerRangeControl>(L"対象レイヤー数").slider;
         EXPECT_EQ(slider.zeroText, L"---");
-        clickOn(slider.button->visibleRect);
-        type(L"3");
-        key(13);
+        enterInto(slider.button->visibleRect, L"3");
     });
     EXPECT_EQ(item<Effect::EffectItemLayerRange>(control, L"対象レイヤー数").value, 3);
 }
