@@ -21,7 +21,13 @@ auto* const environment = testing::AddGlobalTestEnvironment(new TestSupport::Des
 using Component::EffectItemNumberControl;
 using Component::EffectSettingHeader;
 
-class SettingPane : public SettingPaneTest::PaneFixture { };
+class SettingPane : public SettingPaneTest::PaneFixture {
+protected:
+    // The blur's range slider, in the block after the input's, and the middle of its
+    // button, where a click or a drag on it starts.
+    Control::SliderInputControl& blurRange() { return *row<EffectItemNumberControl>(1, L"範囲").startSlider; }
+    std::pair<int, int> onBlurRange() { return centre(blurRange().button->visibleRect); }
+};
 
 TEST_F(SettingPane, FocusedObjectShowsOneBlockPerEffectWithTheOutputInTheInputsBlock)
 {
@@ -60,8 +66,7 @@ TEST_F(SettingPane, DraggingANumberIsOneUndoStep)
 {
     auto object = focusFigure({ L"ぼかし" });
     oneStep([&] {
-        auto& slider = *row<EffectItemNumberControl>(1, L"範囲").startSlider;
-        const auto [x, y] = centre(slider.button->visibleRect);
+        const auto [x, y] = onBlurRange();
         move(x, y);
         press(x, y);
         for (int dx = 10; dx <= 40; dx += 10)
@@ -75,19 +80,17 @@ TEST_F(SettingPane, TypingAnExpressionIsOneUndoStep)
 {
     auto object = focusFigure({ L"ぼかし" });
     oneStep([&] {
-        auto& slider = *row<EffectItemNumberControl>(1, L"範囲").startSlider;
-        const auto [x, y] = centre(slider.button->visibleRect);
+        const auto [x, y] = onBlurRange();
         click(x, y);
-        ASSERT_TRUE(slider.edit->visible);
+        ASSERT_TRUE(blurRange().edit->visible);
         type(L"2*(3+4)");
         key(13);
-        EXPECT_FALSE(slider.edit->visible);
+        EXPECT_FALSE(blurRange().edit->visible);
     });
     EXPECT_EQ(number(object, 2, L"範囲"), 14);
 
     // Text that is no number leaves the value; a value above the maximum stores the maximum.
-    auto& slider = *row<EffectItemNumberControl>(1, L"範囲").startSlider;
-    const auto [x, y] = centre(slider.button->visibleRect);
+    const auto [x, y] = onBlurRange();
     click(x, y);
     type(L"3+");
     EXPECT_EQ(number(object, 2, L"範囲"), 3);
@@ -103,8 +106,7 @@ TEST_F(SettingPane, TypingAnExpressionIsOneUndoStep)
 TEST_F(SettingPane, AClickThatChangesNothingCommitsNoStep)
 {
     focusFigure({ L"ぼかし" });
-    auto& slider = *row<EffectItemNumberControl>(1, L"範囲").startSlider;
-    auto [x, y] = centre(slider.button->visibleRect);
+    auto [x, y] = onBlurRange();
     click(x, y);
     type(L"9");
     key(13);
@@ -114,8 +116,7 @@ TEST_F(SettingPane, AClickThatChangesNothingCommitsNoStep)
     undo->modified = 0;
     // Pressing the slider begins a change; releasing it without a move ends one that
     // recorded nothing, as does leaving the field without typing.
-    auto& again = *row<EffectItemNumberControl>(1, L"範囲").startSlider;
-    std::tie(x, y) = centre(again.button->visibleRect);
+    std::tie(x, y) = onBlurRange();
     click(x, y);
     key(13);
     EXPECT_TRUE(undo->canRedo());
