@@ -20,7 +20,6 @@
 
 namespace {
 
-using Kind = Platform::Gui::InputRecord::Kind;
 using Window::StyleBrushList;
 
 class Buttons : public TestSupport::ControlFixture { };

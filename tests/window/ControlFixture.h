@@ -87,6 +87,8 @@ public:
 
 class ControlFixture : public testing::Test {
 public:
+    using Kind = Platform::Gui::InputRecord::Kind;
+
     ControlFixture()
     {
         Window::RenderTarget::attach(nullptr, &target);
@@ -104,7 +106,7 @@ public:
         Window::RenderTarget::attach(nullptr, nullptr);
     }
 
-    bool send(Platform::Gui::InputRecord::Kind kind, int x, int y, int delta = 0)
+    bool send(Kind kind, int x, int y, int delta = 0)
     {
         Platform::Gui::InputRecord record;
         record.kind = kind;
@@ -120,7 +122,7 @@ public:
     bool key(int code)
     {
         Platform::Gui::InputRecord record;
-        record.kind = Platform::Gui::InputRecord::Kind::keyDown;
+        record.kind = Kind::keyDown;
         record.key = code;
         bool handled = Window::WindowMouseService::instance().dispatchMessage(nullptr, record);
         Window::WindowMouseService::instance().releaseGuard();
@@ -130,16 +132,16 @@ public:
     {
         for (wchar_t c : text) {
             Platform::Gui::InputRecord record;
-            record.kind = Platform::Gui::InputRecord::Kind::character;
+            record.kind = Kind::character;
             record.character = char16_t(c);
             Window::WindowMouseService::instance().dispatchMessage(nullptr, record);
         }
     }
     void click(int x, int y)
     {
-        send(Platform::Gui::InputRecord::Kind::mouseMove, x, y);
-        send(Platform::Gui::InputRecord::Kind::leftDown, x, y);
-        send(Platform::Gui::InputRecord::Kind::leftUp, x, y);
+        send(Kind::mouseMove, x, y);
+        send(Kind::leftDown, x, y);
+        send(Kind::leftUp, x, y);
     }
 
     RecordingTarget target;

@@ -14,7 +14,6 @@
 
 namespace {
 
-using Kind = Platform::Gui::InputRecord::Kind;
 using Control::EditControl;
 using Control::KeyState;
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-using Kind = Platform::Gui::InputRecord::Kind;
 using Control::ListItemControl;
 using Control::ScrollBarControl;
 

@@ -19,7 +19,6 @@
 namespace {
 
 using Control::SettingHeaderGaugeControl;
-using Kind = Platform::Gui::InputRecord::Kind;
 
 class SectionGauge : public TestSupport::ControlFixture {
 public:

@@ -14,7 +14,6 @@
 
 namespace {
 
-using Kind = Platform::Gui::InputRecord::Kind;
 using Control::SliderInputControl;
 
 class SliderInput : public TestSupport::ControlFixture {

@@ -11,7 +11,6 @@
 
 namespace {
 
-using Kind = Platform::Gui::InputRecord::Kind;
 using TestSupport::DrawRecord;
 
 class TextControls : public TestSupport::ControlFixture {

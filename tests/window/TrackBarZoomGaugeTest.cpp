@@ -12,7 +12,6 @@
 
 namespace {
 
-using Kind = Platform::Gui::InputRecord::Kind;
 using Control::TrackBarControl;
 using Control::ZoomGaugeControl;
 
