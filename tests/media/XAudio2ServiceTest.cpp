@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <thread>
 
 #include "support/AudioDriver.h"
@@ -21,6 +22,13 @@ std::unique_ptr<System::AlignedBuffer> block(uint32_t frames, float value = 0.25
     buffer->allocMemory(frames * 8);
     std::fill_n(buffer->dataAs<float>(), frames * 2, value);
     return buffer;
+}
+
+// Queues one block of each of these lengths in frames.
+void queue(XAudio2Service& service, std::initializer_list<uint32_t> frames)
+{
+    for (const uint32_t each : frames)
+        service.submitBuffer(block(each));
 }
 
 size_t countLines(const TestSupport::LogCapture& log, const std::string& text)
@@ -68,8 +76,7 @@ TEST(XAudio2Service, NewRateKeepsTheQueuedBlocks)
 {
     DummyPlayer player(44100);
     XAudio2Service& service = player.service;
-    service.submitBuffer(block(441));
-    service.submitBuffer(block(882));
+    queue(service, { 441, 882 });
     service.createPlayer(48000);
     EXPECT_TRUE(service.hasPlayer());
     EXPECT_EQ(service.sampleRate(), 48000u);
@@ -116,9 +123,7 @@ TEST(XAudio2Service, PlayedBlocksAreFreedOldestFirst)
 {
     DummyPlayer player(48000);
     XAudio2Service& service = player.service;
-    service.submitBuffer(block(480));
-    service.submitBuffer(block(960));
-    service.submitBuffer(block(48000 * 30)); // still playing long after the first two
+    queue(service, { 480, 960, 48000 * 30 }); // the last still playing long after the first two
     EXPECT_EQ(service.queuedBlocks(), 3u);
     service.play();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
