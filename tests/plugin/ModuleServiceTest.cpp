@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "foundation/Exception.h"
 #include "foundation/File.h"
@@ -163,6 +165,15 @@ protected:
             ModuleService::Hooks { dialogs, [this] { ++quits; } }, trustFile, limits);
     }
 
+    // Whether the service lets each of these input modules of the plug-in folder load, in order.
+    static std::vector<bool> trustOfInputs(ModuleService& service, std::initializer_list<const wchar_t*> names)
+    {
+        std::vector<bool> trusted;
+        for (const wchar_t* name : names)
+            trusted.push_back(service.checkTrust(name, L"", 1, false));
+        return trusted;
+    }
+
     TestSupport::TempFolder folder;
     TestSupport::TempFolder temp;
     TestSupport::TempFolder drop;
@@ -180,8 +191,7 @@ TEST_F(ModuleServiceTest, TrustFileDecidesWhichModulesAreAskedAbout)
     {
         auto service = makeService();
         dialogs->answer = false;
-        EXPECT_TRUE(service->checkTrust(L"trusted.vti2", L"", 1, false));
-        EXPECT_FALSE(service->checkTrust(L"doubtful.vti2", L"", 1, false));
+        EXPECT_EQ(trustOfInputs(*service, { L"trusted.vti2", L"doubtful.vti2" }), (std::vector<bool> { true, false }));
         dialogs->answer = true;
         EXPECT_TRUE(service->checkTrust(L"new.anm2", L"effects", 2, false));
         EXPECT_EQ(dialogs->asked, (std::vector<std::wstring> { L"use:doubtful.vti2", L"use:effects\\new.anm2" }));
@@ -198,9 +208,7 @@ TEST_F(ModuleServiceTest, BrokenTrustFileKeepsTheEntriesReadBeforeTheFault)
     folder.write("module.ini", "[a.vti2]\r\ntrust=1\r\n[b.vti2]\r\nother=1\r\n[c.vti2]\r\ntrust=1\r\n");
     auto service = makeService();
     dialogs->answer = false;
-    EXPECT_TRUE(service->checkTrust(L"a.vti2", L"", 1, false));
-    EXPECT_FALSE(service->checkTrust(L"b.vti2", L"", 1, false));
-    EXPECT_FALSE(service->checkTrust(L"c.vti2", L"", 1, false));
+    EXPECT_EQ(trustOfInputs(*service, { L"a.vti2", L"b.vti2", L"c.vti2" }), (std::vector<bool> { true, false, false }));
     EXPECT_EQ(dialogs->asked, (std::vector<std::wstring> { L"use:b.vti2", L"use:c.vti2" }));
 }
 
