@@ -108,15 +108,15 @@ TEST_F(FilterPluginRenderTest, TheExampleInvertsTheObjectsColoursAsItsItemsSay)
     auto effect = addFilter(L"test INVERT");
     ASSERT_TRUE(frameIs(3, bytes(55, 155, 205)));
     const auto& seen = seenBy("invert");
-    EXPECT_EQ(seen.imageWidth, width);
-    EXPECT_EQ(seen.imageHeight, height);
-    EXPECT_EQ(seen.videoWidth, width);
-    EXPECT_EQ(seen.frame, 3);
-    EXPECT_EQ(seen.totalframe, 10);
-    EXPECT_EQ(seen.objectId, image->id);
-    EXPECT_EQ(seen.effectId, effect->id);
-    EXPECT_EQ(seen.inFilterObject, 0);
-    EXPECT_EQ(seen.sampleTotal, 0) << "a video call counts no samples";
+    EXPECT_EQ(seen.object.image_width, width);
+    EXPECT_EQ(seen.object.image_height, height);
+    EXPECT_EQ(seen.scene.video_width, width);
+    EXPECT_EQ(seen.object.frame, 3);
+    EXPECT_EQ(seen.object.totalframe, 10);
+    EXPECT_EQ(seen.object.object_id, image->id);
+    EXPECT_EQ(seen.object.effect_id, effect->id);
+    EXPECT_EQ(seen.object.in_filter_object, 0);
+    EXPECT_EQ(seen.object.sample_total, 0) << "a video call counts no samples";
     struct Case {
         const char* what;
         std::function<void(Effect::EffectBase&)> edit;
@@ -162,8 +162,8 @@ TEST_F(FilterPluginRenderTest, OnAFilterObjectItInvertsTheFrameBelowAndIsToldSo)
         chain.push_back(catalogue->create(L"test INVERT"));
         harness_->addFilterObject(1, c.start, c.start + 4, chain);
         EXPECT_TRUE(frameIs(c.start + 2, bytes(55, 155, 205)));
-        EXPECT_EQ(seenBy("invert").inFilterObject, 1);
-        EXPECT_EQ(seenBy("invert").imageWidth, width) << "the whole frame";
+        EXPECT_EQ(seenBy("invert").object.in_filter_object, 1);
+        EXPECT_EQ(seenBy("invert").object.image_width, width) << "the whole frame";
     }
 }
 
@@ -218,16 +218,16 @@ TEST_F(FilterPluginRenderTest, AnInputPluginMakesTheObjectsImage)
             return x >= 6 && x < 10 && y >= 3 && y < 5 ? bytes(0x33, 0x66, 0x99) : bytes(200, 100, 50);
         },
         RenderTest::RenderHarness::frameTolerance));
-    EXPECT_EQ(seenBy("input").framebufferBefore, 0u) << "no image yet: no frame either";
-    EXPECT_NE(seenBy("input").framebufferAfter, 0u);
+    EXPECT_EQ(seenBy("input").framebuffer_before, 0u) << "no image yet: no frame either";
+    EXPECT_NE(seenBy("input").framebuffer_after, 0u);
 }
 
 TEST_F(FilterPluginRenderTest, AFilterMayGiveTheImageANewSize)
 {
     addFilter(L"test GROW");
     const RenderTest::Frame frame = harness_->render(2);
-    EXPECT_EQ(seenBy("grow").imageWidth, width + 4) << "the record follows the new size at once";
-    EXPECT_EQ(seenBy("grow").imageHeight, height + 2);
+    EXPECT_EQ(seenBy("grow").object.image_width, width + 4) << "the record follows the new size at once";
+    EXPECT_EQ(seenBy("grow").object.image_height, height + 2);
     // The new image is transparent: the object's colour is gone from the frame.
     EXPECT_FALSE(TestSupport::imageMatches(
         "frame", frame, TestSupport::uniform(bytes(200, 100, 50)), RenderTest::RenderHarness::frameTolerance));
@@ -308,7 +308,7 @@ TEST_F(FilterPluginAudioTest, TheExampleInvertsTheSamplesOfTheObject)
         }
     }
     // 30 frames of 1001 / 30000 s at 48000 samples a second.
-    EXPECT_EQ(seenBy("invert").sampleTotal, 48048) << "the object's length in samples";
+    EXPECT_EQ(seenBy("invert").object.sample_total, 48048) << "the object's length in samples";
 }
 
 } // namespace

@@ -9,36 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "foundation/StringHelper.h"
+#include "plugin/sdk/filter.h"
+// After the plug-in header, whose records it holds.
+#include "plugin/filter/test_filter_seen.h"
 
 namespace FilterPluginTest {
 
-// The plug-in's record of its last call, field for field.
-struct Seen {
-    int calls;
-    double amount;
-    bool invert;
-    int32_t tint;
-    int32_t channel;
-    const wchar_t* file;
-    wchar_t fileCopy[256];
-    uint8_t data[8];
-    int32_t frame;
-    int32_t totalframe;
-    int32_t imageWidth;
-    int32_t imageHeight;
-    int64_t objectId;
-    int64_t effectId;
-    int32_t inFilterObject;
-    int32_t blockSamples;
-    int32_t channels;
-    int64_t sampleOffset;
-    int32_t videoWidth;
-    int32_t audioRate;
-    int buttons;
-    uint32_t framebufferBefore;
-    uint32_t framebufferAfter;
-    int64_t sampleTotal;
-};
+// The plug-in's record of its last call: the very struct it fills.
+using Seen = TEST_FILTER_SEEN;
 
 inline std::wstring pluginPath(const std::string& variant)
 {

@@ -246,13 +246,13 @@ TEST_F(FilterPluginCatalogue, ItemValuesReachTheRecordsAtEveryCall)
     EXPECT_FALSE(seen.invert);
     EXPECT_EQ(seen.tint, 0xa0b1c2);
     EXPECT_EQ(seen.channel, 1);
-    EXPECT_STREQ(seen.fileCopy, L"/tables/levels.txt");
+    EXPECT_STREQ(seen.file_copy, L"/tables/levels.txt");
     EXPECT_EQ(std::vector<uint8_t>(seen.data, seen.data + 8), (std::vector<uint8_t> { 9, 8, 7, 6, 5, 4, 3, 2 }));
-    EXPECT_EQ(seen.frame, 12);
-    EXPECT_EQ(seen.totalframe, 100);
-    EXPECT_EQ(seen.blockSamples, 10);
-    EXPECT_EQ(seen.channels, 2);
-    EXPECT_EQ(seen.effectId, effect->id);
+    EXPECT_EQ(seen.object.frame, 12);
+    EXPECT_EQ(seen.object.totalframe, 100);
+    EXPECT_EQ(seen.object.block_samples, 10);
+    EXPECT_EQ(seen.object.channels, 2);
+    EXPECT_EQ(seen.object.effect_id, effect->id);
 }
 
 // Two workers run two instances of one plug-in side by side: each call must see its own

@@ -18,33 +18,7 @@
 #include <wchar.h>
 
 #include "filter.h"
-
-typedef struct TEST_FILTER_SEEN {
-    int calls;
-    double amount;
-    bool invert;
-    int32_t tint;
-    int32_t channel;
-    const wchar_t* file; /* valid only during the call: copied below */
-    wchar_t file_copy[256];
-    uint8_t data[8];
-    int32_t frame;
-    int32_t totalframe;
-    int32_t image_width;
-    int32_t image_height;
-    int64_t object_id;
-    int64_t effect_id;
-    int32_t in_filter_object;
-    int32_t block_samples;
-    int32_t channels;
-    int64_t sample_offset;
-    int32_t video_width;
-    int32_t audio_rate;
-    int buttons;
-    uint32_t framebuffer_before; /* framebuffer_texture() before and after write_image */
-    uint32_t framebuffer_after;
-    int64_t sample_total;
-} TEST_FILTER_SEEN;
+#include "test_filter_seen.h"
 
 static TEST_FILTER_SEEN seen;
 
@@ -79,19 +53,8 @@ static void remember(const FILTER_SCENE_INFO* scene, const FILTER_OBJECT_INFO* o
         wcsncpy(seen.file_copy, file.value, 255);
     if (data.value)
         memcpy(seen.data, data.value, sizeof(seen.data));
-    seen.frame = object->frame;
-    seen.totalframe = object->totalframe;
-    seen.image_width = object->image_width;
-    seen.image_height = object->image_height;
-    seen.object_id = object->object_id;
-    seen.effect_id = object->effect_id;
-    seen.in_filter_object = object->in_filter_object;
-    seen.block_samples = object->block_samples;
-    seen.channels = object->channels;
-    seen.sample_offset = object->sample_offset;
-    seen.sample_total = object->sample_total;
-    seen.video_width = scene->video_width;
-    seen.audio_rate = scene->audio_rate;
+    seen.scene = *scene;
+    seen.object = *object;
 }
 
 /* Premultiplied colour: the inverse of c under alpha a is a - c. */
@@ -165,8 +128,7 @@ static bool grow_video(FILTER_PROC_VIDEO* video)
 {
     remember(video->scene, video->object);
     video->write_image(NULL, video->object->image_width + 4, video->object->image_height + 2);
-    seen.image_width = video->object->image_width;
-    seen.image_height = video->object->image_height;
+    seen.object = *video->object;
     return true;
 }
 #endif
