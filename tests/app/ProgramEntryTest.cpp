@@ -108,9 +108,17 @@ private:
     std::string output_;
 };
 
-TEST(ProgramEntry, OpensTheMainWindowAndStopsCleanlyOnACloseRequest)
+// Each test starts the program in a home folder of its own.
+class ProgramEntry : public testing::Test {
+protected:
+    // A file of the program's settings folder in the home folder.
+    std::string configFile(const std::string& name) const { return home.path() + "/config/vetrel2/" + name; }
+
+    TestSupport::TempFolder home { "vetrel2-entry" };
+};
+
+TEST_F(ProgramEntry, OpensTheMainWindowAndStopsCleanlyOnACloseRequest)
 {
-    TestSupport::TempFolder home("vetrel2-entry");
     RunningProgram program(home.path());
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.waitFor("main window opened")) << program.output();
@@ -121,23 +129,22 @@ TEST(ProgramEntry, OpensTheMainWindowAndStopsCleanlyOnACloseRequest)
     EXPECT_NE(program.output().find("vetrel2 stopped"), std::string::npos) << program.output();
 
     System::IniFile ini;
-    ini.loadFile(System::toWide(home.path() + "/config/vetrel2/vetrel2.ini"));
+    ini.loadFile(System::toWide(configFile("vetrel2.ini")));
     // The logger goes before the settings service saves, so its group is in the file.
     EXPECT_EQ(ini.getSection("Logger").find("MaxFileNum").text, "5");
     EXPECT_EQ(ini.getSection("Edit").find("ProjectWidth").text, "1920");
     EXPECT_EQ(ini.getSection("Window").find("w").text, "1280");
 }
 
-TEST(ProgramEntry, OpensTheMainWindowAtItsSavedPlacement)
+TEST_F(ProgramEntry, OpensTheMainWindowAtItsSavedPlacement)
 {
-    TestSupport::TempFolder home("vetrel2-entry");
     {
         RunningProgram first(home.path());
         ASSERT_TRUE(first.waitFor("main window opened")) << first.output();
         first.stop(SIGTERM);
     }
     System::IniFile ini;
-    std::wstring path = System::toWide(home.path() + "/config/vetrel2/vetrel2.ini");
+    const std::wstring path = System::toWide(configFile("vetrel2.ini"));
     ini.loadFile(path);
     ini.getValue("Window", "w").text = "900";
     ini.getValue("Window", "h").text = "600";
@@ -154,9 +161,8 @@ TEST(ProgramEntry, OpensTheMainWindowAtItsSavedPlacement)
     EXPECT_EQ(saved.getSection("Window").find("h").text, "600");
 }
 
-TEST(ProgramEntry, LogsEveryStartUpStepAndReleasesThemInReverse)
+TEST_F(ProgramEntry, LogsEveryStartUpStepAndReleasesThemInReverse)
 {
-    TestSupport::TempFolder home("vetrel2-entry");
     RunningProgram program(home.path());
     // The steps before the logger are not in the log: it is the first step that logs.
     ASSERT_TRUE(program.waitFor("start-up 5: fatal fault handler")) << program.output();
@@ -179,14 +185,13 @@ TEST(ProgramEntry, LogsEveryStartUpStepAndReleasesThemInReverse)
     EXPECT_LT(editRelease, loggerRelease);
 }
 
-TEST(ProgramEntry, AFatalFaultLeavesTheWorkInTheRecoverFile)
+TEST_F(ProgramEntry, AFatalFaultLeavesTheWorkInTheRecoverFile)
 {
 #if defined(__SANITIZE_ADDRESS__)
     // The handler's copy of the process has only the faulting thread; the sanitizer's
     // allocator, unlike the C library's, may stay locked by a thread the copy lacks.
     GTEST_SKIP() << "the address sanitizer's allocator is not usable in the fault handler's copy of the process";
 #endif
-    TestSupport::TempFolder home("vetrel2-entry");
     const std::string project = home.path() + "/figure.vtp2";
     std::filesystem::copy_file(VETREL2_FIXTURES "/app/figure.vtp2", project);
     RunningProgram program(home.path(), project);
@@ -195,10 +200,10 @@ TEST(ProgramEntry, AFatalFaultLeavesTheWorkInTheRecoverFile)
     int status = program.stop(SIGSEGV);
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.output();
     // The handler's copy of the process saved the project for the next start to offer.
-    EXPECT_TRUE(std::filesystem::exists(home.path() + "/config/vetrel2/recover.vtp2")) << program.output();
+    EXPECT_TRUE(std::filesystem::exists(configFile("recover.vtp2"))) << program.output();
 }
 
-TEST(ProgramEntry, StartsWithTheShippedValueInPlaceOfAConfValueItCannotRead)
+TEST_F(ProgramEntry, StartsWithTheShippedValueInPlaceOfAConfValueItCannotRead)
 {
     struct Case {
         const char* file;
@@ -211,10 +216,11 @@ TEST(ProgramEntry, StartsWithTheShippedValueInPlaceOfAConfValueItCannotRead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reported);
-        TestSupport::TempFolder home("vetrel2-entry");
-        std::filesystem::create_directories(home.path() + "/config/vetrel2");
-        std::ofstream(home.path() + "/config/vetrel2/" + c.file) << c.text;
-        RunningProgram program(home.path());
+        // Each case starts from a home of its own, with nothing but the unreadable file.
+        TestSupport::TempFolder caseHome("vetrel2-entry");
+        std::filesystem::create_directories(caseHome.path() + "/config/vetrel2");
+        std::ofstream(caseHome.path() + "/config/vetrel2/" + c.file) << c.text;
+        RunningProgram program(caseHome.path());
         ASSERT_TRUE(program.waitFor("main window opened")) << program.output().substr(0, 20000);
         const std::string& out = program.output();
         const size_t warning = out.find(c.reported);
@@ -225,9 +231,8 @@ TEST(ProgramEntry, StartsWithTheShippedValueInPlaceOfAConfValueItCannotRead)
     }
 }
 
-TEST(ProgramEntry, WithoutADisplaySaysOneIsNeededAndEndsWithAFailureCode)
+TEST_F(ProgramEntry, WithoutADisplaySaysOneIsNeededAndEndsWithAFailureCode)
 {
-    TestSupport::TempFolder home("vetrel2-entry");
     const char* display = std::getenv("DISPLAY");
     const std::string kept = display ? display : "";
     unsetenv("DISPLAY");
