@@ -4,9 +4,8 @@
 # preview; a right-button drag across the preview orbits the camera, which turns the
 # figure on the screen; undo brings back the picture from before the drag.
 # Usage: camera-test.sh <program> <work folder>
-set -uo pipefail
-program=$1 work=$2
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 work=$2
 prepare_work xvfb-run Xvfb xdotool import convert compare
 
 on_display program work <<'STEPS'

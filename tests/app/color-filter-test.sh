@@ -4,9 +4,8 @@
 # menu (its + button, group 色調整), its 明るさ is typed down to 20 and the preview
 # darkens; undo brings the white figure back.
 # Usage: color-filter-test.sh <program> <fixture.vtp2> <work folder>
-set -uo pipefail
-program=$1 fixture=$2 work=$3
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 fixture=$2 work=$3
 prepare_work xvfb-run Xvfb xdotool import convert
 
 on_display program fixture work <<'STEPS'

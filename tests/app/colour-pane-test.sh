@@ -3,9 +3,8 @@
 # colour row, a press on its colour circle recolours the figure in the preview; undo
 # gives the white back; the saved project holds the picked colour.
 # Usage: colour-pane-test.sh <program> <work folder>
-set -uo pipefail
-program=$1 work=$2
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 work=$2
 prepare_work xvfb-run Xvfb xdotool import convert
 
 # colour.vtp2: a white figure of size 120 in the middle of the scene.

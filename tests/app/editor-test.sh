@@ -7,9 +7,8 @@
 #  2. a drag on the timeline moves the figure out of the preview and undo brings it back;
 #     killed with SIGKILL after an edit, it offers the work back at the next start.
 # Usage: editor-test.sh <program> <project_check> <fixture.vtp2> <work folder>
-set -uo pipefail
-program=$1 checker=$2 fixture=$3 work=$4
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 checker=$2 fixture=$3 work=$4
 prepare_work xvfb-run Xvfb xdotool import ffprobe ffmpeg
 # The first run's project: the fixture's figure and, on the next layer, a tone for the
 # whole scene, so that the export has sound to carry.

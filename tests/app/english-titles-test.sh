@@ -5,9 +5,8 @@
 # shows the bar, hold no Japanese, and the settings file keeps English as the choice.
 # The same user with Default chosen keeps the built-in Japanese titles.
 # Usage: english-titles-test.sh <program> <work folder>
-set -uo pipefail
-program=$1 work=$2
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 work=$2
 prepare_work xvfb-run Xvfb xdotool import convert
 
 on_display program work <<'STEPS'

@@ -4,9 +4,8 @@
 # box, and a picture dragged from its file list onto the timeline becomes an image
 # object that the saved project holds.
 # Usage: explorer-drop-test.sh <program> <work folder>
-set -uo pipefail
-program=$1 work=$2
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 work=$2
 prepare_work xvfb-run Xvfb xdotool import convert
 mkdir -p "$work/media/sub"
 convert -size 64x48 xc:'#ff8000' "$work/media/picture.png" || { echo "FAIL: convert made no picture"; exit 1; }

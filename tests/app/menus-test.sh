@@ -5,9 +5,8 @@
 # the Other menu and the preview's level meter dialog each do what they say, and what they
 # set is in the settings file after the program ends.
 # Usage: menus-test.sh <program> <fixture project> <work folder>
-set -uo pipefail
-program=$1 project=$2 work=$3
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 project=$2 work=$3
 prepare_work xvfb-run Xvfb xdotool import convert
 
 on_display program project work <<'STEPS'

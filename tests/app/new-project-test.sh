@@ -5,9 +5,8 @@
 # image object added, the project saved and exported as AVI. The saved project opens
 # again equal to itself, ffprobe reads the AVI and one of its frames shows the text.
 # Usage: new-project-test.sh <program> <project_check> <work folder>
-set -uo pipefail
-program=$1 checker=$2 work=$3
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 checker=$2 work=$3
 prepare_work xvfb-run Xvfb xdotool import convert ffprobe ffmpeg
 
 on_display program work <<'STEPS'

@@ -6,9 +6,8 @@
 # The player drops the frames it cannot draw in time, so this holds on a slow, loaded
 # machine too.
 # Usage: playback-clock-test.sh <program> <fixture.vtp2> <work folder>
-set -uo pipefail
-program=$1 fixture=$2 work=$3
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 fixture=$2 work=$3
 prepare_work xvfb-run Xvfb xdotool ffmpeg import convert
 ffmpeg -v error -f lavfi -i "testsrc2=s=640x360:r=30:d=10" -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=10" \
   -c:v mjpeg -q:v 5 -pix_fmt yuvj420p -c:a pcm_s16le "$work/movie.avi" || { echo "FAIL: ffmpeg made no movie"; exit 1; }

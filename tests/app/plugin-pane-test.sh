@@ -4,9 +4,8 @@
 # makes a figure object in one undo step, its count is saved with the project and is
 # still there after the project is opened again.
 # Usage: plugin-pane-test.sh <program> <example plug-in> <project fixture> <work folder>
-set -uo pipefail
-program=$1 plugin=$2 fixture=$3 work=$4
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 plugin=$2 fixture=$3 work=$4
 prepare_work xvfb-run Xvfb xdotool import convert
 cp "$fixture" "$work/project.vtp2"
 

@@ -4,9 +4,8 @@
 # project must show what a project with the figure placed there and the number typed in
 # shows; both scripts also check that they run without files or the system.
 # Usage: script-objects-test.sh <program> <work folder>
-set -uo pipefail
-program=$1 work=$2
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 work=$2
 prepare_work xvfb-run Xvfb xdotool import convert compare
 # project <file> <figure's script control or empty> <figure's X> <text>
 project() {

@@ -4,9 +4,8 @@
 # chosen in the file dialog; each change shows in the preview, and the saved project
 # holds all three. A greyed row (a still picture's loop check) refuses presses.
 # Usage: setting-rows-test.sh <program> <work folder>
-set -uo pipefail
-program=$1 work=$2
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 work=$2
 prepare_work xvfb-run Xvfb xdotool import convert
 convert -size 64x64 xc:'#00ff00' "$work/green.png" && convert -size 64x64 xc:'#0000ff' "$work/blue.png" \
   || { echo "FAIL: convert made no picture"; exit 1; }

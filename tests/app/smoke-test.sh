@@ -2,9 +2,8 @@
 # The real program on a virtual display: it shows its main window, the screenshot of
 # the screen is not blank, and a close request ends it cleanly with its log lines.
 # Usage: smoke-test.sh <program> <close-request tool> <work folder>
-set -uo pipefail
-program=$1 closer=$2 work=$3
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 closer=$2 work=$3
 prepare_work xvfb-run Xvfb xdotool import convert
 mkdir -p "$work/config/vetrel2" "$work/data" "$work/runtime" && chmod 700 "$work/runtime"
 # The log goes to stderr as well, where the test reads it.

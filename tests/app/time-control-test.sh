@@ -4,9 +4,8 @@
 # down to half height, the project saved with that curve, and one undo bringing back the
 # straight line.
 # Usage: time-control-test.sh <program> <work folder>
-set -uo pipefail
-program=$1 work=$2
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 work=$2
 prepare_work xvfb-run Xvfb xdotool import convert
 
 on_display program work <<'STEPS'

@@ -3,9 +3,8 @@
 # its first half second and wipes out to the right over its last, through the File menu;
 # the frames of the AVI at the ends and the middle of both show it.
 # Usage: transitions-export-test.sh <program> <fixture.vtp2> <work folder>
-set -uo pipefail
-program=$1 fixture=$2 work=$3
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 fixture=$2 work=$3
 prepare_work xvfb-run Xvfb xdotool import ffprobe ffmpeg od
 
 on_display fixture work program <<'STEPS'

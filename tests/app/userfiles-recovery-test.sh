@@ -5,9 +5,8 @@
 #  2. killed with SIGKILL a few seconds after an edit, long before any timed backup, it
 #     offers the edit back at the next start.
 # Usage: userfiles-recovery-test.sh <program> <project_check> <fixture.vtp2> <work folder>
-set -uo pipefail
-program=$1 checker=$2 fixture=$3 work=$4
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 checker=$2 fixture=$3 work=$4
 prepare_work xvfb-run Xvfb xdotool import convert
 
 on_display program fixture work <<'STEPS'

@@ -3,9 +3,8 @@
 # client (no close request comes) ends the program as a close request would, and a display
 # that goes away ends it cleanly, without a fault.
 # Usage: window-gone-test.sh <program> <window destroyer> <work folder>
-set -uo pipefail
-program=$1 destroyer=$2 work=$3
 . "$(dirname "$0")/xvfb-driver.sh"
+program=$1 destroyer=$2 work=$3
 prepare_work xvfb-run Xvfb xdotool
 
 on_display program destroyer work <<'STEPS'

@@ -5,6 +5,8 @@
 # runs on the display, which read program and work (the test's folder) and the other names
 # it hands on.
 # start sets pid and log; await_window sets main; press_for_dialog and await_dialog set dialog.
+# A script that sources them runs, as its steps do, with unset names and failed pipes as errors.
+set -uo pipefail
 xvfb_driver=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/xvfb-driver.sh
 # A test whose tools are missing is skipped (77), with the reason; else it gets an empty
 # work folder.
@@ -30,7 +32,7 @@ on_display() { # <names of variables...> < steps
   local status log_file
   cat > "$work/steps.sh"
   xvfb-run -a ${VETREL2_XVFB_DISPLAY:+-n "${VETREL2_XVFB_DISPLAY#:}"} -s "-screen 0 ${screen:-1280x800x24}" \
-    bash -c "set -uo pipefail; $(declare -p "$@")"'; . "$1"; . "$2"' steps "$xvfb_driver" "$work/steps.sh"
+    bash -c "$(declare -p "$@")"'; . "$1"; . "$2"' steps "$xvfb_driver" "$work/steps.sh"
   status=$?
   for log_file in "$work"/out*.txt "$work"/*/out*.txt; do [ -f "$log_file" ] && { echo "== $log_file"; tail -n 40 "$log_file"; }; done
   [ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
