@@ -3,9 +3,8 @@
 # with a clipping filter shows whole; dragging the handle on its left edge to the right
 # cuts the square's left part away, and its right edge stays where it was.
 # Usage: clip-edge-drag.sh <preview_show> <work folder>
-set -uo pipefail
-program=$1 work=$2
 . "$(dirname "$0")/../../app/xvfb-driver.sh"
+program=$1 work=$2
 prepare_work xvfb-run xdotool import convert
 cat > "$work/clip.vtp2" <<'PROJECT'
 [scene.0]

@@ -2,9 +2,8 @@
 # The preview pane on the fixture project under a virtual display: the rendered frame
 # shows, and dragging the selected object's anchor with the mouse moves the object.
 # Usage: preview-smoke.sh <preview_show> <project> <work folder>
-set -uo pipefail
-program=$1 project=$2 work=$3
 . "$(dirname "$0")/../../app/xvfb-driver.sh"
+program=$1 project=$2 work=$3
 prepare_work xvfb-run xdotool import convert
 
 screen=1024x768x24 on_display program project work <<'STEPS'
