@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "edit/EffectOperations.h"
 #include "edit/LayerObjectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
@@ -14,14 +13,8 @@ namespace Edit {
 void ObjectList::pushObject(const Object& object)
 {
     auto copy = std::make_shared<Object>();
-    copy->start = object.start;
-    copy->end = object.end;
-    copy->layer = object.layer;
-    copy->clipping = object.clipping;
-    copy->camera = object.camera;
-    copy->middlePoints = object.middlePoints;
-    copy->name = object.name; // a paste or an alias keeps the names the user gave
-    EffectOperations::require("Edit::ObjectList::pushObject").cloneEffects(object, *copy);
+    // The whole content, the name included: a paste or an alias keeps the names the user gave.
+    copy->copyContentFrom(object);
     // The copy shares the group pointer without joining it: it is no member of the scene.
     copy->group = object.group;
     objects.push_back(std::move(copy));

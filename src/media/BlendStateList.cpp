@@ -16,16 +16,7 @@ using F = Platform::Gpu::BlendFactor;
 
 BlendDesc entry(F src, F dest, BlendOp op, F srcAlpha, F destAlpha, BlendOp opAlpha, bool enable = true)
 {
-    BlendDesc desc;
-    desc.enable = enable;
-    desc.srcColor = src;
-    desc.destColor = dest;
-    desc.opColor = op;
-    desc.srcAlpha = srcAlpha;
-    desc.destAlpha = destAlpha;
-    desc.opAlpha = opAlpha;
-    desc.writeMask = 0xF;
-    return desc;
+    return BlendDesc { enable, src, dest, op, srcAlpha, destAlpha, opAlpha, 0xF };
 }
 
 constexpr BlendOp add = BlendOp::Add;

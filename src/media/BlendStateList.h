@@ -15,6 +15,15 @@ class BlendStateList {
 public:
     static constexpr int count = 22;
 
+    // The entries code asks for by name; premultiplied colours, s = shader output,
+    // d = target, f = blend factor.
+    enum Entry : int {
+        over = 0, // s + d · (1 − s alpha)
+        replace = 4, // the blend unit off: s
+        multiplyColour = 11, // colour d · s, alpha d
+        addByFactor = 14, // colour s · f + d, alpha s · f + d · (1 − s alpha)
+    };
+
     BlendStateList() = default;
     BlendStateList(const BlendStateList&) = delete;
     BlendStateList& operator=(const BlendStateList&) = delete;

@@ -39,8 +39,10 @@ void fullScreenDraw(PixelShader* self, const Platform::Gpu::BlendState* blend, c
         return;
     auto& direct3D = *self->direct3D;
     direct3D.bindRasterizerState(System::Singleton<Shader::RasterizerStateList>::getInstance().get(0));
-    direct3D.bindBlendState(
-        blend != nullptr ? blend : System::Singleton<Shader::BlendStateList>::getInstance().get(4), blendFactor);
+    direct3D.bindBlendState(blend != nullptr
+            ? blend
+            : System::Singleton<Shader::BlendStateList>::getInstance().get(Shader::BlendStateList::replace),
+        blendFactor);
     auto& set = System::Singleton<Shader::ShaderSet>::getInstance();
     (textured ? set.fullScreenProgramUv : set.fullScreenProgram).bind();
     self->bind();

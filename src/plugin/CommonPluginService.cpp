@@ -3,8 +3,10 @@
 
 #include <dlfcn.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 #include "edit/EditLock.h"
 #include "edit/EditService.h"
@@ -137,6 +139,28 @@ struct CommonPluginService::EditHandle {
     }
 };
 
+// A menu plug-ins add to: its list, and the word its texts and places name it by.
+struct CommonPluginService::MenuKind {
+    std::vector<MenuEntry> CommonPluginService::*list;
+    const char* word;
+
+    // "Plugin::CommonPluginService::registerImportMenu": the host function that adds to it.
+    std::string registerPlace() const
+    {
+        std::string name = word;
+        name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+        return "Plugin::CommonPluginService::register" + name + "Menu";
+    }
+    // "Plugin::CommonPluginService::importMenuCallback": the shell's command that runs an entry.
+    std::string callbackPlace() const { return std::string("Plugin::CommonPluginService::") + word + "MenuCallback"; }
+};
+
+const CommonPluginService::MenuKind CommonPluginService::importMenu { &CommonPluginService::importMenus_, "import" };
+const CommonPluginService::MenuKind CommonPluginService::exportMenu { &CommonPluginService::exportMenus_, "export" };
+const CommonPluginService::MenuKind CommonPluginService::editMenu { &CommonPluginService::editMenus_, "edit" };
+const CommonPluginService::MenuKind CommonPluginService::layerMenu { &CommonPluginService::layerMenus_, "layer" };
+const CommonPluginService::MenuKind CommonPluginService::objectMenu { &CommonPluginService::objectMenus_, "object" };
+
 // The seventeen functions of the host table. Each runs as the plug-in's call into the host:
 // nothing it throws reaches the plug-in.
 struct CommonPluginService::HostFunctions {
@@ -154,17 +178,6 @@ struct CommonPluginService::HostFunctions {
             auto& s = service(place);
             body(s, s.registering(place));
             return 0;
-        });
-    }
-
-    template <std::vector<MenuEntry> CommonPluginService::*list>
-    static void menu(const char* place, const wchar_t* logFormat, const wchar_t* name, EDIT_SECTION_CALLBACK callback)
-    {
-        whileRegistering(place, [&](CommonPluginService& s, CommonPlugin& plugin) {
-            if (!name || !callback)
-                throw System::Exception(place, "menu name or callback is null.");
-            (s.*list).push_back({ &plugin, name, callback });
-            System::Log::info(place, logFormat, name);
         });
     }
 
@@ -214,30 +227,15 @@ struct CommonPluginService::HostFunctions {
             s.services_.scriptModules->registerPlugin(*table, plugin.path());
         });
     }
-    static void registerImportMenu(const wchar_t* name, EDIT_SECTION_CALLBACK callback)
+    template <const MenuKind& kind> static void registerMenu(const wchar_t* name, EDIT_SECTION_CALLBACK callback)
     {
-        menu<&CommonPluginService::importMenus_>(
-            "Plugin::CommonPluginService::registerImportMenu", L"register import menu [%ls]", name, callback);
-    }
-    static void registerExportMenu(const wchar_t* name, EDIT_SECTION_CALLBACK callback)
-    {
-        menu<&CommonPluginService::exportMenus_>(
-            "Plugin::CommonPluginService::registerExportMenu", L"register export menu [%ls]", name, callback);
-    }
-    static void registerLayerMenu(const wchar_t* name, EDIT_SECTION_CALLBACK callback)
-    {
-        menu<&CommonPluginService::layerMenus_>(
-            "Plugin::CommonPluginService::registerLayerMenu", L"register layer menu [%ls]", name, callback);
-    }
-    static void registerObjectMenu(const wchar_t* name, EDIT_SECTION_CALLBACK callback)
-    {
-        menu<&CommonPluginService::objectMenus_>(
-            "Plugin::CommonPluginService::registerObjectMenu", L"register object menu [%ls]", name, callback);
-    }
-    static void registerEditMenu(const wchar_t* name, EDIT_SECTION_CALLBACK callback)
-    {
-        menu<&CommonPluginService::editMenus_>(
-            "Plugin::CommonPluginService::registerEditMenu", L"register edit menu [%ls]", name, callback);
+        const std::string place = kind.registerPlace();
+        whileRegistering(place.c_str(), [&](CommonPluginService& s, CommonPlugin& plugin) {
+            if (!name || !callback)
+                throw System::Exception(place.c_str(), "menu name or callback is null.");
+            (s.*kind.list).push_back({ &plugin, name, callback });
+            System::Log::info(place.c_str(), L"register %s menu [%ls]", kind.word, name);
+        });
     }
     static void registerWindowClient(const wchar_t* name, PLUGIN_NATIVE_WINDOW window)
     {
@@ -339,16 +337,16 @@ CommonPluginService::CommonPluginService(Services services)
         &HostFunctions::registerOutputPlugin,
         &HostFunctions::registerFilterPlugin,
         &HostFunctions::registerScriptModule,
-        &HostFunctions::registerImportMenu,
-        &HostFunctions::registerExportMenu,
+        &HostFunctions::registerMenu<importMenu>,
+        &HostFunctions::registerMenu<exportMenu>,
         &HostFunctions::registerWindowClient,
         &HostFunctions::createEditHandle,
         &HostFunctions::registerProjectLoadHandler,
         &HostFunctions::registerProjectSaveHandler,
-        &HostFunctions::registerLayerMenu,
-        &HostFunctions::registerObjectMenu,
+        &HostFunctions::registerMenu<layerMenu>,
+        &HostFunctions::registerMenu<objectMenu>,
         &HostFunctions::registerConfigMenu,
-        &HostFunctions::registerEditMenu,
+        &HostFunctions::registerMenu<editMenu>,
         &HostFunctions::registerClearCacheHandler,
         &HostFunctions::registerChangeSceneHandler,
     };
@@ -514,37 +512,24 @@ void CommonPluginService::callEditSectionParam(void* param, EDIT_SECTION_PARAM_C
         callParamPlace);
 }
 
-void CommonPluginService::runMenu(const std::vector<MenuEntry>& list, int index, const char* text, const char* place)
+void CommonPluginService::runMenu(const MenuKind& kind, int index)
 {
+    const std::vector<MenuEntry>& list = this->*kind.list;
     if (index < 0 || size_t(index) >= list.size())
-        throw System::Exception(place, text);
+        throw System::Exception(
+            kind.callbackPlace().c_str(), ("not found " + std::string(kind.word) + " menu.").c_str());
     callEditSection(list[size_t(index)].callback);
 }
 
-void CommonPluginService::importMenuCallback(int index)
-{
-    runMenu(importMenus_, index, "not found import menu.", "Plugin::CommonPluginService::importMenuCallback");
-}
+void CommonPluginService::importMenuCallback(int index) { runMenu(importMenu, index); }
 
-void CommonPluginService::exportMenuCallback(int index)
-{
-    runMenu(exportMenus_, index, "not found export menu.", "Plugin::CommonPluginService::exportMenuCallback");
-}
+void CommonPluginService::exportMenuCallback(int index) { runMenu(exportMenu, index); }
 
-void CommonPluginService::editMenuCallback(int index)
-{
-    runMenu(editMenus_, index, "not found edit menu.", "Plugin::CommonPluginService::editMenuCallback");
-}
+void CommonPluginService::editMenuCallback(int index) { runMenu(editMenu, index); }
 
-void CommonPluginService::layerMenuCallback(int index)
-{
-    runMenu(layerMenus_, index, "not found layer menu.", "Plugin::CommonPluginService::layerMenuCallback");
-}
+void CommonPluginService::layerMenuCallback(int index) { runMenu(layerMenu, index); }
 
-void CommonPluginService::objectMenuCallback(int index)
-{
-    runMenu(objectMenus_, index, "not found object menu.", "Plugin::CommonPluginService::objectMenuCallback");
-}
+void CommonPluginService::objectMenuCallback(int index) { runMenu(objectMenu, index); }
 
 void CommonPluginService::configMenuCallback(int index)
 {

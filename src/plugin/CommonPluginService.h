@@ -138,7 +138,10 @@ private:
 
     // The plug-in being registered; throws "not register except initialize" once closed.
     CommonPlugin& registering(const char* place, const char* refusal = "not register except initialize");
-    void runMenu(const std::vector<MenuEntry>& list, int index, const char* text, const char* place);
+    // The five menus plug-ins add to.
+    struct MenuKind;
+    static const MenuKind importMenu, exportMenu, editMenu, layerMenu, objectMenu;
+    void runMenu(const MenuKind& kind, int index);
     void addHandler(CommonPlugin& plugin, int kind, void* callback);
     void runInSection(const std::function<void()>& call, const void* address, const char* label, const char* place);
     // Runs a plug-in's edit callback under the guard, timed by the watch.

@@ -361,7 +361,7 @@ void CameraControl::drawGuides(VideoContext& context, const CameraView& view)
         .place = "Effect::CameraControl::drawGuides",
         .target = target.getTexture(),
         .constantValues = { { 0, std::move(constants) } },
-        .blend = blendStateList->get(0),
+        .blend = blendStateList->get(Shader::BlendStateList::over),
         .rasterizer = rasterizerStateList->get(0),
         .list = &list,
     });

@@ -20,8 +20,6 @@ namespace Effect {
 
 namespace {
 constexpr const char* place = "Effect::CameraLightBloom::controlVideo";
-// Colour: source · factor + target; alpha: source · factor + target · (1 − source alpha).
-constexpr int blendAddByFactor = 14;
 } // namespace
 
 CameraLightBloom::CommonResource::CommonResource()
@@ -97,7 +95,7 @@ void CameraLightBloom::controlVideo(RenderContext& section)
             .place = place,
             .target = target->getTexture(),
             .textures = { { 0, bright.getTexture() } },
-            .blend = states.blendStateList->get(blendAddByFactor),
+            .blend = states.blendStateList->get(Shader::BlendStateList::addByFactor),
             .blendFactor = factor,
             .pixelShader = &shaders.shaderSet->copy,
         });

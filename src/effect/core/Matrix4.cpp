@@ -40,20 +40,12 @@ Matrix4 Matrix4::identity()
 
 Matrix4 Matrix4::translation(float x, float y, float z)
 {
-    Matrix4 r = identity();
-    r.m[3][0] = x;
-    r.m[3][1] = y;
-    r.m[3][2] = z;
-    return r;
+    return { { { 1, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { x, y, z, 1 } } };
 }
 
 Matrix4 Matrix4::scaling(float x, float y, float z)
 {
-    Matrix4 r = identity();
-    r.m[0][0] = x;
-    r.m[1][1] = y;
-    r.m[2][2] = z;
-    return r;
+    return { { { x, 0, 0, 0 }, { 0, y, 0, 0 }, { 0, 0, z, 0 }, { 0, 0, 0, 1 } } };
 }
 
 Matrix4 Matrix4::rotationX(float degrees) { return planeRotation(degrees, 1, 2); }

@@ -28,10 +28,7 @@
 namespace Effect {
 
 namespace {
-// Blend-state entries of the shared list.
-constexpr int blendOver = 0;
-constexpr int blendOff = 4;
-constexpr int blendMultiplyColour = 11;
+using Shader::BlendStateList;
 constexpr size_t maxLights = 8;
 
 using TexturePtr = Media::DrawPass::TexturePtr;
@@ -231,7 +228,7 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
         && drawOnBackground(*shaderSet, target, *image, projection, view.alpha,
             {
                 .place = "Effect::OutputShaderEffect::draw",
-                .blend = blendStateList->get(blendOff),
+                .blend = blendStateList->get(BlendStateList::replace),
                 .rasterizer = rasterizerStateList->get(0),
                 .sampler = view.sampler ? view.sampler : samplerStateList->get(Shader::linearTransparentBorder),
             }))
@@ -263,7 +260,7 @@ void OutputShaderEffect::draw(VideoContext& context, Media::RenderBuffer& target
         .textures = { { 0, textureOf(image) }, { 1, textureOf(targetCopy.get()) } },
         .constantValues = { { 0,
             objectConstants(projection, view.alpha, blend, lit ? &normalWorld : nullptr, context.drawRecord.shine) } },
-        .blend = fixedBlend ? fixedBlend->state : blendStateList->get(blendOver),
+        .blend = fixedBlend ? fixedBlend->state : blendStateList->get(BlendStateList::over),
         .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
         .sampler = view.sampler
             ? view.sampler
@@ -316,7 +313,7 @@ void OutputShaderEffect::drawShadowMap(const Media::RenderBuffer::LightSource& l
         .storage = { { 0, shadowMap.getTexture() } },
         .textures = { { 0, textureOf(image) } },
         .constantValues = { { 1, Media::constantBytes(m.m, 64) } },
-        .blend = blendStateList->get(blendOff),
+        .blend = blendStateList->get(BlendStateList::replace),
         .rasterizer = rasterizerStateList->get(0),
         .sampler = view.sampler
             ? view.sampler
@@ -348,7 +345,7 @@ void OutputShaderEffect::drawPolygon(
         .textures = { { 0, textureOf(image) }, { 1, textureOf(targetCopy.get()) } },
         .constantValues = { { 0, objectConstants(projection, view.alpha, view.blend, nullptr, 0) } },
         // Modes from 20 on compute the whole result: it replaces the target.
-        .blend = blendStateList->get(view.blend >= 20 ? blendOff : blendOver),
+        .blend = blendStateList->get(view.blend >= 20 ? BlendStateList::replace : BlendStateList::over),
         .rasterizer = rasterizerStateList->get(view.cull ? 1 : 0),
         .sampler = view.sampler ? view.sampler
                                 : samplerStateList->get(list ? Shader::linearClamp : Shader::linearTransparentBorder),
@@ -374,7 +371,7 @@ void OutputShaderEffect::drawToBuffer(
         .target = target.getTexture(),
         .textures = { { 0, image.getTexture() } },
         .constantValues = { { 0, objectConstants(projection, 1, 0, nullptr, 0) } },
-        .blend = blendStateList->get(blendOver),
+        .blend = blendStateList->get(BlendStateList::over),
         .rasterizer = rasterizerStateList->get(0),
         .sampler = view.sampler ? view.sampler : samplerStateList->get(Shader::linearTransparentBorder),
         .list = &frameQuad(image),
@@ -397,7 +394,7 @@ void OutputShaderEffect::drawView(
         .target = target.getTexture(),
         .textures = { { 0, image.getTexture() } },
         .constantValues = { { 0, objectConstants(projection, view.alpha, 0, nullptr, 0) } },
-        .blend = blendStateList->get(keep ? blendOver : blendOff),
+        .blend = blendStateList->get(keep ? BlendStateList::over : BlendStateList::replace),
         .rasterizer = rasterizerStateList->get(0),
         .sampler = view.sampler ? view.sampler : samplerStateList->get(Shader::linearTransparentBorder),
         .list = &frameQuad(image),
@@ -425,7 +422,7 @@ void OutputShaderEffect::drawDirect(VideoContext& context, Media::RenderBuffer& 
         .place = "Effect::OutputShaderEffect::drawDirect",
         .target = target.getTexture(),
         .textures = { { 0, image.getTexture() } },
-        .blend = blendStateList->get(blendOver),
+        .blend = blendStateList->get(BlendStateList::over),
         .pixelShader = &shaderSet->multiplyAlphaOffset,
     };
     if (view.blend == 0) {
@@ -500,7 +497,7 @@ void OutputShaderEffect::drawLightingPass(
     Media::DrawPass pass {
         .place = "Effect::OutputShaderEffect::drawLightingPass",
         .constantValues = { { 0, std::move(block) } },
-        .blend = blendStateList->get(blendMultiplyColour),
+        .blend = blendStateList->get(BlendStateList::multiplyColour),
         .rasterizer = rasterizerStateList->get(0),
         .sampler = samplerStateList->get(Shader::linearWhiteBorder),
         .vertexValues = std::move(quad),
@@ -530,7 +527,7 @@ void OutputShaderEffect::drawTransparentPass(Media::RenderBuffer& target)
         .target = target.getTexture(),
         .storage = { { 1, target.getDepthBuffer().getTexture() }, { 2, target.getTransparentBuffer().getTexture() },
             { 3, target.getTransparentDepthBuffer().getTexture() } },
-        .blend = blendStateList->get(blendOver),
+        .blend = blendStateList->get(BlendStateList::over),
         .rasterizer = rasterizerStateList->get(0),
         .vertices = &shaderSet->fullScreenQuad,
         .vertexProgram = &shaderSet->fullScreenProgram,
@@ -554,7 +551,7 @@ void OutputShaderEffect::drawCameraPass(
         .textures = { { 0, target.getDepthBuffer().getTexture() },
             { 1, target.getTransparentDepthBuffer().getTexture() }, { 2, target.getTransparentBuffer().getTexture() } },
         .constantValues = { { 0, Media::constantBytes(constants) } },
-        .blend = blendStateList->get(blendOff),
+        .blend = blendStateList->get(BlendStateList::replace),
         .pixelShader = &shaderSet->depthOfFieldRadius,
     });
     auto frameCopy = target.createResourceBuffer(true);

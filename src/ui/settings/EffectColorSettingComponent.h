@@ -14,8 +14,10 @@
 #include "effect/item/EffectItemRef.h"
 #include "foundation/Config.h"
 #include "foundation/IniFile.h"
+#include "media/ColorConversion.h"
 #include "window/LayoutVector.h"
 #include "window/WindowClient.h"
+#include "window/WindowMouse.h"
 
 namespace Control {
 class RectControl;
@@ -54,22 +56,12 @@ class EffectColorSettingComponent : public Window::WindowClient, public Edit::Se
 public:
     static constexpr const wchar_t* paneTitle = L"色設定";
 
-    struct Color {
-        float r = 0;
-        float g = 0;
-        float b = 0;
-        float a = 1;
-    };
+    using Color = Media::ColorRGBA;
 
-    // Where the children go, in pixels: x, y, w, h as layout values (a negative x counts
-    // from the right edge, a w of 0 or less reaches the right edge minus its size).
-    struct Rect {
-        int x = 0;
-        int y = 0;
-        int w = 0;
-        int h = 0;
-        bool operator==(const Rect&) const = default;
-    };
+    // Where the children go, in pixels: a rectangle whose x, y, w, h are read as layout
+    // values (a negative x counts from the right edge, a w of 0 or less reaches the right
+    // edge minus its size).
+    using Rect = Window::MouseRect;
     struct Layout {
         Rect preview;
         Rect rgb;

@@ -45,4 +45,24 @@ int ButtonControl::stateBrush() const
     return StyleBrushList::ButtonBody;
 }
 
+std::unique_ptr<Window::Painter> ButtonControl::beginValueDraw() const
+{
+    auto painter = beginDraw();
+    if (painter && !enabled) {
+        painter->fillRect(fullRect.x, fullRect.y, fullRect.w, fullRect.h, color(StyleBrushList::Grouping));
+        return nullptr;
+    }
+    return painter;
+}
+
+void ButtonControl::drawCentredText(
+    Window::Painter& painter, const std::wstring& text, const Window::TextFormat& font) const
+{
+    const Window::MouseRect& r = fullRect;
+    int tw = 0;
+    int th = 0;
+    measure(text, font, tw, th);
+    painter.drawText(r.x + (r.w - tw) / 2, r.y + (r.h - th) / 2, tw + 1, th, text, color(StyleBrushList::Text), font);
+}
+
 } // namespace Control

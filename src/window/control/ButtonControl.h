@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "window/WindowControlRenderTarget.h"
@@ -22,6 +23,11 @@ public:
 
     // The body colour for the button's state.
     int stateBrush() const;
+    // A drawing scope for a button that shows a value; a disabled one is only filled with
+    // the grouping colour and gets none.
+    std::unique_ptr<Window::Painter> beginValueDraw() const;
+    // The value's text in the middle of the button.
+    void drawCentredText(Window::Painter& painter, const std::wstring& text, const Window::TextFormat& font) const;
 
     std::function<void(ButtonControl&)> onClick;
     std::wstring toolTip;

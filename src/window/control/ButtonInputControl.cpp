@@ -10,33 +10,16 @@ namespace Control {
 
 using Window::StyleBrushList;
 
-ButtonInputControl::ButtonInputControl(Window::LayoutVector& area, int x, int y, int w, int h)
-    : WindowControlRenderTarget(area, x, y, w, h)
-{
-    initialize();
-}
+// The members then go in reverse order: the field before the button.
+ButtonInputControl::~ButtonInputControl() { edit->releaseFocus(); }
 
-ButtonInputControl::ButtonInputControl(Window::WindowControl& parent, int x, int y, int w, int h)
-    : WindowControlRenderTarget(parent, x, y, w, h)
+std::unique_ptr<EntryEditControl> ButtonInputControl::makeField()
 {
-    initialize();
-}
-
-ButtonInputControl::~ButtonInputControl()
-{
-    if (edit && mouseService->focusMouse() == edit.get())
-        mouseService->killFocus(nullptr);
-    edit.reset();
-    button.reset();
-}
-
-void ButtonInputControl::initialize()
-{
-    button = std::make_unique<Button>(*this);
-    edit = std::make_unique<EntryEditControl>(*this, [this](bool on) { setEditMode(on); });
-    edit->visible = false;
-    edit->centerHorizontally = edit->centerVertically = true;
-    edit->onChange = [this](EditControl& field) { onEdited(field.text); };
+    auto field = std::make_unique<EntryEditControl>(*this, [this](bool on) { setEditMode(on); });
+    field->visible = false;
+    field->centerHorizontally = field->centerVertically = true;
+    field->onChange = [this](EditControl& changed) { onEdited(changed.text); };
+    return field;
 }
 
 void ButtonInputControl::procMove()
@@ -95,22 +78,7 @@ void ButtonInputControl::onEdited(const std::wstring& entered)
 void ButtonInputControl::setEditMode(bool on)
 {
     closeChange();
-    if (on) {
-        button->visible = false;
-        edit->visible = true;
-        edit->text = valueText;
-        edit->updateTextLayout();
-        edit->selectForEntry();
-        if (mouseService->focusMouse() != edit.get())
-            edit->EditControl::setFocus(true);
-    } else {
-        button->visible = true;
-        edit->visible = false;
-        if (mouseService->focusMouse() == edit.get())
-            mouseService->killFocus(nullptr);
-    }
-    edit->procPaint();
-    button->procPaint();
+    edit->standIn(*button, on, valueText);
 }
 
 ButtonInputControl::Button::Button(ButtonInputControl& owner)
@@ -121,24 +89,14 @@ ButtonInputControl::Button::Button(ButtonInputControl& owner)
 
 void ButtonInputControl::Button::procPaint()
 {
-    auto painter = beginDraw();
+    auto painter = beginValueDraw();
     if (!painter)
         return;
-    const Window::MouseRect& r = fullRect;
-    if (!enabled) {
-        painter->fillRect(r.x, r.y, r.w, r.h, color(StyleBrushList::Grouping));
-        return;
-    }
     int fill = pressed ? StyleBrushList::BorderFocus
         : hover        ? StyleBrushList::ButtonBodyHover
                        : StyleBrushList::ButtonBody;
-    painter->fillRect(r.x, r.y, r.w, r.h, color(fill));
-    const std::wstring& shown = owner_.valueText.empty() ? owner_.placeholderText : owner_.valueText;
-    int tw = 0;
-    int th = 0;
-    measure(shown, controlFont(), tw, th);
-    painter->drawText(
-        r.x + (r.w - tw) / 2, r.y + (r.h - th) / 2, tw + 1, th, shown, color(StyleBrushList::Text), controlFont());
+    painter->fillRect(fullRect.x, fullRect.y, fullRect.w, fullRect.h, color(fill));
+    drawCentredText(*painter, owner_.valueText.empty() ? owner_.placeholderText : owner_.valueText, controlFont());
 }
 
 void ButtonInputControl::Button::procLButtonDown(int, int) { owner_.setEditMode(true); }

@@ -14,8 +14,7 @@ namespace Control {
 
 class ButtonInputControl : public Window::WindowControlRenderTarget {
 public:
-    ButtonInputControl(Window::LayoutVector& area, int x, int y, int w, int h);
-    ButtonInputControl(Window::WindowControl& parent, int x, int y, int w, int h);
+    using WindowControlRenderTarget::WindowControlRenderTarget;
     ~ButtonInputControl() override;
 
     void procPaint() override;
@@ -44,11 +43,11 @@ public:
     std::function<void(ButtonInputControl&)> onChange;
     std::function<void(ButtonInputControl&)> onChangeBegin;
     std::function<void(ButtonInputControl&)> onChangeEnd;
-    std::unique_ptr<Button> button;
-    std::unique_ptr<EntryEditControl> edit;
+    std::unique_ptr<Button> button = std::make_unique<Button>(*this);
+    std::unique_ptr<EntryEditControl> edit = makeField();
 
 private:
-    void initialize();
+    std::unique_ptr<EntryEditControl> makeField();
     void closeChange();
     void onEdited(const std::wstring& entered);
 };

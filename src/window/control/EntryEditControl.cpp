@@ -37,4 +37,28 @@ void EntryEditControl::setFocus(bool focus)
 
 bool EntryEditControl::canFocus() { return owner_.visible && owner_.acceptsInput(); }
 
+void EntryEditControl::standIn(Window::WindowControl& button, bool on, const std::wstring& shown)
+{
+    button.visible = !on;
+    visible = on;
+    if (on) {
+        text = shown;
+        updateTextLayout();
+        updateScroll();
+        selectForEntry();
+        if (mouseService->focusMouse() != this)
+            EditControl::setFocus(true);
+    } else {
+        releaseFocus();
+    }
+    procPaint();
+    button.procPaint();
+}
+
+void EntryEditControl::releaseFocus()
+{
+    if (mouseService->focusMouse() == this)
+        mouseService->killFocus(nullptr);
+}
+
 } // namespace Control

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "window/control/EditControl.h"
 
@@ -19,6 +20,14 @@ public:
     void procKillFocus(Window::WindowMouse* next) override;
     void setFocus(bool focus) override;
     bool canFocus() override;
+
+    // Stands in for the owner's button (on) or hands its place back: on, it shows text
+    // selected for replacing and takes the focus; off, it gives the focus up. Both are
+    // painted.
+    void standIn(Window::WindowControl& button, bool on, const std::wstring& shown);
+    // Gives the focus up if it holds it. The owner's destructor calls this first, so that
+    // the focus-lost handling (the end of the entry) still reaches a whole owner.
+    void releaseFocus();
 
 private:
     Window::WindowControl& owner_;

@@ -72,8 +72,8 @@ SliderInputControl::SliderInputControl(Window::LayoutVector& area, int x, int y,
 SliderInputControl::~SliderInputControl()
 {
     // The field goes first: its focus-lost handling still reaches the slider.
-    if (edit && mouseService->focusMouse() == edit.get())
-        mouseService->killFocus(nullptr);
+    if (edit)
+        edit->releaseFocus();
     edit.reset();
     button.reset();
 }
@@ -278,22 +278,10 @@ void SliderInputControl::setValueFromText(const std::wstring& text, int delta)
 void SliderInputControl::setEditMode(bool on)
 {
     endChange();
-    if (on) {
-        button->visible = false;
-        edit->visible = true;
-        copyTextToEdit();
-        edit->selectForEntry();
-        edit->EditControl::setFocus(true);
-        // Numbers are typed without the input method.
+    edit->standIn(*button, on, valueText);
+    // Numbers are typed without the input method.
+    if (on)
         mouseService->setImeAssociated(false);
-    } else {
-        button->visible = true;
-        edit->visible = false;
-        if (mouseService->focusMouse() == edit.get())
-            mouseService->killFocus(nullptr);
-    }
-    edit->procPaint();
-    button->procPaint();
 }
 
 void SliderInputControl::procMove()
@@ -432,14 +420,10 @@ void SliderInputControl::SliderButton::procCaptureLost()
 
 void SliderInputControl::SliderButton::procPaint()
 {
-    auto painter = beginDraw();
+    auto painter = beginValueDraw();
     if (!painter)
         return;
     const Window::MouseRect& r = fullRect;
-    if (!enabled) {
-        painter->fillRect(r.x, r.y, r.w, r.h, color(StyleBrushList::Grouping));
-        return;
-    }
     const std::wstring& shown = slider_.value == 0 && !slider_.zeroText.empty() ? slider_.zeroText : slider_.valueText;
     if (pressed || hover) {
         painter->fillRect(
@@ -463,11 +447,7 @@ void SliderInputControl::SliderButton::procPaint()
             }
         }
     }
-    int tw = 0;
-    int th = 0;
-    measure(shown, slider_.editFont(), tw, th);
-    painter->drawText(
-        r.x + (r.w - tw) / 2, r.y + (r.h - th) / 2, tw + 1, th, shown, color(StyleBrushList::Text), slider_.editFont());
+    drawCentredText(*painter, shown, slider_.editFont());
 }
 
 SliderInputControl::SliderEdit::SliderEdit(SliderInputControl& slider)
