@@ -28,13 +28,16 @@ uint64_t TexturePool::budgetFor(uint64_t memoryBytes)
 
 TexturePool& TexturePool::get()
 {
-    // Shared, so a texture lent out at exit finds out that its pool is gone.
-    static const std::shared_ptr<TexturePool> pool = [] {
+    // Never destroyed. The pool is first asked for on a render worker, after the workers
+    // set up their hold at exit, so a static pool would go before that hold: exit() while a
+    // frame is drawn (a script's os.exit, a display that went away) then handed the frame a
+    // pool already freed. Its idle textures go with the process.
+    static const std::shared_ptr<TexturePool>* const pool = [] {
         const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
         const uint64_t memory = pages > 0 && pageSize > 0 ? uint64_t(pages) * uint64_t(pageSize) : 0;
-        return std::make_shared<TexturePool>(budgetFor(memory));
+        return new std::shared_ptr<TexturePool>(std::make_shared<TexturePool>(budgetFor(memory)));
     }();
-    return *pool;
+    return **pool;
 }
 
 TexturePool::TexturePool(uint64_t budgetBytes)
