@@ -365,7 +365,6 @@ Rgb bytes(int r, int g, int b) { return { float(r) / 255, float(g) / 255, float(
 
 TEST_F(ColorFiltersGpuTest, ChromaKeyRemovesTheKeyByHueAndSaturation)
 {
-    const Cpu in = swatches();
     struct Case {
         const char* name;
         std::array<uint8_t, 3> key;
@@ -385,19 +384,20 @@ TEST_F(ColorFiltersGpuTest, ChromaKeyRemovesTheKeyByHueAndSaturation)
         { "chroma-grey-key", { 128, 128, 128 }, 16, 96, 0, true, false },
         { "chroma-blue-edge-8", { 0, 0, 255 }, 30, 120, 8, false, false },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Effect::ChromaKeyFilter filter;
-        setColour(filter.key, c.key);
-        filter.hueRange.setValue(c.hueRange, 0);
-        filter.saturationRange.setValue(c.saturationRange, 0);
-        filter.edge.setValue(c.edge, 0);
-        filter.colorCorrection.value = c.correct;
-        filter.transparencyCorrection.value = c.transparent;
-        const auto k = Effect::ChromaKeyFilter::constantsFor(
-            bytes(c.key[0], c.key[1], c.key[2]), c.hueRange, c.saturationRange, c.edge, c.correct, c.transparent);
-        expectFilter(c.name, filter, in, chromaKey(in, k));
-    }
+    for (const Cpu& in : sizes())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + sizeName(in));
+            Effect::ChromaKeyFilter filter;
+            setColour(filter.key, c.key);
+            filter.hueRange.setValue(c.hueRange, 0);
+            filter.saturationRange.setValue(c.saturationRange, 0);
+            filter.edge.setValue(c.edge, 0);
+            filter.colorCorrection.value = c.correct;
+            filter.transparencyCorrection.value = c.transparent;
+            const auto k = Effect::ChromaKeyFilter::constantsFor(
+                bytes(c.key[0], c.key[1], c.key[2]), c.hueRange, c.saturationRange, c.edge, c.correct, c.transparent);
+            expectFilter((c.name + sizeName(in)).c_str(), filter, in, chromaKey(in, k));
+        }
     // A grey key has no saturation to divide by: it takes a tiny one.
     EXPECT_FLOAT_EQ(Effect::ChromaKeyFilter::constantsFor(bytes(128, 128, 128), 16, 96, 0, false, false).keyS, 0.001f);
 }
