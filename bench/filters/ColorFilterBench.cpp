@@ -304,10 +304,18 @@ FloorTiming timeBesideFloors(benchmark::State& state, const Draw& draw)
         warmUp(floor.draw);
     warmUp(draw);
     FrameClock ours, floor[std::size(floors)];
+    bool filterFirst = false;
     for (auto _ : state) {
-        for (size_t i = 0; i < std::size(floors); ++i)
-            floor[i].time(floors[i].draw);
-        ours.time(draw);
+        // The fragment floor, then the compute floor and the filter one before the other
+        // in turns: a compute pass right after a fragment pass wakes the compute threads
+        // and pays for it, so neither of the two always does.
+        floor[1].time(floors[1].draw);
+        if (filterFirst)
+            ours.time(draw);
+        floor[0].time(floors[0].draw);
+        if (!filterFirst)
+            ours.time(draw);
+        filterFirst = !filterFirst;
     }
     const auto frames = static_cast<double>(state.iterations());
     FloorTiming timing { ours.per(frames), {} };
