@@ -3,18 +3,24 @@
 // picture decoded once and converted once into a pixel format the filter takes as it
 // is (so ffmpeg converts nothing per frame), then the filter alone run on every frame,
 // to a null output. Ours reads the picture from the working format (16-bit float RGBA)
-// and writes a new image of it each frame. The first row is our floor: one pass that
-// copies the picture into a new working-format image and does nothing else; every
-// filter's row gives its speed as a share of that floor too.
+// and writes a new image of it each frame. The first rows are our floor: one pass that
+// copies the picture into a new working-format image and does nothing else, as a compute
+// pass (the form the filters take for that format) and as a fragment pass. Every
+// filter's row gives its speed as a share of the floor too, timed frame by frame in turn
+// with the filter's own frames, so that other work on a shared machine weighs on both
+// alike. FILTER_BENCH_NO_PEER set in the environment leaves ffmpeg out, for a
+// quick look at the filters against the floor.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +47,7 @@
 #include "builtin/color/MonochromeFilter.h"
 #include "builtin/common/FilterPass.h"
 #include "effect/context/VideoContext.h"
+#include "media/ComputeShader.h"
 #include "media/ResourceBuffer.h"
 #include "platform/gpu/Context.h"
 
@@ -212,40 +219,120 @@ struct Timing {
     double cpuMsPerFrame = 0;
 };
 
-// Frames per second of draw, one call per iteration, each waited for until the GPU has
-// drawn it; the first call, which compiles the shaders, is not timed.
-Timing timeFrames(benchmark::State& state, const std::function<std::unique_ptr<Media::ResourceBuffer>()>& draw)
-{
-    benchmark::DoNotOptimize(draw());
-    Platform::Gpu::Context::current().finish();
-    const double cpuStart = cpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+using Draw = std::function<std::unique_ptr<Media::ResourceBuffer>()>;
+
+// The wall and CPU time of one frame of draw, waited for until the GPU has drawn it.
+struct FrameClock {
+    double seconds = 0;
+    double cpu = 0;
+
+    void time(const Draw& draw)
+    {
+        const double cpuStart = cpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
         auto result = draw();
         Platform::Gpu::Context::current().finish();
         benchmark::DoNotOptimize(result);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += cpuSeconds() - cpuStart;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto frames = static_cast<double>(state.iterations());
-    return { frames / seconds, (cpuSeconds() - cpuStart) * 1000 / frames };
+
+    Timing per(double frames) const { return { frames / seconds, cpu * 1000 / frames }; }
+};
+
+// The first call of a draw compiles its shaders: it is not timed.
+void warmUp(const Draw& draw)
+{
+    benchmark::DoNotOptimize(draw());
+    Platform::Gpu::Context::current().finish();
 }
 
-// The floor of every row: the cost of a filter pass that only reads and writes.
-double floorFps = 0;
+// Frames per second of draw, one call per iteration.
+Timing timeFrames(benchmark::State& state, const Draw& draw)
+{
+    warmUp(draw);
+    FrameClock clock;
+    for (auto _ : state)
+        clock.time(draw);
+    return clock.per(static_cast<double>(state.iterations()));
+}
 
-void floorFrame(benchmark::State& state)
+// The floors: one pass that only reads the picture and writes it, in the two forms a
+// filter takes. The filters run working-format pictures as compute passes of
+// PixelRows.hlsli, which cost the software GPU about half a fragment pass: the compute
+// copy is their floor, the fragment copy is shown beside it.
+std::unique_ptr<Media::ResourceBuffer> drawnCopy()
+{
+    // The picture first: it starts the GPU services the shader set needs.
+    const Media::ResourceBuffer& source = workingPicture();
+    auto& copy = System::Singleton<Shader::ShaderSet>::getInstance().copy;
+    return Effect::FilterPass::drawWith("Bench::drawnCopy", copy, source, width, height, {}, {});
+}
+
+std::unique_ptr<Media::ResourceBuffer> computedCopy()
+{
+    const Media::ResourceBuffer& source = workingPicture();
+    static Media::ComputeShader copy = [] {
+        // Compiled as if it lay beside the filters' shared row shader, which it includes.
+        Media::ComputeShader shader;
+        shader.compileFromMemory(VETREL2_SOURCE_TREE "/src/builtin/common/CopyRows.cs.hlsl",
+            "#include \"PixelRows.hlsli\"\nfloat4 pixelAt(int2 p) { return source[p]; }\n", "main");
+        return shader;
+    }();
+    return Effect::FilterPass::computeRows("Bench::computedCopy", copy, source, width, height, {});
+}
+
+struct Floor {
+    const char* name;
+    Draw draw;
+};
+
+const Floor floors[] = {
+    { "床 / one compute copy pass", computedCopy },
+    { "床 / one fragment copy pass", drawnCopy },
+};
+
+// draw and the floors, a frame of each in turn per iteration.
+struct FloorTiming {
+    Timing ours;
+    Timing floor[std::size(floors)];
+};
+
+FloorTiming timeBesideFloors(benchmark::State& state, const Draw& draw)
+{
+    for (const Floor& floor : floors)
+        warmUp(floor.draw);
+    warmUp(draw);
+    FrameClock ours, floor[std::size(floors)];
+    bool filterFirst = false;
+    for (auto _ : state) {
+        // The fragment floor, then the compute floor and the filter one before the other
+        // in turns: a compute pass right after a fragment pass wakes the compute threads
+        // and pays for it, so neither of the two always does.
+        floor[1].time(floors[1].draw);
+        if (filterFirst)
+            ours.time(draw);
+        floor[0].time(floors[0].draw);
+        if (!filterFirst)
+            ours.time(draw);
+        filterFirst = !filterFirst;
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    FloorTiming timing { ours.per(frames), {} };
+    for (size_t i = 0; i < std::size(floors); ++i)
+        timing.floor[i] = floor[i].per(frames);
+    return timing;
+}
+
+void floorFrame(benchmark::State& state, const Floor& floor)
 {
     if (!Bench::gpuOrSkip(state))
         return;
-    const Media::ResourceBuffer& source = workingPicture();
-    auto& copy = System::Singleton<Shader::ShaderSet>::getInstance().copy;
-    const Timing floor = timeFrames(
-        state, [&] { return Effect::FilterPass::drawWith("Bench::floorFrame", copy, source, width, height, {}, {}); });
-    floorFps = floor.fps;
-    state.counters["fps"] = floorFps;
-    state.counters["cpu_ms"] = floor.cpuMsPerFrame;
+    const Timing timing = timeFrames(state, floor.draw);
+    state.counters["fps"] = timing.fps;
+    state.counters["cpu_ms"] = timing.cpuMsPerFrame;
     std::printf("%-32s ours %7.1f fps %6.2f cpu ms (one pass reading and writing the picture, nothing else)\n",
-        "床 / one copy pass", floorFps, floor.cpuMsPerFrame);
+        floor.name, timing.fps, timing.cpuMsPerFrame);
 }
 
 // ffmpeg's figures from the difference of a short run and a long one. The fastest
@@ -278,18 +365,24 @@ void filterFrame(benchmark::State& state, const Case& c)
     context.object = &frames;
     context.sceneWidth = width;
     context.sceneHeight = height;
-    const Timing timing = timeFrames(state, [&] { return filter->filterVideo(context, source.share()); });
-    const double ours = timing.fps;
-    const Bench::FrameFigures peer = peerFigures(c);
+    const FloorTiming timing = timeBesideFloors(state, [&] { return filter->filterVideo(context, source.share()); });
+    const double ours = timing.ours.fps;
     state.counters["fps"] = ours;
-    state.counters["cpu_ms"] = timing.cpuMsPerFrame;
+    state.counters["cpu_ms"] = timing.ours.cpuMsPerFrame;
     // Below 1 the filter costs more than a bare pass; how far it can get towards ffmpeg
     // without a cheaper pass shows in floor / ffmpeg.
-    char ofFloor[40] = "floor not run";
-    if (floorFps > 0) {
-        state.counters["of_floor"] = ours / floorFps;
-        std::snprintf(ofFloor, sizeof ofFloor, "%.2f of the floor", ours / floorFps);
-    }
+    const Timing& floor = timing.floor[0];
+    const double ofFloor = ours / floor.fps;
+    state.counters["of_floor"] = ofFloor;
+    state.counters["floor_cpu_ms"] = floor.cpuMsPerFrame;
+    state.counters["of_fragment_floor"] = ours / timing.floor[1].fps;
+    std::printf("%-32s ours %7.1f fps %6.2f cpu ms; compute floor beside it %7.1f fps %6.2f cpu ms: %.2f of it "
+                "(goal >= 0.77, within 1.3x: %s); %.2f of the fragment floor (%.2f cpu ms)\n",
+        c.name, ours, timing.ours.cpuMsPerFrame, floor.fps, floor.cpuMsPerFrame, ofFloor,
+        ofFloor >= 1 / 1.3 ? "met" : "NOT met", ours / timing.floor[1].fps, timing.floor[1].cpuMsPerFrame);
+    if (std::getenv("FILTER_BENCH_NO_PEER"))
+        return;
+    const Bench::FrameFigures peer = peerFigures(c);
     if (!peer.valid) {
         std::printf("%s: ffmpeg not run (is it installed? scripts/bench installs it)\n", c.name);
         return;
@@ -297,20 +390,19 @@ void filterFrame(benchmark::State& state, const Case& c)
     state.counters["ffmpeg_fps"] = peer.fps;
     state.counters["ffmpeg_cpu_ms"] = peer.cpuMsPerFrame;
     state.counters["ratio"] = ours / peer.fps;
-    std::printf("%-32s ours %7.1f fps %6.2f cpu ms (%s), ffmpeg %7.1f fps %6.2f cpu ms, ours/ffmpeg %.2fx "
-                "(goal >= 1.0x: %s)\n",
-        c.name, ours, timing.cpuMsPerFrame, ofFloor, peer.fps, peer.cpuMsPerFrame, ours / peer.fps,
-        ours >= peer.fps ? "met" : "NOT met");
+    std::printf("%-32s ffmpeg %7.1f fps %6.2f cpu ms, ours/ffmpeg %.2fx (goal >= 1.0x: %s)\n", c.name, peer.fps,
+        peer.cpuMsPerFrame, ours / peer.fps, ours >= peer.fps ? "met" : "NOT met");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::RegisterBenchmark("床 / one copy pass", floorFrame)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(30);
+    for (const Floor& floor : floors)
+        benchmark::RegisterBenchmark(floor.name, [&floor](benchmark::State& state) { floorFrame(state, floor); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(30);
     for (const Case& c : cases())
         benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) { filterFrame(state, c); })
             ->Unit(benchmark::kMillisecond)

@@ -26,6 +26,7 @@
 #include "builtin/color/GradationFilter.h"
 #include "builtin/color/LuminanceKeyFilter.h"
 #include "builtin/color/MonochromeFilter.h"
+#include "builtin/common/FilterPass.h"
 
 using BuiltinTest::setColour;
 using TestSupport::Pixel;
@@ -365,7 +366,6 @@ Rgb bytes(int r, int g, int b) { return { float(r) / 255, float(g) / 255, float(
 
 TEST_F(ColorFiltersGpuTest, ChromaKeyRemovesTheKeyByHueAndSaturation)
 {
-    const Cpu in = swatches();
     struct Case {
         const char* name;
         std::array<uint8_t, 3> key;
@@ -385,21 +385,72 @@ TEST_F(ColorFiltersGpuTest, ChromaKeyRemovesTheKeyByHueAndSaturation)
         { "chroma-grey-key", { 128, 128, 128 }, 16, 96, 0, true, false },
         { "chroma-blue-edge-8", { 0, 0, 255 }, 30, 120, 8, false, false },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Effect::ChromaKeyFilter filter;
-        setColour(filter.key, c.key);
-        filter.hueRange.setValue(c.hueRange, 0);
-        filter.saturationRange.setValue(c.saturationRange, 0);
-        filter.edge.setValue(c.edge, 0);
-        filter.colorCorrection.value = c.correct;
-        filter.transparencyCorrection.value = c.transparent;
-        const auto k = Effect::ChromaKeyFilter::constantsFor(
-            bytes(c.key[0], c.key[1], c.key[2]), c.hueRange, c.saturationRange, c.edge, c.correct, c.transparent);
-        expectFilter(c.name, filter, in, chromaKey(in, k));
-    }
+    for (const Cpu& in : sizes())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + sizeName(in));
+            Effect::ChromaKeyFilter filter;
+            setColour(filter.key, c.key);
+            filter.hueRange.setValue(c.hueRange, 0);
+            filter.saturationRange.setValue(c.saturationRange, 0);
+            filter.edge.setValue(c.edge, 0);
+            filter.colorCorrection.value = c.correct;
+            filter.transparencyCorrection.value = c.transparent;
+            const auto k = Effect::ChromaKeyFilter::constantsFor(
+                bytes(c.key[0], c.key[1], c.key[2]), c.hueRange, c.saturationRange, c.edge, c.correct, c.transparent);
+            expectFilter((c.name + sizeName(in)).c_str(), filter, in, chromaKey(in, k));
+        }
     // A grey key has no saturation to divide by: it takes a tiny one.
     EXPECT_FLOAT_EQ(Effect::ChromaKeyFilter::constantsFor(bytes(128, 128, 128), 16, 96, 0, false, false).keyS, 0.001f);
+}
+
+// The compute passes that take working-format images against the fragment passes that
+// took them before and still take every other format: the same pixels, within the
+// working format's 1/1024.
+TEST_F(ColorFiltersGpuTest, ChromaKeyComputePassesDrawWhatItsFragmentPassesDraw)
+{
+    struct Case {
+        const char* name;
+        double hueRange, saturationRange;
+        int edge;
+        bool correct, transparent;
+    };
+    const Case cases[] = {
+        { "hard-edge", 16, 96, 0, false, false },
+        { "eroded", 16, 96, 1, false, false },
+        { "spill-corrected", 8, 40, 0, true, false },
+        { "eroded-both-corrections", 24, 200, 1, true, true },
+        { "ranges-0", 0, 0, 0, false, false },
+    };
+    const Rgb key = bytes(40, 200, 45);
+    for (const Cpu& in : sizes())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + sizeName(in));
+            Effect::ChromaKeyFilter filter;
+            setColour(filter.key, 40, 200, 45);
+            filter.hueRange.setValue(c.hueRange, 0);
+            filter.saturationRange.setValue(c.saturationRange, 0);
+            filter.edge.setValue(c.edge, 0);
+            filter.colorCorrection.value = c.correct;
+            filter.transparencyCorrection.value = c.transparent;
+            const auto computed = filter.filterVideo(context, upload(in));
+            ASSERT_TRUE(computed);
+
+            const auto k = Effect::ChromaKeyFilter::constantsFor(
+                key, c.hueRange, c.saturationRange, c.edge, c.correct, c.transparent);
+            const auto source = upload(in);
+            auto& shaders = *filter.commonResource;
+            const char* place = "ChromaKeyComputePassesDrawWhatItsFragmentPassesDraw";
+            const auto drawn = [&] {
+                if (c.edge < 1)
+                    return Effect::FilterPass::drawWith(
+                        place, shaders.plain, *source, in.w, in.h, Media::constantBytes(k), {});
+                const auto map = Effect::ChromaKeyFilter::makeDifferenceMap(shaders.difference, *source, k);
+                return Effect::FilterPass::drawWith(
+                    place, shaders.erodedOne, *source, in.w, in.h, Media::constantBytes(k), { map->getTexture() });
+            }();
+            const TestSupport::Image expected = read(*drawn);
+            EXPECT_TRUE(imageMatches(c.name + sizeName(in), read(*computed), expected.pixels, 1.0f / 1024));
+        }
 }
 
 Cpu colorChange(

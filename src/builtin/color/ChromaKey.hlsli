@@ -1,8 +1,9 @@
-// The chroma key's constants and its keying of one pixel from the difference map.
+// The chroma key's constants and its keying of one pixel from its difference from the
+// key. The includer declares the source: a texture in the pixel forms (ChromaKeyMap.hlsli),
+// a storage image in the compute one. Each function works out every case and selects its
+// result, with no early return: see PixelRows.hlsli.
 #include "ColorMath.hlsli"
-#include "KeyErosion.hlsli"
-Texture2D source : register(t0);
-Texture2D differenceMap : register(t1);
+#include "KeyDifference.hlsli"
 cbuffer Constants : register(b0)
 {
     float keyH; // hue of the key / pi
@@ -17,24 +18,29 @@ cbuffer Constants : register(b0)
     float transparent; // 0: partly keyed pixels fade by their saturation distance
 };
 
-// d: the map's texel (saturation distance, U, V, keep); c: the source pixel.
+// d: the pixel's keyDifference (saturation distance, U, V, keep); c: the source pixel.
 float4 keyPixel(float4 c, float4 d, float keep)
 {
     keep *= min(max(d.x, transparent), 1);
     const float k = d.x * correct;
-    if (k < 0.001 || k >= 1)
-        return c * keep;
     const float y = luma(c.rgb / c.a);
     const float2 key = float2(keyU, keyV);
     const float2 uv = clamp((d.yz - key) / k + key, -0.5, 0.5);
-    return float4(yccToRgb(float3(y, uv)) * c.a, c.a) * keep;
+    const float4 corrected = float4(yccToRgb(float3(y, uv)) * c.a, c.a);
+    return (k < 0.001 ? c : (k >= 1 ? c : corrected)) * keep;
 }
 
-// The pixel at p keyed with its keep value eroded over the given range.
-float4 keyEroded(int2 p, int erosion)
+// The difference of a source pixel from the key; none for a transparent one.
+float4 differenceOf(float4 c)
 {
-    const float4 d = differenceMap.Load(int3(p, 0));
-    if (d.w < 0.001)
-        return float4(0, 0, 0, 0);
-    return keyPixel(source.Load(int3(p, 0)), d, erodedKeepOver(differenceMap, p, d.w, erosion, divie));
+    const float4 d = keyDifference(c.rgb / c.a, keyH, keyS, lenH, lenS);
+    return c.a < 0.001 ? float4(0, 0, 0, 0) : d;
+}
+
+// The key with a hard edge: no pixel needs its neighbours, so the difference is worked
+// out here rather than read from a map.
+float4 keyPlain(float4 c)
+{
+    const float4 d = differenceOf(c);
+    return d.w < 0.001 ? float4(0, 0, 0, 0) : keyPixel(c, d, d.w);
 }

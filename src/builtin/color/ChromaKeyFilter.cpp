@@ -1,5 +1,8 @@
 // Hue is measured as atan2(V, U) / pi, so hue distances run 0..1 around the circle;
 // a key without chroma gets a tiny saturation rather than a division by zero.
+// Working-format images run as compute passes: the hard edge a pixel a thread's row (see
+// PixelRows.hlsli), the default erosion of one pixel without a difference map (see
+// ErodedRows.hlsli).
 #include "builtin/color/ChromaKeyFilter.h"
 
 #include "builtin/color/KeyColor.h"
@@ -20,7 +23,8 @@ ChromaKeyFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::ChromaKeyFilter::CommonResource::CommonResource",
         { { difference, "ChromaKeyDifference" }, { plain, "ChromaKeyPlain" }, { eroded, "ChromaKeyEroded" },
-            { erodedOne, "ChromaKeyErodedOne" } });
+            { erodedOne, "ChromaKeyErodedOne" }, { plainRows, "ChromaKeyPlainRows" },
+            { erodedOneRows, "ChromaKeyErodedRows" } });
 }
 
 ChromaKeyFilter::ChromaKeyFilter()
@@ -61,6 +65,10 @@ ChromaKeyFilter::Image ChromaKeyFilter::filterImage(RenderContext& section, Imag
     const int n = KeyColor::erosionEdge(edge, section);
     const Constants constants = constantsFor(KeyColor::rgb(key.getColor()), hueRange.getValue(section),
         saturationRange.getValue(section), n, colorCorrection.value != 0, transparencyCorrection.value != 0);
+    if (n <= 1 && FilterPass::computable(*image))
+        return FilterPass::computeRows(filterVideoPlace(),
+            n < 1 ? commonResource->plainRows : commonResource->erodedOneRows, *image, image->width, image->height,
+            Media::constantBytes(constants));
     if (n < 1)
         return FilterPass::drawWith(filterVideoPlace(), commonResource->plain, *image, image->width, image->height,
             Media::constantBytes(constants), {});

@@ -10,6 +10,7 @@
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemNumber.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -23,6 +24,9 @@ public:
         Media::PixelShader plain; // t0 source (works out the difference itself)
         Media::PixelShader eroded; // t0 source, t1 difference map
         Media::PixelShader erodedOne; // the same for an edge of 1, unrolled
+        // The compute forms for working-format images: u0 target, u1 source.
+        Media::ComputeShader plainRows; // a hard edge
+        Media::ComputeShader erodedOneRows; // an edge of 1, with no difference map
     };
 
     // The shaders' constants for a key colour (0..1) and the items' values.

@@ -22,16 +22,17 @@ cbuffer Constants : register(b0)
     float lenS;
 };
 
+// Each of these works out every case and selects its result, with no early return: see
+// PixelRows.hlsli.
+
 // c: the source pixel, rgb its un-premultiplied colour; d: its keyDifference.
 float4 convertPixel(float4 c, float3 rgb, float4 d, float keep)
 {
     const float y = luma(rgb);
-    float2 uv = d.yz;
     const float k = d.x * correct;
-    if (k > 0 && k < 1) {
-        const float2 before = float2(beforeU, beforeV);
-        uv = clamp((uv - before) / k + before, -0.5, 0.5);
-    }
+    const float2 before = float2(beforeU, beforeV);
+    const float2 corrected = clamp((d.yz - before) / k + before, -0.5, 0.5);
+    const float2 uv = k > 0 ? (k < 1 ? corrected : d.yz) : d.yz;
     const float2 after = float2(afterU, afterV);
     const float yk = y * afterY / max(y, beforeY);
     return float4(yccToRgb(float3(yk + keep * (y - yk), after + keep * (uv - after))) * c.a, c.a);
@@ -40,18 +41,15 @@ float4 convertPixel(float4 c, float3 rgb, float4 d, float keep)
 // The difference of a source pixel from the before colour; none for a transparent one.
 float4 differenceOf(float4 c)
 {
-    if (c.a < 0.001)
-        return float4(0, 0, 0, 0);
-    return keyDifference(c.rgb / c.a, keyH, keyS, lenH, lenS);
+    const float4 d = keyDifference(c.rgb / c.a, keyH, keyS, lenH, lenS);
+    return c.a < 0.001 ? float4(0, 0, 0, 0) : d;
 }
 
 // The conversion with a hard edge: no pixel needs its neighbours, so the difference is
 // worked out here rather than read from a map.
 float4 convertPlain(float4 c)
 {
-    if (c.a < 0.001)
-        return float4(0, 0, 0, 0);
     const float3 rgb = c.rgb / c.a;
     const float4 d = keyDifference(rgb, keyH, keyS, lenH, lenS);
-    return convertPixel(c, rgb, d, d.w);
+    return c.a < 0.001 ? float4(0, 0, 0, 0) : convertPixel(c, rgb, d, d.w);
 }

@@ -5,7 +5,5 @@
 
 float4 erodedPixel(float4 c, float4 d, float keep)
 {
-    if (c.a < 0.001)
-        return float4(0, 0, 0, 0);
-    return convertPixel(c, c.rgb / c.a, d, keep);
+    return c.a < 0.001 ? float4(0, 0, 0, 0) : convertPixel(c, c.rgb / c.a, d, keep);
 }

@@ -12,8 +12,7 @@ cbuffer Constants : register(b0)
 // 1 to keep the pixel, 0 to key it out.
 float keepOf(float4 c)
 {
-    if (c.a < 0.001)
-        return 0;
+    // Selected rather than returned early (see PixelRows.hlsli).
     const float3 far = step(len, abs(rgbToYcc(c.rgb / c.a) - key));
-    return min(far.x + far.y + far.z, 1);
+    return c.a < 0.001 ? 0 : min(far.x + far.y + far.z, 1);
 }

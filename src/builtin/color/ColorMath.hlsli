@@ -7,9 +7,8 @@
 // infinity reaches the colours.
 float ratio(float x, float range)
 {
-    if (range > 0)
-        return x / range;
-    return x > 0 ? 1e30 : (x < 0 ? -1e30 : 0);
+    // Selected, not branched: see PixelRows.hlsli.
+    return range > 0 ? x / range : (x > 0 ? 1e30 : (x < 0 ? -1e30 : 0));
 }
 
 float luma(float3 rgb) { return dot(rgb, float3(0.299, 0.587, 0.114)); }

@@ -12,14 +12,14 @@ cbuffer Constants : register(b0)
     float3 offset;
 };
 
+// Every result is worked out and the right one selected, with no early return: see
+// PixelRows.hlsli.
 float4 colorMatrix(float4 c)
 {
-    if (keepClear != 0 && c.a < 0.001)
-        return c;
     const float3 rgb = float3(dot(row0, c.rgb), dot(row1, c.rgb), dot(row2, c.rgb)) + offset * c.a;
-    if (clampToRange == 0 || c.a <= 0)
-        return float4(rgb, c.a);
     // clamp(rgb / a, 0, 1) × saturate(a), with one division.
     const float a = saturate(c.a);
-    return float4(clamp(rgb, 0, c.a) * (a / c.a), a);
+    const float4 clamped = float4(clamp(rgb, 0, c.a) * (a / c.a), a);
+    const float4 moved = clampToRange != 0 && c.a > 0 ? clamped : float4(rgb, c.a);
+    return keepClear != 0 && c.a < 0.001 ? c : moved;
 }

@@ -8,11 +8,11 @@ float4 keyDifference(float3 rgb, float keyH, float keyS, float lenH, float lenS)
 {
     const float2 uv = rgbToYcc(rgb).yz;
     // A grey pixel has no hue: atan2 of (0, 0) is not defined on every GPU.
-    const float h = (uv.x == 0 && uv.y == 0) ? 0 : atan2(uv.y, uv.x) / 3.14159265;
+    const float h = all(uv == 0) ? 0 : atan2(uv.y, uv.x) / 3.14159265;
     const float s = length(uv);
-    float dh = abs(h - keyH);
-    if (dh >= 1)
-        dh = 2 - dh;
+    const float turn = abs(h - keyH);
+    // Selected, not branched (see PixelRows.hlsli).
+    const float dh = turn >= 1 ? 2 - turn : turn;
     const float outside = max(dh - lenH, 0);
     const float x = max(abs(keyS - s) / keyS, 8 * outside);
     const float w = min(8 * (outside + max(abs(s - keyS) - lenS, 0)), 1);

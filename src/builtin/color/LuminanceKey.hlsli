@@ -12,11 +12,10 @@ cbuffer Constants : register(b0)
     int stepped; // 1: 1 where the formula is at least 0, else 0
 };
 
+// Selected rather than returned early (see PixelRows.hlsli).
 float4 luminanceKeyed(float4 c)
 {
-    if (c.a < 0.001)
-        return c;
     const float d = luma(c.rgb / c.a) - offset;
     const float k = ratio(sign * (folded != 0 ? abs(d) : d), range) + bias;
-    return c * (stepped != 0 ? (k >= 0 ? 1 : 0) : saturate(k));
+    return c.a < 0.001 ? c : c * (stepped != 0 ? (k >= 0 ? 1 : 0) : saturate(k));
 }

@@ -6,6 +6,12 @@
 // pixelAt(p), the target's pixel at p read from source; a read outside the source
 // gives 0 on most drivers, but not the alpha on all, so pixelAt keeps its reads inside
 // or checks them.
+//
+// Every row's pixel is worked out whether or not it lies inside the target (a group at
+// the edge works out a few it then drops), and only the store is conditional: the rows
+// then share one block, in which the software GPU loads the constants once for all of
+// them instead of once a row. pixelAt gains the same by choosing its results with
+// selects rather than returning early, which puts what follows in blocks of its own.
 RWTexture2D<float4> target : register(u0);
 RWTexture2D<float4> source : register(u1);
 
@@ -18,12 +24,11 @@ void main(uint3 id : SV_DispatchThreadID)
 {
     uint w, h;
     target.GetDimensions(w, h);
-    if (id.x >= w)
-        return;
     const int y0 = int(id.y) * PIXEL_ROWS;
     [unroll] for (int k = 0; k < PIXEL_ROWS; ++k) {
         const int2 p = int2(id.x, y0 + k);
-        if (p.y < int(h))
-            target[p] = pixelAt(p);
+        const float4 pixel = pixelAt(p);
+        if (id.x < w && p.y < int(h))
+            target[p] = pixel;
     }
 }
