@@ -34,6 +34,32 @@ struct Block {
 };
 static_assert(sizeof(Block) == 48);
 
+// The corners' pixel positions on a width × height frame, each snapped to a whole pixel
+// within snap of it; none unless the quad is drawn without perspective and unclipped
+// (the same w everywhere, 0 <= z <= w) and lies within reach.
+std::optional<std::array<std::array<float, 2>, 4>> screenCorners(
+    const FlatQuadPass::Corners& corners, uint32_t width, uint32_t height)
+{
+    const float w = corners[0][3];
+    std::array<std::array<float, 2>, 4> screen {};
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& c = corners[i];
+        if (!(w > 0) || c[3] != w || !(c[2] >= 0) || !(c[2] <= w))
+            return std::nullopt;
+        // The viewport transform in single precision, as the GPU does it.
+        const float halfWidth = static_cast<float>(width) * 0.5f, halfHeight = static_cast<float>(height) * 0.5f;
+        const float invW = 1.0f / w;
+        screen[i] = { c[0] * invW * halfWidth + halfWidth, -(c[1] * invW) * halfHeight + halfHeight };
+        if (!(std::abs(screen[i][0]) < reach) || !(std::abs(screen[i][1]) < reach))
+            return std::nullopt;
+        for (float& v : screen[i]) {
+            if (std::abs(v - std::round(v)) <= snap)
+                v = std::round(v);
+        }
+    }
+    return screen;
+}
+
 bool storable(const ComputePass::TexturePtr& texture)
 {
     return texture && texture->format() == Platform::Gpu::Format::RGBA16F && texture->desc().storage;
@@ -48,25 +74,10 @@ std::optional<ComputePass> FlatQuadPass::make(ObjectPrograms& programs, const Co
     if (!storable(frame) || !storable(image))
         return std::nullopt;
     const uint32_t width = frame->width(), height = frame->height();
-    const float w = corners[0][3];
-    std::array<std::array<float, 2>, 4> screen {};
-    for (size_t i = 0; i < 4; ++i) {
-        const auto& c = corners[i];
-        // The same w everywhere (no perspective); outside 0 <= z <= w the rasteriser
-        // would clip the quad.
-        if (!(w > 0) || c[3] != w || !(c[2] >= 0) || !(c[2] <= w))
-            return std::nullopt;
-        // The viewport transform in single precision, as the GPU does it.
-        const float halfWidth = static_cast<float>(width) * 0.5f, halfHeight = static_cast<float>(height) * 0.5f;
-        const float invW = 1.0f / w;
-        screen[i] = { c[0] * invW * halfWidth + halfWidth, -(c[1] * invW) * halfHeight + halfHeight };
-        if (!(std::abs(screen[i][0]) < reach) || !(std::abs(screen[i][1]) < reach))
-            return std::nullopt;
-        for (float& v : screen[i]) {
-            if (std::abs(v - std::round(v)) <= snap)
-                v = std::round(v);
-        }
-    }
+    const auto snapped = screenCorners(corners, width, height);
+    if (!snapped)
+        return std::nullopt;
+    const auto& screen = *snapped;
     const float left = screen[0][0], top = screen[0][1];
     const float right = left + static_cast<float>(image->width()), bottom = top + static_cast<float>(image->height());
     if (left != std::floor(left) || top != std::floor(top) || screen[1][0] != right || screen[1][1] != top
@@ -136,6 +147,27 @@ bool FlatQuadPass::coversEveryPixel(const Corners& corners, uint32_t width, uint
         }
     }
     return true;
+}
+
+std::optional<std::array<int32_t, 4>> FlatQuadPass::pixelBox(const Corners& corners, uint32_t width, uint32_t height)
+{
+    const auto snapped = screenCorners(corners, width, height);
+    if (!snapped)
+        return std::nullopt;
+    const auto& s = *snapped;
+    const float left = s[0][0], top = s[0][1], right = s[2][0], bottom = s[2][1];
+    // Edges on whole pixels pass no pixel centre, so the rasteriser covers exactly the box.
+    if (left != std::floor(left) || top != std::floor(top) || right != std::floor(right) || bottom != std::floor(bottom)
+        || !(left < right) || !(top < bottom) || s[1][0] != right || s[1][1] != top || s[3][0] != left
+        || s[3][1] != bottom)
+        return std::nullopt;
+    const auto clip = [](float v, uint32_t size) {
+        return static_cast<int32_t>(std::clamp<float>(v, 0, static_cast<float>(size)));
+    };
+    const std::array<int32_t, 4> box { clip(left, width), clip(top, height), clip(right, width), clip(bottom, height) };
+    if (box[0] >= box[2] || box[1] >= box[3])
+        return std::nullopt;
+    return box;
 }
 
 } // namespace Media

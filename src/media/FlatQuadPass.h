@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "media/ComputePass.h"
@@ -46,6 +47,13 @@ public:
     // (0 <= z <= w), covers the centre of every pixel of a width × height frame, each by
     // a margin that rounding cannot cross.
     static bool coversEveryPixel(const Corners& corners, uint32_t width, uint32_t height);
+
+    // The pixels (left, top, right, bottom) of a width × height frame that the quad of
+    // these clip positions covers, when it is upright and unmirrored with its corners on
+    // whole pixels (to within 1/1024 of a pixel), drawn without perspective and unclipped
+    // (0 <= z <= w): a box, whose pixel centres lie inside the quad and every other one
+    // outside. None for any other quad, or one that covers no pixel of the frame.
+    static std::optional<std::array<int32_t, 4>> pixelBox(const Corners& corners, uint32_t width, uint32_t height);
 };
 
 } // namespace Media

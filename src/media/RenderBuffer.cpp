@@ -165,6 +165,23 @@ void RenderBuffer::clearBeforeFirstUse(const std::array<float, 4>& colour)
 
 std::optional<std::array<float, 4>> RenderBuffer::takeOwedClear() { return std::exchange(owedClear, std::nullopt); }
 
+std::optional<std::array<float, 4>> RenderBuffer::takeOwedClearInside(
+    int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    auto colour = takeOwedClear();
+    if (colour)
+        gpuCall("Media::RenderBuffer::clear", [&] {
+            Context& context = Context::current();
+            const auto w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
+            // The rows above and below the box, then the columns beside it (empty bands clear nothing).
+            context.clearRect(texture, colour->data(), 0, 0, w, top);
+            context.clearRect(texture, colour->data(), 0, bottom, w, h);
+            context.clearRect(texture, colour->data(), 0, top, left, bottom);
+            context.clearRect(texture, colour->data(), right, top, w, bottom);
+        });
+    return colour;
+}
+
 void RenderBuffer::settleClear() const
 {
     if (const auto colour = std::exchange(owedClear, std::nullopt))

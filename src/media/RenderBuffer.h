@@ -89,6 +89,9 @@ public:
     // The colour of the clear still owed, which the caller now writes itself; none when
     // the texture already holds its picture.
     std::optional<std::array<float, 4>> takeOwedClear();
+    // The same for a draw that writes only the pixels of the box (left, top, right,
+    // bottom): the clear still owed is carried out around it, and its colour returned.
+    std::optional<std::array<float, 4>> takeOwedClearInside(int32_t left, int32_t top, int32_t right, int32_t bottom);
     bool owesClear() const { return owedClear.has_value(); }
     // Carries out the clear still owed, if any.
     void settleClear() const;

@@ -1,5 +1,6 @@
 // A first layer that covers the whole frame is drawn onto the background colour without
-// the frame being cleared or read beneath it. Each placement is rendered that way and,
+// the frame being cleared or read beneath it; one that covers a box of whole pixels, with
+// the frame cleared only around the box. Each placement is rendered that way and,
 // for comparison, with a transparent speck drawn first, which makes the frame clear and
 // the layer blend over it as any later layer does: the two must agree within a step of
 // the working format.
@@ -76,8 +77,26 @@ TEST_F(CoveringLayerTest, AFirstLayerCoveringTheFrameGivesThePixelsOfTheClearAnd
         { "turned 90 degrees", [](Effect::VideoOutput& o) { RenderHarness::set(o.rotationZ, 90); } },
         { "mirrored", [](Effect::VideoOutput& o) { RenderHarness::set(o.rotationY, 180); } },
         { "at half opacity", [](Effect::VideoOutput& o) { RenderHarness::set(o.transparency, 50); } },
-        // Not covering the frame: drawn as any layer is, over the cleared frame.
+        // A box of whole pixels: the frame is cleared around it.
         { "zoomed to 20 %, inside the frame", [](Effect::VideoOutput& o) { RenderHarness::set(o.zoom, 20); } },
+        { "zoomed to 20 %, past the right edge",
+            [](Effect::VideoOutput& o) {
+                RenderHarness::set(o.zoom, 20);
+                RenderHarness::set(o.x, 30);
+            } },
+        { "zoomed to 20 %, past the top edge, at half opacity",
+            [](Effect::VideoOutput& o) {
+                RenderHarness::set(o.zoom, 20);
+                RenderHarness::set(o.y, -20);
+                RenderHarness::set(o.transparency, 50);
+            } },
+        // Not covering the frame: drawn as any layer is, over the cleared frame.
+        { "zoomed to 21 %, between pixels", [](Effect::VideoOutput& o) { RenderHarness::set(o.zoom, 21); } },
+        { "zoomed to 20 % and turned 90 degrees",
+            [](Effect::VideoOutput& o) {
+                RenderHarness::set(o.zoom, 20);
+                RenderHarness::set(o.rotationZ, 90);
+            } },
         { "moved half off the frame", [](Effect::VideoOutput& o) { RenderHarness::set(o.x, 150); } },
     };
     TestSupport::TempFolder folder;

@@ -128,20 +128,26 @@ bool drawFlatQuad(Shader::ShaderSet& shaders, const char* place, const TexturePt
 }
 
 // The first draw of a frame that still owes its background clear, when the image's flat
-// quad in the normal blend covers every pixel of it: the draw mixes the background colour
-// in itself, so the frame is neither cleared first nor read beneath the image (the compute
-// form, or the fragment form with the blend unit off). The same pixels as the clear and
-// the draw over it, but for the background's rounding to the working format. False, with
-// the clear done, when the caller must draw it. states gives the fragment form's place,
-// blend (off), rasterizer and sampler.
+// quad in the normal blend covers every pixel of it, or exactly a box of pixels (upright
+// on whole pixels), around which the frame is then cleared: the draw mixes the background
+// colour in itself, so the frame is neither cleared first nor read beneath the image (the
+// compute form, or the fragment form with the blend unit off). The same pixels as the
+// clear and the draw over it, but for the background's rounding to the working format.
+// False, with the clear still owed, when the caller must draw it. states gives the
+// fragment form's place, blend (off), rasterizer and sampler.
 bool drawOnBackground(Shader::ShaderSet& shaders, Media::RenderBuffer& target, const Media::ResourceBuffer& image,
     const Matrix4& projection, float alpha, Media::DrawPass states)
 {
     const Media::FlatQuadPass::Corners corners = flatCorners(projection, image);
-    if (!target.owesClear() || !image.getTexture()
-        || !Media::FlatQuadPass::coversEveryPixel(corners, target.width, target.height))
+    if (!target.owesClear() || !image.getTexture())
         return false;
-    const std::array<float, 4> background = *target.takeOwedClear();
+    std::array<float, 4> background {};
+    if (Media::FlatQuadPass::coversEveryPixel(corners, target.width, target.height))
+        background = *target.takeOwedClear();
+    else if (const auto box = Media::FlatQuadPass::pixelBox(corners, target.width, target.height))
+        background = *target.takeOwedClearInside((*box)[0], (*box)[1], (*box)[2], (*box)[3]);
+    else
+        return false;
     if (auto pass = Media::FlatQuadPass::make(shaders.objectPrograms, corners, target.getTexture(), image.getTexture(),
             alpha, Media::FlatQuadPass::Mix::onColour, background)) {
         pass->place = states.place;
