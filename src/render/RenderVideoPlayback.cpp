@@ -38,11 +38,8 @@ void RenderVideoPlayback::requestFrame(RenderTaskType mode, int32_t sceneId, int
             std::shared_ptr<Media::RenderBuffer> image = buffer.shareImage();
             // Posted in request order, so the one reader delivers the frames in that order.
             return [reader, mode, callback, at, image] {
-                reader->post(static_cast<int>(mode), [callback, at, image] {
-                    auto picture = std::make_shared<Media::LockedImage>();
-                    picture->copyFromRenderBuffer(*image);
-                    callback(at, std::move(picture));
-                });
+                reader->post(static_cast<int>(mode),
+                    [callback, at, image] { callback(at, Media::LockedImage::readFrom(*image)); });
             };
         });
 }
