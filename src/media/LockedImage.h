@@ -2,6 +2,7 @@
 // and drawn by the panes, always under its own mutex.
 #pragma once
 
+#include <memory>
 #include <mutex>
 
 #include "media/ImageBuffer.h"
@@ -21,6 +22,9 @@ public:
     // Reads the render buffer back as 8-bit RGBA and replaces image with it. Only the
     // final copy into image is done under the mutex.
     void copyFromRenderBuffer(RenderBuffer& renderBuffer);
+    // A new picture of the render buffer, read back straight into its image: no one else
+    // sees it yet, so it needs neither the staging copy nor the mutex.
+    static std::shared_ptr<LockedImage> readFrom(RenderBuffer& renderBuffer);
 };
 
 } // namespace Media

@@ -114,6 +114,8 @@ void MoviePlayerService::play(RenderTaskType mode, bool waitForBuffer)
     setPosition(audioStartTime_ - (waitForBuffer ? bufferingWaitSeconds : preRollSeconds));
     video_.setPlayFrame(0);
     lead_ = 0;
+    leadRaisedFrom_ = start;
+    leadBeforeRaise_ = 0;
     playFrame_ = start;
     playing_ = true;
     scene->playing = 1;
@@ -218,13 +220,27 @@ void MoviePlayerService::learnLead(int32_t frame)
     // time, so the lead settles a margin above what a frame takes to come back.
     const double early = frameTime(frame) - position();
     double lead = lead_.load();
-    if (early < leadMargin)
-        lead += leadMargin - early;
-    else if (early > leadMargin + frameTime(1))
+    // A worker takes its next frame before the one it drew is copied and handed over
+    // here, and several workers draw at once: frames taken before the last raise came
+    // with the lead it replaced. Their lateness was learnt once already; counted again it
+    // would send the lead (and the next picture) far ahead of what a frame takes.
+    const double taken = frame < leadRaisedFrom_ ? leadBeforeRaise_ : lead;
+    bool raised = false;
+    if (early < leadMargin) {
+        const double needed = taken + leadMargin - early;
+        if (needed > lead) {
+            leadBeforeRaise_ = lead;
+            lead = needed;
+            raised = true;
+        }
+    } else if (early > leadMargin + frameTime(1)) {
         lead -= leadFall * (early - leadMargin - frameTime(1));
+    }
     // Bounded, so that one long stall (a first frame reading its files) cannot send the
     // requests far ahead, leaving the picture still until the clock catches up with them.
     lead_ = std::clamp(lead, 0.0, std::max(frameTime(videoDepth_), maxLead));
+    if (raised)
+        leadRaisedFrom_ = firstFrameInTime();
 }
 
 void MoviePlayerService::videoStep()

@@ -151,6 +151,10 @@ private:
     std::atomic<int32_t> playFrame_ { 0 };
     std::atomic<double> clockStart_ { 0 };
     std::atomic<double> lead_ { 0 };
+    // The frames from this one on were taken by the workers with the lead as last raised;
+    // those before it with the lead it replaced (frameMutex_).
+    int32_t leadRaisedFrom_ = 0;
+    double leadBeforeRaise_ = 0;
 
     std::deque<Frame> frames_; // frameMutex_
     std::deque<AudioRecord> audioQueue_; // audioMutex_

@@ -22,23 +22,29 @@ await_preview shown
 # A click on an empty row of the timeline first, at its left end (the cursor stays on
 # frame 0 or 1): Space plays from there as well.
 xdotool mousemove --window "$main" 98 614 click 1
+# Each press is taken between the moment before it and the moment its line is logged: on
+# a busy machine the key comes late, and the stop is logged only once the render workers
+# have let go of their frames.
+starting=$(date +%s.%N)
 press_until "$main" "playback started" space
 started=$(date +%s.%N)
 sleep 5
 stopping=$(date +%s.%N)
 press_until "$main" "playback stopped at frame" space
+stopped=$(date +%s.%N)
 frame=$(grep -o 'playback stopped at frame [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
-echo "$started $stopping ${frame:-}" > "$work/played.txt"
+echo "$starting $started $stopping $stopped ${frame:-}" > "$work/played.txt"
 kill_program
 STEPS
 
-read -r started stopping frame < "$work/played.txt"
+read -r starting started stopping stopped frame < "$work/played.txt"
 [ -n "${frame:-}" ] || { echo "FAIL: no frame reached"; exit 1; }
-# The wall time between the two presses, and the time line's advance (30 frames a
-# second from frame 0). The clock starts a third of a second before the first frame
-# unless the buffers fill sooner, and the start is seen up to a tenth late.
-awk -v a="$started" -v b="$stopping" -v f="$frame" 'BEGIN {
-  wall = b - a; played = f / 30
-  printf "played %.2f s of the time line in %.2f s of wall time (frame %d)\n", played, wall, f
-  exit !(played >= 0.9 * (wall - 0.34) && played <= 1.1 * (wall + 0.1))
+# The wall time of playback, at least from the logged start to the stop's press and at
+# most from the start's press to the logged stop, and the time line's advance (30 frames
+# a second from frame 0). The clock starts a third of a second before the first frame
+# unless the buffers fill sooner, and a logged line is seen up to a tenth late.
+awk -v a="$starting" -v b="$started" -v c="$stopping" -v d="$stopped" -v f="$frame" 'BEGIN {
+  least = c - b; most = d - a; played = f / 30
+  printf "played %.2f s of the time line in %.2f to %.2f s of wall time (frame %d)\n", played, least, most, f
+  exit !(played >= 0.9 * (least - 0.34) && played <= 1.1 * (most + 0.1))
 }' || { echo "FAIL: the time line did not keep the wall clock within 10 %"; exit 1; }

@@ -129,17 +129,21 @@ TEST_F(RenderBufferGpu, RawResourceCopyAndPreviewImage)
     EXPECT_TRUE(TestSupport::imageMatches("raw copy", TestSupport::Image(5, 3, readPixels(copy->getTexture())),
         std::vector<Pixel>(15, { 0.5f, 0, 0, 0.5f }), 0));
 
-    Media::LockedImage preview;
-    preview.copyFromRenderBuffer(frame);
-    std::lock_guard lock(preview.mutex);
-    EXPECT_EQ(preview.image.format, PixelFormat::rgba8Unorm);
-    ASSERT_EQ(preview.image.width, 5u);
-    ASSERT_EQ(preview.image.height, 3u);
-    // Premultiplied colour kept as it is, quantised to 8 bits.
-    const uint8_t* last = preview.image.row(2) + 4 * 4;
-    EXPECT_NEAR(last[0], 128, 1);
-    EXPECT_EQ(last[1], 0);
-    EXPECT_NEAR(last[3], 128, 1);
+    // The still's copy into its existing image, and the player's new picture.
+    Media::LockedImage still;
+    still.copyFromRenderBuffer(frame);
+    const std::shared_ptr<Media::LockedImage> played = Media::LockedImage::readFrom(frame);
+    for (Media::LockedImage* preview : { &still, played.get() }) {
+        std::lock_guard lock(preview->mutex);
+        EXPECT_EQ(preview->image.format, PixelFormat::rgba8Unorm);
+        ASSERT_EQ(preview->image.width, 5u);
+        ASSERT_EQ(preview->image.height, 3u);
+        // Premultiplied colour kept as it is, quantised to 8 bits.
+        const uint8_t* last = preview->image.row(2) + 4 * 4;
+        EXPECT_NEAR(last[0], 128, 1);
+        EXPECT_EQ(last[1], 0);
+        EXPECT_NEAR(last[3], 128, 1);
+    }
 }
 
 TEST_F(RenderBufferGpu, RegionCopyHoldsTheBoxCutToTheImage)

@@ -74,22 +74,27 @@ public:
 
 // A renderer slower than real time, run by the test in step with its clock: one walk at a
 // time, taking the requests in order, skipping those before its play frame as the video
-// worker does, and delivering each frame the render time after it began it.
+// worker does, and finishing each frame the render time after it began it (the first one
+// the first render time, when given: it reads its files). A finished frame reaches the
+// player the copy time later, while the walk goes on with the next request.
 class SlowVideo : public Render::PlaybackVideo {
 public:
-    explicit SlowVideo(double renderSeconds)
+    explicit SlowVideo(double renderSeconds, double firstSeconds = 0, double copySeconds = 0)
         : renderSeconds_(renderSeconds)
+        , firstSeconds_(firstSeconds > 0 ? firstSeconds : renderSeconds)
+        , copySeconds_(copySeconds)
     {
     }
     void requestFrame(RenderTaskType, int32_t, int32_t frame, FrameCallback callback) override
     {
         queue_.push_back({ frame, std::move(callback) });
     }
-    size_t queuedTasks() override { return queue_.size(); }
+    size_t queuedTasks() override { return queue_.size() + copies_.size(); }
     void setPlayFrame(int32_t frame) override { playFrame_ = frame; }
     void cancel(RenderTaskType) override
     {
         queue_.clear();
+        copies_.clear();
         busy_ = false;
     }
     // Delivers what is done by the clock's time now and begins the next request.
@@ -98,9 +103,9 @@ public:
         for (;;) {
             if (busy_) {
                 if (now < doneAt_)
-                    return;
+                    break;
                 busy_ = false;
-                job_.callback(job_.frame, nullptr);
+                copies_.push_back({ doneAt_ + copySeconds_, std::move(job_) });
                 freeAt_ = doneAt_;
             } else {
                 freeAt_ = std::max(freeAt_, now);
@@ -108,11 +113,16 @@ public:
             while (!queue_.empty() && queue_.front().frame < playFrame_)
                 queue_.pop_front();
             if (queue_.empty())
-                return;
+                break;
             job_ = std::move(queue_.front());
             queue_.pop_front();
             busy_ = true;
-            doneAt_ = freeAt_ + renderSeconds_;
+            doneAt_ = freeAt_ + (begun_++ == 0 ? firstSeconds_ : renderSeconds_);
+        }
+        while (!copies_.empty() && copies_.front().at <= now) {
+            const Job job = std::move(copies_.front().job);
+            copies_.pop_front();
+            job.callback(job.frame, nullptr);
         }
     }
 
@@ -121,10 +131,18 @@ private:
         int32_t frame = 0;
         FrameCallback callback;
     };
+    struct Copy {
+        double at = 0;
+        Job job;
+    };
     double renderSeconds_;
+    double firstSeconds_;
+    double copySeconds_;
     std::deque<Job> queue_;
+    std::deque<Copy> copies_;
     Job job_;
     bool busy_ = false;
+    int begun_ = 0;
     double doneAt_ = 0;
     double freeAt_ = 0;
     int32_t playFrame_ = 0;
@@ -268,9 +286,15 @@ TEST_F(MoviePlayerTest, ThePictureKeepsTheClockAndDropsFramesWhenRenderingIsSlow
     });
     constexpr double frameSeconds = 1.0 / 30;
     constexpr double tick = MoviePlayerService::tickSeconds;
-    for (const double renderSeconds : { 0.02, 0.1, 0.3, 1.0 }) {
-        SCOPED_TRACE("a frame takes " + std::to_string(renderSeconds) + " s");
-        SlowVideo slow(renderSeconds);
+    struct Case {
+        double renderSeconds, firstSeconds, copySeconds;
+    };
+    // The last two: a first frame that reads its files, and a copy the worker does not wait for.
+    for (const auto& [renderSeconds, firstSeconds, copySeconds] : { Case { 0.02, 0, 0 }, Case { 0.1, 0, 0 },
+             Case { 0.3, 0, 0 }, Case { 1.0, 0, 0 }, Case { 0.1, 1.0, 0.03 }, Case { 0.25, 1.5, 0.05 } }) {
+        SCOPED_TRACE("a frame takes " + std::to_string(renderSeconds) + " s, the first " + std::to_string(firstSeconds)
+            + " s, its copy " + std::to_string(copySeconds) + " s");
+        SlowVideo slow(renderSeconds, firstSeconds, copySeconds);
         auto& p = makePlayer(500, &slow);
         struct Shown {
             int frame;
@@ -312,10 +336,11 @@ TEST_F(MoviePlayerTest, ThePictureKeepsTheClockAndDropsFramesWhenRenderingIsSlow
             continue;
         }
 
-        // Once the lead is learnt (from the late frames of the first second and the first
-        // two renders) the picture shown is the clock's (in its own frame's span, give or
-        // take a tick), and no picture stays longer than a render and two frames.
-        const double settled = 1.0 + 2 * renderSeconds;
+        // Once the lead is learnt (from the late frames of the first second, the first frame
+        // and the two renders after it) the picture shown is the clock's (in its own frame's
+        // span, give or take a tick), and no picture stays longer than a render and two
+        // frames.
+        const double settled = 1.0 + firstSeconds + 2 * (renderSeconds + copySeconds);
         int counted = 0;
         std::vector<int> frames;
         for (size_t i = 0; i < shown.size(); ++i) {

@@ -103,7 +103,7 @@ protected:
                 RenderTaskType::other, 0, frame, [&](int32_t at, std::shared_ptr<Media::LockedImage> picture) {
                     pixels.at(static_cast<size_t>(at)) = bytesOf(*picture);
                 });
-        one.flush();
+        playback.flush();
         return pixels;
     }
 
