@@ -46,9 +46,17 @@ function(vetrel2_display_test)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  # A sanitized program starts and draws several times slower: the driver's waits for it
+  # (xvfb-driver.sh) and the test's own limit grow by the same factor.
+  set(_wait_scale 1)
+  if(VETREL2_TSAN OR VETREL2_ASAN)
+    set(_wait_scale 5)
+  endif()
+  math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${_wait_scale}")
   add_test(NAME ${ARG_NAME}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT} ${ARG_ARGS} ${CMAKE_CURRENT_BINARY_DIR}/${ARG_WORK})
-  set_tests_properties(${ARG_NAME} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT} RESOURCE_LOCK virtual_display)
+  set_tests_properties(${ARG_NAME} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT} RESOURCE_LOCK virtual_display
+    ENVIRONMENT VETREL2_WAIT_SCALE=${_wait_scale})
 endfunction()
 
 # One libFuzzer target, built only when scripts/fuzz configures a clang build with

@@ -51,7 +51,7 @@ press_until "$main" "duplicate object" Tab ctrl+d
 # so the kill waits for the backup in place: killed while it is being written, the run
 # leaves only a temporary file, and nothing is offered.
 await "auto backup :" 150
-timeout 60 bash -c "until compgen -G '$two/data/vetrel2/Backup/AutoBackup_*.vtp2' >/dev/null; do sleep 0.1; done" \
+timeout "$(limit 60)" bash -c "until compgen -G '$two/data/vetrel2/Backup/AutoBackup_*.vtp2' >/dev/null; do sleep 0.1; done" \
   || fail "the automatic backup was not written"
 kill_program
 recover_and_save "$two" "$two/recovered.vtp2"

@@ -16,10 +16,12 @@ program=$1 closer=$2 work=$3
 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
   "$program" > "$work/out.txt" 2>&1 &
 pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "Vetrel Lumeda2" | head -1)
+# A sanitizer build starts several times slower (see xvfb-driver.sh).
+limit=$((60 * ${VETREL2_WAIT_SCALE:-1}))
+window=$(timeout "$limit" xdotool search --sync --onlyvisible --name "Vetrel Lumeda2" | head -1)
 [ -n "$window" ] || { echo "FAIL: the main window did not show"; kill "$pid"; exit 1; }
 # The first paint is done when the start-up has logged the opened window.
-timeout 60 bash -c "until grep -q 'main window opened' '$work/out.txt'; do sleep 0.1; done" \
+timeout "$limit" bash -c "until grep -q 'main window opened' '$work/out.txt'; do sleep 0.1; done" \
   || { echo "FAIL: no start-up line"; kill "$pid"; exit 1; }
 import -window root "$work/screen.png"
 # A request that reaches the window before it handles them is lost, as a click on the

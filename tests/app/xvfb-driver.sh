@@ -7,6 +7,12 @@
 # start sets pid and log; await_window sets main; press_for_dialog and await_dialog set dialog.
 # A script that sources them runs, as its steps do, with unset names and failed pipes as errors.
 set -uo pipefail
+# A sanitizer build starts and draws several times slower: its tests' registration sets
+# VETREL2_WAIT_SCALE, and every wait for the program to do something lasts that many times
+# longer (up to its limit: a wait still ends as soon as the awaited thing shows). Times the
+# tests measure are not scaled.
+wait_scale=${VETREL2_WAIT_SCALE:-1}
+limit() { echo $(($1 * wait_scale)); } # <seconds or tries>
 xvfb_driver=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/xvfb-driver.sh
 # A test whose tools are missing is skipped (77), with the reason; else it gets an empty
 # work folder.
@@ -45,8 +51,8 @@ expect_line() { # <file> <pattern> <what is wrong otherwise>
 # On the display.
 fail() { echo "FAIL: $*"; import -window root "$work/failure.png" 2>/dev/null; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null; exit 1; }
 # Waits for a text in the run's log; fails after the time-out.
-await() { timeout "${2:-60}" bash -c "until grep -qF -- '$1' '$log'; do sleep 0.1; done" || fail "no log line '$1'"; }
-logged() { timeout "${2:-5}" bash -c "until grep -qF -- '$1' '$log'; do sleep 0.1; done"; }
+await() { timeout "$(limit "${2:-60}")" bash -c "until grep -qF -- '$1' '$log'; do sleep 0.1; done" || fail "no log line '$1'"; }
+logged() { timeout "$(limit "${2:-5}")" bash -c "until grep -qF -- '$1' '$log'; do sleep 0.1; done"; }
 # Presses keys until the log shows their effect: a key pressed while the window is still
 # taking the focus is lost, as it would be for a person, who presses it again.
 press_until() { # <window> <log text> <keys...>
@@ -78,7 +84,7 @@ dialogs() {
 # Waits until the program shows a dialog or a box and gives its id.
 await_dialog() { # [tenths of a second to wait]
   local id
-  for _ in $(seq 1 "${1:-300}"); do
+  for _ in $(seq 1 "$(limit "${1:-300}")"); do
     id=$(dialogs | head -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -86,7 +92,7 @@ await_dialog() { # [tenths of a second to wait]
   return 1
 }
 await_no_dialog() {
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 "$(limit 300)"); do
     [ -z "$(dialogs)" ] && return 0
     sleep 0.1
   done
@@ -110,7 +116,7 @@ start() { # <home> <arguments...>
   pid=$!
 }
 await_window() { # <title>
-  main=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name "$1" | head -1)
+  main=$(timeout "$(limit 60)" xdotool search --sync --onlyvisible --pid "$pid" --name "$1" | head -1)
   [ -n "$main" ] || fail "no main window titled $1"
   await "main window opened"
   xdotool windowfocus --sync "$main" 2>/dev/null || true
@@ -138,7 +144,7 @@ kill_program() {
 }
 # The window of the preview pane shown alone (tests/ui/preview/show) is left in window.
 await_preview_window() {
-  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name '^preview$' | head -1)
+  window=$(timeout "$(limit 60)" xdotool search --sync --onlyvisible --pid "$pid" --name '^preview$' | head -1)
   [ -n "$window" ] || fail "the preview did not show"
 }
 # Keys go to the window with the input focus, as a keyboard's do.
@@ -161,7 +167,7 @@ open_menu() { # <x of its title>
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   for _ in 1 2 3 4 5; do
     xdotool mousemove "$1" 11 click 1
-    for _ in $(seq 1 20); do
+    for _ in $(seq 1 "$(limit 20)"); do
       menu_window $(($1 - 40)) $(($1 + 30)) 0 60 >/dev/null && return 0
       sleep 0.05
     done
@@ -199,7 +205,7 @@ dialog_shown() { dialog=$(await_dialog 50); }
 # white figure (shown) or no figure (blank).
 await_preview() { # <shown|blank>
   local level
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 "$(limit 300)"); do
     import -window "$main" "$work/preview.png"
     level=$(convert "$work/preview.png" -crop 990x330+0+25 -colorspace Gray -format '%[fx:maxima]' info:)
     if awk "BEGIN { exit !(${level:-0} > 0.9) }"; then
@@ -230,14 +236,14 @@ pixel() { # <x> <y> [window]
   convert "$work/pixel.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
 await_pixel() { # <x> <y> <r,g,b>
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 "$(limit 100)"); do
     [ "$(pixel "$1" "$2")" = "$3" ] && return 0
     sleep 0.1
   done
   fail "the preview at $1,$2 is $(pixel "$1" "$2"), not $3"
 }
 await_other_pixel() { # <x> <y> <r,g,b>: waits until the pixel is no longer that colour
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 "$(limit 100)"); do
     [ "$(pixel "$1" "$2")" != "$3" ] && return 0
     sleep 0.1
   done
@@ -259,7 +265,7 @@ focus_object() { # <object list row y> <scroll clicks>
 preview_crop() { import -window "$main" "$work/$1.png" && convert "$work/$1.png" -crop 990x330+0+25 +repage "$work/$1-crop.png"; }
 # How many pixels of two crops differ clearly.
 differing() { compare -metric AE -fuzz 10% "$work/$1-crop.png" "$work/$2-crop.png" null: 2>&1 | cut -d' ' -f1; }
-program_ended() { timeout 10 tail --pid="$pid" -f /dev/null; }
+program_ended() { timeout "$(limit 10)" tail --pid="$pid" -f /dev/null; }
 quit() {
   choose_in_file_menu program_ended Up Return
   wait "$pid" || fail "the program ended with $?"

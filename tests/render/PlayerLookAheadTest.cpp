@@ -31,6 +31,7 @@
 #include "render/RenderVideoPlayback.h"
 #include "render/RenderWorkerPool.h"
 #include "support/AudioDriver.h"
+#include "support/Patience.h"
 
 namespace RenderTest {
 namespace {
@@ -108,10 +109,11 @@ protected:
     }
 
     // Ticks the player until the condition holds (the workers deliver on their own
-    // threads); false after a minute.
+    // threads); false after a minute (a sanitized build's fresh workers take longer to
+    // draw their first frames).
     template <typename Condition> static bool tickUntil(Render::MoviePlayerService& player, Condition condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + TestSupport::patience(std::chrono::seconds(60));
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
