@@ -10,7 +10,6 @@
 
 #include "ColourItem.h"
 #include "ContactSheet.h"
-#include "builtin/MaskRenderFixture.h"
 #include "builtin/color/ChromaKeyFilter.h"
 #include "builtin/color/ColorChangeFilter.h"
 #include "builtin/color/ColorFilter.h"
@@ -27,15 +26,7 @@ namespace {
 using RenderTest::Frame;
 using RenderTest::RenderHarness;
 
-class ColorKeyContactSheetTest : public BuiltinTest::MaskRenderFixture {
-protected:
-    void SetUp() override
-    {
-        BuiltinTest::MaskRenderFixture::SetUp();
-        if (!IsSkipped())
-            maskHarness(ContactSheet::photoWidth, ContactSheet::photoHeight);
-    }
-};
+class ColorKeyContactSheetTest : public RenderTest::RenderGpuTest { };
 
 // The photo's sky and hills, the colours the keys and the colour range conversion take.
 constexpr std::array<uint8_t, 3> sky { 110, 160, 230 }, hills { 80, 135, 50 };
@@ -45,7 +36,7 @@ constexpr std::array<uint8_t, 3> sky { 110, 160, 230 }, hills { 80, 135, 50 };
 TEST_F(ColorKeyContactSheetTest, EachFilterChangesThePhotoAsItShould)
 {
     TestSupport::TempFolder folder { "vetrel2-contact" };
-    auto& h = *harness_;
+    auto& h = harness(ContactSheet::photoWidth, ContactSheet::photoHeight);
     auto photo = h.addImage(0, 0, 30, ContactSheet::photoFile(folder.path()));
     const Frame original = h.render(15);
     std::vector<std::pair<QImage, std::string>> shown { { ContactSheet::toImage(original), "original" } };
