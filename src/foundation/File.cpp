@@ -186,17 +186,25 @@ void File::truncate(int64_t size)
 void File::readBlock(void* buffer, size_t n)
 {
     int64_t got = handle_.read(buffer, n);
-    if (got < 0)
-        throw Exception::fromLastError("Platform::Os::FileHandle::read", "System::File::readBlock");
-    if (static_cast<size_t>(got) != n)
+    if (got < 0) {
+        const int code = Platform::Os::lastError();
+        FileFailure::note(code);
+        throw Exception::fromErrno("Platform::Os::FileHandle::read", "System::File::readBlock", code);
+    }
+    if (static_cast<size_t>(got) != n) {
+        FileFailure::note(ErrorCode::shortRead);
         throw Exception::fromError("System::File::readBlock", ErrorCode::shortRead);
+    }
 }
 
 size_t File::read(void* buffer, size_t n)
 {
     int64_t got = handle_.read(buffer, n);
-    if (got < 0)
-        throw Exception::fromLastError("Platform::Os::FileHandle::read", "System::File::read");
+    if (got < 0) {
+        const int code = Platform::Os::lastError();
+        FileFailure::note(code);
+        throw Exception::fromErrno("Platform::Os::FileHandle::read", "System::File::read", code);
+    }
     return static_cast<size_t>(got);
 }
 

@@ -7,7 +7,8 @@ namespace System {
 
 class FileFailure {
 public:
-    // The errno value of this thread's last failed open, write or close of a System::File;
+    // The errno value of this thread's last failed open, read, write or close of a System::File
+    // (a read that found fewer bytes than asked: ErrorCode::shortRead);
     // 0 when none failed since clear.
     static int last();
     static void clear();

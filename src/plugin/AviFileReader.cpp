@@ -15,13 +15,8 @@ AviFileReader::AviFileReader()
 std::shared_ptr<InputFile> AviFileReader::open(const std::wstring& path, uint32_t)
 {
     auto file = std::make_shared<AviFileInput>();
-    try {
-        file->open(path);
-    } catch (const std::exception& e) {
-        // Logged by the exception; kept for the user's message about the file.
-        noteRefusal(e.what());
+    if (!openNotingRefusal([&] { file->open(path); }))
         return nullptr;
-    }
     return file->flags & (InputFile::flagVideo | InputFile::flagAudio) ? file : nullptr;
 }
 

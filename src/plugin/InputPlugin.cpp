@@ -6,9 +6,11 @@
 #include <utility>
 
 #include "foundation/Exception.h"
+#include "foundation/FileFailure.h"
 #include "foundation/FileName.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
+#include "platform/os/ErrorText.h"
 
 namespace Plugin {
 namespace {
@@ -18,6 +20,25 @@ thread_local std::string refusal;
 void InputPlugin::noteRefusal(const std::string& reason) { refusal = reason; }
 
 std::string InputPlugin::takeRefusal() { return std::exchange(refusal, std::string()); }
+
+bool InputPlugin::openNotingRefusal(const std::function<void()>& open)
+{
+    System::FileFailure::clear();
+    try {
+        open();
+        return true;
+    } catch (const std::exception& e) {
+        // A failed file call's text names the call; the user needs the system's reason
+        // (no such file, a folder, no permission).
+        if (const int code = System::FileFailure::last()) {
+            noteRefusal(Platform::Os::errorText(code));
+        } else {
+            const std::string text = e.what();
+            noteRefusal(text.substr(0, text.find('\n')));
+        }
+        return false;
+    }
+}
 
 InputPlugin::InputPlugin(std::wstring name, std::wstring fileFilter, std::wstring information, uint32_t flags)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     // noted. Cleared before each open.
     static void noteRefusal(const std::string& reason);
     static std::string takeRefusal();
+    // Runs a reader's open of its file; when it throws, notes why as the refusal (the
+    // system's words when a file call failed, else the failure's first line) and gives
+    // false. The exception has logged its whole text.
+    static bool openNotingRefusal(const std::function<void()>& open);
     // The reader's own settings dialog. Base: "not implement.".
     virtual void showSetting(PLUGIN_WINDOW owner);
 

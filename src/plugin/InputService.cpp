@@ -180,8 +180,13 @@ std::shared_ptr<InputFile> InputService::openFile(const std::wstring& path, int 
     throw System::Exception(openPlace, "can not open file.");
 }
 
-std::shared_ptr<InputFile> InputService::getInputFile(const std::wstring& path, int kind)
+std::shared_ptr<InputFile> InputService::getInputFile(const std::wstring& path, int kind, std::string* why)
 {
+    const auto tell = [why](const std::string& reason) {
+        if (why)
+            *why = reason.substr(0, reason.find('\n'));
+    };
+    tell({});
     if (path.empty())
         return nullptr;
     const uint32_t wanted = kind == kindVideo ? InputFile::flagVideo : InputFile::flagAudio;
@@ -200,8 +205,10 @@ std::shared_ptr<InputFile> InputService::getInputFile(const std::wstring& path, 
         const FileStamp stamp = stampOf(path);
         {
             std::lock_guard lock(cacheMutex_);
-            if (auto failed = failedOpens_.find(key); failed != failedOpens_.end() && failed->second == stamp)
+            if (auto failed = failedOpens_.find(key); failed != failedOpens_.end() && failed->second == stamp) {
+                tell(unreadable_[path]);
                 return nullptr;
+            }
         }
         // Opening may take long (a decoder starting up): other look-ups go on meanwhile.
         try {
@@ -210,6 +217,7 @@ std::shared_ptr<InputFile> InputService::getInputFile(const std::wstring& path, 
             // The text is in the log; a file no reader could read (refused, or failing in
             // its reader) is remembered for the one message its user gets. A file of the
             // other kind, or of a kind no reader takes, is no fault of the file.
+            tell(e.what());
             const auto is = [&e](const char* text) { return std::strncmp(e.what(), text, std::strlen(text)) == 0; };
             if (!is(notSupported) && !is(noVideo) && !is(noAudio) && !is(badTrack)) {
                 std::lock_guard lock(cacheMutex_);
@@ -236,7 +244,10 @@ std::shared_ptr<InputFile> InputService::getInputFile(const std::wstring& path, 
             }
         }
     }
-    return (file->flags & wanted) ? file : nullptr;
+    if (file->flags & wanted)
+        return file;
+    tell(kind == kindVideo ? noVideo : noAudio);
+    return nullptr;
 }
 
 std::string InputService::unreadableReason(const std::wstring& path) const

@@ -65,7 +65,9 @@ public:
     // The same through the file cache; empty instead of an exception. A file no reader
     // could read is not read again (nor its failure logged again) until its size or time
     // of writing changes or the cache is cleared: a pointer dragged over it asks often.
-    std::shared_ptr<InputFile> getInputFile(const std::wstring& path, int kind);
+    // why, when given, is set to the first line of the reason a file is not returned (no
+    // reader of its kind, not of the kind asked for, or the reader's failure).
+    std::shared_ptr<InputFile> getInputFile(const std::wstring& path, int kind, std::string* why = nullptr);
     // Why the last opening of path failed when no reader could read the file at all (a
     // damaged or missing file, not one of the other kind); empty when it opened since or
     // never failed so.

@@ -123,11 +123,8 @@ std::shared_ptr<Cache::InputAccess::File> InputServiceAccess::getInputFile(const
 std::shared_ptr<Cache::InputAccess::File> InputServiceAccess::openChosenFile(
     const std::wstring& path, int kind, std::string& reason)
 {
-    reason.clear();
-    if (auto file = service_.getInputFile(path, kind))
+    if (auto file = service_.getInputFile(path, kind, &reason))
         return wrap(std::move(file), path);
-    const std::string failure = service_.unreadableReason(path);
-    reason = failure.substr(0, failure.find('\n'));
     // The chooser tells the user; a frame asking for the file later tells nothing more.
     std::lock_guard lock(told_->mutex);
     told_->paths.insert(path);

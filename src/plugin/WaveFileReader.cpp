@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
@@ -27,11 +28,8 @@ WaveFileReader::WaveFileReader()
 std::shared_ptr<InputFile> WaveFileReader::open(const std::wstring& path, uint32_t)
 {
     auto file = std::make_shared<WavFileInput>();
-    try {
-        file->open(path);
-    } catch (const std::exception&) {
-        return nullptr; // the exception has logged its text
-    }
+    if (!openNotingRefusal([&] { file->open(path); }))
+        return nullptr;
     return (file->flags & InputFile::flagAudio) ? file : nullptr;
 }
 
@@ -50,6 +48,7 @@ void WaveFileReader::WavFileInput::parse(const std::wstring& path)
         throw System::Exception(parsePlace, "fmt chunk not found.");
     if (chunk.size >= 65536) {
         System::Log::info(parsePlace, "invalid wav fmt size.");
+        noteRefusal("invalid wav fmt size.");
         return;
     }
     // The fields read below reach to byte 16: a shorter block is not a format.
@@ -70,10 +69,13 @@ void WaveFileReader::WavFileInput::parse(const std::wstring& path)
     blockSize_ = format.blockAlign ? format.blockAlign : uint32_t(channels * bitsPerSample / 8);
     byteRate_ = format.avgBytesPerSec ? format.avgBytesPerSec
                                       : uint32_t(uint64_t(channels * bitsPerSample / 8) * uint32_t(sampleRate));
-    if (blockSize_ == 0 || byteRate_ == 0 || sampleRate == 0)
+    if (blockSize_ == 0 || byteRate_ == 0 || sampleRate == 0) {
+        noteRefusal("no sample rate or block size in the wav format.");
         return;
+    }
     if (format.samplesPerSec > Media::WaveFormat::maxSampleRate) {
         System::Log::info(parsePlace, "sample rate too high. (%u)", unsigned(format.samplesPerSec));
+        noteRefusal("sample rate too high. (" + std::to_string(format.samplesPerSec) + ")");
         return;
     }
     if (byteRate_ == uint32_t(uint64_t(blockSize_) * uint32_t(sampleRate)))
@@ -86,8 +88,10 @@ void WaveFileReader::WavFileInput::parse(const std::wstring& path)
 void WaveFileReader::WavFileInput::open(const std::wstring& path)
 {
     parse(path);
-    if (audioSampleCount == 0)
+    if (flags && audioSampleCount == 0) {
+        noteRefusal("no audio data.");
         flags = 0;
+    }
     if (!flags)
         return;
     const auto format = Media::WaveFormat::read(converter_.sourceFormat.data(), converter_.sourceFormat.size());
@@ -97,6 +101,7 @@ void WaveFileReader::WavFileInput::open(const std::wstring& path)
         // A tag no decoder reads is refused: its bytes are not PCM and must not play as such.
         if (!converter_.begin()) {
             System::Log::info(parsePlace, "no decoder for wav format tag %u.", unsigned(format.formatTag));
+            noteRefusal("no decoder for wav format tag " + std::to_string(format.formatTag) + ".");
             flags = 0;
             return;
         }
@@ -106,6 +111,8 @@ void WaveFileReader::WavFileInput::open(const std::wstring& path)
     const bool accepted = (audioFormatTag == 1 && (bitsPerSample == 16 || bitsPerSample == 24))
         || (audioFormatTag == 3 && bitsPerSample == 32);
     if (!accepted || channels == 0) {
+        noteRefusal("unsupported wav sample format. (tag " + std::to_string(audioFormatTag) + ", "
+            + std::to_string(bitsPerSample) + " bits, " + std::to_string(channels) + " channels)");
         flags = 0;
         return;
     }

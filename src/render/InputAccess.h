@@ -73,8 +73,9 @@ public:
     // cannot be opened.
     virtual std::shared_ptr<File> getInputFile(const std::wstring& path, int kind) = 0;
     // The same for a file the user has just chosen, who is told of a failure once by the
-    // caller: nothing is told here, reason is set to the reader's words (empty when no
-    // reader takes the file's kind), and later reads of the path tell nothing either.
+    // caller: nothing is told here, reason is set to why the file did not open (the
+    // reader's words, or that no reader takes its kind or it is not of the kind asked
+    // for), and later reads of the path tell nothing either.
     virtual std::shared_ptr<File> openChosenFile(const std::wstring& path, int kind, std::string& reason)
     {
         reason.clear();

@@ -9,12 +9,15 @@
 #include <functional>
 #include <string>
 
+#include "BadWaveFiles.h"
 #include "foundation/Exception.h"
+#include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 #include "media/AudioBlockBuffer.h"
 #include "media/ImageBuffer.h"
 #include "plugin/AviFileInput.h"
 #include "plugin/AviFileReader.h"
+#include "plugin/InputService.h"
 #include "plugin/WaveFileReader.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -221,14 +224,37 @@ TEST(MalformedMedia, DamagedFilesAreRefused)
         const bool avi = std::string(c.name).ends_with(".avi");
         TestSupport::LogCapture log;
         std::shared_ptr<Plugin::InputFile> file;
+        Plugin::InputPlugin::takeRefusal();
         EXPECT_NO_THROW(file = avi ? aviReader.open(path, 0) : waveReader.open(path, 0));
         EXPECT_FALSE(file);
+        // The user's message about the file says why.
+        const std::string refusal = Plugin::InputPlugin::takeRefusal();
+        EXPECT_FALSE(refusal.empty());
+        EXPECT_EQ(refusal.find('\n'), std::string::npos) << refusal;
         if (c.logged) {
             bool found = false;
             for (const auto& line : log.lines())
                 found = found || line.text.find(c.logged) != std::string::npos;
             EXPECT_TRUE(found) << c.logged;
         }
+    }
+}
+
+// A bad sound file through the input service, as the program opens it: refused, and the
+// reason kept for the user's message is the system's or the reader's own words.
+TEST(MalformedMedia, ABadSoundFileIsRefusedWithTheReason)
+{
+    TestSupport::TempFolder folder;
+    System::IniFile store;
+    Plugin::InputService service(store, {});
+    service.updateExtTypeList();
+    for (const auto& bad : TestSupport::badWaveFiles()) {
+        SCOPED_TRACE(bad.name);
+        const std::wstring path = System::toWide(bad.make(folder));
+        std::string why;
+        EXPECT_FALSE(service.getInputFile(path, Plugin::InputService::kindAudio, &why));
+        EXPECT_EQ(why.rfind(bad.reason, 0), 0u) << why;
+        EXPECT_EQ(service.unreadableReason(path).rfind(bad.reason, 0), 0u) << service.unreadableReason(path);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "BadWaveFiles.h"
 #include "builtin/common/EffectNotice.h"
 #include "builtin/input/AudioFileInput.h"
 #include "builtin/input/ImageFileInput.h"
@@ -122,8 +123,63 @@ TEST_F(MediaFileInputEventTest, FileNoReaderTakesIsEmptiedWithTheError)
     auto object = send(input, 100, event);
     Effect::EffectNotice::setErrorPoster(nullptr);
     EXPECT_TRUE(input->file.path.empty());
-    EXPECT_EQ(errors, std::vector<std::wstring> { L"このファイルには対応していません" });
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(
+        errors[0].rfind(
+            L"このファイルには対応していません\n\n[Note]\n" + fixture("alaw.s16") + L"\nnot supported file.\n", 0),
+        0u)
+        << System::toNarrow(errors[0]);
     EXPECT_EQ(object->end - object->start + 1, 100);
+}
+
+// A bad file chosen in the sound or movie row: one message, the program's own with the
+// file and why it did not open as its note; the object keeps its length and play range.
+TEST_F(MediaFileInputEventTest, ABadFileChosenInTheRowSaysWhyAndChangesNothingElse)
+{
+    TestSupport::TempFolder folder;
+    struct Case {
+        std::string name;
+        bool movie; // the movie row, else the sound row
+        std::wstring path;
+        std::string reason;
+    };
+    std::vector<Case> cases;
+    for (const auto& bad : TestSupport::badWaveFiles())
+        cases.push_back({ bad.name, false, System::toWide(bad.make(folder)), bad.reason });
+    cases.push_back({ "sound in the movie row", true, fixture("pcm16.wav"), "not supported file." });
+    cases.push_back({ "a silent movie in the sound row", false, fixture("rgb24.avi"), "file is no audio." });
+    // Chooses the case's file in the input's row; what the user was told.
+    const auto choose = [this](const auto& input, Effect::EffectItemNumber& position, const Case& c) {
+        std::vector<std::wstring> errors;
+        Effect::EffectNotice::setErrorPoster([&](const std::wstring& text) { errors.push_back(text); });
+        position.setValue(0.5, 0);
+        input->file.setFilePath(c.path);
+        Edit::EditEvent event;
+        event.code = Effect::EffectEvent::itemChanged;
+        event.item = &input->file;
+        auto object = this->send(input, 100, event);
+        Effect::EffectNotice::setErrorPoster(nullptr);
+        EXPECT_TRUE(input->file.path.empty());
+        EXPECT_EQ(object->end - object->start + 1, 100);
+        EXPECT_DOUBLE_EQ(position.valueAt(0), 0.5);
+        return errors;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::wstring> errors;
+        if (c.movie) {
+            auto movie = std::make_shared<Effect::MovieFileInput>();
+            errors = choose(movie, movie->MovieLoad::playPosition, c);
+        } else {
+            auto sound = std::make_shared<Effect::AudioFileInput>();
+            errors = choose(sound, sound->AudioLoad::playPosition, c);
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        const std::wstring start
+            = L"このファイルには対応していません\n\n[Note]\n" + c.path + L"\n" + System::toWide(c.reason);
+        EXPECT_EQ(errors[0].rfind(start, 0), 0u) << System::toNarrow(errors[0]);
+        EXPECT_TRUE(told_.empty()) << System::toNarrow(told_.front());
+    }
 }
 
 // A damaged picture chosen in the file row: one message, the program's own with the

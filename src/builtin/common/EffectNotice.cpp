@@ -37,6 +37,12 @@ void EffectNotice::postFailure(const wchar_t* message, const char* place, const 
     postError(System::toWide(std::string_view(failure.what())));
 }
 
+void EffectNotice::postUnopenedFile(const char* place, const std::wstring& path, const std::string& reason)
+{
+    postFailure(
+        L"このファイルには対応していません", place, reason.empty() ? path : path + L"\n" + System::toWide(reason));
+}
+
 void EffectNotice::showToolTip(const std::wstring& text)
 {
     if (auto shower = toolTipShower.current())

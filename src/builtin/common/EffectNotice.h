@@ -21,6 +21,9 @@ public:
     // Posts message (translated) with note, which says why, in the form of the program's
     // exceptions; logged as well.
     static void postFailure(const wchar_t* message, const char* place, const std::wstring& note);
+    // The failure for a file the user chose that does not open: "このファイルには対応していません"
+    // with the file and reason (why it did not open) as its note.
+    static void postUnopenedFile(const char* place, const std::wstring& path, const std::string& reason);
     // Without a shower nothing is shown.
     static void showToolTip(const std::wstring& text);
 };

@@ -176,8 +176,7 @@ bool ImageFileInput::onEvent(EffectEvent& event)
             std::string reason;
             if (cacheService && cacheService->sources.openChosenFile(file.path, Cache::InputAccess::kindVideo, reason))
                 return true;
-            EffectNotice::postFailure(L"このファイルには対応していません", "Effect::ImageFileInput::onEvent",
-                reason.empty() ? file.path : file.path + L"\n" + System::toWide(reason));
+            EffectNotice::postUnopenedFile("Effect::ImageFileInput::onEvent", file.path, reason);
             file.path.clear();
             return false;
         }

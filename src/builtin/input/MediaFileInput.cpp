@@ -91,7 +91,7 @@ bool MediaFileInput::openedInCurrentGeneration() const
     return generation != 0 && generation == currentGeneration();
 }
 
-bool MediaFileInput::openMedia()
+bool MediaFileInput::openMedia(std::string* reason)
 {
     std::lock_guard lock(factsMutex_);
     const int stamp = currentGeneration();
@@ -99,7 +99,8 @@ bool MediaFileInput::openMedia()
         return mediaKind == Cache::InputAccess::kindVideo ? hasVideo : hasAudio;
     std::shared_ptr<Cache::InputAccess::File> input;
     if (cacheService && !file_.path.empty())
-        input = cacheService->sources.getInputFile(file_.path, mediaKind);
+        input = reason ? cacheService->sources.openChosenFile(file_.path, mediaKind, *reason)
+                       : cacheService->sources.getInputFile(file_.path, mediaKind);
     generation = stamp;
     if (!input) {
         hasVideo = hasAudio = isYuy2 = isYc48 = false;
@@ -291,12 +292,16 @@ bool MediaFileInput::onMediaEvent(EffectEvent& event)
         forgetFacts();
         if (file_.path.empty())
             return false;
-        if (openMedia()) {
-            applyMediaLength(event, true);
-            return true;
+        {
+            // The user chose the file: one message, which says why.
+            std::string reason;
+            if (openMedia(&reason)) {
+                applyMediaLength(event, true);
+                return true;
+            }
+            EffectNotice::postUnopenedFile("Effect::MediaFileInput::onMediaEvent", file_.path, reason);
         }
         file_.path.clear();
-        EffectNotice::postError(L"このファイルには対応していません");
         return false;
     case EffectEvent::objectSplit:
     case EffectEvent::startMoved:

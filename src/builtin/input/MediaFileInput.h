@@ -46,8 +46,10 @@ public:
     // the former file are forgotten.
     void assignFile(const std::wstring& path);
     // Reads the facts of the file (length, rate, tracks) unless they are still known;
-    // false when no reader opens it as this input's media.
-    bool openMedia();
+    // false when no reader opens it as this input's media. With reason, the file was
+    // just chosen by the user, who is told why it did not open by the caller: reason is
+    // set to that, and nothing is told here.
+    bool openMedia(std::string* reason = nullptr);
     // The track the file is read with: the item's, limited to the file's tracks.
     int effectiveTrack() const;
     // The facts are read again at the next use.
