@@ -14,8 +14,7 @@ bool EditCommand::createSceneFromMediaFile(const std::wstring& file, int32_t pos
     const auto& hooks = service_.commandHooks;
     const std::wstring name = hooks.inputEffectNameForFile ? hooks.inputEffectNameForFile(file) : std::wstring();
     const auto refuse = [&] {
-        if (auto* ui = service_.ui())
-            ui->postError(L"このファイルには対応していません");
+        service_.postUnsupportedFile("Edit::EditCommand::createSceneFromMediaFile", file);
         return false;
     };
     if (name.empty())

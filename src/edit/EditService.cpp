@@ -105,6 +105,13 @@ void EditService::postFailure(const wchar_t* message, const char* place, const s
         ui_->postError(System::toWide(std::string_view(failure.what())));
 }
 
+void EditService::postUnsupportedFile(const char* place, const std::wstring& file)
+{
+    // Said with the reason, or the file would seem to have been ignored.
+    const auto& why = commandHooks.whyNoInputForFile;
+    postFailure(L"このファイルには対応していません", place, why ? file + L"\n" + why(file) : file);
+}
+
 void EditService::setStatusText(const wchar_t* text)
 {
     if (ui_ && !inRecoveryChild_)

@@ -225,6 +225,9 @@ public:
     // Posts message (translated) with note, which says why, in the form of the program's
     // exceptions, and logs it.
     void postFailure(const wchar_t* message, const char* place, const std::wstring& note);
+    // "このファイルには対応していません" for a file given to the edit that no input reads,
+    // with the file and why (commandHooks.whyNoInputForFile) as its note.
+    void postUnsupportedFile(const char* place, const std::wstring& file);
 
 private:
     void postError(const wchar_t* text);

@@ -68,11 +68,15 @@
 
 // After the program's headers: Qt's keyword macros (emit) would clash with their names.
 #include <QApplication>
+#include <QDropEvent>
 #include <QImage>
 #include <QLabel>
+#include <QList>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include "support/DialogRunner.h"
 
@@ -87,6 +91,31 @@ protected:
     {
         auto& windows = System::Singleton<Window::WindowService>::getInstance();
         return dynamic_cast<Component::EditComponent*>(windows.findClient(Component::EditComponent::paneTitle));
+    }
+    // Drags files over the running preview and drops them there, as the desktop would;
+    // whether the drop was taken.
+    static bool dropOnPreview(const std::vector<std::wstring>& files)
+    {
+        auto* pane = dynamic_cast<Window::WidgetPane*>(
+            System::Singleton<Window::WindowService>::getInstance().findClient(L"プレビュー編集"));
+        if (!pane)
+            return false;
+        QWidget* view = pane->host().widget();
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::wstring& file : files)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdWString(file)));
+        data.setUrls(urls);
+        const QPoint at(view->width() / 2, view->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QCoreApplication::sendEvent(view, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.setAccepted(false);
+        QCoreApplication::sendEvent(view, &drop);
+        return drop.isAccepted();
     }
     // Drags files over the running timeline's second visible layer, a little right of the
     // area's left edge, and drops them there; whether the drop was taken.
@@ -685,8 +714,9 @@ TEST_F(ProgramStartup, SpacePlaysAndStopsAfterAClickOnTheRulerOrTheTimeline)
 }
 
 // A dropped file no input reads is not added, and the user is told why: the program's
-// message, with the file and the reader's reason as its note.
-TEST_F(ProgramStartup, AFolderOrADamagedVideoDroppedOnTheTimelineSaysWhyItWasNotAdded)
+// message, with the file and the reader's reason as its note. The preview takes such a
+// drop as the timeline does, so that it can say so.
+TEST_F(ProgramStartup, AFolderOrADamagedFileDroppedOnTheTimelineOrThePreviewSaysWhyItWasNotAdded)
 {
     const std::string truncated = home.file("truncated.avi");
     {
@@ -695,37 +725,41 @@ TEST_F(ProgramStartup, AFolderOrADamagedVideoDroppedOnTheTimelineSaysWhyItWasNot
         whole.read(head.data(), std::streamsize(head.size()));
         std::ofstream(truncated, std::ios::binary) << head;
     }
+    const std::string emptySound = home.file("empty.wav");
+    std::ofstream(emptySound, std::ios::binary).flush();
     const std::string folder = home.file("clips");
     std::filesystem::create_directories(folder);
     struct Case {
         std::string file;
         const char* reason;
-    } cases[] = { { folder, "a folder, not a file" }, { truncated, "" } };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        boxes.clear();
-        bool accepted = true;
-        size_t objects = 1;
-        App::Program::Options options;
-        options.onLoopStart = [&] {
-            accepted = dropOnTimeline({ System::toWide(c.file) });
-            auto scene = System::Singleton<Edit::EditService>::getInstance().currentScene();
-            objects = 0;
-            for (int layer = 0; layer <= scene->lastLayer; ++layer)
-                objects += scene->getLayerSlot(layer).objects.size();
-            // After the posted message was shown.
-            Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); });
-        };
-        run("", options);
-        EXPECT_FALSE(accepted);
-        EXPECT_EQ(objects, 0u);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(
-            boxes[0].find("このファイルには対応していません\n\n[Note]\n" + c.file + "\n" + c.reason), std::string::npos)
-            << boxes[0];
-        // The reader's own words, not a bare "not supported".
-        EXPECT_EQ(boxes[0].find("[Note]\n" + c.file + "\n\n"), std::string::npos) << boxes[0];
-    }
+    } cases[] = { { folder, "a folder, not a file" }, { truncated, "" }, { emptySound, "invalid RIFF file." } };
+    for (const bool onPreview : { false, true })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file + (onPreview ? " on the preview" : " on the timeline"));
+            boxes.clear();
+            bool accepted = true;
+            size_t objects = 1;
+            App::Program::Options options;
+            options.onLoopStart = [&] {
+                const std::vector<std::wstring> files { System::toWide(c.file) };
+                accepted = onPreview ? dropOnPreview(files) : dropOnTimeline(files);
+                auto scene = System::Singleton<Edit::EditService>::getInstance().currentScene();
+                objects = 0;
+                for (int layer = 0; layer <= scene->lastLayer; ++layer)
+                    objects += scene->getLayerSlot(layer).objects.size();
+                // After the posted message was shown.
+                Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); });
+            };
+            run("", options);
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(objects, 0u);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find("このファイルには対応していません\n\n[Note]\n" + c.file + "\n" + c.reason),
+                std::string::npos)
+                << boxes[0];
+            // The reader's own words, not a bare "not supported".
+            EXPECT_EQ(boxes[0].find("[Note]\n" + c.file + "\n\n"), std::string::npos) << boxes[0];
+        }
 }
 
 // A plug-in's call on the main thread may never return, and the window freezes with it:

@@ -2,6 +2,7 @@
 // done, undone to the same file bytes and redone; the cache clearing runs outside code
 // only once the edit lock is free; alias names cannot leave the alias folder.
 #include <filesystem>
+#include <utility>
 
 #include "EditCommandSupport.h"
 #include "edit/AliasFile.h"
@@ -15,6 +16,7 @@
 #include "effect/movement/MovementList.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/FileName.h"
+#include "foundation/StringHelper.h"
 
 namespace {
 
@@ -377,11 +379,19 @@ TEST_F(MediaSceneTest, SvgFileMakesASceneWithOneObjectForIt)
 
 TEST_F(MediaSceneTest, CancelledOrUnsupportedFilesMakeNoScene)
 {
+    // The message names the file and why no input reads it.
+    service->commandHooks.whyNoInputForFile = [](const std::wstring& file) { return L"why not " + file; };
     EXPECT_FALSE(command().createSceneFromMediaFile(L"/media/logo.svg", 0));
     EXPECT_FALSE(command().createSceneFromMediaFile(L"/media/notes.txt", 0));
     EXPECT_FALSE(command().createSceneFromMediaFile(L"/media/broken.png", 0));
-    EXPECT_EQ(ui.errors,
-        (std::vector<std::wstring> { L"このファイルには対応していません", L"このファイルには対応していません" }));
+    ASSERT_EQ(ui.errors.size(), 2u);
+    for (const auto& [shown, file] :
+        { std::pair { ui.errors[0], L"/media/notes.txt" }, std::pair { ui.errors[1], L"/media/broken.png" } })
+        EXPECT_EQ(shown.rfind(L"このファイルには対応していません\n\n[Note]\n" + std::wstring(file) + L"\nwhy not "
+                          + file + L"\n\n[Place]\n",
+                      0),
+            0u)
+            << System::toNarrow(shown);
     EXPECT_EQ(scene().id, 0);
     EXPECT_EQ(service->project.scenes.size(), 1u);
 }

@@ -4,7 +4,6 @@
 
 #include "edit/EditCommand.h"
 #include "edit/EditService.h"
-#include "edit/EditServiceUi.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
@@ -103,8 +102,7 @@ bool PreviewDropTarget::drop(const std::vector<std::wstring>& paths)
         const auto& hook = edit.commandHooks.inputEffectNameForFile;
         const std::wstring name = hook ? hook(path) : std::wstring();
         if (name.empty()) {
-            if (auto* ui = edit.ui())
-                ui->postError(L"このファイルには対応していません");
+            edit.postUnsupportedFile("Component::PreviewDropTarget::drop", path);
             return false; // the objects made for the earlier files stay
         }
         command.createObject(name, layer, frame, [path](Edit::Object* object, Edit::UpdateSection& section) {

@@ -356,10 +356,12 @@ protected:
     {
         if (&pane_.kind() != &PreviewEditComponent::preview)
             return;
-        const std::wstring hint = drops_.dropOver(droppedPaths(event->mimeData()));
-        if (hint.empty())
+        const std::vector<std::wstring> paths = droppedPaths(event->mimeData());
+        // Files nothing takes are taken too, without a hint: their drop tells why they
+        // were not added.
+        if (paths.empty())
             return;
-        setToolTip(QString::fromStdWString(hint));
+        setToolTip(QString::fromStdWString(drops_.dropOver(paths)));
         event->acceptProposedAction();
     }
     void dragLeaveEvent(QDragLeaveEvent*) override { setToolTip({}); }

@@ -201,10 +201,7 @@ bool ObjectMenu::drop(int x, int y, const std::vector<std::wstring>& files)
         const auto& lookup = edit_.commandHooks.inputEffectNameForFile;
         const std::wstring name = lookup ? lookup(file) : std::wstring();
         if (name.empty()) {
-            // Said with the reason, or the drop would seem to have been ignored.
-            const auto& why = edit_.commandHooks.whyNoInputForFile;
-            edit_.postFailure(L"このファイルには対応していません", "Component::ObjectMenu::drop",
-                why ? file + L"\n" + why(file) : file);
+            edit_.postUnsupportedFile("Component::ObjectMenu::drop", file);
             return false;
         }
         command.createObject(name, layer++, frame, [file](Edit::Object* object, Edit::UpdateSection& section) {
