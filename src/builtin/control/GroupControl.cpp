@@ -58,8 +58,12 @@ void GroupControl::controlVideo(RenderContext& context)
 
 DrawRecord GroupControl::getOutputView(RenderContext& context)
 {
+    // The group's own position, where its handles sit; the enclosing group's matrices,
+    // which the record carries, take it to the screen.
     DrawRecord view = VideoContext::of(context).drawRecord;
-    view.x = view.y = view.z = 0;
+    view.x += static_cast<float>(x.getValue(context));
+    view.y += static_cast<float>(y.getValue(context));
+    view.z += static_cast<float>(z.getValue(context));
     return view;
 }
 

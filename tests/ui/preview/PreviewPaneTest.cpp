@@ -18,6 +18,7 @@
 #include "support/GuiApplication.h"
 
 #include "builtin/control/CameraControl.h"
+#include "builtin/control/GroupControl.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
@@ -458,6 +459,60 @@ TEST_F(PreviewPaneTest, InFreeViewTheCameraEyeIsDraggedAndRolledThroughItsAnchor
     EXPECT_NEAR(camera->z.valueAt(0), 0, 0.05);
     EXPECT_NEAR(camera->roll.valueAt(0), 1, 1e-9) << "the keypad command rolled the camera";
     EXPECT_TRUE(project->undo.canUndo());
+}
+
+// A group's position handle sits where the group puts the layers it covers: at its X and
+// Y from the frame's centre, not at the centre whatever its position.
+TEST_F(PreviewPaneTest, AGroupsPositionAnchorSitsAtTheGroupsPosition)
+{
+    std::shared_ptr<Effect::GroupControl> group;
+    {
+        Edit::UpdateSection section(project->edit());
+        auto object = project->scene().addObject(3, 0, 90);
+        group = std::make_shared<Effect::GroupControl>();
+        Edit::EffectManager::resizeItemValues(*group, object->sectionCount());
+        object->effects.push_back(group);
+        project->scene().updateLayer();
+    }
+    struct Case {
+        double x, y;
+        int frame; // each case a frame of its own, so that it is rendered anew
+    };
+    for (const Case c : { Case { 10, 0, 5 }, Case { -8, 6, 6 } }) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        {
+            Edit::UpdateSection section(project->edit());
+            group->x.setValue(c.x, 0);
+            group->y.setValue(c.y, 0);
+        }
+        PreviewEditComponent pane(project->services());
+        project->edit().setCurrentFrame(c.frame);
+        ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == c.frame; }));
+        constexpr float zoom = 4;
+        Preview::AnchorControl& control = pane.anchors();
+        control.setViewWidth(W * zoom);
+        control.setFrameRect({ 0, 0, W * zoom, H * zoom });
+        const float x = (W / 2 + static_cast<float>(c.x)) * zoom, y = (H / 2 + static_cast<float>(c.y)) * zoom;
+        std::vector<std::string> seen;
+        bool placed = false;
+        for (const auto& item : control.anchorList().items())
+            if (item.effect == group && item.index == Preview::AnchorItem::objectIndex && !item.screenPoints.empty()) {
+                seen.push_back(std::to_string(item.screenPoints[0].x) + "," + std::to_string(item.screenPoints[0].y));
+                placed = placed
+                    || (std::fabs(item.screenPoints[0].x - x) < 0.5f && std::fabs(item.screenPoints[0].y - y) < 0.5f);
+            }
+        ASSERT_TRUE(placed) << "wanted " << x << "," << y
+                            << "; the group's anchors: " << ::testing::PrintToString(seen);
+        // Dragged, it moves the group with the pointer.
+        control.procMouseMove(x, y);
+        ASSERT_NE(control.hoveredItem(), nullptr);
+        ASSERT_EQ(control.hoveredItem()->effect, group);
+        control.procLButtonDown(x, y, false, false);
+        control.procDrag(static_cast<int>(6 * zoom), 0, false);
+        control.procCaptureLost();
+        EXPECT_NEAR(group->x.valueAt(0), c.x + 6, 0.05);
+        EXPECT_NEAR(group->y.valueAt(0), c.y, 0.05);
+    }
 }
 
 } // namespace
