@@ -2,12 +2,15 @@
 // placed, when the clear button shows and acts, and when the wheel is taken.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "window/ControlFixture.h"
 #include "window/StyleBrushList.h"
 #include "window/control/TextButtonControl.h"
 #include "window/control/TextButtonWheelControl.h"
 #include "window/control/TextClearButtonControl.h"
 #include "window/control/TextControl.h"
+#include "window/control/TextIconButtonControl.h"
 
 namespace {
 
@@ -70,6 +73,45 @@ TEST_F(TextControls, NarrowTextButtonsStartTheTextAtThree)
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->x - 10, c.alignment == 1 ? 3 : c.x) << c.alignment;
         EXPECT_EQ(text->y - 10, c.y) << c.alignment;
+    }
+}
+
+// The text of a button with an icon (a colour row's name): in the middle of the button's
+// height, whatever its height, and clear of the icon when it fits beside it.
+TEST_F(TextControls, TextBesideAnIconIsCentredInTheHeightAndClearOfTheIcon)
+{
+    struct Case {
+        int height;
+        const wchar_t* text;
+        bool withIcon;
+        int x; // relative to the control
+    };
+    // The texts are 14 high and 7 a character; the buttons 100 wide.
+    const Case cases[] = {
+        { 24, L"abcdef", false, 29 }, { 24, L"abcdef", true, 17 },
+        { 16, L"abcdef", true, 21 }, // hardly higher than the text
+        { 16, L"abcdefghijklm", true, 3 }, // too long to be centred beside the icon
+    };
+    const Window::Bitmap icon { 1, 1, nullptr };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.height) + (c.withIcon ? " with the icon" : ""));
+        Control::TextIconButtonControl button(area, 10, 10, 100, c.height);
+        button.text = c.text;
+        button.icon = c.withIcon ? &icon : nullptr;
+        button.updateLayout();
+        target.draws.clear();
+        button.procPaint();
+        const DrawRecord* text = firstText();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->x - 10, c.x);
+        // The painter centres the line in its box: the box's middle is the button's, and
+        // it ends within the button, whose edge would cover the text's foot.
+        EXPECT_EQ(2 * text->y + text->h, 2 * 10 + c.height);
+        EXPECT_GE(text->h, 14);
+        EXPECT_LE(text->y + text->h, 10 + c.height);
+        if (c.withIcon && c.x > 3) {
+            EXPECT_LE(text->x + 7 * int(std::wstring(c.text).size()), button.iconControl->iconRect.x);
+        }
     }
 }
 

@@ -51,9 +51,12 @@ void TextIconButtonControl::procPaint()
     int tw = 0;
     int th = 0;
     measure(text, controlFont(), tw, th);
-    int x = std::max((r.w - tw) / 2, 3);
-    int y = std::max((r.h - th) / 2, 3);
-    painter->drawText(r.x + x, r.y + y, std::max(0, r.w - x), th, text,
+    // Centred in the part the icon leaves free; the box is the button's whole height, in
+    // which the text is centred: a text nearly as high as a small button would be pushed
+    // down against its lower edge by a margin at the top.
+    const int free = icon ? r.w - r.h : r.w;
+    const int x = std::max((free - tw) / 2, 3);
+    painter->drawText(r.x + x, r.y, std::max(0, r.w - x), r.h, text,
         color(enabled ? StyleBrushList::Text : StyleBrushList::TextDisable), controlFont());
     if (icon) {
         const Window::MouseRect& s = iconControl->iconRect;
