@@ -120,6 +120,36 @@ TEST_F(BoxBlurFormsGpuTest, ThePairGivesTheTwoPassesPixels)
         }
 }
 
+// Pictures smaller than one thread's tile of the pair (32 columns by 64 rows) or of a
+// run, a line or a column of pixels, and sizes one past a tile: every edge of the tiles
+// cut short gives the pixel shaders' pixels, and the pair exactly the two tiled passes'.
+TEST_F(BoxBlurFormsGpuTest, EverySizeGivesThePixelShadersPixels)
+{
+    const struct {
+        uint32_t w, h;
+    } sizes[] = { { 1, 1 }, { 1, 70 }, { 70, 1 }, { 5, 3 }, { 33, 65 }, { 257, 129 } };
+    const int ranges[] = { 1, 5 };
+    const char* modeNames[] = { "grow", "transparent", "clamp" };
+    Effect::BokashiFilter filter;
+    for (const auto& size : sizes)
+        for (int mode = 0; mode <= 2; ++mode)
+            for (const int r : ranges) {
+                const std::string name = std::string("size-") + std::to_string(size.w) + "x" + std::to_string(size.h)
+                    + "-" + modeNames[mode] + "-" + std::to_string(r);
+                SCOPED_TRACE(name);
+                const auto byPixels = filter.pass(
+                    filter.pass(source(size.w, size.h), r, mode, true, Form::pixel), r + 1, mode, false, Form::pixel);
+                const TestSupport::Image expected = read(*byPixels);
+                const auto tiled = filter.pass(filter.pass(source(size.w, size.h), r, mode, true, Form::tiledLines),
+                    r + 1, mode, false, Form::tiledLines);
+                const auto pair = filter.passPair(source(size.w, size.h), r, r + 1, mode);
+                ASSERT_EQ(pair->width, expected.width);
+                ASSERT_EQ(pair->height, expected.height);
+                EXPECT_TRUE(TestSupport::imageMatches(name + "-tiled", read(*tiled), expected.pixels, tolerance));
+                EXPECT_TRUE(TestSupport::imageMatches(name + "-pair", read(*pair), read(*tiled).pixels, 0));
+            }
+}
+
 TEST_F(BoxBlurFormsGpuTest, BlurTakesTheRunningSumsAboveItsThreshold)
 {
     struct Case {

@@ -14,6 +14,7 @@
 #include "foundation/Exception.h"
 #include "media/ComputePass.h"
 #include "media/ShaderSet.h"
+#include "platform/gpu/Texture.h"
 
 namespace Effect {
 
@@ -32,6 +33,12 @@ constexpr int computeRangeOnce = 4; // blurOnce: the one range
 constexpr uint32_t rowGroup = 8;
 uint32_t runLength(int r) { return std::max(64u, 2 * static_cast<uint32_t>(r)); }
 uint32_t divideUp(uint32_t n, uint32_t d) { return (n + d - 1) / d; }
+
+// The compute forms write the working format and read their source as a storage image.
+bool takesCompute(const Media::ResourceBuffer& image)
+{
+    return image.format == Media::PixelFormat::rgba16Float && image.getTexture()->desc().storage;
+}
 
 BokashiFilter::PassForm formFor(bool useCompute)
 {
@@ -80,16 +87,14 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::pass(
         float divide;
     } constants { static_cast<int32_t>(w), static_cast<int32_t>(h), r, 1.0f / static_cast<float>(2 * r + 1) };
     const int axis = vertical ? 0 : 1;
-    // The compute shaders write the working format only.
-    if (form == PassForm::pixel || image->format != Media::PixelFormat::rgba16Float)
+    if (form == PassForm::pixel || !takesCompute(*image))
         return FilterPass::draw(
             place, commonResource->passes[edgeMode][axis], *image, w, h, &constants, sizeof constants);
 
     auto result = Media::ResourceBuffer::createForOverwrite(w, h, image->format);
     Media::ComputePass compute {
         .place = place,
-        .storage = { { 0, result->getTexture() } },
-        .textures = { { 0, image->getTexture() } },
+        .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
         .constantValues = { { 0, Media::constantBytes(constants) } },
     };
     if (form == PassForm::wholeLines) {
@@ -117,7 +122,7 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::passPair(
     const int* variant
         = std::find_if(std::begin(pairRanges), std::end(pairRanges), [rH](int longest) { return rH <= longest; });
     if (rV <= 0 || rH <= 0 || rV > longestPairRangeV || variant == std::end(pairRanges) || !image
-        || !image->getTexture() || image->format != Media::PixelFormat::rgba16Float) {
+        || !image->getTexture() || !takesCompute(*image)) {
         image = pass(std::move(image), rV, edgeMode, true, PassForm::tiledLines);
         return pass(std::move(image), rH, edgeMode, false, PassForm::tiledLines);
     }
@@ -138,8 +143,7 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::passPair(
     Media::runComputePass({
         .place = place,
         .shader = &commonResource->pairs[edgeMode][index],
-        .storage = { { 0, result->getTexture() } },
-        .textures = { { 0, image->getTexture() } },
+        .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
         .constantValues = { { 0, Media::constantBytes(constants) } },
         .groupsX = divideUp(w, 32 * 8),
         .groupsY = divideUp(h, 64),
