@@ -58,7 +58,7 @@ public:
     std::unique_ptr<Media::ResourceBuffer> blurOnce(
         std::unique_ptr<Media::ResourceBuffer> image, int range, int edgeMode);
     // One box pass of radius r along one axis through the given form (blur and blurOnce
-    // choose the form by range). r <= 0 returns the image itself. Images of another
+    // take the tiled running sums). r <= 0 returns the image itself. Images of another
     // format than the working one, or not made for storage access (the compute forms
     // read their source as a storage image), always take the pixel shaders. Edge modes
     // other than 1 and 2 grow.
