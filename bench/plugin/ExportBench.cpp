@@ -8,7 +8,8 @@
 // Ours renders on as many render workers as the cores ask for; the same export of the
 // first 120 frames on 4, 1, 2 and 8 workers shows where more stop helping, four first in
 // this fresh process (the first export of a process starts its effects on every worker at
-// once).
+// once). As the editor makes its workers once, each count's workers export those frames
+// once before they are timed, and the rounds below run on one set of workers.
 // Our time also holds the flush of the file to the disk before it takes the target's name
 // (as every export of ours is); melt's is flushed as well, ffmpeg's stays in the page
 // cache. Ours and melt then take turns for three rounds, and each is
@@ -190,9 +191,8 @@ int main(int argc, char** argv)
     format.height = frameHeight;
     Plugin::OutputFile::Caches exportCaches;
     const std::string ours = (folder / "ours.avi").string();
-    // The export of frames 0 … last on count workers: seconds and processor seconds.
-    auto exportOn = [&](int count, int last, int32_t sceneId = 0) {
-        Render::RenderWorkerPool pool(worker, worker.settings(), count);
+    // The export of frames 0 … last through the pool: seconds and processor seconds.
+    auto exportThrough = [&](Render::RenderWorkerPool& pool, int last, int32_t sceneId = 0) {
         auto source = std::make_shared<Plugin::RenderFrameSource>(pool, [sceneId] { return sceneId; });
         format.lastFrame = last;
         const double cpuStart = cpuSeconds(RUSAGE_SELF);
@@ -204,20 +204,30 @@ int main(int argc, char** argv)
         return std::pair { seconds(std::chrono::steady_clock::now() - start), cpuSeconds(RUSAGE_SELF) - cpuStart };
     };
 
+    // The editor makes its render workers once, at start-up: each count's workers export
+    // the frames once (their contexts made, their programs compiled) before the timed run.
     constexpr int sweepFrames = 120;
-    std::printf("export of %d frames by number of render workers (%u cores):\n", sweepFrames,
-        Render::RenderWorkerPool::usableCores());
+    std::printf("export of %d frames by number of render workers (%u cores), after one untimed export on them:\n",
+        sweepFrames, Render::RenderWorkerPool::usableCores());
     for (const int count : { 4, 1, 2, 8 }) {
-        const auto [s, cpu] = exportOn(count, sweepFrames - 1);
+        Render::RenderWorkerPool pool(worker, worker.settings(), count);
+        exportThrough(pool, sweepFrames - 1);
+        const auto [s, cpu] = exportThrough(pool, sweepFrames - 1);
         std::printf("  %d worker%s: %.1f fps, %.1f ms of processor time per frame\n", count, count == 1 ? " " : "s",
             sweepFrames / s, 1000 * cpu / sweepFrames);
     }
 
     const int workers = Render::RenderWorkerPool::workersForCores(Render::RenderWorkerPool::usableCores());
-    auto [ourSeconds, ourCpu] = exportOn(workers, frameCount - 1);
+    Render::RenderWorkerPool pool(worker, worker.settings(), workers);
+    exportThrough(pool, sweepFrames - 1);
+    auto [ourSeconds, ourCpu] = exportThrough(pool, frameCount - 1);
     // Best of two: the bound below which no composition's export of this size can run here.
-    double floorSeconds = exportOn(workers, frameCount - 1, 1).first;
-    floorSeconds = std::min(floorSeconds, exportOn(workers, frameCount - 1, 1).first);
+    auto [floorSeconds, floorCpu] = exportThrough(pool, frameCount - 1, 1);
+    {
+        const auto [s, cpu] = exportThrough(pool, frameCount - 1, 1);
+        floorSeconds = std::min(floorSeconds, s);
+        floorCpu = std::min(floorCpu, cpu);
+    }
 
     const std::string theirs = (folder / "ffmpeg.avi").string();
     const std::string command
@@ -287,7 +297,7 @@ int main(int argc, char** argv)
     bool meltRan = true;
     for (int round = 0; round < rounds && meltRan; ++round) {
         if (round > 0) {
-            const auto [s, cpu] = exportOn(workers, frameCount - 1);
+            const auto [s, cpu] = exportThrough(pool, frameCount - 1);
             ourSeconds = std::min(ourSeconds, s);
             ourCpu = std::min(ourCpu, cpu);
         }
@@ -330,9 +340,10 @@ int main(int argc, char** argv)
         std::printf("  ratio ours / melt: %.2f (goal >= 1.5: %s%s); processor time ours / melt: %.2f (goal <= 1)\n",
             meltSeconds / ourSeconds, meltSeconds >= 1.5 * ourSeconds ? "met" : "NOT met",
             meltSeconds >= 1.5 * ourSeconds ? "" : floorNote, ourCpu / meltCpu);
-        std::printf("  floor (the background only, %d render workers): %.2f s, %.1f fps; ratio floor / melt: %.2f "
-                    "(no export of ours can beat this ratio here)\n",
-            workers, floorSeconds, frameCount / floorSeconds, floorRatio);
+        std::printf(
+            "  floor (the background only, %d render workers): %.2f s, %.1f fps, %.1f s of processor time; ratio "
+            "floor / melt: %.2f (no export of ours can beat this ratio here)\n",
+            workers, floorSeconds, frameCount / floorSeconds, floorCpu, floorRatio);
     }
     if (!keep)
         std::filesystem::remove_all(folder);

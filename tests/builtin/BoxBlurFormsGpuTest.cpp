@@ -1,8 +1,8 @@
 // The three forms of a box pass (the pixel shaders' loops over every tap, the running
 // sum of one thread per line, and the running sums cut into runs) give the same pixels
 // in every edge mode and on both axes, on ranges shorter than a run, as long as one
-// and longer than the image; and blur takes the running sums only above its threshold,
-// or two passes at a time in one dispatch where their ranges allow.
+// and longer than the image; and blur and blurOnce take the running sums on every
+// range, or two passes at a time in one dispatch where their ranges allow.
 #include "builtin/blur/BokashiFilter.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +120,37 @@ TEST_F(BoxBlurFormsGpuTest, ThePairGivesTheTwoPassesPixels)
         }
 }
 
-TEST_F(BoxBlurFormsGpuTest, BlurTakesTheRunningSumsAboveItsThreshold)
+// Pictures smaller than one thread's tile of the pair (32 columns by 64 rows) or of a
+// run, a line or a column of pixels, and sizes one past a tile: every edge of the tiles
+// cut short gives the pixel shaders' pixels, and the pair exactly the two tiled passes'.
+TEST_F(BoxBlurFormsGpuTest, EverySizeGivesThePixelShadersPixels)
+{
+    const struct {
+        uint32_t w, h;
+    } sizes[] = { { 1, 1 }, { 1, 70 }, { 70, 1 }, { 5, 3 }, { 33, 65 }, { 257, 129 } };
+    const int ranges[] = { 1, 5 };
+    const char* modeNames[] = { "grow", "transparent", "clamp" };
+    Effect::BokashiFilter filter;
+    for (const auto& size : sizes)
+        for (int mode = 0; mode <= 2; ++mode)
+            for (const int r : ranges) {
+                const std::string name = std::string("size-") + std::to_string(size.w) + "x" + std::to_string(size.h)
+                    + "-" + modeNames[mode] + "-" + std::to_string(r);
+                SCOPED_TRACE(name);
+                const auto byPixels = filter.pass(
+                    filter.pass(source(size.w, size.h), r, mode, true, Form::pixel), r + 1, mode, false, Form::pixel);
+                const TestSupport::Image expected = read(*byPixels);
+                const auto tiled = filter.pass(filter.pass(source(size.w, size.h), r, mode, true, Form::tiledLines),
+                    r + 1, mode, false, Form::tiledLines);
+                const auto pair = filter.passPair(source(size.w, size.h), r, r + 1, mode);
+                ASSERT_EQ(pair->width, expected.width);
+                ASSERT_EQ(pair->height, expected.height);
+                EXPECT_TRUE(TestSupport::imageMatches(name + "-tiled", read(*tiled), expected.pixels, tolerance));
+                EXPECT_TRUE(TestSupport::imageMatches(name + "-pair", read(*pair), read(*tiled).pixels, 0));
+            }
+}
+
+TEST_F(BoxBlurFormsGpuTest, BlurTakesTheRunningSumsOnEveryRange)
 {
     struct Case {
         const char* name;
@@ -134,10 +164,12 @@ TEST_F(BoxBlurFormsGpuTest, BlurTakesTheRunningSumsAboveItsThreshold)
         { "blur-8", 8, 0, false, true }, // 16: passes of radius 4
         { "blur-7", 7, 0, false, true }, // 14, but pairs of passes of radius 4 and 3
         { "blur-1", 1, 0, false, true }, // a pair of passes of radius 1, then none
-        { "blur-15-horizontal-only", 15, 1, false, false }, // 15 + 0: no pair with nothing
+        { "blur-15-horizontal-only", 15, 1, false, true }, // 15 + 0: no pair with nothing, two passes
         { "blur-16-horizontal-only", 16, 1, false, true }, // 16 + 0
         { "blur-17-shortened", 17, -0.5f, false, true }, // 17 down, 8 across: pairs of 9 and 4, 8 and 4
-        { "once-3", 3, 0, true, false },
+        { "blur-0", 0, 0, false, false }, // the image itself
+        { "once-1", 1, 0, true, true },
+        { "once-3", 3, 0, true, true },
         { "once-4", 4, 0, true, true },
     };
     Effect::BokashiFilter filter;

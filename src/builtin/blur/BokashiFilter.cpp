@@ -14,17 +14,18 @@
 #include "foundation/Exception.h"
 #include "media/ComputePass.h"
 #include "media/ShaderSet.h"
+#include "platform/gpu/Texture.h"
 
 namespace Effect {
 
 namespace {
 constexpr const char* place = "Effect::BokashiFilter::blur";
 
-// Above these ranges the running sums beat the pixel shaders' loops over every tap: from
-// a pass radius of about 4 on a rasteriser on the CPU, once the sums are cut into runs
-// that every core can take (bench/media boxPassForm). The forms give the same pixels.
-constexpr int computeRangeSum = 15; // blur: vertical + horizontal range
-constexpr int computeRangeOnce = 4; // blurOnce: the one range
+// The running sums cut into runs take every range: reading their source as a storage
+// image, they cost a rasteriser on the CPU less than half of the pixel shaders' loops
+// over every tap from a radius of 1 (bench/media boxPassForm). The forms give the same
+// pixels.
+constexpr BokashiFilter::PassForm computeForm = BokashiFilter::PassForm::tiledLines;
 
 // The tiled shaders' groups: 8 × 8 threads, 8 lines by 8 runs (a vertical pass) or 8
 // runs by 8 lines (a horizontal one), so the lanes a CPU runs together read neighbouring
@@ -33,9 +34,10 @@ constexpr uint32_t rowGroup = 8;
 uint32_t runLength(int r) { return std::max(64u, 2 * static_cast<uint32_t>(r)); }
 uint32_t divideUp(uint32_t n, uint32_t d) { return (n + d - 1) / d; }
 
-BokashiFilter::PassForm formFor(bool useCompute)
+// The compute forms write the working format and read their source as a storage image.
+bool takesCompute(const Media::ResourceBuffer& image)
 {
-    return useCompute ? BokashiFilter::PassForm::tiledLines : BokashiFilter::PassForm::pixel;
+    return image.format == Media::PixelFormat::rgba16Float && image.getTexture()->desc().storage;
 }
 } // namespace
 
@@ -80,16 +82,14 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::pass(
         float divide;
     } constants { static_cast<int32_t>(w), static_cast<int32_t>(h), r, 1.0f / static_cast<float>(2 * r + 1) };
     const int axis = vertical ? 0 : 1;
-    // The compute shaders write the working format only.
-    if (form == PassForm::pixel || image->format != Media::PixelFormat::rgba16Float)
+    if (form == PassForm::pixel || !takesCompute(*image))
         return FilterPass::draw(
             place, commonResource->passes[edgeMode][axis], *image, w, h, &constants, sizeof constants);
 
     auto result = Media::ResourceBuffer::createForOverwrite(w, h, image->format);
     Media::ComputePass compute {
         .place = place,
-        .storage = { { 0, result->getTexture() } },
-        .textures = { { 0, image->getTexture() } },
+        .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
         .constantValues = { { 0, Media::constantBytes(constants) } },
     };
     if (form == PassForm::wholeLines) {
@@ -117,9 +117,9 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::passPair(
     const int* variant
         = std::find_if(std::begin(pairRanges), std::end(pairRanges), [rH](int longest) { return rH <= longest; });
     if (rV <= 0 || rH <= 0 || rV > longestPairRangeV || variant == std::end(pairRanges) || !image
-        || !image->getTexture() || image->format != Media::PixelFormat::rgba16Float) {
-        image = pass(std::move(image), rV, edgeMode, true, PassForm::tiledLines);
-        return pass(std::move(image), rH, edgeMode, false, PassForm::tiledLines);
+        || !image->getTexture() || !takesCompute(*image)) {
+        image = pass(std::move(image), rV, edgeMode, true, computeForm);
+        return pass(std::move(image), rH, edgeMode, false, computeForm);
     }
     ensureCommonResource();
     const bool grow = edgeMode == edgeGrow;
@@ -138,8 +138,7 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::passPair(
     Media::runComputePass({
         .place = place,
         .shader = &commonResource->pairs[edgeMode][index],
-        .storage = { { 0, result->getTexture() } },
-        .textures = { { 0, image->getTexture() } },
+        .storage = { { 0, result->getTexture() }, { 1, image->getTexture() } },
         .constantValues = { { 0, Media::constantBytes(constants) } },
         .groupsX = divideUp(w, 32 * 8),
         .groupsY = divideUp(h, 64),
@@ -169,11 +168,10 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::blur(
         image = passPair(std::move(image), (vertical + 1) / 2, (horizontal + 1) / 2, edgeMode);
         return passPair(std::move(image), vertical / 2, horizontal / 2, edgeMode);
     }
-    const PassForm form = formFor(vertical + horizontal > computeRangeSum);
-    image = pass(std::move(image), (vertical + 1) / 2, edgeMode, true, form);
-    image = pass(std::move(image), (horizontal + 1) / 2, edgeMode, false, form);
-    image = pass(std::move(image), vertical / 2, edgeMode, true, form);
-    return pass(std::move(image), horizontal / 2, edgeMode, false, form);
+    image = pass(std::move(image), (vertical + 1) / 2, edgeMode, true, computeForm);
+    image = pass(std::move(image), (horizontal + 1) / 2, edgeMode, false, computeForm);
+    image = pass(std::move(image), vertical / 2, edgeMode, true, computeForm);
+    return pass(std::move(image), horizontal / 2, edgeMode, false, computeForm);
 }
 
 std::unique_ptr<Media::ResourceBuffer> BokashiFilter::blurOnce(
@@ -183,9 +181,8 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::blurOnce(
         return image;
     if (edgeMode != edgeTransparent && edgeMode != edgeClamp)
         edgeMode = edgeGrow;
-    const PassForm form = formFor(r >= computeRangeOnce);
-    image = pass(std::move(image), r, edgeMode, true, form);
-    return pass(std::move(image), r, edgeMode, false, form);
+    image = pass(std::move(image), r, edgeMode, true, computeForm);
+    return pass(std::move(image), r, edgeMode, false, computeForm);
 }
 
 BokashiFilter::Image BokashiFilter::filterImage(RenderContext& section, Image image)

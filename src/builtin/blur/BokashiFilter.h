@@ -58,17 +58,19 @@ public:
     std::unique_ptr<Media::ResourceBuffer> blurOnce(
         std::unique_ptr<Media::ResourceBuffer> image, int range, int edgeMode);
     // One box pass of radius r along one axis through the given form (blur and blurOnce
-    // choose the form by range). r <= 0 returns the image itself. Images of another
-    // format than the working one always take the pixel shaders. Edge modes other than
-    // 1 and 2 grow.
+    // take the tiled running sums). r <= 0 returns the image itself. Images of another
+    // format than the working one, or not made for storage access (the compute forms
+    // read their source as a storage image), always take the pixel shaders. Edge modes
+    // other than 1 and 2 grow.
     std::unique_ptr<Media::ResourceBuffer> pass(
         std::unique_ptr<Media::ResourceBuffer> image, int r, int edgeMode, bool vertical, PassForm form);
 
     // A vertical pass of range rV and then a horizontal one of range rH, in one dispatch
     // where the ranges allow (both above 0, rV up to longestPairRangeV, rH up to the
-    // last of pairRanges) on an image of the working format, else as two passes through
-    // the tiled running sums. Each vertical result is rounded as the image between two
-    // passes would hold it, so the pair gives the two tiled passes' pixels.
+    // last of pairRanges) on an image the compute forms take, else as two passes through
+    // the tiled running sums (or the pixel shaders, as pass chooses). Each vertical
+    // result is rounded as the image between two passes would hold it, so the pair gives
+    // the two tiled passes' pixels.
     std::unique_ptr<Media::ResourceBuffer> passPair(
         std::unique_ptr<Media::ResourceBuffer> image, int rV, int rH, int edgeMode);
 

@@ -16,8 +16,10 @@
 // through memory lane by lane). CANDIDATE0 .. 3 are the horizontal ranges of the
 // variant, the last repeated, and OUTPUTS(k, ...) names for output column k the window
 // column that enters the sum for each candidate (k + 2 range).
-Texture2D source : register(t0);
+// The source is read as a storage image: a rasteriser on the CPU reads one a good
+// quarter faster than a texture's texel, and every texel here is read three times.
 RWTexture2D<float4> target : register(u0);
+RWTexture2D<float4> source : register(u1);
 cbuffer Constants : register(b0)
 {
     int width; // of the output
@@ -61,7 +63,7 @@ static const int pairRows = 64; // output rows of a thread
 float4 pairTap(int x, int q, int length, bool clampEdge)
 {
     const int inside = clamp(q, 0, length - 1);
-    const float4 texel = source.Load(int3(x, inside, 0));
+    const float4 texel = source[int2(x, inside)];
     return clampEdge || inside == q ? texel : float4(0, 0, 0, 0); // outside: transparent black
 }
 

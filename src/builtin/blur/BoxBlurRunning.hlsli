@@ -3,8 +3,10 @@
 // entering the window, writes the average and takes off the tap leaving it, so the
 // cost of a pixel does not grow with the range. The taps of a growing pass end at the
 // output pixel, so the output is 2 range larger on that axis.
-Texture2D source : register(t0);
+// The source is read as a storage image, which a rasteriser on the CPU reads a good
+// quarter faster than a texture's texel.
 RWTexture2D<float4> target : register(u0);
+RWTexture2D<float4> source : register(u1);
 cbuffer Constants : register(b0)
 {
     int width; // of the output
@@ -22,7 +24,7 @@ float4 tap(int2 origin, int2 axis, int q, int length, bool clampEdge)
 {
     // Without branches, which a CPU running many lanes at once pays for on both sides.
     const int inside = clamp(q, 0, length - 1);
-    const float4 texel = source.Load(int3(origin + axis * inside, 0));
+    const float4 texel = source[origin + axis * inside];
     return clampEdge || inside == q ? texel : float4(0, 0, 0, 0); // outside: transparent black
 }
 
