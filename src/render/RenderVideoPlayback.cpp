@@ -121,7 +121,7 @@ void RenderVideoPlayback::begin(Request request)
                     return;
                 reader_->post(static_cast<int>(mode), [this, mode, round, callback, at, image] {
                     if (!cancelled(mode, round))
-                        callback(at, Media::LockedImage::readFrom(*image));
+                        callback(at, Media::LockedImage::readFrom(*image, pictures_.take()));
                 });
             };
         });

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "render/PlaybackPictures.h"
 #include "render/PlaybackVideo.h"
 
 namespace Worker {
@@ -54,6 +55,7 @@ private:
     // Copies the drawn frames to RGBA on a GL context of its own, one after another in the
     // order they were asked for, while the workers draw the next ones.
     std::shared_ptr<Worker::WorkerThread> reader_;
+    PlaybackPictures pictures_;
 
     // Held while requests are taken from the waiting list and handed to the pool, so the
     // pool receives them (and hands their frames over) in the order they were asked for.
