@@ -25,6 +25,13 @@ bool isPlay(RenderTaskType mode) { return mode == RenderTaskType::mainPlay || mo
 // thread only asks for another round.
 thread_local bool dispatching = false;
 
+struct Dispatching {
+    Dispatching() { dispatching = true; }
+    ~Dispatching() { dispatching = false; }
+    Dispatching(const Dispatching&) = delete;
+    Dispatching& operator=(const Dispatching&) = delete;
+};
+
 } // namespace
 
 RenderVideoPlayback::RenderVideoPlayback(RenderWorkerPool& pool)
@@ -74,10 +81,7 @@ void RenderVideoPlayback::dispatch()
         std::unique_lock serial(dispatchMutex_, std::try_to_lock);
         if (!serial.owns_lock())
             return; // the thread that holds it goes round once more
-        struct Dispatching {
-            Dispatching() { dispatching = true; }
-            ~Dispatching() { dispatching = false; }
-        } marked;
+        const Dispatching marked;
         for (;;) {
             Request request;
             {
@@ -158,10 +162,7 @@ void RenderVideoPlayback::cancel(RenderTaskType mode)
     {
         // A request taken from the list before the cancel reaches its worker first.
         std::lock_guard serial(dispatchMutex_);
-        struct Dispatching {
-            Dispatching() { dispatching = true; }
-            ~Dispatching() { dispatching = false; }
-        } marked;
+        const Dispatching marked;
         pool_.cancelQueued(mode);
     }
     // What the cancelled requests let go of goes to the requests of other modes.
