@@ -2,7 +2,8 @@
 // render workers (as many as the editor makes on these cores), the movie player on its
 // 12 ms timer and the preview pane drawing what it presents. From the second second of the
 // clock on: pictures presented and frames dropped per second, the largest lag of a
-// presented frame behind the clock, and the longest gap between two presented pictures.
+// presented frame behind the clock, the longest gap between two presented pictures, and
+// the frames a second drawn and read back but never presented (their CPU time wasted).
 // Beside it, what one frame of the project costs one worker: the CPU time of every thread
 // (the rasteriser's included) per frame, frames rendered one after another; and the frames
 // the workers render a second when nothing holds them back. The floor row splits that CPU
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -29,6 +31,7 @@
 #include "builtin/color/ColorFilter.h"
 #include "builtin/common/FilterPass.h"
 #include "effect/context/VideoContext.h"
+#include "media/LockedImage.h"
 #include "media/ResourceBuffer.h"
 #include "media/ShaderSet.h"
 #include "media/XAudio2Service.h"
@@ -47,6 +50,35 @@ namespace {
 
 constexpr int playSeconds = 8;
 constexpr double settleSeconds = 1.0;
+
+// The player's look-ahead, counting the frames the workers drew and read back for it
+// from the end of the first second on: those never presented cost their CPU for nothing.
+class CountingPlayback : public Render::PlaybackVideo {
+public:
+    explicit CountingPlayback(Render::PlaybackVideo& inner)
+        : inner_(inner)
+    {
+    }
+    void requestFrame(Render::RenderTaskType mode, int32_t sceneId, int32_t frame, FrameCallback callback) override
+    {
+        inner_.requestFrame(mode, sceneId, frame,
+            [this, callback = std::move(callback)](int32_t at, std::shared_ptr<Media::LockedImage> picture) {
+                if (player && player->isPlaying() && player->position() >= settleSeconds)
+                    ++delivered;
+                callback(at, std::move(picture));
+            });
+    }
+    size_t queuedTasks() override { return inner_.queuedTasks(); }
+    void setPlayFrame(int32_t frame) override { inner_.setPlayFrame(frame); }
+    void cancel(Render::RenderTaskType mode) override { inner_.cancel(mode); }
+    void flush() override { inner_.flush(); }
+
+    Render::MoviePlayerService* player = nullptr;
+    std::atomic<int> delivered { 0 };
+
+private:
+    Render::PlaybackVideo& inner_;
+};
 
 QApplication& application()
 {
@@ -95,7 +127,9 @@ void playerTypicalProject(benchmark::State& state)
     Render::RenderAudioWorker audio(edit, nullptr);
     Media::XAudio2Service sound;
     Render::RenderVideoPlayback playback(pool);
-    Render::MoviePlayerService player(edit, playback, audio, sound, {});
+    CountingPlayback counting(playback);
+    Render::MoviePlayerService player(edit, counting, audio, sound, {});
+    counting.player = &player;
     {
         Component::PreviewPanes panes(Component::PreviewServices { edit, events, video, &audio, &player, anchors,
             nullptr, nullptr, nullptr, [&sound](int v) { sound.setVolume(v); } });
@@ -138,6 +172,7 @@ void playerTypicalProject(benchmark::State& state)
                 maxLag = std::max(maxLag, at - frame / 30.0);
                 lastAt = at;
             });
+            counting.delivered = 0;
             const double reached = playFromStart();
             events.frameReady.remove(&key);
             maxGap = std::max(maxGap, reached - lastAt);
@@ -151,6 +186,7 @@ void playerTypicalProject(benchmark::State& state)
             state.counters["dropped_fps"] = std::max(0.0, passed - presented) / seconds;
             state.counters["max_lag_ms"] = maxLag * 1000;
             state.counters["max_gap_ms"] = maxGap * 1000;
+            state.counters["wasted_fps"] = std::max(0, counting.delivered.load() - presented) / seconds;
             state.counters["workers"] = pool.workerCount();
         }
     }

@@ -45,9 +45,9 @@ void LockedImage::copyFromRenderBuffer(RenderBuffer& renderBuffer)
         std::memcpy(image.pixels.data(), rows.data(), rows.size());
 }
 
-std::shared_ptr<LockedImage> LockedImage::readFrom(RenderBuffer& renderBuffer)
+std::shared_ptr<LockedImage> LockedImage::readFrom(RenderBuffer& renderBuffer, std::shared_ptr<LockedImage> into)
 {
-    auto picture = std::make_shared<LockedImage>();
+    std::shared_ptr<LockedImage> picture = into ? std::move(into) : std::make_shared<LockedImage>();
     picture->image.resize(renderBuffer.width, renderBuffer.height, renderBuffer.width * 4);
     readRgba("Media::LockedImage::readFrom", renderBuffer, picture->image.pixels.data());
     return picture;

@@ -22,9 +22,11 @@ public:
     // Reads the render buffer back as 8-bit RGBA and replaces image with it. Only the
     // final copy into image is done under the mutex.
     void copyFromRenderBuffer(RenderBuffer& renderBuffer);
-    // A new picture of the render buffer, read back straight into its image: no one else
-    // sees it yet, so it needs neither the staging copy nor the mutex.
-    static std::shared_ptr<LockedImage> readFrom(RenderBuffer& renderBuffer);
+    // A picture of the render buffer, read back straight into its image: no one else sees
+    // it yet, so it needs neither the staging copy nor the mutex. Into a picture no one
+    // else holds, whose pixels are reused when the size allows, or else a new one.
+    static std::shared_ptr<LockedImage> readFrom(
+        RenderBuffer& renderBuffer, std::shared_ptr<LockedImage> into = nullptr);
 };
 
 } // namespace Media

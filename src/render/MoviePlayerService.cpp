@@ -65,6 +65,8 @@ MoviePlayerService::~MoviePlayerService()
     } catch (const std::exception&) {
         // shutting down: the failure was logged when it was built
     }
+    // The frames still being drawn call back into this player.
+    video_.flush();
     if (settings_.store)
         config_.save(*settings_.store);
 }
@@ -98,7 +100,13 @@ void MoviePlayerService::play(RenderTaskType mode, bool waitForBuffer)
     sceneId_ = scene->id;
     rate_ = scene->videoRate;
     scale_ = scene->videoScale;
-    nextVideoFrame_ = nextAudioFrame_ = startFrame_ = start;
+    {
+        // Frames of an earlier playback still being drawn are not this one's.
+        std::lock_guard lock(frameMutex_);
+        ++playRound_;
+        nextVideoFrame_ = start;
+    }
+    nextAudioFrame_ = startFrame_ = start;
     endFrame_ = scene->lastFrame;
     audioStartTime_ = frameTime(start);
     endTime_ = frameTime(endFrame_);
@@ -142,8 +150,9 @@ void MoviePlayerService::stop(bool returnToStart)
     if (timer_)
         timer_->clear();
     sound_.stop();
-    // The callbacks of tasks still running see playing_ clear and return; after the
-    // flushes no callback of this playback can come.
+    // The frames being drawn finish in the background (their callbacks see playing_
+    // clear, or a later playback's round, and drop them): stop does not wait for them.
+    // After the audio flushes no audio callback of this playback can come.
     video_.cancel(mode_);
     audio_.walkingThread().cancel(static_cast<int>(mode_));
     audio_.walkingThread().flush();
@@ -261,8 +270,8 @@ void MoviePlayerService::videoStep()
                 - static_cast<int64_t>(video_.queuedTasks());
             for (int64_t i = 0; i < std::min<int64_t>(n, requestsPerTick) && nextVideoFrame_ <= endFrame_; ++i) {
                 video_.requestFrame(mode_, sceneId_, nextVideoFrame_++,
-                    [this](int32_t frame, std::shared_ptr<Media::LockedImage> picture) {
-                        onFrame(frame, std::move(picture));
+                    [this, round = playRound_](int32_t frame, std::shared_ptr<Media::LockedImage> picture) {
+                        onFrame(frame, round, std::move(picture));
                     });
             }
         }
@@ -299,11 +308,13 @@ void MoviePlayerService::present(const Frame& frame)
     presented_ = nullptr;
 }
 
-void MoviePlayerService::onFrame(int32_t frame, std::shared_ptr<Media::LockedImage> picture)
+void MoviePlayerService::onFrame(int32_t frame, uint64_t round, std::shared_ptr<Media::LockedImage> picture)
 {
     if (!playing_)
         return;
     std::lock_guard lock(frameMutex_);
+    if (round != playRound_)
+        return;
     learnLead(frame);
     const int32_t current = roundHalfAway(rate_ * position() / scale_);
     video_.setPlayFrame(std::max(current, firstFrameInTime()));

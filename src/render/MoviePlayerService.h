@@ -115,7 +115,7 @@ private:
     void preRollCheck();
     void videoStep();
     void audioStep();
-    void onFrame(int32_t frame, std::shared_ptr<Media::LockedImage> picture);
+    void onFrame(int32_t frame, uint64_t round, std::shared_ptr<Media::LockedImage> picture);
     void onAudio(int32_t frame, Media::AudioBuffer& samples);
     void recoverUnderrun();
     void present(const Frame& frame);
@@ -137,6 +137,7 @@ private:
     int32_t rate_ = 30;
     int32_t scale_ = 1;
     int32_t nextVideoFrame_ = 0; // frameMutex_
+    uint64_t playRound_ = 0; // frameMutex_: counts the plays
     int32_t nextAudioFrame_ = 0; // audioMutex_
     int32_t startFrame_ = 0;
     int32_t endFrame_ = 0;

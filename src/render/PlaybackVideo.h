@@ -26,8 +26,11 @@ public:
     virtual size_t queuedTasks() = 0;
     // Playback requests for frames before it are skipped.
     virtual void setPlayFrame(int32_t frame) = 0;
-    // Cancels the queued tasks of the mode and waits for the running ones.
+    // Cancels the queued tasks of the mode. Frames being drawn may still finish in the
+    // background: their callbacks may still come, until flush.
     virtual void cancel(RenderTaskType mode) = 0;
+    // Waits until every frame asked for so far has been delivered or dropped.
+    virtual void flush() = 0;
 };
 
 } // namespace Render

@@ -1,8 +1,13 @@
 // Render::RenderVideoPlayback: the movie player's view of the video render workers.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <deque>
 #include <memory>
+#include <mutex>
 
+#include "render/PlaybackPictures.h"
 #include "render/PlaybackVideo.h"
 
 namespace Worker {
@@ -22,19 +27,50 @@ public:
     explicit RenderVideoPlayback(RenderVideoWorker& worker);
     ~RenderVideoPlayback() override;
     void requestFrame(RenderTaskType mode, int32_t sceneId, int32_t frame, FrameCallback callback) override;
-    // The requests the workers have not begun, and the frames drawn but not yet copied.
+    // The requests no worker has begun, and the frames drawn but not yet copied.
     size_t queuedTasks() override;
     void setPlayFrame(int32_t frame) override;
+    // Drops the mode's requests no worker has begun; the frames being drawn finish in the
+    // background and are neither copied nor delivered.
     void cancel(RenderTaskType mode) override;
     // Waits until every frame asked for so far has been delivered or dropped.
-    void flush();
+    void flush() override;
 
 private:
+    struct Request {
+        RenderTaskType mode = RenderTaskType::other;
+        int32_t sceneId = 0;
+        int32_t frame = 0;
+        uint64_t round = 0; // the mode's cancellations when it was asked for
+        FrameCallback callback;
+    };
+    // Hands the waiting requests to the workers that are free, skipping the playback
+    // frames before the play frame. Callable from any thread.
+    void dispatch();
+    void begin(Request request);
+    bool cancelled(RenderTaskType mode, uint64_t round) const;
+
     std::unique_ptr<RenderWorkerPool> own_;
     RenderWorkerPool& pool_;
     // Copies the drawn frames to RGBA on a GL context of its own, one after another in the
     // order they were asked for, while the workers draw the next ones.
     std::shared_ptr<Worker::WorkerThread> reader_;
+    PlaybackPictures pictures_;
+
+    // Held while requests are taken from the waiting list and handed to the pool, so the
+    // pool receives them (and hands their frames over) in the order they were asked for.
+    std::mutex dispatchMutex_;
+    // Set by a thread that found the requests being handed out by another: that one goes
+    // round once more.
+    std::atomic<bool> again_ { false };
+    std::mutex stateMutex_;
+    std::deque<Request> waiting_; // stateMutex_
+    // Requests handed to the pool whose task is not yet gone (stateMutex_).
+    int begun_ = 0;
+    std::atomic<int32_t> playFrame_ { 0 };
+    // Counts the cancellations of each mode: a frame asked for before the last one is
+    // neither copied nor delivered.
+    std::array<std::atomic<uint64_t>, 8> rounds_ {};
 };
 
 } // namespace Render

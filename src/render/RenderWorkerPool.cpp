@@ -27,6 +27,8 @@ RenderWorkerPool::RenderWorkerPool(RenderVideoWorker& first, RenderVideoWorker::
         own_.push_back(std::make_unique<RenderVideoWorker>(first.edit(), extra));
         workers_.push_back(own_.back().get());
     }
+    for (size_t i = 0; i < workers_.size(); ++i)
+        busy_.push_back(std::make_unique<std::atomic<int>>(0));
 }
 
 RenderWorkerPool::RenderWorkerPool(RenderVideoWorker& first)
@@ -101,16 +103,35 @@ void RenderWorkerPool::requestFrame(RenderTaskType type, int32_t sceneId, int32_
 {
     const bool inOrder = workers_.size() > 1 && projectRendersInOrder(workers_.front()->edit());
     std::lock_guard lock(requestMutex_);
-    RenderVideoWorker* worker = workers_.front();
+    size_t chosen = 0;
     if (!inOrder) {
-        worker = workers_[next_ % workers_.size()];
-        ++next_;
+        // A worker still drawing an earlier frame would hold this one back (and every frame
+        // handed over after it) while another worker waits idle. Ties go round, from the
+        // worker after the one last chosen.
+        chosen = next_ % workers_.size();
+        for (size_t i = 1; i < workers_.size(); ++i) {
+            const size_t candidate = (next_ + i) % workers_.size();
+            if (busy_[candidate]->load() < busy_[chosen]->load())
+                chosen = candidate;
+        }
+        next_ = chosen + 1;
     }
+    // Counted while the request's task exists. The count goes down before prepare is let
+    // go (members end in reverse order): its owner may ask for the next frame then, which
+    // must find this worker free.
+    struct Held {
+        Prepare prepare;
+        std::shared_ptr<void> counted;
+    };
+    std::atomic<int>& busy = *busy_[chosen];
+    ++busy;
+    auto held = std::make_shared<Held>(
+        Held { std::move(prepare), std::shared_ptr<void>(nullptr, [&busy](void*) { --busy; }) });
     // The ticket lives as long as the request: dropped, cancelled or failed, it lets the
     // frames after it through.
-    worker->requestRenderingFrame(type, sceneId, frame,
-        [ticket = handOver_.take(), prepare = std::move(prepare)](
-            int at, Media::RenderBuffer& buffer, Anchor::AnchorSink*) { ticket->finish(prepare(at, buffer)); });
+    workers_[chosen]->requestRenderingFrame(type, sceneId, frame,
+        [ticket = handOver_.take(), held = std::move(held)](
+            int at, Media::RenderBuffer& buffer, Anchor::AnchorSink*) { ticket->finish(held->prepare(at, buffer)); });
 }
 
 size_t RenderWorkerPool::queuedTasks() const
@@ -129,9 +150,14 @@ void RenderWorkerPool::setPlayFrame(int32_t frame)
 
 void RenderWorkerPool::cancel(RenderTaskType type)
 {
+    cancelQueued(type);
+    flush();
+}
+
+void RenderWorkerPool::cancelQueued(RenderTaskType type)
+{
     for (RenderVideoWorker* worker : workers_)
         worker->walkingThread().cancel(static_cast<int>(type));
-    flush();
 }
 
 void RenderWorkerPool::flush()

@@ -6,6 +6,7 @@
 // (MovementBase::dependsOnRenderOrder), renders on the first worker alone, in order.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -52,14 +53,17 @@ public:
     static int workersForCores(unsigned cores);
     static constexpr int maxWorkers = 16;
 
-    // Queues the frame on the next worker (the first alone for a project that must render
-    // in order). Playback frames the player has passed are dropped without a hand-over.
+    // Queues the frame on the worker with the fewest requests queued or running (the first
+    // alone for a project that must render in order). Playback frames the player has passed
+    // are dropped without a hand-over.
     void requestFrame(RenderTaskType type, int32_t sceneId, int32_t frame, Prepare prepare);
     // Requests waiting in the walking queues of every worker.
     size_t queuedTasks() const;
     void setPlayFrame(int32_t frame);
     // Cancels the queued requests of the type and waits for the running ones.
     void cancel(RenderTaskType type);
+    // Cancels the queued requests of the type; the running ones finish in the background.
+    void cancelQueued(RenderTaskType type);
     // Waits until every request made so far has been handed over or dropped.
     void flush();
 
@@ -71,6 +75,9 @@ public:
     static bool projectRendersInOrder(Edit::EditService& edit);
 
 private:
+    // Requests queued or running on each worker, counted down when a request's task is
+    // gone (run, skipped or cancelled). Outlives the workers the pool owns.
+    std::vector<std::unique_ptr<std::atomic<int>>> busy_;
     std::vector<std::unique_ptr<RenderVideoWorker>> own_;
     std::vector<RenderVideoWorker*> workers_;
     // Held while a request takes its ticket and joins its worker's queue, so the workers'

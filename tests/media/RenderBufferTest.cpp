@@ -129,11 +129,18 @@ TEST_F(RenderBufferGpu, RawResourceCopyAndPreviewImage)
     EXPECT_TRUE(TestSupport::imageMatches("raw copy", TestSupport::Image(5, 3, readPixels(copy->getTexture())),
         std::vector<Pixel>(15, { 0.5f, 0, 0, 0.5f }), 0));
 
-    // The still's copy into its existing image, and the player's new picture.
+    // The still's copy into its existing image, the player's new picture, and a picture
+    // of the player used again (it held a larger frame before).
     Media::LockedImage still;
     still.copyFromRenderBuffer(frame);
     const std::shared_ptr<Media::LockedImage> played = Media::LockedImage::readFrom(frame);
-    for (Media::LockedImage* preview : { &still, played.get() }) {
+    RenderBuffer larger;
+    larger.createTexture2D(7, 4);
+    const float white[4] = { 1, 1, 1, 1 };
+    Platform::Gpu::Context::current().clear(larger.getTexture(), white);
+    const std::shared_ptr<Media::LockedImage> used = Media::LockedImage::readFrom(larger);
+    EXPECT_EQ(Media::LockedImage::readFrom(frame, used), used);
+    for (Media::LockedImage* preview : { &still, played.get(), used.get() }) {
         std::lock_guard lock(preview->mutex);
         EXPECT_EQ(preview->image.format, PixelFormat::rgba8Unorm);
         ASSERT_EQ(preview->image.width, 5u);

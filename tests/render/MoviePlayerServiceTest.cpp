@@ -64,6 +64,7 @@ public:
         worker.cancel(static_cast<int>(mode));
         worker.flush();
     }
+    void flush() override { worker.flush(); }
 
     Worker::WorkerThread worker { "StandInVideo" };
     std::atomic<bool> deliver { true };
@@ -97,6 +98,7 @@ public:
         copies_.clear();
         busy_ = false;
     }
+    void flush() override { }
     // Delivers what is done by the clock's time now and begins the next request.
     void runUntil(double now)
     {

@@ -2,19 +2,24 @@
 // (frames N, N+1, … asked for ahead of the play position) spread over one, two and four
 // workers. The pictures are presented in order, each with the pixels one worker gives,
 // and a seek (the player stops, the cursor moves, playback resumes there) leaves nothing
-// of the look-ahead before it.
+// of the look-ahead before it. A worker still drawing a frame holds back neither the
+// other workers' frames nor a stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "edit/EditService.h"
+#include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "effect/item/EffectItemNumber.h"
@@ -30,6 +35,7 @@
 #include "render/RenderHarness.h"
 #include "render/RenderVideoPlayback.h"
 #include "render/RenderWorkerPool.h"
+#include "render/TestEffects.h"
 #include "support/AudioDriver.h"
 #include "support/Patience.h"
 
@@ -59,6 +65,73 @@ Pixels bytesOf(Media::LockedImage& picture)
         bytes.insert(bytes.end(), image.row(y), image.row(y) + size_t(image.width) * 4);
     return bytes;
 }
+
+// Keeps the worker that draws the held frame inside that frame's pre-input step until
+// released (at the latest when the hold ends, so a failing test does not leave a worker
+// stuck); notes every frame a worker began.
+class FrameHold {
+public:
+    explicit FrameHold(int frame)
+        : frame_(frame)
+    {
+    }
+    ~FrameHold() { release(); }
+    void enter(int frame)
+    {
+        std::unique_lock lock(mutex_);
+        begun_.insert(frame);
+        changed_.notify_all();
+        if (frame == frame_)
+            changed_.wait(lock, [&] { return released_; });
+    }
+    bool held()
+    {
+        std::lock_guard lock(mutex_);
+        return begun_.count(frame_) > 0 && !released_;
+    }
+    // True once the frame is being drawn, or the frames are begun; false after a minute.
+    bool waitHeld()
+    {
+        return waitFor([&] { return begun_.count(frame_) > 0; });
+    }
+    bool waitBegun(const std::set<int>& frames)
+    {
+        return waitFor([&] { return std::includes(begun_.begin(), begun_.end(), frames.begin(), frames.end()); });
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    bool released()
+    {
+        std::lock_guard lock(mutex_);
+        return released_;
+    }
+    // Releases the frame a minute on, unless it was released by then; true when it had to.
+    bool releaseLate()
+    {
+        std::unique_lock lock(mutex_);
+        const bool inTime
+            = changed_.wait_for(lock, TestSupport::patience(std::chrono::seconds(60)), [&] { return released_; });
+        released_ = true;
+        changed_.notify_all();
+        return !inTime;
+    }
+
+private:
+    template <typename Condition> bool waitFor(Condition condition)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, TestSupport::patience(std::chrono::seconds(60)), condition);
+    }
+    const int frame_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::set<int> begun_;
+    bool released_ = false;
+};
 
 class PlayerLookAheadTest : public RenderGpuTest {
 protected:
@@ -121,6 +194,22 @@ protected:
             std::this_thread::yield();
         }
         return true;
+    }
+
+    // An object that draws nothing and passes each frame through the hold. It makes the
+    // scene ten seconds long: the sound, played in real time while the test moves the
+    // clock by hand, does not run dry (the player would restart it a second ahead of the
+    // clock and move the clock there once the queues are empty).
+    void passThrough(FrameHold& hold)
+    {
+        auto input = std::make_shared<RecordingInput>(std::make_shared<DrawLog>());
+        input->onPreInput = [&hold](Render::RenderSection& s) { hold.enter(s.frame); };
+        harness_->change([&](Edit::Scene& s) {
+            auto object = s.addObject(1, 0, 299);
+            object->effects = { input, std::make_shared<Effect::VideoOutput>() };
+            for (auto& effect : object->effects)
+                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+        });
     }
 
     std::unique_ptr<Render::RenderAudioWorker> audio_;
@@ -192,6 +281,91 @@ TEST_F(PlayerLookAheadTest, FramesArriveInOrderWithOneWorkersPixelsAndASeekDrops
         for (const auto& [frame, pixels] : shown)
             EXPECT_EQ(pixels, expected.at(static_cast<size_t>(frame))) << "frame " << frame;
     }
+}
+
+TEST_F(PlayerLookAheadTest, AFreeWorkerTakesTheNextFramesWhileAnotherIsStillDrawingOne)
+{
+    FrameHold hold(0);
+    passThrough(hold);
+    Render::RenderWorkerPool pool(harness_->worker(), harness_->worker().settings(), 2);
+    Render::RenderVideoPlayback playback(pool);
+    std::mutex mutex;
+    std::vector<int> delivered;
+    for (int frame = 0; frame <= 5; ++frame)
+        playback.requestFrame(RenderTaskType::mainPlay, 0, frame, [&](int32_t at, std::shared_ptr<Media::LockedImage>) {
+            std::lock_guard lock(mutex);
+            delivered.push_back(at);
+        });
+    ASSERT_TRUE(hold.waitHeld());
+    // Each frame goes to a worker when one is free: none waits behind the held one.
+    EXPECT_TRUE(hold.waitBegun({ 1, 2, 3, 4, 5 }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(delivered.empty()); // handed over in order, after the held frame
+    }
+    hold.release();
+    playback.flush();
+    EXPECT_EQ(delivered, (std::vector<int> { 0, 1, 2, 3, 4, 5 }));
+}
+
+TEST_F(PlayerLookAheadTest, StopReturnsWhileAFrameIsStillDrawnAndThatFrameIsNeverShown)
+{
+    const auto expected = reference();
+    FrameHold hold(3);
+    passThrough(hold);
+    TestSupport::AudioDriver driver { "dummy" };
+    System::Singleton<Event::EventService>::Hold events;
+    Render::RenderWorkerPool pool(harness_->worker(), harness_->worker().settings(), 2);
+    Render::RenderVideoPlayback playback(pool);
+    Media::XAudio2Service sound;
+    Render::MoviePlayerService::Settings settings;
+    auto owned = std::make_unique<CreepingClock>();
+    CreepingClock& clock = *owned;
+    settings.clock = std::move(owned);
+    settings.startTicks = [](std::function<void()>) {};
+    settings.stopTicks = [] {};
+    Render::MoviePlayerService player(harness_->edit(), playback, *audio_, sound, std::move(settings));
+    player.bufferTime = 200;
+    std::vector<int> presented;
+    std::map<int, Pixels> shown;
+    int owner = 0;
+    events->frameReady.add(&owner, [&](int, int frame) {
+        presented.push_back(frame);
+        shown[frame] = bytesOf(*player.presentedFrame()->picture);
+    });
+
+    harness_->change([](Edit::Scene& s) { s.cursorFrame = 0; });
+    player.play(RenderTaskType::mainPlay, false);
+    ASSERT_TRUE(tickUntil(player, [&] { return hold.held(); }));
+    // Were stop to wait for the held frame, nothing would release it but this, a minute on.
+    bool releasedLate = false;
+    std::thread lateRelease([&] { releasedLate = hold.releaseLate(); });
+    player.stop(false);
+    EXPECT_FALSE(hold.released());
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(playback.queuedTasks(), 0u);
+
+    // Played again at once: the held frame, finished meanwhile, is not this playback's.
+    presented.clear();
+    shown.clear();
+    // Not an edit: that would wait for the frame being drawn.
+    harness_->edit().setCurrentFrame(20);
+    player.play(RenderTaskType::mainPlay, false);
+    player.tick();
+    hold.release();
+    lateRelease.join();
+    EXPECT_FALSE(releasedLate);
+    ASSERT_TRUE(tickUntil(player, [&] { return !presented.empty() && presented.back() == 20; }));
+    for (int frame = 21; frame <= 23; ++frame) {
+        ASSERT_TRUE(tickUntil(player, [&] { return playback.queuedTasks() == 0; })) << "frame " << frame;
+        clock.seconds = clock.seconds.load() + frame / 30.0 - player.position() + 1e-6;
+        ASSERT_TRUE(tickUntil(player, [&] { return presented.back() == frame; })) << "frame " << frame;
+    }
+    player.stop(false);
+    events->frameReady.remove(&owner);
+    EXPECT_EQ(presented, (std::vector<int> { 20, 21, 22, 23 }));
+    for (const auto& [frame, pixels] : shown)
+        EXPECT_EQ(pixels, expected.at(static_cast<size_t>(frame))) << "frame " << frame;
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+// Render::PlaybackPictures: the 8-bit pictures of playback, used again once no one holds
+// them. A 1080p picture is 8 MB: made anew for every frame, each of its pages would be
+// faulted in and cleared again while the copy writes it.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Media {
+class LockedImage;
+}
+
+namespace Render {
+
+class PlaybackPictures {
+public:
+    // At most this many pictures wait for their next use; more given back are freed.
+    static constexpr size_t maxSpare = 4;
+
+    PlaybackPictures();
+    ~PlaybackPictures();
+    PlaybackPictures(const PlaybackPictures&) = delete;
+    PlaybackPictures& operator=(const PlaybackPictures&) = delete;
+
+    // A picture no one else holds, with the pixels of its last use (or a new, empty one).
+    // It comes back here when its last holder lets it go, also after this is gone.
+    std::shared_ptr<Media::LockedImage> take();
+    // Pictures waiting for their next use.
+    size_t spareCount() const;
+
+private:
+    struct Spare {
+        std::mutex mutex;
+        std::vector<std::unique_ptr<Media::LockedImage>> pictures;
+    };
+    std::shared_ptr<Spare> spare_;
+};
+
+} // namespace Render
