@@ -16,6 +16,8 @@ cbuffer Constants : register(b0)
     float divie; // 1 / (2 range + 1)^2
     float correct; // 1: take the key's spill out of partly keyed pixels
     float transparent; // 0: partly keyed pixels fade by their saturation distance
+    float2 keyDirection; // cos and sin of the key's hue
+    float2 rangeDirection; // cos and sin of the hue range's half width
 };
 
 // d: the pixel's keyDifference (saturation distance, U, V, keep); c: the source pixel.
@@ -33,7 +35,7 @@ float4 keyPixel(float4 c, float4 d, float keep)
 // The difference of a source pixel from the key; none for a transparent one.
 float4 differenceOf(float4 c)
 {
-    const float4 d = keyDifference(c.rgb / c.a, keyH, keyS, lenH, lenS);
+    const float4 d = keyDifference(c.rgb / c.a, keyDirection, rangeDirection, keyS, lenS);
     return c.a < 0.001 ? float4(0, 0, 0, 0) : d;
 }
 

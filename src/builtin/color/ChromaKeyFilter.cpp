@@ -16,7 +16,7 @@
 namespace Effect {
 
 namespace {
-static_assert(sizeof(ChromaKeyFilter::Constants) == 48);
+static_assert(sizeof(ChromaKeyFilter::Constants) == 64);
 } // namespace
 
 ChromaKeyFilter::CommonResource::CommonResource()
@@ -38,9 +38,14 @@ ChromaKeyFilter::Constants ChromaKeyFilter::constantsFor(
     const auto yuv = KeyColor::yuv(c);
     const float u = yuv[1], v = yuv[2];
     Constants k {};
-    k.keyH = static_cast<float>(std::atan2(v, u) / 3.14159265358979323846);
+    const double hue = std::atan2(v, u);
+    k.keyH = static_cast<float>(hue / 3.14159265358979323846);
+    k.keyDirection[0] = static_cast<float>(std::cos(hue));
+    k.keyDirection[1] = static_cast<float>(std::sin(hue));
     k.keyS = std::max(std::hypot(v, u), 0.001f);
     k.lenH = static_cast<float>(hueRange / 256);
+    k.rangeDirection[0] = static_cast<float>(std::cos(hueRange / 256 * 3.14159265358979323846));
+    k.rangeDirection[1] = static_cast<float>(std::sin(hueRange / 256 * 3.14159265358979323846));
     k.lenS = static_cast<float>(saturationRange) * k.keyS / 256;
     k.keyU = u;
     k.keyV = v;

@@ -20,6 +20,8 @@ cbuffer Constants : register(b0)
     float keyS;
     float lenH;
     float lenS;
+    float2 keyDirection; // cos and sin of the before colour's hue
+    float2 rangeDirection; // cos and sin of the hue range's half width
 };
 
 // Each of these works out every case and selects its result, with no early return: see
@@ -41,7 +43,7 @@ float4 convertPixel(float4 c, float3 rgb, float4 d, float keep)
 // The difference of a source pixel from the before colour; none for a transparent one.
 float4 differenceOf(float4 c)
 {
-    const float4 d = keyDifference(c.rgb / c.a, keyH, keyS, lenH, lenS);
+    const float4 d = keyDifference(c.rgb / c.a, keyDirection, rangeDirection, keyS, lenS);
     return c.a < 0.001 ? float4(0, 0, 0, 0) : d;
 }
 
@@ -50,6 +52,6 @@ float4 differenceOf(float4 c)
 float4 convertPlain(float4 c)
 {
     const float3 rgb = c.rgb / c.a;
-    const float4 d = keyDifference(rgb, keyH, keyS, lenH, lenS);
+    const float4 d = keyDifference(rgb, keyDirection, rangeDirection, keyS, lenS);
     return c.a < 0.001 ? float4(0, 0, 0, 0) : convertPixel(c, rgb, d, d.w);
 }

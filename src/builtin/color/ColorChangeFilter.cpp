@@ -24,8 +24,9 @@ static_assert(sizeof(ColorChangeFilter::Constants) == 48);
 struct ShaderConstants {
     ColorChangeFilter::Constants change;
     float keyH, keyS, lenH, lenS;
+    float keyDirection[2], rangeDirection[2];
 };
-static_assert(sizeof(ShaderConstants) == 64);
+static_assert(sizeof(ShaderConstants) == 80);
 } // namespace
 
 ColorChangeFilter::CommonResource::CommonResource()
@@ -67,7 +68,8 @@ ColorChangeFilter::Image ColorChangeFilter::filterImage(RenderContext& section, 
     const auto key = ChromaKeyFilter::constantsFor(
         from, hueRange.getValue(section), saturationRange.getValue(section), n, false, false);
     const ShaderConstants constants { constantsFor(from, KeyColor::rgb(after, section), n, colorCorrection.value != 0),
-        key.keyH, key.keyS, key.lenH, key.lenS };
+        key.keyH, key.keyS, key.lenH, key.lenS, { key.keyDirection[0], key.keyDirection[1] },
+        { key.rangeDirection[0], key.rangeDirection[1] } };
     const uint32_t w = image->width, h = image->height;
     if (n <= 1 && FilterPass::computable(*image))
         return FilterPass::computeRows(filterVideoPlace(),
