@@ -24,7 +24,8 @@ ChromaKeyFilter::CommonResource::CommonResource()
     BuiltinShaders::load("Effect::ChromaKeyFilter::CommonResource::CommonResource",
         { { difference, "ChromaKeyDifference" }, { plain, "ChromaKeyPlain" }, { eroded, "ChromaKeyEroded" },
             { erodedOne, "ChromaKeyErodedOne" }, { plainRows, "ChromaKeyPlainRows" },
-            { erodedOneRows, "ChromaKeyErodedRows" } });
+            { erodedOneRows, "ChromaKeyErodedRows" }, { uncorrectedPlainRows, "ChromaKeyUncorrectedPlainRows" },
+            { uncorrectedErodedOneRows, "ChromaKeyUncorrectedErodedRows" } });
 }
 
 ChromaKeyFilter::ChromaKeyFilter()
@@ -70,10 +71,13 @@ ChromaKeyFilter::Image ChromaKeyFilter::filterImage(RenderContext& section, Imag
     const int n = KeyColor::erosionEdge(edge, section);
     const Constants constants = constantsFor(KeyColor::rgb(key.getColor()), hueRange.getValue(section),
         saturationRange.getValue(section), n, colorCorrection.value != 0, transparencyCorrection.value != 0);
-    if (n <= 1 && FilterPass::computable(*image))
-        return FilterPass::computeRows(filterVideoPlace(),
-            n < 1 ? commonResource->plainRows : commonResource->erodedOneRows, *image, image->width, image->height,
-            Media::constantBytes(constants));
+    if (n <= 1 && FilterPass::computable(*image)) {
+        const bool corrected = colorCorrection.value != 0 || transparencyCorrection.value != 0;
+        auto& shader = n < 1 ? (corrected ? commonResource->plainRows : commonResource->uncorrectedPlainRows)
+                             : (corrected ? commonResource->erodedOneRows : commonResource->uncorrectedErodedOneRows);
+        return FilterPass::computeRows(
+            filterVideoPlace(), shader, *image, image->width, image->height, Media::constantBytes(constants));
+    }
     if (n < 1)
         return FilterPass::drawWith(filterVideoPlace(), commonResource->plain, *image, image->width, image->height,
             Media::constantBytes(constants), {});

@@ -28,6 +28,9 @@ public:
         // The compute forms for working-format images: u0 target, u1 source.
         Media::ComputeShader plainRows; // a hard edge
         Media::ComputeShader erodedOneRows; // an edge of 1, with no difference map
+        // The same two for a key with neither correction.
+        Media::ComputeShader uncorrectedPlainRows;
+        Media::ComputeShader uncorrectedErodedOneRows;
     };
 
     // The shaders' constants for a key colour (0..1) and the items' values.
