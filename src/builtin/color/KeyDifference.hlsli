@@ -9,14 +9,14 @@
 // (keep values and the spill's step saturate at 8 × 1/8). Hue is atan2(v, u), and a
 // grey colour, which has none, counts as hue 0. keyDirection is the cos and sin of the
 // key's hue, rangeDirection those of the range's half width. The chroma turned by the
-// key's hue gives the hue distance on either side as one angle (no wrap at red), and
+// key's hue gives the hue distance on either side as one angle (no wrap at +-pi), and
 // turned on by the range that angle's excess: only an arctangent of its tangent in
 // 0..1/2 is left, an odd minimax polynomial of degree 7 (within 2e-7 of atan(t) / pi),
 // where the general atan2 costs a software GPU about as much as the rest of the key.
 float hueOutside(float2 uv, float2 keyDirection, float2 rangeDirection)
 {
-    // A grey colour's chroma leans on the u axis; for any other the nudge is far below
-    // its last bit.
+    // A grey colour's chroma leans on the u axis; any other's hue moves by far less
+    // than a float resolves.
     const float2 c = float2(uv.x + 1e-20, uv.y);
     const float along = dot(c, keyDirection);
     // Never 0, so that a hue opposite a key with a range of 0 is outside it.
