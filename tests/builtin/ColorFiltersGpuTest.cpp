@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QImage>
 
+#include "ContactSheet.h"
 #include "builtin/ColourItem.h"
 #include "builtin/FilterGpuFixture.h"
 #include "builtin/blur/ColorShiftFilter.h"
@@ -27,6 +28,7 @@
 #include "builtin/color/LuminanceKeyFilter.h"
 #include "builtin/color/MonochromeFilter.h"
 #include "builtin/common/FilterPass.h"
+#include "support/TempFolder.h"
 
 using BuiltinTest::setColour;
 using TestSupport::Pixel;
@@ -453,6 +455,37 @@ TEST_F(ColorFiltersGpuTest, ChromaKeyComputePassesDrawWhatItsFragmentPassesDraw)
         }
 }
 
+// Colours on and about every edge a key's hue and saturation ranges draw: hues on either
+// side of the key's own, of the range's edges and of the end of the ramp an eighth turn
+// beyond them, opposite the key and on either side of the turn from +pi to -pi, each at
+// saturations on either side of the saturation range's edges; grey; and half of them
+// half transparent. Each value as the working format holds it.
+Cpu edgeColours(const Rgb& key, double hueRange, double saturationRange)
+{
+    const Rgb k = toYuv(key);
+    const float keyHue = std::atan2(k[2], k[1]);
+    const float keyS = std::max(std::hypot(k[1], k[2]), 0.001f);
+    const float lenH = float(hueRange / 256) * pi, lenS = float(saturationRange / 256) * keyS;
+    std::vector<float> hues { pi, -pi + 1e-3f, pi - 1e-3f, keyHue + pi };
+    for (const float edge : { 0.0f, lenH, lenH + pi / 8 })
+        for (const float side : { -1.0f, 1.0f })
+            for (const float nudge : { -2e-3f, -2e-4f, 0.0f, 2e-4f, 2e-3f })
+                hues.push_back(keyHue + side * (edge + nudge));
+    std::vector<float> saturations { 0.02f, keyS };
+    for (const float edge : { lenS, lenS + keyS / 8 })
+        for (const float nudge : { -1e-3f, 0.0f, 1e-3f })
+            for (const float side : { -1.0f, 1.0f })
+                saturations.push_back(std::max(keyS + side * (edge + nudge), 0.0f));
+    std::vector<Pixel> pixels { premultiplied({ 0.5f, 0.5f, 0.5f }, 1) };
+    for (const float h : hues)
+        for (const float s : saturations) {
+            const float a = pixels.size() % 2 ? 1.0f : 0.5f;
+            const Pixel p = premultiplied(toRgb({ 0.5f, s * std::cos(h), s * std::sin(h) }), a);
+            pixels.push_back({ half(p.r), half(p.g), half(p.b), half(p.a) });
+        }
+    return Cpu { uint32_t(pixels.size()), 1, pixels };
+}
+
 Cpu colorChange(
     const Cpu& in, const Effect::ChromaKeyFilter::Constants& key, const Effect::ColorChangeFilter::Constants& k)
 {
@@ -521,6 +554,92 @@ TEST_F(ColorFiltersGpuTest, ColorRangeConversionRecoloursThePixelsNearTheBeforeC
     filter.edge.setValue(0, 0);
     const Rgb y = toYuv(after);
     expectFilter("change-exact-before", filter, single, Cpu { 1, 1, { premultiplied(toRgb(y), 1) } });
+}
+
+// The keys' hue distance is worked out without atan2 on the GPU: on colours about every
+// edge of the ranges, at keys whose hue lies near +-pi, and on a photo, it keys and
+// recolours as the definition with atan2 does, within the working format's 1/1024.
+TEST_F(ColorFiltersGpuTest, TheKeysHueDistanceHoldsAtEveryEdgeOfTheRanges)
+{
+    struct Case {
+        const char* name;
+        std::array<uint8_t, 3> key;
+        double hueRange, saturationRange;
+        bool correct, transparent;
+    };
+    const Case cases[] = {
+        { "green", { 40, 200, 45 }, 16, 96, false, false },
+        { "green-spill-corrected", { 40, 200, 45 }, 8, 40, true, false },
+        { "red", { 255, 0, 0 }, 24, 120, true, true },
+        { "yellow-at-the-hue-turn", { 200, 200, 40 }, 16, 96, true, false },
+        { "blue-at-hue-0", { 0, 0, 255 }, 30, 60, false, true },
+        { "grey", { 128, 128, 128 }, 16, 96, true, false },
+        { "ranges-0", { 40, 200, 45 }, 0, 0, true, false },
+        { "wide-hue-range", { 40, 200, 45 }, 200, 150, false, false },
+        { "ranges-full", { 200, 200, 40 }, 256, 256, true, false },
+    };
+    const Rgb after = bytes(30, 60, 220);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rgb key = bytes(c.key[0], c.key[1], c.key[2]);
+        const Cpu in = edgeColours(key, c.hueRange, c.saturationRange);
+        const auto k
+            = Effect::ChromaKeyFilter::constantsFor(key, c.hueRange, c.saturationRange, 0, c.correct, c.transparent);
+        Effect::ChromaKeyFilter chroma;
+        setColour(chroma.key, c.key);
+        chroma.hueRange.setValue(c.hueRange, 0);
+        chroma.saturationRange.setValue(c.saturationRange, 0);
+        chroma.edge.setValue(0, 0);
+        chroma.colorCorrection.value = c.correct;
+        chroma.transparencyCorrection.value = c.transparent;
+        expectFilter(std::string("edges-chroma-") + c.name, chroma, in, chromaKey(in, k), 1.0f / 1024);
+
+        Effect::ColorChangeFilter change;
+        setColour(change.before, c.key);
+        setColour(change.after, 30, 60, 220);
+        change.hueRange.setValue(c.hueRange, 0);
+        change.saturationRange.setValue(c.saturationRange, 0);
+        change.edge.setValue(0, 0);
+        change.colorCorrection.value = c.correct;
+        const auto keyOfChange
+            = Effect::ChromaKeyFilter::constantsFor(key, c.hueRange, c.saturationRange, 0, false, false);
+        expectFilter(std::string("edges-change-") + c.name, change, in,
+            colorChange(in, keyOfChange, Effect::ColorChangeFilter::constantsFor(key, after, 0, c.correct)),
+            1.0f / 1024);
+    }
+
+    // The photo's hills and sky, keyed and recoloured with and without the erosion.
+    TestSupport::TempFolder folder { "vetrel2-hue" };
+    const QImage photo = QImage(QString::fromStdWString(ContactSheet::photoFile(folder.path())))
+                             .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    ASSERT_FALSE(photo.isNull());
+    Cpu in { uint32_t(photo.width()), uint32_t(photo.height()), {} };
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) {
+            const QRgb p = photo.pixel(x, y);
+            in.p.push_back({ half(qRed(p) / 255.0f), half(qGreen(p) / 255.0f), half(qBlue(p) / 255.0f),
+                half(qAlpha(p) / 255.0f) });
+        }
+    for (const std::array<uint8_t, 3> colour : { std::array<uint8_t, 3> { 80, 135, 50 }, { 110, 160, 230 } })
+        for (const int edge : { 0, 1 }) {
+            const std::string name = "photo-" + std::to_string(colour[0]) + "-edge-" + std::to_string(edge);
+            SCOPED_TRACE(name);
+            const Rgb key = bytes(colour[0], colour[1], colour[2]);
+            Effect::ChromaKeyFilter chroma;
+            setColour(chroma.key, colour);
+            chroma.edge.setValue(edge, 0);
+            chroma.colorCorrection.value = true;
+            expectFilter("chroma-" + name, chroma, in,
+                chromaKey(in, Effect::ChromaKeyFilter::constantsFor(key, 16, 96, edge, true, false)), 1.0f / 1024);
+            Effect::ColorChangeFilter change;
+            setColour(change.before, colour);
+            setColour(change.after, 30, 60, 220);
+            change.edge.setValue(edge, 0);
+            expectFilter("change-" + name, change, in,
+                colorChange(in, Effect::ChromaKeyFilter::constantsFor(key, 16, 96, edge, false, false),
+                    Effect::ColorChangeFilter::constantsFor(key, after, edge, false)),
+                1.0f / 1024);
+        }
 }
 
 // --- Colour key ---

@@ -16,7 +16,7 @@
 namespace Effect {
 
 namespace {
-static_assert(sizeof(ChromaKeyFilter::Constants) == 48);
+static_assert(sizeof(ChromaKeyFilter::Constants) == 64);
 } // namespace
 
 ChromaKeyFilter::CommonResource::CommonResource()
@@ -24,7 +24,8 @@ ChromaKeyFilter::CommonResource::CommonResource()
     BuiltinShaders::load("Effect::ChromaKeyFilter::CommonResource::CommonResource",
         { { difference, "ChromaKeyDifference" }, { plain, "ChromaKeyPlain" }, { eroded, "ChromaKeyEroded" },
             { erodedOne, "ChromaKeyErodedOne" }, { plainRows, "ChromaKeyPlainRows" },
-            { erodedOneRows, "ChromaKeyErodedRows" } });
+            { erodedOneRows, "ChromaKeyErodedRows" }, { uncorrectedPlainRows, "ChromaKeyUncorrectedPlainRows" },
+            { uncorrectedErodedOneRows, "ChromaKeyUncorrectedErodedRows" } });
 }
 
 ChromaKeyFilter::ChromaKeyFilter()
@@ -38,9 +39,14 @@ ChromaKeyFilter::Constants ChromaKeyFilter::constantsFor(
     const auto yuv = KeyColor::yuv(c);
     const float u = yuv[1], v = yuv[2];
     Constants k {};
-    k.keyH = static_cast<float>(std::atan2(v, u) / 3.14159265358979323846);
+    const double hue = std::atan2(v, u);
+    k.keyH = static_cast<float>(hue / 3.14159265358979323846);
+    k.keyDirection[0] = static_cast<float>(std::cos(hue));
+    k.keyDirection[1] = static_cast<float>(std::sin(hue));
     k.keyS = std::max(std::hypot(v, u), 0.001f);
     k.lenH = static_cast<float>(hueRange / 256);
+    k.rangeDirection[0] = static_cast<float>(std::cos(hueRange / 256 * 3.14159265358979323846));
+    k.rangeDirection[1] = static_cast<float>(std::sin(hueRange / 256 * 3.14159265358979323846));
     k.lenS = static_cast<float>(saturationRange) * k.keyS / 256;
     k.keyU = u;
     k.keyV = v;
@@ -65,10 +71,13 @@ ChromaKeyFilter::Image ChromaKeyFilter::filterImage(RenderContext& section, Imag
     const int n = KeyColor::erosionEdge(edge, section);
     const Constants constants = constantsFor(KeyColor::rgb(key.getColor()), hueRange.getValue(section),
         saturationRange.getValue(section), n, colorCorrection.value != 0, transparencyCorrection.value != 0);
-    if (n <= 1 && FilterPass::computable(*image))
-        return FilterPass::computeRows(filterVideoPlace(),
-            n < 1 ? commonResource->plainRows : commonResource->erodedOneRows, *image, image->width, image->height,
-            Media::constantBytes(constants));
+    if (n <= 1 && FilterPass::computable(*image)) {
+        const bool corrected = colorCorrection.value != 0 || transparencyCorrection.value != 0;
+        auto& shader = n < 1 ? (corrected ? commonResource->plainRows : commonResource->uncorrectedPlainRows)
+                             : (corrected ? commonResource->erodedOneRows : commonResource->uncorrectedErodedOneRows);
+        return FilterPass::computeRows(
+            filterVideoPlace(), shader, *image, image->width, image->height, Media::constantBytes(constants));
+    }
     if (n < 1)
         return FilterPass::drawWith(filterVideoPlace(), commonResource->plain, *image, image->width, image->height,
             Media::constantBytes(constants), {});

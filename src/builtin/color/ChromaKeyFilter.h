@@ -17,7 +17,8 @@ namespace Effect {
 
 class ChromaKeyFilter : public ImageFilter<SharedResourceEffect<ChromaKeyFilter>> {
 public:
-    // b0 of all three: keyH, keyS, lenH, lenS, keyU, keyV, range, divie, correct, transparent.
+    // b0 of all three: keyH, keyS, lenH, lenS, keyU, keyV, range, divie, correct, transparent,
+    // keyDirection, rangeDirection.
     struct CommonResource {
         CommonResource();
         Media::PixelShader difference; // t0 source
@@ -27,6 +28,9 @@ public:
         // The compute forms for working-format images: u0 target, u1 source.
         Media::ComputeShader plainRows; // a hard edge
         Media::ComputeShader erodedOneRows; // an edge of 1, with no difference map
+        // The same two for a key with neither correction.
+        Media::ComputeShader uncorrectedPlainRows;
+        Media::ComputeShader uncorrectedErodedOneRows;
     };
 
     // The shaders' constants for a key colour (0..1) and the items' values.
@@ -34,6 +38,9 @@ public:
         float keyH, keyS, lenH, lenS, keyU, keyV;
         int32_t range;
         float divie, correct, transparent;
+        // cos and sin of the key's hue keyH × pi and of the hue range's half width lenH × pi:
+        // the shaders measure hue distances by them.
+        float keyDirection[2], rangeDirection[2];
         float pad[2];
     };
     static Constants constantsFor(

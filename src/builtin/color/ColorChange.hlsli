@@ -20,19 +20,33 @@ cbuffer Constants : register(b0)
     float keyS;
     float lenH;
     float lenS;
+    float2 keyDirection; // cos and sin of the before colour's hue
+    float2 rangeDirection; // cos and sin of the hue range's half width
 };
 
 // Each of these works out every case and selects its result, with no early return: see
 // PixelRows.hlsli.
 
+// The compute shaders for a conversion without the colour correction define
+// COLOUR_CORRECTION 0: a pixel's chroma is then its own, and neither its saturation
+// distance nor its corrected chroma is worked out, which a software GPU would do for
+// every pixel before selecting the result.
+#ifndef COLOUR_CORRECTION
+#define COLOUR_CORRECTION 1
+#endif
+
 // c: the source pixel, rgb its un-premultiplied colour; d: its keyDifference.
 float4 convertPixel(float4 c, float3 rgb, float4 d, float keep)
 {
     const float y = luma(rgb);
+#if COLOUR_CORRECTION
     const float k = d.x * correct;
     const float2 before = float2(beforeU, beforeV);
-    const float2 corrected = clamp((d.yz - before) / k + before, -0.5, 0.5);
-    const float2 uv = k > 0 ? (k < 1 ? corrected : d.yz) : d.yz;
+    const float2 corrected = clamp((d.yz - before) * (1 / k) + before, -0.5, 0.5);
+    const float2 uv = k > 0 && k < 1 ? corrected : d.yz;
+#else
+    const float2 uv = d.yz;
+#endif
     const float2 after = float2(afterU, afterV);
     const float yk = y * afterY / max(y, beforeY);
     return float4(yccToRgb(float3(yk + keep * (y - yk), after + keep * (uv - after))) * c.a, c.a);
@@ -41,7 +55,7 @@ float4 convertPixel(float4 c, float3 rgb, float4 d, float keep)
 // The difference of a source pixel from the before colour; none for a transparent one.
 float4 differenceOf(float4 c)
 {
-    const float4 d = keyDifference(c.rgb / c.a, keyH, keyS, lenH, lenS);
+    const float4 d = keyDifference(c.rgb * (1 / c.a), keyDirection, rangeDirection, keyS, lenS);
     return c.a < 0.001 ? float4(0, 0, 0, 0) : d;
 }
 
@@ -49,7 +63,7 @@ float4 differenceOf(float4 c)
 // worked out here rather than read from a map.
 float4 convertPlain(float4 c)
 {
-    const float3 rgb = c.rgb / c.a;
-    const float4 d = keyDifference(rgb, keyH, keyS, lenH, lenS);
+    const float3 rgb = c.rgb * (1 / c.a);
+    const float4 d = keyDifference(rgb, keyDirection, rangeDirection, keyS, lenS);
     return c.a < 0.001 ? float4(0, 0, 0, 0) : convertPixel(c, rgb, d, d.w);
 }

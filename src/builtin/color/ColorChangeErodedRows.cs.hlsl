@@ -5,5 +5,5 @@
 
 float4 erodedPixel(float4 c, float4 d, float keep)
 {
-    return c.a < 0.001 ? float4(0, 0, 0, 0) : convertPixel(c, c.rgb / c.a, d, keep);
+    return c.a < 0.001 ? float4(0, 0, 0, 0) : convertPixel(c, c.rgb * (1 / c.a), d, keep);
 }

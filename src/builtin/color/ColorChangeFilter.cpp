@@ -24,8 +24,9 @@ static_assert(sizeof(ColorChangeFilter::Constants) == 48);
 struct ShaderConstants {
     ColorChangeFilter::Constants change;
     float keyH, keyS, lenH, lenS;
+    float keyDirection[2], rangeDirection[2];
 };
-static_assert(sizeof(ShaderConstants) == 64);
+static_assert(sizeof(ShaderConstants) == 80);
 } // namespace
 
 ColorChangeFilter::CommonResource::CommonResource()
@@ -33,7 +34,8 @@ ColorChangeFilter::CommonResource::CommonResource()
     BuiltinShaders::load("Effect::ColorChangeFilter::CommonResource::CommonResource",
         { { difference, "ChromaKeyDifference" }, { plain, "ColorChangePlain" }, { eroded, "ColorChangeEroded" },
             { erodedOne, "ColorChangeErodedOne" }, { plainRows, "ColorChangePlainRows" },
-            { erodedOneRows, "ColorChangeErodedRows" } });
+            { erodedOneRows, "ColorChangeErodedRows" }, { uncorrectedPlainRows, "ColorChangeUncorrectedPlainRows" },
+            { uncorrectedErodedOneRows, "ColorChangeUncorrectedErodedRows" } });
 }
 
 ColorChangeFilter::ColorChangeFilter()
@@ -67,12 +69,15 @@ ColorChangeFilter::Image ColorChangeFilter::filterImage(RenderContext& section, 
     const auto key = ChromaKeyFilter::constantsFor(
         from, hueRange.getValue(section), saturationRange.getValue(section), n, false, false);
     const ShaderConstants constants { constantsFor(from, KeyColor::rgb(after, section), n, colorCorrection.value != 0),
-        key.keyH, key.keyS, key.lenH, key.lenS };
+        key.keyH, key.keyS, key.lenH, key.lenS, { key.keyDirection[0], key.keyDirection[1] },
+        { key.rangeDirection[0], key.rangeDirection[1] } };
     const uint32_t w = image->width, h = image->height;
-    if (n <= 1 && FilterPass::computable(*image))
-        return FilterPass::computeRows(filterVideoPlace(),
-            n < 1 ? commonResource->plainRows : commonResource->erodedOneRows, *image, w, h,
-            Media::constantBytes(constants));
+    if (n <= 1 && FilterPass::computable(*image)) {
+        const bool corrected = colorCorrection.value != 0;
+        auto& shader = n < 1 ? (corrected ? commonResource->plainRows : commonResource->uncorrectedPlainRows)
+                             : (corrected ? commonResource->erodedOneRows : commonResource->uncorrectedErodedOneRows);
+        return FilterPass::computeRows(filterVideoPlace(), shader, *image, w, h, Media::constantBytes(constants));
+    }
     if (n < 1)
         return FilterPass::drawWith(filterVideoPlace(), commonResource->plain, *image, image->width, image->height,
             Media::constantBytes(constants), {});

@@ -21,8 +21,8 @@ public:
         CommonResource();
         Media::PixelShader difference; // the chroma key's difference map
         // b0: afterY, afterU, afterV, beforeY, beforeU, beforeV, range, divie, correct,
-        // then keyH, keyS, lenH, lenS at byte 48. t0 source; the eroded ones t1 the
-        // difference map.
+        // then keyH, keyS, lenH, lenS at byte 48 and the chroma key's keyDirection and
+        // rangeDirection at byte 64. t0 source; the eroded ones t1 the difference map.
         Media::PixelShader plain;
         Media::PixelShader eroded;
         Media::PixelShader erodedOne; // for an edge of 1, unrolled
@@ -30,6 +30,9 @@ public:
         // of 1 works out the differences itself.
         Media::ComputeShader plainRows;
         Media::ComputeShader erodedOneRows;
+        // The same two without the colour correction.
+        Media::ComputeShader uncorrectedPlainRows;
+        Media::ComputeShader uncorrectedErodedOneRows;
     };
 
     struct Constants {

@@ -12,14 +12,18 @@ namespace Effect {
 namespace {
 
 struct Constants {
-    float offset, range, sign, bias;
+    float offset, scale, bias;
     int32_t folded, stepped;
+    float pad[3];
 };
+static_assert(sizeof(Constants) == 32);
 
-// Each mode's keep value as ratio(sign × (|d| or d), range) + bias, a step where stepped,
-// for d the luminance less the reference: 0 brighter kept, 1 darker kept, 2 near kept,
-// 3 near kept with a hard edge, 4 far kept, 5 far kept with a hard edge. Another value
-// keys everything out.
+// Each mode's keep value as sign × (|d| or d) / range + bias, a step where stepped, for d
+// the luminance less the reference: 0 brighter kept, 1 darker kept, 2 near kept, 3 near
+// kept with a hard edge, 4 far kept, 5 far kept with a hard edge. Another value keys
+// everything out. The shader multiplies by scale, sign / range: for a range of 0, the
+// limit of the range shrinking to nothing, a scale so large that any d but 0 saturates
+// the keep value, so that a step takes the place of the slope.
 Constants constantsOf(int mode, float offset, float range)
 {
     struct Form {
@@ -36,7 +40,8 @@ Constants constantsOf(int mode, float offset, float range)
         { 1, 1, -1, 1 },
     };
     const Form form = mode >= 0 && mode < 6 ? forms[mode] : Form { 0, 0, 0, 0 };
-    return { offset, range, form.sign, form.bias, form.folded, form.stepped };
+    const float scale = range > 0 ? form.sign / range : form.sign * 1e30f;
+    return { offset, scale, form.bias, form.folded, form.stepped, {} };
 }
 } // namespace
 

@@ -1,0 +1,10 @@
+// The colour range conversion with the default erosion of one pixel and no colour
+// correction, for working-format images.
+#define COLOUR_CORRECTION 0
+#include "ErodedRows.hlsli"
+#include "ColorChange.hlsli"
+
+float4 erodedPixel(float4 c, float4 d, float keep)
+{
+    return c.a < 0.001 ? float4(0, 0, 0, 0) : convertPixel(c, c.rgb * (1 / c.a), d, keep);
+}

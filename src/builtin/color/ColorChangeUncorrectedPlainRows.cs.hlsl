@@ -1,0 +1,7 @@
+// The colour range conversion with a hard edge and no colour correction, for
+// working-format images.
+#define COLOUR_CORRECTION 0
+#include "../common/PixelRows.hlsli"
+#include "ColorChange.hlsli"
+
+float4 pixelAt(int2 p) { return convertPlain(source[p]); }
