@@ -316,4 +316,47 @@ void typicalProjectFloor(benchmark::State& state)
 }
 BENCHMARK(typicalProjectFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The glow of the project's picture alone, as the floor row measures it, in five rounds
+// of six calls for a spread: its CPU time and that of its streaks (the glow less the same
+// glow at spread 0, which draws none), the fastest round and the slowest.
+void typicalProjectGlow(benchmark::State& state)
+{
+    const ProjectWorker opened = openWithWorker(state);
+    if (!opened.project)
+        return;
+    const auto picture = projectPicture();
+    Effect::ColorFilter colour;
+    colour.createCommonResource();
+    colour.brightness.setValue(120, 0);
+    Effect::GlowFilter glow;
+    glow.createCommonResource();
+    Effect::GlowFilter glowWithoutStreaks;
+    glowWithoutStreaks.createCommonResource();
+    glowWithoutStreaks.spread.setValue(0, 0);
+    Effect::ObjectFrames frames;
+    Effect::VideoContext context;
+    context.object = &frames;
+    context.sceneWidth = 1920;
+    context.sceneHeight = 1080;
+    const auto lit = colour.filterVideo(context, picture->share());
+    for (auto _ : state) {
+        std::vector<double> glows, streaks;
+        for (int round = 0; round < 5; ++round) {
+            const double glowMs
+                = cpuMsPerCall(6, [&] { benchmark::DoNotOptimize(glow.filterVideo(context, lit->share())); });
+            const double baseMs = cpuMsPerCall(
+                6, [&] { benchmark::DoNotOptimize(glowWithoutStreaks.filterVideo(context, lit->share())); });
+            glows.push_back(glowMs);
+            streaks.push_back(std::max(0.0, glowMs - baseMs));
+        }
+        std::sort(glows.begin(), glows.end());
+        std::sort(streaks.begin(), streaks.end());
+        state.counters["glow_cpu_ms_min"] = glows.front();
+        state.counters["glow_cpu_ms_max"] = glows.back();
+        state.counters["glow_streaks_cpu_ms_min"] = streaks.front();
+        state.counters["glow_streaks_cpu_ms_max"] = streaks.back();
+    }
+}
+BENCHMARK(typicalProjectGlow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 } // namespace

@@ -23,6 +23,8 @@ constexpr double degree = 0.017453292519943295;
 constexpr int additive = 12; // colour ONE + ONE, alpha ONE + INV_SRC_ALPHA
 constexpr int addOver = 13; // colour ONE + ONE, alpha INV_DEST_ALPHA + ONE
 constexpr int tint = 15; // source × destination alpha
+// Rows of the glow one thread of the streaks' compute pass sums (STREAK_ROWS).
+constexpr uint32_t streakRows = 4;
 
 // Draws image onto target centred, with the blend entry.
 void addCentred(Media::ResourceBuffer& target, const Media::ResourceBuffer& image, int blend)
@@ -62,7 +64,7 @@ void GlowFilter::shareResource(EffectBase& prototype)
 }
 
 bool GlowFilter::addStreak(Media::ResourceBuffer& glow, const Media::ResourceBuffer& light,
-    const Media::ResourceBuffer* bordered, bool first, double length, double stretch, double degrees)
+    const Media::ResourceBuffer* bordered, int32_t border, bool first, double length, double stretch, double degrees)
 {
     if (!(length > 0))
         return false;
@@ -87,16 +89,14 @@ bool GlowFilter::addStreak(Media::ResourceBuffer& glow, const Media::ResourceBuf
         FilterPass::drawOnto(place, commonResource->streak, glow, &light, additive, Media::constantBytes(constants));
         return true;
     }
-    // The bordered light's texel (1, 1) is the light's (0, 0).
     const struct {
-        float offset[2];
+        int32_t origin[2];
         float step[2];
         float stepRatio;
         int32_t sampleNum;
-        float limit[2];
         int32_t adding;
-    } constants { { offset[0] + 1, offset[1] + 1 }, { step[0], step[1] }, static_cast<float>(stretch), n,
-        { static_cast<float>(bordered->width) - 0.5f, static_cast<float>(bordered->height) - 0.5f }, first ? 0 : 1 };
+    } constants { { static_cast<int32_t>(offset[0]) + border, static_cast<int32_t>(offset[1]) + border },
+        { step[0], step[1] }, static_cast<float>(stretch), n, first ? 0 : 1 };
     glow.ownTexture();
     Media::runComputePass({
         .place = place,
@@ -104,7 +104,7 @@ bool GlowFilter::addStreak(Media::ResourceBuffer& glow, const Media::ResourceBuf
         .storage = { { 0, glow.getTexture() }, { 1, bordered->getTexture() } },
         .constantValues = { { 0, Media::constantBytes(constants) } },
         .groupsX = (glow.width + 63) / 64,
-        .groupsY = (glow.height + 7) / 8,
+        .groupsY = (glow.height + streakRows - 1) / streakRows,
     });
     return true;
 }
@@ -133,12 +133,15 @@ std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterImage(
     const double j = d, stretch = ratio.getValue(section) * 0.01, m = stretch * j, n = angle.getValue(section);
     const int edgeMode = grow ? BokashiFilter::edgeGrow : BokashiFilter::edgeTransparent;
     // The streaks of a working-format light are compute passes that read it with a
-    // transparent border of one texel, so that no tap needs a test. The first writes every
+    // transparent border as wide as a tap reaches beyond it from the glow's edge (the
+    // growth, then a streak's whole length, which no streak's length exceeds, and a texel
+    // for the rounding of the taps), so that no tap needs a test. The first writes every
     // pixel of the glow: it needs no clear, which the rasteriser would still be filling
     // while the compute pass ran.
     std::unique_ptr<Media::ResourceBuffer> glow, bordered;
+    const int32_t border = static_cast<int32_t>(growth / 2) + std::max(d, 0) + 1;
     if (form != shapeSoft && FilterPass::computable(*light)) {
-        bordered = light->createOffsetCopy(light->width + 2, light->height + 2, 1, 1);
+        bordered = light->createOffsetCopy(light->width + 2 * border, light->height + 2 * border, border, border);
         glow = Media::ResourceBuffer::createForOverwrite(glowWidth, glowHeight, Media::PixelFormat::rgba16Float);
     } else {
         glow = std::make_unique<Media::ResourceBuffer>(glowWidth, glowHeight);
@@ -146,7 +149,7 @@ std::unique_ptr<Media::ResourceBuffer> GlowFilter::filterImage(
     }
     bool drawn = false;
     const auto addStreak = [&](double length, double stretch, double degrees) {
-        drawn = GlowFilter::addStreak(*glow, *light, bordered.get(), !drawn, length, stretch, degrees) || drawn;
+        drawn = GlowFilter::addStreak(*glow, *light, bordered.get(), border, !drawn, length, stretch, degrees) || drawn;
     };
     switch (form) {
     case shapeSoft: {

@@ -28,8 +28,9 @@ public:
         // t0 the light; b0: offset (float2), step (float2), stepRatio, sampleNum.
         Media::PixelShader streak;
         // The same for working-format images: u0 the glow it adds into, u1 the light with a
-        // transparent border of one texel; b0 as above, then limit (float2), the furthest
-        // position inside the bordered light, and adding (0: the glow is written, not read).
+        // transparent border as wide as the taps reach; b0: origin (int2), the bordered
+        // light's texel under the glow's pixel (0, 0), step, stepRatio, sampleNum, then
+        // adding (0: the glow is written, not read).
         Media::ComputeShader streakRows;
     };
 
@@ -58,11 +59,13 @@ public:
 
 private:
     // Adds one streak of the light into the glow, or writes it there when first and bordered;
-    // bordered, when given, is the light with a transparent border of one texel, read
+    // bordered, when given, is the light with a transparent border of border texels, at
+    // least as wide as the streak reaches beyond the light from the glow's edge, read
     // instead of the light by a compute pass. False when the streak has no length and
     // draws nothing.
     bool addStreak(Media::ResourceBuffer& glow, const Media::ResourceBuffer& light,
-        const Media::ResourceBuffer* bordered, bool first, double length, double stretch, double degrees);
+        const Media::ResourceBuffer* bordered, int32_t border, bool first, double length, double stretch,
+        double degrees);
 
     BorrowedEffect<BokashiFilter> blur_ { L"ぼかし" };
 };
