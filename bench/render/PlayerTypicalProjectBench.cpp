@@ -253,6 +253,39 @@ std::unique_ptr<Media::ResourceBuffer> projectPicture()
     return picture;
 }
 
+// The project's picture, colour-corrected, and its glow with and without the streaks (the
+// glow at spread 0 draws none), as the floor rows measure them.
+struct PictureGlow {
+    PictureGlow()
+    {
+        colour.createCommonResource();
+        colour.brightness.setValue(120, 0);
+        glow.createCommonResource();
+        glowWithoutStreaks.createCommonResource();
+        glowWithoutStreaks.spread.setValue(0, 0);
+        context.object = &frames;
+        context.sceneWidth = 1920;
+        context.sceneHeight = 1080;
+        lit = colour.filterVideo(context, picture->share());
+    }
+    double colourMs(int calls)
+    {
+        return cpuMsPerCall(calls, [&] { benchmark::DoNotOptimize(colour.filterVideo(context, picture->share())); });
+    }
+    double glowMs(int calls, Effect::GlowFilter& filter)
+    {
+        return cpuMsPerCall(calls, [&] { benchmark::DoNotOptimize(filter.filterVideo(context, lit->share())); });
+    }
+
+    const std::unique_ptr<Media::ResourceBuffer> picture = projectPicture();
+    Effect::ColorFilter colour;
+    Effect::GlowFilter glow;
+    Effect::GlowFilter glowWithoutStreaks;
+    Effect::ObjectFrames frames;
+    Effect::VideoContext context;
+    std::unique_ptr<Media::ResourceBuffer> lit;
+};
+
 // The floor of the project's frame on this machine: its CPU time split into the picture's
 // colour correction and glow (the glow's streaks apart: the glow at spread 0 draws none),
 // and the rest (the movie, the fade, the text, composing and reading back the frame), each
@@ -265,22 +298,8 @@ void typicalProjectFloor(benchmark::State& state)
     if (!opened.project)
         return;
     Render::RenderVideoWorker& worker = *opened.worker;
-    const auto picture = projectPicture();
     const auto frameSized = std::make_unique<Media::ResourceBuffer>(1920, 1080);
-    Effect::ColorFilter colour;
-    colour.createCommonResource();
-    colour.brightness.setValue(120, 0);
-    Effect::GlowFilter glow;
-    glow.createCommonResource();
-    Effect::GlowFilter glowWithoutStreaks;
-    glowWithoutStreaks.createCommonResource();
-    glowWithoutStreaks.spread.setValue(0, 0);
-    Effect::ObjectFrames frames;
-    Effect::VideoContext context;
-    context.object = &frames;
-    context.sceneWidth = 1920;
-    context.sceneHeight = 1080;
-    const auto lit = colour.filterVideo(context, picture->share());
+    PictureGlow picture;
     Shader::ShaderSet& shaders = Effect::FilterPass::shaderSet("Bench::typicalProjectFloor", *frameSized);
     for (auto _ : state) {
         int frame = 0;
@@ -290,12 +309,9 @@ void typicalProjectFloor(benchmark::State& state)
             benchmark::DoNotOptimize(Effect::FilterPass::drawWith(
                 "Bench::typicalProjectFloor", shaders.copy, *frameSized, 1920, 1080, {}, {}));
         });
-        const double colourMs
-            = cpuMsPerCall(20, [&] { benchmark::DoNotOptimize(colour.filterVideo(context, picture->share())); });
-        const double glowMs
-            = cpuMsPerCall(6, [&] { benchmark::DoNotOptimize(glow.filterVideo(context, lit->share())); });
-        const double glowBaseMs
-            = cpuMsPerCall(6, [&] { benchmark::DoNotOptimize(glowWithoutStreaks.filterVideo(context, lit->share())); });
+        const double colourMs = picture.colourMs(20);
+        const double glowMs = picture.glowMs(6, picture.glow);
+        const double glowBaseMs = picture.glowMs(6, picture.glowWithoutStreaks);
         const double streaksMs = std::max(0.0, glowMs - glowBaseMs);
         const double restMs = std::max(0.0, frameMs - colourMs - glowMs);
         state.counters["frame_cpu_ms"] = frameMs;
@@ -324,28 +340,12 @@ void typicalProjectGlow(benchmark::State& state)
     const ProjectWorker opened = openWithWorker(state);
     if (!opened.project)
         return;
-    const auto picture = projectPicture();
-    Effect::ColorFilter colour;
-    colour.createCommonResource();
-    colour.brightness.setValue(120, 0);
-    Effect::GlowFilter glow;
-    glow.createCommonResource();
-    Effect::GlowFilter glowWithoutStreaks;
-    glowWithoutStreaks.createCommonResource();
-    glowWithoutStreaks.spread.setValue(0, 0);
-    Effect::ObjectFrames frames;
-    Effect::VideoContext context;
-    context.object = &frames;
-    context.sceneWidth = 1920;
-    context.sceneHeight = 1080;
-    const auto lit = colour.filterVideo(context, picture->share());
+    PictureGlow picture;
     for (auto _ : state) {
         std::vector<double> glows, streaks;
         for (int round = 0; round < 5; ++round) {
-            const double glowMs
-                = cpuMsPerCall(6, [&] { benchmark::DoNotOptimize(glow.filterVideo(context, lit->share())); });
-            const double baseMs = cpuMsPerCall(
-                6, [&] { benchmark::DoNotOptimize(glowWithoutStreaks.filterVideo(context, lit->share())); });
+            const double glowMs = picture.glowMs(6, picture.glow);
+            const double baseMs = picture.glowMs(6, picture.glowWithoutStreaks);
             glows.push_back(glowMs);
             streaks.push_back(std::max(0.0, glowMs - baseMs));
         }
