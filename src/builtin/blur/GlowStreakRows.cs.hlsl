@@ -7,11 +7,17 @@
 //   offsets and weights out once for the rows of pixels it sums, down one column;
 // - the light has a transparent border as wide as the furthest tap reaches beyond it,
 //   so that no tap is clamped or tested;
-// - the light is read as a storage image, which the rasteriser reads faster than a texture.
+// - the light is read as a storage image, which the rasteriser reads faster than a texture;
+// - a group whose taps all fall where the light is one value (most often none: the light
+//   is what the threshold keeps) takes that value without a tap, told by the lowest and
+//   the highest light its taps reach.
 // Each streak after the first is added onto the glow the earlier ones wrote, as the
 // additive blend adds it; the first writes the glow without reading it.
 RWTexture2D<float4> target : register(u0);
 RWTexture2D<float4> source : register(u1);
+// The lowest and the highest light the taps of each group reach.
+RWTexture2D<float4> tileLow : register(u2);
+RWTexture2D<float4> tileHigh : register(u3);
 
 cbuffer Constants : register(b0)
 {
@@ -47,8 +53,11 @@ void addPair(inout float4 sums[STREAK_ROWS], int2 texel, float2 back, int i, flo
 }
 
 [numthreads(64, 1, 1)]
-void main(uint3 id : SV_DispatchThreadID)
+void main(uint3 id : SV_DispatchThreadID, uint3 group : SV_GroupID)
 {
+    const float4 low = tileLow[group.xy];
+    const bool flat = all(low == tileHigh[group.xy]);
+    const int taps = flat ? 1 : sampleNum;
     uint w, h;
     target.GetDimensions(w, h);
     const int2 first = int2(id.x, id.y * STREAK_ROWS);
@@ -63,15 +72,15 @@ void main(uint3 id : SV_DispatchThreadID)
     // Two pairs a turn: the loop's own bookkeeping costs a software rasteriser about as
     // much as a tap.
     int i = 1;
-    for (; i + 1 < sampleNum; i += 2) {
+    for (; i + 1 < taps; i += 2) {
         addPair(sums, texel, back, i, perStep, weights);
         addPair(sums, texel, back, i + 1, perStep, weights);
     }
-    if (i < sampleNum)
+    if (i < taps)
         addPair(sums, texel, back, i, perStep, weights);
     [unroll] for (int r = 0; r < STREAK_ROWS; ++r) {
         const int2 p = first + int2(0, r);
-        const float4 streak = sums[r] / weights;
+        const float4 streak = flat ? low : sums[r] / weights;
         float4 pixel = heldAsBlended(streak);
         if (adding != 0) {
             const float4 glow = target[p];
