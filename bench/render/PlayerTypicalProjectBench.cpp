@@ -239,15 +239,21 @@ double cpuMsPerCall(int calls, const std::function<void()>& draw)
     return (Bench::processCpuSeconds() - start) * 1000 / calls;
 }
 
-// The project's 960 × 540 orange picture in the working format.
-std::unique_ptr<Media::ResourceBuffer> projectPicture()
+// The project's 960 × 540 orange picture in the working format; varied, each pixel's orange
+// a little darker or lighter than its neighbours', so that the glow's light is nowhere one
+// value.
+std::unique_ptr<Media::ResourceBuffer> projectPicture(bool varied = false)
 {
     constexpr uint32_t width = 960, height = 540;
     std::vector<uint16_t> halves;
     halves.reserve(size_t { width } * height * 4);
-    const uint16_t orange[4] = { Bench::toHalf(1), Bench::toHalf(165 / 255.0f), 0, Bench::toHalf(1) };
-    for (size_t pixel = 0; pixel < size_t { width } * height; ++pixel)
-        halves.insert(halves.end(), std::begin(orange), std::end(orange));
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const float shade = varied ? 0.8f + 0.2f * static_cast<float>((x * 7 + y * 13) % 17) / 16 : 1;
+            const uint16_t orange[4]
+                = { Bench::toHalf(shade), Bench::toHalf(shade * 165 / 255.0f), 0, Bench::toHalf(1) };
+            halves.insert(halves.end(), std::begin(orange), std::end(orange));
+        }
     auto picture = std::make_unique<Media::ResourceBuffer>(width, height);
     picture->createTexture2D(halves.data(), width * 8);
     return picture;
@@ -256,7 +262,8 @@ std::unique_ptr<Media::ResourceBuffer> projectPicture()
 // The project's picture, colour-corrected, and its glow with and without the streaks (the
 // glow at spread 0 draws none), as the floor rows measure them.
 struct PictureGlow {
-    PictureGlow()
+    explicit PictureGlow(bool varied = false)
+        : picture(projectPicture(varied))
     {
         colour.createCommonResource();
         colour.brightness.setValue(120, 0);
@@ -277,7 +284,7 @@ struct PictureGlow {
         return cpuMsPerCall(calls, [&] { benchmark::DoNotOptimize(filter.filterVideo(context, lit->share())); });
     }
 
-    const std::unique_ptr<Media::ResourceBuffer> picture = projectPicture();
+    const std::unique_ptr<Media::ResourceBuffer> picture;
     Effect::ColorFilter colour;
     Effect::GlowFilter glow;
     Effect::GlowFilter glowWithoutStreaks;
@@ -332,15 +339,17 @@ void typicalProjectFloor(benchmark::State& state)
 }
 BENCHMARK(typicalProjectFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The glow of the project's picture alone, as the floor row measures it, in five rounds
-// of six calls for a spread: its CPU time and that of its streaks (the glow less the same
-// glow at spread 0, which draws none), the fastest round and the slowest.
+// The glow of the project's picture alone (argument 0), as the floor row measures it, or of
+// the varied picture (1), whose light is nowhere one value, in five rounds of six calls for
+// a spread: its CPU time and that of its streaks (the glow less the same glow at spread 0,
+// which draws none), the fastest round and the slowest.
 void typicalProjectGlow(benchmark::State& state)
 {
     const ProjectWorker opened = openWithWorker(state);
     if (!opened.project)
         return;
-    PictureGlow picture;
+    PictureGlow picture(state.range(0) == 1);
+    state.SetLabel(state.range(0) == 1 ? "varied picture" : "the project's picture");
     for (auto _ : state) {
         std::vector<double> glows, streaks;
         for (int round = 0; round < 5; ++round) {
@@ -357,6 +366,6 @@ void typicalProjectGlow(benchmark::State& state)
         state.counters["glow_streaks_cpu_ms_max"] = streaks.back();
     }
 }
-BENCHMARK(typicalProjectGlow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(typicalProjectGlow)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
