@@ -2,9 +2,9 @@
 // the whole length and backward over the length times stepRatio, the taps weighted by a
 // smooth fall-off from the pixel. A software rasteriser spends nearly all of the glow's
 // time in these taps, so each one is kept to an image read and a multiply-add:
-// - every pixel's pixel centre lies half a texel into its texel, so its taps sit at the
-//   same whole-texel offsets from its texel, floor(0.5 + i * step): a thread works the
-//   offsets and weights out once for the rows of pixels it sums, down one column;
+// - every pixel's centre lies half a texel into its texel, so every pixel's taps sit at
+//   the same whole-texel offsets from its texel, floor(0.5 + i * step): a thread works
+//   the offsets and weights out once for the rows of pixels it sums, down one column;
 // - the light has a transparent border as wide as the furthest tap reaches beyond it,
 //   so that no tap is clamped or tested;
 // - the light is read as a storage image, which the rasteriser reads faster than a texture;
