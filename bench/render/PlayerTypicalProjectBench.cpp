@@ -275,19 +275,59 @@ double cpuMsPerCall(int calls, const std::function<void()>& draw)
     return (Bench::processCpuSeconds() - start) * 1000 / calls;
 }
 
-// The project's 960 × 540 orange picture in the working format.
-std::unique_ptr<Media::ResourceBuffer> projectPicture()
+// The project's 960 × 540 orange picture in the working format; varied, each pixel's orange
+// a little darker or lighter than its neighbours', so that the glow's light is nowhere one
+// value.
+std::unique_ptr<Media::ResourceBuffer> projectPicture(bool varied = false)
 {
     constexpr uint32_t width = 960, height = 540;
     std::vector<uint16_t> halves;
     halves.reserve(size_t { width } * height * 4);
-    const uint16_t orange[4] = { Bench::toHalf(1), Bench::toHalf(165 / 255.0f), 0, Bench::toHalf(1) };
-    for (size_t pixel = 0; pixel < size_t { width } * height; ++pixel)
-        halves.insert(halves.end(), std::begin(orange), std::end(orange));
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const float shade = varied ? 0.8f + 0.2f * static_cast<float>((x * 7 + y * 13) % 17) / 16 : 1;
+            const uint16_t orange[4]
+                = { Bench::toHalf(shade), Bench::toHalf(shade * 165 / 255.0f), 0, Bench::toHalf(1) };
+            halves.insert(halves.end(), std::begin(orange), std::end(orange));
+        }
     auto picture = std::make_unique<Media::ResourceBuffer>(width, height);
     picture->createTexture2D(halves.data(), width * 8);
     return picture;
 }
+
+// The project's picture, colour-corrected, and its glow with and without the streaks (the
+// glow at spread 0 draws none), as the floor rows measure them.
+struct PictureGlow {
+    explicit PictureGlow(bool varied = false)
+        : picture(projectPicture(varied))
+    {
+        colour.createCommonResource();
+        colour.brightness.setValue(120, 0);
+        glow.createCommonResource();
+        glowWithoutStreaks.createCommonResource();
+        glowWithoutStreaks.spread.setValue(0, 0);
+        context.object = &frames;
+        context.sceneWidth = 1920;
+        context.sceneHeight = 1080;
+        lit = colour.filterVideo(context, picture->share());
+    }
+    double colourMs(int calls)
+    {
+        return cpuMsPerCall(calls, [&] { benchmark::DoNotOptimize(colour.filterVideo(context, picture->share())); });
+    }
+    double glowMs(int calls, Effect::GlowFilter& filter)
+    {
+        return cpuMsPerCall(calls, [&] { benchmark::DoNotOptimize(filter.filterVideo(context, lit->share())); });
+    }
+
+    const std::unique_ptr<Media::ResourceBuffer> picture;
+    Effect::ColorFilter colour;
+    Effect::GlowFilter glow;
+    Effect::GlowFilter glowWithoutStreaks;
+    Effect::ObjectFrames frames;
+    Effect::VideoContext context;
+    std::unique_ptr<Media::ResourceBuffer> lit;
+};
 
 // The floor of the project's frame on this machine: its CPU time split into the picture's
 // colour correction and glow (the glow's streaks apart: the glow at spread 0 draws none),
@@ -301,22 +341,8 @@ void typicalProjectFloor(benchmark::State& state)
     if (!opened.project)
         return;
     Render::RenderVideoWorker& worker = *opened.worker;
-    const auto picture = projectPicture();
     const auto frameSized = std::make_unique<Media::ResourceBuffer>(1920, 1080);
-    Effect::ColorFilter colour;
-    colour.createCommonResource();
-    colour.brightness.setValue(120, 0);
-    Effect::GlowFilter glow;
-    glow.createCommonResource();
-    Effect::GlowFilter glowWithoutStreaks;
-    glowWithoutStreaks.createCommonResource();
-    glowWithoutStreaks.spread.setValue(0, 0);
-    Effect::ObjectFrames frames;
-    Effect::VideoContext context;
-    context.object = &frames;
-    context.sceneWidth = 1920;
-    context.sceneHeight = 1080;
-    const auto lit = colour.filterVideo(context, picture->share());
+    PictureGlow picture;
     Shader::ShaderSet& shaders = Effect::FilterPass::shaderSet("Bench::typicalProjectFloor", *frameSized);
     for (auto _ : state) {
         int frame = 0;
@@ -326,12 +352,9 @@ void typicalProjectFloor(benchmark::State& state)
             benchmark::DoNotOptimize(Effect::FilterPass::drawWith(
                 "Bench::typicalProjectFloor", shaders.copy, *frameSized, 1920, 1080, {}, {}));
         });
-        const double colourMs
-            = cpuMsPerCall(20, [&] { benchmark::DoNotOptimize(colour.filterVideo(context, picture->share())); });
-        const double glowMs
-            = cpuMsPerCall(6, [&] { benchmark::DoNotOptimize(glow.filterVideo(context, lit->share())); });
-        const double glowBaseMs
-            = cpuMsPerCall(6, [&] { benchmark::DoNotOptimize(glowWithoutStreaks.filterVideo(context, lit->share())); });
+        const double colourMs = picture.colourMs(20);
+        const double glowMs = picture.glowMs(6, picture.glow);
+        const double glowBaseMs = picture.glowMs(6, picture.glowWithoutStreaks);
         const double streaksMs = std::max(0.0, glowMs - glowBaseMs);
         const double restMs = std::max(0.0, frameMs - colourMs - glowMs);
         state.counters["frame_cpu_ms"] = frameMs;
@@ -351,5 +374,34 @@ void typicalProjectFloor(benchmark::State& state)
     }
 }
 BENCHMARK(typicalProjectFloor)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The glow of the project's picture alone (argument 0), as the floor row measures it, or of
+// the varied picture (1), whose light is nowhere one value, in five rounds of six calls for
+// a spread: its CPU time and that of its streaks (the glow less the same glow at spread 0,
+// which draws none), the fastest round and the slowest.
+void typicalProjectGlow(benchmark::State& state)
+{
+    const ProjectWorker opened = openWithWorker(state);
+    if (!opened.project)
+        return;
+    PictureGlow picture(state.range(0) == 1);
+    state.SetLabel(state.range(0) == 1 ? "varied picture" : "the project's picture");
+    for (auto _ : state) {
+        std::vector<double> glows, streaks;
+        for (int round = 0; round < 5; ++round) {
+            const double glowMs = picture.glowMs(6, picture.glow);
+            const double baseMs = picture.glowMs(6, picture.glowWithoutStreaks);
+            glows.push_back(glowMs);
+            streaks.push_back(std::max(0.0, glowMs - baseMs));
+        }
+        std::sort(glows.begin(), glows.end());
+        std::sort(streaks.begin(), streaks.end());
+        state.counters["glow_cpu_ms_min"] = glows.front();
+        state.counters["glow_cpu_ms_max"] = glows.back();
+        state.counters["glow_streaks_cpu_ms_min"] = streaks.front();
+        state.counters["glow_streaks_cpu_ms_max"] = streaks.back();
+    }
+}
+BENCHMARK(typicalProjectGlow)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

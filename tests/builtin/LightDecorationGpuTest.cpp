@@ -789,12 +789,27 @@ TEST_F(LightDecorationGpuTest, GlowStreaksSumTheLightAlongTheirLines)
 // pixels of the drawn streaks (each tap tested against the light's edges, each streak
 // blended onto the cleared glow) within the working format's precision: light below 1
 // and far above it, streaks shorter and longer than the picture, backwards shorter or
-// none, kept size and grown.
+// none, kept size and grown, along the axes, the diagonal and between them, and a light
+// that reaches the picture's edges, whose taps from the glow's edge reach furthest out.
 TEST_F(LightDecorationGpuTest, GlowStreaksKeepThePixelsOfTheDrawnStreaks)
 {
     Media::PixelShader drawn;
     Effect::BuiltinShaders::load(drawn, "GlowStreak", "test");
-    const Cpu in = pattern(23, 17);
+    const Cpu framed = pattern(23, 17);
+    Cpu edgeToEdge = framed;
+    for (uint32_t y = 0; y < edgeToEdge.h; ++y)
+        for (uint32_t x = 0; x < edgeToEdge.w; ++x)
+            edgeToEdge.ref(int(x), int(y)) = { 0.1f + 0.9f * float(x) / float(edgeToEdge.w),
+                0.2f + 0.8f * float(y) / float(edgeToEdge.h), float((x * 7 + y * 3) % 5) / 4, 1 };
+    // Wide enough for whole groups of the streak pass to see one light: one colour with
+    // spots scattered over it, some at the edge of a group's reach, which no group may take
+    // for one light, and dark to the right (no light).
+    Cpu spotted = Cpu::blank(400, 70);
+    for (uint32_t y = 0; y < spotted.h; ++y)
+        for (uint32_t x = 0; x < spotted.w; ++x)
+            spotted.ref(int(x), int(y)) = x >= 280 ? Pixel { 0.1f, 0.1f, 0.1f, 1 }
+                : (x * 7 + y * 13) % 1499 == 0     ? Pixel { 1, 0.2f, 0.9f, 1 }
+                                                   : Pixel { 0.9f, 0.7f, 0.5f, 1 };
     struct Case {
         const char* name;
         int shape;
@@ -802,6 +817,9 @@ TEST_F(LightDecorationGpuTest, GlowStreaksKeepThePixelsOfTheDrawnStreaks)
         bool keepSize;
         // The streaks' lengths, back ratios and directions, as the shape draws them.
         std::vector<std::array<double, 3>> streaks;
+        // The picture: framed (its light stops two pixels short of its edges), edge to
+        // edge, or spotted.
+        const Cpu* in = nullptr;
     };
     const Case cases[] = {
         { "cross-defaults", 1, 40, 50, 25, 100, false, { { 50, 1, 25 }, { 50, 1, 115 } } },
@@ -812,6 +830,19 @@ TEST_F(LightDecorationGpuTest, GlowStreaksKeepThePixelsOfTheDrawnStreaks)
         { "five-rays-not-back", 4, 40, 6, 200, 0, false,
             { { 6, 0, 200 }, { 6, 0, 272 }, { 6, 0, 344 }, { 6, 0, 416 }, { 6, 0, 488 } } },
         { "line", Effect::GlowFilter::shapeLine, 40, 8, 33, 100, false, { { 8, 1, 123 } } },
+        { "upright-spread-1", 1, 40, 1, 0, 100, false, { { 1, 1, 0 }, { 1, 1, 90 } } },
+        { "level-spread-5-kept-size", 1, 40, 5, 90, 100, true, { { 5, 1, 90 }, { 5, 1, 180 } } },
+        { "diagonal-spread-50", 1, 40, 50, 45, 100, false, { { 50, 1, 45 }, { 50, 1, 135 } } },
+        { "three-rays-half-back", 2, 40, 5, -30, 50, false, { { 5, 0.5, -30 }, { 5, 0.5, 90 }, { 5, 0.5, -150 } } },
+        { "cross-defaults-to-the-edges", 1, 40, 50, 25, 100, false, { { 50, 1, 25 }, { 50, 1, 115 } }, &edgeToEdge },
+        { "cross-to-the-edges-kept-size", 1, 40, 5, 25, 100, true, { { 5, 1, 25 }, { 5, 1, 115 } }, &edgeToEdge },
+        { "line-to-the-edges-upright", Effect::GlowFilter::shapeLine, 40, 9, -90, 50, false, { { 4.5, 1, 0 } },
+            &edgeToEdge },
+        { "spotted-cross", 1, 40, 8, 25, 100, false, { { 8, 1, 25 }, { 8, 1, 115 } }, &spotted },
+        { "spotted-upright-kept-size", 1, 40, 12, 90, 50, true, { { 12, 1, 90 }, { 6, 1, 180 } }, &spotted },
+        { "spotted-three-rays-half-back", 2, 40, 10, -30, 50, false,
+            { { 10, 0.5, -30 }, { 10, 0.5, 90 }, { 10, 0.5, -150 } }, &spotted },
+        { "spotted-defaults", 1, 40, 50, 25, 100, false, { { 50, 1, 25 }, { 50, 1, 115 } }, &spotted },
     };
     constexpr int additive = 12; // the blend list's entry the streaks were blended with
     for (const Case& c : cases) {
@@ -826,6 +857,7 @@ TEST_F(LightDecorationGpuTest, GlowStreaksKeepThePixelsOfTheDrawnStreaks)
         filter.softness.setValue(0, 0);
         filter.lightOnly.value = 1;
         filter.keepSize.value = c.keepSize;
+        const Cpu& in = c.in ? *c.in : framed;
         const auto ours = filter.filterVideo(context, upload(in));
         ASSERT_TRUE(ours);
 

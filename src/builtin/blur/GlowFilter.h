@@ -28,9 +28,14 @@ public:
         // t0 the light; b0: offset (float2), step (float2), stepRatio, sampleNum.
         Media::PixelShader streak;
         // The same for working-format images: u0 the glow it adds into, u1 the light with a
-        // transparent border of one texel; b0 as above, then limit (float2), the furthest
-        // position inside the bordered light, and adding (0: the glow is written, not read).
+        // transparent border as wide as the taps reach; b0: origin (int2), the bordered
+        // light's texel under the glow's pixel (0, 0), step, stepRatio, sampleNum, then
+        // adding (0: the glow is written, not read).
         Media::ComputeShader streakRows;
+        // u0 and u3 the lowest and highest value over a box of u1 and u2 for each of their
+        // pixels; b0: stride, first, last (int2 each), the box of a pixel p from p * stride
+        // + first to p * stride + last.
+        Media::ComputeShader lightRange;
     };
 
     GlowFilter();
@@ -57,12 +62,25 @@ public:
     static std::shared_ptr<EffectItemSelect::SharedList> shapeList();
 
 private:
+    // The light of the streaks' compute passes: with a transparent border of border texels,
+    // at least as wide as a streak reaches beyond the light from the glow's edge, and the
+    // lowest and highest values of its blocks of blockWidth × blockHeight texels.
+    struct BorderedLight {
+        static constexpr int32_t blockWidth = 8, blockHeight = 4;
+        std::unique_ptr<Media::ResourceBuffer> light, blockLow, blockHigh;
+        int32_t border = 0;
+    };
+
     // Adds one streak of the light into the glow, or writes it there when first and bordered;
-    // bordered, when given, is the light with a transparent border of one texel, read
-    // instead of the light by a compute pass. False when the streak has no length and
-    // draws nothing.
-    bool addStreak(Media::ResourceBuffer& glow, const Media::ResourceBuffer& light,
-        const Media::ResourceBuffer* bordered, bool first, double length, double stretch, double degrees);
+    // bordered, when given, is read instead of the light by a compute pass. False when the
+    // streak has no length and draws nothing.
+    bool addStreak(Media::ResourceBuffer& glow, const Media::ResourceBuffer& light, const BorderedLight* bordered,
+        bool first, double length, double stretch, double degrees);
+    // The light bordered for the streaks, with its blocks' ranges.
+    BorderedLight borderedLight(const Media::ResourceBuffer& light, int32_t border);
+    // Runs lightRange over source into low and high.
+    void rangeOf(Media::ResourceBuffer& low, Media::ResourceBuffer& high, const Media::ResourceBuffer& lowSource,
+        const Media::ResourceBuffer& highSource, const int32_t (&box)[6]);
 
     BorrowedEffect<BokashiFilter> blur_ { L"ぼかし" };
 };
