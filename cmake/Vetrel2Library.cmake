@@ -37,8 +37,7 @@ endfunction()
 
 # A script that drives a real program on a virtual display as a person would, run as
 # bash <script> <args...> <work folder>; it exits 77 (skipped, with its reason) where a tool
-# is missing. xvfb-run -a picks a free display number with a race between two runs that
-# start together, so these tests take turns.
+# is missing. Each has a display of its own (xvfb-driver.sh), so they run side by side.
 # Usage: vetrel2_display_test(NAME AppSmokeUnderXvfb SCRIPT smoke-test.sh [TIMEOUT 400]
 #                             ARGS $<TARGET_FILE:vetrel2> ... WORK smoke)
 function(vetrel2_display_test)
@@ -55,7 +54,7 @@ function(vetrel2_display_test)
   math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${_wait_scale}")
   add_test(NAME ${ARG_NAME}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT} ${ARG_ARGS} ${CMAKE_CURRENT_BINARY_DIR}/${ARG_WORK})
-  set_tests_properties(${ARG_NAME} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT} RESOURCE_LOCK virtual_display
+  set_tests_properties(${ARG_NAME} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT VETREL2_WAIT_SCALE=${_wait_scale})
 endfunction()
 

@@ -6,7 +6,7 @@
 # Usage: camera-test.sh <program> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
-prepare_work xvfb-run Xvfb xdotool import convert compare
+prepare_work Xvfb xdotool import convert compare
 
 on_display program work <<'STEPS'
 # Waits until the preview differs from a crop by more (changed) or less (same) than 50 pixels.

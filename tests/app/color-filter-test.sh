@@ -6,7 +6,7 @@
 # Usage: color-filter-test.sh <program> <fixture.vtp2> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 fixture=$2 work=$3
-prepare_work xvfb-run Xvfb xdotool import convert
+prepare_work Xvfb xdotool import convert
 
 on_display program fixture work <<'STEPS'
 # The brightest grey of a patch inside the preview's figure, clear of the white guides

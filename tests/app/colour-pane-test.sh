@@ -5,7 +5,7 @@
 # Usage: colour-pane-test.sh <program> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
-prepare_work xvfb-run Xvfb xdotool import convert
+prepare_work Xvfb xdotool import convert
 
 # colour.vtp2: a white figure of size 120 in the middle of the scene.
 on_display program work <<'STEPS'

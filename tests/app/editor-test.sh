@@ -9,7 +9,7 @@
 # Usage: editor-test.sh <program> <project_check> <fixture.vtp2> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 checker=$2 fixture=$3 work=$4
-prepare_work xvfb-run Xvfb xdotool import ffprobe ffmpeg
+prepare_work Xvfb xdotool import ffprobe ffmpeg
 # The first run's project: the fixture's figure and, on the next layer, a tone for the
 # whole scene, so that the export has sound to carry.
 ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=2" -ac 2 -c:a pcm_s16le "$work/tone.wav" \

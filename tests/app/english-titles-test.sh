@@ -7,7 +7,7 @@
 # Usage: english-titles-test.sh <program> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
-prepare_work xvfb-run Xvfb xdotool import convert
+prepare_work Xvfb xdotool import convert
 
 on_display program work <<'STEPS'
 # The bar's and the panes' titles of the last time the bar was shown.

@@ -6,7 +6,7 @@
 # Usage: explorer-drop-test.sh <program> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
-prepare_work xvfb-run Xvfb xdotool import convert
+prepare_work Xvfb xdotool import convert
 mkdir -p "$work/media/sub"
 convert -size 64x48 xc:'#ff8000' "$work/media/picture.png" || { echo "FAIL: convert made no picture"; exit 1; }
 

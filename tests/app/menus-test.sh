@@ -7,7 +7,7 @@
 # Usage: menus-test.sh <program> <fixture project> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 project=$2 work=$3
-prepare_work xvfb-run Xvfb xdotool import convert
+prepare_work Xvfb xdotool import convert
 
 on_display program project work <<'STEPS'
 close_menus() { xdotool key Escape Escape Escape; sleep 0.3; }

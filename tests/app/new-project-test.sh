@@ -7,7 +7,7 @@
 # Usage: new-project-test.sh <program> <project_check> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 checker=$2 work=$3
-prepare_work xvfb-run Xvfb xdotool import convert ffprobe ffmpeg
+prepare_work Xvfb xdotool import convert ffprobe ffmpeg
 
 on_display program work <<'STEPS'
 shot() { import -window root "$work/$1.png"; }

@@ -8,7 +8,7 @@
 # Usage: playback-clock-test.sh <program> <fixture.vtp2> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 fixture=$2 work=$3
-prepare_work xvfb-run Xvfb xdotool ffmpeg import convert
+prepare_work Xvfb xdotool ffmpeg import convert
 ffmpeg -v error -f lavfi -i "testsrc2=s=640x360:r=30:d=10" -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=10" \
   -c:v mjpeg -q:v 5 -pix_fmt yuvj420p -c:a pcm_s16le "$work/movie.avi" || { echo "FAIL: ffmpeg made no movie"; exit 1; }
 ffmpeg -v error -f lavfi -i "color=c=orange:s=400x300" -frames:v 1 "$work/picture.png" \

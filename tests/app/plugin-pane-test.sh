@@ -6,7 +6,7 @@
 # Usage: plugin-pane-test.sh <program> <example plug-in> <project fixture> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 plugin=$2 fixture=$3 work=$4
-prepare_work xvfb-run Xvfb xdotool import convert
+prepare_work Xvfb xdotool import convert
 cp "$fixture" "$work/project.vtp2"
 
 on_display program work plugin <<'STEPS'

@@ -6,7 +6,7 @@
 # Usage: script-objects-test.sh <program> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
-prepare_work xvfb-run Xvfb xdotool import convert compare
+prepare_work Xvfb xdotool import convert compare
 # project <file> <figure's script control or empty> <figure's X> <text>
 project() {
   {

@@ -6,7 +6,7 @@
 # Usage: setting-rows-test.sh <program> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
-prepare_work xvfb-run Xvfb xdotool import convert
+prepare_work Xvfb xdotool import convert
 convert -size 64x64 xc:'#00ff00' "$work/green.png" && convert -size 64x64 xc:'#0000ff' "$work/blue.png" \
   || { echo "FAIL: convert made no picture"; exit 1; }
 

@@ -4,7 +4,7 @@
 # Usage: smoke-test.sh <program> <close-request tool> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 closer=$2 work=$3
-prepare_work xvfb-run Xvfb xdotool import convert
+prepare_work Xvfb xdotool import convert
 mkdir -p "$work/config/vetrel2" "$work/data" "$work/runtime" && chmod 700 "$work/runtime"
 # The log goes to stderr as well, where the test reads it.
 printf '[Logger]\nDebuggerLogLevel=1\n' > "$work/config/vetrel2/vetrel2.ini"
@@ -43,8 +43,10 @@ fi
 wait "$pid"
 INNER
 chmod +x "$work/inner.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/inner.sh" "$program" "$closer" "$work"
+start_display
+"$work/inner.sh" "$program" "$closer" "$work"
 status=$?
+stop_display
 cat "$work/out.txt" 2>/dev/null
 [ "$status" -eq 0 ] || { echo "FAIL: the program ended with $status"; exit 1; }
 colours=$(convert "$work/screen.png" -format '%k' info:)

@@ -6,7 +6,7 @@
 # Usage: time-control-test.sh <program> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
-prepare_work xvfb-run Xvfb xdotool import convert
+prepare_work Xvfb xdotool import convert
 
 on_display program work <<'STEPS'
 open_fixture time.vtp2

@@ -5,7 +5,7 @@
 # Usage: transitions-export-test.sh <program> <fixture.vtp2> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 fixture=$2 work=$3
-prepare_work xvfb-run Xvfb xdotool import ffprobe ffmpeg od
+prepare_work Xvfb xdotool import ffprobe ffmpeg od
 
 on_display fixture work program <<'STEPS'
 make_home "$work/one"

@@ -7,7 +7,7 @@
 # Usage: userfiles-recovery-test.sh <program> <project_check> <fixture.vtp2> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 checker=$2 fixture=$3 work=$4
-prepare_work xvfb-run Xvfb xdotool import convert
+prepare_work Xvfb xdotool import convert
 
 on_display program fixture work <<'STEPS'
 # Run 1: a project beside look-alike files, opened and saved.

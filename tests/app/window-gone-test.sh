@@ -5,7 +5,7 @@
 # Usage: window-gone-test.sh <program> <window destroyer> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 destroyer=$2 work=$3
-prepare_work xvfb-run Xvfb xdotool
+prepare_work Xvfb xdotool
 
 on_display program destroyer work <<'STEPS'
 start "$work/home"
@@ -19,15 +19,10 @@ await "vetrel2 stopped" 5
 STEPS
 
 # A display of its own, to take away while the program runs on it.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
-server=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { kill "$server"; echo "FAIL: Xvfb gave no display"; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+start_display
 start "$work/lost"
 await_window "Vetrel Lumeda2"
-kill "$server"
-wait "$server" 2>/dev/null
+stop_display
 timeout 60 tail --pid="$pid" -f /dev/null || fail "the program runs on without its display"
 wait "$pid"
 status=$?

@@ -29,17 +29,43 @@ prepare_work() { # <tools...>
 project_fixture() { # <name> <copy>
   sed "s|@work@|$work|g" "$(dirname "$xvfb_driver")/../fixtures/app/$1" > "$2"
 }
-# Runs the steps on stdin with these helpers under xvfb-run, on the first free display from
-# VETREL2_XVFB_DISPLAY on (xvfb-run's own first number without it), screen (1280x800x24
-# unless set) its size. The steps read the caller's variables that are named; they are
-# kept as work/steps.sh. The end of every run's log (out*.txt in work or a home folder in
-# it) is shown; a failed run fails the test.
+# Starts a virtual display of the test's own, screen (1280x800x24 unless set) its size, and
+# points DISPLAY at it. Xvfb picks a free display number itself and names it only once it
+# takes clients, so tests on displays run side by side and nobody waits a fixed time for
+# the server. The server ends with the script.
+start_display() {
+  local fifo="$work/display.fifo" number=
+  rm -f "$fifo" && mkfifo "$fifo" || { echo "FAIL: no pipe for the display number"; exit 1; }
+  Xvfb -displayfd 3 -screen 0 "${screen:-1280x800x24}" -nolisten tcp 3>"$fifo" 2>"$work/xvfb.txt" &
+  display_server=$!
+  trap stop_display EXIT
+  # The read ends with the number, or at once with nothing if the server dies.
+  read -r -t "$(limit 60)" number <"$fifo"
+  rm -f "$fifo"
+  if [ -z "$number" ]; then
+    echo "FAIL: Xvfb gave no display"
+    cat "$work/xvfb.txt"
+    exit 1
+  fi
+  export DISPLAY=":$number"
+}
+stop_display() {
+  [ -n "${display_server:-}" ] || return 0
+  kill "$display_server" 2>/dev/null
+  wait "$display_server" 2>/dev/null
+  display_server=
+}
+# Runs the steps on stdin with these helpers on a display of their own (start_display).
+# The steps read the caller's variables that are named; they are kept as work/steps.sh.
+# The end of every run's log (out*.txt in work or a home folder in it) is shown; a failed
+# run fails the test.
 on_display() { # <names of variables...> < steps
   local status log_file
   cat > "$work/steps.sh"
-  xvfb-run -a ${VETREL2_XVFB_DISPLAY:+-n "${VETREL2_XVFB_DISPLAY#:}"} -s "-screen 0 ${screen:-1280x800x24}" \
-    bash -c "$(declare -p "$@")"'; . "$1"; . "$2"' steps "$xvfb_driver" "$work/steps.sh"
+  start_display
+  bash -c "$(declare -p "$@")"'; . "$1"; . "$2"' steps "$xvfb_driver" "$work/steps.sh"
   status=$?
+  stop_display
   for log_file in "$work"/out*.txt "$work"/*/out*.txt; do [ -f "$log_file" ] && { echo "== $log_file"; tail -n 40 "$log_file"; }; done
   [ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
 }

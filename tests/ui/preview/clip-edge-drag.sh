@@ -5,7 +5,7 @@
 # Usage: clip-edge-drag.sh <preview_show> <work folder>
 . "$(dirname "$0")/../../app/xvfb-driver.sh"
 program=$1 work=$2
-prepare_work xvfb-run xdotool import convert
+prepare_work Xvfb xdotool import convert
 cat > "$work/clip.vtp2" <<'PROJECT'
 [scene.0]
 scene=0

@@ -4,7 +4,7 @@
 # Usage: preview-smoke.sh <preview_show> <project> <work folder>
 . "$(dirname "$0")/../../app/xvfb-driver.sh"
 program=$1 project=$2 work=$3
-prepare_work xvfb-run xdotool import convert
+prepare_work Xvfb xdotool import convert
 
 screen=1024x768x24 on_display program project work <<'STEPS'
 start "$work/home" "$project" 10
