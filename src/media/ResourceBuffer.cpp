@@ -153,6 +153,11 @@ void ResourceBuffer::createTexture2DForOverwrite()
         [&] { return Platform::Gpu::TexturePool::get().acquireForOverwrite(desc); });
 }
 
+bool ResourceBuffer::readableAsStorage() const
+{
+    return format == PixelFormat::rgba16Float && texture && texture->desc().storage;
+}
+
 void ResourceBuffer::release()
 {
     texture.reset();

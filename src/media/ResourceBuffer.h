@@ -68,6 +68,10 @@ public:
     // Drops the texture, keeping size and format.
     void release();
 
+    // True when compute passes may read this buffer as a storage image of the working
+    // format (a texture made for it; a wrapped or imported one may not be).
+    bool readableAsStorage() const;
+
     PixelFormat getFormat() const { return format; }
 
     void clear(float red, float green, float blue, float alpha);

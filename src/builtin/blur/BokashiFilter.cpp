@@ -14,7 +14,6 @@
 #include "foundation/Exception.h"
 #include "media/ComputePass.h"
 #include "media/ShaderSet.h"
-#include "platform/gpu/Texture.h"
 
 namespace Effect {
 
@@ -34,11 +33,6 @@ constexpr uint32_t rowGroup = 8;
 uint32_t runLength(int r) { return std::max(64u, 2 * static_cast<uint32_t>(r)); }
 uint32_t divideUp(uint32_t n, uint32_t d) { return (n + d - 1) / d; }
 
-// The compute forms write the working format and read their source as a storage image.
-bool takesCompute(const Media::ResourceBuffer& image)
-{
-    return image.format == Media::PixelFormat::rgba16Float && image.getTexture()->desc().storage;
-}
 } // namespace
 
 BokashiFilter::CommonResource::CommonResource()
@@ -82,7 +76,7 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::pass(
         float divide;
     } constants { static_cast<int32_t>(w), static_cast<int32_t>(h), r, 1.0f / static_cast<float>(2 * r + 1) };
     const int axis = vertical ? 0 : 1;
-    if (form == PassForm::pixel || !takesCompute(*image))
+    if (form == PassForm::pixel || !image->readableAsStorage())
         return FilterPass::draw(
             place, commonResource->passes[edgeMode][axis], *image, w, h, &constants, sizeof constants);
 
@@ -117,7 +111,7 @@ std::unique_ptr<Media::ResourceBuffer> BokashiFilter::passPair(
     const int* variant
         = std::find_if(std::begin(pairRanges), std::end(pairRanges), [rH](int longest) { return rH <= longest; });
     if (rV <= 0 || rH <= 0 || rV > longestPairRangeV || variant == std::end(pairRanges) || !image
-        || !image->getTexture() || !takesCompute(*image)) {
+        || !image->getTexture() || !image->readableAsStorage()) {
         image = pass(std::move(image), rV, edgeMode, true, computeForm);
         return pass(std::move(image), rH, edgeMode, false, computeForm);
     }
