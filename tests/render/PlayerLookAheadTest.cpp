@@ -166,6 +166,19 @@ protected:
         RenderGpuTest::TearDown();
     }
 
+    // Settings of a player that the test ticks itself, its clock moved by hand: clock is
+    // set to that clock, which the player owns.
+    static Render::MoviePlayerService::Settings handTicked(CreepingClock*& clock)
+    {
+        Render::MoviePlayerService::Settings settings;
+        auto owned = std::make_unique<CreepingClock>();
+        clock = owned.get();
+        settings.clock = std::move(owned);
+        settings.startTicks = [](std::function<void()>) {};
+        settings.stopTicks = [] {};
+        return settings;
+    }
+
     // Every frame of the scene rendered in order on one worker, as the player's copies.
     std::vector<Pixels> reference()
     {
@@ -229,13 +242,9 @@ TEST_F(PlayerLookAheadTest, FramesArriveInOrderWithOneWorkersPixelsAndASeekDrops
         Render::RenderWorkerPool pool(harness_->worker(), harness_->worker().settings(), workers);
         Render::RenderVideoPlayback playback(pool);
         Media::XAudio2Service sound;
-        Render::MoviePlayerService::Settings settings;
-        auto owned = std::make_unique<CreepingClock>();
-        CreepingClock& clock = *owned;
-        settings.clock = std::move(owned);
-        settings.startTicks = [](std::function<void()>) {};
-        settings.stopTicks = [] {};
-        Render::MoviePlayerService player(harness_->edit(), playback, *audio_, sound, std::move(settings));
+        CreepingClock* moved = nullptr;
+        Render::MoviePlayerService player(harness_->edit(), playback, *audio_, sound, handTicked(moved));
+        CreepingClock& clock = *moved;
         player.bufferTime = 200; // six frames ahead
 
         // What the preview shows: each presented frame with its picture.
@@ -318,13 +327,9 @@ TEST_F(PlayerLookAheadTest, StopReturnsWhileAFrameIsStillDrawnAndThatFrameIsNeve
     Render::RenderWorkerPool pool(harness_->worker(), harness_->worker().settings(), 2);
     Render::RenderVideoPlayback playback(pool);
     Media::XAudio2Service sound;
-    Render::MoviePlayerService::Settings settings;
-    auto owned = std::make_unique<CreepingClock>();
-    CreepingClock& clock = *owned;
-    settings.clock = std::move(owned);
-    settings.startTicks = [](std::function<void()>) {};
-    settings.stopTicks = [] {};
-    Render::MoviePlayerService player(harness_->edit(), playback, *audio_, sound, std::move(settings));
+    CreepingClock* moved = nullptr;
+    Render::MoviePlayerService player(harness_->edit(), playback, *audio_, sound, handTicked(moved));
+    CreepingClock& clock = *moved;
     player.bufferTime = 200;
     std::vector<int> presented;
     std::map<int, Pixels> shown;
