@@ -133,6 +133,74 @@ private:
     bool released_ = false;
 };
 
+// Ticks the player until the condition holds (the workers deliver on their own threads);
+// false after a minute (a sanitized build's fresh workers take longer to draw their first
+// frames).
+template <typename Condition> bool tickUntil(Render::MoviePlayerService& player, Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + TestSupport::patience(std::chrono::seconds(60));
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        player.tick();
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A player over a pool of its own render workers, ticked by the test with its clock moved
+// by hand; it notes each frame it presents and the pixels it showed.
+struct HandPlayer {
+    HandPlayer(RenderHarness& harness, Render::RenderAudioWorker& audio, int workers)
+        : pool(harness.worker(), harness.worker().settings(), workers)
+        , playback(pool)
+        , player(harness.edit(), playback, audio, sound, handTicked(clock))
+    {
+        player.bufferTime = 200; // six frames ahead
+        events->frameReady.add(this, [this](int, int frame) {
+            presented.push_back(frame);
+            shown[frame] = bytesOf(*player.presentedFrame()->picture);
+        });
+    }
+    ~HandPlayer() { events->frameReady.remove(this); }
+
+    // Moves the clock to the frame's moment, a hair past it (the next frame is further
+    // ahead than the player presents early), once the look-ahead is drawn: a frame that
+    // came back after its moment would teach the player a lead, and it would skip frames
+    // the tests expect in order (the workers' speed is not what they check). True once
+    // the frame is presented.
+    bool presentsAtItsMoment(int frame)
+    {
+        if (!tickUntil(player, [&] { return playback.queuedTasks() == 0; }))
+            return false;
+        clock->seconds = clock->seconds.load() + frame / 30.0 - player.position() + 1e-6;
+        return tickUntil(player, [&] { return !presented.empty() && presented.back() == frame; });
+    }
+
+    // Settings of a player whose ticks are the test's own and whose clock, which the
+    // player owns, is moved by hand through clock.
+    static Render::MoviePlayerService::Settings handTicked(CreepingClock*& clock)
+    {
+        Render::MoviePlayerService::Settings settings;
+        auto owned = std::make_unique<CreepingClock>();
+        clock = owned.get();
+        settings.clock = std::move(owned);
+        settings.startTicks = [](std::function<void()>) {};
+        settings.stopTicks = [] {};
+        return settings;
+    }
+
+    // In the order they are made: the player is made last and ended first.
+    System::Singleton<Event::EventService>::Hold events;
+    Render::RenderWorkerPool pool;
+    Render::RenderVideoPlayback playback;
+    Media::XAudio2Service sound;
+    CreepingClock* clock = nullptr;
+    Render::MoviePlayerService player;
+    std::vector<int> presented;
+    std::map<int, Pixels> shown;
+};
+
 class PlayerLookAheadTest : public RenderGpuTest {
 protected:
     void SetUp() override
@@ -166,19 +234,6 @@ protected:
         RenderGpuTest::TearDown();
     }
 
-    // Settings of a player that the test ticks itself, its clock moved by hand: clock is
-    // set to that clock, which the player owns.
-    static Render::MoviePlayerService::Settings handTicked(CreepingClock*& clock)
-    {
-        Render::MoviePlayerService::Settings settings;
-        auto owned = std::make_unique<CreepingClock>();
-        clock = owned.get();
-        settings.clock = std::move(owned);
-        settings.startTicks = [](std::function<void()>) {};
-        settings.stopTicks = [] {};
-        return settings;
-    }
-
     // Every frame of the scene rendered in order on one worker, as the player's copies.
     std::vector<Pixels> reference()
     {
@@ -192,21 +247,6 @@ protected:
                 });
         playback.flush();
         return pixels;
-    }
-
-    // Ticks the player until the condition holds (the workers deliver on their own
-    // threads); false after a minute (a sanitized build's fresh workers take longer to
-    // draw their first frames).
-    template <typename Condition> static bool tickUntil(Render::MoviePlayerService& player, Condition condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + TestSupport::patience(std::chrono::seconds(60));
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            player.tick();
-            std::this_thread::yield();
-        }
-        return true;
     }
 
     // An object that draws nothing and passes each frame through the hold. It makes the
@@ -235,59 +275,35 @@ TEST_F(PlayerLookAheadTest, FramesArriveInOrderWithOneWorkersPixelsAndASeekDrops
         ASSERT_NE(expected[f], expected[f - 1]) << "frame " << f;
 
     TestSupport::AudioDriver driver { "dummy" };
-    System::Singleton<Event::EventService>::Hold events;
     for (const int workers : { 1, 2, 4 }) {
         SCOPED_TRACE(std::to_string(workers) + " workers");
         harness_->change([](Edit::Scene& s) { s.cursorFrame = 0; });
-        Render::RenderWorkerPool pool(harness_->worker(), harness_->worker().settings(), workers);
-        Render::RenderVideoPlayback playback(pool);
-        Media::XAudio2Service sound;
-        CreepingClock* moved = nullptr;
-        Render::MoviePlayerService player(harness_->edit(), playback, *audio_, sound, handTicked(moved));
-        CreepingClock& clock = *moved;
-        player.bufferTime = 200; // six frames ahead
-
-        // What the preview shows: each presented frame with its picture.
-        std::vector<int> presented;
-        std::map<int, Pixels> shown;
-        int owner = 0;
-        events->frameReady.add(&owner, [&](int, int frame) {
-            presented.push_back(frame);
-            shown[frame] = bytesOf(*player.presentedFrame()->picture);
-        });
+        HandPlayer hand(*harness_, *audio_, workers);
         // Plays from the cursor until the frame is presented, one frame's time at a time.
         const auto playTo = [&](int from, int to) {
-            player.play(RenderTaskType::mainPlay, false);
+            hand.player.play(RenderTaskType::mainPlay, false);
             // The pre-roll ends once the look-ahead is full; the first frame shows then.
-            ASSERT_TRUE(tickUntil(player, [&] { return !presented.empty() && presented.back() == from; }));
-            for (int frame = from + 1; frame <= to; ++frame) {
-                // The look-ahead drawn before the clock moves: a frame that came back after
-                // its moment would teach the player a lead, and it would skip frames the
-                // order below expects (the worker's speed is not what this test checks).
-                ASSERT_TRUE(tickUntil(player, [&] { return playback.queuedTasks() == 0; })) << "frame " << frame;
-                // The frame's moment, a hair past it: the next frame is further ahead than
-                // the player presents early.
-                clock.seconds = clock.seconds.load() + frame / 30.0 - player.position() + 1e-6;
-                ASSERT_TRUE(tickUntil(player, [&] { return presented.back() == frame; })) << "frame " << frame;
-            }
+            ASSERT_TRUE(
+                tickUntil(hand.player, [&] { return !hand.presented.empty() && hand.presented.back() == from; }));
+            for (int frame = from + 1; frame <= to; ++frame)
+                ASSERT_TRUE(hand.presentsAtItsMoment(frame)) << "frame " << frame;
         };
 
         playTo(0, 9);
         // The seek: the look-ahead past frame 9 is asked for and partly drawn by now.
-        player.stop(false);
-        EXPECT_EQ(playback.queuedTasks(), 0u);
+        hand.player.stop(false);
+        EXPECT_EQ(hand.playback.queuedTasks(), 0u);
         harness_->change([](Edit::Scene& s) { s.cursorFrame = 20; });
         playTo(20, 26);
-        player.stop(false);
-        events->frameReady.remove(&owner);
+        hand.player.stop(false);
 
         std::vector<int> order;
         for (int frame = 0; frame <= 9; ++frame)
             order.push_back(frame);
         for (int frame = 20; frame <= 26; ++frame)
             order.push_back(frame);
-        EXPECT_EQ(presented, order);
-        for (const auto& [frame, pixels] : shown)
+        EXPECT_EQ(hand.presented, order);
+        for (const auto& [frame, pixels] : hand.shown)
             EXPECT_EQ(pixels, expected.at(static_cast<size_t>(frame))) << "frame " << frame;
     }
 }
@@ -323,21 +339,8 @@ TEST_F(PlayerLookAheadTest, StopReturnsWhileAFrameIsStillDrawnAndThatFrameIsNeve
     FrameHold hold(3);
     passThrough(hold);
     TestSupport::AudioDriver driver { "dummy" };
-    System::Singleton<Event::EventService>::Hold events;
-    Render::RenderWorkerPool pool(harness_->worker(), harness_->worker().settings(), 2);
-    Render::RenderVideoPlayback playback(pool);
-    Media::XAudio2Service sound;
-    CreepingClock* moved = nullptr;
-    Render::MoviePlayerService player(harness_->edit(), playback, *audio_, sound, handTicked(moved));
-    CreepingClock& clock = *moved;
-    player.bufferTime = 200;
-    std::vector<int> presented;
-    std::map<int, Pixels> shown;
-    int owner = 0;
-    events->frameReady.add(&owner, [&](int, int frame) {
-        presented.push_back(frame);
-        shown[frame] = bytesOf(*player.presentedFrame()->picture);
-    });
+    HandPlayer hand(*harness_, *audio_, 2);
+    auto& player = hand.player;
 
     harness_->change([](Edit::Scene& s) { s.cursorFrame = 0; });
     player.play(RenderTaskType::mainPlay, false);
@@ -348,11 +351,11 @@ TEST_F(PlayerLookAheadTest, StopReturnsWhileAFrameIsStillDrawnAndThatFrameIsNeve
     player.stop(false);
     EXPECT_FALSE(hold.released());
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_EQ(playback.queuedTasks(), 0u);
+    EXPECT_EQ(hand.playback.queuedTasks(), 0u);
 
     // Played again at once: the held frame, finished meanwhile, is not this playback's.
-    presented.clear();
-    shown.clear();
+    hand.presented.clear();
+    hand.shown.clear();
     // Not an edit: that would wait for the frame being drawn.
     harness_->edit().setCurrentFrame(20);
     player.play(RenderTaskType::mainPlay, false);
@@ -360,16 +363,12 @@ TEST_F(PlayerLookAheadTest, StopReturnsWhileAFrameIsStillDrawnAndThatFrameIsNeve
     hold.release();
     lateRelease.join();
     EXPECT_FALSE(releasedLate);
-    ASSERT_TRUE(tickUntil(player, [&] { return !presented.empty() && presented.back() == 20; }));
-    for (int frame = 21; frame <= 23; ++frame) {
-        ASSERT_TRUE(tickUntil(player, [&] { return playback.queuedTasks() == 0; })) << "frame " << frame;
-        clock.seconds = clock.seconds.load() + frame / 30.0 - player.position() + 1e-6;
-        ASSERT_TRUE(tickUntil(player, [&] { return presented.back() == frame; })) << "frame " << frame;
-    }
+    ASSERT_TRUE(tickUntil(player, [&] { return !hand.presented.empty() && hand.presented.back() == 20; }));
+    for (int frame = 21; frame <= 23; ++frame)
+        ASSERT_TRUE(hand.presentsAtItsMoment(frame)) << "frame " << frame;
     player.stop(false);
-    events->frameReady.remove(&owner);
-    EXPECT_EQ(presented, (std::vector<int> { 20, 21, 22, 23 }));
-    for (const auto& [frame, pixels] : shown)
+    EXPECT_EQ(hand.presented, (std::vector<int> { 20, 21, 22, 23 }));
+    for (const auto& [frame, pixels] : hand.shown)
         EXPECT_EQ(pixels, expected.at(static_cast<size_t>(frame))) << "frame " << frame;
 }
 
