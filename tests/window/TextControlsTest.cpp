@@ -59,21 +59,47 @@ TEST_F(TextControls, TextPlacementByAlignment)
 
 TEST_F(TextControls, NarrowTextButtonsStartTheTextAtThree)
 {
-    struct Case {
-        int alignment;
-        int x, y;
-    };
-    const Case cases[] = { { 0, 3, 3 }, { 2, 3, 3 }, { 1, 3, 3 } };
-    for (const Case& c : cases) {
-        Control::TextButtonControl button(area, 10, 10, 30, 20, c.alignment);
+    for (const int alignment : { 0, 2, 1 }) {
+        Control::TextButtonControl button(area, 10, 10, 30, 20, alignment);
         button.text = L"abcdefgh";
         target.draws.clear();
         button.procPaint();
         const DrawRecord* text = firstText();
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->x - 10, c.alignment == 1 ? 3 : c.x) << c.alignment;
-        EXPECT_EQ(text->y - 10, c.y) << c.alignment;
+        EXPECT_EQ(text->x - 10, 3) << alignment;
     }
+}
+
+// The line of a text button (a setting row's list button among them) is centred in the
+// button above its frame's lower edge, two pixels, whatever its height: a margin at the
+// top pushed a text hardly lower than the button down, its descenders under that edge.
+// A top-left text keeps its margin.
+TEST_F(TextControls, TextButtonLineIsCentredAboveTheLowerEdge)
+{
+    struct Case {
+        int alignment, height;
+    };
+    // The texts are 14 high.
+    const Case cases[] = { { 0, 16 }, { 1, 16 }, { 2, 16 }, { 1, 18 }, { 0, 30 }, { 1, 31 }, { 2, 30 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.alignment) + " in " + std::to_string(c.height));
+        Control::TextButtonControl button(area, 10, 10, 100, c.height, c.alignment);
+        button.text = L"abcdef";
+        target.draws.clear();
+        button.procPaint();
+        const DrawRecord* text = firstText();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->y, 10);
+        EXPECT_EQ(text->h, c.height - 2);
+    }
+    Control::TextButtonControl topLeft(area, 10, 10, 100, 30, 3);
+    topLeft.text = L"abcdef";
+    target.draws.clear();
+    topLeft.procPaint();
+    const DrawRecord* text = firstText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->x - 10, 3);
+    EXPECT_EQ(text->y - 10, 3);
 }
 
 // The text of a button with an icon (a colour row's name): in the middle of the button's

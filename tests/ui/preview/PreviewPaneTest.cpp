@@ -1,6 +1,7 @@
 // The preview panes with the real render workers offscreen: a still frame appears and
-// matches the expected picture, replies are posted (never sent) to the main thread, the
-// two panes keep their own audio requests, and playback advances and stops.
+// matches the expected picture, a glow on a transparent frame shows as light, replies are
+// posted (never sent) to the main thread, the two panes keep their own audio requests,
+// and playback advances and stops.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include "PreviewProject.h"
 #include "support/GuiApplication.h"
 
+#include "builtin/blur/GlowFilter.h"
 #include "builtin/control/CameraControl.h"
 #include "builtin/control/GroupControl.h"
 #include "edit/EditService.h"
@@ -163,6 +165,49 @@ TEST_F(PreviewPaneTest, ACursorMoveShowsTheRenderedFrameWithItsAnchorsConvertedO
     window.widget()->grab();
     EXPECT_EQ(window.convertedPictures(), 1) << "one conversion per frame, not per paint";
     EXPECT_EQ(pane.shownTime(), 5.0 / 30);
+}
+
+// A glow adds light where the frame is transparent: colours above their alpha, which the
+// picture must not hand to the toolkit as they are (its premultiplied blending would wrap
+// them round to near black over the pane). Around a white square under a glow, on the
+// project's transparent frame, the shown pane is nowhere darker than the pane beneath
+// the picture, and the glow lights it.
+TEST_F(PreviewPaneTest, AGlowOnATransparentFrameShowsLightNotDarkness)
+{
+    {
+        Edit::UpdateSection section(project->edit());
+        project->scene().clearAll();
+    }
+    auto square = project->addImage(0, 0, 90, project->solidImage("white", 16, 16, 255, 255, 255));
+    {
+        Edit::UpdateSection section(project->edit());
+        auto glow = std::make_shared<Effect::GlowFilter>();
+        glow->createCommonResource();
+        Edit::EffectManager::resizeItemValues(*glow, square->sectionCount());
+        glow->spread.setValue(12, 0);
+        glow->softness.setValue(0, 0);
+        square->effects.push_back(glow);
+    }
+    PreviewEditComponent pane(project->services());
+    Component::PreviewWidget window(pane);
+    window.widget()->resize(W * 3, H * 3 + 60);
+    window.widget()->show();
+    project->edit().setCurrentFrame(3);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 3; }));
+
+    const QImage shown = window.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb under = QColor(16, 16, 16).rgb();
+    int darker = 0, lit = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb p = shown.pixel(x, y);
+            if (qGray(p) > 200)
+                ++lit;
+            if (shown.pixel(x, y) != under && qRed(p) < qRed(under) && qGreen(p) < qGreen(under))
+                ++darker;
+        }
+    EXPECT_EQ(darker, 0) << "pixels darker than the pane beneath the picture";
+    EXPECT_GT(lit, 16 * 16) << "the square and its glow show";
 }
 
 TEST_F(PreviewPaneTest, TheContextMenuFollowsTheSelectionAndFlipsTheOptions)
