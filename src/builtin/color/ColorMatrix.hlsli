@@ -30,7 +30,6 @@ float4 colorMatrix(float4 c)
     // clamp(rgb / a, 0, 1) × saturate(a), with one division.
     const float a = saturate(c.a);
     const float4 clamped = float4(clamp(rgb, 0, c.a) * (a / c.a), a);
-    // Where clear pixels are kept, every pixel left has an alpha above 0: no check of it.
-    const float4 moved = CLAMP_TO_RANGE && (KEEP_CLEAR || c.a > 0) ? clamped : float4(rgb, c.a);
+    const float4 moved = CLAMP_TO_RANGE && c.a > 0 ? clamped : float4(rgb, c.a);
     return KEEP_CLEAR && c.a < 0.001 ? c : moved;
 }
