@@ -21,12 +21,11 @@ cbuffer Constants : register(b0)
 #define STEPPED (stepped != 0)
 #endif
 
-// The factor the pixel is multiplied by is selected, rather than the pixel's four
-// channels, and nothing returns early (see PixelRows.hlsli). d comes first and is scaled
+// Selected rather than returned early (see PixelRows.hlsli). d comes first and is scaled
 // after: at a range of 0 a pixel on the reference then has d = 0 exactly, the step itself.
 float4 luminanceKeyed(float4 c)
 {
     const float d = luma(c.rgb) * (1 / c.a) - offset;
     const float k = (FOLDED ? abs(d) : d) * scale + bias;
-    return c * (c.a < 0.001 ? 1 : (STEPPED ? (k >= 0 ? 1 : 0) : saturate(k)));
+    return c.a < 0.001 ? c : c * (STEPPED ? (k >= 0 ? 1 : 0) : saturate(k));
 }
