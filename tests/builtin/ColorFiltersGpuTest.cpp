@@ -412,23 +412,28 @@ TEST_F(ColorFiltersGpuTest, ChromaKeyComputePassesDrawWhatItsFragmentPassesDraw)
 {
     struct Case {
         const char* name;
+        std::array<uint8_t, 3> key;
         double hueRange, saturationRange;
         int edge;
         bool correct, transparent;
     };
     const Case cases[] = {
-        { "hard-edge", 16, 96, 0, false, false },
-        { "eroded", 16, 96, 1, false, false },
-        { "spill-corrected", 8, 40, 0, true, false },
-        { "eroded-both-corrections", 24, 200, 1, true, true },
-        { "ranges-0", 0, 0, 0, false, false },
+        { "hard-edge", { 40, 200, 45 }, 16, 96, 0, false, false },
+        { "eroded", { 40, 200, 45 }, 16, 96, 1, false, false },
+        { "spill-corrected", { 40, 200, 45 }, 8, 40, 0, true, false },
+        { "eroded-both-corrections", { 40, 200, 45 }, 24, 200, 1, true, true },
+        { "ranges-0", { 40, 200, 45 }, 0, 0, 0, false, false },
+        // A key without chroma keys greys, whose hue is whatever their chroma's rounding
+        // leaves: both passes must round it alike.
+        { "black-key", { 0, 0, 0 }, 16, 96, 0, false, false },
+        { "grey-key-eroded", { 128, 128, 128 }, 64, 200, 1, false, false },
     };
-    const Rgb key = bytes(40, 200, 45);
     for (const Cpu& in : sizes())
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name + sizeName(in));
+            const Rgb key = bytes(c.key[0], c.key[1], c.key[2]);
             Effect::ChromaKeyFilter filter;
-            setColour(filter.key, 40, 200, 45);
+            setColour(filter.key, c.key);
             filter.hueRange.setValue(c.hueRange, 0);
             filter.saturationRange.setValue(c.saturationRange, 0);
             filter.edge.setValue(c.edge, 0);
@@ -524,6 +529,8 @@ TEST_F(ColorFiltersGpuTest, ColorRangeConversionRecoloursThePixelsNearTheBeforeC
         { "change-spill-corrected", { 40, 200, 45 }, { 250, 250, 0 }, 8, 40, 0, true },
         { "change-to-white", { 40, 200, 45 }, { 255, 255, 255 }, 256, 256, 2, false },
         { "change-from-black", { 0, 0, 0 }, { 255, 0, 0 }, 16, 96, 0, false },
+        // The before luminance held at 0.001, scaling the pixels' by a thousand, with the erosion.
+        { "change-from-black-eroded", { 0, 0, 0 }, { 255, 0, 0 }, 16, 96, 1, false },
         { "change-eroded-spill-corrected", { 40, 200, 45 }, { 200, 40, 90 }, 30, 150, 1, true },
     };
     for (const Cpu& in : sizes())

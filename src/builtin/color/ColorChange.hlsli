@@ -52,12 +52,38 @@ float4 convertPixel(float4 c, float3 rgb, float4 d, float keep)
     return float4(yccToRgb(float3(yk + keep * (y - yk), after + keep * (uv - after))) * c.a, c.a);
 }
 
+#if COLOUR_CORRECTION
 // The difference of a source pixel from the before colour; none for a transparent one.
 float4 differenceOf(float4 c)
 {
     const float4 d = keyDifference(c.rgb * (1 / c.a), keyDirection, rangeDirection, keyS, lenS);
     return c.a < 0.001 ? float4(0, 0, 0, 0) : d;
 }
+#else
+// Without the correction the eroded conversion needs only the keep values of the pixels
+// around, and convertPremultiplied takes a pixel's chroma from the pixel: the difference
+// holds the keep value alone, and the sliding window carries one number a pixel. The
+// keep value comes from the un-premultiplied colour as ever: a grey's chroma rounds to
+// exactly 0 there, and its hue counts as 0, which the premultiplied colour's need not.
+float4 differenceOf(float4 c)
+{
+    const float keep = keyDifference(c.rgb * (1 / c.a), keyDirection, rangeDirection, keyS, lenS).w;
+    return float4(0, 0, 0, c.a < 0.001 ? 0 : keep);
+}
+
+// convertPixel without the correction, on the premultiplied colour: Y, U and V are linear
+// in the colour, so the after colour's are premultiplied instead, and the luminance's
+// scale, y × afterY / max(y, beforeY), becomes the lesser of y × afterY / beforeY and
+// afterY, which divides nothing per pixel.
+float4 convertPremultiplied(float4 c, float keep)
+{
+    const float3 ycc = rgbToYcc(c.rgb);
+    const float yk = min(ycc.x * (afterY / beforeY), afterY * c.a);
+    const float2 after = float2(afterU, afterV) * c.a;
+    const float3 rgb = yccToRgb(float3(yk + keep * (ycc.x - yk), after + keep * (ycc.yz - after)));
+    return c.a < 0.001 ? float4(0, 0, 0, 0) : float4(rgb, c.a);
+}
+#endif
 
 // The conversion with a hard edge: no pixel needs its neighbours, so the difference is
 // worked out here rather than read from a map.

@@ -15,7 +15,8 @@ namespace Effect {
 ColorFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::ColorFilter::CommonResource::CommonResource",
-        { { correct, "ColorMatrix" }, { correctRows, "ColorMatrixRows" } });
+        { { correct, "ColorMatrix" }, { correctRows, "ColorMatrixClearRows" },
+            { correctClampedRows, "ColorMatrixClampedRows" } });
 }
 
 ColorFilter::ColorFilter()
@@ -56,8 +57,9 @@ ColorFilter::Image ColorFilter::filterImage(RenderContext& section, Image image)
         hue.getValue(section), luminance.getValue(section), saturation.getValue(section), saturate.value != 0);
     const auto block = Media::constantBytes(blockFor(constants));
     if (FilterPass::computable(*image))
-        return FilterPass::computeRows(
-            filterVideoPlace(), commonResource->correctRows, *image, image->width, image->height, block);
+        return FilterPass::computeRows(filterVideoPlace(),
+            constants.processSaturate != 0 ? commonResource->correctClampedRows : commonResource->correctRows, *image,
+            image->width, image->height, block);
     return FilterPass::drawWith(
         filterVideoPlace(), commonResource->correct, *image, image->width, image->height, block, {});
 }

@@ -18,7 +18,9 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader correct; // ColorMatrix: t0; b0: ColorMatrix::Block
-        Media::ComputeShader correctRows; // the same for working-format images: u0 target, u1 source
+        // The same for working-format images (u0 target, u1 source), the flags of the block
+        // fixed in each: clear pixels kept, and clamped or not.
+        Media::ComputeShader correctRows, correctClampedRows;
     };
 
     // What the pixels follow for the items' values: colour' = yccToRgb(Y × luminance,

@@ -12,6 +12,16 @@ cbuffer Constants : register(b0)
     float3 offset;
 };
 
+// The compute shaders fix the two flags by defining KEEP_CLEAR and CLAMP_TO_RANGE as 0 or
+// 1: a software GPU works out every result a flag from the constants could select, and
+// the clamp with its division and the selects cost as much as the matrix itself.
+#ifndef KEEP_CLEAR
+#define KEEP_CLEAR (keepClear != 0)
+#endif
+#ifndef CLAMP_TO_RANGE
+#define CLAMP_TO_RANGE (clampToRange != 0)
+#endif
+
 // Every result is worked out and the right one selected, with no early return: see
 // PixelRows.hlsli.
 float4 colorMatrix(float4 c)
@@ -20,6 +30,6 @@ float4 colorMatrix(float4 c)
     // clamp(rgb / a, 0, 1) × saturate(a), with one division.
     const float a = saturate(c.a);
     const float4 clamped = float4(clamp(rgb, 0, c.a) * (a / c.a), a);
-    const float4 moved = clampToRange != 0 && c.a > 0 ? clamped : float4(rgb, c.a);
-    return keepClear != 0 && c.a < 0.001 ? c : moved;
+    const float4 moved = CLAMP_TO_RANGE && c.a > 0 ? clamped : float4(rgb, c.a);
+    return KEEP_CLEAR && c.a < 0.001 ? c : moved;
 }

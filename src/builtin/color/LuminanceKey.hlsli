@@ -12,10 +12,20 @@ cbuffer Constants : register(b0)
     int stepped; // 1: 1 where the formula is at least 0, else 0
 };
 
-// Selected rather than returned early (see PixelRows.hlsli).
+// The compute shaders fix the form by defining FOLDED and STEPPED as 0 or 1, so that no
+// pixel works out the results of the form it does not take.
+#ifndef FOLDED
+#define FOLDED (folded != 0)
+#endif
+#ifndef STEPPED
+#define STEPPED (stepped != 0)
+#endif
+
+// Selected rather than returned early (see PixelRows.hlsli). d comes first and is scaled
+// after: at a range of 0 a pixel on the reference then has d = 0 exactly, the step itself.
 float4 luminanceKeyed(float4 c)
 {
     const float d = luma(c.rgb) * (1 / c.a) - offset;
-    const float k = (folded != 0 ? abs(d) : d) * scale + bias;
-    return c.a < 0.001 ? c : c * (stepped != 0 ? (k >= 0 ? 1 : 0) : saturate(k));
+    const float k = (FOLDED ? abs(d) : d) * scale + bias;
+    return c.a < 0.001 ? c : c * (STEPPED ? (k >= 0 ? 1 : 0) : saturate(k));
 }

@@ -48,7 +48,8 @@ Constants constantsOf(int mode, float offset, float range)
 LuminanceKeyFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::LuminanceKeyFilter::CommonResource::CommonResource",
-        { { key, "LuminanceKey" }, { keyRows, "LuminanceKeyRows" } });
+        { { key, "LuminanceKey" }, { keyRows, "LuminanceKeyRows" }, { foldedRows, "LuminanceKeyFoldedRows" },
+            { steppedRows, "LuminanceKeySteppedRows" } });
 }
 
 LuminanceKeyFilter::LuminanceKeyFilter()
@@ -61,9 +62,14 @@ LuminanceKeyFilter::Image LuminanceKeyFilter::filterImage(RenderContext& section
 {
     const Constants constants = constantsOf(mode.value, static_cast<float>(reference.getValue(section) / 4096),
         static_cast<float>(range.getValue(section) / 4096));
-    if (FilterPass::computable(*image))
-        return FilterPass::computeRows(filterVideoPlace(), commonResource->keyRows, *image, image->width, image->height,
-            Media::constantBytes(constants));
+    if (FilterPass::computable(*image)) {
+        // Every form with a step takes the distance: the table has no step on d itself.
+        auto& shader = constants.stepped != 0
+            ? commonResource->steppedRows
+            : (constants.folded != 0 ? commonResource->foldedRows : commonResource->keyRows);
+        return FilterPass::computeRows(
+            filterVideoPlace(), shader, *image, image->width, image->height, Media::constantBytes(constants));
+    }
     return FilterPass::drawWith(filterVideoPlace(), commonResource->key, *image, image->width, image->height,
         Media::constantBytes(constants), {});
 }

@@ -17,7 +17,9 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader key; // t0; b0: offset, range, sign, bias, folded, stepped
-        Media::ComputeShader keyRows; // the same for working-format images: u0 target, u1 source
+        // The same for working-format images (u0 target, u1 source), one a form: a slope on
+        // the luminance less the reference, a slope on the distance from it, a step on it.
+        Media::ComputeShader keyRows, foldedRows, steppedRows;
     };
 
     LuminanceKeyFilter();

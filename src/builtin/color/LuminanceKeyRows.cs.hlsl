@@ -1,4 +1,7 @@
-// The luminance key of LuminanceKey.hlsli for working-format images.
+// The luminance key of LuminanceKey.hlsli for working-format images, in the form of a
+// slope on the luminance less the reference.
+#define FOLDED false
+#define STEPPED false
 #include "../common/PixelRows.hlsli"
 #include "LuminanceKey.hlsli"
 

@@ -19,7 +19,8 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader monochrome; // ColorMatrix: t0; b0: ColorMatrix::Block
-        Media::ComputeShader monochromeRows; // the same for working-format images: u0 target, u1 source
+        // The same for working-format images (u0 target, u1 source), without the block's flags.
+        Media::ComputeShader monochromeRows;
     };
 
     MonochromeFilter();

@@ -1,0 +1,8 @@
+// The colour matrix of ColorMatrix.hlsli for working-format images, keeping the clear
+// pixels as they are and clamping the others to the range.
+#define KEEP_CLEAR true
+#define CLAMP_TO_RANGE true
+#include "../common/PixelRows.hlsli"
+#include "ColorMatrix.hlsli"
+
+float4 pixelAt(int2 p) { return colorMatrix(source[p]); }
