@@ -366,16 +366,18 @@ Cpu chromaKey(const Cpu& in, const Effect::ChromaKeyFilter::Constants& k)
 
 Rgb bytes(int r, int g, int b) { return { float(r) / 255, float(g) / 255, float(b) / 255 }; }
 
+// A chroma key's settings: its key colour, ranges, edge and corrections.
+struct ChromaKeyCase {
+    const char* name;
+    std::array<uint8_t, 3> key;
+    double hueRange, saturationRange;
+    int edge;
+    bool correct, transparent;
+};
+
 TEST_F(ColorFiltersGpuTest, ChromaKeyRemovesTheKeyByHueAndSaturation)
 {
-    struct Case {
-        const char* name;
-        std::array<uint8_t, 3> key;
-        double hueRange, saturationRange;
-        int edge;
-        bool correct, transparent;
-    };
-    const Case cases[] = {
+    const ChromaKeyCase cases[] = {
         { "chroma-green-hard-edge", { 40, 200, 45 }, 16, 96, 0, false, false },
         { "chroma-green-eroded", { 40, 200, 45 }, 16, 96, 1, false, false },
         { "chroma-green-eroded-wide", { 40, 200, 45 }, 40, 150, 3, false, false },
@@ -388,7 +390,7 @@ TEST_F(ColorFiltersGpuTest, ChromaKeyRemovesTheKeyByHueAndSaturation)
         { "chroma-blue-edge-8", { 0, 0, 255 }, 30, 120, 8, false, false },
     };
     for (const Cpu& in : sizes())
-        for (const Case& c : cases) {
+        for (const ChromaKeyCase& c : cases) {
             SCOPED_TRACE(c.name + sizeName(in));
             Effect::ChromaKeyFilter filter;
             setColour(filter.key, c.key);
@@ -410,14 +412,7 @@ TEST_F(ColorFiltersGpuTest, ChromaKeyRemovesTheKeyByHueAndSaturation)
 // working format's 1/1024.
 TEST_F(ColorFiltersGpuTest, ChromaKeyComputePassesDrawWhatItsFragmentPassesDraw)
 {
-    struct Case {
-        const char* name;
-        std::array<uint8_t, 3> key;
-        double hueRange, saturationRange;
-        int edge;
-        bool correct, transparent;
-    };
-    const Case cases[] = {
+    const ChromaKeyCase cases[] = {
         { "hard-edge", { 40, 200, 45 }, 16, 96, 0, false, false },
         { "eroded", { 40, 200, 45 }, 16, 96, 1, false, false },
         { "spill-corrected", { 40, 200, 45 }, 8, 40, 0, true, false },
@@ -429,7 +424,7 @@ TEST_F(ColorFiltersGpuTest, ChromaKeyComputePassesDrawWhatItsFragmentPassesDraw)
         { "grey-key-eroded", { 128, 128, 128 }, 64, 200, 1, false, false },
     };
     for (const Cpu& in : sizes())
-        for (const Case& c : cases) {
+        for (const ChromaKeyCase& c : cases) {
             SCOPED_TRACE(c.name + sizeName(in));
             const Rgb key = bytes(c.key[0], c.key[1], c.key[2]);
             Effect::ChromaKeyFilter filter;

@@ -13,68 +13,39 @@
 #include <memory>
 
 #include "foundation/Clipboard.h"
-#include "foundation/IniFile.h"
-#include "foundation/StringHelper.h"
-#include "platform/gui/Surface.h"
+#include "window/OffscreenWindow.h"
 #include "window/PaintingPane.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 #include "window/control/EditControl.h"
-#include "window/control/KeyState.h"
 #include "window/control/SliderInputControl.h"
 
 namespace {
 
-// A pane whose controls repaint with the window.
-class FieldPane : public TestSupport::PaintingPane {
+class OffscreenField : public TestSupport::OffscreenWindow<TestSupport::PaintingPane> {
 public:
-    explicit FieldPane(Window::WindowService& service)
-        : PaintingPane(service, L"Fields", "Window.fields", fixed)
-    {
-    }
-};
-
-class OffscreenField : public testing::Test {
-public:
-    OffscreenField()
-    {
-        style.loadFile(System::toWide(VETREL2_DATA "/style.conf"));
-        Window::WindowMouseService::instance().reset();
-        Control::KeyState::setSource({});
-        service = std::make_unique<Window::WindowService>(store, style);
-        service->mainWindow().show(false);
-        fields = std::make_unique<FieldPane>(*service);
-        service->updateLayout();
-    }
     ~OffscreenField() override
     {
         slider.reset();
         edit.reset();
-        fields.reset();
-        service.reset();
     }
-    QWidget& widget() { return *static_cast<QWidget*>(service->mainWindow().nativeHandle()); }
     // A client point of the window as a point of its widget (below the menu bar).
     QPoint at(int x, int y)
     {
-        x += fields->rectangle.x;
-        y += fields->rectangle.y;
+        x += pane->rectangle.x;
+        y += pane->rectangle.y;
         service->mainWindow().clientToScreen(x, y);
         return widget().mapFromGlobal(QPoint(x, y));
     }
     QImage shown() { return widget().grab().toImage(); }
 
-    System::IniFile store;
-    System::IniFile style;
-    std::unique_ptr<Window::WindowService> service;
-    std::unique_ptr<FieldPane> fields;
     std::unique_ptr<Control::EditControl> edit;
     std::unique_ptr<Control::SliderInputControl> slider;
 };
 
 TEST_F(OffscreenField, TypingAndTheInputMethod)
 {
-    edit = std::make_unique<Control::EditControl>(fields->area, 20, 20, 300, 60);
+    edit = std::make_unique<Control::EditControl>(pane->area, 20, 20, 300, 60);
     edit->procPaint();
     QTest::mouseClick(&widget(), Qt::LeftButton, {}, at(40, 40));
     ASSERT_EQ(Window::WindowMouseService::instance().focusMouse(), edit.get());
@@ -105,7 +76,7 @@ TEST_F(OffscreenField, TypingAndTheInputMethod)
 
 TEST_F(OffscreenField, ContextMenuCopiesTheSelection)
 {
-    edit = std::make_unique<Control::EditControl>(fields->area, 20, 20, 300, 60);
+    edit = std::make_unique<Control::EditControl>(pane->area, 20, 20, 300, 60);
     edit->contextMenuFlag = true;
     edit->setText(L"menu text");
     QTest::mouseClick(&widget(), Qt::LeftButton, {}, at(40, 40));
@@ -128,7 +99,7 @@ TEST_F(OffscreenField, ContextMenuCopiesTheSelection)
 
 TEST_F(OffscreenField, SliderFieldTypedAndLeft)
 {
-    slider = std::make_unique<Control::SliderInputControl>(fields->area, 20, 100, 300, 22);
+    slider = std::make_unique<Control::SliderInputControl>(pane->area, 20, 100, 300, 22);
     slider->setRange(0, -100, 100, 0.1);
     slider->procPaint();
     QTest::mouseClick(&widget(), Qt::LeftButton, {}, at(170, 110));

@@ -18,6 +18,11 @@ public:
         area.clipRect = &rectangle;
         area.sourceRect = &rectangle;
     }
+    // A docked pane, for tests that only need its area.
+    explicit PaintingPane(Window::WindowService& service)
+        : PaintingPane(service, L"Pane", "Window.pane", fixed)
+    {
+    }
     bool recreateInstance() override { return false; }
     void procMove() override { area.updateLayoutRect(); }
     void procPaint() override

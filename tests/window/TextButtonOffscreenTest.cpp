@@ -11,44 +11,16 @@
 #include <string>
 #include <utility>
 
-#include "foundation/IniFile.h"
-#include "foundation/StringHelper.h"
-#include "platform/gui/Surface.h"
+#include "window/OffscreenWindow.h"
 #include "window/PaintingPane.h"
 #include "window/StyleBrushList.h"
-#include "window/WindowMouseService.h"
 #include "window/WindowService.h"
-#include "window/control/KeyState.h"
 #include "window/control/TextButtonWheelControl.h"
 
 namespace {
 
-class ButtonPane : public TestSupport::PaintingPane {
+class OffscreenTextButton : public TestSupport::OffscreenWindow<TestSupport::PaintingPane> {
 public:
-    explicit ButtonPane(Window::WindowService& service)
-        : PaintingPane(service, L"Buttons", "Window.buttons", fixed)
-    {
-    }
-};
-
-class OffscreenTextButton : public testing::Test {
-public:
-    OffscreenTextButton()
-    {
-        style.loadFile(System::toWide(VETREL2_DATA "/style.conf"));
-        Window::WindowMouseService::instance().reset();
-        Control::KeyState::setSource({});
-        service = std::make_unique<Window::WindowService>(store, style);
-        service->mainWindow().show(false);
-        pane = std::make_unique<ButtonPane>(*service);
-        service->updateLayout();
-    }
-    ~OffscreenTextButton() override
-    {
-        pane.reset();
-        service.reset();
-    }
-    QWidget& widget() { return *static_cast<QWidget*>(service->mainWindow().nativeHandle()); }
     // The widget's rectangle of a box of the pane.
     QRect onWidget(int x, int y, int w, int h)
     {
@@ -59,11 +31,6 @@ public:
     }
 
     std::pair<int, int> inkRows(int alignment, int height, const wchar_t* text);
-
-    System::IniFile store;
-    System::IniFile style;
-    std::unique_ptr<Window::WindowService> service;
-    std::unique_ptr<ButtonPane> pane;
 };
 
 // The rows, from the button's top, where the ink of the text (pixels near the text

@@ -9,12 +9,9 @@
 
 #include <memory>
 
-#include "foundation/IniFile.h"
-#include "foundation/StringHelper.h"
-#include "platform/gui/Surface.h"
+#include "window/OffscreenWindow.h"
 #include "window/PaintingPane.h"
 #include "window/WindowFloating.h"
-#include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 #include "window/control/TitleHeaderControl.h"
 #include "window/control/WindowTitleControl.h"
@@ -35,23 +32,8 @@ public:
     std::unique_ptr<Component::WindowTitleControl> title;
 };
 
-class TitleControls : public testing::Test {
+class TitleControls : public TestSupport::OffscreenWindow<HeaderPane> {
 public:
-    TitleControls()
-    {
-        style.loadFile(System::toWide(VETREL2_DATA "/style.conf"));
-        Window::WindowMouseService::instance().reset();
-        service = std::make_unique<Window::WindowService>(store, style);
-        service->mainWindow().show(false);
-        pane = std::make_unique<HeaderPane>(*service);
-        service->updateLayout();
-    }
-    ~TitleControls() override
-    {
-        pane.reset();
-        service.reset();
-    }
-    QWidget& widget() { return *static_cast<QWidget*>(service->mainWindow().nativeHandle()); }
     QPoint at(const Window::MouseRect& r)
     {
         int x = r.x + r.w / 2;
@@ -59,11 +41,6 @@ public:
         service->mainWindow().clientToScreen(x, y);
         return widget().mapFromGlobal(QPoint(x, y));
     }
-
-    System::IniFile store;
-    System::IniFile style;
-    std::unique_ptr<Window::WindowService> service;
-    std::unique_ptr<HeaderPane> pane;
 };
 
 TEST_F(TitleControls, AddedButtonsStandLeftOfCloseAndCloseHidesThePane)
