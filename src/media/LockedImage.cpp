@@ -14,9 +14,12 @@ LockedImage::LockedImage() { image.format = PixelFormat::rgba8Unorm; }
 
 namespace {
 
-// The GPU layer draws the texels unchanged into an 8-bit target and reads that back into
-// rows of width × 4 bytes, so the premultiplied colours are kept and quantised to 8 bits.
-// Zeros when the buffer holds no picture.
+// The GPU layer draws the texels into an 8-bit target and reads that back into rows of
+// width × 4 bytes, so the premultiplied colours are kept and quantised to 8 bits, each
+// limited to its alpha: light added where the frame is transparent (the glow) leaves
+// colours above alpha, which the toolkit's premultiplied drawing adds to the background
+// without saturating, so they wrap round to near black. Zeros when the buffer holds no
+// picture.
 void readRgba(const char* place, RenderBuffer& renderBuffer, uint8_t* rows)
 {
     const size_t bytes = size_t(renderBuffer.width) * 4 * renderBuffer.height;
@@ -26,7 +29,7 @@ void readRgba(const char* place, RenderBuffer& renderBuffer, uint8_t* rows)
         std::memset(rows, 0, bytes);
         return;
     }
-    gpuCall(place, [&] { Platform::Gpu::Context::current().readRgba8(renderBuffer.getTexture(), rows); });
+    gpuCall(place, [&] { Platform::Gpu::Context::current().readPremultipliedRgba8(renderBuffer.getTexture(), rows); });
 }
 
 } // namespace

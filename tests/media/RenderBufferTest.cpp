@@ -153,6 +153,39 @@ TEST_F(RenderBufferGpu, RawResourceCopyAndPreviewImage)
     }
 }
 
+// Light added where a frame is transparent (a glow) leaves colours above their alpha; the
+// preview's 8-bit premultiplied pictures limit each to its alpha, from a working-format
+// frame and from an 8-bit one alike, and keep the colours within it.
+TEST_F(RenderBufferGpu, PreviewImagesLimitEachColourToItsAlpha)
+{
+    struct Case {
+        PixelFormat format;
+        std::array<float, 4> colour;
+        std::array<int, 4> bytes;
+    };
+    const Case cases[] = {
+        { PixelFormat::rgba16Float, { 0.9f, 0.2f, 1.5f, 0.4f }, { 102, 51, 102, 102 } },
+        { PixelFormat::rgba16Float, { 0.8f, 0, 0, 0 }, { 0, 0, 0, 0 } },
+        { PixelFormat::rgba16Float, { 0.3f, 0.2f, 0.1f, 0.6f }, { 77, 51, 26, 153 } },
+        { PixelFormat::rgba8Unorm, { 0.9f, 0.2f, 1, 0.4f }, { 102, 51, 102, 102 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.colour[0]) + " over alpha " + std::to_string(c.colour[3]));
+        RenderBuffer frame(c.format);
+        frame.createTexture2D(3, 2);
+        Platform::Gpu::Context::current().clear(frame.getTexture(), c.colour.data());
+        Media::LockedImage still;
+        still.copyFromRenderBuffer(frame);
+        const std::shared_ptr<Media::LockedImage> played = Media::LockedImage::readFrom(frame);
+        for (Media::LockedImage* preview : { &still, played.get() }) {
+            std::lock_guard lock(preview->mutex);
+            const uint8_t* pixel = preview->image.row(1) + 2 * 4;
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_NEAR(pixel[i], c.bytes[i], 1) << "byte " << i;
+        }
+    }
+}
+
 TEST_F(RenderBufferGpu, RegionCopyHoldsTheBoxCutToTheImage)
 {
     RenderBuffer frame;

@@ -729,13 +729,24 @@ void Context::readRgba8(const std::shared_ptr<Texture>& texture, void* destinati
         read(texture, destination);
         return;
     }
-    if (!copyToRgba8_)
-        copyToRgba8_ = Shader::create(findEmbeddedShader(layerShaderCode(), "CopyToRgba8", ShaderStage::Pixel));
+    readThrough(copyToRgba8_, "CopyToRgba8", texture, destination);
+}
+
+void Context::readPremultipliedRgba8(const std::shared_ptr<Texture>& texture, void* destination)
+{
+    readThrough(copyToPremultipliedRgba8_, "CopyToPremultipliedRgba8", texture, destination);
+}
+
+void Context::readThrough(
+    std::shared_ptr<Shader>& pass, const char* shaderName, const std::shared_ptr<Texture>& texture, void* destination)
+{
+    if (!pass)
+        pass = Shader::create(findEmbeddedShader(layerShaderCode(), shaderName, ShaderStage::Pixel));
     if (!readbackTarget_ || readbackTarget_->width() != texture->width()
         || readbackTarget_->height() != texture->height())
         readbackTarget_ = Texture::create({ texture->width(), texture->height(), Format::RGBA8, true, false });
     texture->waitForWrites(*this);
-    runFormatPass(copyToRgba8_, *readbackTarget_, *texture);
+    runFormatPass(pass, *readbackTarget_, *texture);
     read(readbackTarget_, destination);
 }
 

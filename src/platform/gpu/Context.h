@@ -110,6 +110,8 @@ public:
     void readRows(const std::shared_ptr<Texture>& texture, uint32_t firstRow, uint32_t rows, void* destination);
     // Converts to 8-bit RGBA on the GPU, then reads tightly packed rows.
     void readRgba8(const std::shared_ptr<Texture>& texture, void* destination);
+    // The same for premultiplied pixels, each colour limited to its alpha on the way.
+    void readPremultipliedRgba8(const std::shared_ptr<Texture>& texture, void* destination);
 
     void flush();
     void finish();
@@ -140,6 +142,10 @@ private:
     void markTargetsWritten();
 
     void runFormatPass(const std::shared_ptr<Shader>& pixelShader, Texture& destination, const Texture& source);
+    // Draws the texture through the pass (made from the named shader on first use) into
+    // the 8-bit read-back target and reads that.
+    void readThrough(std::shared_ptr<Shader>& pass, const char* shaderName, const std::shared_ptr<Texture>& texture,
+        void* destination);
     void invalidateApplied();
 
     std::shared_ptr<Device> device_;
@@ -185,7 +191,7 @@ private:
     BindCounters counters_;
 
     // The layer's own format passes.
-    std::shared_ptr<Shader> fullScreen_, copyToRgba8_, unpackYuy2_;
+    std::shared_ptr<Shader> fullScreen_, copyToRgba8_, copyToPremultipliedRgba8_, unpackYuy2_;
     std::shared_ptr<Texture> readbackTarget_;
 
     float viewport_[6] = { 0, 0, 0, 0, 0, 1 };

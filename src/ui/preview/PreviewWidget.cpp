@@ -30,7 +30,6 @@
 #include "render/MoviePlayerService.h"
 #include "ui/preview/PreviewDropTarget.h"
 #include "ui/preview/PreviewEditComponent.h"
-#include "ui/preview/PreviewPicture.h"
 #include "ui/preview/VolulmeButtonControl.h"
 #include "ui/preview/ZoomButtonControl.h"
 #include "window/PopupMenu.h"
@@ -422,20 +421,14 @@ private:
                 event->modifiers() & Qt::ControlModifier, doubleClick);
     }
     // The new picture (premultiplied RGBA as rendered). The player's picture is shown as it
-    // is, held for as long as the screen's image uses its pixels, unless a colour in it
-    // exceeds its alpha; the still, which the next render rewrites, is copied once under
-    // its mutex. Either copy limits every colour to its alpha (PreviewPicture).
+    // is, held for as long as the screen's image uses its pixels; the still, which the next
+    // render rewrites, is copied once under its mutex.
     void takePicture()
     {
         if (auto played = pane_.playerPicture()) {
             const auto& buffer = played->image;
             if (buffer.width == 0 || buffer.height == 0) {
                 picture_ = QImage();
-                return;
-            }
-            if (PreviewPicture::colourAboveAlpha(buffer.pixels.data(), buffer.pitch, buffer.width, buffer.height)) {
-                picture_ = limitedCopy(buffer);
-                ++converted;
                 return;
             }
             auto* holder = new std::shared_ptr<const Media::LockedImage>(std::move(played));
@@ -453,16 +446,13 @@ private:
             picture_ = QImage();
             return;
         }
-        picture_ = limitedCopy(buffer);
-        ++converted;
-    }
-    static QImage limitedCopy(const Media::ImageBuffer& buffer)
-    {
         QImage copy(
             static_cast<int>(buffer.width), static_cast<int>(buffer.height), QImage::Format_RGBA8888_Premultiplied);
-        PreviewPicture::copyLimitedToAlpha(buffer.pixels.data(), buffer.pitch, copy.bits(),
-            static_cast<size_t>(copy.bytesPerLine()), buffer.width, buffer.height);
-        return copy;
+        for (uint32_t y = 0; y < buffer.height; ++y)
+            std::memcpy(copy.scanLine(static_cast<int>(y)), buffer.pixels.data() + size_t(y) * buffer.pitch,
+                size_t(buffer.width) * 4);
+        picture_ = std::move(copy);
+        ++converted;
     }
     void paintMeter(QPainter& painter, int x, int h)
     {
