@@ -30,6 +30,7 @@
 #include "media/LockedImage.h"
 #include "media/XAudio2Service.h"
 #include "render/MoviePlayerService.h"
+#include "render/PlaybackVideo.h"
 #include "render/PlayerClock.h"
 #include "render/RenderAudioWorker.h"
 #include "render/RenderHarness.h"
@@ -150,11 +151,46 @@ template <typename Condition> bool tickUntil(Render::MoviePlayerService& player,
 
 // A player over a pool of its own render workers, ticked by the test with its clock moved
 // by hand; it notes each frame it presents and the pixels it showed.
+// The player's video, noting each frame delivered to the player (on the reader thread).
+class DeliveryLog : public Render::PlaybackVideo {
+public:
+    explicit DeliveryLog(Render::PlaybackVideo& video)
+        : video_(video)
+    {
+    }
+    void requestFrame(RenderTaskType mode, int32_t sceneId, int32_t frame, FrameCallback callback) override
+    {
+        video_.requestFrame(mode, sceneId, frame,
+            [this, callback = std::move(callback)](int32_t at, std::shared_ptr<Media::LockedImage> picture) {
+                {
+                    std::lock_guard lock(mutex_);
+                    delivered_.insert(at);
+                }
+                callback(at, std::move(picture));
+            });
+    }
+    size_t queuedTasks() override { return video_.queuedTasks(); }
+    void setPlayFrame(int32_t frame) override { video_.setPlayFrame(frame); }
+    void cancel(RenderTaskType mode) override { video_.cancel(mode); }
+    void flush() override { video_.flush(); }
+    bool delivered(int32_t frame)
+    {
+        std::lock_guard lock(mutex_);
+        return delivered_.count(frame) > 0;
+    }
+
+private:
+    Render::PlaybackVideo& video_;
+    std::mutex mutex_;
+    std::set<int32_t> delivered_;
+};
+
 struct HandPlayer {
     HandPlayer(RenderHarness& harness, Render::RenderAudioWorker& audio, int workers)
         : pool(harness.worker(), harness.worker().settings(), workers)
         , playback(pool)
-        , player(harness.edit(), playback, audio, sound, handTicked(clock))
+        , log(playback)
+        , player(harness.edit(), log, audio, sound, handTicked(clock))
     {
         player.bufferTime = 200; // six frames ahead
         events->frameReady.add(this, [this](int, int frame) {
@@ -165,13 +201,14 @@ struct HandPlayer {
     ~HandPlayer() { events->frameReady.remove(this); }
 
     // Moves the clock to the frame's moment, a hair past it (the next frame is further
-    // ahead than the player presents early), once the look-ahead is drawn: a frame that
+    // ahead than the player presents early), once the frame is delivered: a frame that
     // came back after its moment would teach the player a lead, and it would skip frames
-    // the tests expect in order (the workers' speed is not what they check). True once
-    // the frame is presented.
+    // the tests expect in order (the workers' speed is not what they check, and a
+    // sanitized build's fresh workers draw their first frames far slower). True once the
+    // frame is presented.
     bool presentsAtItsMoment(int frame)
     {
-        if (!tickUntil(player, [&] { return playback.queuedTasks() == 0; }))
+        if (!tickUntil(player, [&] { return log.delivered(frame); }))
             return false;
         clock->seconds = clock->seconds.load() + frame / 30.0 - player.position() + 1e-6;
         return tickUntil(player, [&] { return !presented.empty() && presented.back() == frame; });
@@ -194,6 +231,7 @@ struct HandPlayer {
     System::Singleton<Event::EventService>::Hold events;
     Render::RenderWorkerPool pool;
     Render::RenderVideoPlayback playback;
+    DeliveryLog log;
     Media::XAudio2Service sound;
     CreepingClock* clock = nullptr;
     Render::MoviePlayerService player;
@@ -270,6 +308,10 @@ protected:
 
 TEST_F(PlayerLookAheadTest, FramesArriveInOrderWithOneWorkersPixelsAndASeekDropsTheLookAhead)
 {
+    // Ten seconds of scene, holding back no frame: the sound does not run dry while a
+    // sanitized build's fresh workers draw their first frames.
+    FrameHold none(-1);
+    passThrough(none);
     const auto expected = reference();
     for (size_t f = 1; f < expected.size(); ++f)
         ASSERT_NE(expected[f], expected[f - 1]) << "frame " << f;
