@@ -78,6 +78,13 @@ void addWindowSteps(LifeCycle& steps, ProgramState& s)
                 if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
                     windows->mainWindow().close();
             });
+            // No save question can be asked without a display: the run ends as an unfinished
+            // one, its mark left, so the next start offers the recover copy brought up to date here.
+            s.application->onDisplayLost([] {
+                System::Log::error("main", "the display went away: the program ends, and its next start offers the unsaved work");
+                if (auto* edit = System::Singleton<Edit::EditService>::findInstance())
+                    edit->keepRecoverCopyCurrent();
+            });
             // Errors handed over by other threads are shown by the main thread.
             (*s.events)->setCommandHandler(Event::EventCommandType::showError,
                 [](Event::EventCommand& command) { Dialog::showError(command.text); });

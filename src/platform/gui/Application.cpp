@@ -5,9 +5,12 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -22,6 +25,12 @@ namespace Platform::Gui {
 namespace {
 
 int signalPipe[2] = { -1, -1 };
+
+// The connection to an X11 display, once the application runs on one; null otherwise.
+std::atomic<xcb_connection_t*> displayConnection { nullptr };
+// Called once when that connection breaks (Application::onDisplayLost).
+std::function<void()> displayLost;
+QtMessageHandler standardMessages = nullptr;
 
 // Qt ends the process with its own abort when its platform cannot start, most often
 // because no display can be reached. Nothing of the program exists yet, so the user is
@@ -40,6 +49,37 @@ void onPlatformFailure(QtMsgType type, const QMessageLogContext&, const QString&
         display && *display ? display : "not set", message.toLocal8Bit().constData());
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
+}
+
+// Qt finds a broken display connection on the main thread, warns, and calls exit(), whose
+// destruction of statics races with the program's other threads (render workers, sound,
+// file writers), which still use them: a lost display once ended in a double free. The
+// warning comes first, so the program ends here itself instead, once its work is kept.
+[[noreturn]] void endForLostDisplay(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (displayLost) {
+        try {
+            displayLost();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+    std::fprintf(stderr, "vetrel2 stopped: its display went away\n");
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+void onToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    xcb_connection_t* connection = displayConnection.load();
+    if (connection && xcb_connection_has_error(connection) != 0 && QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread())
+        endForLostDisplay(message);
+    if (standardMessages)
+        standardMessages(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 // A window destroyed by another client (XDestroyWindow) goes without the close request a
@@ -89,7 +129,10 @@ Application::Application(int& argc, char** argv)
     // process: the toolkit then notices the lost connection and the program ends cleanly.
     ::signal(SIGPIPE, SIG_IGN);
     impl_->application = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(previous);
+    if (auto* x11 = impl_->application->nativeInterface<QNativeInterface::QX11Application>())
+        displayConnection = x11->connection();
+    standardMessages = previous;
+    qInstallMessageHandler(onToolkitMessage);
     // QApplication takes the process locale; numbers stay in the C locale.
     std::setlocale(LC_NUMERIC, "C");
     // The main window's close decides when the program ends.
@@ -113,6 +156,9 @@ Application::Application(int& argc, char** argv)
 
 Application::~Application()
 {
+    qInstallMessageHandler(standardMessages);
+    displayConnection = nullptr;
+    displayLost = nullptr;
     for (int signal : { SIGTERM, SIGINT, SIGHUP })
         std::signal(signal, SIG_DFL);
     impl_->notifier.reset();
@@ -127,5 +173,7 @@ Application::~Application()
 }
 
 void Application::onTerminateRequest(std::function<void()> handler) { impl_->terminate = std::move(handler); }
+
+void Application::onDisplayLost(std::function<void()> handler) { displayLost = std::move(handler); }
 
 } // namespace Platform::Gui

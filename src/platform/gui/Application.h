@@ -18,6 +18,11 @@ public:
     // (SIGTERM, SIGINT, SIGHUP), as a close request of the main window would be.
     void onTerminateRequest(std::function<void()> handler);
 
+    // Called on the main thread when the connection to the display breaks. Nothing can be
+    // shown any more, so the process ends right after the handler (status 1): it keeps the
+    // user's work, and asks nothing.
+    void onDisplayLost(std::function<void()> handler);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
