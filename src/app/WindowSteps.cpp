@@ -81,7 +81,8 @@ void addWindowSteps(LifeCycle& steps, ProgramState& s)
             // No save question can be asked without a display: the run ends as an unfinished
             // one, its mark left, so the next start offers the recover copy brought up to date here.
             s.application->onDisplayLost([] {
-                System::Log::error("main", "the display went away: the program ends, and its next start offers the unsaved work");
+                System::Log::error(
+                    "main", "the display went away: the program ends, and its next start offers the unsaved work");
                 if (auto* edit = System::Singleton<Edit::EditService>::findInstance())
                     edit->keepRecoverCopyCurrent();
             });
