@@ -74,6 +74,23 @@ TEST_F(FigureInputGpuTest, BackgroundTakesTheSceneSize)
     EXPECT_STREQ(input.getDisplayName(), L"背景");
 }
 
+// The timeline and the object list name a figure object by its figure: a built-in one in
+// the active language, as the figure type's choices are; a name no table holds as it is.
+TEST_F(FigureInputGpuTest, FigureNameShowsInTheActiveLanguage)
+{
+    Effect::EffectBase::setNameTranslator([](const wchar_t* name) -> const wchar_t* {
+        return std::wstring_view(name) == L"円" ? L"Circle" : nullptr;
+    });
+    Effect::FigureInput circle;
+    circle.figure.fromString("円");
+    EXPECT_STREQ(circle.getDisplayName(), L"Circle");
+    Effect::FigureInput unlisted;
+    unlisted.figure.fromString("Star From Another Folder");
+    EXPECT_STREQ(unlisted.getDisplayName(), L"Star From Another Folder");
+    Effect::EffectBase::setNameTranslator({});
+    EXPECT_STREQ(circle.getDisplayName(), L"円");
+}
+
 TEST_F(FigureInputGpuTest, FigureTheListLacksDrawsNothingWithAWarning)
 {
     Effect::FigureInput input;

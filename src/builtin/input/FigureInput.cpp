@@ -63,8 +63,10 @@ const wchar_t* FigureInput::getDisplayName() const
         displayName = figure.unlistedName;
         return displayName.c_str();
     }
+    // A built-in figure's name is the catalogue's, shown in the active language like the
+    // figure type's choices in the setting pane.
     displayName = found->second;
-    return displayName.c_str();
+    return translatedName(displayName.c_str());
 }
 
 bool FigureInput::isSupportedFile(const std::wstring& path) { return Media::SvgDocument::isSupportedExtension(path); }

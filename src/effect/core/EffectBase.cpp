@@ -110,13 +110,15 @@ void EffectBase::controlAudio(RenderContext&) { }
 
 EffectDefine* EffectBase::getDefaultInputEffect() { return nullptr; }
 
-const wchar_t* EffectBase::getDisplayName() const
+const wchar_t* EffectBase::getDisplayName() const { return translatedName(name); }
+
+const wchar_t* EffectBase::translatedName(const wchar_t* text)
 {
     const NameTranslator translator = nameTranslator().current();
     if (!translator)
-        return name;
-    const wchar_t* translated = translator(name);
-    return translated ? translated : name;
+        return text;
+    const wchar_t* translated = translator(text);
+    return translated ? translated : text;
 }
 
 int EffectBase::getAudioTrackInfo(int) { return 0; }

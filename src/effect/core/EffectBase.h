@@ -117,6 +117,9 @@ public:
     // The translation of effect names while a language file is active; empty when none is.
     using NameTranslator = std::function<const wchar_t*(const wchar_t* name)>;
     static void setNameTranslator(NameTranslator translator);
+    // A name from the effect catalogue (an effect's, a choice's) as the active language
+    // shows it; the text itself while no language file is active or it has no entry.
+    static const wchar_t* translatedName(const wchar_t* text);
     // The effect.conf store, whose "OldScript.<effect name>" sections map older parameter
     // names to current ones; null while no settings are loaded.
     using ConfSource = std::function<const System::IniFile*()>;
