@@ -78,9 +78,8 @@ TEST_F(FigureInputGpuTest, BackgroundTakesTheSceneSize)
 // the active language, as the figure type's choices are; a name no table holds as it is.
 TEST_F(FigureInputGpuTest, FigureNameShowsInTheActiveLanguage)
 {
-    Effect::EffectBase::setNameTranslator([](const wchar_t* name) -> const wchar_t* {
-        return std::wstring_view(name) == L"円" ? L"Circle" : nullptr;
-    });
+    Effect::EffectBase::setNameTranslator(
+        [](const wchar_t* name) -> const wchar_t* { return std::wstring_view(name) == L"円" ? L"Circle" : nullptr; });
     Effect::FigureInput circle;
     circle.figure.fromString("円");
     EXPECT_STREQ(circle.getDisplayName(), L"Circle");
