@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 
 using namespace Media;
 using TestSupport::Rgba;
@@ -306,6 +307,61 @@ TEST_F(ShaderSetTest, DepthObjectsKeepOpaqueAndTranslucentLayers)
         TestSupport::imageMatches("depth_translucent", views[1], TestSupport::uniform({ 0, 0, 0.5f, 0.5f }), 1e-3f));
     EXPECT_TRUE(
         TestSupport::imageMatches("depth_translucent_z", views[2], TestSupport::uniform({ 0.75f, 0, 0, 0 }), 1e-6f));
+}
+
+// An opaque quad in the soft band of depth around one already drawn is drawn scaled by
+// how far into the band it lies, with or without normals: at the same depth, at half
+// strength (the draw replaces the target's pixel; the frame is blended in the shader).
+TEST_F(ShaderSetTest, SoftDepthScalesTheFartherQuadWithOrWithoutNormals)
+{
+    using Platform::Gpu::Format;
+    using Platform::Gpu::Texture;
+    ConstantBuffer constants(160);
+    std::memset(constants.contents(), 0, constants.data.size());
+    float* m = reinterpret_cast<float*>(constants.contents());
+    m[0] = m[5] = m[10] = m[15] = 1; // projection
+    m[16] = 1; // alpha
+    m[20] = m[25] = m[30] = m[35] = 1; // normalWorld
+    constants.upload(0);
+    struct Case {
+        const char* name;
+        bool lit;
+    };
+    for (const Case& c : { Case { "depth", false }, Case { "lit", true } }) {
+        auto frame = image(4, 4, {});
+        auto target = image(4, 4, {});
+        std::shared_ptr<Texture> views[5] = { Texture::create({ 4, 4, Format::R32F, true, true }), image(4, 4, {}),
+            Texture::create({ 4, 4, Format::R32F, true, true }), image(4, 4, {}), image(4, 4, {}) };
+        const float zero[4] = { 0, 0, 0, 0 };
+        service().context().clear(views[0], zero);
+        service().context().clear(views[2], zero);
+        for (const Rgba colour : { Rgba { 1, 0, 0, 1 }, Rgba { 0, 1, 0, 1 } }) {
+            service().bindRenderTargetWithUnorderedAccess(target, 5, views);
+            service().context().setTexture(1, frame);
+            service().bindBlendState(blendList().get(4));
+            service().bindRasterizerState(rasterizerList().get(0));
+            const float corners[4][2] = { { -1, 1 }, { 1, 1 }, { 1, -1 }, { -1, -1 } };
+            if (c.lit) {
+                VertexListQuadPosColorNorm list;
+                for (const auto& corner : corners)
+                    list.vertices.push_back(
+                        { corner[0], corner[1], 0.5f, 0, 0, -1, colour.r, colour.g, colour.b, colour.a });
+                list.bindLitProgram();
+                list.drawWithNormals();
+            } else {
+                VertexListQuadPosColor list;
+                for (const auto& corner : corners)
+                    list.vertices.push_back({ corner[0], corner[1], 0.5f, colour.r, colour.g, colour.b, colour.a });
+                list.bindDepthProgram();
+                list.draw();
+            }
+        }
+        service().context().clearTextureSlots();
+        service().context().setRenderTargets(nullptr, 0);
+        EXPECT_TRUE(TestSupport::imageMatches(
+            std::string("soft_depth_") + c.name, target, TestSupport::uniform({ 0, 0.5f, 0, 0.5f }), 2e-3f))
+            << c.name;
+    }
 }
 
 } // namespace

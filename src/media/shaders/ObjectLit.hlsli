@@ -5,8 +5,9 @@ RWTexture2D<float4> normalBuffer : register(u4);
 RWTexture2D<float4> normalTransparentBuffer : register(u5);
 
 // Keeps c in the depth layers and records the normal (turned towards the viewer on a
-// back face) and shine s beside it; false when the fragment is hidden.
-bool litLayers(float4 pos, float4 c, float3 normal, float s, bool front)
+// back face) and shine s beside it; false when the fragment is hidden. c comes back
+// scaled where the soft depth test scales it, as the unlit depth programs draw it.
+bool litLayers(float4 pos, inout float4 c, float3 normal, float s, bool front)
 {
     int2 p = int2(pos.xy);
     float4 record = float4(front ? normal : -normal, s);
