@@ -56,17 +56,28 @@ void ResourceConvert::convert(const ImageBuffer& image, ResourceBuffer& target, 
         // The conversion draw writes every pixel: a reused texture needs no clear first.
         target.createTexture2DForOverwrite();
     }
-    // 2. The image as a temporary source texture (YUY2 reads as U, Y, V per pixel).
-    ResourceBuffer source;
-    source.uploadImageBuffer(image);
-    // 3. Only the working half-float format is a target.
+    // 2. Only the working half-float format is a target (a YUY2 image is named by the
+    // format the GPU reads it as).
     if (target.getFormat() != PixelFormat::rgba16Float)
-        unsupported(source.getFormat(), target.getFormat());
+        unsupported(image.format == PixelFormat::yuy2 ? PixelFormat::yuv422Texels : image.format, target.getFormat());
+    // 3. The image as a temporary source texture. YUY2 goes up as its pairs of pixels,
+    // 8-bit RGBA texels of half the width, and the conversion takes each pixel from its
+    // pair: a movie frame then costs one full-frame pass, not an unpacking pass before it.
+    ResourceBuffer source;
+    const bool packedPairs = image.format == PixelFormat::yuy2;
+    if (packedPairs) {
+        source.width = (image.width + 1) / 2;
+        source.height = image.height;
+        source.format = PixelFormat::rgba8Unorm;
+        source.createTexture2D(image.pixels.data(), image.pitch);
+    } else {
+        source.uploadImageBuffer(image);
+    }
 
     // 4. One draw through the shader for the source format.
     Media::PixelShader* shader = nullptr;
     const YUVformat::ConversionBlock* block = nullptr;
-    switch (source.getFormat()) {
+    switch (packedPairs ? PixelFormat::yuy2 : source.getFormat()) {
     case PixelFormat::rgba16Float:
     case PixelFormat::rgba16Unorm:
         shader = &shaderSet->copy;
@@ -79,9 +90,9 @@ void ResourceConvert::convert(const ImageBuffer& image, ResourceBuffer& target, 
     case PixelFormat::bgra8Unorm:
         shader = &shaderSet->premultiply;
         break;
-    case PixelFormat::yuv422Texels: {
+    case PixelFormat::yuy2: {
         const auto& chosen = entry(YUVformat::yuvToRgbTables(), colorInfo.colorSpace, image.height);
-        shader = &shaderSet->yuvToRgb;
+        shader = &shaderSet->yuvToRgbPacked;
         block = colorInfo.fullRange != 0 ? &chosen.full : &chosen.limited;
         break;
     }

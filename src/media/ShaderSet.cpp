@@ -19,6 +19,7 @@ template <typename Program> void load(Program& shader, const char* name)
 ShaderSet::ShaderSet()
 {
     load(yuvToRgb, "YuvToRgb");
+    load(yuvToRgbPacked, "YuvToRgbPacked");
     load(rgbToYuv, "RgbToYuv");
     load(copy, "Copy");
     load(fillColor, "FillColor");

@@ -58,10 +58,12 @@ std::array<double, 3> rgbToYuv(const Pixel& p, Coefficients k)
     return { 16 + 219 * luma, 128 + 224 * cb, 128 + 224 * cr };
 }
 
-// A YUY2 image whose pixel x of row y has Y = 30 + 20x + 7y and, per pair p, U = 90 + 15p, V = 170 - 11p.
-std::shared_ptr<ImageBuffer> yuy2Image(uint32_t width, uint32_t height)
+// A YUY2 image whose pixel x of row y has Y = 30 + 20x + 7y and, per pair p, U = 90 + 15p, V = 170 - 11p;
+// its rows pitch bytes apart (0: the default).
+std::shared_ptr<ImageBuffer> yuy2Image(uint32_t width, uint32_t height, uint32_t pitch = 0)
 {
     auto image = ImageBuffer::create(PixelFormat::yuy2, width, height);
+    image->resize(width, height, pitch);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t pair = 0; pair < (width + 1) / 2; ++pair) {
             uint8_t* p = image->row(y) + pair * 4;
@@ -110,6 +112,7 @@ TEST_F(ResourceConvertGpu, Yuy2ToWorkingAtEvenAndOddWidths)
         ColorInfo info;
         Coefficients k;
         bool full;
+        uint32_t pitch = 0;
     };
     const Case cases[] = {
         { "601 limited by height, even", 4, 3, { 0, 0 }, bt601, false },
@@ -118,9 +121,10 @@ TEST_F(ResourceConvertGpu, Yuy2ToWorkingAtEvenAndOddWidths)
         { "entry 2 full range", 7, 2, { 2, 1 }, bt709, true },
         { "entry 1 on a tall image", 3, 720, { 1, 0 }, bt601, false },
         { "beyond the table takes the last entry", 5, 1, { 9, 0 }, bt709, false },
+        { "rows longer than their pixels", 5, 3, { 0, 0 }, bt601, false, 20 },
     };
     for (const Case& c : cases) {
-        const auto image = yuy2Image(c.width, c.height);
+        const auto image = yuy2Image(c.width, c.height, c.pitch);
         ResourceBuffer target(c.width, c.height);
         ResourceConvert().convert(*image, target, c.info);
         EXPECT_TRUE(
