@@ -90,6 +90,45 @@ void exportReadBack(benchmark::State& state)
 }
 BENCHMARK(exportReadBack)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A finished frame read back as packed 4:2:2 YUV, as an export to a YUY2 file or an
+// output plug-in asking for it takes each frame: one pass that writes the pairs of
+// pixels, read back into the image's rows.
+void yuy2ReadBack(benchmark::State& state)
+{
+    if (!haveGpu(state))
+        return;
+    const auto frame = finishedFrame();
+    for (auto _ : state) {
+        auto image = frame->copyToImageBuffer(Media::PixelFormat::yuy2, false);
+        benchmark::DoNotOptimize(image->pixels.data());
+    }
+    countFrames(state);
+}
+BENCHMARK(yuy2ReadBack)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A decoded packed 4:2:2 movie frame into the working format, as a movie object takes
+// each frame: its pairs of pixels uploaded and converted in one pass.
+void yuy2Upload(benchmark::State& state)
+{
+    if (!haveGpu(state))
+        return;
+    const auto image = Media::ImageBuffer::create(Media::PixelFormat::yuy2, frameWidth, frameHeight);
+    for (uint32_t y = 0; y < frameHeight; ++y)
+        for (uint32_t x = 0; x < frameWidth / 2; ++x) {
+            uint8_t* pair = image->row(y) + x * 4;
+            pair[0] = uint8_t(16 + (x * 2) % 220);
+            pair[1] = uint8_t(128 + y % 64);
+            pair[2] = uint8_t(16 + (x * 2 + 1) % 220);
+            pair[3] = uint8_t(128 - y % 64);
+        }
+    for (auto _ : state) {
+        Media::ResourceBuffer buffer(*image, Media::ColorInfo {});
+        Platform::Gpu::Context::current().finish();
+    }
+    countFrames(state);
+}
+BENCHMARK(yuy2Upload)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // An 8-bit RGBA frame read back in its own format.
 void rgbaReadBack(benchmark::State& state)
 {

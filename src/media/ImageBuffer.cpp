@@ -255,32 +255,6 @@ void ImageBuffer::copyToBitmap(const BitmapHeader& header, void* bits) const
     }
 }
 
-void ImageBuffer::packYuy2(const uint8_t* source, uint32_t sourceWidth, uint32_t rows, uint32_t sourcePitch)
-{
-    // Never write past this buffer: at most its rows, at most the pixel pairs a row holds.
-    const uint32_t pixelCount = std::min(sourceWidth, pitch / 2);
-    rows = std::min(rows, height);
-    for (uint32_t y = 0; y < rows; ++y) {
-        const uint8_t* from = source + size_t(y) * sourcePitch;
-        uint8_t* to = row(y);
-        uint32_t x = 0;
-        for (; x + 1 < pixelCount; x += 2, from += 8, to += 4) {
-            to[0] = from[0]; // Y of the first pixel
-            to[1] = from[1]; // U of the first
-            to[2] = from[4]; // Y of the second
-            to[3] = from[2]; // V of the first
-        }
-        if (x < pixelCount) {
-            // A lone last pixel has no partner inside the row: it fills both halves of its
-            // pair with its own Y rather than reading past the row.
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[0];
-            to[3] = from[2];
-        }
-    }
-}
-
 void ImageBuffer::saveJpegFile(const std::wstring& fileName, int quality) const
 {
     ImageService::saveToFile(fileName, pixels.data(), width, height, pitch, Platform::Image::SourceLayout::bgrx,

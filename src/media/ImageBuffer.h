@@ -41,10 +41,6 @@ public:
     // this buffer's format is not that bitmap's kind.
     void copyToBitmap(const BitmapHeader& header, void* bits) const;
 
-    // Packs rows of 4-byte (Y, U, V, unused) pixels into YUY2 rows of this buffer: each
-    // pixel pair keeps both Y values and the first pixel's U and V.
-    void packYuy2(const uint8_t* source, uint32_t width, uint32_t rows, uint32_t sourcePitch);
-
     // Writes the pixels (B, G, R, unused) as a JPEG file; quality 0 … 100.
     void saveJpegFile(const std::wstring& fileName, int quality) const;
 

@@ -117,35 +117,36 @@ std::shared_ptr<ImageBuffer> ResourceConvert::convert(RenderBuffer& renderBuffer
         || (imageFormat != PixelFormat::yuy2 && imageFormat != PixelFormat::rgba16Snorm))
         unsupported(renderBuffer.getFormat(), imageFormat);
 
-    // 2. A temporary target of the same size.
+    // 2. A temporary target: YUY2's pairs of pixels as 8-bit RGBA texels of half the
+    // width, whose rows read back are the image's own; 16-bit YUV a texel a pixel.
     const bool yuy2 = imageFormat == PixelFormat::yuy2;
+    const uint32_t width = renderBuffer.width;
+    const uint32_t height = renderBuffer.height;
     RenderBuffer temporary(yuy2 ? PixelFormat::rgba8Unorm : PixelFormat::rgba16Snorm);
-    temporary.createTexture2D(renderBuffer.width, renderBuffer.height);
+    temporary.createTexture2D(yuy2 ? (width + 1) / 2 : width, height);
 
     // 3. The output entry: named by the settings, otherwise chosen by height.
     const auto& names = YUVformat::rgbToYuvNames();
     const auto named = names.find(direct3D->outputYUVColorSpace);
     const int colorSpace = direct3D->outputYUVColorSpace.get().empty() || named == names.end() ? 0 : named->second + 1;
-    const auto& chosen = entry(YUVformat::rgbToYuvTables(), colorSpace, renderBuffer.height);
+    const auto& chosen = entry(YUVformat::rgbToYuvTables(), colorSpace, height);
     const YUVformat::ConversionBlock& block
         = !yuy2 ? chosen.yc48 : (direct3D->outputYUVColorRange != 0 ? chosen.full : chosen.limited);
     ConstantBufferCommon constants;
     constants.create(&block, sizeof(block));
 
-    // 4. One draw of Y, Cb, Cr into the temporary target.
-    gpuCall(place,
-        [&] { shaderSet->rgbToYuv.drawTextures(temporary.getTexture(), { renderBuffer.getTexture() }, &constants); });
+    // 4. One draw of Y, Cb, Cr into the temporary target, packed in pairs for YUY2.
+    PixelShader& shader = yuy2 ? shaderSet->rgbToYuvPacked : shaderSet->rgbToYuv;
+    gpuCall(place, [&] { shader.drawTextures(temporary.getTexture(), { renderBuffer.getTexture() }, &constants); });
 
-    // 5. Read back; YUY2 packs each pair of (Y, U, V) texels, chroma from the pair's first.
+    // 5. Read back: YUY2's pairs straight into the image's rows.
     if (!yuy2)
         return temporary.readToImageBuffer();
-    const uint32_t width = renderBuffer.width;
-    const uint32_t height = renderBuffer.height;
-    std::vector<uint8_t> texels(size_t(width) * height * 4);
-    if (!texels.empty())
-        temporary.copyToRGBA(texels.data());
     auto image = ImageBuffer::create(PixelFormat::yuy2, width, height);
-    image->packYuy2(texels.data(), width, height, width * 4);
+    if (temporary.getTexture())
+        gpuCall(place, [&] {
+            Platform::Gpu::Context::current().read(temporary.getTexture(), image->pixels.data(), image->pitch);
+        });
     return image;
 }
 

@@ -21,6 +21,7 @@ ShaderSet::ShaderSet()
     load(yuvToRgb, "YuvToRgb");
     load(yuvToRgbPacked, "YuvToRgbPacked");
     load(rgbToYuv, "RgbToYuv");
+    load(rgbToYuvPacked, "RgbToYuvPacked");
     load(copy, "Copy");
     load(fillColor, "FillColor");
     load(fillWhite, "FillWhite");

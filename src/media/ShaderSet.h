@@ -26,6 +26,7 @@ public:
     Media::PixelShader yuvToRgb; // t0; b0: four rows, offset
     Media::PixelShader yuvToRgbPacked; // t0: YUY2 pairs as 8-bit RGBA of half width; b0 as above
     Media::PixelShader rgbToYuv; // t0; b0: four rows, offset
+    Media::PixelShader rgbToYuvPacked; // t0 working format; b0 as above; target: YUY2 pairs as 8-bit RGBA
     Media::PixelShader copy; // t0
     Media::PixelShader fillColor; // b0: color
     Media::PixelShader fillWhite;

@@ -238,34 +238,3 @@ TEST(ImageBuffer, BitmapLargerThanTheBufferTouchesOnlyTheOverlap)
     EXPECT_EQ(image->row(1)[0], 20);
     EXPECT_EQ(image->row(1)[19], 39);
 }
-
-TEST(ImageBuffer, PackYuy2MatchesReferenceAtEveryWidth)
-{
-    for (uint32_t width : { 1u, 2u, 3u, 4u, 5u, 7u }) {
-        const uint32_t rows = 3;
-        // Each row is followed by 4 bytes that do not belong to it; reading them would show up as 0xEE.
-        const uint32_t sourcePitch = width * 4 + 4;
-        std::vector<uint8_t> source(size_t(sourcePitch) * rows, 0xEE);
-        for (uint32_t y = 0; y < rows; ++y)
-            for (uint32_t x = 0; x < width; ++x) {
-                uint8_t* p = &source[size_t(y) * sourcePitch + x * 4];
-                p[0] = uint8_t(16 + y * 40 + x); // Y
-                p[1] = uint8_t(100 + x); // U
-                p[2] = uint8_t(150 + x); // V
-                p[3] = 0;
-            }
-        const auto image = ImageBuffer::create(PixelFormat::yuy2, width, rows);
-        image->packYuy2(source.data(), width, rows, sourcePitch);
-
-        for (uint32_t y = 0; y < rows; ++y)
-            for (uint32_t pair = 0; pair < (width + 1) / 2; ++pair) {
-                const uint32_t first = pair * 2;
-                const uint32_t second = std::min(first + 1, width - 1);
-                const uint8_t* s = &source[size_t(y) * sourcePitch];
-                const uint8_t expected[4] = { s[first * 4], s[first * 4 + 1], s[second * 4], s[first * 4 + 2] };
-                for (int b = 0; b < 4; ++b)
-                    ASSERT_EQ(image->row(y)[pair * 4 + size_t(b)], expected[b])
-                        << "width " << width << " row " << y << " pair " << pair << " byte " << b;
-            }
-    }
-}

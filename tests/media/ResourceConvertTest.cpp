@@ -212,7 +212,7 @@ TEST_F(ResourceConvertGpu, UnsupportedPairsThrowNamingBothFormats)
 
 TEST_F(ResourceConvertGpu, WorkingToYuy2PacksPairsInsideTheRow)
 {
-    for (uint32_t width : { 4u, 5u, 1u }) {
+    for (uint32_t width : { 1u, 2u, 3u, 4u, 5u }) {
         RenderBuffer frame;
         frame.createTexture2D(width, 2);
         std::vector<Pixel> pixels;
