@@ -1,6 +1,7 @@
 // Speed of the GPU frame paths at 1920 × 1080: reading a finished frame back for the
-// preview, uploading a working-format frame, resizing, a separable blur and the blend
-// composite of one layer over the frame.
+// preview, an export and a packed 4:2:2 file, uploading a working-format frame and a
+// packed 4:2:2 movie frame, resizing, a separable blur and the blend composite of one
+// layer over the frame.
 #include <benchmark/benchmark.h>
 
 #include "GpuBench.h"
