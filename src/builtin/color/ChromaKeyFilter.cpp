@@ -75,8 +75,9 @@ ChromaKeyFilter::Image ChromaKeyFilter::filterImage(RenderContext& section, Imag
         const bool corrected = colorCorrection.value != 0 || transparencyCorrection.value != 0;
         auto& shader = n < 1 ? (corrected ? commonResource->plainRows : commonResource->uncorrectedPlainRows)
                              : (corrected ? commonResource->erodedOneRows : commonResource->uncorrectedErodedOneRows);
-        return FilterPass::computeRows(
-            filterVideoPlace(), shader, *image, image->width, image->height, Media::constantBytes(constants));
+        // The corrected hard edge writes four rows a thread (ChromaKeyPlainRows.cs.hlsl).
+        return FilterPass::computeRows(filterVideoPlace(), shader, *image, image->width, image->height,
+            Media::constantBytes(constants), n < 1 && corrected ? 4 : 8);
     }
     if (n < 1)
         return FilterPass::drawWith(filterVideoPlace(), commonResource->plain, *image, image->width, image->height,

@@ -76,7 +76,9 @@ ColorChangeFilter::Image ColorChangeFilter::filterImage(RenderContext& section, 
         const bool corrected = colorCorrection.value != 0;
         auto& shader = n < 1 ? (corrected ? commonResource->plainRows : commonResource->uncorrectedPlainRows)
                              : (corrected ? commonResource->erodedOneRows : commonResource->uncorrectedErodedOneRows);
-        return FilterPass::computeRows(filterVideoPlace(), shader, *image, w, h, Media::constantBytes(constants));
+        // The hard edge writes four rows a thread (ColorChangePlainRows.cs.hlsl).
+        return FilterPass::computeRows(
+            filterVideoPlace(), shader, *image, w, h, Media::constantBytes(constants), n < 1 ? 4 : 8);
     }
     if (n < 1)
         return FilterPass::drawWith(filterVideoPlace(), commonResource->plain, *image, image->width, image->height,

@@ -1,4 +1,6 @@
 // The colour range conversion with a hard edge, for working-format images.
+// Four rows a thread: eight of these pixels outgrow the registers (see PixelRows.hlsli).
+#define PIXEL_ROWS 4
 #include "../common/PixelRows.hlsli"
 #include "ColorChange.hlsli"
 

@@ -1,5 +1,7 @@
 // The colour range conversion with a hard edge and no colour correction, for
 // working-format images.
+// Four rows a thread: eight of these pixels outgrow the registers (see PixelRows.hlsli).
+#define PIXEL_ROWS 4
 #define COLOUR_CORRECTION 0
 #include "../common/PixelRows.hlsli"
 #include "ColorChange.hlsli"

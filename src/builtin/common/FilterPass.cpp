@@ -89,9 +89,9 @@ std::unique_ptr<Media::ResourceBuffer> FilterPass::computeWith(const char* place
 }
 
 std::unique_ptr<Media::ResourceBuffer> FilterPass::computeRows(const char* place, Media::ComputeShader& shader,
-    const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants)
+    const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants, uint32_t rows)
 {
-    return computeWith(place, shader, source, width, height, std::move(constants), 64, 8);
+    return computeWith(place, shader, source, width, height, std::move(constants), 64, rows);
 }
 
 void FilterPass::drawOnto(const char* place, Media::PixelShader& shader, Media::ResourceBuffer& target,

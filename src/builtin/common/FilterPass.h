@@ -53,9 +53,10 @@ public:
         const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants,
         uint32_t groupWidth, uint32_t groupHeight);
     // computeWith for the shaders of PixelRows.hlsli and ErodedRows.hlsli, whose groups
-    // are 64 × 8 pixels.
+    // are 64 pixels wide and `rows` high: 8, or the PIXEL_ROWS a PixelRows shader defines.
     static std::unique_ptr<Media::ResourceBuffer> computeRows(const char* place, Media::ComputeShader& shader,
-        const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants);
+        const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants,
+        uint32_t rows = 8);
     // Draws the shader over all of target with entry `blend` of the blend list, reading
     // source at t0 (none leaves t0 empty) and the further textures at t1, t2 …
     static void drawOnto(const char* place, Media::PixelShader& shader, Media::ResourceBuffer& target,

@@ -12,12 +12,19 @@
 // then share one block, in which the software GPU loads the constants once for all of
 // them instead of once a row. pixelAt gains the same by choosing its results with
 // selects rather than returning early, which puts what follows in blocks of its own.
+//
+// An includer whose pixel needs many values at once defines PIXEL_ROWS 4 before the
+// include: eight such pixels in one block outgrow the software GPU's vector registers,
+// and their spills cost more than the constants loaded twice (about a fifth of the colour
+// range conversion's time). FilterPass::computeRows takes the rows its shader writes.
 RWTexture2D<float4> target : register(u0);
 RWTexture2D<float4> source : register(u1);
 
 float4 pixelAt(int2 p);
 
+#ifndef PIXEL_ROWS
 #define PIXEL_ROWS 8
+#endif
 
 [numthreads(64, 1, 1)]
 void main(uint3 id : SV_DispatchThreadID)
