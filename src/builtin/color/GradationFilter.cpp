@@ -1,5 +1,6 @@
 // The gradient and its composite are one pass: the gradient of a pixel is worked out
-// where it is laid over the image, so no gradient image is made.
+// where it is laid over the image, so no gradient image is made. Working-format images
+// under the plain over run as a compute pass (see PixelRows.hlsli).
 #include "builtin/color/GradationFilter.h"
 
 #include <cmath>
@@ -29,7 +30,8 @@ void put(float* target, const EffectItemColor& item, const RenderContext& sectio
 
 GradationFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(gradient, "Gradation", "Effect::GradationFilter::CommonResource::CommonResource");
+    BuiltinShaders::load("Effect::GradationFilter::CommonResource::CommonResource",
+        { { gradient, "Gradation" }, { overRows, "GradationRows" } });
 }
 
 GradationFilter::GradationFilter()
@@ -54,6 +56,9 @@ GradationFilter::Image GradationFilter::filterImage(RenderContext& section, Imag
     c.range = static_cast<float>(width.getValue(section)) + (c.type == 0 ? 1.0f : 0.0f);
     c.alpha = static_cast<float>(strength.getValue(section) * 0.01);
     c.blend = blend.value;
+    if (c.blend == 0 && FilterPass::computable(*image))
+        return FilterPass::computeRows(
+            filterVideoPlace(), commonResource->overRows, *image, image->width, image->height, Media::constantBytes(c));
     return FilterPass::drawWith(
         filterVideoPlace(), commonResource->gradient, *image, image->width, image->height, Media::constantBytes(c), {});
 }

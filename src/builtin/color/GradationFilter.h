@@ -11,6 +11,7 @@
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
 #include "effect/item/EffectItemSelect.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -21,6 +22,8 @@ public:
         CommonResource();
         // t0; b0: col0, col1, offset, direction, range, type, alpha, blend
         Media::PixelShader gradient;
+        // The same over working-format images by the plain over (blend 0).
+        Media::ComputeShader overRows;
     };
 
     struct Constants {
