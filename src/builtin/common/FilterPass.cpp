@@ -72,7 +72,7 @@ Shader::ShaderSet& FilterPass::shaderSet(const char* place, const Media::Resourc
 
 std::unique_ptr<Media::ResourceBuffer> FilterPass::computeWith(const char* place, Media::ComputeShader& shader,
     const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants,
-    uint32_t groupWidth, uint32_t groupHeight)
+    uint32_t groupWidth, uint32_t groupHeight, const std::vector<std::shared_ptr<Platform::Gpu::Texture>>& textures)
 {
     auto result = Media::ResourceBuffer::createForOverwrite(width, height, Media::PixelFormat::rgba16Float);
     Media::ComputePass pass {
@@ -82,6 +82,8 @@ std::unique_ptr<Media::ResourceBuffer> FilterPass::computeWith(const char* place
         .groupsX = (width + groupWidth - 1) / groupWidth,
         .groupsY = (height + groupHeight - 1) / groupHeight,
     };
+    for (size_t i = 0; i < textures.size(); ++i)
+        pass.textures.push_back({ static_cast<int>(i), textures[i] });
     if (!constants.empty())
         pass.constantValues.push_back({ 0, std::move(constants) });
     Media::runComputePass(pass);
@@ -89,9 +91,10 @@ std::unique_ptr<Media::ResourceBuffer> FilterPass::computeWith(const char* place
 }
 
 std::unique_ptr<Media::ResourceBuffer> FilterPass::computeRows(const char* place, Media::ComputeShader& shader,
-    const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants, uint32_t rows)
+    const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants, uint32_t rows,
+    const std::vector<std::shared_ptr<Platform::Gpu::Texture>>& textures)
 {
-    return computeWith(place, shader, source, width, height, std::move(constants), 64, rows);
+    return computeWith(place, shader, source, width, height, std::move(constants), 64, rows, textures);
 }
 
 void FilterPass::drawOnto(const char* place, Media::PixelShader& shader, Media::ResourceBuffer& target,

@@ -46,17 +46,18 @@ public:
     // exception at place when the source has none.
     static Shader::ShaderSet& shaderSet(const char* place, const Media::ResourceBuffer& source);
     // A width × height image of the working format written by a compute shader that
-    // binds it as u0 and reads source as the storage image u1, constants at b0. Each
-    // thread group covers groupWidth × groupHeight pixels of the result, as the shader
-    // cuts its work; the groups cover the whole result.
+    // binds it as u0 and reads source as the storage image u1, constants at b0 and the
+    // further textures at t0, t1 …. Each thread group covers groupWidth × groupHeight
+    // pixels of the result, as the shader cuts its work; the groups cover the whole result.
     static std::unique_ptr<Media::ResourceBuffer> computeWith(const char* place, Media::ComputeShader& shader,
         const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants,
-        uint32_t groupWidth, uint32_t groupHeight);
+        uint32_t groupWidth, uint32_t groupHeight,
+        const std::vector<std::shared_ptr<Platform::Gpu::Texture>>& textures = {});
     // computeWith for the shaders of PixelRows.hlsli and ErodedRows.hlsli, whose groups
     // are 64 pixels wide and `rows` high: 8, or the PIXEL_ROWS a PixelRows shader defines.
     static std::unique_ptr<Media::ResourceBuffer> computeRows(const char* place, Media::ComputeShader& shader,
         const Media::ResourceBuffer& source, uint32_t width, uint32_t height, Media::ConstantBytes constants,
-        uint32_t rows = 8);
+        uint32_t rows = 8, const std::vector<std::shared_ptr<Platform::Gpu::Texture>>& textures = {});
     // Draws the shader over all of target with entry `blend` of the blend list, reading
     // source at t0 (none leaves t0 empty) and the further textures at t1, t2 …
     static void drawOnto(const char* place, Media::PixelShader& shader, Media::ResourceBuffer& target,

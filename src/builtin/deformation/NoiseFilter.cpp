@@ -1,6 +1,7 @@
 // The seed shifts the noise field rather than choosing another one, so two seeds show
 // the same grain at different places. The field is drawn apart from the image, so a frame
 // whose field inputs match a recent one's reuses it and only multiplies it in.
+// Working-format images take the product as a compute pass (see PixelRows.hlsli).
 #include "builtin/deformation/NoiseFilter.h"
 
 #include <cmath>
@@ -64,8 +65,8 @@ template <class... Values> RecentImages::Key keyOf(const Values&... values)
 
 NoiseFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(
-        "Effect::NoiseFilter::CommonResource::CommonResource", { { field, "NoiseField" }, { noise, "Noise" } });
+    BuiltinShaders::load("Effect::NoiseFilter::CommonResource::CommonResource",
+        { { field, "NoiseField" }, { noise, "Noise" }, { noiseRows, "NoiseRows" } });
 }
 
 std::shared_ptr<EffectItemSelect::SharedList> NoiseFilter::blendList()
@@ -122,6 +123,9 @@ NoiseFilter::Image NoiseFilter::filterImage(RenderContext& section, Image image)
         c.level = 1;
     }
     auto field = fieldFor(c, image->width, image->height);
+    if (FilterPass::computable(*image))
+        return FilterPass::computeRows("Effect::NoiseFilter::filterVideo", commonResource->noiseRows, *image,
+            image->width, image->height, Media::constantBytes(c), 8, { field->getTexture() });
     return FilterPass::drawWith("Effect::NoiseFilter::filterVideo", commonResource->noise, *image, image->width,
         image->height, Media::constantBytes(c), { field->getTexture() });
 }

@@ -10,6 +10,7 @@
 #include "effect/item/EffectItemInteger.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemSelect.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -20,6 +21,8 @@ public:
         CommonResource();
         Media::PixelShader field; // t0 the octave blocks or the second table, s0 wrapping linear; b0: Constants
         Media::PixelShader noise; // t0 the image, t1 the field; b0: Constants
+        // The product for working-format images: u0 the result, u1 the image, t0 the field.
+        Media::ComputeShader noiseRows;
         // A still noise (no speed, no change) is the same field every frame: it is drawn
         // once and then only multiplied in. The octave blocks change only with the depth.
         RecentImages fields { 3 };
