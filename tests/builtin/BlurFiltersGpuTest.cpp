@@ -237,6 +237,9 @@ TEST_F(BlurFiltersGpuTest, RadialBlurGrowsTowardTheFarSideAndKeepsPixelsInPlace)
         { "radial-keep-size", 20, 0, 0, true, 0, 0, 16, 12 },
         { "radial-centre-right-of-image", 50, 30, 0, false, -38, -6, 16, 18 },
         { "radial-centre-far-below", 80, 0, 100, false, -32, -424, 48, 12 },
+        // The flash's zoom, grown fourfold: most taps of the outer pixels miss the image.
+        { "radial-75-centred", 75, 0, 0, false, -24, -18, 40, 30 },
+        { "radial-75-off-centre", 75, 13, -9, false, -63, 0, 16, 57 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
