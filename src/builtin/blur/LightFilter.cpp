@@ -1,5 +1,7 @@
 // Both lights are box averages of the alpha in the light colour: centred on the pixel
-// for the light inside, ending at it (which grows the image) for the glow outside.
+// for the light inside, ending at it (which grows the image) for the glow outside. The
+// boxes are the box blur's own passes, whose running sums cost the same at any spread;
+// the alpha they average is then turned into the light in one more pass.
 #include "builtin/blur/LightFilter.h"
 
 #include <cmath>
@@ -16,18 +18,15 @@ constexpr int lightOnOpaque = 19; // colour × destination alpha + destination, 
 
 struct Constants {
     float color[4];
-    int32_t range;
-    float divive;
-    float unused[2];
+    float level;
+    float unused[3];
 };
 } // namespace
 
 LightFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::LightFilter::CommonResource::CommonResource",
-        { { outerHorizontal, "LightOuterHorizontal" }, { outerVertical, "LightOuterVertical" },
-            { innerHorizontal, "LightInnerHorizontal" }, { innerVertical, "LightInnerVertical" },
-            { backVertical, "LightBackVertical" } });
+        { { fromAlpha, "LightFromAlpha" }, { transparency, "LightTransparency" } });
 }
 
 LightFilter::LightFilter()
@@ -35,34 +34,57 @@ LightFilter::LightFilter()
 {
 }
 
+void LightFilter::createCommonResource()
+{
+    SharedResourceEffect::createCommonResource();
+    blur_.resolve();
+}
+
+void LightFilter::shareResource(EffectBase& prototype)
+{
+    SharedResourceEffect::shareResource(prototype);
+    blur_.share(dynamic_cast<LightFilter&>(prototype).blur_);
+}
+
 std::unique_ptr<Media::ResourceBuffer> LightFilter::filterImage(
     RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image)
 {
     const double c = strength.getValue(section) * 0.01;
-    const auto r = static_cast<int32_t>(std::round(spread.getValue(section)));
+    const auto r = static_cast<int>(std::round(spread.getValue(section)));
     const double h = ratio.getValue(section) * 0.01;
     const double inner = h > 0 ? (1 - h) * c : c;
     const double outer = h < 0 ? c * (1 + h) : c;
     const auto colour = color.getColor(section);
-    const float window = static_cast<float>(2 * r + 1);
     const auto constants = [&](double level) {
-        return Media::constantBytes(Constants {
-            { colour[0], colour[1], colour[2], colour[3] }, r, static_cast<float>(level) / window, { 0, 0 } });
+        return Media::constantBytes(
+            Constants { { colour[0], colour[1], colour[2], colour[3] }, static_cast<float>(level), { 0, 0, 0 } });
     };
-    const uint32_t w = image->width, ht = image->height;
+    BokashiFilter& blur = blur_.get();
+    constexpr auto form = BokashiFilter::PassForm::tiledLines;
     if (inner > 0) {
-        const auto lit = FilterPass::drawWith(place,
-            backlight.value ? commonResource->backVertical : commonResource->innerVertical, *image, w, ht, constants(1),
-            {});
-        FilterPass::drawOnto(place, commonResource->innerHorizontal, *image, lit.get(), lightOnOpaque,
+        // The light inside: the alpha averaged over the square centred on each pixel,
+        // outside the image counting as transparent. The backlight averages the
+        // transparency of the columns instead, so that it is strongest at the edges.
+        std::unique_ptr<Media::ResourceBuffer> box;
+        if (backlight.value) {
+            const auto columns = blur.pass(image->share(), r, BokashiFilter::edgeTransparent, true, form);
+            auto transparency = FilterPass::drawWith(
+                place, commonResource->transparency, *columns, columns->width, columns->height, {}, {});
+            box = blur.pass(std::move(transparency), r, BokashiFilter::edgeTransparent, false, form);
+        } else {
+            // A spread of 0 blurs nothing and gives back its image: a copy, then, since
+            // the light is drawn onto the image itself.
+            box = blur.blurOnce(r > 0 ? image->share() : image->clone(), r, BokashiFilter::edgeTransparent);
+        }
+        FilterPass::drawOnto(place, commonResource->fromAlpha, *image, box.get(), lightOnOpaque,
             constants(backlight.value ? inner : inner / 2));
     }
     if (outer > 0) {
-        const auto grown = 2 * static_cast<uint32_t>(r);
-        const auto columns
-            = FilterPass::drawWith(place, commonResource->outerVertical, *image, w, ht + grown, constants(1), {});
+        // The glow: the alpha averaged over the square ending at each pixel, which grows
+        // the image by the spread on every side; the lit source goes over it.
+        const auto box = blur.blurOnce(image->share(), r, BokashiFilter::edgeGrow);
         auto glow = FilterPass::drawWith(
-            place, commonResource->outerHorizontal, *columns, w + grown, ht + grown, constants(outer), {});
+            place, commonResource->fromAlpha, *box, box->width, box->height, constants(outer), {});
         FilterPass::place(place, *glow, *image, r, r, over);
         return glow;
     }

@@ -3,7 +3,9 @@
 
 #include <memory>
 
+#include "builtin/blur/BokashiFilter.h"
 #include "builtin/common/ImageFilter.h"
+#include "builtin/common/RegisteredEffect.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemColor.h"
@@ -14,14 +16,11 @@ namespace Effect {
 
 class LightFilter : public ImageFilter<SharedResourceEffect<LightFilter>> {
 public:
-    // b0 of all five: color (float4), range, divive.
+    // b0 of both: color (float4), level.
     struct CommonResource {
         CommonResource();
-        Media::PixelShader outerHorizontal;
-        Media::PixelShader outerVertical;
-        Media::PixelShader innerHorizontal;
-        Media::PixelShader innerVertical;
-        Media::PixelShader backVertical;
+        Media::PixelShader fromAlpha;
+        Media::PixelShader transparency;
     };
 
     LightFilter();
@@ -29,6 +28,8 @@ public:
     // every side holding the glow and the lit source over it.
     std::unique_ptr<Media::ResourceBuffer> filterImage(
         RenderContext& section, std::unique_ptr<Media::ResourceBuffer> image) override;
+    void createCommonResource() override;
+    void shareResource(EffectBase& prototype) override;
 
     std::shared_ptr<CommonResource> commonResource;
 
@@ -37,6 +38,9 @@ public:
     EffectItemNumber ratio { items, L"比率", 0, -100, 100, 0.1 };
     EffectItemCheck backlight { items, L"逆光", false };
     EffectItemColor color { items, L"色", 0xff, 0xff, 0xff };
+
+private:
+    BorrowedEffect<BokashiFilter> blur_ { L"ぼかし" };
 };
 
 } // namespace Effect
