@@ -1,5 +1,6 @@
 // The band's colour comes from the item's own bytes: the frame keeps its colour even
-// where expanded colour settings follow the effect.
+// where expanded colour settings follow the effect. Working-format images run as compute
+// passes (see PixelRows.hlsli).
 #include "builtin/decoration/FrameLineFilter.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ namespace {
 FrameLineFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::FrameLineFilter::CommonResource::CommonResource",
-        { { color, "FrameLineColor" }, { pattern, "FrameLinePattern" } });
+        { { color, "FrameLineColor" }, { pattern, "FrameLinePattern" }, { colorRows, "FrameLineColorRows" },
+            { patternRows, "FrameLinePatternRows" } });
 }
 
 FrameLineFilter::FrameLineFilter()
@@ -62,6 +64,14 @@ FrameLineFilter::Image FrameLineFilter::filterImage(RenderContext& section, Imag
         { static_cast<float>(w + 1) / 2 + static_cast<float>(gx + s),
             static_cast<float>(h + 1) / 2 + static_cast<float>(gy + s) },
         static_cast<float>(std::min({ r, ow / 2, oh / 2 })), static_cast<float>(s) };
+    const auto width = static_cast<uint32_t>(ow), height = static_cast<uint32_t>(oh);
+    if (FilterPass::computable(*image)) {
+        if (pattern.image)
+            return FilterPass::computeRows(filterVideoPlace(), commonResource->patternRows, *image, width, height,
+                Media::constantBytes(constants), 8, { pattern.image->getTexture() });
+        return FilterPass::computeRows(
+            filterVideoPlace(), commonResource->colorRows, *image, width, height, Media::constantBytes(constants));
+    }
     if (pattern.image)
         return FilterPass::drawWith(filterVideoPlace(), commonResource->pattern, *image, static_cast<uint32_t>(ow),
             static_cast<uint32_t>(oh), Media::constantBytes(constants), { pattern.image->getTexture() });

@@ -10,6 +10,7 @@
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemMediaFile.h"
 #include "effect/item/EffectItemNumber.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -21,6 +22,9 @@ public:
         CommonResource();
         Media::PixelShader color; // t0 source
         Media::PixelShader pattern; // t0 source, t1 pattern
+        // The same for working-format images: u1 source, t0 pattern.
+        Media::ComputeShader colorRows;
+        Media::ComputeShader patternRows;
     };
 
     FrameLineFilter();

@@ -1,5 +1,5 @@
 // The frame line filled with the pattern, repeated from the output's top-left corner.
-#include "FrameLine.hlsli"
+#include "FrameLinePixel.hlsli"
 float4 main(float4 pos : SV_Position) : SV_Target
 {
     uint w, h;
