@@ -1,7 +1,6 @@
 // The sector cut of the angle clipping: two half-planes through a centre, whose soft
 // edges the `limit` term keeps from spilling over the centre. The narrow and wide
-// sectors differ only in how the two edges combine.
-Texture2D source : register(t0);
+// sectors differ only in how the two edges combine. The includer declares the source.
 cbuffer Constants : register(b0)
 {
     float2 offset; // minus the centre
@@ -18,13 +17,24 @@ float smooth(float t)
     return t * t * (3 - 2 * t);
 }
 
-// The pixel's distances from the first edge (x), the last edge (y) and across the
-// middle (z).
-float3 sectorDistances(float4 pos)
+// The distances of the pixel centred at pos from the first edge (x), the last edge (y)
+// and across the middle (z).
+float3 sectorDistances(float2 pos)
 {
-    const float2 p = pos.xy + offset;
+    const float2 p = pos + offset;
     return float3(dot(p, directionS), dot(p, directionE), dot(p, directionL));
 }
 
-// The pixel scaled by the share that is kept.
-float4 keptPixel(float4 pos, float keep) { return source.Load(int3(int2(pos.xy), 0)) * keep; }
+// The share kept of the pixel centred at pos: by a sector narrower than a half turn, the
+// meeting of the two half-planes cut away; by a wider one, their union.
+float narrowShare(float2 pos)
+{
+    const float3 d = sectorDistances(pos);
+    return 1 - smooth((range - max(d.x, d.y)) / (2 * range)) * smooth((limit - d.z) / limit);
+}
+
+float wideShare(float2 pos)
+{
+    const float3 d = sectorDistances(pos);
+    return smooth((range + min(d.x, d.y)) / (2 * range)) * smooth((limit + d.z) / limit);
+}

@@ -26,7 +26,8 @@ void normal(double degrees, float* out)
 AngleClipFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::AngleClipFilter::CommonResource::CommonResource",
-        { { narrow, "AngleClipNarrow" }, { wide, "AngleClipWide" } });
+        { { narrow, "AngleClipNarrow" }, { wide, "AngleClipWide" }, { narrowRows, "AngleClipNarrowRows" },
+            { wideRows, "AngleClipWideRows" } });
 }
 
 AngleClipFilter::AngleClipFilter()
@@ -82,6 +83,10 @@ std::unique_ptr<Media::ResourceBuffer> AngleClipFilter::clip(
     constants.range = range;
     constants.limit
         = static_cast<float>((std::max(90 - std::abs(r - 180), 0.0) / 45 + std::sin(r / 2 * radian) * 0.5 + 1) * range);
+    if (FilterPass::computable(*image))
+        return FilterPass::computeRows(filterVideoPlace(),
+            r < 180 ? commonResource->narrowRows : commonResource->wideRows, *image, image->width, image->height,
+            Media::constantBytes(constants));
     Media::PixelShader& shader = r < 180 ? commonResource->narrow : commonResource->wide;
     return FilterPass::drawWith(
         filterVideoPlace(), shader, *image, image->width, image->height, Media::constantBytes(constants), {});

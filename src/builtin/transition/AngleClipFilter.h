@@ -10,6 +10,7 @@
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -22,6 +23,9 @@ public:
         CommonResource();
         Media::PixelShader narrow; // sectors below a half turn
         Media::PixelShader wide; // a half turn or more
+        // The same for working-format images.
+        Media::ComputeShader narrowRows;
+        Media::ComputeShader wideRows;
     };
 
     AngleClipFilter();

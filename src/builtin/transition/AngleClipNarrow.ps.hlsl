@@ -1,9 +1,5 @@
-// Cuts a sector narrower than a half turn away around a centre: the meeting of the two
-// half-planes.
+// Cuts a sector narrower than a half turn away around a centre.
 #include "AngleClip.hlsli"
+Texture2D source : register(t0);
 
-float4 main(float4 pos : SV_Position) : SV_Target
-{
-    const float3 d = sectorDistances(pos);
-    return keptPixel(pos, 1 - smooth((range - max(d.x, d.y)) / (2 * range)) * smooth((limit - d.z) / limit));
-}
+float4 main(float4 pos : SV_Position) : SV_Target { return source.Load(int3(int2(pos.xy), 0)) * narrowShare(pos.xy); }

@@ -1,9 +1,5 @@
-// Cuts a sector of a half turn or more away around a centre: the union of the two
-// half-planes.
+// Cuts a sector of a half turn or more away around a centre.
 #include "AngleClip.hlsli"
+Texture2D source : register(t0);
 
-float4 main(float4 pos : SV_Position) : SV_Target
-{
-    const float3 d = sectorDistances(pos);
-    return keptPixel(pos, smooth((range + min(d.x, d.y)) / (2 * range)) * smooth((limit + d.z) / limit));
-}
+float4 main(float4 pos : SV_Position) : SV_Target { return source.Load(int3(int2(pos.xy), 0)) * wideShare(pos.xy); }

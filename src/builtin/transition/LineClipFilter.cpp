@@ -18,7 +18,8 @@ constexpr double radian = std::numbers::pi / 180;
 LineClipFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::LineClipFilter::CommonResource::CommonResource",
-        { { halfPlane, "LineClipHalfPlane" }, { band, "LineClipBand" } });
+        { { halfPlane, "LineClipHalfPlane" }, { band, "LineClipBand" }, { halfPlaneRows, "LineClipHalfPlaneRows" },
+            { bandRows, "LineClipBandRows" } });
 }
 
 LineClipFilter::LineClipFilter()
@@ -41,9 +42,13 @@ std::unique_ptr<Media::ResourceBuffer> LineClipFilter::clip(std::unique_ptr<Medi
         return image;
     ensureCommonResource();
     const auto constants = cutConstants(image->width, image->height, angleDegrees, x, y, blurWidth, bandWidth);
+    const auto bytes = Media::constantBytes(constants.data(), sizeof constants);
+    if (FilterPass::computable(*image))
+        return FilterPass::computeRows(filterVideoPlace(),
+            bandWidth == 0 ? commonResource->halfPlaneRows : commonResource->bandRows, *image, image->width,
+            image->height, bytes);
     Media::PixelShader& shader = bandWidth == 0 ? commonResource->halfPlane : commonResource->band;
-    return FilterPass::drawWith(filterVideoPlace(), shader, *image, image->width, image->height,
-        Media::constantBytes(constants.data(), sizeof constants), {});
+    return FilterPass::drawWith(filterVideoPlace(), shader, *image, image->width, image->height, bytes, {});
 }
 
 std::array<float, 6> LineClipFilter::cutConstants(uint32_t imageWidth, uint32_t imageHeight, double angleDegrees,

@@ -11,6 +11,7 @@
 #include "effect/anchor/MoveXYAnchorEffect.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -23,6 +24,9 @@ public:
         CommonResource();
         Media::PixelShader halfPlane; // width 0
         Media::PixelShader band; // any other width
+        // The same for working-format images.
+        Media::ComputeShader halfPlaneRows;
+        Media::ComputeShader bandRows;
     };
 
     LineClipFilter();
