@@ -1,4 +1,5 @@
 // The wave is centred on the image's middle row and scrolls with the object's own time.
+// Working-format images run as compute passes (see RasterRows.hlsli).
 #include "builtin/deformation/RasterFilter.h"
 
 #include <cmath>
@@ -16,7 +17,9 @@ RasterFilter::CommonResource::CommonResource()
 {
     BuiltinShaders::load("Effect::RasterFilter::CommonResource::CommonResource",
         { { shaders[0][0], "RasterHorizontal" }, { shaders[0][1], "RasterHorizontalRandom" },
-            { shaders[1][0], "RasterVertical" }, { shaders[1][1], "RasterVerticalRandom" } });
+            { shaders[1][0], "RasterVertical" }, { shaders[1][1], "RasterVerticalRandom" },
+            { rows[0][0], "RasterHorizontalRows" }, { rows[0][1], "RasterHorizontalRandomRows" },
+            { rows[1][0], "RasterVerticalRows" }, { rows[1][1], "RasterVerticalRandomRows" } });
 }
 
 RasterFilter::RasterFilter()
@@ -46,6 +49,12 @@ RasterFilter::Image RasterFilter::filterImage(RenderContext& section, Image imag
     std::vector<std::shared_ptr<Platform::Gpu::Texture>> more;
     if (randomWave)
         more.push_back(FixedTextures::random()->getTexture());
+    if (FilterPass::computable(*image)) {
+        // RasterRows.hlsli's groups: 64 threads of 8 pixels each along one row or column.
+        constexpr uint32_t run = 64 * 8;
+        return FilterPass::computeWith("Effect::RasterFilter::filterVideo", commonResource->rows[down][randomWave],
+            *image, w, h, Media::constantBytes(c), down ? 1 : run, down ? run : 1, more);
+    }
     return FilterPass::drawWith("Effect::RasterFilter::filterVideo", commonResource->shaders[down][randomWave], *image,
         w, h, Media::constantBytes(c), more);
 }

@@ -8,6 +8,7 @@
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemCheck.h"
 #include "effect/item/EffectItemNumber.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -18,6 +19,8 @@ public:
         CommonResource();
         // [vertical][random]; t1 the random table for the random forms; b0: Constants.
         Media::PixelShader shaders[2][2];
+        // The same for working-format images: u0 the result, u1 the image, t0 the table.
+        Media::ComputeShader rows[2][2];
     };
     struct Constants {
         int32_t type;

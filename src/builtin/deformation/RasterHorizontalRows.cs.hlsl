@@ -1,0 +1,3 @@
+#define VERTICAL 0
+#define RANDOM 0
+#include "RasterRows.hlsli"
