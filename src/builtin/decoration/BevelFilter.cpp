@@ -1,5 +1,6 @@
 // The sample count never passes half the image's shorter side, so the samples of a
-// pixel stay within reach of the image.
+// pixel stay within reach of the image. Working-format images run as a compute pass (see
+// PixelRows.hlsli).
 #include "builtin/decoration/BevelFilter.h"
 
 #include <algorithm>
@@ -12,7 +13,8 @@ namespace Effect {
 
 BevelFilter::CommonResource::CommonResource()
 {
-    BuiltinShaders::load(bevel, "Bevel", "Effect::BevelFilter::CommonResource::CommonResource");
+    BuiltinShaders::load(
+        "Effect::BevelFilter::CommonResource::CommonResource", { { bevel, "Bevel" }, { bevelRows, "BevelRows" } });
 }
 
 BevelFilter::BevelFilter()
@@ -33,6 +35,9 @@ BevelFilter::Image BevelFilter::filterImage(RenderContext& section, Image image)
         int32_t sampleNum;
     } constants { { static_cast<float>(std::sin(a)), static_cast<float>(std::cos(a)) },
         static_cast<float>(height.getValue(section) * 0.5 / n), n };
+    if (FilterPass::computable(*image))
+        return FilterPass::computeRows("Effect::BevelFilter::filterVideo", commonResource->bevelRows, *image,
+            image->width, image->height, Media::constantBytes(constants));
     return FilterPass::draw("Effect::BevelFilter::filterVideo", commonResource->bevel, *image, image->width,
         image->height, &constants, sizeof constants);
 }

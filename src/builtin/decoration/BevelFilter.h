@@ -7,6 +7,7 @@
 #include "builtin/common/ImageFilter.h"
 #include "builtin/common/SharedResourceEffect.h"
 #include "effect/item/EffectItemNumber.h"
+#include "media/ComputeShader.h"
 #include "media/PixelShader.h"
 
 namespace Effect {
@@ -17,6 +18,7 @@ public:
     struct CommonResource {
         CommonResource();
         Media::PixelShader bevel;
+        Media::ComputeShader bevelRows; // the same for working-format images
     };
 
     BevelFilter();
