@@ -57,9 +57,9 @@ std::unique_ptr<Media::ResourceBuffer> BloomFilter::filterImage(
                            image->height + 2 * static_cast<uint32_t>(o), o, o);
     const auto s = static_cast<int32_t>(std::round(spreadSpeed.getValue(section))) + 50;
     const int32_t r1 = o, r2 = s * r1 / 100, r3 = s * r2 / 100, r4 = s * r3 / 100;
-    addGlow(*output, mask->share(), r1, keep);
-    addGlow(*output, mask->share(), r2, keep);
-    addGlow(*output, mask->share(), r3, keep);
+    addGlow(*output, mask->clone(), r1, keep);
+    addGlow(*output, mask->clone(), r2, keep);
+    addGlow(*output, mask->clone(), r3, keep);
     addGlow(*output, std::move(mask), r4, keep);
     return output;
 }

@@ -51,9 +51,7 @@ public:
 
     // Two box passes per axis (which weights the centre more than one); aspect in -1..1
     // shortens the vertical (above 0) or horizontal (below 0) range. Range 0 returns the
-    // image itself. The blurs and passes here never write to the image they are given, so
-    // a caller that keeps its picture passes a share of it (ResourceBuffer::share) rather
-    // than a copy.
+    // image itself.
     std::unique_ptr<Media::ResourceBuffer> blur(
         std::unique_ptr<Media::ResourceBuffer> image, int range, float aspect, int edgeMode);
     // One box pass per axis with the same range.

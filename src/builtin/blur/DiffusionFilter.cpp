@@ -44,7 +44,7 @@ std::unique_ptr<Media::ResourceBuffer> DiffusionFilter::filterImage(
     const auto r = static_cast<int32_t>(std::round(spread.getValue(section)));
     const bool keep = keepSize.value || VideoContext::of(section).keepSize;
     const auto blurred
-        = blur_.get().blur(image->share(), r, 0, keep ? BokashiFilter::edgeTransparent : BokashiFilter::edgeGrow);
+        = blur_.get().blur(image->clone(), r, 0, keep ? BokashiFilter::edgeTransparent : BokashiFilter::edgeGrow);
     const auto sw = static_cast<int32_t>(image->width), sh = static_cast<int32_t>(image->height);
     const auto bw = static_cast<int32_t>(blurred->width), bh = static_cast<int32_t>(blurred->height);
     auto output = image->createOffsetCopy(blurred->width, blurred->height, (bw - sw) / 2, (bh - sh) / 2);

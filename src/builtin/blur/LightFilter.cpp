@@ -59,6 +59,9 @@ std::unique_ptr<Media::ResourceBuffer> LightFilter::filterImage(
         return Media::constantBytes(
             Constants { { colour[0], colour[1], colour[2], colour[3] }, static_cast<float>(level), { 0, 0, 0 } });
     };
+    // Each blur takes a copy of the image, as the other effects that blur a picture they
+    // keep do: the image may share its texture with a cache that other render workers
+    // read, and a spread of 0 gives the copy back, onto which nothing is drawn.
     BokashiFilter& blur = blur_.get();
     constexpr auto form = BokashiFilter::PassForm::tiledLines;
     if (inner > 0) {
@@ -67,14 +70,12 @@ std::unique_ptr<Media::ResourceBuffer> LightFilter::filterImage(
         // transparency of the columns instead, so that it is strongest at the edges.
         std::unique_ptr<Media::ResourceBuffer> box;
         if (backlight.value) {
-            const auto columns = blur.pass(image->share(), r, BokashiFilter::edgeTransparent, true, form);
+            const auto columns = blur.pass(image->clone(), r, BokashiFilter::edgeTransparent, true, form);
             auto transparency = FilterPass::drawWith(
                 place, commonResource->transparency, *columns, columns->width, columns->height, {}, {});
             box = blur.pass(std::move(transparency), r, BokashiFilter::edgeTransparent, false, form);
         } else {
-            // A spread of 0 blurs nothing and gives back its image: a copy, then, since
-            // the light is drawn onto the image itself.
-            box = blur.blurOnce(r > 0 ? image->share() : image->clone(), r, BokashiFilter::edgeTransparent);
+            box = blur.blurOnce(image->clone(), r, BokashiFilter::edgeTransparent);
         }
         FilterPass::drawOnto(place, commonResource->fromAlpha, *image, box.get(), lightOnOpaque,
             constants(backlight.value ? inner : inner / 2));
@@ -82,7 +83,7 @@ std::unique_ptr<Media::ResourceBuffer> LightFilter::filterImage(
     if (outer > 0) {
         // The glow: the alpha averaged over the square ending at each pixel, which grows
         // the image by the spread on every side; the lit source goes over it.
-        const auto box = blur.blurOnce(image->share(), r, BokashiFilter::edgeGrow);
+        const auto box = blur.blurOnce(image->clone(), r, BokashiFilter::edgeGrow);
         auto glow = FilterPass::drawWith(
             place, commonResource->fromAlpha, *box, box->width, box->height, constants(outer), {});
         FilterPass::place(place, *glow, *image, r, r, over);

@@ -28,9 +28,8 @@ MaskShapeEffect::Placement MaskShapeEffect::placeMask(
         return placement;
     const double scale = maskSize / static_cast<double>(std::max(mask->width, mask->height));
     if (const auto soft = static_cast<int>(std::round(blur.getValue(section))); soft > 0) {
-        // The blur consumes its image, and the mask may be a cached picture: it takes a
-        // share of the mask, which it only reads.
-        mask = softener.blur(mask->share(), soft, 0, edge);
+        // The blur consumes its image, and the mask may be a cached picture.
+        mask = softener.blur(mask->clone(), soft, 0, edge);
         if (!mask)
             return placement;
     }

@@ -111,7 +111,7 @@ DisplacementFilter::Image DisplacementFilter::filterImage(RenderContext& section
     const double k = s / static_cast<double>(std::max(map->width, map->height));
     if (const auto b = static_cast<int>(std::round(blur.getValue(section))); b > 0) {
         // The blur consumes its image, and the map may be a cached picture.
-        map = commonResource->blur->blur(map->share(), b, 0, BokashiFilter::edgeGrow);
+        map = commonResource->blur->blur(map->clone(), b, 0, BokashiFilter::edgeGrow);
         if (!map)
             return image;
     }

@@ -25,7 +25,7 @@ ShapeFilter::Image ShapeFilter::filterImage(RenderContext& section, Image image)
 {
     const auto a = static_cast<int>(std::round(range.getValue(section)));
     const auto level = static_cast<float>(strength.getValue(section) * 0.01);
-    auto blurred = commonResource->blur->blur(image->share(), a, 0, BokashiFilter::edgeClamp);
+    auto blurred = commonResource->blur->blur(image->clone(), a, 0, BokashiFilter::edgeClamp);
     return FilterPass::drawWith("Effect::ShapeFilter::filterVideo", commonResource->sharpen, *image, image->width,
         image->height, Media::constantBytes(level), { blurred->getTexture() });
 }

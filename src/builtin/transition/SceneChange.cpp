@@ -411,7 +411,7 @@ bool SceneChange::draw(
         if (!bokashi)
             return false;
         const int amount = nearest((1 - std::fabs(2 * p - 1)) * 400);
-        auto blurred = bokashi->blur(p < 0.5f ? before.share() : after->share(), amount, 0, BokashiFilter::edgeClamp);
+        auto blurred = bokashi->blur(p < 0.5f ? before.clone() : after->clone(), amount, 0, BokashiFilter::edgeClamp);
         if (blurred)
             target.copyFrom(*blurred);
         return true;
