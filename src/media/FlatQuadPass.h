@@ -9,7 +9,10 @@
 // Quads that need the filter (scaled, turned, between pixels) keep to the rasteriser:
 // measured on it, their compute form was no cheaper, and inside a frame of several
 // layers it was slower, as the rasteriser then no longer works each tile through all
-// the layers at once.
+// the layers at once. That held even for a magnified picture covering the whole frame
+// drawn onto its background, with a thread sliding its pair of texel rows down a column
+// (two texel reads a pixel against the filter's four): the same processor time, and
+// fewer frames a second.
 #pragma once
 
 #include <array>
