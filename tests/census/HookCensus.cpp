@@ -1,0 +1,999 @@
+#include "census/HookCensus.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <regex>
+#include <stdexcept>
+
+namespace Census {
+namespace fs = std::filesystem;
+
+namespace {
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+bool isHeader(const fs::path& path)
+{
+    const std::string extension = path.extension().string();
+    return extension == ".h" || extension == ".hpp";
+}
+
+bool isCppFile(const fs::path& path)
+{
+    const std::string extension = path.extension().string();
+    return isHeader(path) || extension == ".cpp" || extension == ".cc" || extension == ".inl";
+}
+
+// Whitespace runs become one space; the ends are trimmed.
+std::string squeezed(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string outerOf(const std::string& tail) { return tail.substr(0, tail.find(':')); }
+
+bool startsWithWord(const std::string& text, const std::string& word)
+{
+    return startsWith(text, word) && (text.size() == word.size() || !isWordChar(text[word.size()]));
+}
+
+// The offset just past the bracket that closes the one at open, counting (), <>, {} and [].
+size_t pastClosing(const std::string& text, size_t open)
+{
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '<' || c == '{' || c == '[')
+            ++depth;
+        else if (c == ')' || c == '>' || c == '}' || c == ']') {
+            if (c == '>' && i > 0 && text[i - 1] == '-')
+                continue;
+            if (--depth == 0)
+                return i + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+// The offset of the brace closing the one at open, in code without literals or comments.
+size_t closingBrace(const std::string& code, size_t open)
+{
+    int depth = 0;
+    for (size_t i = open; i < code.size(); ++i) {
+        if (code[i] == '{')
+            ++depth;
+        else if (code[i] == '}' && --depth == 0)
+            return i;
+    }
+    return code.size();
+}
+
+// Words of text in order.
+std::vector<std::string> wordsOf(const std::string& text)
+{
+    std::vector<std::string> words;
+    for (size_t i = 0; i < text.size();) {
+        if (!isWordChar(text[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && isWordChar(text[end]))
+            ++end;
+        words.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    return words;
+}
+
+// Whether the value assigned at text[at...] clears rather than fills.
+bool clears(const std::string& code, size_t at)
+{
+    at = code.find_first_not_of(" \t\r\n", at);
+    if (at == std::string::npos)
+        return true;
+    const auto endsThere = [&](size_t end) {
+        const size_t next = code.find_first_not_of(" \t\r\n", end);
+        return next == std::string::npos || code[next] == ';' || code[next] == ',' || code[next] == '}'
+            || code[next] == ')';
+    };
+    for (const char* empty : { "nullptr", "NULL", "0", "false" }) {
+        const std::string word = empty;
+        if (code.compare(at, word.size(), word) == 0
+            && (at + word.size() >= code.size() || !isWordChar(code[at + word.size()])) && endsThere(at + word.size()))
+            return true;
+    }
+    if (code[at] == '{') {
+        const size_t close = code.find_first_not_of(" \t\r\n", at + 1);
+        return close != std::string::npos && code[close] == '}' && endsThere(close + 1);
+    }
+    return false;
+}
+
+// Drops leading access labels (and Qt's section labels) from a statement of a class,
+// keeping the last one's access; returns the rest.
+std::string withoutAccessLabels(const std::string& statement, bool& isPublic)
+{
+    static const std::regex label(
+        R"(^(?:[A-Z_][A-Z0-9_]*\s+)*(public|private|protected|signals|Q_SIGNALS)(?:\s+(?:slots|Q_SLOTS))?\s*:(?!:)\s*)");
+    std::string rest = statement;
+    std::smatch match;
+    while (std::regex_search(rest, match, label)) {
+        isPublic = match[1] != "private" && match[1] != "protected";
+        rest = match.suffix();
+    }
+    // A lone macro line such as Q_OBJECT before the statement.
+    static const std::regex macro(R"(^(?:Q_OBJECT|Q_GADGET)\s+)");
+    return std::regex_replace(rest, macro, "");
+}
+
+// The names a data member statement declares ("float x = 0, y = 0" declares x and y);
+// none for functions and everything else.
+std::vector<std::string> dataMemberNames(const std::string& statement)
+{
+    for (const char* word : { "static", "virtual", "using", "typedef", "friend", "template", "enum", "explicit",
+             "inline", "constexpr", "operator", "struct", "class", "return" })
+        if (startsWithWord(statement, word))
+            return {};
+    const size_t paren = statement.find('(');
+    const size_t assign = statement.find_first_of("={");
+    if (paren != std::string::npos && (assign == std::string::npos || paren < assign))
+        return {};
+    // Split at the commas outside brackets.
+    std::vector<std::string> pieces(1);
+    int depth = 0;
+    for (size_t i = 0; i < statement.size(); ++i) {
+        const char c = statement[i];
+        if (c == '(' || c == '<' || c == '{' || c == '[')
+            ++depth;
+        else if (c == ')' || c == '>' || c == '}' || c == ']')
+            --depth;
+        if (c == ',' && depth == 0)
+            pieces.emplace_back();
+        else
+            pieces.back() += c;
+    }
+    std::vector<std::string> names;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string declarator = pieces[i].substr(0, pieces[i].find_first_of("={["));
+        std::vector<std::string> words = wordsOf(declarator);
+        if (words.empty() || (i == 0 && words.size() < 2))
+            return {};
+        names.push_back(words.back());
+    }
+    return names;
+}
+} // namespace
+
+struct HookCensus::File {
+    std::string path; // relative to the root
+    std::string folder;
+    std::string stem;
+    bool header = false;
+    CodeText text;
+    std::vector<size_t> includes;
+    std::vector<char> reach; // reach[i]: file i is included, directly or through others (or is this file)
+};
+
+struct HookCensus::Write {
+    size_t file;
+    std::string receiver; // the name before "." or "->", empty when written without one
+    bool passesOn = false; // the value is a hook of the same name ("event.x = x"): handed on, not made
+};
+
+struct HookCensus::Mention {
+    size_t file;
+    std::string qualifier; // the class before "::"
+    bool address; // "&Class::name"
+};
+
+struct HookCensus::Braced {
+    size_t file;
+    size_t values;
+    std::string type; // as written before the list ("Render::MoviePlayerService::Settings", "Settings")
+};
+
+struct HookCensus::Declared {
+    size_t header;
+    std::string ownerTail; // the owner's classes without namespaces ("ShortcutTable::Hooks")
+    std::string ownerLast;
+    std::string outerClass; // the outermost class, whose files are the hook's own; empty outside a class
+    bool hasDefault = false;
+    int position = -1; // the member's place in its struct for a braced list, -1 where that does not fill it
+    bool ownFillsCount = false; // a record its class fills, not a bundle it keeps
+    size_t classIndex = SIZE_MAX; // during the scan: the declaring class
+};
+
+// What the declaration scan gathers before the hooks are known: the classes with their
+// bases and data members, and the static setters whose parameter types decide.
+struct ScanState {
+    struct Class {
+        std::string qualified;
+        std::string tail;
+        std::vector<std::string> bases;
+        bool isStruct = false;
+        bool reachable = false;
+        size_t file = 0;
+        int line = 0;
+        std::vector<std::pair<std::string, int>> dataMembers;
+        std::vector<std::string> members; // every data member in order, as a braced list fills them
+        std::set<std::string> memberTypes; // the words of its data members' types
+        size_t parent = SIZE_MAX; // the enclosing class
+    };
+    struct Setter {
+        Hook hook;
+        std::string tail;
+        std::string parameters;
+        size_t file;
+    };
+    struct Scope {
+        enum Kind { space, klass, other } kind;
+        std::string name;
+        bool isPublic = true;
+        bool reachable = true;
+        size_t classIndex = 0;
+    };
+    std::vector<Class> classes;
+    std::set<std::string> callableStructs; // simple names of classes with std::function members
+    std::vector<Setter> setters;
+    std::map<std::string, std::string> setterTypes; // "Class::setX" → its parameter's type name
+    std::vector<Scope> scopes;
+};
+
+HookCensus::HookCensus(const fs::path& root)
+    : scan_(std::make_unique<ScanState>())
+{
+    readTree(root);
+    resolveIncludes();
+    collectAliases();
+    for (size_t file = 0; file < files_.size(); ++file)
+        if (files_[file].header)
+            scanDeclarations(file);
+    finishDeclarations();
+    for (size_t file = 0; file < files_.size(); ++file) {
+        scanFills(file);
+        scanBracedLists(file);
+    }
+    scan_.reset();
+}
+
+HookCensus::~HookCensus() = default;
+
+void HookCensus::readTree(const fs::path& root)
+{
+    std::vector<fs::path> paths;
+    if (fs::is_directory(root / "src"))
+        for (const auto& entry : fs::recursive_directory_iterator(root / "src"))
+            if (entry.is_regular_file() && isCppFile(entry.path()))
+                paths.push_back(entry.path());
+    if (paths.empty())
+        throw std::runtime_error("no C++ file under " + (root / "src").string());
+    // Sorted so a report lists the same hooks in the same order on every machine.
+    std::sort(paths.begin(), paths.end());
+    for (const auto& path : paths) {
+        const std::string relative = path.lexically_relative(root).generic_string();
+        fileIndex_[relative] = files_.size();
+        const fs::path relativePath(relative);
+        files_.push_back({ relative, relativePath.parent_path().generic_string(), relativePath.stem().string(),
+            isHeader(path), CodeText::read(path), {}, {} });
+    }
+}
+
+void HookCensus::resolveIncludes()
+{
+    for (auto& file : files_) {
+        for (const auto& name : file.text.includes()) {
+            // Beside the file first, then from src/, as the compiler looks.
+            for (const fs::path& candidate : { fs::path(file.folder) / name, fs::path("src") / name }) {
+                const auto found = fileIndex_.find(candidate.lexically_normal().generic_string());
+                if (found != fileIndex_.end()) {
+                    file.includes.push_back(found->second);
+                    break;
+                }
+            }
+        }
+    }
+    for (size_t start = 0; start < files_.size(); ++start) {
+        std::vector<char> reach(files_.size(), 0);
+        std::vector<size_t> open { start };
+        reach[start] = 1;
+        while (!open.empty()) {
+            const size_t at = open.back();
+            open.pop_back();
+            for (size_t next : files_[at].includes)
+                if (!reach[next]) {
+                    reach[next] = 1;
+                    open.push_back(next);
+                }
+        }
+        files_[start].reach = std::move(reach);
+    }
+}
+
+void HookCensus::collectAliases()
+{
+    static const std::regex usingAlias(R"(\busing\s+(\w+)\s*=\s*(?:const\s+)?std::function\s*<)");
+    static const std::regex typedefAlias(R"(\btypedef\s+std::function\s*<[^;]*>\s*(\w+)\s*;)");
+    for (const auto& file : files_) {
+        if (!file.header)
+            continue;
+        const std::string& code = file.text.code();
+        if (code.find("std::function") == std::string::npos)
+            continue;
+        for (const std::regex* alias : { &usingAlias, &typedefAlias })
+            for (std::sregex_iterator it(code.begin(), code.end(), *alias), end; it != end; ++it)
+                aliases_.insert((*it)[1]);
+    }
+}
+
+void HookCensus::scanDeclarations(size_t file)
+{
+    static const std::regex classHead(
+        R"(^(?:template ?<.*> ?)?(class|struct|union) (?:\[\[[^\]]*\]\] ?)?(?:alignas ?\([^)]*\) ?)?(\w+)(?: final)? ?(?::(.*))?$)");
+    static const std::regex namespaceHead(R"(^(?:inline )?namespace ?([\w:]*)$)");
+    const std::string& code = files_[file].text.code();
+    auto& scopes = scan_->scopes;
+    scopes.assign(1, { ScanState::Scope::space, "", true, true, 0 });
+    size_t statement = 0;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        auto& top = scopes.back();
+        const bool inClass = top.kind == ScanState::Scope::klass;
+        if (c == ';') {
+            if (top.kind != ScanState::Scope::other)
+                examine(file, code.substr(statement, i - statement), statement, inClass);
+            statement = i + 1;
+        } else if (c == '}') {
+            if (scopes.size() > 1)
+                scopes.pop_back();
+            statement = i + 1;
+        } else if (c == '{') {
+            std::string head = squeezed(code.substr(statement, i - statement));
+            bool isPublic = top.isPublic;
+            if (inClass)
+                head = withoutAccessLabels(head, isPublic);
+            top.isPublic = isPublic;
+            std::smatch match;
+            if (std::regex_match(head, match, classHead)) {
+                ScanState::Class info;
+                std::string qualified, tail;
+                for (const auto& scope : scopes)
+                    if (!scope.name.empty()) {
+                        qualified += scope.name + "::";
+                        if (scope.kind == ScanState::Scope::klass)
+                            tail += scope.name + "::";
+                    }
+                info.qualified = qualified + match[2].str();
+                info.tail = tail + match[2].str();
+                info.isStruct = match[1] != "class";
+                // A class another class keeps to itself offers nothing to fill from outside.
+                info.reachable = top.reachable && (top.kind == ScanState::Scope::space || top.isPublic);
+                info.file = file;
+                info.line = files_[file].text.lineOf(i);
+                const std::string bases = match[3];
+                for (size_t at = 0; at < bases.size();) {
+                    size_t end = bases.find(',', at);
+                    std::vector<std::string> words
+                        = wordsOf(bases.substr(at, end == std::string::npos ? std::string::npos : end - at));
+                    words.erase(std::remove_if(words.begin(), words.end(),
+                                    [](const std::string& w) {
+                                        return w == "public" || w == "private" || w == "protected" || w == "virtual";
+                                    }),
+                        words.end());
+                    if (!words.empty())
+                        info.bases.push_back(words.back());
+                    at = end == std::string::npos ? bases.size() : end + 1;
+                }
+                if (top.kind == ScanState::Scope::klass)
+                    info.parent = top.classIndex;
+                scopes.push_back(
+                    { ScanState::Scope::klass, match[2], info.isStruct, info.reachable, scan_->classes.size() });
+                scan_->classes.push_back(std::move(info));
+                statement = i + 1;
+            } else if (std::regex_match(head, match, namespaceHead) || head == "extern \"\""
+                || head == "extern \" \"") {
+                scopes.push_back({ ScanState::Scope::space, match.empty() ? "" : match[1].str(), true, true, 0 });
+                statement = i + 1;
+            } else {
+                // A function body or a braced value: the head is the statement, the braces its value.
+                const size_t close = closingBrace(code, i);
+                const bool emptyBraces = code.find_first_not_of(" \t\r\n", i + 1) == close;
+                if (top.kind != ScanState::Scope::other && !startsWithWord(head, "enum"))
+                    examine(file, code.substr(statement, i - statement) + (emptyBraces ? "{}" : "{...}"), statement,
+                        inClass);
+                i = close;
+                statement = close + 1;
+            }
+        }
+    }
+}
+
+void HookCensus::examine(size_t file, const std::string& text, size_t offset, bool inClass)
+{
+    static const std::regex setterName(R"(\b((?:set|install)(?:[A-Z_]\w*)?) ?\()");
+    static const std::regex functionMember(R"(^(?:mutable )?(?:const )?std::function ?<)");
+    static const std::regex aliasMember(R"(^(?:mutable )?(?:const )?(?:\w+::)*(\w+) (\w+) ?(=.*|\{.*)?$)");
+    auto& top = scan_->scopes.back();
+    std::string statement = squeezed(text);
+    bool isPublic = top.isPublic;
+    if (inClass)
+        statement = withoutAccessLabels(statement, isPublic);
+    top.isPublic = isPublic;
+    if (statement.empty())
+        return;
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    const int line = files_[file].text.lineOf(offset + (start == std::string::npos ? 0 : start));
+
+    std::string owner, tail;
+    for (const auto& scope : scan_->scopes)
+        if (!scope.name.empty()) {
+            owner += (owner.empty() ? "" : "::") + scope.name;
+            if (scope.kind == ScanState::Scope::klass)
+                tail += (tail.empty() ? "" : "::") + scope.name;
+        }
+
+    std::smatch match;
+    const bool isStatic = startsWithWord(statement, "static");
+    if (isStatic || !inClass) {
+        if ((inClass && !top.reachable) || !std::regex_search(statement, match, setterName))
+            return;
+        const size_t nameAt = static_cast<size_t>(match.position(1));
+        // "Class::setX(" outside its class is a definition, and "= setX(" a call.
+        if (nameAt >= 2 && statement.compare(nameAt - 2, 2, "::") == 0)
+            return;
+        const std::string before = statement.substr(0, nameAt);
+        if (before.find_first_of("=(") != std::string::npos || startsWithWord(statement, "return"))
+            return;
+        if (!inClass && (startsWithWord(statement, "using") || startsWithWord(statement, "typedef")))
+            return;
+        const size_t open = static_cast<size_t>(match.position(0) + match.length(0)) - 1;
+        const size_t close = pastClosing(statement, open);
+        Hook hook { inClass ? Hook::Kind::setter : Hook::Kind::function, owner, match[1], files_[file].path, line };
+        scan_->setters.push_back({ std::move(hook), tail,
+            statement.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 2), file });
+        return;
+    }
+    if (!inClass)
+        return;
+    auto& info = scan_->classes[top.classIndex];
+    if (startsWithWord(statement, "friend") || startsWithWord(statement, "using")
+        || startsWithWord(statement, "typedef") || startsWithWord(statement, "template"))
+        return;
+
+    std::string name, rest;
+    if (std::regex_search(statement, match, functionMember)) {
+        const size_t open = static_cast<size_t>(match.length(0)) - 1;
+        const size_t close = pastClosing(statement, open);
+        if (close == std::string::npos)
+            return;
+        static const std::regex nameAndRest(R"(^ ?(\w+) ?(.*)$)");
+        const std::string after = statement.substr(close);
+        if (!std::regex_match(after, match, nameAndRest) || startsWith(match[2].str(), "("))
+            return;
+        name = match[1];
+        rest = match[2];
+    } else if (std::regex_match(statement, match, aliasMember) && aliases_.count(match[1])) {
+        name = match[2];
+        rest = match[3];
+    }
+    if (!name.empty()) {
+        scan_->callableStructs.insert(info.tail.substr(info.tail.rfind(':') + 1));
+        if (!isPublic || !top.reachable) {
+            info.members.push_back(name);
+            return;
+        }
+        // A default that does something fills the hook; "= {}", "= nullptr" and "{}" do not.
+        bool hasDefault = false;
+        if (startsWith(rest, "=")) {
+            std::string value = squeezed(rest.substr(1));
+            hasDefault = value != "{}" && value != "nullptr" && value != "NULL";
+        } else if (startsWith(rest, "{")) {
+            hasDefault = rest != "{}";
+        }
+        const std::string last = tail.substr(tail.rfind(':') == std::string::npos ? 0 : tail.rfind(':') + 1);
+        const int position = info.isStruct && info.bases.empty() ? static_cast<int>(info.members.size()) : -1;
+        info.members.push_back(name);
+        hooks_.push_back({ Hook::Kind::member, owner, name, files_[file].path, line });
+        declared_.push_back({ file, tail, last, outerOf(tail), hasDefault, position, false, top.classIndex });
+        return;
+    }
+    const std::vector<std::string> fields = dataMemberNames(statement);
+    if (!fields.empty())
+        for (const auto& word : wordsOf(statement.substr(0, statement.find_first_of("={"))))
+            info.memberTypes.insert(word);
+    for (const auto& field : fields) {
+        info.members.push_back(field);
+        if (isPublic && top.reachable)
+            info.dataMembers.emplace_back(field, line);
+    }
+}
+
+void HookCensus::finishDeclarations()
+{
+    // A static set… takes a callable: a std::function, an alias of one, a function pointer
+    // or a struct of std::functions. Any install… is a hook.
+    for (auto& setter : scan_->setters) {
+        bool callable = startsWith(setter.hook.name, "install");
+        const std::string& parameters = setter.parameters;
+        if (parameters.find("std::function") != std::string::npos || parameters.find("(*") != std::string::npos)
+            callable = true;
+        for (const auto& word : wordsOf(parameters))
+            if (aliases_.count(word) || scan_->callableStructs.count(word))
+                callable = true;
+        if (!callable)
+            continue;
+        const std::vector<std::string> words = wordsOf(parameters.substr(0, parameters.find_first_of(",=")));
+        if (words.size() >= 2)
+            scan_->setterTypes[setter.tail.substr(
+                                   setter.tail.rfind(':') == std::string::npos ? 0 : setter.tail.rfind(':') + 1)
+                + "::" + setter.hook.name]
+                = words[words.size() - 2];
+        const std::string last
+            = setter.tail.substr(setter.tail.rfind(':') == std::string::npos ? 0 : setter.tail.rfind(':') + 1);
+        hooks_.push_back(setter.hook);
+        declared_.push_back({ setter.file, setter.tail, last, outerOf(setter.tail), false, -1 });
+    }
+    for (auto& declared : declared_) {
+        if (declared.classIndex == SIZE_MAX)
+            continue;
+        const auto& info = scan_->classes[declared.classIndex];
+        declared.ownFillsCount
+            = info.parent != SIZE_MAX && !scan_->classes[info.parent].memberTypes.count(declared.ownerLast);
+        declared.classIndex = SIZE_MAX;
+    }
+    for (const auto& info : scan_->classes)
+        if (info.isStruct) {
+            auto& headers = structHeaders_[info.tail.substr(
+                info.tail.rfind(':') == std::string::npos ? 0 : info.tail.rfind(':') + 1)];
+            if (std::find(headers.begin(), headers.end(), info.file) == headers.end())
+                headers.push_back(info.file);
+        }
+    // The contexts: RenderContext and the structs derived from it.
+    std::set<std::string> contexts { "RenderContext" };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& info : scan_->classes)
+            if (info.isStruct && !contexts.count(info.tail))
+                for (const auto& base : info.bases)
+                    if (contexts.count(base))
+                        grew = contexts.insert(info.tail).second || grew;
+    }
+    for (const auto& info : scan_->classes) {
+        if (!info.isStruct || !info.reachable || !contexts.count(info.tail))
+            continue;
+        const std::string last
+            = info.tail.substr(info.tail.rfind(':') == std::string::npos ? 0 : info.tail.rfind(':') + 1);
+        for (const auto& [field, line] : info.dataMembers) {
+            hooks_.push_back({ Hook::Kind::contextField, info.qualified, field, files_[info.file].path, line });
+            declared_.push_back({ info.file, info.tail, last, outerOf(info.tail), false, -1 });
+        }
+    }
+}
+
+void HookCensus::scanFills(size_t file)
+{
+    const std::string& code = files_[file].text.code();
+    const auto previousNonSpace = [&](size_t at) -> size_t {
+        while (at > 0 && std::isspace(static_cast<unsigned char>(code[at - 1])))
+            --at;
+        return at; // one past the character, 0 at the file's start
+    };
+    // The name that a receiver expression ending just before "at" (one past its end) ends in:
+    // "a.b" gives b, "menu()" gives menu, "list[i]" gives list.
+    const auto receiverBefore = [&](size_t at) -> std::string {
+        at = previousNonSpace(at);
+        while (at > 0 && (code[at - 1] == ')' || code[at - 1] == ']')) {
+            const char closer = code[at - 1];
+            const char opener = closer == ')' ? '(' : '[';
+            int depth = 0;
+            size_t i = at;
+            while (i > 0) {
+                --i;
+                if (code[i] == closer)
+                    ++depth;
+                else if (code[i] == opener && --depth == 0)
+                    break;
+            }
+            at = previousNonSpace(i);
+        }
+        size_t begin = at;
+        while (begin > 0 && isWordChar(code[begin - 1]))
+            --begin;
+        return code.substr(begin, at - begin);
+    };
+    for (size_t i = 0; i < code.size();) {
+        if (!isWordChar(code[i]) || std::isdigit(static_cast<unsigned char>(code[i]))) {
+            // Skip a number whole so its digits are not taken for a name.
+            if (std::isdigit(static_cast<unsigned char>(code[i])))
+                while (i < code.size() && isWordChar(code[i]))
+                    ++i;
+            else
+                ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < code.size() && isWordChar(code[end]))
+            ++end;
+        const std::string word = code.substr(i, end - i);
+        const size_t before = previousNonSpace(i);
+        const size_t next = code.find_first_not_of(" \t\r\n", end);
+        const char nextChar = next == std::string::npos ? '\0' : code[next];
+        const char prevChar = before == 0 ? '\0' : code[before - 1];
+        const bool throughMember = prevChar == '.' || (prevChar == '>' && before >= 2 && code[before - 2] == '-');
+        const bool qualified = prevChar == ':' && before >= 2 && code[before - 2] == ':';
+
+        if (nextChar == '(' && !throughMember) {
+            calls_[word].push_back(file);
+            if (!qualified && (prevChar == '\0' || std::string(";{}(),=!&|?:").find(prevChar) != std::string::npos))
+                bareCalls_[word].push_back(file);
+        }
+        if (qualified) {
+            const std::string qualifier = receiverBefore(before - 2);
+            size_t chain = previousNonSpace(before - 2 - qualifier.size());
+            while (chain >= 2 && code[chain - 1] == ':' && code[chain - 2] == ':') {
+                chain -= 2;
+                while (chain > 0 && isWordChar(code[chain - 1]))
+                    --chain;
+                chain = previousNonSpace(chain);
+            }
+            mentions_[word].push_back({ file, qualifier, chain > 0 && code[chain - 1] == '&' });
+        }
+        // A constructor's member initialiser ": name(value)" or ", name{value}".
+        if ((nextChar == '(' || nextChar == '{') && !throughMember && !qualified
+            && ((prevChar == ':' && !(before >= 2 && code[before - 2] == ':')) || prevChar == ',')) {
+            const size_t close = nextChar == '(' ? pastClosing(code, next) : closingBrace(code, next) + 1;
+            if (close != std::string::npos && close <= code.size()
+                && code.find_first_not_of(" \t\r\n", next + 1) + 1 < close)
+                writes_[word].push_back({ file, "" });
+        }
+        // An assignment: "=" that is not "==", or "|=".
+        size_t valueAt = std::string::npos;
+        if (nextChar == '=' && next + 1 < code.size() && code[next + 1] != '=')
+            valueAt = next + 1;
+        else if (nextChar == '|' && next + 1 < code.size() && code[next + 1] == '=')
+            valueAt = next + 2;
+        if (valueAt != std::string::npos && !qualified && !clears(code, valueAt)) {
+            const size_t valueEnd = std::min(code.find_first_of(";,}", valueAt), code.size());
+            // Copied from a hook of the same name; moving a parameter of that name in fills it.
+            static const std::regex sameName(R"(^\s*(?:[\w.]+(?:\.|->|::))?(\w+)\s*$)");
+            std::smatch value;
+            const std::string valueText = code.substr(valueAt, valueEnd - valueAt);
+            const bool passesOn = std::regex_match(valueText, value, sameName) && value[1] == word;
+            if (throughMember) {
+                // ".name =" right after an opening brace or a comma is a designated initialiser.
+                const size_t dot = prevChar == '.' ? before - 1 : before - 2;
+                const size_t ahead = previousNonSpace(dot);
+                const bool designated
+                    = prevChar == '.' && (ahead == 0 || code[ahead - 1] == '{' || code[ahead - 1] == ',');
+                writes_[word].push_back({ file, designated ? "" : receiverBefore(dot), passesOn });
+            } else if (prevChar == '\0' || std::string(";{}():").find(prevChar) != std::string::npos) {
+                writes_[word].push_back({ file, "", passesOn });
+            }
+        }
+        i = end;
+    }
+}
+
+void HookCensus::scanBracedLists(size_t file)
+{
+    static const std::regex typed(R"((?:^|[^\w:])((?:\w+::)*(\w+))(?: \w+)? ?=?$)");
+    static const std::regex control(R"(^(?:\} ?)?(?:if|for|while|switch|catch|else|do|try)\b)");
+    const std::string& code = files_[file].text.code();
+    static const std::regex returned(R"((?:^|[;,(] ?)return$)");
+    static const std::regex container(
+        R"((?:^|[^\w:])(?:std::)?(?:vector|array|initializer_list|deque|list) ?< ?((?:\w+::)*\w+)[^<>]*> ?(?:\w+ ?)?=?$)");
+    static const std::regex array(R"((?:^|[^\w:])((?:\w+::)*\w+) \w+ ?\[[^\]]*\] ?=?$)");
+    std::vector<std::string> heads; // the head of each open brace, outermost first
+    std::vector<std::string> elements; // beside it, the struct its inner lists make
+    size_t statement = 0;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == ';' || c == '}') {
+            if (c == '}' && !heads.empty()) {
+                heads.pop_back();
+                elements.pop_back();
+            }
+            statement = i + 1;
+            continue;
+        }
+        if (c != '{')
+            continue;
+        const std::string head = squeezed(code.substr(statement, i - statement));
+        const std::string outerElement = elements.empty() ? "" : elements.back();
+        heads.push_back(head);
+        elements.emplace_back();
+        statement = i + 1;
+        // The struct the list makes: named before it, or the return type of the function
+        // it is returned from.
+        std::string type;
+        std::smatch match;
+        // A container's list holds lists of its element.
+        const auto takeContainer = [&](const std::string& text) {
+            std::smatch element;
+            if (std::regex_search(text, element, container) || std::regex_search(text, element, array)) {
+                elements.back() = element[1];
+                return true;
+            }
+            return false;
+        };
+        if ((head.empty() || head == ",") && !outerElement.empty()) {
+            type = outerElement;
+        } else if (std::regex_search(head, match, returned)) {
+            for (size_t h = heads.size() - 1; h-- > 0;) {
+                const std::string& outer = heads[h];
+                if (outer.find('(') == std::string::npos || std::regex_search(outer, control))
+                    continue;
+                const size_t arrow = outer.rfind("->");
+                if (outer[0] == '[' || outer.find("](") != std::string::npos) {
+                    if (arrow != std::string::npos)
+                        type = outer.substr(arrow + 2);
+                } else {
+                    const std::string declarator = outer.substr(0, outer.find('('));
+                    const size_t space = declarator.rfind(' ');
+                    if (space != std::string::npos)
+                        type = declarator.substr(0, space);
+                }
+                break;
+            }
+            if (takeContainer(type))
+                type.clear();
+            type = squeezed(type.substr(0, type.find('<')));
+            while (!type.empty() && !isWordChar(type.back()))
+                type.pop_back();
+            type = type.substr(type.rfind(' ') == std::string::npos ? 0 : type.rfind(' ') + 1);
+        } else if (head.find("class ") != std::string::npos || head.find("struct ") != std::string::npos
+            || head.find("enum ") != std::string::npos || takeContainer(head)) {
+        } else if (std::regex_search(head, match, typed)) {
+            type = match[1];
+        }
+        static const std::regex handed(R"((\w+)::(\w+) ?\($)");
+        if (type.empty() && std::regex_search(head, match, handed)) {
+            const auto parameter = scan_->setterTypes.find(match[1].str() + "::" + match[2].str());
+            if (parameter != scan_->setterTypes.end())
+                type = match[1].str() + "::" + parameter->second;
+        }
+        static const std::regex appended(R"((\w+) ?(?:\.|->) ?(?:push_back|emplace_back|push_front|insert) ?\($)");
+        std::string container;
+        if (std::regex_search(head, match, appended))
+            container = match[1];
+        if (type.empty() && container.empty())
+            continue;
+        // Values at the top of the list; a list of statements or of designated values is not one.
+        const size_t close = closingBrace(code, i);
+        const size_t first = code.find_first_not_of(" \t\r\n", i + 1);
+        if (first >= close || code[first] == '.')
+            continue;
+        size_t values = 1;
+        int depth = 0;
+        bool statements = false;
+        for (size_t at = i + 1; at < close; ++at) {
+            const char d = code[at];
+            if (d == '(' || d == '{' || d == '[')
+                ++depth;
+            else if (d == ')' || d == '}' || d == ']')
+                --depth;
+            else if (depth == 0 && d == ';')
+                statements = true;
+            else if (depth == 0 && d == ',' && code.find_first_not_of(" \t\r\n", at + 1) < close)
+                ++values;
+        }
+        if (statements)
+            continue;
+        if (!container.empty())
+            appended_.push_back({ container, { file, values, "" } });
+        else
+            braced_[type.substr(type.rfind(':') == std::string::npos ? 0 : type.rfind(':') + 1)].push_back(
+                { file, values, type });
+    }
+}
+
+bool HookCensus::listIsOf(size_t hook, const Braced& list) const
+{
+    // Written with its classes, the list's type names one struct.
+    const std::string& owner = hooks_[hook].owner;
+    if (list.type.find(':') != std::string::npos && list.type.size() <= owner.size()
+        && owner.compare(owner.size() - list.type.size(), list.type.size(), list.type) == 0
+        && (owner.size() == list.type.size() || owner[owner.size() - list.type.size() - 1] == ':'))
+        return true;
+    // By its name alone, only where no other struct of that name is in reach.
+    const auto named = structHeaders_.find(declared_[hook].ownerLast);
+    if (named == structHeaders_.end())
+        return false;
+    size_t inReach = 0;
+    for (size_t header : named->second)
+        inReach += reaches(list.file, header) ? 1 : 0;
+    return inReach == 1;
+}
+
+bool HookCensus::isOwnFile(size_t hook, size_t file) const
+{
+    const File& header = files_[declared_[hook].header];
+    const File& other = files_[file];
+    if (other.folder != header.folder)
+        return false;
+    // The class's own pair; a struct declared in another class's header has none, so that
+    // class filling it counts.
+    const std::string& owner = declared_[hook].outerClass.empty() ? header.stem : declared_[hook].outerClass;
+    if (other.stem == owner)
+        return true;
+    // A class may spread its source over files named after it ("EditServiceSelection.cpp"),
+    // as long as no class of that name has a header of its own.
+    return startsWith(other.stem, owner) && !other.header && !fileIndex_.count(header.folder + "/" + other.stem + ".h");
+}
+
+bool HookCensus::reaches(size_t file, size_t header) const { return files_[file].reach[header] != 0; }
+
+bool HookCensus::declaresAs(size_t file, const std::string& receiver, const std::string& type) const
+{
+    auto found = receiverTypes_.find({ file, receiver });
+    if (found == receiverTypes_.end()) {
+        // The text before each declaration of the receiver in the file and the headers it
+        // reaches: "std::unique_ptr<TimeGaugeControl> ruler_;" gives "std::unique_ptr<TimeGaugeControl>".
+        std::vector<std::string> types;
+        for (size_t other = 0; other < files_.size(); ++other) {
+            if (!reaches(file, other) || (other != file && !files_[other].header))
+                continue;
+            const std::string& code = files_[other].text.code();
+            for (size_t at = code.find(receiver); at != std::string::npos; at = code.find(receiver, at + 1)) {
+                const size_t end = at + receiver.size();
+                if ((at > 0 && isWordChar(code[at - 1])) || (end < code.size() && isWordChar(code[end])))
+                    continue;
+                const size_t next = code.find_first_not_of(" \t\r\n", end);
+                if (next == std::string::npos || std::string(";=,(){[").find(code[next]) == std::string::npos)
+                    continue;
+                size_t last = at;
+                while (last > 0 && std::isspace(static_cast<unsigned char>(code[last - 1])))
+                    --last;
+                if (last == 0
+                    || !(isWordChar(code[last - 1]) || std::string(">*&").find(code[last - 1]) != std::string::npos))
+                    continue;
+                if (code[last - 1] == '>' && last >= 2 && code[last - 2] == '-')
+                    continue;
+                const size_t begin = code.find_last_of(";{}(,", last - 1);
+                const size_t from = begin == std::string::npos ? 0 : begin + 1;
+                types.push_back(squeezed(code.substr(from, last - from)));
+            }
+        }
+        found = receiverTypes_.emplace(std::make_pair(file, receiver), std::move(types)).first;
+    }
+    for (const auto& declaration : found->second) {
+        for (size_t at = declaration.find(type); at != std::string::npos; at = declaration.find(type, at + 1)) {
+            const size_t end = at + type.size();
+            if ((at == 0 || !isWordChar(declaration[at - 1]))
+                && (end == declaration.size() || !isWordChar(declaration[end])))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool HookCensus::writeIsFor(size_t hook, const Write& write) const
+{
+    if (write.receiver.empty())
+        return true;
+    // Other hooks of the same name that this file could write too.
+    std::vector<size_t> rivals;
+    for (size_t other = 0; other < hooks_.size(); ++other)
+        if (other != hook && hooks_[other].name == hooks_[hook].name && reaches(write.file, declared_[other].header))
+            rivals.push_back(other);
+    if (rivals.empty())
+        return true;
+    if (declaresAs(write.file, write.receiver, declared_[hook].ownerTail))
+        return true;
+    // When the receiver is declared as one of the others, the write is theirs.
+    for (size_t other : rivals)
+        if (declaresAs(write.file, write.receiver, declared_[other].ownerTail))
+            return false;
+    return true;
+}
+
+bool HookCensus::isFilled(size_t hook) const
+{
+    const Hook& found = hooks_[hook];
+    const Declared& declared = declared_[hook];
+    if (declared.hasDefault)
+        return true;
+    const auto counts = [&](size_t file) {
+        return (declared.ownFillsCount || !isOwnFile(hook, file)) && reaches(file, declared.header);
+    };
+    switch (found.kind) {
+    case Hook::Kind::member:
+    case Hook::Kind::contextField: {
+        const auto writes = writes_.find(found.name);
+        if (writes != writes_.end())
+            for (const auto& write : writes->second) {
+                if (counts(write.file) && writeIsFor(hook, write))
+                    return true;
+                // A class that fills its own member in its own code gives it a value.
+                if (!write.passesOn && declared.ownerTail.find(':') == std::string::npos && isOwnFile(hook, write.file))
+                    return true;
+            }
+        const auto mentions = mentions_.find(found.name);
+        if (mentions != mentions_.end())
+            for (const auto& mention : mentions->second)
+                if (mention.address && mention.qualifier == declared.ownerLast && counts(mention.file))
+                    return true;
+        const auto lists = braced_.find(declared.ownerLast);
+        if (declared.position >= 0 && lists != braced_.end())
+            for (const auto& list : lists->second)
+                if (list.values > static_cast<size_t>(declared.position) && counts(list.file) && listIsOf(hook, list))
+                    return true;
+        if (declared.position >= 0)
+            for (const auto& [container, list] : appended_)
+                if (list.values > static_cast<size_t>(declared.position) && counts(list.file)
+                    && declaresAs(list.file, container, declared.ownerLast))
+                    return true;
+        return false;
+    }
+    case Hook::Kind::setter: {
+        const auto mentions = mentions_.find(found.name);
+        if (mentions != mentions_.end())
+            for (const auto& mention : mentions->second)
+                if (mention.qualifier == declared.ownerLast && counts(mention.file))
+                    return true;
+        const auto calls = bareCalls_.find(found.name);
+        if (calls != bareCalls_.end())
+            for (size_t file : calls->second)
+                if (!files_[file].header && isOwnFile(hook, file))
+                    return true;
+        return false;
+    }
+    case Hook::Kind::function: {
+        const auto calls = calls_.find(found.name);
+        if (calls != calls_.end())
+            for (size_t file : calls->second)
+                if (counts(file))
+                    return true;
+        return false;
+    }
+    }
+    return false;
+}
+
+std::vector<Hook> HookCensus::unfilled() const
+{
+    std::vector<Hook> found;
+    for (size_t hook = 0; hook < hooks_.size(); ++hook)
+        if (!isFilled(hook))
+            found.push_back(hooks_[hook]);
+    std::sort(found.begin(), found.end(), [](const Hook& a, const Hook& b) {
+        return std::tie(a.file, a.line, a.name) < std::tie(b.file, b.line, b.name);
+    });
+    return found;
+}
+
+std::string kindName(Hook::Kind kind)
+{
+    switch (kind) {
+    case Hook::Kind::member:
+        return "callable member";
+    case Hook::Kind::setter:
+        return "static setter";
+    case Hook::Kind::function:
+        return "setter function";
+    case Hook::Kind::contextField:
+        return "render context field";
+    }
+    return "hook";
+}
+
+std::string describe(const Hook& hook)
+{
+    return hook.file + ":" + std::to_string(hook.line) + ": " + hook.key() + " (" + kindName(hook.kind)
+        + ") is filled by nothing under src outside its own class";
+}
+
+} // namespace Census

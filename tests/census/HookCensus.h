@@ -1,0 +1,104 @@
+// Finds the hooks a room of src/ offers and whether any other part of src/ fills them.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "census/CodeText.h"
+
+namespace Census {
+
+struct Hook {
+    enum class Kind {
+        member, // a public std::function member, or one of a std::function alias type
+        setter, // a static set…/install… function that takes a callable, or any install…
+        function, // the same outside a class: a namespace's set…/install… function
+        contextField, // a field of the context the render hands an effect
+    };
+    Kind kind = Kind::member;
+    std::string owner; // the declaring class or namespace, qualified ("Window::ShortcutTable::Hooks")
+    std::string name;
+    std::string file; // the declaring header, relative to the tree's root
+    int line = 0;
+
+    std::string key() const { return owner + "::" + name; }
+};
+
+// What counts as filled (all read from the source; nothing is compiled). A fill is found in a
+// file of src/ that includes the hook's header, directly or through others, and is not one
+// of its class's own files (the header and the source of the outermost class's name):
+// - a member or a context field: an assignment (=, |=) through ".", "->" or a designated
+//   initialiser (".name ="), an unqualified one (a derived class), or "&Class::name".
+//   nullptr, {}, 0 or false clear and do not count. A braced list of the struct
+//   ("Hooks { a, b }", "Hooks h { a, b }", "return { a, b }" from a function returning one,
+//   "items.push_back({ a, b })" into a container of it, a setter's "setX({ a, b })") fills
+//   as many members as it holds values, in their order. Where hooks share a name, a write
+//   through a receiver declared (in reach) as one class's counts for that class only.
+// - the class's own files count too for a member of the class itself that its source
+//   fills (a default it chooses, a constructor's initialiser) but not for one it only
+//   copies out ("event.x = x"), and for a struct nested in it that it does not keep as a
+//   member: a record it hands out (Item, Entry) is its own to fill; a bundle it keeps
+//   (Hooks hooks_) is for others.
+// - a member whose default does something is filled by that default.
+// - a static setter: "Class::name" named (called or handed on), or its own source calling
+//   it: the class installs its own hook.
+// - a namespace's setter: called by its name.
+class HookCensus {
+public:
+    // Reads every C++ file under root/src; throws std::runtime_error when there is none.
+    explicit HookCensus(const std::filesystem::path& root);
+    ~HookCensus();
+
+    const std::vector<Hook>& hooks() const { return hooks_; }
+    // The hooks nothing fills, in the order of their files and lines.
+    std::vector<Hook> unfilled() const;
+
+private:
+    struct File;
+    struct Write;
+    struct Mention;
+    struct Declared;
+    struct Braced;
+
+    void readTree(const std::filesystem::path& root);
+    void resolveIncludes();
+    void collectAliases();
+    void scanDeclarations(size_t file);
+    void examine(size_t file, const std::string& statement, size_t offset, bool inClass);
+    void finishDeclarations();
+    void scanFills(size_t file);
+    void scanBracedLists(size_t file);
+    bool isFilled(size_t hook) const;
+    bool isOwnFile(size_t hook, size_t file) const;
+    bool reaches(size_t file, size_t header) const;
+    bool writeIsFor(size_t hook, const Write& write) const;
+    bool declaresAs(size_t file, const std::string& receiver, const std::string& type) const;
+    bool listIsOf(size_t hook, const Braced& list) const;
+
+    std::vector<File> files_;
+    std::unordered_map<std::string, size_t> fileIndex_;
+    std::set<std::string> aliases_; // names of std::function aliases
+    std::vector<Hook> hooks_;
+    std::vector<Declared> declared_; // beside hooks_, what the census needs to judge them
+    std::unordered_map<std::string, std::vector<Write>> writes_;
+    std::unordered_map<std::string, std::vector<Mention>> mentions_;
+    std::unordered_map<std::string, std::vector<size_t>> calls_;
+    std::unordered_map<std::string, std::vector<size_t>> bareCalls_; // "name(…)" as a statement's call
+    std::unordered_map<std::string, std::vector<size_t>> structHeaders_; // by a struct's simple name
+    std::unordered_map<std::string, std::vector<Braced>> braced_; // by the struct's name
+    std::vector<std::pair<std::string, Braced>> appended_; // lists appended to a container, with its name
+    std::unique_ptr<struct ScanState> scan_;
+    mutable std::map<std::pair<size_t, std::string>, std::vector<std::string>> receiverTypes_;
+};
+
+std::string kindName(Hook::Kind kind);
+
+// One line for a report: where, which hook, and what it is.
+std::string describe(const Hook& hook);
+
+} // namespace Census
