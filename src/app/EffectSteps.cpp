@@ -15,6 +15,7 @@
 #include "edit/EffectManager.h"
 #include "edit/EffectOperations.h"
 #include "edit/Object.h"
+#include "edit/ProjectConvert.h"
 #include "effect/define/EffectDefine.h"
 #include "effect/item/EffectItemRef.h"
 #include "foundation/SettingService.h"
@@ -87,11 +88,24 @@ void addEffectSteps(LifeCycle& steps, ProgramState& s)
             Plugin::ScriptEffectLookup::install(
                 [registry](const std::wstring& name) { return registry->createEffect(name); });
             Edit::EffectManager::installOperations();
+            // An old (lmo) project names its effects as they were called then: the registry
+            // maps those names through effect.conf's "OldScript" table.
+            Edit::ProjectConvert::setEffectResolver(
+                [registry](const std::wstring& name) -> std::optional<Edit::ProjectConvert::EffectInfo> {
+                    try {
+                        Effect::EffectDefine* define = registry->findEffectByOldName(name);
+                        return Edit::ProjectConvert::EffectInfo { define->getName(), define->getType(),
+                            define->getMediaType() };
+                    } catch (const std::exception&) {
+                        return std::nullopt;
+                    }
+                });
             s.wipeMasks = std::make_unique<Effect::TransitionMasks>(**s.effects);
         },
         [&s] {
             s.wipeMasks.reset();
             s.refreshScripts = nullptr;
+            Edit::ProjectConvert::setEffectResolver({});
             Effect::EffectItemRef::setTextObjectName(nullptr);
             Effect::EffectItemRef::setChainAccess({});
             Edit::EffectOperations::install({});

@@ -51,6 +51,12 @@ void addWindowSteps(LifeCycle& steps, ProgramState& s)
         input.dragWidth = settingsOf(s).system.dragWidth;
         input.dragHeight = settingsOf(s).system.dragHeight;
         input.doubleClickTime = static_cast<uint64_t>(settingsOf(s).system.doubleClickTime);
+        // The general setting, read at each press: the edit service comes later and the
+        // dialog may change it at any time.
+        input.altLeftClickToRightClick = [] {
+            const auto* edit = System::Singleton<Edit::EditService>::findInstance();
+            return edit && edit->altLeftClickToRightClick.get() != 0;
+        };
         Window::WindowMouseService::instance().setSettings(input);
     });
     steps.add(
