@@ -247,7 +247,6 @@ struct ScanState {
         size_t classIndex = 0;
     };
     std::vector<Class> classes;
-    std::set<std::string> callableStructs; // simple names of classes with std::function members
     std::vector<Setter> setters;
     std::map<std::string, std::string> setterTypes; // "Class::setX" → its parameter's type name
     std::vector<Scope> scopes;
@@ -490,7 +489,6 @@ void HookCensus::examine(size_t file, const std::string& text, size_t offset, bo
         rest = match[3];
     }
     if (!name.empty()) {
-        scan_->callableStructs.insert(info.tail.substr(info.tail.rfind(':') + 1));
         if (!isPublic || !top.reachable) {
             info.members.push_back(name);
             return;
@@ -523,18 +521,10 @@ void HookCensus::examine(size_t file, const std::string& text, size_t offset, bo
 
 void HookCensus::finishDeclarations()
 {
-    // A static set… takes a callable: a std::function, an alias of one, a function pointer
-    // or a struct of std::functions. Any install… is a hook.
+    // Every static set…/install… is a hook (a value only tests set is a seam as much as a
+    // callable); the type of its first parameter lets a braced list handed to it fill.
     for (auto& setter : scan_->setters) {
-        bool callable = startsWith(setter.hook.name, "install");
         const std::string& parameters = setter.parameters;
-        if (parameters.find("std::function") != std::string::npos || parameters.find("(*") != std::string::npos)
-            callable = true;
-        for (const auto& word : wordsOf(parameters))
-            if (aliases_.count(word) || scan_->callableStructs.count(word))
-                callable = true;
-        if (!callable)
-            continue;
         const std::vector<std::string> words = wordsOf(parameters.substr(0, parameters.find_first_of(",=")));
         if (words.size() >= 2)
             scan_->setterTypes[setter.tail.substr(
@@ -942,7 +932,8 @@ bool HookCensus::isFilled(size_t hook) const
         const auto mentions = mentions_.find(found.name);
         if (mentions != mentions_.end())
             for (const auto& mention : mentions->second)
-                if (mention.qualifier == declared.ownerLast && counts(mention.file))
+                if (mention.qualifier == declared.ownerLast
+                    && (counts(mention.file) || (mention.address && isOwnFile(hook, mention.file))))
                     return true;
         const auto calls = bareCalls_.find(found.name);
         if (calls != bareCalls_.end())

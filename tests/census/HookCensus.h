@@ -16,7 +16,7 @@ namespace Census {
 struct Hook {
     enum class Kind {
         member, // a public std::function member, or one of a std::function alias type
-        setter, // a static set…/install… function that takes a callable, or any install…
+        setter, // a static set…/install… function
         function, // the same outside a class: a namespace's set…/install… function
         contextField, // a field of the context the render hands an effect
     };
@@ -46,7 +46,7 @@ struct Hook {
 //   (Hooks hooks_) is for others.
 // - a member whose default does something is filled by that default.
 // - a static setter: "Class::name" named (called or handed on), or its own source calling
-//   it: the class installs its own hook.
+//   it (the class installs its own hook) or handing it on ("&Class::name" into a table).
 // - a namespace's setter: called by its name.
 class HookCensus {
 public:

@@ -1,9 +1,8 @@
 // The hook census over the real tree, and over small planted trees that show what it
 // catches and what it takes for a fill. A hook is a public std::function member (or one of a
-// std::function alias), a static set…/install… function taking a callable (any install…), a
-// namespace's such function, or a field of the render's context (RenderContext and the
-// structs derived from it). It counts as filled when a file of src/ that is not its class's
-// own writes it, names or calls it; HookCensus.h lists the idioms taken for a fill.
+// std::function alias), a static set…/install… function, a namespace's such function, or a
+// field of the render's context (RenderContext and the structs derived from it). It counts as filled when a file of
+// src/ that is not its class's own writes it, names or calls it; HookCensus.h lists the idioms taken for a fill.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,10 +193,14 @@ TEST(HookCensus, TakesTheFillingIdiomsOfTheCode)
             "void f(R::Room& r) { r.menu = [](int) {}; }", { "R::Room::other" } },
         { "private members are the class's own state",
             "namespace R { class Room { std::function<void()> a; protected: std::function<void()> b; }; }\n", "", {} },
+        // A value only tests set is a seam as much as a callable.
         { "static setters: called, handed on, or left",
             "namespace R { class Room { public: static void setA(std::function<void()> a); static void "
             "setB(std::function<void()>); static void installC(); static void setLimit(int); }; }\n",
-            "void f() { R::Room::setA(g); auto p = &R::Room::setB; }", { "R::Room::installC" } },
+            "void f() { R::Room::setA(g); auto p = &R::Room::setB; }", { "R::Room::installC", "R::Room::setLimit" } },
+        { "a setter its own source hands out in a table",
+            "namespace R { class Room { public: static void setProgress(int done); void fill(Table& t); }; }\n", "", {},
+            "void R::Room::fill(Table& t) { t.progress = &Room::setProgress; }" },
         { "an install the class calls itself",
             "namespace R { class Room { public: static void installC(); static void load(); }; }\n", "", {},
             "void R::Room::installC() {}\nvoid R::Room::load() { installC(); }" },
