@@ -140,6 +140,44 @@ std::string withoutAccessLabels(const std::string& statement, bool& isPublic)
     return std::regex_replace(rest, macro, "");
 }
 
+// The function definitions of a file, outermost only: where each body starts and ends and
+// the function's name ("Room" for a constructor of R::Room).
+struct FunctionBody {
+    size_t begin;
+    size_t end;
+    std::string name;
+};
+
+std::vector<FunctionBody> functionBodies(const std::string& code)
+{
+    static const std::regex control(R"(^(?:\} ?)?(?:if|for|while|switch|catch|else|do|try)\b)");
+    std::vector<FunctionBody> bodies;
+    size_t statement = 0;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == ';' || c == '}') {
+            statement = i + 1;
+            continue;
+        }
+        if (c != '{')
+            continue;
+        const std::string head = squeezed(code.substr(statement, i - statement));
+        statement = i + 1;
+        const size_t paren = head.find('(');
+        if (paren == std::string::npos || head[0] == '[' || head.find("](") != std::string::npos
+            || std::regex_search(head, control) || head.find('=') < paren)
+            continue;
+        const std::vector<std::string> words = wordsOf(head.substr(0, paren));
+        if (words.empty())
+            continue;
+        const size_t close = closingBrace(code, i);
+        bodies.push_back({ i, close, words.back() });
+        i = close;
+        statement = close + 1;
+    }
+    return bodies;
+}
+
 // The names a data member statement declares ("float x = 0, y = 0" declares x and y);
 // none for functions and everything else.
 std::vector<std::string> dataMemberNames(const std::string& statement)
@@ -192,6 +230,8 @@ struct HookCensus::Write {
     size_t file;
     std::string receiver; // the name before "." or "->", empty when written without one
     bool passesOn = false; // the value is a hook of the same name ("event.x = x"): handed on, not made
+    bool storesParameter = false; // the value is a name or std::move(name): what its function was given
+    std::string function; // the function the write is in, "" outside one
 };
 
 struct HookCensus::Mention {
@@ -576,6 +616,7 @@ void HookCensus::finishDeclarations()
 void HookCensus::scanFills(size_t file)
 {
     const std::string& code = files_[file].text.code();
+    const std::vector<FunctionBody> bodies = functionBodies(code);
     const auto previousNonSpace = [&](size_t at) -> size_t {
         while (at > 0 && std::isspace(static_cast<unsigned char>(code[at - 1])))
             --at;
@@ -604,6 +645,38 @@ void HookCensus::scanFills(size_t file)
             --begin;
         return code.substr(begin, at - begin);
     };
+    // Whether "name(" is a call rather than a declaration or definition ("void name(",
+    // "void Class::name(").
+    const auto isCallSite = [&](size_t before, char prevChar, bool throughMember, bool qualified) {
+        if (throughMember)
+            return true;
+        if (qualified) {
+            size_t chain = before - 2;
+            while (chain > 0 && isWordChar(code[chain - 1]))
+                --chain;
+            chain = previousNonSpace(chain);
+            while (chain >= 2 && code[chain - 1] == ':' && code[chain - 2] == ':') {
+                chain -= 2;
+                while (chain > 0 && isWordChar(code[chain - 1]))
+                    --chain;
+                chain = previousNonSpace(chain);
+            }
+            before = chain;
+            prevChar = before == 0 ? '\0' : code[before - 1];
+        }
+        if (prevChar == '\0' || std::string(";{}(),=!|?:[+-/%^~").find(prevChar) != std::string::npos)
+            return true;
+        if (prevChar == '&')
+            return before >= 2 && code[before - 2] == '&';
+        if (isWordChar(prevChar)) {
+            size_t start = before;
+            while (start > 0 && isWordChar(code[start - 1]))
+                --start;
+            const std::string previous = code.substr(start, before - start);
+            return previous == "return" || previous == "throw" || previous == "co_return";
+        }
+        return false;
+    };
     for (size_t i = 0; i < code.size();) {
         if (!isWordChar(code[i]) || std::isdigit(static_cast<unsigned char>(code[i]))) {
             // Skip a number whole so its digits are not taken for a name.
@@ -625,6 +698,8 @@ void HookCensus::scanFills(size_t file)
         const bool throughMember = prevChar == '.' || (prevChar == '>' && before >= 2 && code[before - 2] == '-');
         const bool qualified = prevChar == ':' && before >= 2 && code[before - 2] == ':';
 
+        if (nextChar == '(' && isCallSite(before, prevChar, throughMember, qualified))
+            callSites_[word].push_back(file);
         if (nextChar == '(' && !throughMember) {
             calls_[word].push_back(file);
             if (!qualified && (prevChar == '\0' || std::string(";{}(),=!&|?:").find(prevChar) != std::string::npos))
@@ -647,7 +722,7 @@ void HookCensus::scanFills(size_t file)
             const size_t close = nextChar == '(' ? pastClosing(code, next) : closingBrace(code, next) + 1;
             if (close != std::string::npos && close <= code.size()
                 && code.find_first_not_of(" \t\r\n", next + 1) + 1 < close)
-                writes_[word].push_back({ file, "" });
+                writes_[word].push_back({ file, "", false, false, "" });
         }
         // An assignment: "=" that is not "==", or "|=".
         size_t valueAt = std::string::npos;
@@ -662,15 +737,22 @@ void HookCensus::scanFills(size_t file)
             std::smatch value;
             const std::string valueText = code.substr(valueAt, valueEnd - valueAt);
             const bool passesOn = std::regex_match(valueText, value, sameName) && value[1] == word;
+            static const std::regex parameter(R"(^\s*(?:std::move\s*\(\s*(\w+)\s*\)|(\w+))\s*$)");
+            const bool storesParameter = std::regex_match(valueText, parameter);
+            std::string function;
+            for (const auto& body : bodies)
+                if (body.begin < i && i < body.end)
+                    function = body.name;
             if (throughMember) {
                 // ".name =" right after an opening brace or a comma is a designated initialiser.
                 const size_t dot = prevChar == '.' ? before - 1 : before - 2;
                 const size_t ahead = previousNonSpace(dot);
                 const bool designated
                     = prevChar == '.' && (ahead == 0 || code[ahead - 1] == '{' || code[ahead - 1] == ',');
-                writes_[word].push_back({ file, designated ? "" : receiverBefore(dot), passesOn });
+                writes_[word].push_back(
+                    { file, designated ? "" : receiverBefore(dot), passesOn, storesParameter, function });
             } else if (prevChar == '\0' || std::string(";{}():").find(prevChar) != std::string::npos) {
-                writes_[word].push_back({ file, "", passesOn });
+                writes_[word].push_back({ file, "", passesOn, storesParameter, function });
             }
         }
         i = end;
@@ -824,6 +906,16 @@ bool HookCensus::isOwnFile(size_t hook, size_t file) const
     return startsWith(other.stem, owner) && !other.header && !fileIndex_.count(header.folder + "/" + other.stem + ".h");
 }
 
+bool HookCensus::isCalled(const std::string& function, size_t header) const
+{
+    const auto sites = callSites_.find(function);
+    if (sites != callSites_.end())
+        for (size_t file : sites->second)
+            if (reaches(file, header))
+                return true;
+    return false;
+}
+
 bool HookCensus::reaches(size_t file, size_t header) const { return files_[file].reach[header] != 0; }
 
 bool HookCensus::declaresAs(size_t file, const std::string& receiver, const std::string& type) const
@@ -907,8 +999,12 @@ bool HookCensus::isFilled(size_t hook) const
             for (const auto& write : writes->second) {
                 if (counts(write.file) && writeIsFor(hook, write))
                     return true;
-                // A class that fills its own member in its own code gives it a value.
-                if (!write.passesOn && declared.ownerTail.find(':') == std::string::npos && isOwnFile(hook, write.file))
+                // A class that fills its own member in its own code gives it a value, unless it
+                // only copies one out, or stores what a function of its own was given and
+                // nobody calls that function (a constructor always runs).
+                if (!write.passesOn && declared.ownerTail.find(':') == std::string::npos && isOwnFile(hook, write.file)
+                    && (!write.storesParameter || write.function.empty() || write.function == declared.ownerLast
+                        || isCalled(write.function, declared.header)))
                     return true;
             }
         const auto mentions = mentions_.find(found.name);

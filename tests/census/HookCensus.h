@@ -41,9 +41,9 @@ struct Hook {
 //   through a receiver declared (in reach) as one class's counts for that class only.
 // - the class's own files count too for a member of the class itself that its source
 //   fills (a default it chooses, a constructor's initialiser) but not for one it only
-//   copies out ("event.x = x"), and for a struct nested in it that it does not keep as a
-//   member: a record it hands out (Item, Entry) is its own to fill; a bundle it keeps
-//   (Hooks hooks_) is for others.
+//   copies out ("event.x = x") or stores from a method nobody calls, and for a struct nested in it that it does not
+//   keep as a member: a record it hands out (Item, Entry) is its own to fill; a bundle it keeps (Hooks hooks_) is for
+//   others.
 // - a member whose default does something is filled by that default.
 // - a static setter: "Class::name" named (called or handed on), or its own source calling
 //   it (the class installs its own hook) or handing it on ("&Class::name" into a table).
@@ -76,6 +76,7 @@ private:
     bool isFilled(size_t hook) const;
     bool isOwnFile(size_t hook, size_t file) const;
     bool reaches(size_t file, size_t header) const;
+    bool isCalled(const std::string& function, size_t header) const;
     bool writeIsFor(size_t hook, const Write& write) const;
     bool declaresAs(size_t file, const std::string& receiver, const std::string& type) const;
     bool listIsOf(size_t hook, const Braced& list) const;
@@ -88,6 +89,7 @@ private:
     std::unordered_map<std::string, std::vector<Write>> writes_;
     std::unordered_map<std::string, std::vector<Mention>> mentions_;
     std::unordered_map<std::string, std::vector<size_t>> calls_;
+    std::unordered_map<std::string, std::vector<size_t>> callSites_; // "name(…)" called in any form
     std::unordered_map<std::string, std::vector<size_t>> bareCalls_; // "name(…)" as a statement's call
     std::unordered_map<std::string, std::vector<size_t>> structHeaders_; // by a struct's simple name
     std::unordered_map<std::string, std::vector<Braced>> braced_; // by the struct's name

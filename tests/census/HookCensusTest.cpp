@@ -180,6 +180,17 @@ TEST(HookCensus, TakesTheFillingIdiomsOfTheCode)
             "act; "
             "Event event(); }; }\n",
             "", { "R::Room::act" }, "R::Event R::Room::event() { Event e; e.act = act; return e; }" },
+        // What a method of the class stores is filled by the method's callers.
+        { "a method storing what it is given, never called",
+            "namespace R { class Room { public: void setMapping(std::function<void()> to); std::function<void()> "
+            "mapping; }; }\n",
+            "", { "R::Room::mapping" },
+            "void R::Room::setMapping(std::function<void()> to) { mapping = std::move(to); }" },
+        { "the same method called",
+            "namespace R { class Room { public: void setMapping(std::function<void()> to); std::function<void()> "
+            "mapping; }; }\n",
+            "void f(R::Room& r) { r.setMapping(g); }", {},
+            "void R::Room::setMapping(std::function<void()> to) { mapping = std::move(to); }" },
         { "a constructor's member initialiser",
             "namespace R { class Room { public: explicit Room(std::function<void()> act); std::function<void()> "
             "act; }; }\n",
