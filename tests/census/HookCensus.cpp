@@ -232,6 +232,7 @@ struct HookCensus::Write {
     bool passesOn = false; // the value is a hook of the same name ("event.x = x"): handed on, not made
     bool storesParameter = false; // the value is a name or std::move(name): what its function was given
     std::string function; // the function the write is in, "" outside one
+    bool bare = false; // "name = …" with nothing before it: a member of the class the code is in
 };
 
 struct HookCensus::Mention {
@@ -584,6 +585,27 @@ void HookCensus::finishDeclarations()
             = info.parent != SIZE_MAX && !scan_->classes[info.parent].memberTypes.count(declared.ownerLast);
         declared.classIndex = SIZE_MAX;
     }
+    // Each class's bases, to the root, by their simple names.
+    std::map<std::string, std::set<std::string>> bases;
+    for (const auto& info : scan_->classes) {
+        const std::string name
+            = info.tail.substr(info.tail.rfind(':') == std::string::npos ? 0 : info.tail.rfind(':') + 1);
+        bases[name].insert(info.bases.begin(), info.bases.end());
+        classesIn_[info.file].push_back(name);
+    }
+    for (const auto& [name, direct] : bases) {
+        std::set<std::string>& all = ancestors_[name];
+        std::vector<std::string> open(direct.begin(), direct.end());
+        while (!open.empty()) {
+            const std::string next = open.back();
+            open.pop_back();
+            if (!all.insert(next).second)
+                continue;
+            const auto further = bases.find(next);
+            if (further != bases.end())
+                open.insert(open.end(), further->second.begin(), further->second.end());
+        }
+    }
     for (const auto& info : scan_->classes)
         if (info.isStruct) {
             auto& headers = structHeaders_[info.tail.substr(
@@ -722,13 +744,14 @@ void HookCensus::scanFills(size_t file)
             const size_t close = nextChar == '(' ? pastClosing(code, next) : closingBrace(code, next) + 1;
             if (close != std::string::npos && close <= code.size()
                 && code.find_first_not_of(" \t\r\n", next + 1) + 1 < close)
-                writes_[word].push_back({ file, "", false, false, "" });
+                writes_[word].push_back({ file, "", false, false, "", true });
         }
         // An assignment: "=" that is not "==", or "|=".
         size_t valueAt = std::string::npos;
         if (nextChar == '=' && next + 1 < code.size() && code[next + 1] != '=')
             valueAt = next + 1;
-        else if (nextChar == '|' && next + 1 < code.size() && code[next + 1] == '=')
+        else if (std::string("|*+-").find(nextChar) != std::string::npos && next + 1 < code.size()
+            && code[next + 1] == '=')
             valueAt = next + 2;
         if (valueAt != std::string::npos && !qualified && !clears(code, valueAt)) {
             const size_t valueEnd = std::min(code.find_first_of(";,}", valueAt), code.size());
@@ -750,9 +773,9 @@ void HookCensus::scanFills(size_t file)
                 const bool designated
                     = prevChar == '.' && (ahead == 0 || code[ahead - 1] == '{' || code[ahead - 1] == ',');
                 writes_[word].push_back(
-                    { file, designated ? "" : receiverBefore(dot), passesOn, storesParameter, function });
+                    { file, designated ? "" : receiverBefore(dot), passesOn, storesParameter, function, false });
             } else if (prevChar == '\0' || std::string(";{}():").find(prevChar) != std::string::npos) {
-                writes_[word].push_back({ file, "", passesOn, storesParameter, function });
+                writes_[word].push_back({ file, "", passesOn, storesParameter, function, true });
             }
         }
         i = end;
@@ -880,6 +903,8 @@ bool HookCensus::listIsOf(size_t hook, const Braced& list) const
         && owner.compare(owner.size() - list.type.size(), list.type.size(), list.type) == 0
         && (owner.size() == list.type.size() || owner[owner.size() - list.type.size() - 1] == ':'))
         return true;
+    if (list.type.find(':') != std::string::npos)
+        return false;
     // By its name alone, only where no other struct of that name is in reach.
     const auto named = structHeaders_.find(declared_[hook].ownerLast);
     if (named == structHeaders_.end())
@@ -904,6 +929,26 @@ bool HookCensus::isOwnFile(size_t hook, size_t file) const
     // A class may spread its source over files named after it ("EditServiceSelection.cpp"),
     // as long as no class of that name has a header of its own.
     return startsWith(other.stem, owner) && !other.header && !fileIndex_.count(header.folder + "/" + other.stem + ".h");
+}
+
+bool HookCensus::derivesHere(size_t file, const std::string& base) const
+{
+    // The classes of the file's pair: its own, and those of the header of its name beside it.
+    std::vector<size_t> pair { file };
+    const auto header = fileIndex_.find(files_[file].folder + "/" + files_[file].stem + ".h");
+    if (header != fileIndex_.end() && header->second != file)
+        pair.push_back(header->second);
+    for (size_t declaring : pair) {
+        const auto classes = classesIn_.find(declaring);
+        if (classes == classesIn_.end())
+            continue;
+        for (const auto& name : classes->second) {
+            const auto ancestors = ancestors_.find(name);
+            if (ancestors != ancestors_.end() && ancestors->second.count(base))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool HookCensus::isCalled(const std::string& function, size_t header) const
@@ -964,6 +1009,9 @@ bool HookCensus::declaresAs(size_t file, const std::string& receiver, const std:
 
 bool HookCensus::writeIsFor(size_t hook, const Write& write) const
 {
+    // Written bare, it is a member of the class whose code this is: one derived from the hook's.
+    if (write.bare)
+        return derivesHere(write.file, declared_[hook].ownerLast);
     if (write.receiver.empty())
         return true;
     // Other hooks of the same name that this file could write too.

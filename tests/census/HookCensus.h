@@ -33,7 +33,8 @@ struct Hook {
 // file of src/ that includes the hook's header, directly or through others, and is not one
 // of its class's own files (the header and the source of the outermost class's name):
 // - a member or a context field: an assignment (=, |=) through ".", "->" or a designated
-//   initialiser (".name ="), an unqualified one (a derived class), or "&Class::name".
+//   initialiser (".name ="), a bare one in the code of a class derived from the hook's, or
+//   "&Class::name"; "*=", "+=" and "-=" change a context's field and count too.
 //   nullptr, {}, 0 or false clear and do not count. A braced list of the struct
 //   ("Hooks { a, b }", "Hooks h { a, b }", "return { a, b }" from a function returning one,
 //   "items.push_back({ a, b })" into a container of it, a setter's "setX({ a, b })") fills
@@ -77,6 +78,7 @@ private:
     bool isOwnFile(size_t hook, size_t file) const;
     bool reaches(size_t file, size_t header) const;
     bool isCalled(const std::string& function, size_t header) const;
+    bool derivesHere(size_t file, const std::string& base) const;
     bool writeIsFor(size_t hook, const Write& write) const;
     bool declaresAs(size_t file, const std::string& receiver, const std::string& type) const;
     bool listIsOf(size_t hook, const Braced& list) const;
@@ -92,6 +94,8 @@ private:
     std::unordered_map<std::string, std::vector<size_t>> callSites_; // "name(…)" called in any form
     std::unordered_map<std::string, std::vector<size_t>> bareCalls_; // "name(…)" as a statement's call
     std::unordered_map<std::string, std::vector<size_t>> structHeaders_; // by a struct's simple name
+    std::unordered_map<size_t, std::vector<std::string>> classesIn_; // the classes a header declares
+    std::map<std::string, std::set<std::string>> ancestors_; // every base of a class, by simple names
     std::unordered_map<std::string, std::vector<Braced>> braced_; // by the struct's name
     std::vector<std::pair<std::string, Braced>> appended_; // lists appended to a container, with its name
     std::unique_ptr<struct ScanState> scan_;

@@ -279,9 +279,14 @@ TEST(HookCensus, TakesTheRenderContextsFields)
                                  "struct VideoContext : RenderContext { unsigned char settingObject = 0, "
                                  "copyPixels = 0; int settingSection = 0; void f(); };\n"
                                  "struct Other { int notAContextField = 0; }; }\n";
+    tree.root.write("src/render/Section.h",
+        "#pragma once\n#include \"room/Room.h\"\nclass Section : public E::VideoContext { void begin(); };\n");
     tree.root.write("src/render/Section.cpp",
-        "#include \"room/Room.h\"\nclass Section : public E::VideoContext { void begin() { frame = 3; "
-        "settingObject = isSetting ? 1 : 0; copyPixels = 0; } };\n");
-    EXPECT_EQ(tree.unfilled(contexts, "void f(E::VideoContext& c) { int settingSection = 2; }"),
+        "#include \"render/Section.h\"\nvoid Section::begin() { frame = 3; settingObject = isSetting ? 1 : 0; "
+        "copyPixels = 0; }\n");
+    // A bare name outside a derived class is some other variable of that name.
+    EXPECT_EQ(tree.unfilled(contexts,
+                  "void f(E::VideoContext& c) { int settingSection = 2; }\n"
+                  "void g() { settingSection = 2; }"),
         (std::vector<std::string> { "E::VideoContext::copyPixels", "E::VideoContext::settingSection" }));
 }
