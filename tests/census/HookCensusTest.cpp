@@ -1,8 +1,14 @@
 // The hook census over the real tree, and over small planted trees that show what it
-// catches and what it takes for a fill. A hook is a public std::function member (or one of a
-// std::function alias), a static set…/install… function, a namespace's such function, or a
-// field of the render's context (RenderContext and the structs derived from it). It counts as filled when a file of
-// src/ that is not its class's own writes it, names or calls it; HookCensus.h lists the idioms taken for a fill.
+// catches and what it takes for a fill. Read from the source, nothing compiled.
+// A hook: a public std::function member (or one of a std::function alias type), a static
+// set…/install… function, a namespace's set…/install… function, or a field of the render's
+// context (RenderContext and the structs derived from it).
+// Filled: by a file under src/ that includes the hook's header and is not its class's own
+// pair (Class.h/Class.cpp) with an assignment through "." or "->", a designated initialiser
+// (".name = …"), a braced list of the struct holding a value at the member's place, a bare
+// assignment in a derived class, a call or "&Class::name" of a setter; nullptr, {}, 0 and
+// false clear and do not count. The class's own code fills its own members and the records
+// it hands out, not a Hooks bundle it keeps. HookCensus.h has the details.
 #include <gtest/gtest.h>
 
 #include <algorithm>
