@@ -85,9 +85,6 @@ void addEffectSteps(LifeCycle& steps, ProgramState& s)
             Effect::EffectItemRef::setChainAccess([](const Edit::Object& object) { return object.effects; });
             Effect::EffectItemRef::setTextObjectName(Effect::EffectDefine::find(L"テキスト").prototype->name);
             Effect::EffectService* registry = &**s.effects;
-            Plugin::ScriptEffectLookup::install(
-                [registry](const std::wstring& name) { return registry->createEffect(name); });
-            Edit::EffectManager::installOperations();
             // An old (lmo) project names its effects as they were called then: the registry
             // maps those names through effect.conf's "OldScript" table.
             Edit::ProjectConvert::setEffectResolver(
@@ -100,16 +97,19 @@ void addEffectSteps(LifeCycle& steps, ProgramState& s)
                         return std::nullopt;
                     }
                 });
+            Plugin::ScriptEffectLookup::install(
+                [registry](const std::wstring& name) { return registry->createEffect(name); });
+            Edit::EffectManager::installOperations();
             s.wipeMasks = std::make_unique<Effect::TransitionMasks>(**s.effects);
         },
         [&s] {
             s.wipeMasks.reset();
             s.refreshScripts = nullptr;
-            Edit::ProjectConvert::setEffectResolver({});
             Effect::EffectItemRef::setTextObjectName(nullptr);
             Effect::EffectItemRef::setChainAccess({});
             Edit::EffectOperations::install({});
             Plugin::ScriptEffectLookup::install({});
+            Edit::ProjectConvert::setEffectResolver({});
             s.effects.reset();
         });
 }
