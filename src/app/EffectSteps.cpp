@@ -4,6 +4,7 @@
 
 #include "app/LifeCycle.h"
 #include "app/MessageDialogs.h"
+#include "app/OldEffectNames.h"
 #include "app/ProgramState.h"
 #include "builtin/common/BuiltinEffects.h"
 #include "builtin/common/MediaFileAccess.h"
@@ -15,7 +16,6 @@
 #include "edit/EffectManager.h"
 #include "edit/EffectOperations.h"
 #include "edit/Object.h"
-#include "edit/ProjectConvert.h"
 #include "effect/define/EffectDefine.h"
 #include "effect/item/EffectItemRef.h"
 #include "foundation/SettingService.h"
@@ -85,18 +85,7 @@ void addEffectSteps(LifeCycle& steps, ProgramState& s)
             Effect::EffectItemRef::setChainAccess([](const Edit::Object& object) { return object.effects; });
             Effect::EffectItemRef::setTextObjectName(Effect::EffectDefine::find(L"テキスト").prototype->name);
             Effect::EffectService* registry = &**s.effects;
-            // An old (lmo) project names its effects as they were called then: the registry
-            // maps those names through effect.conf's "OldScript" table.
-            Edit::ProjectConvert::setEffectResolver(
-                [registry](const std::wstring& name) -> std::optional<Edit::ProjectConvert::EffectInfo> {
-                    try {
-                        Effect::EffectDefine* define = registry->findEffectByOldName(name);
-                        return Edit::ProjectConvert::EffectInfo { define->getName(), define->getType(),
-                            define->getMediaType() };
-                    } catch (const std::exception&) {
-                        return std::nullopt;
-                    }
-                });
+            OldEffectNames::install(*registry);
             Plugin::ScriptEffectLookup::install(
                 [registry](const std::wstring& name) { return registry->createEffect(name); });
             Edit::EffectManager::installOperations();
@@ -109,7 +98,7 @@ void addEffectSteps(LifeCycle& steps, ProgramState& s)
             Effect::EffectItemRef::setChainAccess({});
             Edit::EffectOperations::install({});
             Plugin::ScriptEffectLookup::install({});
-            Edit::ProjectConvert::setEffectResolver({});
+            OldEffectNames::remove();
             s.effects.reset();
         });
 }
