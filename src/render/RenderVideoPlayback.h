@@ -35,6 +35,8 @@ public:
     void cancel(RenderTaskType mode) override;
     // Waits until every frame asked for so far has been delivered or dropped.
     void flush() override;
+    // Pictures made anew for the frames so far; the others were pictures used before.
+    size_t picturesMade() const { return pictures_.madeCount(); }
 
 private:
     struct Request {
