@@ -74,6 +74,7 @@ public:
     void setPlayFrame(int32_t frame) override { inner_.setPlayFrame(frame); }
     void cancel(Render::RenderTaskType mode) override { inner_.cancel(mode); }
     void flush() override { inner_.flush(); }
+    void setFramesPerDraw(double frames) override { inner_.setFramesPerDraw(frames); }
 
     Render::MoviePlayerService* player = nullptr;
     std::atomic<int> delivered { 0 };

@@ -105,6 +105,7 @@ void MoviePlayerService::play(RenderTaskType mode, bool waitForBuffer)
         std::lock_guard lock(frameMutex_);
         ++playRound_;
         nextVideoFrame_ = start;
+        latencyCount_ = 0;
     }
     nextAudioFrame_ = startFrame_ = start;
     endFrame_ = scene->lastFrame;
@@ -124,6 +125,7 @@ void MoviePlayerService::play(RenderTaskType mode, bool waitForBuffer)
     lead_ = 0;
     leadRaisedFrom_ = start;
     leadBeforeRaise_ = 0;
+    video_.setFramesPerDraw(0);
     playFrame_ = start;
     playing_ = true;
     scene->playing = 1;
@@ -234,6 +236,8 @@ void MoviePlayerService::learnLead(int32_t frame)
     // with the lead it replaced. Their lateness was learnt once already; counted again it
     // would send the lead (and the next picture) far ahead of what a frame takes.
     const double taken = frame < leadRaisedFrom_ ? leadBeforeRaise_ : lead;
+    // The frame was begun about when the clock stood the lead it was taken with before it.
+    learnDraw(taken - early);
     bool raised = false;
     if (early < leadMargin) {
         const double needed = taken + leadMargin - early;
@@ -250,6 +254,19 @@ void MoviePlayerService::learnLead(int32_t frame)
     lead_ = std::clamp(lead, 0.0, std::max(frameTime(videoDepth_), maxLead));
     if (raised)
         leadRaisedFrom_ = firstFrameInTime();
+}
+
+void MoviePlayerService::learnDraw(double latency)
+{
+    latencies_[latencyCount_++ % latencies_.size()] = std::max(latency, 0.0);
+    // The first frames read their files, and a busy moment makes one slow now and then:
+    // the median of a few is the draw the next frames will take.
+    if (latencyCount_ < 3)
+        return;
+    auto sorted = latencies_;
+    const size_t count = std::min(latencyCount_, latencies_.size());
+    std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count));
+    video_.setFramesPerDraw(sorted[count / 2] * rate_ / scale_);
 }
 
 void MoviePlayerService::videoStep()

@@ -4,7 +4,9 @@
 // thread, ticked every 12 ms; the workers call back into it from their threads.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -112,6 +114,8 @@ private:
     // skip the requests for them.
     int32_t firstFrameInTime();
     void learnLead(int32_t frame);
+    // Tells the video how long a frame takes to draw, from the median of the last few.
+    void learnDraw(double latency);
     void preRollCheck();
     void videoStep();
     void audioStep();
@@ -156,6 +160,10 @@ private:
     // those before it with the lead it replaced (frameMutex_).
     int32_t leadRaisedFrom_ = 0;
     double leadBeforeRaise_ = 0;
+    // The last few frames' times from a worker beginning them until they came (seconds on
+    // the clock, frameMutex_), newest at latencyCount_ % size.
+    std::array<double, 5> latencies_ {};
+    size_t latencyCount_ = 0;
 
     std::deque<Frame> frames_; // frameMutex_
     std::deque<AudioRecord> audioQueue_; // audioMutex_
