@@ -114,8 +114,10 @@ private:
     // skip the requests for them.
     int32_t firstFrameInTime();
     void learnLead(int32_t frame);
-    // Tells the video how long a frame takes to draw, from the median of the last few.
-    void learnDraw(double latency);
+    // Notes the frame's time from a worker beginning it until it came, and tells the video
+    // how long a frame takes to draw (the median of the last few). Returns the slowest of
+    // the last few but one, or HUGE_VAL while they are fewer than three.
+    double learnDraw(double latency);
     void preRollCheck();
     void videoStep();
     void audioStep();
