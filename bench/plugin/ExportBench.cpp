@@ -7,8 +7,8 @@
 // qtblend (its transform-and-compose transition), the title, and its file flushed to the
 // disk before it is timed as done; its start-up (a run of one frame) is taken off its time.
 // Ours renders on as many render workers as the cores and the renderer ask for; the same
-// export of the first 120 frames on 4, 1, 2 and 8 workers shows where more stop helping
-// (the default one marked), four first in
+// export of the first 120 frames on 4, 1, 2 and 8 workers (three times each, the median
+// and the spread) shows where more stop helping, the default count marked; four first in
 // this fresh process (the first export of a process starts its effects on every worker at
 // once). As the editor makes its workers once, each count's workers export those frames
 // once before they are timed, and the rounds below run on one set of workers.
@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -249,18 +250,29 @@ int main(int argc, char** argv)
     // The editor makes its render workers once, at start-up: each count's workers export
     // the frames once (their contexts made, their programs compiled) before the timed run.
     constexpr int sweepFrames = 120;
+    // Three timed exports on each count: the median, and the spread a shared machine gives.
+    constexpr int sweepRounds = 3;
     const std::string renderer = Render::RenderWorkerPool::rendererInUse();
     const int workers = Render::RenderWorkerPool::workersFor(Render::RenderWorkerPool::usableCores(), renderer);
     std::printf("export of %d frames by number of render workers (%u cores, renderer %s: %s, so %d by default), "
-                "after one untimed export on them:\n",
+                "after one untimed export on them; the median of %d:\n",
         sweepFrames, Render::RenderWorkerPool::usableCores(), renderer.c_str(),
-        Render::RenderWorkerPool::isSoftwareRenderer(renderer) ? "software" : "GPU", workers);
+        Render::RenderWorkerPool::isSoftwareRenderer(renderer) ? "software" : "GPU", workers, sweepRounds);
     for (const int count : { 4, 1, 2, 8 }) {
         Render::RenderWorkerPool pool(worker, worker.settings(), count);
         exportThrough(pool, sweepFrames - 1);
-        const auto [s, cpu] = exportThrough(pool, sweepFrames - 1);
-        std::printf("  %d worker%s: %.1f fps, %.1f ms of processor time per frame%s\n", count, count == 1 ? " " : "s",
-            sweepFrames / s, 1000 * cpu / sweepFrames, count == workers ? " (the default)" : "");
+        std::vector<double> rates, cpus;
+        for (int round = 0; round < sweepRounds; ++round) {
+            const auto [s, cpu] = exportThrough(pool, sweepFrames - 1);
+            rates.push_back(sweepFrames / s);
+            cpus.push_back(1000 * cpu / sweepFrames);
+        }
+        std::sort(rates.begin(), rates.end());
+        std::sort(cpus.begin(), cpus.end());
+        static_assert(sweepRounds == 3, "the median below is the middle of three");
+        std::printf("  %d worker%s: %.1f fps (%.1f to %.1f), %.1f ms of processor time per frame (%.1f to %.1f)%s\n",
+            count, count == 1 ? " " : "s", rates[1], rates.front(), rates.back(), cpus[1], cpus.front(), cpus.back(),
+            count == workers ? " (the default)" : "");
     }
 
     Render::RenderWorkerPool pool(worker, worker.settings(), workers);
