@@ -7,6 +7,8 @@
 #include <sched.h>
 
 #include "foundation/IniFile.h"
+#include "media/MediaGpuFixture.h"
+#include "platform/gpu/Device.h"
 #include "render/RenderWorkerPool.h"
 
 namespace {
@@ -100,6 +102,26 @@ TEST(RenderWorkerCountTest, FollowsTheCoresAndTheRenderer)
     for (const auto& c : cases)
         EXPECT_EQ(Render::RenderWorkerPool::workersFor(c.cores, c.renderer), c.workers)
             << c.cores << " cores, " << c.renderer;
+}
+
+// With the GPU service running, as in the program, the default follows the renderer it
+// draws with: on Mesa's software renderer (this machine's, without a graphics card) one
+// or two workers, not half the cores.
+class RenderWorkerCountGpuTest : public MediaTest::MediaGpuFixture {
+protected:
+    bool needsShaderSet() const override { return false; }
+};
+
+TEST_F(RenderWorkerCountGpuTest, TheDefaultFollowsTheRendererTheProgramDrawsWith)
+{
+    const std::string renderer = service().device->capabilities().renderer;
+    ASSERT_FALSE(renderer.empty());
+    EXPECT_EQ(Render::RenderWorkerPool::rendererInUse(), renderer);
+    const int count = countFor(nullptr);
+    EXPECT_EQ(count, Render::RenderWorkerPool::workersFor(Render::RenderWorkerPool::usableCores(), renderer));
+    if (Render::RenderWorkerPool::isSoftwareRenderer(renderer)) {
+        EXPECT_LE(count, 2) << renderer;
+    }
 }
 
 } // namespace
