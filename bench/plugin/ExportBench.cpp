@@ -2,11 +2,13 @@
 // blurred and scaled image and a title) written as uncompressed AVI by our export, and the
 // same composition written as raw-video AVI by ffmpeg and by melt (8 threads) in the same
 // run. Prints the rates and our ratio over each peer. melt does the same work as ours: the
-// picture blurred by its box blur twice (as ffmpeg's boxblur radius:2 does), composed with
+// picture blurred by its box blur twice at our radius, given by the parameters the
+// installed version names (as ffmpeg's boxblur radius:2 does), composed with
 // qtblend (its transform-and-compose transition), the title, and its file flushed to the
 // disk before it is timed as done; its start-up (a run of one frame) is taken off its time.
-// Ours renders on as many render workers as the cores ask for; the same export of the
-// first 120 frames on 4, 1, 2 and 8 workers shows where more stop helping, four first in
+// Ours renders on as many render workers as the cores and the renderer ask for; the same
+// export of the first 120 frames on 4, 1, 2 and 8 workers (three times each, the median
+// and the spread) shows where more stop helping, the default count marked; four first in
 // this fresh process (the first export of a process starts its effects on every worker at
 // once). As the editor makes its workers once, each count's workers export those frames
 // once before they are timed, and the rounds below run on one set of workers.
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -95,6 +98,46 @@ double cpuSeconds(int who)
     getrusage(who, &usage);
     auto toSeconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
+
+// The parameters by which melt's box_blur takes the radius of ours, as the installed
+// version describes the filter: newer ones take hradius and vradius, each in percent of
+// the picture's width where 100 is a tenth of it; older ones hori and vert in pixels. A
+// parameter the filter does not know is ignored, and it blurs at its default radius.
+struct MeltBlurRadius {
+    std::string arguments; // for the command line
+    std::string said; // which, for the output
+};
+
+const MeltBlurRadius& meltBoxBlurRadius()
+{
+    static const MeltBlurRadius radius = [] {
+        std::string description;
+        if (FILE* query = popen("melt -query filter=box_blur 2>/dev/null", "r")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, query)) > 0;)
+                description.append(buffer, n);
+            pclose(query);
+        }
+        const auto knows = [&](const char* parameter) {
+            return description.find(std::string("identifier: ") + parameter + "\n") != std::string::npos;
+        };
+        char number[32];
+        if (knows("hradius") && knows("vradius")) {
+            std::snprintf(number, sizeof number, "%g", boxRadius * 1000.0 / imageWidth);
+            return MeltBlurRadius { std::string("hradius=") + number + " vradius=" + number,
+                std::string("hradius=vradius=") + number + " (percent of the picture's width, 100 = a tenth: "
+                    + std::to_string(boxRadius) + " px of its " + std::to_string(imageWidth) + "), twice" };
+        }
+        if (knows("hori") && knows("vert")) {
+            const std::string pixels = std::to_string(boxRadius);
+            return MeltBlurRadius { "hori=" + pixels + " vert=" + pixels, "hori=vert=" + pixels + " (pixels), twice" };
+        }
+        return MeltBlurRadius { "",
+            "its default: the installed box_blur names neither hradius/vradius nor "
+            "hori/vert (melt -query filter=box_blur), so the peer's blur is not ours" };
+    }();
+    return radius;
 }
 
 } // namespace
@@ -207,17 +250,31 @@ int main(int argc, char** argv)
     // The editor makes its render workers once, at start-up: each count's workers export
     // the frames once (their contexts made, their programs compiled) before the timed run.
     constexpr int sweepFrames = 120;
-    std::printf("export of %d frames by number of render workers (%u cores), after one untimed export on them:\n",
-        sweepFrames, Render::RenderWorkerPool::usableCores());
+    // Three timed exports on each count: the median, and the spread a shared machine gives.
+    constexpr int sweepRounds = 3;
+    const std::string renderer = Render::RenderWorkerPool::rendererInUse();
+    const int workers = Render::RenderWorkerPool::workersFor(Render::RenderWorkerPool::usableCores(), renderer);
+    std::printf("export of %d frames by number of render workers (%u cores, renderer %s: %s, so %d by default), "
+                "after one untimed export on them; the median of %d:\n",
+        sweepFrames, Render::RenderWorkerPool::usableCores(), renderer.c_str(),
+        Render::RenderWorkerPool::isSoftwareRenderer(renderer) ? "software" : "GPU", workers, sweepRounds);
     for (const int count : { 4, 1, 2, 8 }) {
         Render::RenderWorkerPool pool(worker, worker.settings(), count);
         exportThrough(pool, sweepFrames - 1);
-        const auto [s, cpu] = exportThrough(pool, sweepFrames - 1);
-        std::printf("  %d worker%s: %.1f fps, %.1f ms of processor time per frame\n", count, count == 1 ? " " : "s",
-            sweepFrames / s, 1000 * cpu / sweepFrames);
+        std::vector<double> rates, cpus;
+        for (int round = 0; round < sweepRounds; ++round) {
+            const auto [s, cpu] = exportThrough(pool, sweepFrames - 1);
+            rates.push_back(sweepFrames / s);
+            cpus.push_back(1000 * cpu / sweepFrames);
+        }
+        std::sort(rates.begin(), rates.end());
+        std::sort(cpus.begin(), cpus.end());
+        static_assert(sweepRounds == 3, "the median below is the middle of three");
+        std::printf("  %d worker%s: %.1f fps (%.1f to %.1f), %.1f ms of processor time per frame (%.1f to %.1f)%s\n",
+            count, count == 1 ? " " : "s", rates[1], rates.front(), rates.back(), cpus[1], cpus.front(), cpus.back(),
+            count == workers ? " (the default)" : "");
     }
 
-    const int workers = Render::RenderWorkerPool::workersForCores(Render::RenderWorkerPool::usableCores());
     Render::RenderWorkerPool pool(worker, worker.settings(), workers);
     exportThrough(pool, sweepFrames - 1);
     auto [ourSeconds, ourCpu] = exportThrough(pool, frameCount - 1);
@@ -264,8 +321,7 @@ int main(int argc, char** argv)
     // refuses to start unless a display is named, though it draws off-screen.
     const std::string meltFile = (folder / "melt.avi").string();
     const char* display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ? "" : "DISPLAY=:none ";
-    const std::string boxBlur
-        = " -attach box_blur hori=" + std::to_string(boxRadius) + " vert=" + std::to_string(boxRadius);
+    const std::string boxBlur = " -attach box_blur " + meltBoxBlurRadius().arguments;
     const auto meltCommandOf = [&](int last) {
         return std::string(display)
             + "QT_QPA_PLATFORM=offscreen melt -silent -profile atsc_1080p_30 color:0x2850A0ff out="
@@ -329,6 +385,7 @@ int main(int argc, char** argv)
         std::printf("  melt   (raw-video AVI, bgr24, 8 threads, box blur twice, qtblend, synced; start-up of %.2f s "
                     "taken off): %.2f s, %.1f fps, %.1f s of processor time\n",
             meltStartSeconds, meltSeconds, frameCount / meltSeconds, meltCpu);
+        std::printf("  melt's blur radius: %s\n", meltBoxBlurRadius().said.c_str());
         // The empty scene's export still clears, reads back, converts and writes every
         // frame, and flushes the file to the disk before it takes its name; melt's bytes
         // stay in the page cache. Where this ratio is under the goal, the disk or the read

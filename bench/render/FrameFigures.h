@@ -29,6 +29,10 @@ FrameFigures& ourFrameFigures();
 FrameFigures& ourTurningFigures();
 // Ours for each row of frameRows (FiveLayerScene.h), filled in by their benchmark.
 FrameFigures& ourRowFigures(size_t row);
+// Ours again for as many frames as a peer's round, after one unmeasured, on the worker
+// their benchmark used: the five-layer scene (still or turning) or a row of frameRows.
+FrameFigures measureOurFiveLayer(bool turning, int frames);
+FrameFigures measureOurRow(size_t row, int frames);
 
 // The least pixel work of a frame of a row of frameRows through our own GPU path: one
 // full-frame pass reading one texture, and one pass per layer over its own pixels. Beside

@@ -48,7 +48,8 @@ struct Playback {
         workerSettings.vramCache = &System::Singleton<Cache::CacheService>::getInstance().vramCache;
         videoWorker = std::make_unique<Render::RenderVideoWorker>(*edit, workerSettings);
         pool = std::make_unique<Render::RenderWorkerPool>(*videoWorker, videoWorker->settings(),
-            Render::RenderWorkerPool::workersForCores(Render::RenderWorkerPool::usableCores()));
+            Render::RenderWorkerPool::workersFor(
+                Render::RenderWorkerPool::usableCores(), Render::RenderWorkerPool::rendererInUse()));
         audioWorker = std::make_unique<Render::RenderAudioWorker>(*edit, nullptr);
         video = std::make_unique<Render::RenderVideoPlayback>(*pool);
         Render::MoviePlayerService::Settings playerSettings;

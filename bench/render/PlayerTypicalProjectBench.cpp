@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "FrameFigures.h"
@@ -72,6 +74,7 @@ public:
     void setPlayFrame(int32_t frame) override { inner_.setPlayFrame(frame); }
     void cancel(Render::RenderTaskType mode) override { inner_.cancel(mode); }
     void flush() override { inner_.flush(); }
+    void setFramesPerDraw(double frames) override { inner_.setFramesPerDraw(frames); }
 
     Render::MoviePlayerService* player = nullptr;
     std::atomic<int> delivered { 0 };
@@ -108,8 +111,45 @@ std::unique_ptr<Bench::TypicalProject> openProject(benchmark::State& state)
     return project;
 }
 
+// Spinning threads on some of the cores, from construction to destruction: another
+// program busy beside the editor.
+class BusyLoad {
+public:
+    explicit BusyLoad(unsigned threads)
+    {
+        for (unsigned i = 0; i < threads; ++i)
+            threads_.emplace_back([this] {
+                while (!stop_.load(std::memory_order_relaxed))
+                    benchmark::DoNotOptimize(spins_ += 1);
+            });
+    }
+    ~BusyLoad()
+    {
+        stop_ = true;
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+    BusyLoad(const BusyLoad&) = delete;
+    BusyLoad& operator=(const BusyLoad&) = delete;
+
+private:
+    std::atomic<bool> stop_ { false };
+    // Each thread's own count would do; one shared keeps them busy on the memory bus as well.
+    std::atomic<uint64_t> spins_ { 0 };
+    std::vector<std::thread> threads_;
+};
+
+// Argument 0: the machine otherwise quiet; 1: beside a busy load that takes half the cores
+// this process may use. The longest hold (one picture presented the longest) is also given
+// in frame times of the scene and of the renderer (one over the frames a second the workers
+// delivered for playback in that run): the player should spread what the renderer
+// manages, so whenever it manages 4 frames a second no picture stays over 4 of its frame
+// times.
 void playerTypicalProject(benchmark::State& state)
 {
+    const bool busy = state.range(0) == 1;
+    const unsigned loadThreads = busy ? std::max(1u, Render::RenderWorkerPool::usableCores() / 2) : 0;
+    state.SetLabel(busy ? "beside a busy load on " + std::to_string(loadThreads) + " cores" : "quiet");
     auto project = openProject(state);
     if (!project)
         return;
@@ -173,7 +213,10 @@ void playerTypicalProject(benchmark::State& state)
                 lastAt = at;
             });
             counting.delivered = 0;
+            const size_t madeBefore = playback.picturesMade();
+            std::unique_ptr<BusyLoad> load = busy ? std::make_unique<BusyLoad>(loadThreads) : nullptr;
             const double reached = playFromStart();
+            load.reset();
             events.frameReady.remove(&key);
             maxGap = std::max(maxGap, reached - lastAt);
             const double seconds = reached - settleSeconds;
@@ -188,10 +231,27 @@ void playerTypicalProject(benchmark::State& state)
             state.counters["max_gap_ms"] = maxGap * 1000;
             state.counters["wasted_fps"] = std::max(0, counting.delivered.load() - presented) / seconds;
             state.counters["workers"] = pool.workerCount();
+            const double deliveredFps = counting.delivered.load() / seconds;
+            const double holdRendererFrames = maxGap * deliveredFps;
+            state.counters["max_hold_frames"] = maxGap * 30;
+            state.counters["max_hold_renderer_frames"] = holdRendererFrames;
+            // Pictures made anew for the measured play; the rest were pictures used before.
+            const size_t made = playback.picturesMade() - madeBefore;
+            state.counters["pictures_made"] = static_cast<double>(made);
+            std::printf("typical project played %s on %d workers (%s): %.1f pictures a second presented of %.1f "
+                        "delivered; longest hold %.0f ms = %.1f scene frame times = %.1f of the renderer's; %zu "
+                        "pictures made anew for %d delivered. Goal: no hold over 4 of the renderer's frame times "
+                        "when it delivers 4 a second or more: %s\n",
+                busy ? ("beside a busy load on " + std::to_string(loadThreads) + " cores").c_str() : "quiet",
+                pool.workerCount(), Render::RenderWorkerPool::rendererInUse().c_str(), presented / seconds,
+                deliveredFps, maxGap * 1000, maxGap * 30, holdRendererFrames, made, counting.delivered.load(),
+                deliveredFps < 4              ? "not asked (the renderer delivers under 4 a second here)"
+                    : holdRendererFrames <= 4 ? "met"
+                                              : "NOT met");
         }
     }
 }
-BENCHMARK(playerTypicalProject)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(playerTypicalProject)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The project with one render worker over it, the way the frame rows render it; both null
 // after the reason was given to the state.

@@ -1,18 +1,22 @@
 // The render benchmarks, then the five-layer frame of the peers composing the same scene
-// in the same run, printed next to ours with the ratios; beside each frame's goals, the
+// in the same run, ours and theirs in rounds in turn on the same frames, printed next to
+// ours with the ratios; beside each frame's goals, the
 // floor of its pixel work on our own GPU path and the frames a second that floor allows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "BenchMain.h"
 #include "FiveLayerScene.h"
 #include "FrameFigures.h"
 #include "PeerCommands.h"
+#include "PeerRounds.h"
 #include "PeerRun.h"
 #include "platform/gpu/TexturePool.h"
 #include "render/ImageCache.h"
@@ -37,6 +41,25 @@ void printRow(const char* name, const Bench::FrameFigures& figures, const Bench:
         std::printf("   ours/this: %.2fx fps, %.2fx CPU economy", ours.fps / figures.fps,
             figures.cpuMsPerFrame / ours.cpuMsPerFrame);
     std::printf("\n");
+}
+
+// A side's median over its rounds, then the spread of its rounds. The peers' peak memory is
+// each peer process's own; ours is this whole process's, every benchmark before included.
+void printRounds(const char* name, const Bench::RoundFigures& rounds, const Bench::FrameFigures& ours)
+{
+    const Bench::FrameFigures median = rounds.median();
+    printRow(name, median, ours);
+    if (median.valid)
+        std::printf("%-26s   %zu rounds: %.1f to %.1f fps, %.1f to %.1f ms CPU/frame\n", "", rounds.rounds.size(),
+            rounds.minFps(), rounds.maxFps(), rounds.minCpuMs(), rounds.maxCpuMs());
+}
+
+// One round of a peer: the command for a few frames and for that many more, the figures
+// from the difference, so start-up and the first decode of the pictures do not count.
+std::function<Bench::FrameFigures()> peerRound(
+    std::function<std::vector<std::string>(int frames)> command, int few, int frames)
+{
+    return [command = std::move(command), few, frames] { return Bench::measurePeer(command, few, few + frames); };
 }
 
 // The row of frameRows that holds the five-layer scene.
@@ -114,38 +137,50 @@ std::string verdict(bool met, const Bench::FloorFigures* floor, unsigned cores, 
     return text + " (floor: " + under + "; the goal asks " + asked + ")";
 }
 
-// Each row of frameRows against melt's qtblend, still and turning, in the same run: one
-// round each, fewer frames (the 2160p rows are slow on both sides), but more where a frame
-// is little work, so that the frames outweigh the swings of melt's start-up of seconds.
+// Rounds of every side; each round ours and every peer render the same number of frames,
+// one after another.
+constexpr int rounds = 3;
+
+// Each row of frameRows against melt's qtblend, still and turning, in rounds: ours, then
+// each of melt's forms, on as many frames; fewer frames where a frame is much work (the
+// 2160p rows are slow on both sides), more where it is little, so that the frames
+// outweigh the swings of melt's start-up of seconds.
 void printShapedRows(const std::filesystem::path& folder)
 {
     bool any = false;
     for (size_t row = 0; row < Bench::frameRows.size(); ++row) {
-        const Bench::FrameFigures& ours = Bench::ourRowFigures(row);
-        if (!ours.valid)
+        if (!Bench::ourRowFigures(row).valid)
             continue;
         if (!any)
-            std::printf("\nRows: ours against melt's qtblend (still, and turning a little each frame)\n");
+            std::printf("\nRows: ours against melt's qtblend (still, and turning a little each frame); each side "
+                        "the median of %d rounds in turn on the same frames\n",
+                rounds);
         any = true;
         const Bench::SceneShape& shape = Bench::frameRows[row];
         const double work = static_cast<double>(shape.width) * shape.height * shape.layers;
         const int frames
             = static_cast<int>(std::clamp(60 * Bench::frameWidth * Bench::frameHeight * 5.0 / work, 60.0, 300.0));
         const auto meltIn = [&](Bench::MeltForm form) {
-            return Bench::measurePeer(
-                [&](int count) { return Bench::meltCommand(folder, count, form, shape); }, 10, frames, 1);
+            return peerRound(
+                [&folder, form, shape](int count) { return Bench::meltCommand(folder, count, form, shape); }, 10,
+                frames);
         };
-        std::printf("-- %s\n", shape.name);
-        printRow("vetrel2", ours, ours);
-        const Bench::FrameFigures qtblend = meltIn(Bench::MeltForm::qtblend);
-        printRow("melt, qtblend", qtblend, ours);
-        printRow("melt, qtblend, turning (heavier: ours still)", meltIn(Bench::MeltForm::qtblendTurning), ours);
+        const std::vector<Bench::RoundFigures> measured
+            = Bench::measureInTurn({ [row, frames] { return Bench::measureOurRow(row, frames); },
+                                       meltIn(Bench::MeltForm::qtblend), meltIn(Bench::MeltForm::qtblendTurning) },
+                rounds);
+        const Bench::FrameFigures ours = measured[0].median();
+        const Bench::FrameFigures qtblend = measured[1].median();
+        std::printf("-- %s, %d frames a round\n", shape.name, frames);
+        printRounds("vetrel2", measured[0], ours);
+        printRounds("melt, qtblend", measured[1], ours);
+        printRounds("melt, qtblend, turning (heavier: ours still)", measured[2], ours);
         // The five layers at every size, on and off whole pixels, 1.5x qtblend; the one
         // full-frame zoomed picture at least qtblend's rate.
         const double goal = shape.layers == 5 ? 1.5 : shape.layers == 1 ? 1.0 : 0;
         const unsigned cores = Render::RenderWorkerPool::usableCores();
         printFloor(floorOf(row), cores, qtblend.valid ? goal * qtblend.fps : 0);
-        if (goal > 0 && qtblend.valid)
+        if (goal > 0 && qtblend.valid && ours.valid)
             std::printf("goal fps >= %.1fx melt's qtblend: %.2fx, %s\n", goal, ours.fps / qtblend.fps,
                 verdict(ours.fps >= goal * qtblend.fps, floorOf(row), cores, goal * qtblend.fps).c_str());
     }
@@ -153,43 +188,51 @@ void printShapedRows(const std::filesystem::path& folder)
 
 void comparePeers()
 {
-    const Bench::FrameFigures& ours = Bench::ourFrameFigures();
     const auto folder = std::filesystem::temp_directory_path() / "vetrel2-render-bench-peers";
     std::filesystem::create_directories(folder);
     std::error_code ignored;
-    if (!ours.valid) {
+    if (!Bench::ourFrameFigures().valid) {
         printShapedRows(folder);
         std::filesystem::remove_all(folder, ignored);
         return;
     }
-    // Each peer's best of three rounds: melt's rate swings by a third between runs here.
-    constexpr int rounds = 3;
-    const auto ffmpeg
-        = Bench::measurePeer([&](int frames) { return Bench::ffmpegOverlayCommand(folder, frames); }, 30, 330, rounds);
+    // Ours and each peer in turn, every round on the same frames: melt's rate swings by a
+    // third between runs here, and a slow moment of the machine then falls on both sides.
+    constexpr int frames = 150;
+    constexpr int few = 30;
     const auto meltIn = [&](Bench::MeltForm form) {
-        return Bench::measurePeer(
-            [&](int frames) { return Bench::meltCommand(folder, frames, form); }, 30, 180, rounds);
+        return peerRound([&folder, form](int count) { return Bench::meltCommand(folder, count, form); }, few, frames);
     };
-    const auto melt = meltIn(Bench::MeltForm::composite);
-    const auto meltRgba = meltIn(Bench::MeltForm::compositeRgba);
-    const auto qtblend = meltIn(Bench::MeltForm::qtblend);
-    const auto qtblendTurning = meltIn(Bench::MeltForm::qtblendTurning);
+    const std::vector<Bench::RoundFigures> still = Bench::measureInTurn(
+        { [] { return Bench::measureOurFiveLayer(false, frames); },
+            peerRound([&folder](int count) { return Bench::ffmpegOverlayCommand(folder, count); }, few, frames),
+            meltIn(Bench::MeltForm::composite), meltIn(Bench::MeltForm::compositeRgba),
+            meltIn(Bench::MeltForm::qtblend) },
+        rounds);
+    const std::vector<Bench::RoundFigures> turningRounds = Bench::measureInTurn(
+        { [] { return Bench::measureOurFiveLayer(true, frames); }, meltIn(Bench::MeltForm::qtblendTurning) }, rounds);
+    const Bench::FrameFigures ours = still[0].median();
+    const Bench::FrameFigures ffmpeg = still[1].median();
+    const Bench::FrameFigures melt = still[2].median();
+    const Bench::FrameFigures meltRgba = still[3].median();
+    const Bench::FrameFigures qtblend = still[4].median();
+    const Bench::FrameFigures turning = turningRounds[0].median();
+    const Bench::FrameFigures qtblendTurning = turningRounds[1].median();
     const unsigned cores = Render::RenderWorkerPool::usableCores();
-    std::printf("\nFive-layer 1920x1080 frame on %ld online cores (affinity: %u cores)\n",
-        sysconf(_SC_NPROCESSORS_ONLN), cores);
-    printRow("vetrel2", ours, ours);
-    printRow("ffmpeg overlay graph", ffmpeg, ours);
-    printRow("melt, 8 threads", melt, ours);
-    printRow("melt, same graph in RGBA", meltRgba, ours);
-    printRow("melt, qtblend", qtblend, ours);
+    std::printf("\nFive-layer 1920x1080 frame on %ld online cores (affinity: %u cores); each side the median of %d "
+                "rounds in turn on %d frames\n",
+        sysconf(_SC_NPROCESSORS_ONLN), cores, rounds, frames);
+    printRounds("vetrel2", still[0], ours);
+    printRounds("ffmpeg overlay graph", still[1], ours);
+    printRounds("melt, 8 threads", still[2], ours);
+    printRounds("melt, same graph in RGBA", still[3], ours);
+    printRounds("melt, qtblend", still[4], ours);
     // The turning pair: both sides turn every layer by the same angle each frame, so the
     // ratio is ours turning over melt turning.
-    const Bench::FrameFigures& turning = Bench::ourTurningFigures();
     std::printf("Every layer turning a little each frame, both sides:\n");
-    printRow("vetrel2, turning", turning, turning);
-    printRow("melt, qtblend, turning", qtblendTurning, turning);
-    std::printf("(each peer's figures: the best of %d rounds)\n", rounds);
-    if (ffmpeg.valid) {
+    printRounds("vetrel2, turning", turningRounds[0], turning);
+    printRounds("melt, qtblend, turning", turningRounds[1], turning);
+    if (ffmpeg.valid && ours.valid) {
         // On two cores the goal is only to be ahead of ffmpeg.
         const double goal = cores <= 2 ? 1.0 : 3.0;
         std::printf("goal fps >= %.1fx ffmpeg's on %u cores: %.2fx, %s\n", goal, cores, ours.fps / ffmpeg.fps,
@@ -201,7 +244,7 @@ void comparePeers()
         if (form->valid && (!fastest || form->fps > fastest->fps))
             fastest = form;
     const Bench::FloorFigures* floor = floorOf(fiveLayerRow);
-    if (fastest) {
+    if (fastest && ours.valid) {
         printFloor(floor, cores, 1.5 * fastest->fps);
         std::printf("goal fps >= 1.5x melt's fastest form: %.2fx, %s\n", ours.fps / fastest->fps,
             verdict(ours.fps >= 1.5 * fastest->fps, floor, cores, 1.5 * fastest->fps).c_str());
@@ -220,10 +263,11 @@ void comparePeers()
     printShapedRows(folder);
     const double budgets = Cache::ImageCache::defaultSize + Cache::VramCache::defaultSize
         + static_cast<double>(Platform::Gpu::TexturePool::defaultBudget >> 20);
-    std::printf("peak memory %.0f MB; cache budgets (image %d + VRAM %d + texture pool %llu) %.0f MB: %s\n",
-        ours.peakMegabytes, Cache::ImageCache::defaultSize, Cache::VramCache::defaultSize,
+    const double peak = Bench::ourFrameFigures().peakMegabytes;
+    std::printf("peak memory %.0f MB; cache budgets (image %d + VRAM %d + texture pool %llu) %.0f MB: %s\n", peak,
+        Cache::ImageCache::defaultSize, Cache::VramCache::defaultSize,
         static_cast<unsigned long long>(Platform::Gpu::TexturePool::defaultBudget >> 20), budgets,
-        ours.peakMegabytes <= budgets ? "within" : "OVER");
+        peak <= budgets ? "within" : "OVER");
     std::filesystem::remove_all(folder, ignored);
 }
 

@@ -105,6 +105,7 @@ void MoviePlayerService::play(RenderTaskType mode, bool waitForBuffer)
         std::lock_guard lock(frameMutex_);
         ++playRound_;
         nextVideoFrame_ = start;
+        latencyCount_ = 0;
     }
     nextAudioFrame_ = startFrame_ = start;
     endFrame_ = scene->lastFrame;
@@ -124,6 +125,7 @@ void MoviePlayerService::play(RenderTaskType mode, bool waitForBuffer)
     lead_ = 0;
     leadRaisedFrom_ = start;
     leadBeforeRaise_ = 0;
+    video_.setFramesPerDraw(0);
     playFrame_ = start;
     playing_ = true;
     scene->playing = 1;
@@ -234,9 +236,15 @@ void MoviePlayerService::learnLead(int32_t frame)
     // with the lead it replaced. Their lateness was learnt once already; counted again it
     // would send the lead (and the next picture) far ahead of what a frame takes.
     const double taken = frame < leadRaisedFrom_ ? leadBeforeRaise_ : lead;
+    // The frame was begun about when the clock stood the lead it was taken with before it.
+    const double slowDraw = learnDraw(taken - early);
     bool raised = false;
     if (early < leadMargin) {
-        const double needed = taken + leadMargin - early;
+        // A frame slower than all but one of the last few came in a passing stall of the
+        // machine: it is shown late, and the lead rises only to what those took. Raised by
+        // the stall, the lead would send the next requests that far ahead, and the picture
+        // would stand still for as long again once the draws are quick again.
+        const double needed = std::min(taken + leadMargin - early, slowDraw + leadMargin);
         if (needed > lead) {
             leadBeforeRaise_ = lead;
             lead = needed;
@@ -250,6 +258,20 @@ void MoviePlayerService::learnLead(int32_t frame)
     lead_ = std::clamp(lead, 0.0, std::max(frameTime(videoDepth_), maxLead));
     if (raised)
         leadRaisedFrom_ = firstFrameInTime();
+}
+
+double MoviePlayerService::learnDraw(double latency)
+{
+    latencies_[latencyCount_++ % latencies_.size()] = std::max(latency, 0.0);
+    if (latencyCount_ < 3)
+        return HUGE_VAL;
+    auto sorted = latencies_;
+    const size_t count = std::min(latencyCount_, latencies_.size());
+    std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count));
+    // The first frames read their files, and a busy moment makes one slow now and then:
+    // the median of a few is the draw the next frames will take.
+    video_.setFramesPerDraw(sorted[count / 2] * rate_ / scale_);
+    return sorted[count - 2];
 }
 
 void MoviePlayerService::videoStep()

@@ -4,7 +4,9 @@
 // thread, ticked every 12 ms; the workers call back into it from their threads.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -112,6 +114,10 @@ private:
     // skip the requests for them.
     int32_t firstFrameInTime();
     void learnLead(int32_t frame);
+    // Notes the frame's time from a worker beginning it until it came, and tells the video
+    // how long a frame takes to draw (the median of the last few). Returns the slowest of
+    // the last few but one, or HUGE_VAL while they are fewer than three.
+    double learnDraw(double latency);
     void preRollCheck();
     void videoStep();
     void audioStep();
@@ -156,6 +162,10 @@ private:
     // those before it with the lead it replaced (frameMutex_).
     int32_t leadRaisedFrom_ = 0;
     double leadBeforeRaise_ = 0;
+    // The last few frames' times from a worker beginning them until they came (seconds on
+    // the clock, frameMutex_), newest at latencyCount_ % size.
+    std::array<double, 5> latencies_ {};
+    size_t latencyCount_ = 0;
 
     std::deque<Frame> frames_; // frameMutex_
     std::deque<AudioRecord> audioQueue_; // audioMutex_

@@ -24,8 +24,10 @@ std::shared_ptr<Media::LockedImage> PlaybackPictures::take()
             spare_->pictures.pop_back();
         }
     }
-    if (!picture)
+    if (!picture) {
         picture = std::make_unique<Media::LockedImage>();
+        ++made_;
+    }
     // The last holder may be a pane on the main thread or a queue on a worker's: the
     // picture goes back under the lock, or is freed once this is gone.
     return std::shared_ptr<Media::LockedImage>(

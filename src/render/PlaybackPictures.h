@@ -3,6 +3,8 @@
 // faulted in and cleared again while the copy writes it.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -28,6 +30,8 @@ public:
     std::shared_ptr<Media::LockedImage> take();
     // Pictures waiting for their next use.
     size_t spareCount() const;
+    // Pictures made anew so far (the rest of those taken were used before).
+    size_t madeCount() const { return made_.load(); }
 
 private:
     struct Spare {
@@ -35,6 +39,7 @@ private:
         std::vector<std::unique_ptr<Media::LockedImage>> pictures;
     };
     std::shared_ptr<Spare> spare_;
+    std::atomic<size_t> made_ { 0 };
 };
 
 } // namespace Render

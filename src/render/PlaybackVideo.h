@@ -31,6 +31,12 @@ public:
     virtual void cancel(RenderTaskType mode) = 0;
     // Waits until every frame asked for so far has been delivered or dropped.
     virtual void flush() = 0;
+    // How many frames of the play clock a frame takes from the moment a worker begins it
+    // until it is delivered. Workers that begin frames together finish them together:
+    // shown one frame apart, they would be followed by a whole draw with no new picture.
+    // Knowing the draw, the video may spread the frames it begins at once over it. 0
+    // (the default) spreads nothing.
+    virtual void setFramesPerDraw(double frames) { (void)frames; }
 };
 
 } // namespace Render

@@ -8,7 +8,15 @@
 // chosen before anyone knew how far the clock would be when the worker took it up, and
 // one left behind a worker still busy with another frame would hold back the frames
 // after it that a free worker had drawn meanwhile.
+//
+// Workers that begin playback frames at the same moment (as two do at the start, and go
+// on doing when their draws take alike) would deliver them in a pair: shown a frame
+// apart, then nothing new for a whole draw. A worker that begins a frame soon after
+// another was begun takes a later one instead, so the frames begun are spread over the
+// draw the player reports and the pictures come at an even pace.
 #include "render/RenderVideoPlayback.h"
+
+#include <algorithm>
 
 #include "foundation/WorkerThread.h"
 #include "media/LockedImage.h"
@@ -90,9 +98,14 @@ void RenderVideoPlayback::dispatch()
                     break;
                 request = std::move(waiting_.front());
                 waiting_.pop_front();
-                // The worker would skip it: the player has passed it.
-                if (isPlay(request.mode) && request.frame < playFrame_.load())
-                    continue;
+                if (isPlay(request.mode)) {
+                    // The worker would skip it: the player has passed it.
+                    if (request.frame < playFrame_.load())
+                        continue;
+                    if (tooCloseToLastBegun(request.frame))
+                        continue;
+                    lastPlayBegun_ = std::max(lastPlayBegun_, request.frame);
+                }
                 ++begun_;
             }
             begin(std::move(request));
@@ -131,6 +144,26 @@ void RenderVideoPlayback::begin(Request request)
         });
 }
 
+void RenderVideoPlayback::setFramesPerDraw(double frames) { framesPerDraw_ = std::max(frames, 0.0); }
+
+int RenderVideoPlayback::minPlaySpacing() const
+{
+    const int workers = pool_.workerCount();
+    if (workers < 2)
+        return 0;
+    return static_cast<int>(0.75 * framesPerDraw_.load() / workers);
+}
+
+bool RenderVideoPlayback::tooCloseToLastBegun(int32_t frame) const
+{
+    const int spacing = minPlaySpacing();
+    if (spacing < 2 || lastPlayBegun_ == noFrame || frame >= lastPlayBegun_ + spacing)
+        return false;
+    // Only while a frame far enough on waits to take its place: the worker is not left idle.
+    return std::any_of(waiting_.begin(), waiting_.end(),
+        [&](const Request& later) { return isPlay(later.mode) && later.frame >= lastPlayBegun_ + spacing; });
+}
+
 size_t RenderVideoPlayback::queuedTasks()
 {
     size_t waiting;
@@ -157,6 +190,8 @@ void RenderVideoPlayback::cancel(RenderTaskType mode)
         std::lock_guard lock(stateMutex_);
         std::erase_if(waiting_, [mode](const Request& request) { return request.mode == mode; });
         ++rounds_.at(static_cast<size_t>(mode));
+        if (isPlay(mode))
+            lastPlayBegun_ = noFrame;
         reader_->cancel(static_cast<int>(mode));
     }
     {

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -35,6 +37,15 @@ public:
     void cancel(RenderTaskType mode) override;
     // Waits until every frame asked for so far has been delivered or dropped.
     void flush() override;
+    // A playback frame a worker begins within minPlaySpacing() frames after the last one
+    // begun is skipped while a later one waits: frames begun at once are spread over a draw.
+    void setFramesPerDraw(double frames) override;
+    // The least distance, in frames, between the playback frames the workers begin: three
+    // quarters of a draw's share per worker, so that the spread never leaves a worker
+    // idle; 0 on one worker, whose frames follow one another anyway.
+    int minPlaySpacing() const;
+    // Pictures made anew for the frames so far; the others were pictures used before.
+    size_t picturesMade() const { return pictures_.madeCount(); }
 
 private:
     struct Request {
@@ -49,6 +60,9 @@ private:
     void dispatch();
     void begin(Request request);
     bool cancelled(RenderTaskType mode, uint64_t round) const;
+    // The playback frame is nearer than the least spacing to the one last begun, and a
+    // later frame waits (stateMutex_).
+    bool tooCloseToLastBegun(int32_t frame) const;
 
     std::unique_ptr<RenderWorkerPool> own_;
     RenderWorkerPool& pool_;
@@ -68,6 +82,10 @@ private:
     // Requests handed to the pool whose task is not yet gone (stateMutex_).
     int begun_ = 0;
     std::atomic<int32_t> playFrame_ { 0 };
+    std::atomic<double> framesPerDraw_ { 0 };
+    // The latest playback frame handed to a worker (stateMutex_); none after a cancel.
+    int32_t lastPlayBegun_ = noFrame;
+    static constexpr int32_t noFrame = INT32_MIN;
     // Counts the cancellations of each mode: a frame asked for before the last one is
     // neither copied nor delivered.
     std::array<std::atomic<uint64_t>, 8> rounds_ {};

@@ -15,6 +15,9 @@
 #include "effect/item/EffectItemNumber.h"
 #include "effect/movement/MovementBase.h"
 #include "foundation/IniFile.h"
+#include "foundation/Singleton.h"
+#include "media/Direct3DService.h"
+#include "platform/gpu/Device.h"
 
 namespace Render {
 
@@ -52,7 +55,28 @@ unsigned RenderWorkerPool::usableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-int RenderWorkerPool::workersForCores(unsigned cores) { return std::clamp(static_cast<int>(cores / 2), 1, 4); }
+std::string RenderWorkerPool::rendererInUse()
+{
+    const auto* direct3D = System::Singleton<Media::Direct3DService>::findInstance();
+    return direct3D && direct3D->device ? direct3D->device->capabilities().renderer : std::string();
+}
+
+bool RenderWorkerPool::isSoftwareRenderer(std::string_view renderer)
+{
+    // Mesa names its processor rasterisers so, also behind a layer that forwards to them
+    // ("zink (llvmpipe …)").
+    for (const std::string_view name : { "llvmpipe", "softpipe", "swrast" })
+        if (renderer.find(name) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+int RenderWorkerPool::workersFor(unsigned cores, std::string_view renderer)
+{
+    if (isSoftwareRenderer(renderer))
+        return cores >= 4 ? 2 : 1;
+    return std::clamp(static_cast<int>(cores / 2), 1, 4);
+}
 
 int RenderWorkerPool::readWorkerCount(const System::IniFile& systemConf)
 {
@@ -63,7 +87,7 @@ int RenderWorkerPool::readWorkerCount(const System::IniFile& systemConf)
         count = 0;
     }
     if (count <= 0)
-        return workersForCores(usableCores());
+        return workersFor(usableCores(), rendererInUse());
     return std::min(count, maxWorkers);
 }
 

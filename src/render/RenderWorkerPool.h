@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/OrderedHandOver.h"
@@ -43,14 +45,24 @@ public:
     RenderWorkerPool& operator=(const RenderWorkerPool&) = delete;
 
     // VideoRenderWorkers of section Config: 1 to maxWorkers, 0 (or missing, or
-    // malformed) follows the cores this process may use.
+    // malformed) follows the cores this process may use and the renderer it draws with.
     static int readWorkerCount(const System::IniFile& systemConf);
     // The cores the calling thread may run on (a process started under taskset, or in a
     // container limited to some cores, gets fewer than the machine has).
     static unsigned usableCores();
-    // The count that follows the cores: llvmpipe draws each frame with threads of its
-    // own, so half the cores keep them busy without starving it.
-    static int workersForCores(unsigned cores);
+    // The renderer of the running GPU service as the driver names it; empty when none
+    // has started.
+    static std::string rendererInUse();
+    // Whether the driver of that name rasterises on the processor (Mesa's software
+    // renderers), with threads of its own over every core.
+    static bool isSoftwareRenderer(std::string_view renderer);
+    // The count that follows the cores and the renderer. A GPU works beside the
+    // processor: half the cores, at most 4, keep it fed. A software renderer already
+    // spreads every pass over all the cores, so more workers only make its threads
+    // contend: four cost about 40 % more processor time a frame than one or two and
+    // export slower. Two (one from four cores on) let one worker draw while the
+    // other's frame is read back and handed on.
+    static int workersFor(unsigned cores, std::string_view renderer);
     static constexpr int maxWorkers = 16;
 
     // Queues the frame on the worker with the fewest requests queued or running (the first

@@ -99,6 +99,12 @@ public:
         busy_ = false;
     }
     void flush() override { }
+    // The frame begun as the given one (0 the first) takes that long: the machine stalls.
+    void stall(int begun, double seconds)
+    {
+        stallAt_ = begun;
+        stallSeconds_ = seconds;
+    }
     // Delivers what is done by the clock's time now and begins the next request.
     void runUntil(double now)
     {
@@ -119,7 +125,8 @@ public:
             job_ = std::move(queue_.front());
             queue_.pop_front();
             busy_ = true;
-            doneAt_ = freeAt_ + (begun_++ == 0 ? firstSeconds_ : renderSeconds_);
+            const int begun = begun_++;
+            doneAt_ = freeAt_ + (begun == 0 ? firstSeconds_ : begun == stallAt_ ? stallSeconds_ : renderSeconds_);
         }
         while (!copies_.empty() && copies_.front().at <= now) {
             const Job job = std::move(copies_.front().job);
@@ -145,6 +152,8 @@ private:
     Job job_;
     bool busy_ = false;
     int begun_ = 0;
+    int stallAt_ = -1;
+    double stallSeconds_ = 0;
     double doneAt_ = 0;
     double freeAt_ = 0;
     int32_t playFrame_ = 0;
@@ -209,6 +218,49 @@ public:
     bool startedEarly(double startTime)
     {
         return (!presented.empty() || sound.isPlaying()) && player->position() < startTime;
+    }
+
+    struct Shown {
+        int frame;
+        double at;
+    };
+    // Plays the six-second scene over the slow video from frame 0 until the clock reaches
+    // the seconds, a millisecond or so at a time, the player ticking every 12: the frames
+    // shown and when. The sound output plays in real time: the clock never falls behind it
+    // (a busy machine takes longer steps), or the output would run dry and its recovery
+    // move the clock a second on; then jumped is set and the figures tell nothing.
+    std::vector<Shown> playSlowly(SlowVideo& slow, double seconds, bool& jumped)
+    {
+        change([](Edit::Scene& s) {
+            s.clearAll();
+            addSignalUnlocked(s, 0, 0, 179);
+        });
+        auto& p = makePlayer(500, &slow);
+        std::vector<Shown> shown;
+        int owner = 0;
+        events->frameReady.add(&owner, [&](int, int frame) { shown.push_back({ frame, p.position() }); });
+        change([](Edit::Scene& s) { s.cursorFrame = 0; });
+        p.play(RenderTaskType::mainPlay, false);
+        jumped = false;
+        auto real = std::chrono::steady_clock::now();
+        double nextTick = 0;
+        while (p.position() < seconds && p.isPlaying()) {
+            const auto now = std::chrono::steady_clock::now();
+            const double elapsed = std::chrono::duration<double>(now - real).count();
+            real = now;
+            clock->seconds = clock->seconds.load() + std::clamp(elapsed, 0.001, 0.004);
+            slow.runUntil(clock->seconds.load());
+            if (clock->seconds.load() >= nextTick) {
+                nextTick = clock->seconds.load() + MoviePlayerService::tickSeconds;
+                const double before = p.position();
+                p.tick();
+                jumped = jumped || p.position() - before > 0.5;
+            }
+        }
+        events->frameReady.remove(&owner);
+        if (jumped)
+            std::printf("the sound output ran dry and the clock moved on; this case is not judged\n");
+        return shown;
     }
 
     TestSupport::AudioDriver driver { "dummy" };
@@ -282,10 +334,6 @@ TEST_F(MoviePlayerTest, LateFramesAreDroppedUnlessNothingWaitsBehindThem)
 
 TEST_F(MoviePlayerTest, ThePictureKeepsTheClockAndDropsFramesWhenRenderingIsSlowerThanRealTime)
 {
-    change([](Edit::Scene& s) {
-        s.clearAll();
-        addSignalUnlocked(s, 0, 0, 179); // six seconds
-    });
     constexpr double frameSeconds = 1.0 / 30;
     constexpr double tick = MoviePlayerService::tickSeconds;
     struct Case {
@@ -297,43 +345,12 @@ TEST_F(MoviePlayerTest, ThePictureKeepsTheClockAndDropsFramesWhenRenderingIsSlow
         SCOPED_TRACE("a frame takes " + std::to_string(renderSeconds) + " s, the first " + std::to_string(firstSeconds)
             + " s, its copy " + std::to_string(copySeconds) + " s");
         SlowVideo slow(renderSeconds, firstSeconds, copySeconds);
-        auto& p = makePlayer(500, &slow);
-        struct Shown {
-            int frame;
-            double at;
-        };
-        std::vector<Shown> shown;
-        int owner = 0;
-        events->frameReady.add(&owner, [&](int, int frame) { shown.push_back({ frame, p.position() }); });
-        change([](Edit::Scene& s) { s.cursorFrame = 0; });
-        p.play(RenderTaskType::mainPlay, false);
-        // Five seconds on the clock a millisecond or so at a time, the player ticking every
-        // 12. The sound output plays in real time: the clock never falls behind it (a
-        // busy machine takes longer steps), or the output would run dry and its recovery
-        // move the clock a second on.
         bool jumped = false;
-        auto real = std::chrono::steady_clock::now();
-        double nextTick = 0;
-        while (p.position() < 5.0 && p.isPlaying()) {
-            const auto now = std::chrono::steady_clock::now();
-            const double elapsed = std::chrono::duration<double>(now - real).count();
-            real = now;
-            clock->seconds = clock->seconds.load() + std::clamp(elapsed, 0.001, 0.004);
-            slow.runUntil(clock->seconds.load());
-            if (clock->seconds.load() >= nextTick) {
-                nextTick = clock->seconds.load() + tick;
-                const double before = p.position();
-                p.tick();
-                // On a machine too busy for the audio worker to keep the output fed, the
-                // output runs dry and its recovery moves the clock a second on.
-                jumped = jumped || p.position() - before > 0.5;
-            }
-        }
+        const std::vector<Shown> shown = playSlowly(slow, 5.0, jumped);
+        auto& p = *player;
         const double end = p.position();
         p.stop(false);
-        events->frameReady.remove(&owner);
         if (jumped) {
-            std::printf("the sound output ran dry and the clock moved on; this case is not judged\n");
             player.reset();
             continue;
         }
@@ -372,6 +389,39 @@ TEST_F(MoviePlayerTest, ThePictureKeepsTheClockAndDropsFramesWhenRenderingIsSlow
         }
         player.reset();
     }
+}
+
+// A frame that one stall of the machine makes far slower than the ones before is shown
+// late, and the next pictures come at the pace of the draws again: the request lead is
+// not raised by the stall, which would leave the picture standing as long again.
+TEST_F(MoviePlayerTest, APassingStallIsShownLateAndLeavesNoSecondStillPictureBehind)
+{
+    constexpr double renderSeconds = 0.1;
+    constexpr double stallSeconds = 1.0;
+    constexpr double frameSeconds = 1.0 / 30;
+    SlowVideo slow(renderSeconds);
+    slow.stall(25, stallSeconds); // two and a half seconds in
+    bool jumped = false;
+    const std::vector<Shown> shown = playSlowly(slow, 5.0, jumped);
+    player->stop(false);
+    if (jumped)
+        return;
+    // From the second second on: one hold as long as the stall, and every other picture
+    // within a draw and two frames of the one before.
+    int stalls = 0;
+    for (size_t i = 1; i < shown.size(); ++i) {
+        if (shown[i - 1].at < 1.0)
+            continue;
+        const double hold = shown[i].at - shown[i - 1].at;
+        if (hold > stallSeconds - renderSeconds) {
+            ++stalls;
+            continue;
+        }
+        EXPECT_LE(hold, renderSeconds + 2 * frameSeconds + MoviePlayerService::tickSeconds)
+            << "frame " << shown[i].frame << " after frame " << shown[i - 1].frame;
+    }
+    EXPECT_EQ(stalls, 1);
+    EXPECT_GT(shown.back().at, 4.5);
 }
 
 TEST_F(MoviePlayerTest, PlayingFromTheLastFrameShowsItThenStopsAndReturns)

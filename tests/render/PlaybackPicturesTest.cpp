@@ -27,6 +27,7 @@ TEST(PlaybackPicturesTest, APictureLetGoIsTakenAgainWithItsPixels)
     EXPECT_EQ(again.get(), place);
     EXPECT_EQ(again->image.width, 4u);
     EXPECT_EQ(pictures.spareCount(), 0u);
+    EXPECT_EQ(pictures.madeCount(), 2u); // the first and the second; the third was the first
 }
 
 TEST(PlaybackPicturesTest, OnlyAFewSparePicturesAreKept)

@@ -15,7 +15,9 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "edit/EditService.h"
@@ -67,13 +69,17 @@ Pixels bytesOf(Media::LockedImage& picture)
     return bytes;
 }
 
-// Keeps the worker that draws the held frame inside that frame's pre-input step until
+// Keeps the workers that draw the held frames inside those frames' pre-input step until
 // released (at the latest when the hold ends, so a failing test does not leave a worker
 // stuck); notes every frame a worker began.
 class FrameHold {
 public:
     explicit FrameHold(int frame)
-        : frame_(frame)
+        : frames_ { frame }
+    {
+    }
+    explicit FrameHold(std::set<int> frames)
+        : frames_(std::move(frames))
     {
     }
     ~FrameHold() { release(); }
@@ -82,22 +88,28 @@ public:
         std::unique_lock lock(mutex_);
         begun_.insert(frame);
         changed_.notify_all();
-        if (frame == frame_)
+        if (frames_.count(frame) > 0)
             changed_.wait(lock, [&] { return released_; });
     }
     bool held()
     {
         std::lock_guard lock(mutex_);
-        return begun_.count(frame_) > 0 && !released_;
+        return allBegun(frames_) && !released_;
     }
-    // True once the frame is being drawn, or the frames are begun; false after a minute.
+    // True once the held frames are being drawn, or the frames are begun; false after a
+    // minute.
     bool waitHeld()
     {
-        return waitFor([&] { return begun_.count(frame_) > 0; });
+        return waitFor([&] { return allBegun(frames_); });
     }
     bool waitBegun(const std::set<int>& frames)
     {
-        return waitFor([&] { return std::includes(begun_.begin(), begun_.end(), frames.begin(), frames.end()); });
+        return waitFor([&] { return allBegun(frames); });
+    }
+    std::set<int> begun()
+    {
+        std::lock_guard lock(mutex_);
+        return begun_;
     }
     void release()
     {
@@ -122,12 +134,16 @@ public:
     }
 
 private:
+    bool allBegun(const std::set<int>& frames) const
+    {
+        return std::includes(begun_.begin(), begun_.end(), frames.begin(), frames.end());
+    }
     template <typename Condition> bool waitFor(Condition condition)
     {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, TestSupport::patience(std::chrono::seconds(60)), condition);
     }
-    const int frame_;
+    const std::set<int> frames_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::set<int> begun_;
@@ -373,6 +389,52 @@ TEST_F(PlayerLookAheadTest, AFreeWorkerTakesTheNextFramesWhileAnotherIsStillDraw
     hold.release();
     playback.flush();
     EXPECT_EQ(delivered, (std::vector<int> { 0, 1, 2, 3, 4, 5 }));
+}
+
+// Workers that begin frames at once would deliver them in a pair and then nothing for a
+// whole draw: told how long a draw takes, each worker that frees up takes a frame at least
+// three quarters of a worker's share of the draw after the last one begun, skipping those
+// between, as long as such a frame waits (the last ones here are taken as they come). One
+// worker, or a draw not known, skips nothing.
+TEST_F(PlayerLookAheadTest, FramesBegunTogetherAreSpreadOverADraw)
+{
+    const struct {
+        int workers;
+        double framesPerDraw;
+        std::set<int> begun;
+    } cases[] = {
+        { 2, 8, { 0, 1, 4, 7, 10, 11, 12 } }, // a spacing of 3
+        { 2, 0, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 } },
+        { 1, 8, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.workers) + " workers, a draw of " + std::to_string(c.framesPerDraw) + " frames");
+        // Every worker busy with a held frame while the others are asked for.
+        FrameHold hold(c.workers == 1 ? std::set<int> { 0 } : std::set<int> { 0, 1 });
+        harness_->change([](Edit::Scene& s) { s.clearAll(); });
+        passThrough(hold);
+        Render::RenderWorkerPool pool(harness_->worker(), harness_->worker().settings(), c.workers);
+        Render::RenderVideoPlayback playback(pool);
+        std::mutex mutex;
+        std::vector<int> delivered;
+        const auto request = [&](int frame) {
+            playback.requestFrame(
+                RenderTaskType::mainPlay, 0, frame, [&](int32_t at, std::shared_ptr<Media::LockedImage>) {
+                    std::lock_guard lock(mutex);
+                    delivered.push_back(at);
+                });
+        };
+        for (int frame = 0; frame < c.workers; ++frame)
+            request(frame);
+        ASSERT_TRUE(hold.waitHeld());
+        playback.setFramesPerDraw(c.framesPerDraw);
+        for (int frame = c.workers; frame <= 12; ++frame)
+            request(frame);
+        hold.release();
+        playback.flush();
+        EXPECT_EQ(hold.begun(), c.begun);
+        EXPECT_EQ(delivered, std::vector<int>(c.begun.begin(), c.begun.end()));
+    }
 }
 
 TEST_F(PlayerLookAheadTest, StopReturnsWhileAFrameIsStillDrawnAndThatFrameIsNeverShown)

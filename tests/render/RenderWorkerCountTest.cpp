@@ -1,5 +1,5 @@
 // How many render workers the editor makes: the setting, or what the cores the process may
-// use allow.
+// use and its renderer allow.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,8 @@
 #include <sched.h>
 
 #include "foundation/IniFile.h"
+#include "media/MediaGpuFixture.h"
+#include "platform/gpu/Device.h"
 #include "render/RenderWorkerPool.h"
 
 namespace {
@@ -54,21 +56,72 @@ TEST(RenderWorkerCountTest, FollowsTheCoresTheProcessMayUse)
             continue; // a machine of fewer cores
         EXPECT_EQ(Render::RenderWorkerPool::usableCores(), static_cast<unsigned>(cores));
         for (const char* value : { static_cast<const char*>(nullptr), "0", "many" })
-            EXPECT_EQ(countFor(value), Render::RenderWorkerPool::workersForCores(static_cast<unsigned>(cores)));
+            EXPECT_EQ(countFor(value),
+                Render::RenderWorkerPool::workersFor(
+                    static_cast<unsigned>(cores), Render::RenderWorkerPool::rendererInUse()));
         // A count the user set holds whatever the cores.
         EXPECT_EQ(countFor("3"), 3);
         EXPECT_EQ(countFor("99"), Render::RenderWorkerPool::maxWorkers);
     }
 }
 
-TEST(RenderWorkerCountTest, HalfTheCoresBetweenOneAndFour)
+// A GPU gets half the cores, one to four; a software renderer, which spreads each pass over
+// every core itself, one or two.
+TEST(RenderWorkerCountTest, FollowsTheCoresAndTheRenderer)
 {
+    const char* gpu = "a graphics card (its driver, DRM 3.49)";
+    const char* llvmpipe = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    const char* softpipe = "softpipe";
+    const char* forwarded = "zink Vulkan 1.3(llvmpipe (LLVM 15.0.6, 256 bits) (MESA_LLVMPIPE))";
     const struct {
         unsigned cores;
+        const char* renderer;
         int workers;
-    } cases[] = { { 0, 1 }, { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 2 }, { 7, 3 }, { 8, 4 }, { 64, 4 } };
+    } cases[] = {
+        { 0, gpu, 1 },
+        { 1, gpu, 1 },
+        { 2, gpu, 1 },
+        { 3, gpu, 1 },
+        { 4, gpu, 2 },
+        { 7, gpu, 3 },
+        { 8, gpu, 4 },
+        { 64, gpu, 4 },
+        { 0, "", 1 }, // no GPU service started: taken for a GPU
+        { 8, "", 4 },
+        { 0, llvmpipe, 1 },
+        { 1, llvmpipe, 1 },
+        { 2, llvmpipe, 1 },
+        { 3, llvmpipe, 1 },
+        { 4, llvmpipe, 2 },
+        { 8, llvmpipe, 2 },
+        { 64, llvmpipe, 2 },
+        { 2, softpipe, 1 },
+        { 8, softpipe, 2 },
+        { 8, forwarded, 2 },
+    };
     for (const auto& c : cases)
-        EXPECT_EQ(Render::RenderWorkerPool::workersForCores(c.cores), c.workers) << c.cores;
+        EXPECT_EQ(Render::RenderWorkerPool::workersFor(c.cores, c.renderer), c.workers)
+            << c.cores << " cores, " << c.renderer;
+}
+
+// With the GPU service running, as in the program, the default follows the renderer it
+// draws with: on Mesa's software renderer (this machine's, without a graphics card) one
+// or two workers, not half the cores.
+class RenderWorkerCountGpuTest : public MediaTest::MediaGpuFixture {
+protected:
+    bool needsShaderSet() const override { return false; }
+};
+
+TEST_F(RenderWorkerCountGpuTest, TheDefaultFollowsTheRendererTheProgramDrawsWith)
+{
+    const std::string renderer = service().device->capabilities().renderer;
+    ASSERT_FALSE(renderer.empty());
+    EXPECT_EQ(Render::RenderWorkerPool::rendererInUse(), renderer);
+    const int count = countFor(nullptr);
+    EXPECT_EQ(count, Render::RenderWorkerPool::workersFor(Render::RenderWorkerPool::usableCores(), renderer));
+    if (Render::RenderWorkerPool::isSoftwareRenderer(renderer)) {
+        EXPECT_LE(count, 2) << renderer;
+    }
 }
 
 } // namespace
