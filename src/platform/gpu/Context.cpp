@@ -171,21 +171,19 @@ Context::Context(std::shared_ptr<Device> device)
 
 Context::~Context()
 {
-    // Drop every reference first: the objects are deleted while this context is current.
-    for (auto& t : targets_)
-        t.reset();
-    for (auto& t : textures_)
-        t.reset();
-    for (auto& t : images_)
-        t.reset();
-    for (auto& s : samplers_)
-        s.reset();
+    // Drop every reference first, each unbound here before it goes: what goes back to the
+    // pool may be lent to another thread at once, and the rest is deleted while this
+    // context is current.
+    setRenderTargets(nullptr, 0);
+    clearTextureSlots();
+    for (int slot = 0; slot < maxSamplerSlots; ++slot)
+        setSampler(slot, nullptr);
     for (auto& c : constants_)
         c.reset();
     vertexShader_.reset();
     pixelShader_.reset();
     computeShader_.reset();
-    vertexBuffer_.reset();
+    letGo(std::exchange(vertexBuffer_, nullptr).get());
     fullScreen_.reset();
     copyToRgba8_.reset();
     unpackYuy2_.reset();
@@ -205,9 +203,12 @@ void Context::setRenderTargets(const std::shared_ptr<Texture>* targets, int coun
 {
     if (count > maxTargets)
         throw GpuError("setRenderTargets", GL_INVALID_VALUE, "more than 8 render targets");
-    for (int i = 0; i < maxTargets; ++i)
-        targets_[i] = i < count ? targets[i] : nullptr;
+    auto previous = std::exchange(targets_, {});
+    for (int i = 0; i < count; ++i)
+        targets_[i] = targets[i];
     targetCount_ = count;
+    for (const auto& target : previous)
+        letGo(target.get());
     if (count > 0 && targets[0])
         setViewport(0, 0, static_cast<float>(targets[0]->width()), static_cast<float>(targets[0]->height()));
 }
@@ -262,7 +263,9 @@ void Context::setInputLayout(const std::shared_ptr<InputLayout>& layout)
 
 void Context::setVertexBuffer(const std::shared_ptr<Buffer>& buffer, uint32_t stride, uint32_t offset)
 {
-    vertexBuffer_ = buffer;
+    const auto previous = std::exchange(vertexBuffer_, buffer);
+    if (previous != buffer)
+        letGo(previous.get());
     vertexFromRing_ = false;
     vertexStride_ = stride;
     vertexOffset_ = offset;
@@ -281,7 +284,7 @@ void Context::setVertices(const void* data, size_t size, uint32_t stride)
         glNamedBufferSubData(vertexRing_, GLintptr(vertexRingNext_), GLsizeiptr(size), data);
         checkGl("glNamedBufferSubData");
     }
-    vertexBuffer_.reset();
+    letGo(std::exchange(vertexBuffer_, nullptr).get());
     vertexFromRing_ = true;
     vertexStride_ = stride;
     vertexOffset_ = static_cast<uint32_t>(vertexRingNext_);
@@ -292,21 +295,24 @@ void Context::setTexture(int slot, const std::shared_ptr<Texture>& texture)
 {
     if (slot < 0 || slot >= maxTextureSlots)
         throw GpuError("setTexture", GL_INVALID_VALUE, "texture slot out of range");
-    textures_[slot] = texture;
+    const auto previous = std::exchange(textures_[slot], texture);
+    letGo(previous.get());
 }
 
 void Context::setSampler(int slot, const std::shared_ptr<Sampler>& sampler)
 {
     if (slot < 0 || slot >= maxSamplerSlots)
         throw GpuError("setSampler", GL_INVALID_VALUE, "sampler slot out of range");
-    samplers_[slot] = sampler;
+    const auto previous = std::exchange(samplers_[slot], sampler);
+    letGo(previous.get());
 }
 
 void Context::setConstantBuffer(int slot, const std::shared_ptr<Buffer>& buffer)
 {
     if (slot < 0 || slot >= maxConstantSlots)
         throw GpuError("setConstantBuffer", GL_INVALID_VALUE, "constant buffer slot out of range");
-    constants_[slot] = buffer;
+    // Bound before the previous buffer's reference goes, so it is never deleted bound here.
+    const auto previous = std::exchange(constants_[slot], buffer);
     ringRanges_[slot] = {};
     glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(slot), buffer ? buffer->id() : 0);
 }
@@ -326,7 +332,7 @@ void Context::setConstants(int slot, const void* data, size_t size)
         std::memcpy(ringPadded_.data(), data, size);
     glNamedBufferSubData(constantRing_, GLintptr(ringNext_), GLsizeiptr(padded), ringPadded_.data());
     checkGl("glNamedBufferSubData");
-    constants_[slot].reset();
+    const auto previous = std::exchange(constants_[slot], nullptr);
     ringRanges_[slot] = { ringNext_, padded };
     glBindBufferRange(GL_UNIFORM_BUFFER, GLuint(slot), constantRing_, GLintptr(ringNext_), GLsizeiptr(padded));
     ringNext_ += padded;
@@ -338,15 +344,88 @@ void Context::setStorageImage(int slot, const std::shared_ptr<Texture>& texture)
         throw GpuError("setStorageImage", GL_INVALID_VALUE, "storage image slot out of range");
     if (texture && !texture->desc().storage)
         throw GpuError("glBindImageTexture", GL_INVALID_OPERATION, "the texture was not made for storage access");
-    images_[slot] = texture;
+    const auto previous = std::exchange(images_[slot], texture);
+    letGo(previous.get());
 }
 
 void Context::clearTextureSlots()
 {
-    for (auto& t : textures_)
-        t.reset();
-    for (auto& t : images_)
-        t.reset();
+    const auto textures = std::exchange(textures_, {});
+    const auto images = std::exchange(images_, {});
+    for (const auto& texture : textures)
+        letGo(texture.get());
+    for (const auto& image : images)
+        letGo(image.get());
+}
+
+bool Context::holds(const Texture* texture) const
+{
+    const auto in = [texture](const auto& slots) {
+        return std::any_of(slots.begin(), slots.end(), [texture](const auto& slot) { return slot.get() == texture; });
+    };
+    return in(targets_) || in(textures_) || in(images_);
+}
+
+bool Context::holds(const Sampler* sampler) const
+{
+    return std::any_of(
+        samplers_.begin(), samplers_.end(), [sampler](const auto& slot) { return slot.get() == sampler; });
+}
+
+// An object bound here is held by a slot, so it is alive and its address tells it from
+// every other; the texture's serial is what the framebuffer's attachments are known by.
+void Context::letGo(const Texture* texture)
+{
+    if (texture == nullptr || holds(texture))
+        return;
+    const uint64_t serial = texture->serial();
+    for (int i = 0; i < maxTargets; ++i) {
+        if (attachedSerials_[i] == serial) {
+            glNamedFramebufferTexture(framebuffer_, GL_COLOR_ATTACHMENT0 + GLenum(i), 0, 0);
+            attachedSerials_[i] = 0;
+            attachedCount_ = -1; // attached again in full at the next draw
+        }
+    }
+    for (size_t unit = 0; unit < unitTextures_.size(); ++unit) {
+        if (unitTextures_[unit] == serial) {
+            glBindTextureUnit(GLuint(unit), 0);
+            unitTextures_[unit] = 0;
+        }
+    }
+    for (size_t unit = 0; unit < imageTextures_.size(); ++unit) {
+        if (imageTextures_[unit] == serial) {
+            glBindImageTexture(GLuint(unit), 0, 0, GL_FALSE, 0, GL_READ_WRITE, GL_RGBA16F);
+            imageTextures_[unit] = 0;
+        }
+    }
+}
+
+void Context::letGo(const Sampler* sampler)
+{
+    if (sampler == nullptr || holds(sampler))
+        return;
+    for (size_t unit = 0; unit < unitSamplers_.size(); ++unit) {
+        if (unitSamplers_[unit] == sampler) {
+            glBindSampler(GLuint(unit), 0);
+            unitSamplers_[unit] = nullptr;
+        }
+    }
+}
+
+void Context::letGo(const Buffer* vertices)
+{
+    if (vertices == nullptr || vertices != attachedVertices_)
+        return;
+    glVertexArrayVertexBuffer(vertexArray_, 0, 0, 0, 0);
+    attachedVertices_ = nullptr;
+}
+
+void Context::unbindUnit(size_t unit)
+{
+    glBindTextureUnit(GLuint(unit), 0);
+    glBindSampler(GLuint(unit), 0);
+    unitTextures_[unit] = 0;
+    unitSamplers_[unit] = nullptr;
 }
 
 void Context::invalidateApplied()
@@ -363,9 +442,13 @@ void Context::applyTextures(const Shader& shader)
         if (texture)
             texture->waitForWrites(*this);
         glBindTextureUnit(binding.unit, texture ? texture->id() : 0);
-        const bool hasSampler
-            = binding.samplerSlot >= 0 && binding.samplerSlot < maxSamplerSlots && samplers_[binding.samplerSlot];
-        glBindSampler(binding.unit, hasSampler ? samplers_[binding.samplerSlot]->id() : 0);
+        const Sampler* sampler = binding.samplerSlot >= 0 && binding.samplerSlot < maxSamplerSlots
+            ? samplers_[binding.samplerSlot].get()
+            : nullptr;
+        glBindSampler(binding.unit, sampler ? sampler->id() : 0);
+        // The shader gives every unit it uses a number below maxTextureUnits.
+        unitTextures_.at(binding.unit) = texture ? texture->serial() : 0;
+        unitSamplers_.at(binding.unit) = sampler;
     }
 }
 
@@ -405,6 +488,8 @@ void Context::applyImages(const Shader& shader)
         } else {
             glBindImageTexture(binding.unit, 0, 0, GL_FALSE, 0, GL_READ_WRITE, GL_RGBA16F);
         }
+        if (binding.unit < maxImageSlots)
+            imageTextures_[binding.unit] = texture ? texture->serial() : 0;
     }
 }
 
@@ -519,6 +604,7 @@ void Context::prepareDraw()
     }
     const GLuint vertexBuffer = vertexFromRing_ ? vertexRing_ : vertexBuffer_ ? vertexBuffer_->id() : 0;
     glVertexArrayVertexBuffer(vertexArray_, 0, vertexBuffer, vertexOffset_, static_cast<GLsizei>(vertexStride_));
+    attachedVertices_ = vertexFromRing_ ? nullptr : vertexBuffer_.get();
     glBindVertexArray(vertexArray_);
 
     applyTextures(*pixelShader_);
@@ -712,6 +798,9 @@ void Context::runFormatPass(const std::shared_ptr<Shader>& pixelShader, Texture&
     glBindVertexArray(vertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     checkGl("glDrawArrays");
+    // Neither image stays bound: the caller's texture may go back to the pool as soon as
+    // this returns.
+    unbindUnit(0);
     glNamedFramebufferTexture(scratchFramebuffer_, GL_COLOR_ATTACHMENT0, 0, 0);
     invalidateApplied();
 }

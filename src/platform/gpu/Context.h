@@ -3,6 +3,13 @@
 // its users expect: slots for textures, samplers, constant buffers and storage
 // images, render targets, states, shaders, then draw or dispatch. Slots are
 // applied to GL when a draw or dispatch runs, following the shaders' reflection.
+//
+// What GL holds bound in a context (framebuffer attachments, texture, sampler and image
+// units, the vertex buffer) is always also held by one of its slots: a slot that lets go
+// of an object first unbinds it from GL wherever it is bound here. So a texture whose last
+// reference goes (back to the pool, lent to another thread, or deleted on any thread) is
+// bound in no context at all, and no context keeps a picture attached that another is
+// drawing into or freeing.
 #pragma once
 
 #include "platform/gpu/BlendState.h"
@@ -47,6 +54,8 @@ public:
     static constexpr int maxSamplerSlots = 16;
     static constexpr int maxImageSlots = 8;
     static constexpr int maxConstantSlots = 14;
+    // GL texture units a shader's texture reads are bound to (its t registers first).
+    static constexpr int maxTextureUnits = 64;
 
     // The calling thread's context (made current; created on first use). Throws GpuError.
     static Context& current();
@@ -147,6 +156,16 @@ private:
     void readThrough(std::shared_ptr<Shader>& pass, const char* shaderName, const std::shared_ptr<Texture>& texture,
         void* destination);
     void invalidateApplied();
+    // Whether a slot still holds the object.
+    bool holds(const Texture* texture) const;
+    bool holds(const Sampler* sampler) const;
+    // Unbinds from this context's GL state an object that no slot holds any more, before
+    // the slot's reference to it goes.
+    void letGo(const Texture* texture);
+    void letGo(const Sampler* sampler);
+    void letGo(const Buffer* vertices);
+    // Unbinds what the given unit holds in GL.
+    void unbindUnit(size_t unit);
 
     std::shared_ptr<Device> device_;
     uint64_t serial_ = 0;
@@ -187,6 +206,14 @@ private:
     std::array<RingRange, maxConstantSlots> ringRanges_ {};
     std::vector<uint8_t> ringPadded_;
     std::array<std::shared_ptr<Texture>, maxImageSlots> images_;
+
+    // What GL has bound in this context, to unbind it when its slot lets go: the serial
+    // of the texture on each unit and image unit (0: none), the sampler on each unit,
+    // and the vertex buffer attached to the vertex array (null: none, or the ring).
+    std::array<uint64_t, maxTextureUnits> unitTextures_ {};
+    std::array<const Sampler*, maxTextureUnits> unitSamplers_ {};
+    std::array<uint64_t, maxImageSlots> imageTextures_ {};
+    const Buffer* attachedVertices_ = nullptr;
 
     BindCounters counters_;
 

@@ -307,7 +307,7 @@ std::string Shader::convert(const std::vector<uint32_t>& words, Variant variant)
     const spvc_combined_image_sampler* combined = nullptr;
     size_t combinedCount = 0;
     spvc_compiler_get_combined_image_samplers(compiler, &combined, &combinedCount);
-    std::vector<bool> unitUsed(64, false);
+    std::vector<bool> unitUsed(Context::maxTextureUnits, false);
     uint32_t nextExtraUnit = Context::maxTextureSlots;
     for (size_t i = 0; i < combinedCount; ++i) {
         const uint32_t textureSlot = spvc_compiler_get_decoration(compiler, combined[i].image_id, SpvDecorationBinding)

@@ -66,7 +66,12 @@ Texture::Texture(const TextureDesc& desc, uint32_t id)
 Texture::~Texture()
 {
     try {
-        Context::current(); // also for the fence, deleted after this
+        // Also for the fence, deleted after this. No context has the texture bound any more
+        // (each unbinds what its slots let go of); the waits order the delete after the
+        // other contexts' last commands on it.
+        Context& context = Context::current();
+        waitForWrites(context);
+        waitForReads(context);
         glDeleteTextures(1, &id_);
     } catch (const std::exception&) {
         // No context on this thread any more (process exit): the share group goes with it.
