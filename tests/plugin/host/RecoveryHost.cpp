@@ -39,6 +39,7 @@
 #include "plugin/FatalFaultHandler.h"
 #include "plugin/FilterPlugin.h"
 #include "plugin/FilterPluginEffect.h"
+#include "plugin/HungCallWatch.h"
 
 namespace {
 
@@ -99,9 +100,9 @@ int generalFault(char** argv)
     Plugin::FatalFaultHandler::install();
     Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
     Worker::WorkerThread worker("recovery host");
+    const Plugin::HungCallWatch watch(std::chrono::milliseconds(std::atoll(argv[5])));
     Plugin::CommonPluginService::Services services;
     services.events = &events;
-    services.hangLimitMs = std::atoll(argv[5]);
     Plugin::CommonPluginService plugins(services);
     if (!plugins.registerPlugin(System::toWide(argv[2])))
         return 2;
