@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 #include <string>
@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "builtin/input/MovieFileInput.h"
-#include "edit/EditService.h"
 #include "edit/EditLock.h"
+#include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
@@ -25,6 +25,8 @@
 #include "foundation/FileName.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
+#include "plugin/ExternalOutputFile.h"
+#include "plugin/ExternalOutputPlugin.h"
 #include "plugin/FatalFaultHandler.h"
 #include "plugin/HungCallWatch.h"
 #include "plugin/InputService.h"
@@ -152,6 +154,57 @@ TEST_F(HungPluginCallTest, ALoopingOpenOnAnyThreadIsEndedWithTheWorkSaved)
         EXPECT_NE(recovered.find("layer=3"), std::string::npos) << recovered;
         EXPECT_NE(recovered.find("stuck.vth"), std::string::npos) << recovered;
     }
+}
+
+// Frames that take their time to come, as those of a long, heavy scene do: the writer's
+// output call then runs far longer than the limit, but in the host's code, not its own.
+class SlowFrames : public Plugin::OutputFrameSource {
+public:
+    std::shared_ptr<Media::ImageBuffer> renderVideoFrame(int32_t, Media::PixelFormat format, bool) override
+    {
+        std::this_thread::sleep_for(limit / 2);
+        return Media::ImageBuffer::create(format, 6, 3);
+    }
+    std::shared_ptr<Media::RawAudioBuffer> renderAudioFrame(int32_t, uint32_t tag) override
+    {
+        auto audio = std::make_shared<Media::RawAudioBuffer>();
+        audio->formatTag = tag;
+        audio->channels = 2;
+        audio->blockAlign = tag == 1 ? 4 : 8;
+        return audio;
+    }
+};
+
+TEST(HungPluginCallWatch, AnExportThatCallsBackForItsFramesIsNotTakenForHung)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Plugin::FatalFaultHandler::install();
+            TestSupport::TempFolder folder;
+            const std::string path = folder.file("out.txt");
+            Plugin::OutputFile::Caches caches;
+            Plugin::OutputPlugin::Context context;
+            Plugin::OutputFile::SceneFormat scene;
+            scene.width = 6;
+            scene.height = 3;
+            scene.lastFrame = 5;
+            context.askSavePath
+                = [&](const std::wstring&, const std::wstring&, const std::wstring&) { return System::toWide(path); };
+            context.scene = [&] { return scene; };
+            context.source = std::make_shared<SlowFrames>();
+            context.caches = &caches;
+            Plugin::ExternalOutputPlugin plugin(
+                System::toWide(std::string(VETREL2_TEST_PLUGINS) + "/test_output_ok.vto2"));
+            auto file = plugin.createOutputFile(context);
+            const Plugin::HungCallWatch watch(limit);
+            const bool saved = file && file->save();
+            // The writer notes each frame it was given.
+            const bool whole = TestSupport::readFile(path).find("\nv 5 ") != std::string::npos;
+            std::fputs(saved && whole ? "all six frames exported\n" : "the export was cut\n", stderr);
+            ::_exit(saved && whole ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "all six frames exported");
 }
 
 } // namespace
