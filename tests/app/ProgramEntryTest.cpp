@@ -206,9 +206,10 @@ TEST_F(ProgramEntry, AFatalFaultLeavesTheWorkInTheRecoverFile)
 }
 
 // A desktop closing the session sends SIGTERM. A program whose main thread is blocked for
-// good (here by a reader whose open never returns, met when the focused movie object is
-// shown) cannot take the request up; after a grace time it ends by that signal all the
-// same, its work kept in the recover file for the next start.
+// good cannot take the request up: here it is stuck in a reader's open that never returns,
+// which the setting pane's rows of the project's focused movie object ask for as the
+// project opens. After a grace time the program ends by the signal all the same, its work
+// kept in the recover file for the next start.
 TEST_F(ProgramEntry, ASigtermEndsABlockedProgramWithItsWorkKept)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -223,7 +224,8 @@ TEST_F(ProgramEntry, ASigtermEndsABlockedProgramWithItsWorkKept)
     std::ofstream(movie) << "x";
     const std::string project = home.path() + "/stuck.vtp2";
     std::ofstream(project) << "[scene.0]\nscene=0\nname=Root\nvideo.width=320\nvideo.height=180\nvideo.rate=30\n"
-                              "video.scale=1\naudio.rate=44100\n[0]\nlayer=3\nframe=0,59\nfocus=1\n[0.0]\n"
+                              "video.scale=1\naudio.rate=44100\n[0]\nlayer=3\nframe=120,179\nfocus=1\n"
+                              "[0.0]\n"
                               "effect.name=動画ファイル\nファイル="
                            << movie << "\n[0.1]\neffect.name=標準描画\n";
     RunningProgram program(home.path(), project);
