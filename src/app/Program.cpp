@@ -133,8 +133,8 @@ int Program::run(int& argc, char** argv, Options options)
     }
     if (state.options.runLoop)
         runMainLoop(state);
-    // The user has answered (or the session's request has been taken up): the shut-down
-    // that follows has its own watch below.
+    // The loop has ended, so every request to end has been taken up; what may block the
+    // shut-down that follows is watched below.
     state.terminateWatch.reset();
     // The user has answered the save question: from here on, a worker stuck in a
     // plug-in's code must not keep the process alive. Ending that way, the run still

@@ -139,6 +139,11 @@ protected:
 
 TEST_F(HungPluginCallTest, ALoopingOpenOnAnyThreadIsEndedWithTheWorkSaved)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The handler's copy of the process has only the hung thread; the sanitizer's
+    // allocator, unlike the C library's, may stay locked by a thread the copy lacks.
+    GTEST_SKIP() << "the address sanitizer's allocator is not usable in the fault handler's copy of the process";
+#endif
     for (const bool renderWorker : { true, false }) {
         SCOPED_TRACE(renderWorker ? "on a render worker" : "on the main thread");
         removeKeptWork();
