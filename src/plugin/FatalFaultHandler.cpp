@@ -50,6 +50,8 @@ namespace {
 thread_local FatalFaultHandler::Scope* innermost = nullptr;
 // True while the thread runs host code that plug-in code called (FatalFaultHandler::HostCall).
 thread_local bool inHostCode = false;
+// How many FatalFaultHandler::UserWait marks the thread is inside.
+thread_local int userWaits = 0;
 
 // The outermost guarded calls running on any thread, newest first.
 std::mutex runningCallsMutex;
@@ -404,6 +406,7 @@ FatalFaultHandler::Scope::Scope(const char* label_, const char* place_, const wc
     if (!outer_) {
         thread_ = ::pthread_self();
         startedMs_ = now;
+        watched_ = userWaits == 0;
         const std::lock_guard lock(runningCallsMutex);
         next_ = runningCalls;
         if (runningCalls)
@@ -452,6 +455,10 @@ FatalFaultHandler::HostCall::~HostCall()
     scope_->outermost_->inPluginSinceMs_.store(outerInHost_ ? 0 : steadyMilliseconds());
 }
 
+FatalFaultHandler::UserWait::UserWait() { ++userWaits; }
+
+FatalFaultHandler::UserWait::~UserWait() { --userWaits; }
+
 long long FatalFaultHandler::endCallHungFor(long long limitMs)
 {
     if (!handling.load())
@@ -464,7 +471,7 @@ long long FatalFaultHandler::endCallHungFor(long long limitMs)
     long long running = 0;
     for (const Scope* call = runningCalls; call; call = call->next_) {
         const long long since = call->inPluginSinceMs_.load();
-        if (since && now - since >= running) {
+        if (call->watched_ && since && now - since >= running) {
             longest = call;
             running = now - since;
         }

@@ -49,6 +49,7 @@ public:
         Scope* outer_;
         Scope* outermost_; // the listed call of this thread
         bool outerInHost_; // the thread was in host code called by a plug-in when this began
+        bool watched_ = true; // outermost calls only: false while it waits on the user
         // Outermost calls only: the thread, when the call began, since when the thread
         // runs plug-in code without a break (0 while it runs host code the plug-in
         // called), and its place in the list of running calls.
@@ -73,6 +74,17 @@ public:
     private:
         Scope* scope_;
         bool outerInHost_ = false;
+    };
+
+    // Marks the guarded calls the calling thread makes while it lives as waiting on the
+    // user: a plug-in's own settings dialog stays open as long as the user likes, so the
+    // hang watch leaves those calls alone (a fault in them is still reported).
+    class UserWait {
+    public:
+        UserWait();
+        ~UserWait();
+        UserWait(const UserWait&) = delete;
+        UserWait& operator=(const UserWait&) = delete;
     };
 
     // The innermost guarded call of the calling thread, or null.

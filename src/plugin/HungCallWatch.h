@@ -5,7 +5,8 @@
 // code safely, so while the watch runs, a guarded call that has run plug-in code without
 // a break for longer than the limit is ended as a fault would be: its report names it,
 // the work is saved in a copy of the process first, and the program ends. Time the
-// plug-in spends in host code it called back (an export's frames) does not count.
+// plug-in spends in host code it called back (an export's frames) does not count, nor do
+// calls that wait on the user (a plug-in's own settings dialog).
 #pragma once
 
 #include <chrono>

@@ -25,6 +25,7 @@
 #include "foundation/FileName.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
+#include "plugin/ExternalInputPlugin.h"
 #include "plugin/ExternalOutputFile.h"
 #include "plugin/ExternalOutputPlugin.h"
 #include "plugin/FatalFaultHandler.h"
@@ -159,6 +160,23 @@ TEST_F(HungPluginCallTest, ALoopingOpenOnAnyThreadIsEndedWithTheWorkSaved)
         EXPECT_NE(recovered.find("layer=3"), std::string::npos) << recovered;
         EXPECT_NE(recovered.find("stuck.vth"), std::string::npos) << recovered;
     }
+}
+
+// A reader's settings dialog is the plug-in's own code waiting on the user, for as long as
+// the user likes: it is not taken for hung.
+TEST(HungPluginCallWatch, ASettingsDialogKeptOpenIsNotTakenForHung)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Plugin::FatalFaultHandler::install();
+            Plugin::ExternalInputPlugin reader(System::toWide(hangPlugin));
+            const Plugin::HungCallWatch watch(limit);
+            reader.showSetting(nullptr); // open four times the limit
+            std::fputs("the dialog was closed\n", stderr);
+            ::_exit(0);
+        },
+        testing::ExitedWithCode(0), "the dialog was closed");
 }
 
 // Frames that take their time to come, as those of a long, heavy scene do: the writer's

@@ -5,7 +5,8 @@
  *                        the plug-in starts), heap (corruption), abort, exit;
  *                        any other name writes through a null pointer
  *   TEST_INPUT_HANG      for *.vth files; opening one never returns (TestInputOpening tells
- *                        that an open has begun)
+ *                        that an open has begun); its settings dialog stays open for two
+ *                        seconds, as a user may keep it
  *   TEST_INPUT_REFUSE    InitializePlugin returns false
  *   TEST_INPUT_NO_TABLE  GetInputPluginTable is missing
  * Frames are 5 x 3, 24-bit, bottom-up: pixel (x, y) from the top is (B frame, G x, R y).
@@ -32,6 +33,14 @@ typedef struct FILE_HANDLE {
 
 #ifdef TEST_INPUT_HANG
 static volatile int opening = 0;
+
+static bool func_config(PLUGIN_WINDOW owner, PLUGIN_MODULE module)
+{
+    (void)owner;
+    (void)module;
+    sleep(2);
+    return true;
+}
 
 PLUGIN_EXPORT int TestInputOpening(void) { return opening; }
 #endif
@@ -175,7 +184,11 @@ static INPUT_PLUGIN_TABLE table = {
     func_info_get,
     func_read_video,
     func_read_audio,
+#ifdef TEST_INPUT_HANG
+    func_config,
+#else
     NULL,
+#endif
     NULL,
     NULL,
 };
