@@ -99,8 +99,8 @@ public:
 
     // The program did not answer a request to end (signal, SIGTERM for one) for
     // milliseconds, most likely because its main thread is blocked: the work is saved in
-    // a copy of the process as for a fault, and the process ends by that signal. Does
-    // not return once install() ran; before, it ends the process by the signal at once.
+    // a copy of the process as for a fault, and the process ends by that signal. Never
+    // returns; before install() the process ends by the signal at once, nothing saved.
     [[noreturn]] static void endUnansweredRequest(int signal, long long milliseconds);
 
     // How long the oldest guarded call still running (on any thread) has been running,
