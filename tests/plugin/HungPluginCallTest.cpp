@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -198,36 +199,52 @@ public:
     }
 };
 
-TEST(HungPluginCallWatch, AnExportThatCallsBackForItsFramesIsNotTakenForHung)
+// An export through a writer whose frames come slowly runs to its end; a writer that loops
+// in its own code is ended like any hung call.
+TEST(HungPluginCallWatch, AWriterIsEndedOnlyForTimeInItsOwnCode)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            Plugin::FatalFaultHandler::install();
-            TestSupport::TempFolder folder;
-            const std::string path = folder.file("out.txt");
-            Plugin::OutputFile::Caches caches;
-            Plugin::OutputPlugin::Context context;
-            Plugin::OutputFile::SceneFormat scene;
-            scene.width = 6;
-            scene.height = 3;
-            scene.lastFrame = 5;
-            context.askSavePath
-                = [&](const std::wstring&, const std::wstring&, const std::wstring&) { return System::toWide(path); };
-            context.scene = [&] { return scene; };
-            context.source = std::make_shared<SlowFrames>();
-            context.caches = &caches;
-            Plugin::ExternalOutputPlugin plugin(
-                System::toWide(std::string(VETREL2_TEST_PLUGINS) + "/test_output_ok.vto2"));
-            auto file = plugin.createOutputFile(context);
-            const Plugin::HungCallWatch watch(limit);
-            const bool saved = file && file->save();
-            // The writer notes each frame it was given.
-            const bool whole = TestSupport::readFile(path).find("\nv 5 ") != std::string::npos;
-            std::fputs(saved && whole ? "all six frames exported\n" : "the export was cut\n", stderr);
-            ::_exit(saved && whole ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "all six frames exported");
+    struct Case {
+        const char* writer;
+        std::function<bool(int)> status;
+        const char* said;
+    };
+    const Case cases[] = {
+        { "test_output_ok.vto2", testing::ExitedWithCode(0), "all six frames exported" },
+        { "test_output_hang.vto2", testing::KilledBySignal(SIGABRT),
+            "fatal fault: plug-in call did not return within [0-9]+ ms, stopped inside table.func_output\\(\\) of "
+            "test output plug-in HANG" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        EXPECT_EXIT(
+            {
+                Plugin::FatalFaultHandler::install();
+                TestSupport::TempFolder folder;
+                const std::string path = folder.file("out.txt");
+                Plugin::OutputFile::Caches caches;
+                Plugin::OutputPlugin::Context context;
+                Plugin::OutputFile::SceneFormat scene;
+                scene.width = 6;
+                scene.height = 3;
+                scene.lastFrame = 5;
+                context.askSavePath = [&](const std::wstring&, const std::wstring&, const std::wstring&) {
+                    return System::toWide(path);
+                };
+                context.scene = [&] { return scene; };
+                context.source = std::make_shared<SlowFrames>();
+                context.caches = &caches;
+                Plugin::ExternalOutputPlugin plugin(System::toWide(std::string(VETREL2_TEST_PLUGINS) + "/" + c.writer));
+                auto file = plugin.createOutputFile(context);
+                const Plugin::HungCallWatch watch(limit);
+                const bool saved = file && file->save();
+                // The writer notes each frame it was given.
+                const bool whole = TestSupport::readFile(path).find("\nv 5 ") != std::string::npos;
+                std::fputs(saved && whole ? "all six frames exported\n" : "the export was cut\n", stderr);
+                ::_exit(saved && whole ? 0 : 1);
+            },
+            c.status, c.said);
+    }
 }
 
 } // namespace
