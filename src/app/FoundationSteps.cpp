@@ -5,6 +5,7 @@
 #include "app/LateModuleDialogs.h"
 #include "app/LifeCycle.h"
 #include "app/ProgramState.h"
+#include "app/TerminateRequestWatch.h"
 #include "edit/EditService.h"
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
@@ -17,6 +18,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/MainLoop.h"
 #include "plugin/FatalFaultHandler.h"
+#include "plugin/HungCallWatch.h"
 #include "plugin/ModuleService.h"
 #include "plugin/PackageLeftovers.h"
 
@@ -46,6 +48,16 @@ void addFoundationSteps(LifeCycle& steps, ProgramState& s)
         Plugin::FatalFaultHandler::install();
         Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
     });
+    steps.add(
+        "plug-in call watch",
+        [&s] { s.hungCalls = std::make_unique<Plugin::HungCallWatch>(Plugin::HungCallWatch::defaultLimit); },
+        [&s] { s.hungCalls.reset(); });
+    // From here until the main loop ends (the program's entry stops it then), a request to
+    // end that a blocked main thread cannot take up still ends the program, its work kept.
+    steps.add(
+        "terminate request watch",
+        [&s] { s.terminateWatch = std::make_unique<TerminateRequestWatch>(TerminateRequestWatch::defaultGrace); },
+        [&s] { s.terminateWatch.reset(); });
     steps.add(
         "translation",
         [&s] {

@@ -228,8 +228,6 @@ void addPluginSteps(LifeCycle& steps, ProgramState& s)
                 if (s.filterPlugins)
                     s.filterPlugins->registerPlugin(table);
             };
-            // A callback that holds the main thread this long is taken for hung.
-            services.hangLimitMs = 60000;
             s.generalPlugins = std::make_unique<Plugin::CommonPluginService>(std::move(services));
             s.generalPlugins->scan(L"%Plugin%", [&s](const std::wstring& name) {
                 return moduleTrusted(s, name, L"", Plugin::ModuleService::typePlugin);

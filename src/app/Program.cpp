@@ -20,6 +20,7 @@
 #include "app/PluginSteps.h"
 #include "app/ProgramState.h"
 #include "app/SessionMarker.h"
+#include "app/TerminateRequestWatch.h"
 #include "app/WindowSteps.h"
 #include "edit/EditService.h"
 #include "foundation/EventService.h"
@@ -132,6 +133,9 @@ int Program::run(int& argc, char** argv, Options options)
     }
     if (state.options.runLoop)
         runMainLoop(state);
+    // The loop has ended, so every request to end has been taken up; what may block the
+    // shut-down that follows is watched below.
+    state.terminateWatch.reset();
     // The user has answered the save question: from here on, a worker stuck in a
     // plug-in's code must not keep the process alive. Ending that way, the run still
     // counts as ended (the next start offers no recovery).

@@ -58,6 +58,7 @@ class Application;
 namespace Plugin {
 class CommonPluginService;
 class FilterPluginService;
+class HungCallWatch;
 class InputService;
 class ModuleService;
 class OutputService;
@@ -110,6 +111,7 @@ class LateModuleDialogs;
 class PluginWindowPane;
 class SessionMarker;
 class ShellMouseInput;
+class TerminateRequestWatch;
 class ShellUi;
 
 template <typename T> using HoldPtr = std::unique_ptr<typename System::Singleton<T>::Hold>;
@@ -125,6 +127,8 @@ struct ProgramState {
     std::unique_ptr<Platform::Gui::Application> application;
     HoldPtr<Setting::SettingService> settings;
     HoldPtr<System::Logger> logger;
+    std::unique_ptr<Plugin::HungCallWatch> hungCalls;
+    std::unique_ptr<TerminateRequestWatch> terminateWatch;
     HoldPtr<Translate::TranslateService> translate;
     std::shared_ptr<LateModuleDialogs> moduleDialogs;
     HoldPtr<Plugin::ModuleService> modules;

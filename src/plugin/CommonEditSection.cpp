@@ -28,6 +28,7 @@
 #include "foundation/StringHelper.h"
 #include "platform/gui/MainLoop.h"
 #include "plugin/CommonPluginService.h"
+#include "plugin/FatalFaultHandler.h"
 #include "plugin/InputFile.h"
 #include "plugin/InputService.h"
 #include "plugin/PluginProjectFile.h"
@@ -50,6 +51,7 @@ Bound bound;
 // plug-in; the text goes to the log under place and fallback is answered.
 template <typename R, typename Body> R guarded(const char* place, R fallback, Body&& body) noexcept
 {
+    const FatalFaultHandler::HostCall host; // the host's time, not the plug-in's
     try {
         if (!bound.section)
             throw System::Exception(place, "called outside an edit callback.");

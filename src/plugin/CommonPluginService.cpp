@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -22,7 +21,6 @@
 #include "platform/gui/MainLoop.h"
 #include "plugin/CallPlugin.h"
 #include "plugin/CommonEditSection.h"
-#include "plugin/FatalFaultHandler.h"
 #include "plugin/InputService.h"
 #include "plugin/OutputService.h"
 #include "plugin/PluginProjectFile.h"
@@ -45,12 +43,6 @@ std::wstring moduleFileName(const void* address)
         return L"unknown";
     const std::string path = found.dli_fname;
     return System::toWide(path.substr(path.find_last_of('/') + 1));
-}
-
-long long steadyMilliseconds()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 std::wstring textOf(const wchar_t* text) { return text ? text : L""; }
@@ -369,20 +361,10 @@ CommonPluginService::CommonPluginService(Services services)
         services_.events->setCommandHandler(Event::EventCommandType::pluginEditSection, run);
         services_.events->setCommandHandler(Event::EventCommandType::pluginEditSectionParam, run);
     }
-    if (services_.hangLimitMs > 0)
-        watch_ = std::thread([this] { watchCallbacks(); });
 }
 
 CommonPluginService::~CommonPluginService()
 {
-    if (watch_.joinable()) {
-        {
-            const std::lock_guard lock(watchMutex_);
-            watchDone_ = true;
-        }
-        watchWake_.notify_all();
-        watch_.join();
-    }
     if (services_.events) {
         services_.events->setCommandHandler(Event::EventCommandType::pluginEditSection, nullptr);
         services_.events->setCommandHandler(Event::EventCommandType::pluginEditSectionParam, nullptr);
@@ -458,7 +440,7 @@ void CommonPluginService::runInSection(
         CommonEditSection::bind(section, stateInfo_, module);
         insideCallback_ = true;
         try {
-            runCallback(call, label, place, module);
+            callPlugin<void>(call, label, place, module.c_str());
         } catch (...) {
             error = std::current_exception();
         }
@@ -467,38 +449,6 @@ void CommonPluginService::runInSection(
     }
     if (error)
         std::rethrow_exception(error);
-}
-
-void CommonPluginService::runCallback(
-    const std::function<void()>& call, const char* label, const char* place, const std::wstring& module)
-{
-    callStartedMs_.store(steadyMilliseconds());
-    try {
-        callPlugin<void>(call, label, place, module.c_str());
-    } catch (...) {
-        callStartedMs_.store(0);
-        throw;
-    }
-    callStartedMs_.store(0);
-}
-
-void CommonPluginService::watchCallbacks()
-{
-    std::unique_lock lock(watchMutex_);
-    for (;;) {
-        if (watchWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return watchDone_; }))
-            return;
-        const long long started = callStartedMs_.load();
-        if (!started)
-            continue;
-        const long long running = steadyMilliseconds() - started;
-        if (running < services_.hangLimitMs)
-            continue;
-        System::Log::error("Plugin::CommonPluginService::watchCallbacks",
-            "an edit callback of a plug-in has not returned for %lld ms: it is stopped, the work saved.", running);
-        FatalFaultHandler::endHungCall(mainThread_, running);
-        callStartedMs_.store(0);
-    }
 }
 
 void CommonPluginService::callEditSection(EDIT_SECTION_CALLBACK callback)
@@ -553,7 +503,7 @@ void CommonPluginService::runClearCacheHandlers()
         CommonEditSection::bind(section, stateInfo_, module);
         insideCallback_ = true;
         try {
-            runCallback([&] { entry.callback(&editSection_); }, "callback", callPlace, module);
+            callPlugin<void>([&] { entry.callback(&editSection_); }, "callback", callPlace, module.c_str());
         } catch (...) {
             insideCallback_ = false;
             CommonEditSection::unbind();

@@ -7,14 +7,9 @@
 // writes one line to the log and answers with the value its C signature allows.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <pthread.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "plugin/CommonPlugin.h"
@@ -73,9 +68,6 @@ public:
         // The main window's native window, handed to settings callbacks.
         std::function<PLUGIN_NATIVE_WINDOW()> mainWindow;
         Timeline timeline;
-        // An edit callback that has not returned after this long (ms) is stopped as a
-        // fault: its report names it, the work is saved, the program ends. 0: no limit.
-        long long hangLimitMs = 0;
     };
 
     // The one service of the process: the host table's C functions reach it.
@@ -144,10 +136,6 @@ private:
     void runMenu(const MenuKind& kind, int index);
     void addHandler(CommonPlugin& plugin, int kind, void* callback);
     void runInSection(const std::function<void()>& call, const void* address, const char* label, const char* place);
-    // Runs a plug-in's edit callback under the guard, timed by the watch.
-    void runCallback(
-        const std::function<void()>& call, const char* label, const char* place, const std::wstring& module);
-    void watchCallbacks();
 
     Services services_;
     HOST_APP_TABLE hostTable_ {};
@@ -163,14 +151,6 @@ private:
     std::vector<MenuEntry> clearCacheHandlers_;
     std::vector<std::unique_ptr<EDIT_CALL_TABLE>> editHandles_;
     std::vector<WindowClientRequest> windowClients_;
-
-    // The watch over edit callbacks that do not return.
-    pthread_t mainThread_ = pthread_self();
-    std::atomic<long long> callStartedMs_ { 0 };
-    std::mutex watchMutex_;
-    std::condition_variable watchWake_;
-    bool watchDone_ = false;
-    std::thread watch_;
 };
 
 } // namespace Plugin

@@ -10,6 +10,7 @@
 #include "media/ImageBuffer.h"
 #include "media/RawAudioData.h"
 #include "plugin/CallPlugin.h"
+#include "plugin/FatalFaultHandler.h"
 #include "plugin/FrameScratch.h"
 #include "render/ScratchBufferSet.h"
 
@@ -204,6 +205,7 @@ void ExternalInputPlugin::showSetting(PLUGIN_WINDOW owner)
         return;
     std::unique_lock lock = lockPlugin();
     void* module = module_ ? module_->handle() : nullptr;
+    const FatalFaultHandler::UserWait dialog; // open as long as the user likes
     call<bool>([&] { return table_.func_config(owner, module); }, "table.func_config",
         "Plugin::ExternalInputPlugin::showSetting");
 }

@@ -8,6 +8,7 @@
 #include "foundation/Exception.h"
 #include "plugin/CallPlugin.h"
 #include "plugin/ExternalOutputPlugin.h"
+#include "plugin/FatalFaultHandler.h"
 #include "render/ScratchBufferSet.h"
 
 namespace Plugin {
@@ -96,6 +97,8 @@ bool ExternalOutputFile::save()
 
 void* ExternalOutputFile::getVideo(int32_t frame, uint32_t format)
 {
+    // The time the frame takes to render is the host's, not the plug-in's.
+    const FatalFaultHandler::HostCall host;
     auto& scratch = frameScratch();
     std::lock_guard lock(scratch.mutex);
     ExternalOutputFile* file = currentExport;
@@ -130,6 +133,7 @@ void* ExternalOutputFile::getVideo(int32_t frame, uint32_t format)
 
 void* ExternalOutputFile::getAudio(int32_t start, int32_t length, int32_t* read, uint32_t format)
 {
+    const FatalFaultHandler::HostCall host;
     auto& scratch = audioScratch();
     std::lock_guard lock(scratch.mutex);
     ExternalOutputFile* file = currentExport;
@@ -147,12 +151,15 @@ void* ExternalOutputFile::getAudio(int32_t start, int32_t length, int32_t* read,
 
 bool ExternalOutputFile::isAbort()
 {
+    // A writer that asks shows it is still working.
+    const FatalFaultHandler::HostCall host;
     ExternalOutputFile* file = currentExport;
     return file && file->abort;
 }
 
 void ExternalOutputFile::setProgress(int32_t done, int32_t total)
 {
+    const FatalFaultHandler::HostCall host;
     if (ExternalOutputFile* file = currentExport) {
         file->progressDone = done;
         file->progressTotal = total;
@@ -161,6 +168,7 @@ void ExternalOutputFile::setProgress(int32_t done, int32_t total)
 
 void ExternalOutputFile::setBufferSize(int32_t videoSize, int32_t audioSize)
 {
+    const FatalFaultHandler::HostCall host;
     if (ExternalOutputFile* file = currentExport) {
         file->setVideoBufferSize(videoSize);
         file->setAudioBufferSize(audioSize);

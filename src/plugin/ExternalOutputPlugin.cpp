@@ -6,6 +6,7 @@
 #include "foundation/Exception.h"
 #include "plugin/CallPlugin.h"
 #include "plugin/ExternalOutputFile.h"
+#include "plugin/FatalFaultHandler.h"
 
 namespace Plugin {
 
@@ -71,6 +72,7 @@ void ExternalOutputPlugin::showSetting()
     if (!table_.func_config)
         return;
     void* module = module_ ? module_->handle() : nullptr;
+    const FatalFaultHandler::UserWait dialog; // open as long as the user likes
     callPlugin<bool>([&] { return table_.func_config(nullptr, module); }, "table.func_config",
         "Plugin::ExternalOutputPlugin::showSetting", information_.c_str());
 }

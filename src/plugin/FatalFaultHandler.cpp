@@ -48,6 +48,10 @@ namespace Plugin {
 namespace {
 
 thread_local FatalFaultHandler::Scope* innermost = nullptr;
+// True while the thread runs host code that plug-in code called (FatalFaultHandler::HostCall).
+thread_local bool inHostCode = false;
+// How many FatalFaultHandler::UserWait marks the thread is inside.
+thread_local int userWaits = 0;
 
 // The outermost guarded calls running on any thread, newest first.
 std::mutex runningCallsMutex;
@@ -86,6 +90,8 @@ struct Fault {
     const char* label = nullptr;
     const char* place = nullptr;
     const wchar_t* plugin = nullptr;
+    // A request to end (its signal) that the program did not answer in time; 0: none.
+    int unanswered = 0;
 };
 Fault fault;
 // Set before a hung call is stopped: its report says so instead of naming the signal.
@@ -105,6 +111,12 @@ const char* signalName(int signal)
         return "SIGILL";
     case SIGABRT:
         return "SIGABRT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
     default:
         return "signal";
     }
@@ -129,6 +141,12 @@ void* faultingInstruction(const siginfo_t* info, void* context)
 void writeFirstLine()
 {
     FatalFaultHandlerLine line;
+    if (fault.unanswered) {
+        line << "program blocked: " << signalName(fault.unanswered) << " not answered within "
+             << long(hungMilliseconds.load()) << " ms; the work is saved before the program ends";
+        line.write();
+        return;
+    }
     if (const long long hung = hungMilliseconds.load()) {
         line << "fatal fault: plug-in call did not return within " << long(hung) << " ms";
         if (fault.label)
@@ -154,8 +172,10 @@ void writeFirstLine()
 
 void reportFault()
 {
+    if (fault.unanswered)
+        return; // the first line said it all: no plug-in call is to blame
     if (const long long hung = hungMilliseconds.load(); hung && fault.label) {
-        const System::Exception report(fault.place ? fault.place : "Plugin::FatalFaultHandler::endHungCall",
+        const System::Exception report(fault.place ? fault.place : "Plugin::FatalFaultHandler::endCallHungFor",
             "plug-in call did not return in time.", L"%s() ran for %lld ms\n%ls", fault.label, hung,
             fault.plugin ? fault.plugin : L"");
         FatalFaultHandlerLine line;
@@ -378,22 +398,31 @@ FatalFaultHandler::Scope::Scope(const char* label_, const char* place_, const wc
     , place(place_)
     , plugin(plugin_)
     , outer_(innermost)
+    , outermost_(innermost ? innermost->outermost_ : this)
+    , outerInHost_(inHostCode)
 {
     exitWatch.armed = true; // registers the thread's watch before the plug-in runs
+    const long long now = steadyMilliseconds();
     if (!outer_) {
-        startedMs_ = steadyMilliseconds();
+        thread_ = ::pthread_self();
+        startedMs_ = now;
+        watched_ = userWaits == 0;
         const std::lock_guard lock(runningCallsMutex);
         next_ = runningCalls;
         if (runningCalls)
             runningCalls->previous_ = this;
         runningCalls = this;
     }
+    // A call made from host code that a plug-in called runs plug-in code again.
+    outermost_->inPluginSinceMs_.store(now);
+    inHostCode = false;
     innermost = this;
 }
 
 FatalFaultHandler::Scope::~Scope()
 {
     innermost = outer_;
+    inHostCode = outerInHost_;
     if (!outer_) {
         const std::lock_guard lock(runningCallsMutex);
         if (previous_)
@@ -402,16 +431,72 @@ FatalFaultHandler::Scope::~Scope()
             runningCalls = next_;
         if (next_)
             next_->previous_ = previous_;
+        return;
     }
+    outermost_->inPluginSinceMs_.store(outerInHost_ ? 0 : steadyMilliseconds());
 }
 
-void FatalFaultHandler::endHungCall(pthread_t thread, long long milliseconds)
+FatalFaultHandler::HostCall::HostCall()
+    : scope_(innermost)
+{
+    if (!scope_)
+        return;
+    outerInHost_ = inHostCode;
+    inHostCode = true;
+    scope_->outermost_->inPluginSinceMs_.store(0);
+}
+
+FatalFaultHandler::HostCall::~HostCall()
+{
+    if (!scope_)
+        return;
+    inHostCode = outerInHost_;
+    // Back in the plug-in's code: its time counts from here.
+    scope_->outermost_->inPluginSinceMs_.store(outerInHost_ ? 0 : steadyMilliseconds());
+}
+
+FatalFaultHandler::UserWait::UserWait() { ++userWaits; }
+
+FatalFaultHandler::UserWait::~UserWait() { --userWaits; }
+
+long long FatalFaultHandler::endCallHungFor(long long limitMs)
 {
     if (!handling.load())
-        return;
-    hungMilliseconds.store(std::max(milliseconds, 1LL));
+        return 0;
+    const long long now = steadyMilliseconds();
+    // Under the list's lock the thread is still inside the call, so it still exists
+    // when the signal is sent.
+    const std::lock_guard lock(runningCallsMutex);
+    const Scope* longest = nullptr;
+    long long running = 0;
+    for (const Scope* call = runningCalls; call; call = call->next_) {
+        const long long since = call->inPluginSinceMs_.load();
+        if (call->watched_ && since && now - since >= running) {
+            longest = call;
+            running = now - since;
+        }
+    }
+    if (!longest || running < limitMs)
+        return 0;
+    // Said while the process still runs normally: the report comes from its copy.
+    System::Log::error("Plugin::FatalFaultHandler::endCallHungFor",
+        "%s() in %s() has not returned for %lld ms: it is stopped, the work saved, the program ends.",
+        longest->label ? longest->label : "", longest->place ? longest->place : "", running);
+    hungMilliseconds.store(std::max(running, 1LL));
     // SIGABRT is one of the signals the handler takes; on that thread its scope is the call.
-    ::pthread_kill(thread, SIGABRT);
+    ::pthread_kill(longest->thread_, SIGABRT);
+    return running;
+}
+
+void FatalFaultHandler::endUnansweredRequest(int signal, long long milliseconds)
+{
+    if (handling.load() && takeHandling()) {
+        fault.unanswered = signal;
+        hungMilliseconds.store(std::max(milliseconds, 1LL));
+        writeFirstLine();
+        recoverInCopy();
+    }
+    endWithSignal(signal);
 }
 
 long long FatalFaultHandler::oldestCallMilliseconds()

@@ -1,10 +1,13 @@
-// The last word on a fatal fault (a memory fault, a stack overflow, an abort) or on an
-// exit() called inside a plug-in call: names the guarded plug-in call that was running,
-// saves the user's work in a copy of the process and lets the program end. A fault cannot
-// be survived safely, so nothing resumes.
+// The last word on a fatal fault (a memory fault, a stack overflow, an abort), on an
+// exit() called inside a plug-in call, on a plug-in call that never returns and on a
+// request to end that the blocked program cannot answer: names the guarded plug-in call
+// that was running, saves the user's work in a copy of the process and lets the program
+// end. None of these can be survived safely, so nothing resumes.
 #pragma once
 
 #include <pthread.h>
+
+#include <atomic>
 
 namespace Plugin {
 
@@ -44,19 +47,61 @@ public:
     private:
         friend class FatalFaultHandler;
         Scope* outer_;
-        // Outermost calls only: when it began, and its place in the list of running calls.
+        Scope* outermost_; // the listed call of this thread
+        bool outerInHost_; // the thread was in host code called by a plug-in when this began
+        bool watched_ = true; // outermost calls only: false while it waits on the user
+        // Outermost calls only: the thread, when the call began, since when the thread
+        // runs plug-in code without a break (0 while it runs host code the plug-in
+        // called), and its place in the list of running calls.
+        pthread_t thread_ {};
         long long startedMs_ = 0;
+        std::atomic<long long> inPluginSinceMs_ { 0 };
         Scope* previous_ = nullptr;
         Scope* next_ = nullptr;
+    };
+
+    // Marks host code that plug-in code calls (a callback of the host the plug-in was
+    // given) inside a guarded call: the time spent there is the host's, so the hang
+    // watch does not count it. An export's writer calls back for every frame and may run
+    // for hours, but never long in its own code. Outside a guarded call it does nothing.
+    class HostCall {
+    public:
+        HostCall();
+        ~HostCall();
+        HostCall(const HostCall&) = delete;
+        HostCall& operator=(const HostCall&) = delete;
+
+    private:
+        Scope* scope_;
+        bool outerInHost_ = false;
+    };
+
+    // Marks the guarded calls the calling thread makes while it lives as waiting on the
+    // user: a plug-in's own settings dialog stays open as long as the user likes, so the
+    // hang watch leaves those calls alone (a fault in them is still reported).
+    class UserWait {
+    public:
+        UserWait();
+        ~UserWait();
+        UserWait(const UserWait&) = delete;
+        UserWait& operator=(const UserWait&) = delete;
     };
 
     // The innermost guarded call of the calling thread, or null.
     static const Scope* currentScope();
 
-    // Ends a guarded call on thread that has not returned for milliseconds: the thread is
-    // stopped where it hangs, and as for a fault there the report names the call, the
-    // work is saved and the program ends. Does nothing before install().
-    static void endHungCall(pthread_t thread, long long milliseconds);
+    // Ends the guarded call that has run plug-in code without a break for the longest,
+    // when that is at least limitMs: its thread is stopped where it hangs, and as for a
+    // fault there the report names the call, the work is saved and the program ends.
+    // Returns how long that call had run, or 0 when none ran that long (or before
+    // install()).
+    static long long endCallHungFor(long long limitMs);
+
+    // The program did not answer a request to end (signal, SIGTERM for one) for
+    // milliseconds, most likely because its main thread is blocked: the work is saved in
+    // a copy of the process as for a fault, and the process ends by that signal. Never
+    // returns; before install() the process ends by the signal at once, nothing saved.
+    [[noreturn]] static void endUnansweredRequest(int signal, long long milliseconds);
 
     // How long the oldest guarded call still running (on any thread) has been running,
     // in milliseconds; 0 when none runs. Plug-in code that never returns shows here.

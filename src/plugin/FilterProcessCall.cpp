@@ -13,6 +13,7 @@
 #include "media/ShaderResource.h"
 #include "media/ShaderSet.h"
 #include "media/TextureAccess.h"
+#include "plugin/FatalFaultHandler.h"
 
 namespace Plugin {
 namespace {
@@ -23,6 +24,7 @@ thread_local FilterAudioCall* currentAudio = nullptr;
 // Runs body, logging instead of throwing.
 template <typename Body> void shielded(const char* place, Body&& body) noexcept
 {
+    const FatalFaultHandler::HostCall host; // the host's time, not the plug-in's
     try {
         body();
     } catch (const std::exception& e) {

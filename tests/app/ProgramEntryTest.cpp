@@ -177,7 +177,9 @@ TEST_F(ProgramEntry, LogsEveryStartUpStepAndReleasesThemInReverse)
     const size_t loggerRelease = out.find("release: logger"); // the last one the log sees
     ASSERT_NE(editStart, std::string::npos) << out;
     EXPECT_NE(out.rfind("start-up", editStart), std::string::npos);
-    EXPECT_LT(out.find("start-up 5: fatal fault handler"), out.find("start-up 6: translation"));
+    EXPECT_LT(out.find("start-up 5: fatal fault handler"), out.find("start-up 6: plug-in call watch"));
+    EXPECT_LT(out.find("start-up 6: plug-in call watch"), out.find("start-up 7: terminate request watch"));
+    EXPECT_LT(out.find("start-up 7: terminate request watch"), out.find("start-up 8: translation"));
     ASSERT_NE(loggerRelease, std::string::npos) << out;
     EXPECT_LT(editStart, renderStart);
     EXPECT_LT(renderStart, renderRelease);
@@ -201,6 +203,40 @@ TEST_F(ProgramEntry, AFatalFaultLeavesTheWorkInTheRecoverFile)
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.output();
     // The handler's copy of the process saved the project for the next start to offer.
     EXPECT_TRUE(std::filesystem::exists(configFile("recover.vtp2"))) << program.output();
+}
+
+// A desktop closing the session sends SIGTERM. A program whose main thread is blocked for
+// good cannot take the request up: here it is stuck in a reader's open that never returns,
+// which the setting pane's rows of the project's focused movie object ask for as the
+// project opens. After a grace time the program ends by the signal all the same, its work
+// kept in the recover file for the next start.
+TEST_F(ProgramEntry, ASigtermEndsABlockedProgramWithItsWorkKept)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator is not usable in the fault handler's copy of the process";
+#endif
+    const std::string plugins = home.path() + "/data/vetrel2/Plugin";
+    std::filesystem::create_directories(plugins);
+    std::filesystem::copy_file(VETREL2_TEST_HANG_INPUT_PLUGIN, plugins + "/test_input_hang.vti2");
+    std::filesystem::create_directories(home.path() + "/config/vetrel2");
+    std::ofstream(configFile("module.ini")) << "[test_input_hang.vti2]\ntrust=1\n";
+    const std::string movie = home.path() + "/stuck.vth";
+    std::ofstream(movie) << "x";
+    const std::string project = home.path() + "/stuck.vtp2";
+    std::ofstream(project) << "[scene.0]\nscene=0\nname=Root\nvideo.width=320\nvideo.height=180\nvideo.rate=30\n"
+                              "video.scale=1\naudio.rate=44100\n[0]\nlayer=3\nframe=120,179\nfocus=1\n"
+                              "[0.0]\n"
+                              "effect.name=動画ファイル\nファイル="
+                           << movie << "\n[0.1]\neffect.name=標準描画\n";
+    RunningProgram program(home.path(), project);
+    ASSERT_TRUE(program.waitFor("open media file [" + movie)) << program.output();
+    const int status = program.stop(SIGTERM);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << program.output();
+    EXPECT_NE(program.output().find("program blocked: SIGTERM not answered within "), std::string::npos)
+        << program.output();
+    const std::string recovered = TestSupport::readFile(configFile("recover.vtp2"));
+    EXPECT_NE(recovered.find("layer=3"), std::string::npos) << recovered << program.output();
+    EXPECT_NE(recovered.find("stuck.vth"), std::string::npos) << recovered;
 }
 
 TEST_F(ProgramEntry, StartsWithTheShippedValueInPlaceOfAConfValueItCannotRead)

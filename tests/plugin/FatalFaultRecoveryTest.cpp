@@ -187,25 +187,42 @@ TEST_F(FatalFaultRecoveryTest, AStackOverflowOnAPluginsOwnThreadSavesTheWork)
     expectTheWorkSaved(text);
 }
 
-// A filter plug-in's fault on a render worker takes the same road: named, the work saved.
-TEST_F(FatalFaultRecoveryTest, AFilterPluginFaultingOnARenderWorkerSavesTheWork)
+// A filter plug-in's fault on a render worker takes the same road: named, the work saved;
+// and so does its video call that never returns, once the watch finds it past the limit.
+TEST_F(FatalFaultRecoveryTest, AFilterPluginFaultingOrHangingOnARenderWorkerSavesTheWork)
 {
-    TestSupport::ChildProcess host(VETREL2_RECOVERY_HOST,
-        { "filter-fault", std::string(VETREL2_TEST_PLUGINS) + "/test_filter_crash.vtf2", appData, backup }, errors);
-    ASSERT_TRUE(host.started());
-    const auto status = host.waitFor(recoveryWaitLimit + startAndEnd);
-    ASSERT_TRUE(status) << "the program did not end in time";
-    const std::string text = TestSupport::readFile(errors);
-    EXPECT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << text;
-    EXPECT_EQ(text.find("survived"), std::string::npos) << text;
-    const auto first = text.find("fatal fault: SIGSEGV at 0x");
-    ASSERT_NE(first, std::string::npos) << text;
-    EXPECT_NE(text.substr(first, text.find('\n', first) + 1 - first)
-                  .find(" in test_filter_crash.vtf2 inside table.func_proc_video() of test filter plug-in CRASH\n"),
-        std::string::npos)
-        << text;
-    EXPECT_NE(text.find("[Place]\nPlugin::FilterPluginEffect::filterVideo()"), std::string::npos) << text;
-    expectTheWorkSaved(text);
+    struct Case {
+        const char* plugin;
+        const char* firstLine; // the fault...
+        const char* firstLineEnd; // ...and the call it stopped
+    };
+    const Case cases[] = {
+        { "test_filter_crash.vtf2", "fatal fault: SIGSEGV at 0x",
+            " in test_filter_crash.vtf2 inside table.func_proc_video() of test filter plug-in CRASH\n" },
+        { "test_filter_hang.vtf2", "fatal fault: plug-in call did not return within ",
+            " ms, stopped inside table.func_proc_video() of test filter plug-in HANG\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plugin);
+        fs::remove_all(appData);
+        fs::remove_all(backup);
+        fs::create_directories(appData);
+        fs::create_directories(backup);
+        TestSupport::ChildProcess host(VETREL2_RECOVERY_HOST,
+            { "filter-fault", std::string(VETREL2_TEST_PLUGINS) + "/" + c.plugin, appData, backup, "500" }, errors);
+        ASSERT_TRUE(host.started());
+        const auto status = host.waitFor(recoveryWaitLimit + startAndEnd);
+        ASSERT_TRUE(status) << "the program did not end in time";
+        const std::string text = TestSupport::readFile(errors);
+        EXPECT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << text;
+        EXPECT_EQ(text.find("survived"), std::string::npos) << text;
+        const auto first = text.find(c.firstLine);
+        ASSERT_NE(first, std::string::npos) << text;
+        EXPECT_NE(text.substr(first, text.find('\n', first) + 1 - first).find(c.firstLineEnd), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("[Place]\nPlugin::FilterPluginEffect::filterVideo()"), std::string::npos) << text;
+        expectTheWorkSaved(text);
+    }
 }
 
 TEST_F(FatalFaultRecoveryTest, RecoveryThatHangsIsEndedAfterTheLimitAndLeavesTheDiskAsItWas)

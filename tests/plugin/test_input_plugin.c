@@ -4,6 +4,9 @@
  *                        name says: overflow (of the stack), ownthread (overflow of a thread
  *                        the plug-in starts), heap (corruption), abort, exit;
  *                        any other name writes through a null pointer
+ *   TEST_INPUT_HANG      for *.vth files; opening one never returns (TestInputOpening tells
+ *                        that an open has begun); its settings dialog stays open for two
+ *                        seconds, as a user may keep it
  *   TEST_INPUT_REFUSE    InitializePlugin returns false
  *   TEST_INPUT_NO_TABLE  GetInputPluginTable is missing
  * Frames are 5 x 3, 24-bit, bottom-up: pixel (x, y) from the top is (B frame, G x, R y).
@@ -12,6 +15,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 #include <wchar.h>
 
 #include "input.h"
@@ -27,8 +31,27 @@ typedef struct FILE_HANDLE {
     char fault[32];
 } FILE_HANDLE;
 
+#ifdef TEST_INPUT_HANG
+static volatile int opening = 0;
+
+static bool func_config(PLUGIN_WINDOW owner, PLUGIN_MODULE module)
+{
+    (void)owner;
+    (void)module;
+    sleep(2);
+    return true;
+}
+
+PLUGIN_EXPORT int TestInputOpening(void) { return opening; }
+#endif
+
 static INPUT_HANDLE func_open(const wchar_t* file)
 {
+#ifdef TEST_INPUT_HANG
+    opening = 1;
+    for (;;)
+        sleep(1);
+#endif
     char name[4096];
     if (wcstombs(name, file, sizeof(name)) == (size_t)-1)
         return NULL;
@@ -150,6 +173,8 @@ static INPUT_PLUGIN_TABLE table = {
     L"Test Input",
 #ifdef TEST_INPUT_CRASH
     L"CrashFile (*.vtc)\0*.vtc\0",
+#elif defined(TEST_INPUT_HANG)
+    L"HangFile (*.vth)\0*.vth\0",
 #else
     L"TestFile (*.vtt)\0*.vtt\0",
 #endif
@@ -159,7 +184,11 @@ static INPUT_PLUGIN_TABLE table = {
     func_info_get,
     func_read_video,
     func_read_audio,
+#ifdef TEST_INPUT_HANG
+    func_config,
+#else
     NULL,
+#endif
     NULL,
     NULL,
 };

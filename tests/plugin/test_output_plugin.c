@@ -1,8 +1,10 @@
 /* A test output plug-in: writes one line per frame with what the host callbacks gave,
  * so the tests can check the callbacks from the file. Variants: OK writes and succeeds;
- * FAIL gives up after the first frame. */
+ * FAIL gives up after the first frame; HANG, once it has the first frame, loops in its own
+ * code for ever. */
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 #include <wchar.h>
 
 #include "output.h"
@@ -32,6 +34,11 @@ static bool output(OUTPUT_INFO* info)
 #ifdef TEST_OUTPUT_FAIL
         fclose(file);
         return false;
+#endif
+#ifdef TEST_OUTPUT_HANG
+        fflush(file);
+        for (;;)
+            sleep(1);
 #endif
     }
     fclose(file);

@@ -10,11 +10,13 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,6 +27,17 @@ namespace Platform::Gui {
 namespace {
 
 int signalPipe[2] = { -1, -1 };
+// The first request to end that the main thread has not taken up: when it came (monotonic
+// milliseconds, 0: none waits) and its signal. Written in the signal handler.
+std::atomic<long long> requestWaitsSinceMs { 0 };
+std::atomic<int> requestSignal { 0 };
+
+long long monotonicMilliseconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now); // safe inside a signal handler
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
 
 // The connection to an X11 display, once the application runs on one; null otherwise.
 std::atomic<xcb_connection_t*> displayConnection { nullptr };
@@ -104,8 +117,13 @@ public:
     }
 };
 
-void onSignal(int)
+void onSignal(int signal)
 {
+    long long none = 0;
+    if (requestWaitsSinceMs.load() == 0) {
+        requestSignal.store(signal);
+        requestWaitsSinceMs.compare_exchange_strong(none, std::max(monotonicMilliseconds(), 1LL));
+    }
     char byte = 1;
     [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
 }
@@ -143,6 +161,7 @@ Application::Application(int& argc, char** argv)
         QObject::connect(impl_->notifier.get(), &QSocketNotifier::activated, [this] {
             char buffer[16];
             while (::read(signalPipe[0], buffer, sizeof buffer) > 0) { }
+            requestWaitsSinceMs.store(0); // taken up: the main thread answers it now
             if (impl_->terminate)
                 MainLoop::deliver(impl_->terminate);
         });
@@ -175,5 +194,13 @@ Application::~Application()
 void Application::onTerminateRequest(std::function<void()> handler) { impl_->terminate = std::move(handler); }
 
 void Application::onDisplayLost(std::function<void()> handler) { displayLost = std::move(handler); }
+
+Application::UnansweredRequest Application::unansweredTerminateRequest()
+{
+    const long long since = requestWaitsSinceMs.load();
+    if (since == 0)
+        return {};
+    return { requestSignal.load(), monotonicMilliseconds() - since };
+}
 
 } // namespace Platform::Gui

@@ -18,6 +18,15 @@ public:
     // (SIGTERM, SIGINT, SIGHUP), as a close request of the main window would be.
     void onTerminateRequest(std::function<void()> handler);
 
+    // A request to end that the main thread has not taken up yet: its signal and how long
+    // it has waited. A main thread blocked for good never takes it up, and the request is
+    // then all the session has asked before it kills the process.
+    struct UnansweredRequest {
+        int signal = 0; // 0: none waits
+        long long milliseconds = 0;
+    };
+    static UnansweredRequest unansweredTerminateRequest();
+
     // Called on the main thread when the connection to the display breaks. Nothing can be
     // shown any more, so the process ends right after the handler (status 1): it keeps the
     // user's work, and asks nothing.

@@ -6,8 +6,9 @@
 //   recovery_host general-fault <plug-in> <app data> <backup> <hang limit ms>
 //     holds a project with one object on layer 3, loads the general plug-in and chooses
 //     its first edit-menu entry on the main thread, which faults or never returns.
-//   recovery_host filter-fault <filter plug-in> <app data> <backup>
-//     the same with a filter plug-in whose video call faults, run on a render worker.
+//   recovery_host filter-fault <filter plug-in> <app data> <backup> <hang limit ms>
+//     the same with a filter plug-in whose video call faults or never returns, run on a
+//     render worker.
 //   recovery_host save-loop <app data> <backup> <project>
 //     adds an object and saves the project, again and again, until it is killed; the
 //     scene is named after the number of objects it holds.
@@ -39,6 +40,7 @@
 #include "plugin/FatalFaultHandler.h"
 #include "plugin/FilterPlugin.h"
 #include "plugin/FilterPluginEffect.h"
+#include "plugin/HungCallWatch.h"
 
 namespace {
 
@@ -99,9 +101,9 @@ int generalFault(char** argv)
     Plugin::FatalFaultHandler::install();
     Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
     Worker::WorkerThread worker("recovery host");
+    const Plugin::HungCallWatch watch(std::chrono::milliseconds(std::atoll(argv[5])));
     Plugin::CommonPluginService::Services services;
     services.events = &events;
-    services.hangLimitMs = std::atoll(argv[5]);
     Plugin::CommonPluginService plugins(services);
     if (!plugins.registerPlugin(System::toWide(argv[2])))
         return 2;
@@ -120,6 +122,7 @@ int filterFault(char** argv)
     addObject(service, 3, 0);
     Plugin::FatalFaultHandler::install();
     Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
+    const Plugin::HungCallWatch watch(std::chrono::milliseconds(std::atoll(argv[5])));
     Worker::WorkerThread worker("RenderObjectWorkerVideo");
     auto plugin = std::make_shared<Plugin::FilterPlugin>(System::toWide(argv[2]));
     Plugin::FilterPluginEffect effect(plugin);
@@ -201,7 +204,7 @@ int main(int argc, char** argv)
         return fault(argv, argc);
     if (argc == 6 && std::strcmp(argv[1], "general-fault") == 0)
         return generalFault(argv);
-    if (argc == 5 && std::strcmp(argv[1], "filter-fault") == 0)
+    if (argc == 6 && std::strcmp(argv[1], "filter-fault") == 0)
         return filterFault(argv);
     if (argc == 5 && std::strcmp(argv[1], "save-loop") == 0)
         return saveLoop(argv);
