@@ -8,7 +8,8 @@
 #  3. the first key pressed after such a box closes is not lost;
 #  4. a right-button drag on the preview opens the menu and its release chooses nothing
 #     ("切り取り", the first item, stays undone);
-#  5. the wheel over the setting pane scrolls the pane and leaves the playhead alone.
+#  5. a drag of the setting pane's scroll bar and the wheel over the pane scroll the
+#     pane and leave the playhead alone.
 # The boxes are kept as screenshots.
 # Usage: mistakes-test.sh <program> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
@@ -62,6 +63,28 @@ menu_window 480 520 130 170 >/dev/null || fail "the menu did not stay open after
 xdotool key Escape Escape
 sleep 0.3
 if grep -qF "cut object" "$log"; then fail "the release of a right-button drag ran 切り取り"; fi
+
+# 5. The figure's setting pane: a drag of its scroll bar's thumb scrolls it down, the
+# wheel over it scrolls it further, and neither moves the playhead.
+crop() { import -window root -crop "$2" +repage "$work/$1.png"; }
+differs() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }
+xdotool mousemove 1100 515 click 1
+sleep 1 # apart, so that the two are no double click
+xdotool click 1
+sleep 1
+crop pane-top 220x170+1030+300; crop time-before 1024x20+0+364
+xdotool mousemove 1268 320 mousedown 1
+for y in 330 345 360 375; do xdotool mousemove 1268 "$y"; sleep 0.05; done
+xdotool mouseup 1
+sleep 0.5
+crop pane-dragged 220x170+1030+300
+differs pane-top pane-dragged || fail "a drag of the setting pane's scroll bar did not scroll it"
+xdotool mousemove 1080 420 click 5 click 5
+sleep 0.5
+crop pane-wheeled 220x170+1030+300; crop time-after 1024x20+0+364
+import -window root "$work/wheeled.png"
+differs pane-dragged pane-wheeled || fail "the wheel over the setting pane did not scroll it"
+differs time-before time-after && fail "the wheel over the setting pane moved the playhead"
 
 quit
 if grep -qF "no-such-folder" "$work/home/config/vetrel2/history.ini"; then
