@@ -1,5 +1,6 @@
 #include "app/LifeCycle.h"
 
+#include <chrono>
 #include <exception>
 
 #include "foundation/Log.h"
@@ -57,7 +58,16 @@ void LifeCycle::release()
         if (!step.release)
             continue;
         try {
+            // A release that keeps the process alive after the window went is named with
+            // its time, so a slow end can be told from a hung one.
+            const auto begun = std::chrono::steady_clock::now();
             step.release();
+            const auto took
+                = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun)
+                      .count();
+            if (took >= slowReleaseMs)
+                System::Log::info("App::LifeCycle::release", "release of %s took %lld ms", step.name.c_str(),
+                    static_cast<long long>(took));
         } catch (const std::exception& e) {
             System::Log::error("App::LifeCycle::release", "release of %s failed: %s", step.name.c_str(), e.what());
             if (!first)

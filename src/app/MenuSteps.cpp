@@ -12,9 +12,12 @@
 #include "effect/palette/PaletteManager.h"
 #include "effect/preset/MovementParamsManager.h"
 #include "foundation/EventService.h"
+#include "foundation/Exception.h"
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
+#include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
@@ -35,8 +38,26 @@
 #include "window/WindowService.h"
 
 namespace App {
-
 namespace {
+
+// A value of the user's conf file that could not be read runs on the shipped one; a user
+// who edited the file would otherwise see the edit ignored with no word. Said once, when
+// the window is there, naming each value.
+void tellUnreadableConfValues(const Setting::SettingService& settings)
+{
+    std::wstring values;
+    for (const auto* conf : { &settings.system.systemConf, &settings.styleConf, &settings.effectConf })
+        for (const std::string& text : conf->unreadable)
+            values += (values.empty() ? L"" : L"\n") + System::toWide(text);
+    if (values.empty())
+        return;
+    const System::Exception notice("Setting::SettingService::ConfStore",
+        System::toNarrow(Translate::TranslateService::shown(Translate::TranslateService::Message,
+                             L"設定ファイルの値が読み込めないため既定値を使用します"))
+            .c_str(),
+        L"%ls", values.c_str());
+    Dialog::postError(System::toWide(std::string_view(notice.what())));
+}
 
 // The plug-in information list: every loaded reader, writer, script module and general
 // plug-in with its information text and kind, in each service's order.
@@ -130,6 +151,7 @@ void addMenuSteps(LifeCycle& steps, ProgramState& s)
         s.timeline->view().refreshScene();
         (*s.windows)->footer().setStatus(L"");
         System::Log::info("main", "main window opened");
+        tellUnreadableConfValues(settingsOf(s));
     });
     steps.add("application begin", [&s] { (*s.events)->applicationBegin.notify(); });
 }

@@ -1,9 +1,11 @@
 #include "app/Program.h"
 
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <spawn.h>
@@ -79,16 +81,34 @@ void runMainLoop(ProgramState& s)
     }
 }
 
+// Runs one part of the end and logs what it waited for when that took long: the window is
+// gone by now, and a process that stays on must say why.
+void timed(const char* what, const std::function<void()>& part)
+{
+    const auto begun = std::chrono::steady_clock::now();
+    part();
+    const auto took
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun).count();
+    if (took >= LifeCycle::slowReleaseMs)
+        System::Log::info("main", "shut-down: %s took %lld ms", what, static_cast<long long>(took));
+}
+
 void shutDown(ProgramState& s)
 {
-    if (auto* caches = System::Singleton<Cache::CacheService>::findInstance())
-        caches->waveformCache.stop();
-    (*s.events)->applicationEnd.notify();
-    s.player->stop(false);
-    s.videoWorker->walkingThread().stop();
-    s.videoWorker->objectWorker().stop();
-    s.audioWorker->walkingThread().stop();
-    s.audioWorker->objectWorker().stop();
+    timed("the waveform cache's worker", [] {
+        if (auto* caches = System::Singleton<Cache::CacheService>::findInstance())
+            caches->waveformCache.stop();
+    });
+    timed("the application-end listeners", [&s] { (*s.events)->applicationEnd.notify(); });
+    timed("the player", [&s] { s.player->stop(false); });
+    timed("the video render workers", [&s] {
+        s.videoWorker->walkingThread().stop();
+        s.videoWorker->objectWorker().stop();
+    });
+    timed("the audio render workers", [&s] {
+        s.audioWorker->walkingThread().stop();
+        s.audioWorker->objectWorker().stop();
+    });
 }
 
 void relaunch(const std::string& programPath)

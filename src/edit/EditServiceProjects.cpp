@@ -9,6 +9,7 @@
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "foundation/EventService.h"
+#include "foundation/Exception.h"
 #include "foundation/File.h"
 #include "foundation/FileFailure.h"
 #include "foundation/Log.h"
@@ -46,50 +47,58 @@ bool EditService::loadProject(const std::wstring& path, bool askToSave, bool rel
     // Converted for the file calls once, here; everything below takes the path as it is.
     const System::FilePath target(file);
     if (!isFile(target)) {
+        // Which file, or a stale entry of the recent list could not be told from the others.
+        const System::Exception missing("Edit::EditService::loadProject",
+            System::toNarrow(std::wstring_view(translated(L"指定のファイルが存在しません"))).c_str(), L"%ls",
+            file.c_str());
         if (ui_)
-            ui_->showError(translated(L"指定のファイルが存在しません"));
+            ui_->showError(System::toWide(std::string_view(missing.what())));
         return false;
     }
     if (askToSave && !confirmSaveProject())
         return false;
-    clearProject();
     System::Log::info("Edit::EditService::loadProject", L"load project file : %ls", file.c_str());
     // A save of this project that was killed may have left its temporary file beside it
     // (only files with the program's own mark are taken for one).
     removeStaleTemporaryFiles(folderOf(file), "Edit::EditService::loadProject");
     setStatusText(L"Loading...");
-    UpdateSection section(*this);
-    bool loaded = true;
+    // Read aside first: a file that cannot be read (not a project, damaged, cut short) must
+    // leave the open work as it was, not an empty project in its place.
+    Project loaded;
+    loaded.getOrCreateScene(0);
+    ProjectFile::LoadResult result;
+    System::FileFailure::clear();
     try {
-        const auto result = ProjectFile::loadProjectFile(project, target);
-        if (result.partial)
-            postError(L"一部のオブジェクトの読み込みに失敗しました");
+        result = ProjectFile::loadProjectFile(loaded, target);
     } catch (const std::exception& e) {
         System::Log::error("Edit::EditService::loadProject", "%s", e.what());
-        // The empty project keeps no path: a later save must never land on the file that
-        // could not be read.
-        project.clear();
-        loaded = false;
-        postError(L"プロジェクトの読み込みに失敗しました");
+        loaded.clear();
+        setStatusText(L"");
+        postFailure(L"プロジェクトの読み込みに失敗しました", "Edit::EditService::loadProject",
+            L"Open " + file + L"\n" + System::toWide(failureReason(e)));
+        return false;
     }
-    if (loaded) {
-        if (fromBackup) {
-            // The next save asks for a name, in the folder of the project the backup came from.
-            const auto slash = project.path.find_last_of(L'/');
-            project.path = slash == std::wstring::npos ? std::wstring() : project.path.substr(0, slash + 1);
-        } else if (relink) {
-            const std::wstring stored = project.path;
-            if (!stored.empty() && hasFileName(stored) && !equalsNoCase(stored, file))
-                ProjectFile::updateEffectItemFilePath(project, file, stored, [this] {
-                    return ui_
-                        && ui_->askOkCancel(
-                            translated(
-                                L"プロジェクトファイルのパスが変更されています。\n\n以前のプロジェクトパスの配下の指定"
-                                L"ファイルが存在しない場合は\n現在のプロジェクトパスの配下に変更しますか？"),
-                            true);
-                });
-            project.path = file;
-        }
+    clearProject();
+    UpdateSection section(*this);
+    project = std::move(loaded);
+    if (result.partial)
+        postError(L"一部のオブジェクトの読み込みに失敗しました");
+    if (fromBackup) {
+        // The next save asks for a name, in the folder of the project the backup came from.
+        const auto slash = project.path.find_last_of(L'/');
+        project.path = slash == std::wstring::npos ? std::wstring() : project.path.substr(0, slash + 1);
+    } else if (relink) {
+        const std::wstring stored = project.path;
+        if (!stored.empty() && hasFileName(stored) && !equalsNoCase(stored, file))
+            ProjectFile::updateEffectItemFilePath(project, file, stored, [this] {
+                return ui_
+                    && ui_->askOkCancel(
+                        translated(
+                            L"プロジェクトファイルのパスが変更されています。\n\n以前のプロジェクトパスの配下の指定"
+                            L"ファイルが存在しない場合は\n現在のプロジェクトパスの配下に変更しますか？"),
+                        true);
+            });
+        project.path = file;
     }
     notifyProjectListeners();
     section.notifyScene = true;
@@ -97,9 +106,9 @@ bool EditService::loadProject(const std::wstring& path, bool askToSave, bool rel
     setCurrentScene(project.displayScene);
     logCurrentScene("Edit::EditService::loadProject");
     setStatusText(L"");
-    if (loaded && !fromBackup)
+    if (!fromBackup)
         projectHistory.addFile(project.path);
-    return loaded;
+    return true;
 }
 
 bool EditService::saveProject(const std::wstring& path, bool asBackup)
@@ -116,7 +125,9 @@ bool EditService::saveProject(const std::wstring& path, bool asBackup)
             (asBackup ? L"Automatic backup to " : L"Save to ") + expanded(path) + L"\n" + System::toWide(reason));
     if (!asBackup) {
         setStatusText(L"");
-        projectHistory.addFile(path);
+        // Only a file that was written is offered again among the recent projects.
+        if (saved)
+            projectHistory.addFile(path);
     }
     return saved;
 }
@@ -158,13 +169,23 @@ bool EditService::saveProjectAs()
     auto chosen = ui_->chooseSaveFile(EditServiceUi::FileKind::project, project.path);
     if (!chosen)
         return false;
-    if (*chosen != project.path) {
-        UpdateSection section(*this);
-        section.notifyScene = true;
-        section.sceneIndex = currentScene_->id;
+    if (*chosen == project.path)
+        return saveProject(project.path, false);
+    // The file names itself, so the project takes the new path for the write; it keeps it
+    // only when the file was written, or the title, the status bar and the next save would
+    // name a file that does not exist.
+    const std::wstring previous = project.path;
+    {
+        UpdateSection section(*this, UpdateSection::Quiet {});
         project.path = expanded(*chosen);
     }
-    return saveProject(project.path, false);
+    const bool saved = saveProject(project.path, false);
+    UpdateSection section(*this);
+    section.notifyScene = true;
+    section.sceneIndex = currentScene_->id;
+    if (!saved)
+        project.path = previous;
+    return saved;
 }
 
 bool EditService::saveCurrentProject()

@@ -108,7 +108,9 @@ void loadLayers(const System::IniFile& ini, const SceneOf& sceneOf, SlotBudget& 
 }
 
 // Object sections 0, 1 … until the first missing one, each on its own; true when one failed.
-template <typename SceneOf> bool loadObjects(const System::IniFile& ini, const SceneOf& sceneOf, SlotBudget& budget)
+// cutObject: the number of the object whose sections the file ends inside, read no further.
+template <typename SceneOf>
+bool loadObjects(const System::IniFile& ini, const SceneOf& sceneOf, SlotBudget& budget, const std::string& cutObject)
 {
     GroupIdMap groups;
     bool partial = false;
@@ -118,6 +120,11 @@ template <typename SceneOf> bool loadObjects(const System::IniFile& ini, const S
         if (section.empty())
             return partial;
         try {
+            // Half an object (a path cut to a few letters, its later effects missing) would
+            // pass for a whole one.
+            if (name == cutObject)
+                throw System::Exception("Edit::LayerObjectManager::loadObjectIniFile",
+                    "the file ends inside the object (cut short).", L"section=%s", name.c_str());
             Scene& scene = sceneOf(section);
             budget.reserve(scene, section, "Edit::LayerObjectManager::loadObjectIniFile");
             auto object = SectionFile::loadObject(scene, ini, name, groups);
@@ -144,9 +151,45 @@ bool startsWithNoCase(const std::wstring& text, const std::wstring& prefix)
 
 std::wstring folderOf(const std::wstring& path) { return System::FileName::getDirectory(path) + L"/"; }
 
+std::optional<std::string> sectionCutInside(std::string_view text)
+{
+    if (text.empty() || text.back() == '\n')
+        return std::nullopt;
+    const size_t lastLine = text.find_last_of('\n') + 1; // 0 when there is only one line
+    if (text[lastLine] == '[')
+        return std::string();
+    // The last header above that line (a header is a whole line in brackets).
+    for (size_t end = lastLine; end > 0;) {
+        const size_t lineEnd = end - 1; // the '\n' ending the line above
+        const size_t begin = lineEnd == 0 ? 0 : text.find_last_of('\n', lineEnd - 1) + 1;
+        std::string_view line = text.substr(begin, lineEnd - begin);
+        while (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+            return std::string(line.substr(1, line.size() - 2));
+        end = begin;
+    }
+    return std::string();
+}
+
+// The object section (its number) a cut section belongs to: "12" and "12.1" are object 12's.
+std::string objectOfSection(const std::string& section)
+{
+    const std::string number = section.substr(0, section.find('.'));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return std::string();
+    return number;
+}
+
 } // namespace
 
 void ProjectFile::readIniFile(System::IniFile& ini, const System::FilePath& path, bool ansi, const char* place)
+{
+    readIniFileCut(ini, path, ansi, place);
+}
+
+std::optional<std::string> ProjectFile::readIniFileCut(
+    System::IniFile& ini, const System::FilePath& path, bool ansi, const char* place)
 {
     const std::wstring& expanded = path.wide();
     if (System::File::isDirectory(path))
@@ -168,6 +211,7 @@ void ProjectFile::readIniFile(System::IniFile& ini, const System::FilePath& path
     }
     // Every byte is read: a NUL inside the file must not end it there and drop what follows.
     ini.loadText(text);
+    return sectionCutInside(text);
 }
 
 void ProjectFile::saveProjectFile(const Project& project, const System::FilePath& path)
@@ -221,7 +265,7 @@ void ProjectFile::writeProject(const Project& project, System::IniFile::Save& fi
 ProjectFile::LoadResult ProjectFile::loadProjectFile(Project& project, const System::FilePath& path)
 {
     System::IniFile ini;
-    readIniFile(ini, path, false, "Edit::Project::loadProjectFile");
+    const auto cutInside = readIniFileCut(ini, path, false, "Edit::Project::loadProjectFile");
     // A file of which the reader would take nothing (empty, random bytes, some other
     // text) is no project: opened as an empty one, the next save would overwrite it.
     const bool holdsProject = !ini.getSection("project").empty() || !ini.getIndexedSection("scene", 0).empty()
@@ -229,12 +273,18 @@ ProjectFile::LoadResult ProjectFile::loadProjectFile(Project& project, const Sys
         || !ini.getIndexedSection("plugin", 0).empty();
     if (!holdsProject)
         throw System::Exception("Edit::Project::loadProjectFile", "not a project file.", L"%ls", path.wide().c_str());
-    return loadProjectIni(project, ini);
+    return loadProjectIni(project, ini, cutInside);
 }
 
-ProjectFile::LoadResult ProjectFile::loadProjectIni(Project& project, const System::IniFile& ini)
+ProjectFile::LoadResult ProjectFile::loadProjectIni(
+    Project& project, const System::IniFile& ini, const std::optional<std::string>& cutInside)
 {
     const char* place = "Edit::Project::loadProjectFile";
+    // A cut inside the header, a scene or a layer leaves settings that cannot be trusted;
+    // inside an object or plug-in data only that part is lost.
+    const std::string cutObject = cutInside ? objectOfSection(*cutInside) : std::string();
+    if (cutInside && !cutInside->empty() && cutObject.empty() && cutInside->rfind("plugin.", 0) != 0)
+        throw System::Exception(place, "the file is cut short.", L"section=%s", cutInside->c_str());
     const auto header = ini.getSection("project");
     std::wstring file = header.find("file").toString(L"");
     System::FileName::expandVariable(file);
@@ -260,11 +310,18 @@ ProjectFile::LoadResult ProjectFile::loadProjectIni(Project& project, const Syst
     SlotBudget budget(slots);
     loadLayers(ini, sceneOf, budget, place);
     LoadResult result;
-    result.partial = loadObjects(ini, sceneOf, budget);
+    result.partial = loadObjects(ini, sceneOf, budget, cutObject);
+    if (cutInside) {
+        // Whatever followed the cut is gone too.
+        System::Log::warn(place, "the file ends inside a line of section [%s] : it was cut short", cutInside->c_str());
+        result.partial = true;
+    }
 
     for (int p = 0;; ++p) {
         const auto section = ini.getIndexedSection("plugin", p);
         if (section.empty())
+            break;
+        if (cutInside && *cutInside == "plugin." + SectionFile::formatInt(p))
             break;
         const std::string& name = section.find("plugin.name").text;
         if (name.empty())
@@ -307,7 +364,10 @@ ProjectFile::LoadResult ProjectFile::loadSceneFile(const System::FilePath& path,
 {
     const char* place = "Edit::Project::loadSceneFile";
     System::IniFile ini;
-    readIniFile(ini, path, false, place);
+    const auto cutInside = readIniFileCut(ini, path, false, place);
+    const std::string cutObject = cutInside ? objectOfSection(*cutInside) : std::string();
+    if (cutInside && !cutInside->empty() && cutObject.empty())
+        throw System::Exception(place, "the file is cut short.", L"section=%s", cutInside->c_str());
     const auto header = ini.getSection("scene");
     if (header.empty())
         throw System::Exception(place, "scene section not found.", L"%ls", path.wide().c_str());
@@ -316,7 +376,7 @@ ProjectFile::LoadResult ProjectFile::loadSceneFile(const System::FilePath& path,
     SlotBudget budget(scene.layerCount());
     loadLayers(ini, sceneOf, budget, place);
     LoadResult result;
-    result.partial = loadObjects(ini, sceneOf, budget);
+    result.partial = loadObjects(ini, sceneOf, budget, cutObject) || cutInside.has_value();
     scene.updateLayer();
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "foundation/FilePath.h"
@@ -35,8 +36,10 @@ public:
         bool partial = false; // some object sections were dropped
     };
     static LoadResult loadProjectFile(Project& project, const System::FilePath& path);
-    // The same from a store already read.
-    static LoadResult loadProjectIni(Project& project, const System::IniFile& ini);
+    // The same from a store already read. cutInside: the section of the line the file ends
+    // inside (see readIniFile); a file cut there lost that section's end and all after it.
+    static LoadResult loadProjectIni(
+        Project& project, const System::IniFile& ini, const std::optional<std::string>& cutInside = std::nullopt);
 
     static void saveSceneFile(const System::FilePath& path, const Scene& scene);
     // Reads a scene file into a fresh scene, which keeps its own id.
@@ -45,6 +48,12 @@ public:
     // Reads a text file into the ini store without touching the file. A missing, unreadable
     // or oversized file throws. ansi: the legacy code page instead of UTF-8.
     static void readIniFile(System::IniFile& ini, const System::FilePath& path, bool ansi, const char* place);
+    // The same, telling a file that ends inside a line: every line this program writes ends
+    // with a line end, so such a file was cut short while it was written or copied. Gives the
+    // name of the section that line belongs to ("" for a line before any section or a section
+    // header), nothing when the file ends with a line end.
+    static std::optional<std::string> readIniFileCut(
+        System::IniFile& ini, const System::FilePath& path, bool ansi, const char* place);
 
     // After a project moved from oldPath to newPath: item paths under the old folder whose
     // file is missing move under the new folder, once askRelink agrees (asked once per run).

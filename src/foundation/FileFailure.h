@@ -3,6 +3,8 @@
 // the exception is caught. Kept per thread, so that a writer thread reads its own.
 #pragma once
 
+#include <string>
+
 namespace System {
 
 class FileFailure {
@@ -14,6 +16,10 @@ public:
     static void clear();
     // Called by System::File where a call fails, before anything else can change errno.
     static void note(int code);
+    // An exception text with the system's words for this thread's last failure put at the
+    // end of its note (before the [Place] block), so a box says why, not only which file;
+    // the text as it is when nothing failed or the words are there already.
+    static std::string withReason(const std::string& text);
 };
 
 } // namespace System

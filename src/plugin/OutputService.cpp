@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "foundation/Exception.h"
+#include "foundation/FileFailure.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 #include "foundation/SyncTimer.h"
@@ -112,10 +113,13 @@ void OutputService::outputFile(int index)
     running_ = true;
     worker_.post(0, [file, onMain] {
         std::string error;
+        System::FileFailure::clear();
         try {
             file->save();
         } catch (const std::exception& e) {
-            error = e.what();
+            // "failed to open file." names the file; the user also needs to know why
+            // (a folder that is read-only, a full disk).
+            error = System::FileFailure::withReason(e.what());
         } catch (...) {
             // Nothing that is not an exception of ours may stop the end of the export.
             error = "unknown error.";

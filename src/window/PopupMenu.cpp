@@ -169,6 +169,8 @@ bool PopupMenu::runCommand(int id)
 void PopupMenu::show(const std::function<void()>& onClose)
 {
     int id = 0;
+    // The menu takes the input: a press that opened it gets its release there.
+    WindowMouseService::instance().endCapture();
     {
         OpenScope open;
         id = Platform::Gui::ContextMenu::exec(rootNode_, menuState().x, menuState().y);

@@ -4,6 +4,7 @@
 #include "platform/gui/Surface.h"
 #include "window/WindowClient.h"
 #include "window/WindowFloating.h"
+#include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
 namespace Window {
@@ -13,6 +14,8 @@ WindowDisabler::WindowDisabler(WindowService& service, const std::function<void(
 {
     if (stopPlayback)
         stopPlayback();
+    // The box or dialog takes the input: the release of a press in progress goes to it.
+    WindowMouseService::instance().endCapture();
     windows_.emplace(&service.mainWindow(), service.mainWindow().isEnabled());
     for (WindowClient* client : service.clients())
         if (client->floatingWindow()) {

@@ -320,8 +320,10 @@ bool WindowMouseService::dispatchMessage(Platform::Gui::Surface* window, Record&
         return false;
     case Kind::deactivate:
         // Losing activation is no click of the user's in this program (another program
-        // came to the front, a dialog or the desktop took over): the pick ends with nothing.
+        // came to the front, a dialog or the desktop took over): the pick ends with nothing,
+        // and a press in progress will get its release elsewhere.
         cancelColorPick();
+        onCaptureLost();
         return false;
     case Kind::focusOut:
         killFocus(nullptr);

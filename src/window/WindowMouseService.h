@@ -126,6 +126,10 @@ public:
     void startColorPick(WindowMouse& receiver);
     // Ends a drag because a command ran during it.
     void cancelDrag();
+    // Another window of the program's takes the input (a box, a dialog, a menu): the press
+    // in progress will get no release here, so it ends now, as the desktop ends a capture.
+    // Else the next click or wheel would still go to the receiver that was pressed.
+    void endCapture() { onCaptureLost(); }
 
     void addMouse(WindowMouse* receiver);
     void removeMouse(WindowMouse* receiver);

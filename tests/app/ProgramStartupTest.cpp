@@ -634,6 +634,22 @@ TEST_F(ProgramStartup, ErrorsPostedByAWorkerThreadAreShownByTheMainThread)
     EXPECT_EQ(released.size(), App::Program::stepNames().size());
 }
 
+// A value of the user's conf file that cannot be read runs on the shipped one, and the user
+// is told so once, with the value, when the window is there.
+TEST_F(ProgramStartup, AConfValueThatCannotBeReadIsToldOnceWithTheValue)
+{
+    std::filesystem::create_directories(home.file("config/vetrel2"));
+    home.write("config/vetrel2/system.conf", "[Config]\r\nShadowBufferSize=large\r\n");
+    App::Program::Options options;
+    options.onLoopStart = [] { Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); }); };
+    run("", options);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+        "Vetrel Lumeda2 | 設定ファイルの値が読み込めないため既定値を使用します\n\n[Note]\nsystem.conf [Config] "
+        "ShadowBufferSize=large cannot be read; the shipped value 2048 is used.\n\n[Place]\n"
+        "Setting::SettingService::ConfStore()");
+}
+
 TEST_F(ProgramStartup, AnImageDroppedOnTheTimelineBecomesAnImageObject)
 {
     const std::wstring image = System::toWide(std::string(VETREL2_FIXTURES) + "/image/two-pixels.png");

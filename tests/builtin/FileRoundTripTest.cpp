@@ -268,4 +268,53 @@ TEST_F(FileRoundTripTest, DamagedTextIsReadInFullOrRefusedWithItsReason)
     }
 }
 
+TEST_F(FileRoundTripTest, FileCutShortIsNeverTakenForAWholeOne)
+{
+    // A movie object last: its path is free text, so a cut inside it reads as a shorter path.
+    buildSample();
+    auto movie = root->createObject(L"動画ファイル", 4, 0, 60);
+    itemOf(*movie->effects[0], L"ファイル").fromString("/media/holiday/2024/the-long-walk-home.mp4");
+    root->updateLayer();
+    const std::wstring saved = path("saved.vtp2");
+    Edit::ProjectFile::saveProjectFile(project, saved);
+    const std::string bytes = bytesOf(saved);
+    const size_t whole = objectCount(project);
+    // Cut at every tenth of the length, and on both sides of the movie path.
+    std::vector<size_t> cuts;
+    for (int tenth = 1; tenth < 10; ++tenth)
+        cuts.push_back(bytes.size() * size_t(tenth) / 10);
+    const size_t moviePath = bytes.find("/media/holiday");
+    ASSERT_NE(moviePath, std::string::npos);
+    cuts.push_back(moviePath + 5);
+    cuts.push_back(bytes.size() - 1); // only the last line end missing
+    for (const size_t cut : cuts) {
+        SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(bytes.size()));
+        const std::string damaged = bytes.substr(0, cut);
+        const std::wstring file = System::toWide(folder.write("cut.vtp2", damaged));
+        TestSupport::LogCapture log;
+        Edit::Project loaded;
+        loaded.getOrCreateScene(0, Edit::SceneDefaults {});
+        try {
+            const auto result = Edit::ProjectFile::loadProjectFile(loaded, file);
+            EXPECT_TRUE(result.partial) << "a cut file reads as a whole one";
+            EXPECT_LT(objectCount(loaded), whole);
+            EXPECT_TRUE(log.contains("WARN", "it was cut short"));
+            // No half-written object is kept: every movie read names the whole path.
+            for (const auto& scene : loaded.getSceneList())
+                for (int32_t layer = 0; layer < scene->layerCount(); ++layer)
+                    for (const auto& object : scene->getLayerSlot(layer).objects) {
+                        if (std::wstring_view(object->effects[0]->name) == L"動画ファイル") {
+                            EXPECT_EQ(itemOf(*object->effects[0], L"ファイル").toString(),
+                                "/media/holiday/2024/the-long-walk-home.mp4");
+                        }
+                    }
+        } catch (const std::exception& e) {
+            // Refused with the reason (a cut inside a scene or layer, or before any object).
+            EXPECT_FALSE(std::string(e.what()).empty());
+        }
+        EXPECT_EQ(bytesOf(file), damaged) << "a file that is read is never changed";
+        loaded.clear();
+    }
+}
+
 } // namespace

@@ -127,7 +127,7 @@ protected:
     std::unique_ptr<Edit::EditService> service;
 };
 
-TEST_F(EditServiceTest, FailedLoadLeavesNoPathSoALaterSaveCannotOverwriteTheFile)
+TEST_F(EditServiceTest, FailedLoadKeepsTheOpenProjectAndSaysWhy)
 {
     std::string noise(4096, '\0');
     std::mt19937 random(34);
@@ -136,31 +136,39 @@ TEST_F(EditServiceTest, FailedLoadLeavesNoPathSoALaterSaveCannotOverwriteTheFile
     struct Case {
         const char* name;
         std::string content;
+        const char* reason; // the first line of what the box says after the file's name
     };
     const Case cases[] = {
-        { "unreadable scene", "[project]\r\nfile=/somewhere/else.vtp2\r\n[scene.0]\r\nvideo.width=10\r\n" },
+        { "unreadable scene", "[project]\r\nfile=/somewhere/else.vtp2\r\n[scene.0]\r\nvideo.width=10\r\n",
+            "ini file parameter undefined." },
         // Files the reader would take nothing from are no projects at all.
-        { "empty file", "" },
-        { "random bytes", noise },
-        { "other text", "just some notes\nabout = the film\n[todo]\nitem=cut\n" },
+        { "empty file", "", "not a project file." },
+        { "random bytes", noise, "not a project file." },
+        { "other text", "just some notes\nabout = the film\n[todo]\nitem=cut\n", "not a project file." },
     };
+    const std::string open = folder.file("open.vtp2");
+    addObject(0, 0, 40);
+    ASSERT_TRUE(service->saveProject(wide(open), false));
+    ASSERT_TRUE(service->loadProject(wide(open), false, true, false));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        makeService();
         ui.errors.clear();
         ui.offeredPaths.clear();
         const std::string unreadable = folder.write("broken.vtp2", c.content);
         EXPECT_FALSE(service->loadProject(wide(unreadable), false, true, false));
-        EXPECT_TRUE(hasError(L"プロジェクトの読み込みに失敗しました"));
-        EXPECT_TRUE(service->project.path.empty());
-        EXPECT_TRUE(service->projectHistory.entries.empty());
-        ASSERT_TRUE(service->currentScene());
-        EXPECT_EQ(service->currentScene()->id, 0);
+        ASSERT_EQ(ui.errors.size(), 1u);
+        EXPECT_EQ(ui.errors[0].substr(0, ui.errors[0].find(L"\n\n[Place]")),
+            L"プロジェクトの読み込みに失敗しました\n\n[Note]\nOpen " + wide(unreadable) + L"\n" + wide(c.reason));
 
-        // Save asks for a name instead of writing over the unreadable file.
-        ui.savePath.reset();
-        EXPECT_FALSE(service->saveCurrentProject());
-        EXPECT_EQ(ui.offeredPaths.size(), 1u);
+        // The open work is as it was: its path, its objects, the recent list.
+        EXPECT_EQ(service->project.path, wide(open));
+        ASSERT_TRUE(service->currentScene());
+        EXPECT_EQ(service->currentScene()->getLayerSlot(0).objects.size(), 1u);
+        EXPECT_EQ(service->projectHistory.entries.size(), 1u);
+
+        // And its next save goes to its own file, never over the unreadable one.
+        EXPECT_TRUE(service->saveCurrentProject());
+        EXPECT_TRUE(ui.offeredPaths.empty());
         EXPECT_EQ(readFile(unreadable), c.content);
     }
 }
@@ -174,8 +182,14 @@ TEST_F(EditServiceTest, LoadedProjectTakesItsPathAndHistoryEntry)
     EXPECT_EQ(service->project.path, wide(path));
     EXPECT_EQ(service->projectHistory.getFile(0), wide(path));
     EXPECT_EQ(service->currentScene()->getLayerSlot(0).objects.size(), 1u);
-    EXPECT_FALSE(service->loadProject(wide(folder.file("missing.vtp2")), false, true, false));
-    EXPECT_TRUE(hasError(L"指定のファイルが存在しません"));
+    // A missing file (a stale recent entry) is named, and the open project stays.
+    const std::string missing = folder.file("missing.vtp2");
+    EXPECT_FALSE(service->loadProject(wide(missing), false, true, false));
+    EXPECT_TRUE(hasError(
+        (L"指定のファイルが存在しません\n\n[Note]\n" + wide(missing) + L"\n\n[Place]\nEdit::EditService::loadProject()")
+            .c_str()));
+    EXPECT_EQ(service->project.path, wide(path));
+    EXPECT_EQ(service->currentScene()->getLayerSlot(0).objects.size(), 1u);
 }
 
 TEST_F(EditServiceTest, ProjectOpenedFromABackupAsksForANameInItsFolder)
@@ -221,6 +235,40 @@ TEST_F(EditServiceTest, FailedSaveReportsFailureKeepsTheOldFileAndTheModifiedFla
         EXPECT_TRUE(fs::is_directory(folder.file("folder-now")));
     }
     EXPECT_EQ(readFile(path), saved);
+}
+
+TEST_F(EditServiceTest, SaveAsTakesTheNewNameOnlyWhenTheFileWasWritten)
+{
+    const std::string open = folder.file("open.vtp2");
+    addObject(0, 0, 40);
+    ASSERT_TRUE(service->saveProject(wide(open), false));
+    ASSERT_TRUE(service->loadProject(wide(open), false, true, false));
+    addObject(1, 0, 40);
+    undo.modified = 1;
+
+    // A folder that does not exist: nothing about the project changes, and the box says why.
+    const std::string nowhere = folder.file("no-such-folder/copy.vtp2");
+    ui.savePath = wide(nowhere);
+    ui.errors.clear();
+    EXPECT_FALSE(service->saveProjectAs());
+    EXPECT_EQ(
+        ui.errors, std::vector<std::wstring> { saveFailure("Save to " + nowhere + "\nNo such file or directory") });
+    EXPECT_EQ(service->project.path, wide(open));
+    EXPECT_EQ(service->projectHistory.entries, std::vector<std::wstring> { wide(open) });
+    EXPECT_EQ(undo.modified, 1);
+    EXPECT_FALSE(fs::exists(nowhere));
+
+    // A place that can be written: the project is that file from now on.
+    const std::string copy = folder.file("copy.vtp2");
+    ui.savePath = wide(copy);
+    EXPECT_TRUE(service->saveProjectAs());
+    EXPECT_EQ(service->project.path, wide(copy));
+    EXPECT_EQ(service->projectHistory.entries, (std::vector<std::wstring> { wide(copy), wide(open) }));
+    EXPECT_EQ(undo.modified, 0);
+    Edit::Project written;
+    Edit::ProjectFile::loadProjectFile(written, wide(copy));
+    EXPECT_EQ(written.path, wide(copy));
+    written.clear();
 }
 
 TEST_F(EditServiceTest, ConfirmSaveAsksOnlyWhenModified)

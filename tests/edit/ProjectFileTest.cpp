@@ -204,7 +204,7 @@ std::vector<MalformedCase> malformedCases()
     return {
         { "empty file", "", "not a project file.", false, 0 }, // opened as an empty project, a save would overwrite it
         { "truncated mid line", goodScene + "[0]\r\nlayer=0\r\nfra", nullptr, true, 0 },
-        { "truncated header", goodScene.substr(0, 40), "ini file parameter undefined.", false, 0 },
+        { "truncated header", goodScene.substr(0, 40), "the file is cut short.", false, 0 },
         { "scene without id", "[scene.0]\r\nvideo.width=10\r\n", "ini file parameter undefined.", false, 0 },
         { "width not a number",
             "[scene.0]\r\nscene=0\r\nvideo.width=wide\r\nvideo.height=10\r\nvideo.rate=30\r\nvideo.scale=1\r\n",

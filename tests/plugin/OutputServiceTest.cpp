@@ -255,6 +255,37 @@ TEST(OutputService, FailedSaveIsReportedAndTheMenusComeBack)
     EXPECT_EQ(TestSupport::readFile(run.path), "old");
 }
 
+// An export into a place that cannot be written says why, in the system's words, for each
+// kind of built-in writer; the AVI writer's box names the file as well.
+TEST(OutputService, ExportIntoAPlaceThatCannotBeWrittenSaysWhy)
+{
+    struct Case {
+        const char* name;
+        int writer; // AVI, then the image writers, as registered
+        const char* file;
+        bool namesTheFile;
+    };
+    for (const Case& c : { Case { "avi", 0, "export.avi", true }, Case { "png", 1, "export.png", false } }) {
+        SCOPED_TRACE(c.name);
+        ServiceRun run(3);
+        run.folder.write("plain", "a file, not a folder");
+        run.path = run.folder.file(std::string("plain/") + c.file);
+        run.service->outputFile(c.writer);
+        TestSupport::runMainLoop();
+        std::string error;
+        for (auto& e : run.log.events)
+            if (e.rfind("error: ", 0) == 0)
+                error = e.substr(7);
+        const std::string shown = error.substr(0, error.find("\n\n[Place]"));
+        EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), "Not a directory") << error;
+        if (c.namesTheFile) {
+            EXPECT_EQ(shown, "failed to open file.\n\n[Note]\n" + run.path + "\nNot a directory");
+        }
+        EXPECT_TRUE(run.has("unlock"));
+        EXPECT_FALSE(run.has("tray"));
+    }
+}
+
 TEST(OutputFile, RangeLookAheadAndProgressText)
 {
     OutputFile::Caches caches;

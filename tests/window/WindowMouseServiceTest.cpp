@@ -3,6 +3,7 @@
 // key hold, focus and drops.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -244,6 +245,45 @@ TEST_F(MouseDispatch, CaptureKeepsTheDragOnThePressedReceiverOutsideItsRectangle
     journal.clear();
     send(Kind::mouseMove, 70, 10, 1010);
     EXPECT_EQ(journal, (std::vector<std::string> { "A:drag(60,0)" }));
+}
+
+// A box, a dialog or a menu that opens during a press takes its release: the press ends
+// there, and the next click, wheel and move go where the pointer is, not to the receiver
+// that was pressed.
+TEST_F(MouseDispatch, APressWhoseReleaseAnotherWindowTookEndsThere)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> takeOver;
+    };
+    const Case cases[] = {
+        { "the window lost activation", [this] { send(Kind::deactivate); } },
+        { "a box or a menu took the input", [this] { service.endCapture(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.reset();
+        journal.clear();
+        Recorder a("A", journal, { 0, 0, 50, 50 }, 100);
+        Recorder b("B", journal, { 50, 0, 50, 50 }, 100);
+        a.dragOnPress = true;
+        a.wheelEnabled = b.wheelEnabled = true;
+        send(Kind::leftDown, 10, 10, 1000);
+        c.takeOver();
+        EXPECT_EQ(service.captureMouse(), nullptr);
+        EXPECT_FALSE(a.pressed);
+        InputRecord wheel;
+        wheel.kind = Kind::wheel;
+        wheel.delta = -120;
+        wheel.x = 60;
+        wheel.tick = 3000;
+        send(wheel);
+        send(Kind::leftDown, 70, 10, 4000);
+        EXPECT_EQ(journal,
+            (std::vector<std::string> { "A:enter", "A:move(10,10)", "A:L(10,10)", "A:lost", "B:wheel-120", "A:leave",
+                "B:enter", "B:move(20,10)", "B:L(20,10)" }));
+        send(Kind::leftUp, 70, 10, 4010);
+    }
 }
 
 TEST_F(MouseDispatch, DoubleClickNeedsSameButtonSamePixelWithinTime)

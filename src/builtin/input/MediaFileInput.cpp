@@ -302,6 +302,8 @@ bool MediaFileInput::onMediaEvent(EffectEvent& event)
             EffectNotice::postUnopenedFile("Effect::MediaFileInput::onMediaEvent", file_.path, reason);
         }
         file_.path.clear();
+        // What the failed open found belongs to no file: the row may put the one it had back.
+        forgetFacts();
         return false;
     case EffectEvent::objectSplit:
     case EffectEvent::startMoved:

@@ -61,10 +61,15 @@ void EffectItemFileControl::chooseFile()
 
 void EffectItemFileControl::updateFile(const std::wstring& path)
 {
+    const std::wstring previous = item->path;
     changeItem([&](Edit::UpdateSection& section) {
         item->path = path;
         System::FileName::expandVariable(item->path);
         ItemValueCommit::notifyItemChange(section, settingComponent.target, effect, *item);
+        // An effect drops a file it cannot open and says why; a mistaken choice must not
+        // cost the object the file it had.
+        if (item->path.empty() && !path.empty())
+            item->path = previous;
     });
 }
 

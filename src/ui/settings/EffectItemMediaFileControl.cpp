@@ -92,11 +92,22 @@ void EffectItemMediaFileControl::change(const std::function<void()>& set)
 
 void EffectItemMediaFileControl::updateFile(const std::wstring& path)
 {
-    change([this, &path] {
+    const std::wstring previousPath = item->path;
+    const int32_t previousScene = item->sceneIndex;
+    const auto previousFrames = item->frameCount;
+    changeItem([&](Edit::UpdateSection& section) {
         item->path = path;
         System::FileName::expandVariable(item->path);
         item->sceneIndex = -1;
         item->frameCount = 0;
+        ItemValueCommit::notifyItemChange(section, settingComponent.target, effect, *item);
+        // An effect drops a file it cannot open and says why; a mistaken choice must not
+        // cost the object the source it had.
+        if (item->path.empty() && !path.empty()) {
+            item->path = previousPath;
+            item->sceneIndex = previousScene;
+            item->frameCount = previousFrames;
+        }
     });
 }
 

@@ -4,6 +4,9 @@
 // filter registered for the test.
 #include "ui/settings/SettingPaneFixture.h"
 
+#include <QImage>
+
+#include "builtin/common/EffectNotice.h"
 #include "edit/EditService.h"
 #include "edit/Project.h"
 #include "edit/Scene.h"
@@ -26,6 +29,9 @@
 #include "effect/item/EffectItemText.h"
 #include "effect/item/FontSelectList.h"
 #include "foundation/StringHelper.h"
+#include "plugin/InputService.h"
+#include "plugin/InputServiceAccess.h"
+#include "render/CacheService.h"
 #include "ui/settings/EffectItemButtonControl.h"
 #include "ui/settings/EffectItemColorControl.h"
 #include "ui/settings/EffectItemComboFileControl.h"
@@ -458,6 +464,42 @@ TEST_F(ItemRowEdit, FoldingAGroupHidesItsRowsAfterThePressWithoutAStep)
     clickOn(pane().blocks.back()->rows.front()->visibleRect);
     runPosted();
     EXPECT_EQ(rowsOf(), open);
+}
+
+// A damaged picture chosen in a picture's File row, with the real readers behind the input:
+// one message that names the file and why, and the object keeps the picture it had.
+TEST_F(ItemRowEdit, AnUnreadablePictureChosenInTheFileRowKeepsTheFileItHad)
+{
+    System::IniFile inputStore, cacheSettings;
+    Plugin::InputService inputs(inputStore, {});
+    inputs.updateExtTypeList();
+    System::Singleton<Cache::CacheService>::Hold caches(
+        std::make_shared<Plugin::InputServiceAccess>(inputs, [](const std::wstring&) {}), cacheSettings);
+    std::vector<std::wstring> errors;
+    Effect::EffectNotice::setErrorPoster([&](const std::wstring& text) { errors.push_back(text); });
+    const std::string good = folder.file("good.png");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(good)));
+    const std::string damaged = folder.write("damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + "no chunks at all");
+
+    auto object = focusNew(L"画像ファイル");
+    auto& file = item<Effect::EffectItemFile>(object, L"ファイル");
+    chosenFile = System::toWide(good);
+    oneStep([&] { clickOn(shown<EffectItemFileControl>(L"ファイル").label->visibleRect); });
+    ASSERT_EQ(file.path, chosenFile);
+    ASSERT_TRUE(errors.empty()) << System::toNarrow(errors.front());
+
+    chosenFile = System::toWide(damaged);
+    clickOn(shown<EffectItemFileControl>(L"ファイル").label->visibleRect);
+    runPosted();
+    Effect::EffectNotice::setErrorPoster(nullptr);
+    EXPECT_EQ(file.path, System::toWide(good));
+    EXPECT_EQ(find<EffectItemFileControl>(L"ファイル").pathText->text, L"good.png");
+    ASSERT_EQ(errors.size(), 1u);
+    const std::wstring start = L"このファイルには対応していません\n\n[Note]\n" + chosenFile + L"\n";
+    EXPECT_EQ(errors[0].rfind(start, 0), 0u) << System::toNarrow(errors[0]);
+    EXPECT_GT(errors[0].find(L"\n", start.size()), start.size()) << "the reader's words follow the path";
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# A new user's mistakes in the real program on a virtual display, each leaving the open
+# work as it was and saying why:
+#  1. a file that is no project (random bytes) chosen in File > Open: a box with the
+#     reason, and the open project stays, title and all;
+#  2. Save as into a folder that does not exist: a box with the reason, and the title and
+#     the recent list keep the project's own name;
+#  3. the first key pressed after such a box closes is not lost;
+#  4. a right-button drag on the preview opens the menu and its release chooses nothing
+#     ("切り取り", the first item, stays undone);
+#  5. a drag of the setting pane's scroll bar and the wheel over the pane scroll the
+#     pane and leave the playhead alone.
+# The boxes are kept as screenshots.
+# Usage: mistakes-test.sh <program> <work folder>
+. "$(dirname "$0")/xvfb-driver.sh"
+program=$1 work=$2
+prepare_work Xvfb xdotool import convert
+head -c 4096 /dev/urandom > "$work/noise.vtp2"
+
+on_display program work <<'STEPS'
+title() { xdotool getwindowname "$main"; }
+# Waits for the program's error box, keeps it as a screenshot, and closes it with Return.
+error_box() { # <screenshot name>
+  box=$(await_dialog) || fail "no error box for $1"
+  sleep 0.5
+  import -window root "$work/$1.png"
+  keys "$box" Return
+  await_no_dialog
+}
+open_fixture figure.vtp2
+await_preview shown
+
+# 1. Random bytes opened as a project.
+press_for_dialog "$main" ctrl+o
+type_path "$dialog" "$work/noise.vtp2"
+await "load project file : $work/noise.vtp2"
+error_box open-noise
+[ "$(title)" = figure.vtp2 ] || fail "the title reads '$(title)' after the failed open"
+await_preview shown
+
+# 3. The first key after the box: one press, no retry.
+xdotool key space
+logged "playback started" 5 || fail "the first key after the box was lost"
+press_until "$main" "playback stopped at frame" space
+
+# 2. Save as into a folder that does not exist.
+press_for_dialog "$main" ctrl+shift+s
+type_path "$dialog" "$work/no-such-folder/copy.vtp2"
+await "save project file : $work/no-such-folder/copy.vtp2"
+error_box save-as-nowhere
+[ "$(title)" = figure.vtp2 ] || fail "the title reads '$(title)' after the failed save"
+
+# 4. A right-button drag on the preview's figure: the menu opens at the press with
+# "切り取り" first, under the pointer; the release after the drag, on that item, must
+# choose nothing.
+xdotool mousemove 500 150 mousedown 3
+sleep 0.5
+for y in 170 190 180 162; do xdotool mousemove 510 "$y"; sleep 0.05; done
+xdotool mouseup 3
+sleep 0.5
+import -window root "$work/right-drag.png"
+menu_window 480 520 130 170 >/dev/null || fail "the menu did not stay open after the release"
+xdotool key Escape Escape
+sleep 0.3
+if grep -qF "cut object" "$log"; then fail "the release of a right-button drag ran 切り取り"; fi
+
+# 5. The figure's setting pane: a drag of its scroll bar's thumb scrolls it down, the
+# wheel over it scrolls it further, and neither moves the playhead.
+crop() { import -window root -crop "$2" +repage "$work/$1.png"; }
+differs() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }
+xdotool mousemove 1100 515 click 1
+sleep 1 # apart, so that the two are no double click
+xdotool click 1
+sleep 1
+crop pane-top 220x170+1030+300; crop time-before 1024x20+0+364
+xdotool mousemove 1268 320 mousedown 1
+for y in 330 345 360 375; do xdotool mousemove 1268 "$y"; sleep 0.05; done
+xdotool mouseup 1
+sleep 0.5
+crop pane-dragged 220x170+1030+300
+differs pane-top pane-dragged || fail "a drag of the setting pane's scroll bar did not scroll it"
+xdotool mousemove 1080 420 click 5 click 5
+sleep 0.5
+crop pane-wheeled 220x170+1030+300; crop time-after 1024x20+0+364
+import -window root "$work/wheeled.png"
+differs pane-dragged pane-wheeled || fail "the wheel over the setting pane did not scroll it"
+differs time-before time-after && fail "the wheel over the setting pane moved the playhead"
+
+quit
+if grep -qF "no-such-folder" "$work/home/config/vetrel2/history.ini"; then
+  fail "the recent list names the file that was never written"
+fi
+STEPS
+echo "screenshots: $work/open-noise.png $work/save-as-nowhere.png $work/right-drag.png"
