@@ -193,7 +193,7 @@ std::wstring getFilterExtension(const std::vector<FileFilter>& filters, size_t i
 namespace {
 
 bool runFileDialog(std::wstring& path, const std::vector<FileFilter>& filters, bool save, const std::wstring& title,
-    bool setDefaultExtension, bool confirmOverwrite)
+    bool setDefaultExtension, bool confirmOverwrite, const SaveSettingRow* settingRow = nullptr)
 {
     ModalGuard guard;
     Platform::Gui::FileDialog::Request request;
@@ -210,6 +210,20 @@ bool runFileDialog(std::wstring& path, const std::vector<FileFilter>& filters, b
             request.defaultSuffix.clear();
     }
     request.confirmOverwrite = confirmOverwrite;
+    if (settingRow) {
+        request.settingRow = Platform::Gui::FileDialog::Request::SettingRow { settingRow->text,
+            Translate::TranslateService::shown(Translate::TranslateService::Dialog, L"設定"),
+            [change = settingRow->change, text = settingRow->text]() mutable {
+                // The row keeps its text when the settings could not be changed.
+                try {
+                    if (change)
+                        text = change();
+                } catch (const std::exception& e) {
+                    showError(e.what());
+                }
+                return text;
+            } };
+    }
     auto chosen = Platform::Gui::FileDialog::exec(request);
     if (!chosen || chosen->empty())
         return false;
@@ -225,14 +239,14 @@ bool showOpenFileDialog(std::wstring& path, const std::vector<FileFilter>& filte
 }
 
 bool showSaveFileDialog(std::wstring& path, const std::vector<FileFilter>& filters, const std::wstring& title,
-    bool setDefaultExtension, bool confirmOverwrite)
+    bool setDefaultExtension, bool confirmOverwrite, const SaveSettingRow* settingRow)
 {
     std::wstring shownTitle = title;
     if (auto* translate = System::Singleton<Translate::TranslateService>::findInstance();
         translate && Translate::TranslateService::isActive() && !title.empty())
         if (const wchar_t* found = translate->find(Translate::TranslateService::Dialog, title.c_str()))
             shownTitle = found;
-    return runFileDialog(path, filters, true, shownTitle, setDefaultExtension, confirmOverwrite);
+    return runFileDialog(path, filters, true, shownTitle, setDefaultExtension, confirmOverwrite, settingRow);
 }
 
 } // namespace Dialog

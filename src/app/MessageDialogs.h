@@ -56,8 +56,14 @@ std::wstring getFilterExtension(const std::vector<FileFilter>& filters, size_t i
 
 // path: the initial name in, the chosen file out (unchanged when cancelled).
 bool showOpenFileDialog(std::wstring& path, const std::vector<FileFilter>& filters);
+// A writer's setting row: its text, and the action of its "設定" button (opens the
+// settings, returns the row's new text). An exception the action throws is shown.
+struct SaveSettingRow {
+    std::wstring text;
+    std::function<std::wstring()> change;
+};
 bool showSaveFileDialog(std::wstring& path, const std::vector<FileFilter>& filters, const std::wstring& title,
-    bool setDefaultExtension, bool confirmOverwrite);
+    bool setDefaultExtension, bool confirmOverwrite, const SaveSettingRow* settingRow = nullptr);
 
 // Stops preview playback before a box disables the windows; set by the program entry.
 void setPlaybackStopper(std::function<void()> stopper);

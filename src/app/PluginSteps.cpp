@@ -84,13 +84,14 @@ void addPluginSteps(LifeCycle& steps, ProgramState& s)
             shell.notifyOutputComplete = [] { Window::TrayNotice::showFileOutputComplete(); };
             shell.showError = [](const std::string& text) { Dialog::showError(text); };
             shell.askAbort = [](const std::wstring& question) { return Dialog::showConfirm(question, false); };
-            shell.context.askSavePath
-                = [](const std::wstring& title, const std::wstring& filter, const std::wstring& pattern) {
-                      std::wstring path;
-                      if (!Dialog::showSaveFileDialog(path, { { filter, pattern } }, title, true, true))
-                          return std::wstring();
-                      return path;
-                  };
+            shell.context.askSavePath = [](const Plugin::OutputPlugin::SavePathRequest& request) {
+                std::wstring path;
+                const Dialog::SaveSettingRow row { request.settingText, request.changeSetting };
+                if (!Dialog::showSaveFileDialog(path, { { request.filter, request.pattern } }, request.title, true,
+                        true, request.changeSetting ? &row : nullptr))
+                    return std::wstring();
+                return path;
+            };
             shell.context.scene = [] {
                 auto* edit = System::Singleton<Edit::EditService>::findInstance();
                 return edit ? currentSceneFormat(*edit) : Plugin::OutputFile::SceneFormat {};

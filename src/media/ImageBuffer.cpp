@@ -255,6 +255,27 @@ void ImageBuffer::copyToBitmap(const BitmapHeader& header, void* bits) const
     }
 }
 
+void ImageBuffer::packYuy2(const uint8_t* source, uint32_t sourceWidth, uint32_t rows, uint32_t sourcePitch)
+{
+    // A pair is written whole or not at all: at most the pairs a row of this buffer holds.
+    const uint32_t pairs = std::min((sourceWidth + 1) / 2, pitch / 4);
+    rows = std::min(rows, height);
+    // The partner of an odd row's last pixel lies after the row; it is read only when the
+    // rows are that far apart, so that no read leaves the caller's rows.
+    const bool partnerInPitch = uint64_t { sourcePitch } >= (uint64_t { sourceWidth } + 1) * 4;
+    for (uint32_t y = 0; y < rows; ++y) {
+        const uint8_t* from = source + size_t(y) * sourcePitch;
+        uint8_t* to = row(y);
+        for (uint32_t pair = 0; pair < pairs; ++pair, from += 8, to += 4) {
+            const bool lone = pair * 2 + 1 >= sourceWidth;
+            to[0] = from[0]; // Y of the first pixel
+            to[1] = from[1]; // U of the first
+            to[2] = lone && !partnerInPitch ? from[0] : from[4]; // Y of the second
+            to[3] = from[2]; // V of the first
+        }
+    }
+}
+
 void ImageBuffer::saveJpegFile(const std::wstring& fileName, int quality) const
 {
     ImageService::saveToFile(fileName, pixels.data(), width, height, pitch, Platform::Image::SourceLayout::bgrx,

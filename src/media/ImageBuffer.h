@@ -41,6 +41,13 @@ public:
     // this buffer's format is not that bitmap's kind.
     void copyToBitmap(const BitmapHeader& header, void* bits) const;
 
+    // Packs rows of 4-byte (Y, U, V, unused) pixels into YUY2 rows of this buffer: each
+    // pixel pair gives Y0 U0 Y1 V0 (the second pixel's U and V are dropped). With an odd
+    // width the last pair takes its second Y from the 4 bytes after the row's last pixel
+    // when the source pitch covers them, else the last pixel's own Y. Rows are read at
+    // sourcePitch and written at this buffer's pitch, never past this buffer.
+    void packYuy2(const uint8_t* source, uint32_t width, uint32_t rows, uint32_t sourcePitch);
+
     // Writes the pixels (B, G, R, unused) as a JPEG file; quality 0 … 100.
     void saveJpegFile(const std::wstring& fileName, int quality) const;
 

@@ -63,11 +63,22 @@ void OutputPlugin::onInitialize(const std::string&, System::IniFile* store)
 
 std::string OutputPlugin::sectionName() const { return "Output." + System::toNarrow(name_); }
 
-std::wstring OutputPlugin::askPath(const Context& context) const
+std::wstring OutputPlugin::askPath(const Context& context)
 {
     if (!context.askSavePath)
         return {};
-    return context.askSavePath(name_, filterText_, filterPattern_);
+    SavePathRequest request { name_, filterText_, filterPattern_, {}, {} };
+    if (flags_ & flagSetting) {
+        // The row opens with the export's size, rate and length before the settings; after
+        // a change it names the settings alone.
+        const OutputFile::SceneFormat scene = context.scene ? context.scene() : OutputFile::SceneFormat {};
+        request.settingText = getOutputInfoText(scene) + getSettingText();
+        request.changeSetting = [this] {
+            showSetting();
+            return getSettingText();
+        };
+    }
+    return context.askSavePath(request);
 }
 
 std::wstring OutputPlugin::getOutputInfoText(const OutputFile::SceneFormat& scene) const

@@ -24,12 +24,22 @@ public:
     static constexpr uint32_t flagSetting = 4;
     static constexpr uint32_t flagImage = 8;
 
+    // What the save-file dialog is asked with. A writer with settings (flagSetting) adds
+    // the text of its setting row and the action of the row's button, which opens its
+    // settings and gives the row's new text; both are empty for the others.
+    struct SavePathRequest {
+        std::wstring title;
+        std::wstring filter; // display text
+        std::wstring pattern;
+        std::wstring settingText;
+        std::function<std::wstring()> changeSetting;
+    };
+
     // What a writer needs to create an export: the save-file dialog (until the shell
-    // fills it: title, filter display text and pattern in, chosen path out, empty on
-    // cancel), the scene as it is now, the frame source and the export caches.
+    // fills it: the chosen path out, empty on cancel), the scene as it is now, the frame
+    // source and the export caches.
     struct Context {
-        std::function<std::wstring(const std::wstring& title, const std::wstring& filter, const std::wstring& pattern)>
-            askSavePath;
+        std::function<std::wstring(const SavePathRequest& request)> askSavePath;
         std::function<OutputFile::SceneFormat()> scene;
         std::shared_ptr<OutputFrameSource> source;
         OutputFile::Caches* caches = nullptr;
@@ -69,11 +79,12 @@ protected:
     // Writers that learn their description later (from a plug-in's table) set it here.
     void setDescription(std::wstring name, std::wstring filterText, std::wstring filterPattern, uint32_t flags);
     // The path from the save-file dialog titled with the writer's name; empty on cancel.
-    std::wstring askPath(const Context& context) const;
+    // A writer with settings offers them in the dialog's setting row.
+    std::wstring askPath(const Context& context);
     // An export of type File to the path the save-file dialog gives, or empty on cancel:
     // made from the path, the scene, the frame source, the caches and then rest.
     template <typename File, typename... Rest>
-    std::shared_ptr<OutputFile> createForPath(const Context& context, Rest&&... rest) const
+    std::shared_ptr<OutputFile> createForPath(const Context& context, Rest&&... rest)
     {
         std::wstring path = askPath(context);
         if (path.empty())

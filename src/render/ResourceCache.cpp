@@ -38,7 +38,9 @@ void ResourceCache::insert(const std::wstring& name, std::shared_ptr<Media::Reso
 
 void ResourceCache::trim()
 {
-    while (!entries_.empty() && total_ > budget_) {
+    // The newest entry stays even when it alone is over the budget: a script that asked
+    // for one large picture gets it, and the next insertion lets it go first.
+    while (entries_.size() > 1 && total_ > budget_) {
         total_ -= entries_.back().pixels;
         index_.erase(entries_.back().name);
         entries_.pop_back();

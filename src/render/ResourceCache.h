@@ -16,14 +16,16 @@ namespace Render {
 
 class ResourceCache {
 public:
-    // budget: pixels (width × height summed over the entries); 0 or less keeps nothing.
+    // budget: pixels (width × height summed over the entries). The most recent entry is
+    // kept even when it alone is larger; the others go, least recently used first.
     explicit ResourceCache(int64_t pixelBudget);
     ResourceCache(const ResourceCache&) = delete;
     ResourceCache& operator=(const ResourceCache&) = delete;
 
     // The picture of that name (now the most recently used), or empty.
     std::shared_ptr<Media::ResourceBuffer> find(const std::wstring& name);
-    // Stores the picture under the name, replacing an earlier one, then trims to the budget.
+    // Stores the picture under the name, replacing an earlier one, then trims to the
+    // budget (never the picture just stored).
     void insert(const std::wstring& name, std::shared_ptr<Media::ResourceBuffer> picture);
 
     int64_t pixelBudget() const { return budget_; }

@@ -2,6 +2,7 @@
 // clearbuffer.
 #include "script/ScriptBuffers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "effect/context/VideoContext.h"
@@ -124,8 +125,12 @@ Render::ResourceCache& ScriptBuffers::store(ScriptPluginInstance& run)
 std::shared_ptr<Media::ResourceBuffer> ScriptBuffers::getOrCreate(
     Render::ResourceCache& store, const std::string& name, int64_t width, int64_t height)
 {
-    if (width < 1 || height < 1 || width > maxSide || height > maxSide || width * height > store.pixelBudget())
+    if (width < 1 || height < 1)
         throw ScriptFunctions::ScriptError("invalid buffer size");
+    // A picture has at most maxSide pixels a side; a larger one asked for is that large.
+    // One above the store's budget is kept until the next one is stored.
+    width = std::min(width, maxSide);
+    height = std::min(height, maxSide);
     const std::wstring key = System::toWide(name);
     std::shared_ptr<Media::ResourceBuffer> picture = store.find(key);
     if (!picture || picture->width != width || picture->height != height)
@@ -156,8 +161,10 @@ ScriptBuffer ScriptBuffers::prepare(ScriptPluginInstance& run, const char* name,
     const std::string text = name ? name : "";
     ScriptBuffer buffer;
     if (text == "object") {
-        if (width < 1 || height < 1 || width > maxSide || height > maxSide)
+        if (width < 1 || height < 1)
             throw ScriptFunctions::ScriptError("invalid buffer size");
+        width = std::min(width, maxSide);
+        height = std::min(height, maxSide);
         Media::ResourceBuffer* image = run.resourceBuffer();
         if (!hasPixels(image) || image->width != width || image->height != height) {
             run.setResourceBuffer(newPicture(width, height));

@@ -56,11 +56,12 @@ public:
     static Render::ResourceCache& store(ScriptPluginInstance& run);
     // The existing image of a name; none (logged for an unknown name) otherwise.
     static ScriptBuffer find(ScriptPluginInstance& run, const char* name);
-    // The image of a name at exactly width × height, made or resized as needed; none
-    // (logged) for an unknown name or a frame of another size. A size beyond the texture
-    // limit or the store's budget is a script error.
+    // The image of a name at width × height, made or resized as needed; none (logged)
+    // for an unknown name or a frame of another size. A side beyond maxSide is maxSide;
+    // a side below 1 is a script error.
     static ScriptBuffer prepare(ScriptPluginInstance& run, const char* name, int64_t width, int64_t height);
-    // The store's picture of that name at that size: the existing one, or a new one.
+    // The store's picture of that name at that size (each side at most maxSide): the
+    // existing one, or a new one, kept even when it alone is over the store's budget.
     static std::shared_ptr<Media::ResourceBuffer> getOrCreate(
         Render::ResourceCache& store, const std::string& name, int64_t width, int64_t height);
 

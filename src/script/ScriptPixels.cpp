@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "effect/context/VideoContext.h"
@@ -470,7 +471,7 @@ int ScriptPixels::putpixeldata(LuaModule& lua, lua_State* L)
         = arrayFormat(run, lua.lua_gettop(L) >= 5 ? lua.luaL_checklstring(L, 5, nullptr) : nullptr);
     if (format == Media::PixelFormat::unknown || width < 1 || height < 1)
         return 0;
-    if (width > ScriptBuffers::maxSide || height > ScriptBuffers::maxSide)
+    if (width > std::numeric_limits<uint32_t>::max() / 4)
         throw ScriptFunctions::ScriptError("invalid buffer size");
     // Only a block whose size Lua knows (a full userdata) can be checked against the
     // array; it must hold every pixel, or it would be read past its end.
@@ -481,9 +482,13 @@ int ScriptPixels::putpixeldata(LuaModule& lua, lua_State* L)
     const ScriptBuffer target = ScriptBuffers::prepare(run, name, width, height);
     if (!target || target.width() == 0 || target.height() == 0 || !target.texture())
         return 0;
+    // The image may be smaller than the array (a side past the texture limit is cut to
+    // it): its part of the array is read at the array's own row pitch.
     Media::ResourceBuffer upload;
-    upload.copyFromRGBA(
-        format, static_cast<const uint8_t*>(data), static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    upload.width = target.width();
+    upload.height = target.height();
+    upload.format = format;
+    upload.createTexture2D(data, static_cast<uint32_t>(width) * 4);
     Shader::ShaderSet* set = Resource::ShaderResource().shaderSet;
     if (!set)
         throw System::Exception("Plugin::LuaInstance::putpixeldata", "shader set is not created.");

@@ -34,8 +34,12 @@ struct OpenScope {
 
 const BaseMenu::Item& BaseMenu::Item::setRadioCheck() const
 {
-    if (Platform::Gui::MenuItem* item = menu->findItem(id))
+    // The mark is the point of a radio item: the item is the chosen one of its group. A
+    // caller that builds every entry of the group sets the state after it (setChecked).
+    if (Platform::Gui::MenuItem* item = menu->findItem(id)) {
         item->radio = true;
+        item->checked = true;
+    }
     return *this;
 }
 

@@ -22,7 +22,8 @@ public:
     struct Item {
         Platform::Gui::MenuNode* menu;
         int id;
-        // Shows the check mark as a bullet.
+        // Marks the item as the chosen one with a bullet (setChecked(false) after it
+        // gives the bullet style unmarked).
         const Item& setRadioCheck() const;
         const Item& setChecked(bool checked) const;
         const Item& setEnabled(bool enabled) const;

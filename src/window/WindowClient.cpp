@@ -241,7 +241,7 @@ void WindowClient::insertAreaItems(BaseMenu& menu)
 {
     const wchar_t* areas[] = { L"左側エリア", L"右側エリア", L"上側エリア", L"下側エリア", L"中央エリア" };
     for (int area = 0; area < 5; ++area)
-        menu.insertItem(areas[area], [this, area] { setArea(area); }).setChecked(dock.area == area).setRadioCheck();
+        menu.insertItem(areas[area], [this, area] { setArea(area); }).setRadioCheck().setChecked(dock.area == area);
 }
 
 void WindowClient::insertMoveItems(BaseMenu& menu)

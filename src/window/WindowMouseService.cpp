@@ -57,6 +57,8 @@ void WindowMouseService::reset()
     lastPressPos_.reset();
     lastMovePos_.reset();
     lastMoveScreenPos_.reset();
+    for (TrackedPointer& tracked : tracked_)
+        tracked.last.reset();
     defaultCursor_ = currentCursor_ = &MouseCursor::arrow;
     displayedCursor_ = nullptr;
     ime_ = ImeState {};
@@ -81,6 +83,22 @@ void WindowMouseService::removeMouse(WindowMouse* receiver)
         { &focus_, &capture_, &hover_, &drop_, &keyHold_, &colorPick_, &lastWheelMouse_, &lastLeftPressMouse_ })
         if (*role == receiver)
             *role = nullptr;
+    std::erase_if(tracked_, [receiver](const TrackedPointer& tracked) { return tracked.receiver == receiver; });
+}
+
+void WindowMouseService::trackPointer(WindowMouse& receiver)
+{
+    if (std::none_of(tracked_.begin(), tracked_.end(),
+            [&receiver](const TrackedPointer& tracked) { return tracked.receiver == &receiver; }))
+        tracked_.push_back({ &receiver, std::nullopt });
+}
+
+std::optional<std::pair<int, int>> WindowMouseService::lastPointerOver(const WindowMouse& receiver) const
+{
+    for (const TrackedPointer& tracked : tracked_)
+        if (tracked.receiver == &receiver)
+            return tracked.last;
+    return std::nullopt;
 }
 
 WindowMouse* WindowMouseService::findMouse(Platform::Gui::Surface* window, int x, int y)
@@ -392,6 +410,10 @@ bool WindowMouseService::dispatchMessage(Platform::Gui::Surface* window, Record&
 bool WindowMouseService::onMouseMove(Platform::Gui::Surface* window, Record& record)
 {
     std::pair<int, int> position { record.x, record.y };
+    for (TrackedPointer& tracked : tracked_)
+        if (tracked.receiver->window == window && tracked.receiver->rect
+            && tracked.receiver->rect->contains(record.x, record.y))
+            tracked.last = position;
     if (lastMovePos_ != position && host_.hideToolTipOnMouseMove)
         host_.hideToolTipOnMouseMove();
     bool hiddenDrag = dragging_ && currentCursor_ == &MouseCursor::hidden;

@@ -153,6 +153,12 @@ public:
     // The same point in screen coordinates: it stays meaningful for any window (a
     // floating pane asks where the pointer was last seen over any of them).
     const std::optional<std::pair<int, int>>& lastMouseScreenPosition() const { return lastMoveScreenPos_; }
+    // A receiver that keeps the last point the pointer moved to inside its rectangle,
+    // whatever lies on top of it there (a pane over its own controls); the record goes
+    // with the receiver.
+    void trackPointer(WindowMouse& receiver);
+    // That point, in the receiver's window coordinates; nothing before one was seen.
+    std::optional<std::pair<int, int>> lastPointerOver(const WindowMouse& receiver) const;
     const MouseCursor* displayedCursor() const { return displayedCursor_; }
     ImeState& imeState() { return ime_; }
 
@@ -200,6 +206,11 @@ private:
     std::optional<std::pair<int, int>> lastPressPos_;
     std::optional<std::pair<int, int>> lastMovePos_;
     std::optional<std::pair<int, int>> lastMoveScreenPos_;
+    struct TrackedPointer {
+        WindowMouse* receiver;
+        std::optional<std::pair<int, int>> last;
+    };
+    std::vector<TrackedPointer> tracked_;
     uint64_t lastWheelTick_ = 0;
     WindowMouse* lastWheelMouse_ = nullptr;
     WindowMouse* lastLeftPressMouse_ = nullptr;

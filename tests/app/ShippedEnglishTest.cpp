@@ -30,6 +30,13 @@
 #include "platform/gui/MessageBox.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
+#include "ui/timeline/EditComponent.h"
+#include "ui/timeline/EditLayerHeaderControl.h"
+#include "ui/timeline/EditLayerObjectControl.h"
+#include "ui/timeline/LayerHeader.h"
+#include "ui/timeline/ObjectMenu.h"
+#include "window/PopupMenu.h"
+#include "window/WindowClient.h"
 #include "window/WindowService.h"
 
 namespace {
@@ -62,6 +69,8 @@ struct LanguageFile {
     std::array<std::set<std::string>, tableCount> tables;
     // The effect table's translations (the text itself where the file gives none).
     std::map<std::string, std::string> effectNames;
+    // The menu table's, the same way.
+    std::map<std::string, std::string> menuNames;
 };
 
 LanguageFile readLanguageFile()
@@ -88,6 +97,8 @@ LanguageFile readLanguageFile()
         const std::string value = line.substr(key.size() + 1);
         if (table == effectTable)
             file.effectNames[key] = value.empty() ? key : value;
+        if (table == menuTable)
+            file.menuNames[key] = value.empty() ? key : value;
     }
     return file;
 }
@@ -260,6 +271,10 @@ struct Shown {
     std::set<std::string> menuTexts;
     // The effects' names by their category.
     std::map<std::string, std::vector<std::string>> categories;
+    // The entries of every level of every menu the program builds, each level under the
+    // path that leads to it: the menu bar, the panes' window menus and the layer header's
+    // menu.
+    std::map<std::string, std::vector<std::string>> menuLevels;
 };
 
 void addText(std::set<std::string>& texts, const std::wstring& text)
@@ -281,6 +296,21 @@ void addMenu(std::set<std::string>& texts, const Platform::Gui::MenuNode& menu)
         addText(texts, label);
         if (item.subMenu)
             addMenu(texts, *item.subMenu);
+    }
+}
+
+// Every level of the menu, its entries' labels without their shortcut text.
+void addLevels(std::map<std::string, std::vector<std::string>>& levels, const Platform::Gui::MenuNode& menu,
+    const std::string& path)
+{
+    std::vector<std::string>& level = levels[path];
+    for (const auto& item : menu.items) {
+        if (item.separator || item.label.empty())
+            continue;
+        const std::string label = keyOf(item.label.substr(0, item.label.find(L'\t')));
+        level.push_back(label);
+        if (item.subMenu)
+            addLevels(levels, *item.subMenu, path + " > " + label);
     }
 }
 
@@ -336,10 +366,37 @@ const Shown& shownByTheProgram()
         App::Program::Options options;
         options.onLoopStart = [&] {
             readRegistry(texts);
-            auto& menus = System::Singleton<Window::WindowService>::getInstance().menus();
+            auto& windows = System::Singleton<Window::WindowService>::getInstance();
+            auto& menus = windows.menus();
             addMenu(texts.menuTexts, menus.bar());
             for (const auto& title : menus.bar().items)
                 addText(texts.menuTexts, title.label);
+            addLevels(texts.menuLevels, menus.bar(), "menu bar");
+            for (Window::WindowClient* pane : windows.clients()) {
+                Window::PopupMenu menu;
+                pane->createWindowMenu(menu);
+                addLevels(texts.menuLevels, menu.node(), System::toNarrow(pane->getWindowTitle()));
+                if (auto* timeline = dynamic_cast<Component::EditComponent*>(pane)) {
+                    timeline->view().hoveredLayer = 0;
+                    Window::PopupMenu header;
+                    for (const auto& item : timeline->layerHeader().header().contextMenu()) {
+                        if (item.label.empty())
+                            continue;
+                        if (!item.sub.empty() || item.grayed) {
+                            Window::BaseMenu sub(header, item.label);
+                            for (const auto& entry : item.sub)
+                                sub.insertItem(entry.label, {});
+                        } else {
+                            header.insertItem(item.label, {});
+                        }
+                    }
+                    addLevels(texts.menuLevels, header.node(), "layer header");
+                    // The menu of an empty place of the first row.
+                    const Window::MouseRect& area = timeline->objectArea().fullRect;
+                    if (auto menu = timeline->objectArea().menu().build(area.x + 5, area.y + 5, 0))
+                        addLevels(texts.menuLevels, menu->node(), "object area");
+                }
+            }
             Platform::Gui::MainLoop::quit();
         };
         int argc = 1;
@@ -408,6 +465,34 @@ TEST(ShippedEnglish, TheEffectsOfOneCategoryReadApart)
             const std::string english = found == file.effectNames.end() ? name : found->second;
             const auto [other, added] = byEnglish.emplace(english, name);
             EXPECT_TRUE(added) << category << ": " << name << " and " << other->second << " both read " << english;
+        }
+    }
+}
+
+TEST(ShippedEnglish, TheEntriesOfEveryMenuReadApart)
+{
+    VETREL2_REQUIRE_GPU();
+    // Entries side by side in one menu that read alike in English cannot be told apart.
+    const LanguageFile file = readLanguageFile();
+    const Shown& shown = shownByTheProgram();
+    ASSERT_TRUE(shown.menuLevels.count("layer header"));
+    ASSERT_TRUE(shown.menuLevels.count("object area"));
+    ASSERT_GT(shown.menuLevels.size(), 10u);
+    for (const auto& [path, labels] : shown.menuLevels) {
+        std::map<std::string, std::string> byEnglish;
+        for (const std::string& label : labels) {
+            const auto found = file.menuNames.find(label);
+            const std::string english = found == file.menuNames.end() ? label : found->second;
+            const auto [other, added] = byEnglish.emplace(english, label);
+            // The built-in texts of one entry point twice at one text only where a
+            // language file gives the second its own (the layer header's heights).
+            if (!added && other->second == label && label == "レイヤーの表示" && path == "layer header") {
+                const auto heights = file.menuNames.find("レイヤーの縦幅");
+                ASSERT_NE(heights, file.menuNames.end());
+                EXPECT_NE(heights->second, english);
+                continue;
+            }
+            EXPECT_TRUE(added) << path << ": " << label << " and " << other->second << " both read " << english;
         }
     }
 }

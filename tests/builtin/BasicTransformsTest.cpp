@@ -1,5 +1,5 @@
-// The placement filters' changes to the draw record, the position filter's anchors
-// and the flat output's view record.
+// The placement filters' changes to the draw record, the position filter's anchors,
+// the flat output's view record and the control objects' views.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +11,8 @@
 #include "builtin/basic/BasicAngle.h"
 #include "builtin/basic/BasicMove.h"
 #include "builtin/basic/BasicScale.h"
+#include "builtin/control/CameraControl.h"
+#include "builtin/control/GroupControl.h"
 #include "builtin/output/SimpleOutput.h"
 #include "effect/RecordingAnchorSink.h"
 #include "effect/context/VideoContext.h"
@@ -166,4 +168,47 @@ TEST(BasicTransforms, MovingPositionFilterShowsSectionAnchorsAndPathButNoHandleA
     EXPECT_TRUE(move->anchorEvent(drag));
     EXPECT_DOUBLE_EQ(move->x.valueAt(0), 5);
     EXPECT_DOUBLE_EQ(move->x.valueAt(2), 405);
+}
+
+TEST(BasicTransforms, ControlViewsAddTheirPositionToTheRecord)
+{
+    // The record as the chain left it, plus the control's X, Y and Z; the rest unchanged.
+    struct Case {
+        const char* name;
+        std::function<DrawRecord(VideoContext&, double x, double y, double z)> view;
+    };
+    const Case cases[] = {
+        { "group control",
+            [](VideoContext& c, double x, double y, double z) {
+                Effect::GroupControl group;
+                group.x.setValue(x, 0);
+                group.y.setValue(y, 0);
+                group.z.setValue(z, 0);
+                return group.getOutputView(c);
+            } },
+        { "camera control",
+            [](VideoContext& c, double x, double y, double z) {
+                Effect::CameraControl camera;
+                camera.x.setValue(x, 0);
+                camera.y.setValue(y, 0);
+                camera.z.setValue(z, 0);
+                return camera.getOutputView(c);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Effect::ObjectFrames frames;
+        VideoContext context;
+        context.object = &frames;
+        context.drawRecord.x = 5;
+        context.drawRecord.y = -7;
+        context.drawRecord.z = 1.5f;
+        context.drawRecord.alpha = 0.25f;
+        const DrawRecord view = c.view(context, 120.5, -40, 300);
+        EXPECT_FLOAT_EQ(view.x, 125.5f);
+        EXPECT_FLOAT_EQ(view.y, -47);
+        EXPECT_FLOAT_EQ(view.z, 301.5f);
+        EXPECT_FLOAT_EQ(view.alpha, 0.25f);
+        EXPECT_FLOAT_EQ(context.drawRecord.x, 5) << "the context's own record is left as it was";
+    }
 }

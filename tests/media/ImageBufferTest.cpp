@@ -238,3 +238,61 @@ TEST(ImageBuffer, BitmapLargerThanTheBufferTouchesOnlyTheOverlap)
     EXPECT_EQ(image->row(1)[0], 20);
     EXPECT_EQ(image->row(1)[19], 39);
 }
+
+// Source pixels are (Y, U, V, 0xAA) with Y = 10 + x + 50 × row, U = 100 + x, V = 200 + x;
+// the bytes between a row's last pixel and the next row are 0x77.
+TEST(ImageBuffer, PackYuy2WritesPairsOfTheFirstPixelsChroma)
+{
+    struct Case {
+        uint32_t width;
+        uint32_t sourcePitch;
+        std::vector<uint8_t> row0; // the packed first row
+    };
+    const std::vector<Case> cases {
+        { 2, 8, { 10, 100, 11, 200 } },
+        { 4, 16, { 10, 100, 11, 200, 12, 102, 13, 202 } },
+        // An odd width whose pitch covers the pixel after the row takes that pixel's Y.
+        { 3, 16, { 10, 100, 11, 200, 12, 102, 0x77, 202 } },
+        { 1, 8, { 10, 100, 0x77, 200 } },
+        // A pitch that ends with the row: the lone pixel repeats its own Y.
+        { 3, 12, { 10, 100, 11, 200, 12, 102, 12, 202 } },
+        { 1, 4, { 10, 100, 10, 200 } },
+    };
+    for (const Case& c : cases) {
+        const uint32_t rows = 2;
+        std::vector<uint8_t> source(size_t(c.sourcePitch) * rows, 0x77);
+        for (uint32_t y = 0; y < rows; ++y)
+            for (uint32_t x = 0; x < c.width; ++x) {
+                uint8_t* p = &source[size_t(y) * c.sourcePitch + x * 4];
+                p[0] = uint8_t(10 + x + 50 * y);
+                p[1] = uint8_t(100 + x);
+                p[2] = uint8_t(200 + x);
+                p[3] = 0xAA;
+            }
+        const auto image = ImageBuffer::create(PixelFormat::yuy2, c.width, rows);
+        std::memset(image->pixels.data(), 0xEE, size_t(image->pitch) * rows);
+        image->packYuy2(source.data(), c.width, rows, c.sourcePitch);
+
+        const size_t packed = c.row0.size();
+        for (size_t b = 0; b < packed; ++b) {
+            EXPECT_EQ(image->row(0)[b], c.row0[b])
+                << "width " << c.width << " pitch " << c.sourcePitch << " byte " << b;
+            // The second row is read at the source pitch: its Y values are 50 higher
+            // (a partner read from after the row is padding in every row).
+            const uint8_t second = b % 2 == 0 && c.row0[b] != 0x77 ? uint8_t(c.row0[b] + 50) : c.row0[b];
+            EXPECT_EQ(image->row(1)[b], second) << "width " << c.width << " row 1 byte " << b;
+        }
+        // Nothing is written after the row's pairs.
+        EXPECT_EQ(image->row(0)[packed], 0xEE) << "width " << c.width;
+    }
+}
+
+TEST(ImageBuffer, PackYuy2KeepsToTheBuffersRowsAndPitch)
+{
+    // A source wider and taller than the buffer fills only the buffer.
+    std::vector<uint8_t> source(64 * 4 * 3, 9);
+    const auto image = ImageBuffer::create(PixelFormat::yuy2, 4, 1);
+    image->packYuy2(source.data(), 64, 3, 64 * 4);
+    EXPECT_EQ(image->pitch, 32u);
+    EXPECT_EQ(image->row(0)[31], 9);
+}

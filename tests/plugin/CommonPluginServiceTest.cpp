@@ -409,9 +409,8 @@ TEST_F(CommonPluginServiceTest, TheEditHandleRefusesWhileAFileExportRunsAndServe
     // The service again, this time over an output service that exports an AVI file.
     auto frames = std::make_shared<PluginTest::FlatFrames>();
     Plugin::OutputService::Shell shell;
-    shell.context.askSavePath = [this](const std::wstring&, const std::wstring&, const std::wstring&) {
-        return System::toWide(folder.file("out.avi"));
-    };
+    shell.context.askSavePath
+        = [this](const Plugin::OutputPlugin::SavePathRequest&) { return System::toWide(folder.file("out.avi")); };
     shell.context.scene = [] {
         Plugin::OutputFile::SceneFormat format;
         format.width = 16;

@@ -58,8 +58,7 @@ struct PluginExport {
         scene.lastFrame = 299;
         scene.rangeStart = 100;
         scene.rangeEnd = 102;
-        context.askSavePath
-            = [this](const std::wstring&, const std::wstring&, const std::wstring&) { return System::toWide(path); };
+        context.askSavePath = [this](const Plugin::OutputPlugin::SavePathRequest&) { return System::toWide(path); };
         context.scene = [this] { return scene; };
         context.source = std::make_shared<NumberedFrames>();
         context.caches = &caches;

@@ -49,7 +49,7 @@ struct Writers {
         scene.width = 8;
         scene.height = 4;
         scene.lastFrame = 9;
-        context.askSavePath = [this](const std::wstring&, const std::wstring&, const std::wstring&) {
+        context.askSavePath = [this](const Plugin::OutputPlugin::SavePathRequest&) {
             if (answers.empty())
                 return std::wstring();
             std::wstring next = answers.front();

@@ -8,7 +8,12 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <future>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "AviTestReader.h"
 #include "FlatFrames.h"
@@ -20,6 +25,7 @@
 #include "plugin/RenderFrameSource.h"
 #include "render/RenderHarness.h"
 #include "script/ScriptExportState.h"
+#include "support/ChildProcess.h"
 #include "support/GuiApplication.h"
 #include "support/TempFolder.h"
 
@@ -46,6 +52,8 @@ struct ServiceRun {
     std::string path = folder.file("export.avi");
     bool cancelDialog = false;
     bool answerAbort = true;
+    // What the user does in the save dialog before choosing the file.
+    std::function<void(const Plugin::OutputPlugin::SavePathRequest&)> inDialog;
     OutputFile::SceneFormat scene;
     std::unique_ptr<OutputService> service;
 
@@ -66,8 +74,10 @@ struct ServiceRun {
             log.events.push_back("ask abort");
             return answerAbort;
         };
-        shell.context.askSavePath = [this](const std::wstring&, const std::wstring& filter, const std::wstring&) {
-            log.events.push_back("dialog " + System::toNarrow(filter));
+        shell.context.askSavePath = [this](const Plugin::OutputPlugin::SavePathRequest& request) {
+            log.events.push_back("dialog " + System::toNarrow(request.filter));
+            if (inDialog)
+                inDialog(request);
             return cancelDialog ? std::wstring() : System::toWide(path);
         };
         shell.context.scene = [this] { return scene; };
@@ -168,6 +178,83 @@ TEST(OutputService, ExportRunsOnItsWorkerAndEndsWithTheNotice)
     ASSERT_EQ(chunks.size(), 20u);
     for (size_t f = 0; f < chunks.size(); ++f)
         EXPECT_EQ(uint8_t(avi.data(*chunks[f])[0]), uint8_t(f));
+}
+
+// The AVI writer's save dialog carries its setting row: the button opens the writer's
+// settings, and the file then holds the chosen video and audio types.
+TEST(OutputService, TheAviSaveDialogsSettingButtonChoosesTheTypesTheFileHolds)
+{
+    if (::access("/usr/bin/ffprobe", X_OK) != 0)
+        GTEST_SKIP() << "ffprobe not installed (scripts/setup-deps installs it)";
+    struct Case {
+        const wchar_t* video; // chosen in the settings; null: the button is not pressed
+        const wchar_t* audio;
+        std::string probed; // video codec, pixel format, audio codec as ffprobe names them
+    };
+    const Case cases[] = {
+        { nullptr, nullptr, "rawvideo,bgr24\npcm_s16le" },
+        { L"YUY2", L"PCM(float)32bit", "rawvideo,yuyv422\npcm_f32le" },
+        { L"RGBA32bit", L"PCM16bit", "rawvideo,bgra\npcm_s16le" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.video ? System::toNarrow(c.video) : "defaults");
+        ServiceRun run;
+        auto* avi = dynamic_cast<Plugin::AviFileSave*>(run.service->plugins()[0].get());
+        ASSERT_TRUE(avi);
+        avi->setSettingDialog([&](const std::vector<std::wstring>& videoEntries, std::wstring& video,
+                                  const std::vector<std::wstring>& audioEntries, std::wstring& audio) {
+            EXPECT_NE(std::find(videoEntries.begin(), videoEntries.end(), c.video), videoEntries.end());
+            EXPECT_NE(std::find(audioEntries.begin(), audioEntries.end(), c.audio), audioEntries.end());
+            video = c.video;
+            audio = c.audio;
+            return true;
+        });
+        std::vector<std::wstring> rowTexts;
+        run.inDialog = [&](const Plugin::OutputPlugin::SavePathRequest& request) {
+            rowTexts.push_back(request.settingText);
+            ASSERT_TRUE(request.changeSetting) << "a writer with settings offers its button";
+            if (c.video)
+                rowTexts.push_back(request.changeSetting());
+        };
+        run.service->outputFile(0);
+        TestSupport::runMainLoop();
+        ASSERT_FALSE(rowTexts.empty());
+        EXPECT_EQ(rowTexts.front(), L"16x8 / 30fps / 44.1khz / 00:00.66 / Video: RGB24bit / Audio: PCM16bit");
+        if (c.video) {
+            EXPECT_EQ(rowTexts.back(), std::wstring(L"Video: ") + c.video + L" / Audio: " + c.audio);
+        }
+
+        const std::string out = run.folder.file("probe.txt");
+        TestSupport::ChildProcess probe("/usr/bin/ffprobe",
+            { "-v", "error", "-show_entries", "stream=codec_name,pix_fmt", "-of", "csv=p=0", run.path }, out);
+        const auto status = probe.waitFor(std::chrono::seconds(60));
+        ASSERT_TRUE(status);
+        EXPECT_EQ(*status, 0);
+        std::string probed = TestSupport::readFile(out);
+        // Audio streams have no pixel format: ffprobe leaves its field empty.
+        for (size_t at = probed.find(",\n"); at != std::string::npos; at = probed.find(",\n"))
+            probed.erase(at, 1);
+        while (!probed.empty() && probed.back() == '\n')
+            probed.pop_back();
+        EXPECT_EQ(probed, c.probed);
+    }
+}
+
+TEST(OutputService, TheImageWritersOfferTheirSettingsInTheDialogToo)
+{
+    // Every built-in writer has settings: each dialog gets a row whose button works.
+    ServiceRun run;
+    run.cancelDialog = true;
+    std::vector<std::wstring> texts;
+    run.inDialog = [&](const Plugin::OutputPlugin::SavePathRequest& request) {
+        texts.push_back(request.settingText);
+        EXPECT_TRUE(request.changeSetting);
+    };
+    for (int index = 1; index < 4; ++index)
+        run.service->outputFile(index);
+    EXPECT_EQ(texts.size(), 3u);
+    for (const std::wstring& text : texts)
+        EXPECT_EQ(text.rfind(L"16x8 / ", 0), 0u) << System::toNarrow(text);
 }
 
 TEST(OutputService, CancelledDialogLeavesTheServiceIdle)
@@ -424,8 +511,7 @@ TEST(OutputService, ProgressTimerRedrawsTheFooterWhileTheExportRuns)
     run.service.reset();
     OutputService::Shell shell;
     shell.setStatus = setStatus;
-    shell.context.askSavePath
-        = [&](const std::wstring&, const std::wstring&, const std::wstring&) { return System::toWide(run.path); };
+    shell.context.askSavePath = [&](const Plugin::OutputPlugin::SavePathRequest&) { return System::toWide(run.path); };
     shell.context.scene = [&] { return run.scene; };
     shell.context.source = run.frames;
     run.service = std::make_unique<OutputService>(std::move(shell), nullptr);

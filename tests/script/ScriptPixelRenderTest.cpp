@@ -162,9 +162,9 @@ const Case cases[] = {
         check(fails("invalid userdata size", obj.putpixeldata, "object", data, 9, 4)
             and fails("invalid userdata", obj.putpixeldata, "object", "pixels", 1, 1)))",
         green },
-    { "sizes beyond the texture limit are refused", R"(
+    { "a size beyond the texture limit still needs the whole array", R"(
         local data = obj.getpixeldata("object")
-        check(fails("invalid buffer size", obj.putpixeldata, "cache:big", data, 20000, 1)))",
+        check(fails("invalid userdata size", obj.putpixeldata, "cache:big", data, 20000, 1)))",
         green },
     { "an unknown array format gives nothing", R"(check(obj.getpixeldata("object", "argb") == nil))", green },
     // Drawing.
@@ -550,6 +550,24 @@ TEST_F(ScriptPixelRender, StoredPicturesStayWithinThePixelBudget)
         local big = obj.w == 700 and obj.h == 700
         obj.load("plane", 20000, 2, 0xff0000)
         check(big and obj.w == 16384 and obj.h == 2))",
+        // A stored picture over the whole budget is kept until the next one is stored.
+        R"(
+        obj.load("plane", 700, 700, 0xff0000)
+        obj.copybuffer("cache:a", "obj")
+        local kept = obj.copybuffer("tmp", "cache:a")
+        local dropped = obj.copybuffer("tmp", "cache:a") == false
+        check(kept and dropped and obj.copybuffer("obj", "tmp") and obj.w == 700))",
+        // Sides above the texture limit are cut to it in the store and in the object.
+        R"(
+        obj.setoption("drawtarget", "tempbuffer", 20000, 2)
+        local data, w, h = obj.getpixeldata("tempbuffer")
+        local stored = w == 16384 and h == 2
+        obj.putpixeldata("cache:wide", data, 20000, 1)
+        local _, cw, ch = obj.getpixeldata("cache:wide")
+        obj.putpixeldata("object", data, 20000, 1)
+        local object = obj.w == 16384 and obj.h == 1
+        obj.load("plane", 8, 4, 0xff0000)
+        check(stored and cw == 16384 and ch == 1 and object))",
     };
     int index = 0;
     for (const char* script : scripts) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "window/ControlFixture.h"
 #include "window/control/SliderInputControl.h"
@@ -98,8 +99,9 @@ TEST_F(SliderInput, TypedTextsAndExpressions)
     };
     // The value starts at 7 with the default 1.
     const Case cases[] = {
-        { false, false, L"0.123", 0.12 }, { false, false, L"", 7 }, // an empty field keeps the value
-        { false, false, L"x", 7 }, { false, false, L"1,5", 1 }, { false, false, L"5000", 100 }, // clamped
+        { false, false, L"0.123", 0.12 }, { false, false, L"", 1 }, // an emptied field means the default
+        { false, false, L"x", 7 }, { false, false, L"abc", 7 }, { false, false, L" ", 7 }, { false, false, L"1,5", 1 },
+        { false, false, L"5000", 100 }, // clamped
         { false, false, L"1e999", 7 }, // out of range keeps the value
         { true, true, L"2*3", 6 }, { true, false, L"2*3", 2 }, { true, true, L"0/0", 7 }, // a NaN result is refused
         { true, true, L"1/0", 7 }, // and so is an infinite one
@@ -215,24 +217,42 @@ TEST_F(SliderInput, AClickOpensTheFieldWhereTypingAndTheWheelChangeTheValue)
     EXPECT_EQ(slider.valueText, L"0.12");
 }
 
-TEST_F(SliderInput, ALetterTypedOverTheOpenedValueKeepsIt)
+TEST_F(SliderInput, TypingInTheOpenedFieldKeepsLettersOutAndAnEmptiedFieldMeansTheDefault)
 {
-    // The field opens with its text selected; the filter drops the letter after the
-    // selection is gone, so the field is empty when Enter closes it.
-    SliderInputControl slider(area, 10, 10, 300, 20);
-    slider.setRange(0, -100, 100, 0.01);
-    slider.setValue(12.5);
-    int changes = 0;
-    slider.onValueChange = [&](SliderInputControl&) { ++changes; };
-    click(150, 20);
-    ASSERT_TRUE(slider.edit->visible);
-    type(L"q");
-    EXPECT_EQ(slider.edit->text, L"");
-    key(0x0D);
-    EXPECT_FALSE(slider.edit->visible);
-    EXPECT_DOUBLE_EQ(slider.getValue(), 12.5);
-    EXPECT_EQ(slider.valueText, L"12.50");
-    EXPECT_EQ(changes, 0);
+    struct Case {
+        const char* name;
+        std::vector<int> keys; // keys pressed after the field opened, before the typing
+        const wchar_t* typed;
+        const wchar_t* field;
+        double value;
+        int changes;
+    };
+    // The field opens on 12.50 with all of it selected; the default is 3.
+    const Case cases[] = {
+        { "letters after the value", { 0x23 }, L"abc", L"12.50", 12.5, 0 }, // End, then letters: refused
+        { "the value deleted", {}, L"\b", L"", 3, 1 }, // Backspace on the selection
+        { "deleted, then letters", {}, L"\babc", L"", 3, 1 },
+        { "deleted, then a number", {}, L"\b42", L"42", 42, 3 }, // default, 4, 42
+        // A letter typed over the selection deletes it and is refused: the field is empty.
+        { "a letter over the selection", {}, L"q", L"", 3, 1 },
+    };
+    for (const Case& c : cases) {
+        SliderInputControl slider(area, 10, 10, 300, 20);
+        slider.setRange(3, -100, 100, 0.01);
+        slider.setValue(12.5);
+        int changes = 0;
+        slider.onValueChange = [&](SliderInputControl&) { ++changes; };
+        click(150, 20);
+        ASSERT_TRUE(slider.edit->visible) << c.name;
+        for (int code : c.keys)
+            key(code);
+        type(c.typed);
+        EXPECT_EQ(slider.edit->text, c.field) << c.name;
+        key(0x0D);
+        EXPECT_FALSE(slider.edit->visible) << c.name;
+        EXPECT_DOUBLE_EQ(slider.getValue(), c.value) << c.name;
+        EXPECT_EQ(changes, c.changes) << c.name;
+    }
 }
 
 TEST_F(SliderInput, TabMovesBetweenTheSlidersOfAGroup)

@@ -1,9 +1,14 @@
 // File dialogs on QFileDialog.
 #include "platform/gui/FileDialog.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -33,6 +38,40 @@ QString defaultFolder()
     if (!videos.isEmpty() && QFileInfo(videos).isDir())
         return videos;
     return QDir::homePath();
+}
+
+// The setting row under the dialog's file name and type rows: the text right-aligned up
+// to the button, which sits under the dialog's own buttons and is as wide as they are.
+void addSettingRow(QFileDialog& dialog, const FileDialog::Request::SettingRow& setting)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid)
+        return;
+    auto* row = new QWidget(&dialog);
+    row->setObjectName("settingRow");
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QLabel(QString::fromStdWString(setting.text), row);
+    text->setObjectName("settingText");
+    text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A long text is cut at the row's width rather than widening the dialog.
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    text->setMinimumWidth(0);
+    auto* button = new QPushButton(QString::fromStdWString(setting.buttonText), row);
+    button->setObjectName("settingButton");
+    button->setAutoDefault(false);
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Save) ? box->button(QDialogButtonBox::Save)
+                                                                  : box->button(QDialogButtonBox::Open))
+            button->setMinimumWidth(ok->sizeHint().width());
+    layout->addWidget(text, 1);
+    layout->addSpacing(8);
+    layout->addWidget(button);
+    QObject::connect(button, &QPushButton::clicked, row, [text, action = setting.onButton] {
+        if (action)
+            text->setText(QString::fromStdWString(action()));
+    });
+    grid->addWidget(row, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -93,6 +132,8 @@ std::optional<std::wstring> FileDialog::exec(const Request& asked)
         dialog.selectNameFilter(filters[qsizetype(request.filterIndex)]);
     if (!request.defaultSuffix.empty())
         dialog.setDefaultSuffix(QString::fromStdWString(request.defaultSuffix));
+    if (request.settingRow)
+        addSettingRow(dialog, *request.settingRow);
     const QFileInfo start(QString::fromStdWString(request.initialPath));
     if (start.isDir()) {
         dialog.setDirectory(start.absoluteFilePath());

@@ -26,6 +26,14 @@ public:
         size_t filterIndex = 0; // 0-based
         std::wstring defaultSuffix; // without the dot; empty: none added
         bool confirmOverwrite = false;
+        // A row under the file list: a text and a button that changes it (a writer's
+        // settings). The button's action returns the text to show then.
+        struct SettingRow {
+            std::wstring text;
+            std::wstring buttonText;
+            std::function<std::wstring()> onButton;
+        };
+        std::optional<SettingRow> settingRow;
     };
 
     // The chosen path, or nothing when cancelled. A dialog given no folder starts in the

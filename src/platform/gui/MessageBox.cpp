@@ -2,8 +2,11 @@
 #include "platform/gui/MessageBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <cstdio>
 
@@ -32,6 +35,9 @@ QMessageBox::StandardButton standardButton(MessageBox::Result result)
     }
     return QMessageBox::Ok;
 }
+
+// What a title bar takes beside its text: the window icon and three buttons.
+constexpr int titleBarRoom = 160;
 
 } // namespace
 
@@ -68,6 +74,16 @@ MessageBox::Result MessageBox::show(Surface* owner, const std::wstring& caption,
         break;
     }
     box.setDefaultButton(standardButton(defaultButton));
+    // A box with a short text is narrower than its caption, which the window manager then
+    // cuts ("Vetrel …meda2"): the box is made as wide as the caption in a bold title font
+    // with room for the title bar's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + titleBarRoom;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+            grid->columnCount());
+    }
     // Without an owner the box blocks every window of the program.
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     switch (box.exec()) {

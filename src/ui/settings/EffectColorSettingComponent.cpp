@@ -429,6 +429,13 @@ void EffectColorSettingComponent::showTargetMenu()
         return;
     }
     Window::PopupMenu menu;
+    fillTargetMenu(menu, items);
+    menu.show();
+}
+
+void EffectColorSettingComponent::fillTargetMenu(
+    Window::BaseMenu& menu, const std::vector<Effect::EffectItemRef>& items)
+{
     for (const auto& ref : items) {
         auto* colour = dynamic_cast<Effect::EffectItemColor*>(ref.item);
         auto entry = menu.insertItem(ref.getDisplayName(), [this, object = ref.object, colour] {
@@ -438,7 +445,6 @@ void EffectColorSettingComponent::showTargetMenu()
         if (ref.item == target.item)
             entry.setRadioCheck();
     }
-    menu.show();
 }
 
 void EffectColorSettingComponent::createWindowMenu(Window::BaseMenu& menu)

@@ -133,6 +133,8 @@ public:
     void updateTitle();
     void redrawColorControls();
     void showTargetMenu();
+    // One entry per colour item of the focused object; the current target's is marked.
+    void fillTargetMenu(Window::BaseMenu& menu, const std::vector<Effect::EffectItemRef>& items);
     void startScreenPick();
     void finishScreenPick(const Window::PickedColor* picked);
     // Both row blocks show the current values again.

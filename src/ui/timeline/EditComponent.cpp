@@ -56,6 +56,8 @@ EditComponent::EditComponent(Window::WindowService& service, Edit::EditService& 
     root_.window = window;
     root_.sourceRect = &rectangle;
     root_.clipRect = &rectangle;
+    // Plug-ins ask where the pointer was over the timeline, wherever it went since.
+    mouseService->trackPointer(*this);
     auto& brushes = service.brushes();
     const int sb = view_->scrollBarSize;
     const int tgh = view_->timeGaugeHeight;
@@ -315,16 +317,17 @@ bool EditComponent::layerFrameAt(bool screen, int x, int y, int& layer, int& fra
     const Platform::Gui::Surface* surface = objects_->window;
     if (!surface)
         return false;
-    if (!screen) {
-        // The pointer may have moved on to another window since: its screen position
-        // places it against this pane wherever the pane is.
-        const auto& last = objects_->mouseService->lastMouseScreenPosition();
+    if (screen) {
+        surface->screenToClient(x, y);
+    } else {
+        // The last point the pointer moved to over this pane, whichever pane it went to
+        // since.
+        const auto last = objects_->mouseService->lastPointerOver(*this);
         if (!last)
             return false;
         x = last->first;
         y = last->second;
     }
-    surface->screenToClient(x, y);
     const Window::MouseRect& area = objects_->fullRect;
     const int ax = x - area.x;
     const int ay = y - area.y;

@@ -66,8 +66,8 @@ public:
     void applyTempoGrid(const Dialog::GridTempDialog::Tempo& tempo);
 
     // The layer and frame under a point of the screen (screen true) or under the last
-    // pointer position seen over any toolkit window; true only when the point lies in
-    // the object area. Both answers are at least 0 and follow the view's scroll and zoom.
+    // pointer position seen over this pane; true only when the point lies in the object
+    // area. Both answers are at least 0 and follow the view's scroll and zoom.
     bool layerFrameAt(bool screen, int x, int y, int& layer, int& frame) const;
 
     TimelineView& view() { return *view_; }

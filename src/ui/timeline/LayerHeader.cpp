@@ -263,6 +263,10 @@ std::vector<LayerHeader::MenuItem> LayerHeader::contextMenu()
         MenuItem(),
     };
     MenuItem heights = entry(L"レイヤーの表示", view_.layerHeightMenu.empty(), false, {});
+    // The built-in texts name the check item and the heights alike; a language file gives
+    // the heights their own name, or the two entries could not be told apart.
+    if (Translate::TranslateService::isActive())
+        heights.label = Translate::TranslateService::shown(Translate::TranslateService::Menu, L"レイヤーの縦幅");
     auto& view = view_;
     for (const auto& height : view_.layerHeightMenu) {
         const int h = height.height;

@@ -267,6 +267,8 @@ void SliderInputControl::setValueFromText(const std::wstring& text, int delta)
     int32_t next = value;
     if (x)
         next = clampUnits(int64_t(nearestUnits(double(unitsPerOne) * *x)) + delta);
+    else if (text.empty())
+        next = clampUnits(defaultValue);
     if (next != value) {
         value = next;
         formatValueText();

@@ -45,9 +45,8 @@ public:
     void formatValueText();
     void setExpressionInput(bool on);
     void setEditMode(bool on);
-    // Text typed in the field, moved by delta units (the wheel in edit mode). A text
-    // that is no number, empty included, keeps the value: a letter typed over the
-    // selected value leaves the field empty, and that must not reset the setting.
+    // Text typed in the field, moved by delta units (the wheel in edit mode). An emptied
+    // field returns to the default; any other text that is no number keeps the value.
     void setValueFromText(const std::wstring& text, int delta);
     // The number a typed text stands for; nullopt for text that is no number (or a
     // result that is not finite).

@@ -51,12 +51,12 @@ void TextIconButtonControl::procPaint()
     int tw = 0;
     int th = 0;
     measure(text, controlFont(), tw, th);
-    // Centred in the part the icon leaves free; the box is the button's whole height, in
-    // which the text is centred: a text nearly as high as a small button would be pushed
-    // down against its lower edge by a margin at the top.
+    // Centred in the part the icon leaves free, at the height a plain button puts its
+    // text (so that a row of buttons reads on one line); a text too long for that part
+    // ends in an ellipsis before the icon rather than running under it.
     const int free = icon ? r.w - r.h : r.w;
     const int x = std::max((free - tw) / 2, 3);
-    painter->drawText(r.x + x, r.y, std::max(0, r.w - x), r.h, text,
+    painter->drawElidedText(r.x + x, r.y + (r.h - th) / 2, std::max(0, free - x - 1), th, text,
         color(enabled ? StyleBrushList::Text : StyleBrushList::TextDisable), controlFont());
     if (icon) {
         const Window::MouseRect& s = iconControl->iconRect;

@@ -1,11 +1,18 @@
 // What the file dialogs show before anyone chooses: the filters as the dialog lists them,
-// and the folder they start in.
+// the folder they start in, and a writer's setting row.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gui/FileDialog.h"
 #include "support/GuiApplication.h"
@@ -13,7 +20,8 @@
 
 using Platform::Gui::FileDialog;
 
-static auto* const guiEnvironment = testing::AddGlobalTestEnvironment(new TestSupport::GuiApplicationEnvironment);
+static auto* const guiEnvironment
+    = testing::AddGlobalTestEnvironment(new TestSupport::QtApplicationEnvironment<QApplication>);
 
 TEST(FileDialog, FiltersNameTheirPatternsOnceInTheFormTheDialogReads)
 {
@@ -67,4 +75,37 @@ TEST(FileDialog, ADialogWithoutAFolderStartsWhereTheUserWorksNotWhereTheProgramS
         setenv("HOME", savedHome.c_str(), 1);
     else
         unsetenv("HOME");
+}
+
+TEST(FileDialog, TheSettingRowShowsItsTextAndTheButtonChangesIt)
+{
+    TestSupport::TempFolder folder { "vetrel2-file-dialog-setting" };
+    FileDialog::Request request;
+    request.save = true;
+    request.initialPath = std::filesystem::path(folder.file("out.avi")).wstring();
+    request.filters = { { L"AVI File (*.avi)", L"*.avi" } };
+    int pressed = 0;
+    request.settingRow = FileDialog::Request::SettingRow { L"Video: RGB24bit / Audio: PCM16bit", L"Setting", [&] {
+                                                              ++pressed;
+                                                              return std::wstring(L"Video: YUY2 / Audio: PCM16bit");
+                                                          } };
+    std::vector<QString> texts;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* text = dialog->findChild<QLabel*>("settingText");
+        auto* button = dialog->findChild<QPushButton*>("settingButton");
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(button, nullptr);
+        caption = button->text();
+        texts.push_back(text->text());
+        button->click();
+        texts.push_back(text->text());
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    EXPECT_EQ(FileDialog::exec(request), std::nullopt);
+    EXPECT_EQ(caption, "Setting");
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(texts, (std::vector<QString> { "Video: RGB24bit / Audio: PCM16bit", "Video: YUY2 / Audio: PCM16bit" }));
 }

@@ -2,6 +2,8 @@
 // exceptions that leave the loop.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <atomic>
 #include <future>
 #include <stdexcept>
@@ -18,7 +20,8 @@ using Platform::Gui::EventHandle;
 using Platform::Gui::MainLoop;
 using Platform::Gui::TimerHandle;
 
-static auto* const guiEnvironment = testing::AddGlobalTestEnvironment(new TestSupport::GuiApplicationEnvironment);
+static auto* const guiEnvironment
+    = testing::AddGlobalTestEnvironment(new TestSupport::QtApplicationEnvironment<QApplication>);
 
 TEST(MainLoopThread, PostedFunctionsRunOnMainThreadInOrder)
 {

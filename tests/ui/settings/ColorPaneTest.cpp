@@ -331,6 +331,58 @@ TEST_F(ColorPane, TheBaseAngleOfTheOptionsTurnsTheRing)
         << "red at the top with a base angle of 0";
 }
 
+TEST_F(ColorPane, TheTargetAndPaletteSwitchMenusMarkTheirChoice)
+{
+    // Two plain palettes and one in the folder "暖色"; each chosen in turn is the one
+    // marked, and a palette in a folder marks its folder too.
+    const std::vector<Effect::Palette::Color> colours(Effect::Palette::colorCount);
+    for (const wchar_t* name : { L"基本", L"予備", L"暖色.夕方" })
+        Effect::PaletteManager::savePaletteFile(
+            System::toWide(paletteFolder) + L"/" + name + L".palette", Effect::Palette(name, colours));
+    palettes->reload();
+    auto object = openFromRow();
+    {
+        // The target menu marks the item the pane edits, the same way.
+        Window::PopupMenu menu;
+        colour->fillTargetMenu(menu, EffectColorSettingComponent::colorItems(object));
+        ASSERT_FALSE(menu.node().items.empty());
+        int marked = 0;
+        for (const auto& item : menu.node().items)
+            marked += item.checked && item.radio && item.label == colour->target.getDisplayName();
+        EXPECT_EQ(marked, 1);
+    }
+    auto& grid = *colour->palette;
+    struct Case {
+        const wchar_t* selected;
+        std::vector<std::wstring> marked; // the marked entries, a folder's entry as "folder > entry"
+    };
+    const Case cases[] = {
+        { L"基本", { L"基本" } },
+        { L"予備", { L"予備" } },
+        { L"暖色.夕方", { L"暖色", L"暖色 > 夕方" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(System::toNarrow(c.selected));
+        grid.setPalette(c.selected);
+        Window::PopupMenu menu;
+        grid.fillPaletteMenu(menu);
+        std::vector<std::wstring> marked;
+        for (const auto& item : menu.node().items) {
+            if (item.checked) {
+                EXPECT_TRUE(item.radio);
+                marked.push_back(item.label);
+            }
+            if (item.subMenu)
+                for (const auto& inner : item.subMenu->items)
+                    if (inner.checked) {
+                        EXPECT_TRUE(inner.radio);
+                        marked.push_back(item.label + L" > " + inner.label);
+                    }
+        }
+        EXPECT_EQ(marked, c.marked);
+    }
+}
+
 TEST_F(ColorPane, SwatchesKeepTheirColoursAndNamesInThePaletteFile)
 {
     openFromRow();

@@ -24,6 +24,8 @@
 #include "support/TempFolder.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerObjectControl.h"
+#include "window/DockedPane.h"
+#include "window/WindowClient.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
@@ -150,7 +152,10 @@ TEST_F(EditSectionOnTimeline, PointsMapToLayerAndFrameAndOnlyTheObjectAreaCounts
         EXPECT_EQ(timeline->layerFrameAt(true, sx, sy, layer, frame), c.inside);
         EXPECT_EQ(layer, c.layer);
         EXPECT_EQ(frame, c.frame);
-        // The pointer moved there through the window's input routing gives the same.
+        // The pointer moved there through the window's input routing gives the same, as
+        // long as the point lies on the timeline (elsewhere the timeline sees no move).
+        if (!timeline->rectangle.contains(area().x + c.dx, area().y + c.dy))
+            continue;
         movePointer(c.dx, c.dy);
         layer = frame = -1;
         EXPECT_EQ(timeline->layerFrameAt(false, 0, 0, layer, frame), c.inside);
@@ -189,6 +194,48 @@ TEST_F(EditSectionOnTimeline, ThePluginsFunctionsAnswerFromThePane)
         seen.answers.push_back(std::to_string(section->mouse_layer_frame(nullptr, nullptr)));
     });
     EXPECT_EQ(seen.answers, (std::vector<std::string> { "1 1 110", "1 3 104", "1" }));
+}
+
+TEST_F(EditSectionOnTimeline, TheMouseFormAnswersFromTheTimelinesOwnLastPoint)
+{
+    // The pointer leaves the timeline for another part of the same window (above the
+    // docked pane) or for another window: the answer stays the timeline's last point.
+    // Another pane docked above the timeline in the same window.
+    Window::WindowClient above(*windowService, L"above", "Window.above",
+        Window::WindowClient::Placement { 0, 0, 1, 0.3f, Window::DockedPane::top, true }, Window::WindowClient::fixed);
+    windowService->updateLayout();
+    const Window::MouseRect pane = timeline->rectangle;
+    ASSERT_GT(pane.y, 10) << "the pane is docked below the other";
+    const Window::MouseRect& a = above.rectangle;
+    ASSERT_FALSE(pane.contains(a.x + 30, a.y + a.h / 2));
+    Platform::Gui::Surface other(L"other", 0, 0, 200, 100, 0);
+    struct Case {
+        const char* what;
+        Platform::Gui::Surface* window;
+        int x, y; // in that window
+    };
+    const Case cases[] = {
+        { "the pane above, same window", timeline->window, a.x + 30, a.y + a.h / 2 },
+        { "another window", &other, 50, 50 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        movePointer(21, 0);
+        Platform::Gui::InputRecord record;
+        record.kind = Platform::Gui::InputRecord::Kind::mouseMove;
+        record.x = c.x;
+        record.y = c.y;
+        record.tick = tick += 1000;
+        windowService->filterInput(c.window, record);
+        ASSERT_EQ(Window::WindowMouseService::instance().lastMousePosition(), std::make_pair(c.x, c.y));
+        seen = {};
+        plugins->callEditSection([](EDIT_SECTION* section) {
+            int layer = -1, frame = -1;
+            const bool mouse = section->mouse_layer_frame(&layer, &frame);
+            seen.answers.push_back(std::to_string(mouse) + " " + std::to_string(layer) + " " + std::to_string(frame));
+        });
+        EXPECT_EQ(seen.answers, std::vector<std::string> { "1 1 110" });
+    }
 }
 
 TEST_F(EditSectionOnTimeline, ScrollAndSelectionRequestsAreClampedToTheTimeline)
