@@ -5,6 +5,7 @@
 #include "app/LifeCycle.h"
 #include "app/MessageDialogs.h"
 #include "app/ProgramState.h"
+#include "builtin/color/ExpandedColorFilter.h"
 #include "builtin/common/BuiltinEffects.h"
 #include "builtin/common/MediaFileAccess.h"
 #include "builtin/common/ResourceChoiceLists.h"
@@ -15,7 +16,9 @@
 #include "edit/EffectManager.h"
 #include "edit/EffectOperations.h"
 #include "edit/Object.h"
+#include "effect/core/EffectBase.h"
 #include "effect/define/EffectDefine.h"
+#include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemRef.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
@@ -87,10 +90,17 @@ void addEffectSteps(LifeCycle& steps, ProgramState& s)
             Plugin::ScriptEffectLookup::install(
                 [registry](const std::wstring& name) { return registry->createEffect(name); });
             Edit::EffectManager::installOperations();
+            // Older parameter names of an effect, as effect.conf maps them, still load.
+            const System::IniFile* effectConf = &settingsOf(s).effectConf;
+            Effect::EffectBase::setEffectConfSource([effectConf] { return effectConf; });
+            // A colour item takes its colour from the 拡張色設定 effects behind its effect.
+            Effect::ExpandedColorFilter::installResolver();
             s.wipeMasks = std::make_unique<Effect::TransitionMasks>(**s.effects);
         },
         [&s] {
             s.wipeMasks.reset();
+            Effect::EffectItemColor::setExpandedColorResolver({});
+            Effect::EffectBase::setEffectConfSource({});
             s.refreshScripts = nullptr;
             Effect::EffectItemRef::setTextObjectName(nullptr);
             Effect::EffectItemRef::setChainAccess({});

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The real program on a virtual display: a figure coloured by 拡張色設定 shows red; Ctrl+Space
+# inside the colour tag of a text opens the preset colour menu, whose "red" replaces the
+# tag's colour; during a file export the five menus are greyed, Escape asks whether to
+# abort (No goes on), and a right click on the preview offers only "ファイル出力を中断",
+# whose question ends the export.
+# Usage: keys-test.sh <program> <work folder>
+. "$(dirname "$0")/xvfb-driver.sh"
+program=$1 work=$2
+prepare_work Xvfb xdotool import convert
+
+on_display program work <<'STEPS'
+make_home "$work/home"
+open_fixture keys.vtp2
+# The whole 32x18 frame is the figure, red through 拡張色設定 behind it.
+await_pixel 500 190 "255,0,0"
+import -window root "$work/expanded-colour.png"
+
+# The text's object on the second layer takes the focus; Edit > メディア操作 > テキストを
+#編集 (the last item; Up from the menu's end passes キャッシュを破棄 and 元に戻す) opens
+# the text pane with the focus in it.
+xdotool mousemove --window "$main" 100 458 click 1
+sleep 0.5
+open_menu $edit_x
+xdotool key --delay 80 Up Up Up Right Up Return
+sleep 1
+# The caret into the tag's colour field: "<#0|0ff00>".
+xdotool key --delay 50 ctrl+Home Right Right Right
+tag_menu=
+for _ in 1 2 3 4; do
+  xdotool key ctrl+space
+  for _ in $(seq 1 20); do
+    tag_menu=$(menu_window 0 1280 0 800) && break 2
+    sleep 0.05
+  done
+done
+[ -n "$tag_menu" ] || fail "Ctrl+Space in the colour tag opened no menu"
+import -window root "$work/colour-tag-menu.png"
+# The default palette's presets: white, then red.
+xdotool key --delay 80 Down Down Return
+sleep 0.5
+press_until "$main" "save project file" ctrl+s
+grep -qF 'テキスト=<#ff0000>Hi' "$work/keys.vtp2" || fail "the tag's colour is not red: $(grep -a テキスト "$work/keys.vtp2")"
+
+# An export long enough to try the locked window on.
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+choose_in_file_menu dialog_shown Down Down Down Down Down Down Down Down Right Return
+type_path "$dialog" "$work/export.avi"
+await "export file start"
+await_no_dialog
+sleep 0.5
+import -window root "$work/export-menus.png"
+# A greyed menu does not open.
+xdotool mousemove $file_x 11 click 1
+sleep 0.5
+menu_window $((file_x - 40)) $((file_x + 30)) 0 60 >/dev/null && fail "the File menu opened during the export"
+# Escape asks; No lets the export go on.
+press_for_dialog "$main" Escape
+import -window root "$work/export-escape-question.png"
+keys "$dialog" Escape
+await_no_dialog
+logged "export file cancel" 1 && fail "No to the question cancelled the export"
+# The preview's right click offers the one entry, whose question ends the export.
+xdotool mousemove --window "$main" 500 190 click 3
+entry_menu=
+for _ in $(seq 1 40); do
+  entry_menu=$(menu_window 400 700 100 400) && break
+  sleep 0.05
+done
+[ -n "$entry_menu" ] || fail "the right click on the preview offered nothing"
+import -window root "$work/export-right-click.png"
+xdotool key --delay 80 Down Return
+dialog=$(await_dialog) || fail "the entry asked nothing"
+for _ in 1 2 3; do
+  keys "$dialog" alt+o
+  logged "export file cancel" 5 && break
+done
+await "export file cancel"
+await_no_dialog
+sleep 0.5
+import -window root "$work/export-ended.png"
+kill_program
+STEPS
+echo "screenshots: $work/expanded-colour.png $work/colour-tag-menu.png $work/export-menus.png" \
+  "$work/export-escape-question.png $work/export-right-click.png $work/export-ended.png"
