@@ -898,6 +898,7 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
         });
     struct Seen {
         std::vector<bool> menusDuring;
+        std::vector<bool> menusAfterQuestions;
         std::vector<bool> menusAfter;
         size_t questionsAfterEscape = 0;
         size_t questionsAfterClose = 0;
@@ -936,6 +937,9 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
         seen.questionsAfterClose = boxes.size();
         seen.openAfterClose = window.isVisible();
         seen.runningAfterRefusals = output.isRunning() && !output.current()->abort;
+        // The questions disabled the windows and enabled them again: the menus stay grey.
+        for (int menu = 0; menu < Window::WindowMenuManager::menuCount; ++menu)
+            seen.menusAfterQuestions.push_back(windows.mainWindow().isMenuBarItemEnabled(menu));
         // The right click on the preview offers its one entry, which asks again.
         QTimer::singleShot(100, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -963,6 +967,7 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
     run("", options);
     Platform::Gui::FileDialog::setAnswerer({});
     EXPECT_EQ(seen.menusDuring, std::vector<bool>(5, false));
+    EXPECT_EQ(seen.menusAfterQuestions, std::vector<bool>(5, false));
     EXPECT_EQ(seen.objectsAfterDelete, 1u);
     EXPECT_EQ(seen.questionsAfterOtherKeys, 0u);
     EXPECT_EQ(seen.questionsAfterEscape, 1u);

@@ -12,34 +12,38 @@ prepare_work Xvfb xdotool import convert
 on_display program work <<'STEPS'
 make_home "$work/home"
 open_fixture keys.vtp2
-# The whole 32x18 frame is the figure, red through 拡張色設定 behind it.
+# The whole 16x9 frame is the figure, red through 拡張色設定 behind it.
 await_pixel 500 190 "255,0,0"
 import -window root "$work/expanded-colour.png"
 
-# The text's object on the second layer takes the focus; Edit > メディア操作 > テキストを
-#編集 (the last item; Up from the menu's end passes キャッシュを破棄 and 元に戻す) opens
-# the text pane with the focus in it.
+# The text's object on the second layer takes the focus; Ctrl+E (Edit > メディア操作 >
+# テキストを編集) opens the text pane with the focus in it.
 xdotool mousemove --window "$main" 100 458 click 1
 sleep 0.5
-open_menu $edit_x
-xdotool key --delay 80 Up Up Up Right Up Return
+keys "$main" ctrl+e
 sleep 1
-# The caret into the tag's colour field: "<#0|0ff00>".
+# The caret into the tag's colour field: "<#0|0ff00>"; the menu opens at the pointer.
 xdotool key --delay 50 ctrl+Home Right Right Right
 tag_menu=
 for _ in 1 2 3 4; do
   xdotool key ctrl+space
   for _ in $(seq 1 20); do
-    tag_menu=$(menu_window 0 1280 0 800) && break 2
+    tag_menu=$(menu_window 50 300 400 700) && break 2
     sleep 0.05
   done
 done
 [ -n "$tag_menu" ] || fail "Ctrl+Space in the colour tag opened no menu"
 import -window root "$work/colour-tag-menu.png"
-# The default palette's presets: white, then red.
-xdotool key --delay 80 Down Down Return
+# The default palette's presets, 22 pixels a row: white, then red.
+read -r _ menu_x menu_y <<< "$tag_menu"
+echo "tag menu at $menu_x,$menu_y"
+xdotool mousemove $((menu_x + 40)) $((menu_y + 22))
+sleep 0.3
+xdotool click 1
 sleep 0.5
-press_until "$main" "save project file" ctrl+s
+# Saved through the File menu (the text pane keeps the keys while it has the focus).
+saved() { logged "save project file" 2; }
+choose_in_file_menu saved Down Down Down Down Down Down Return
 grep -qF 'テキスト=<#ff0000>Hi' "$work/keys.vtp2" || fail "the tag's colour is not red: $(grep -a テキスト "$work/keys.vtp2")"
 
 # An export long enough to try the locked window on.
@@ -71,8 +75,10 @@ done
 import -window root "$work/export-right-click.png"
 xdotool key --delay 80 Down Return
 dialog=$(await_dialog) || fail "the entry asked nothing"
+import -window root "$work/export-entry-question.png"
+# OK is the button before Cancel, which has the focus.
 for _ in 1 2 3; do
-  keys "$dialog" alt+o
+  keys "$dialog" shift+Tab space
   logged "export file cancel" 5 && break
 done
 await "export file cancel"

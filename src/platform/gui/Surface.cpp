@@ -928,7 +928,8 @@ void Surface::setMenuBar(MenuNode& bar, std::function<void()> aboutToShow, std::
         if (!top.subMenu)
             continue;
         QMenu* menu = widget.menuBar->addMenu(QString::fromStdWString(top.label));
-        menu->menuAction()->setEnabled(top.enabled);
+        // The menu itself: a window disabled and enabled again around a box keeps it greyed.
+        menu->setEnabled(top.enabled);
         MenuNode* node = top.subMenu.get();
         QObject::connect(menu, &QMenu::aboutToShow, [menu, node, aboutToShow, triggered] {
             if (aboutToShow)
@@ -989,7 +990,14 @@ void Surface::enableMenuBarItem(int position, bool enabled)
     if (!bar)
         return;
     const QList<QAction*> actions = bar->actions();
-    if (position >= 0 && position < actions.size())
+    if (position < 0 || position >= actions.size())
+        return;
+    // Greyed through the menu widget, which enables its title with itself: the title's
+    // own state would be set back whenever the window is disabled and enabled again
+    // around a message box.
+    if (QMenu* menu = actions[position]->menu())
+        menu->setEnabled(enabled);
+    else
         actions[position]->setEnabled(enabled);
 }
 
