@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real program on a virtual display: a figure coloured by 拡張色設定 shows red; Ctrl+Space
+# The real program on a virtual display: a figure coloured by 拡張色設定 shows red; a script
+# reads the scene's and a file's samples of the frame through obj.getaudio; Ctrl+Space
 # inside the colour tag of a text opens the preset colour menu, whose "red" replaces the
 # tag's colour; during a file export the five menus are greyed, Escape asks whether to
 # abort (No goes on), and a right click on the preview offers only "ファイル出力を中断",
@@ -8,6 +9,12 @@
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert
+# A second of silence, 16-bit mono at 44100 Hz, for the script's obj.getaudio of a file.
+{
+  printf 'RIFF\xac\x58\x01\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xac\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00'
+  printf 'data\x88\x58\x01\x00'
+  head -c 88200 /dev/zero
+} > "$work/tone.wav"
 
 on_display program work <<'STEPS'
 make_home "$work/home"
@@ -15,6 +22,9 @@ open_fixture keys.vtp2
 # The whole 16x9 frame is the figure, red through 拡張色設定 behind it.
 await_pixel 500 190 "255,0,0"
 import -window root "$work/expanded-colour.png"
+# The script control of the third layer tells what obj.getaudio gave it at frame 0: the
+# scene's 1470 samples of the frame (44100 Hz at 30 frames a second), and as many of the file.
+await "getaudio 1470 1470"
 
 # The text's object on the second layer takes the focus; Ctrl+E (Edit > メディア操作 >
 # テキストを編集) opens the text pane with the focus in it.
