@@ -41,6 +41,7 @@
 #include "effect/item/FontSelectList.h"
 #include "effect/movement/MovementBase.h"
 #include "effect/script/ScriptEffect.h"
+#include "foundation/Clipboard.h"
 #include "foundation/FileName.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
@@ -56,12 +57,14 @@
 #include "plugin/OutputService.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
+#include "script/ScriptAudioSource.h"
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptModuleLink.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewWidget.h"
+#include "ui/settings/EffectTextSettingComponent.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerHeaderControl.h"
 #include "ui/timeline/EditLayerObjectControl.h"
@@ -356,6 +359,9 @@ TEST_F(ProgramStartup, AnExitDuringTheRunEndsWithItsOwnCode)
 // the entry fills; a test's stand-in for one hides a seam the real start leaves empty.
 TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
 {
+    // A user's effect.conf names an older parameter of 図形.
+    std::filesystem::create_directories(home.file("config/vetrel2"));
+    std::ofstream(home.file("config/vetrel2/effect.conf"), std::ios::binary) << "[OldScript.図形]\r\nsize=サイズ\r\n";
     std::vector<std::pair<std::string, bool>> seams;
     App::Program::Options options;
     options.onLoopStart = [&] {
@@ -391,8 +397,21 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
             const auto& items = menu.node().items;
             placementLast = !items.empty() && items.back().subMenu && items.back().subMenu->title == L"ウィンドウ配置";
         }
+        auto* textPane = dynamic_cast<Component::EffectTextSettingComponent*>(
+            System::Singleton<Window::WindowService>::getInstance().findClient(
+                Component::EffectTextSettingComponent::paneTitle));
+        auto* timeline = timelinePane();
+        const auto figure = effects.createEffect(L"図形");
+        const Effect::EffectItem* oldName = figure ? figure->findOldScriptItem(L"size") : nullptr;
+        const bool oldNameFound = oldName && oldName->name == std::wstring(L"サイズ");
         seams = {
             { "the recover copy before a plug-in's call", Plugin::hasBeforeMainThreadCall() },
+            { "the clipboard's failure box", System::Clipboard::hasErrorDisplay() },
+            { "the samples of obj.getaudio", Plugin::ScriptAudioSource::installed() },
+            { "the old parameter names of the user's effect.conf", oldNameFound },
+            { "the text pane's colour tag menu", textPane && textPane->colorMenu },
+            { "the layer header's timeline menu",
+                timeline && timeline->layerHeader().header().addOptionItems != nullptr },
             { "the script control's engine", control && control->resource() && control->resource()->engine },
             { "the text blocks' script runner", printed == L"42" },
             { "the effects' script lookup", Plugin::ScriptEffectLookup::create(L"スクリプト制御") != nullptr },
