@@ -16,6 +16,7 @@
 #include "edit/EffectManager.h"
 #include "edit/EffectOperations.h"
 #include "edit/Object.h"
+#include "edit/UndoService.h"
 #include "effect/core/EffectBase.h"
 #include "effect/define/EffectDefine.h"
 #include "effect/item/EffectItemColor.h"
@@ -85,6 +86,11 @@ void addEffectSteps(LifeCycle& steps, ProgramState& s)
             (*s.effects)->registerAlias(L"effect", Effect::AliasDefine::kindEffect);
             // The colour, text and time panes find an object's items through these.
             Effect::EffectItemRef::setChainAccess([](const Edit::Object& object) { return object.effects; });
+            // The colour pane's edits record the effects they change in the open undo step.
+            Effect::EffectItemRef::setUndoRecorder([](const std::shared_ptr<Effect::EffectBase>& effect) {
+                if (auto* undo = System::Singleton<Undo::UndoService>::findInstance())
+                    undo->addEffectUndoUpdate(effect);
+            });
             Effect::EffectItemRef::setTextObjectName(Effect::EffectDefine::find(L"テキスト").prototype->name);
             Effect::EffectService* registry = &**s.effects;
             Plugin::ScriptEffectLookup::install(
@@ -103,6 +109,7 @@ void addEffectSteps(LifeCycle& steps, ProgramState& s)
             Effect::EffectBase::setEffectConfSource({});
             s.refreshScripts = nullptr;
             Effect::EffectItemRef::setTextObjectName(nullptr);
+            Effect::EffectItemRef::setUndoRecorder({});
             Effect::EffectItemRef::setChainAccess({});
             Edit::EffectOperations::install({});
             Plugin::ScriptEffectLookup::install({});
