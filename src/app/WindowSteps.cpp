@@ -109,6 +109,11 @@ void addWindowSteps(LifeCycle& steps, ProgramState& s)
                 Setting::SettingService::getMainStore(), settingsOf(s).styleConf, std::move(hooks));
             (*s.windows)->footer().setStatus(L"Initializing...");
             s.application->onTerminateRequest([] {
+                // A request to end from outside is nobody's input at the window: a running
+                // export is aborted first, so that the export's lock lets the close through.
+                auto* output = System::Singleton<Plugin::OutputService>::findInstance();
+                if (output && output->isRunning())
+                    output->abortAndWait();
                 if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
                     windows->mainWindow().close();
             });

@@ -4,7 +4,7 @@
 # inside the colour tag of a text opens the preset colour menu, whose "red" replaces the
 # tag's colour; during a file export the five menus are greyed, Escape asks whether to
 # abort (No goes on), and a right click on the preview offers only "ファイル出力を中断",
-# whose question ends the export.
+# whose question ends the export; SIGTERM during an export aborts it and ends the program.
 # Usage: keys-test.sh <program> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
@@ -95,7 +95,15 @@ await "export file cancel"
 await_no_dialog
 sleep 0.5
 import -window root "$work/export-ended.png"
-kill_program
+# A request to end from outside (SIGTERM) during an export aborts it and ends the program.
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+choose_in_file_menu dialog_shown Down Down Down Down Down Down Down Down Right Return
+type_path "$dialog" "$work/export2.avi"
+await "export file start : $work/export2.avi"
+kill -TERM "$pid"
+program_ended || fail "the program did not end on SIGTERM during an export"
+wait "$pid" || fail "the program ended with $? on SIGTERM during an export"
+[ "$(grep -c "export file cancel" "$log")" -eq 2 ] || fail "the second export was not cancelled"
 STEPS
 echo "screenshots: $work/expanded-colour.png $work/colour-tag-menu.png $work/export-menus.png" \
   "$work/export-escape-question.png $work/export-right-click.png $work/export-ended.png"
