@@ -18,6 +18,7 @@
 #include "foundation/EventService.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
+#include "media/AudioBlockBuffer.h"
 #include "media/XAudio2Service.h"
 #include "platform/gui/Surface.h"
 #include "plugin/CallPlugin.h"
@@ -28,11 +29,14 @@
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
 #include "render/RenderAudioWorker.h"
+#include "render/RenderSection.h"
 #include "render/RenderVideoPlayback.h"
 #include "render/RenderVideoWorker.h"
 #include "render/RenderWorkerPool.h"
+#include "script/ScriptAudioSource.h"
 #include "ui/dialogs/ShellDialogs.h"
 #include "ui/preview/AnchorList.h"
+#include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
 #include "ui/settings/EffectTextSettingComponent.h"
 #include "window/WindowFooter.h"
@@ -40,6 +44,42 @@
 #include "window/WindowService.h"
 
 namespace App {
+namespace {
+
+// obj.getaudio: the scene's mix of the frame a script draws, from the audio worker, or a
+// file's samples of that frame counted from the object's start, at speed 1.
+void installScriptAudio(Render::RenderAudioWorker& mixer, Cache::AudioCache& audioCache)
+{
+    using Audio = Plugin::ScriptAudioSource::Audio;
+    Plugin::ScriptAudioSource::install(
+        [&mixer](Effect::VideoContext& video) -> Audio {
+            auto* section = dynamic_cast<Render::RenderSection*>(&video);
+            if (!section || !section->scene)
+                return {};
+            const auto mixed = mixer.requestSceneAudioBuffer(*section->scene, section->frame);
+            mixed->wait();
+            if (mixed->samples() <= 0)
+                return {};
+            auto block = std::make_shared<Media::AudioBlockBuffer>();
+            block->resize(mixed->samples(), mixed->channels());
+            block->copyFrom(0, *mixed, 0, static_cast<uint32_t>(mixed->samples()));
+            return { block, section->scene->audioRate };
+        },
+        [&audioCache](Effect::VideoContext& video, const std::wstring& path) -> Audio {
+            auto* section = dynamic_cast<Render::RenderSection*>(&video);
+            if (!section || !section->scene)
+                return {};
+            const Render::AudioSampleRecord frame = Render::RenderAudioWorker::getSamplePosition(*section);
+            auto block = audioCache.readAudio(path, 0,
+                Cache::AudioCache::SamplePosition { frame.objectOffset, static_cast<uint32_t>(frame.rate) },
+                frame.count, 0.0, 1.0);
+            if (!block || block->samples() <= 0)
+                return {};
+            return { block, frame.rate };
+        });
+}
+
+} // namespace
 
 void addEditSteps(LifeCycle& steps, ProgramState& s)
 {
@@ -142,6 +182,7 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
             Render::RenderAudioWorker* mixer = s.audioWorker.get();
             Effect::WaveformInput::setSceneAudio(
                 [mixer](Edit::Scene& scene, int32_t frame) { return mixer->requestSceneAudioBuffer(scene, frame); });
+            installScriptAudio(*mixer, (*s.caches)->audioCache);
             Render::MoviePlayerService::Settings player;
             player.store = &Setting::SettingService::getMainStore();
             player.status = [](const wchar_t* text, const wchar_t* detail, double progress) {
@@ -150,6 +191,12 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
                     windows->footer().setStatus(
                         text ? text : L"", shownDetail.empty() ? nullptr : &shownDetail, float(progress));
                 }
+            };
+            // The scene preview keeps the frame its playback reached (or went back to),
+            // in its counter as in its picture; the pane is made after the player.
+            player.showScenePreviewFrame = [&s](int32_t frame) {
+                if (s.previewPanes)
+                    s.previewPanes->scenePreview().requestFrame(frame);
             };
             s.player = std::make_unique<Render::MoviePlayerService>(
                 edit, *s.playback, *s.audioWorker, **s.sound, std::move(player));
@@ -172,6 +219,7 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
             Dialog::setPlaybackStopper({});
             (*s.edit)->playbackStopper = nullptr;
             Effect::WaveformInput::setSceneAudio({});
+            Plugin::ScriptAudioSource::install(nullptr, nullptr);
             s.player.reset();
             s.playback.reset();
             s.audioWorker.reset();

@@ -6,6 +6,7 @@
 #include "app/MessageDialogs.h"
 #include "app/OldEffectNames.h"
 #include "app/ProgramState.h"
+#include "builtin/color/ExpandedColorFilter.h"
 #include "builtin/common/BuiltinEffects.h"
 #include "builtin/common/MediaFileAccess.h"
 #include "builtin/common/ResourceChoiceLists.h"
@@ -16,7 +17,10 @@
 #include "edit/EffectManager.h"
 #include "edit/EffectOperations.h"
 #include "edit/Object.h"
+#include "edit/UndoService.h"
+#include "effect/core/EffectBase.h"
 #include "effect/define/EffectDefine.h"
+#include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemRef.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
@@ -83,18 +87,31 @@ void addEffectSteps(LifeCycle& steps, ProgramState& s)
             (*s.effects)->registerAlias(L"effect", Effect::AliasDefine::kindEffect);
             // The colour, text and time panes find an object's items through these.
             Effect::EffectItemRef::setChainAccess([](const Edit::Object& object) { return object.effects; });
+            // The colour pane's edits record the effects they change in the open undo step.
+            Effect::EffectItemRef::setUndoRecorder([](const std::shared_ptr<Effect::EffectBase>& effect) {
+                if (auto* undo = System::Singleton<Undo::UndoService>::findInstance())
+                    undo->addEffectUndoUpdate(effect);
+            });
             Effect::EffectItemRef::setTextObjectName(Effect::EffectDefine::find(L"テキスト").prototype->name);
             Effect::EffectService* registry = &**s.effects;
             OldEffectNames::install(*registry);
             Plugin::ScriptEffectLookup::install(
                 [registry](const std::wstring& name) { return registry->createEffect(name); });
             Edit::EffectManager::installOperations();
+            // Older parameter names of an effect, as effect.conf maps them, still load.
+            const System::IniFile* effectConf = &settingsOf(s).effectConf;
+            Effect::EffectBase::setEffectConfSource([effectConf] { return effectConf; });
+            // A colour item takes its colour from the 拡張色設定 effects behind its effect.
+            Effect::ExpandedColorFilter::installResolver();
             s.wipeMasks = std::make_unique<Effect::TransitionMasks>(**s.effects);
         },
         [&s] {
             s.wipeMasks.reset();
+            Effect::EffectItemColor::setExpandedColorResolver({});
+            Effect::EffectBase::setEffectConfSource({});
             s.refreshScripts = nullptr;
             Effect::EffectItemRef::setTextObjectName(nullptr);
+            Effect::EffectItemRef::setUndoRecorder({});
             Effect::EffectItemRef::setChainAccess({});
             Edit::EffectOperations::install({});
             Plugin::ScriptEffectLookup::install({});

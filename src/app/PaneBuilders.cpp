@@ -13,6 +13,8 @@
 #include "foundation/EventService.h"
 #include "foundation/Logger.h"
 #include "foundation/SettingService.h"
+#include "foundation/StringHelper.h"
+#include "media/ColorConversion.h"
 #include "media/FontManager.h"
 #include "platform/gui/Surface.h"
 #include "plugin/CommonPluginService.h"
@@ -102,6 +104,17 @@ void buildTextSetting(ProgramState& s)
         Menu::MenuBuilder::buildFontMenu(
             menu, fonts->getSortedFontList(), [chosen](const Media::FontDefine* font) { chosen(font->name); }, current);
     };
+    // A colour tag's field takes a preset colour as its six hexadecimal digits.
+    if (Effect::PaletteManager* palettes = s.palettes.get()) {
+        pane.colorMenu = [palettes](Window::BaseMenu& menu, std::function<void(const std::wstring&)> chosen) {
+            Menu::MenuBuilder::buildPresetColorMenu(
+                menu, palettes->getPresetColorList(), [chosen](const Effect::PresetColorDefine* define) {
+                    if (define)
+                        chosen(System::toWide(
+                            Media::toHexString(Media::toRgb8({ define->red, define->green, define->blue }))));
+                });
+        };
+    }
     pane.recreate = [&s] {
         buildTextSetting(s);
         s.textSetting->setVisible(true);

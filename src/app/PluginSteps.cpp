@@ -2,6 +2,8 @@
 // plug-in folders are read only after the dialogs exist, since an untrusted plug-in is asked about.
 #include "app/PluginSteps.h"
 
+#include <memory>
+
 #include "app/FileInputRules.h"
 #include "app/LateFrameSource.h"
 #include "app/LateModuleDialogs.h"
@@ -15,8 +17,13 @@
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "foundation/EventService.h"
+#include "foundation/Exception.h"
+#include "foundation/FileName.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "platform/audio/AudioError.h"
+#include "platform/audio/SoundFilePlayer.h"
 #include "platform/gui/Surface.h"
 #include "plugin/CommonPluginService.h"
 #include "plugin/FilterPluginEffect.h"
@@ -102,6 +109,17 @@ void addPluginSteps(LifeCycle& steps, ProgramState& s)
                     return Dialog::showConfirm(text, false);
                 Dialog::showInformation(text);
                 return true;
+            };
+            // The sound of a finished export plays on while the program goes on; a file that
+            // does not play is logged as the failure it is and spoils nothing.
+            auto sound = std::make_shared<Platform::Audio::SoundFilePlayer>();
+            shell.playSound = [sound](const std::wstring& file) {
+                try {
+                    sound->play(System::toNarrow(System::FileName::expanded(file)));
+                } catch (const Platform::Audio::AudioError& error) {
+                    throw System::Exception::fromCode(
+                        "PlaySound", "Plugin::OutputService::outputFileEnd", error.code(), error.what());
+                }
             };
             shell.completeSoundFile = [] {
                 auto* edit = System::Singleton<Edit::EditService>::findInstance();

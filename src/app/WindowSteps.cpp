@@ -7,21 +7,48 @@
 #include "app/ProgramState.h"
 #include "builtin/common/EffectNotice.h"
 #include "edit/EditService.h"
+#include "edit/UndoService.h"
+#include "foundation/Clipboard.h"
 #include "foundation/EventService.h"
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Surface.h"
 #include "plugin/OutputService.h"
+#include "window/PopupMenu.h"
 #include "window/ShortcutTable.h"
 #include "window/ToolTips.h"
+#include "window/VirtualKeys.h"
 #include "window/WindowFooter.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
 namespace App {
+namespace {
+
+// The filter of the export's input lock: Escape, a request to close a window and the one
+// entry of a right click lead to the abort question. It takes nothing, so the gate then
+// drops what it saw.
+bool filterExportMessage(Platform::Gui::InputRecord& record)
+{
+    using Kind = Platform::Gui::InputRecord::Kind;
+    auto* output = System::Singleton<Plugin::OutputService>::findInstance();
+    if (!output)
+        return false;
+    if (record.kind == Kind::close || (record.kind == Kind::keyDown && record.key == Window::vkEscape)) {
+        output->confirmAbort();
+    } else if (record.kind == Kind::rightUp) {
+        Window::PopupMenu menu;
+        menu.insertItem(L"ファイル出力を中断", [output] { output->confirmAbort(); });
+        menu.show();
+    }
+    return false;
+}
+
+} // namespace
 
 void addWindowSteps(LifeCycle& steps, ProgramState& s)
 {
@@ -33,6 +60,12 @@ void addWindowSteps(LifeCycle& steps, ProgramState& s)
         [&s] {
             Window::ShortcutTable::Hooks hooks;
             hooks.heldModifiers = &Platform::Gui::Surface::heldModifiers;
+            // A key pressed in the middle of an edit (a drag of the preview or the
+            // timeline) would run its command on a half-made undo step.
+            hooks.isRecordingUndo = [] {
+                auto* undo = System::Singleton<Undo::UndoService>::findInstance();
+                return undo && undo->recording != 0;
+            };
             hooks.runMenuCommand = [](int id) {
                 if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
                     windows->menus().runCommand(id);
@@ -65,6 +98,7 @@ void addWindowSteps(LifeCycle& steps, ProgramState& s)
             Window::WindowService::Hooks hooks;
             Window::ShortcutTable* shortcuts = s.shortcuts.get();
             hooks.shortcutKey = [shortcuts](int key) { return shortcuts->runKey(key); };
+            hooks.messageHook = &filterExportMessage;
             hooks.confirmClose = [] {
                 // Closing during an export asks the export's abort question first; the
                 // window stays while the user lets it run.
@@ -81,6 +115,11 @@ void addWindowSteps(LifeCycle& steps, ProgramState& s)
                 Setting::SettingService::getMainStore(), settingsOf(s).styleConf, std::move(hooks));
             (*s.windows)->footer().setStatus(L"Initializing...");
             s.application->onTerminateRequest([] {
+                // A request to end from outside is nobody's input at the window: a running
+                // export is aborted first, so that the export's lock lets the close through.
+                auto* output = System::Singleton<Plugin::OutputService>::findInstance();
+                if (output && output->isRunning())
+                    output->abortAndWait();
                 if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
                     windows->mainWindow().close();
             });
@@ -99,6 +138,12 @@ void addWindowSteps(LifeCycle& steps, ProgramState& s)
                 System::Log::error("Dialog::showException", L"show exception dialog.\n%ls", command.text.c_str());
                 Dialog::showErrorMessage(command.text, Dialog::exceptionCaption());
             });
+            // A clipboard that takes no text or picture is shown as the exception it is.
+            System::Clipboard::setErrorDisplay([](const std::exception& failure) {
+                const std::wstring text = System::toWide(std::string(failure.what()));
+                System::Log::error("Dialog::showException", L"show exception dialog.\n%ls", text.c_str());
+                Dialog::showErrorMessage(text, Dialog::exceptionCaption());
+            });
             // Effects tell of a bad file from render threads, and show their information
             // tooltip from a button of their setting rows.
             Effect::EffectNotice::setErrorPoster([](const std::wstring& text) { Dialog::postError(text); });
@@ -106,6 +151,7 @@ void addWindowSteps(LifeCycle& steps, ProgramState& s)
                 [](const std::wstring& text) { Window::ToolTips::showAtCursor(text, -1); });
         },
         [&s] {
+            System::Clipboard::setErrorDisplay({});
             Effect::EffectNotice::setToolTipShower({});
             Effect::EffectNotice::setErrorPoster({});
             (*s.events)->setCommandHandler(Event::EventCommandType::showError, nullptr);

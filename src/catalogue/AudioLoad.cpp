@@ -9,6 +9,7 @@ AudioLoad::AudioLoad()
     : EffectBase(L"音声ファイル", typeInput, mediaAudio, L"")
 {
     playPosition.setFixedMovement(MovementList::movieRange());
+    playPosition.extraMovements = &MovementList::offerMovieRange;
 }
 
 std::shared_ptr<EffectBase> AudioLoad::createInstance() { return std::make_shared<AudioLoad>(); }

@@ -9,6 +9,7 @@ MovieLoad::MovieLoad()
     : EffectBase(L"動画ファイル", typeInput, mediaVideoAudio, L"")
 {
     playPosition.setFixedMovement(MovementList::movieRange());
+    playPosition.extraMovements = &MovementList::offerMovieRange;
 }
 
 std::shared_ptr<EffectBase> MovieLoad::createInstance() { return std::make_shared<MovieLoad>(); }

@@ -9,6 +9,7 @@ SceneLoad::SceneLoad()
     : EffectBase(L"シーン", typeInput, mediaVideoAudio, L"")
 {
     playPosition.setFixedMovement(MovementList::movieRange());
+    playPosition.extraMovements = &MovementList::offerMovieRange;
 }
 
 std::shared_ptr<EffectBase> SceneLoad::createInstance() { return std::make_shared<SceneLoad>(); }

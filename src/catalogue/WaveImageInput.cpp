@@ -9,6 +9,7 @@ WaveImageInput::WaveImageInput()
     : EffectBase(L"音声波形表示", typeInput, mediaVideo, L"カスタムオブジェクト")
 {
     playPosition.setFixedMovement(MovementList::movieRange());
+    playPosition.extraMovements = &MovementList::offerMovieRange;
 }
 
 std::shared_ptr<EffectBase> WaveImageInput::createInstance() { return std::make_shared<WaveImageInput>(); }

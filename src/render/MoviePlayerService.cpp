@@ -88,7 +88,8 @@ void MoviePlayerService::play(RenderTaskType mode, bool waitForBuffer)
             throw System::Exception("Edit::EditService::findSceneOrThrow", "invalid scene index");
         start = scene->cursorFrame;
     } else {
-        scene = edit_.findScene(settings_.scenePreviewId);
+        // The scene the scene-preview pane shows.
+        scene = edit_.findScene(edit_.project.previewScene);
         if (!scene)
             throw System::Exception("Edit::EditService::findSceneOrThrow", "invalid scene index");
         start = scene->previewFrame;

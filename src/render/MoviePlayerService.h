@@ -58,8 +58,6 @@ public:
         std::function<void(const wchar_t* text, const wchar_t* detail, double progress)> status;
         // Mode 4 stopped: the scene preview shows this frame.
         std::function<void(int32_t frame)> showScenePreviewFrame;
-        // The scene the scene-preview pane plays (mode 4).
-        int32_t scenePreviewId = 0;
     };
 
     struct Frame {

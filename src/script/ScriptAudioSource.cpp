@@ -9,7 +9,7 @@ struct Sources {
     ScriptAudioSource::File file;
 };
 
-Sources& installed()
+Sources& sources()
 {
     static Sources sources;
     return sources;
@@ -18,18 +18,20 @@ Sources& installed()
 
 void ScriptAudioSource::install(Mixed mixed, File file)
 {
-    installed().mixed = std::move(mixed);
-    installed().file = std::move(file);
+    sources().mixed = std::move(mixed);
+    sources().file = std::move(file);
 }
+
+bool ScriptAudioSource::installed() { return sources().mixed && sources().file; }
 
 ScriptAudioSource::Audio ScriptAudioSource::mixed(Effect::VideoContext& video)
 {
-    return installed().mixed ? installed().mixed(video) : Audio {};
+    return sources().mixed ? sources().mixed(video) : Audio {};
 }
 
 ScriptAudioSource::Audio ScriptAudioSource::file(Effect::VideoContext& video, const std::wstring& path)
 {
-    return installed().file ? installed().file(video, path) : Audio {};
+    return sources().file ? sources().file(video, path) : Audio {};
 }
 
 } // namespace Plugin

@@ -29,6 +29,7 @@ public:
     using File = std::function<Audio(Effect::VideoContext& video, const std::wstring& path)>;
 
     static void install(Mixed mixed, File file);
+    static bool installed();
     static Audio mixed(Effect::VideoContext& video);
     static Audio file(Effect::VideoContext& video, const std::wstring& path);
 };

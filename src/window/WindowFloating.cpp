@@ -41,6 +41,8 @@ WindowFloating::WindowFloating(WindowClient& client)
     handlers.placementChanged = [this] { onPlacementChanged(); };
     // Closing only hides the pane; the display menu brings it back at the same place.
     handlers.closeRequested = [this] {
+        if (!client_.windowService->passesClose())
+            return false;
         if (!client_.isHidden())
             client_.toggleVisible();
         return true;

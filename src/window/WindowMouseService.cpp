@@ -403,6 +403,8 @@ bool WindowMouseService::dispatchMessage(Platform::Gui::Surface* window, Record&
     case Kind::dropLeave:
         leaveDrop();
         return true;
+    case Kind::close: // a window's close request goes to the input gate, never here
+        return false;
     }
     return false;
 }

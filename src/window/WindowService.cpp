@@ -134,7 +134,7 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
     handlers.paint = [this] { paintAll(); };
     handlers.resized = [this](int width, int height) { updateClientSize(width, height); };
     handlers.placementChanged = [this] { onPlacementChanged(); };
-    handlers.closeRequested = [this] { return !hooks_.confirmClose || hooks_.confirmClose(); };
+    handlers.closeRequested = [this] { return passesClose() && (!hooks_.confirmClose || hooks_.confirmClose()); };
     handlers.closed = [] { Platform::Gui::MainLoop::quit(); };
     surface_->setHandlers(std::move(handlers));
     showMenuBar();
@@ -146,6 +146,7 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
 
 WindowService::~WindowService()
 {
+    Platform::Gui::Surface::setHostedInputGated(false);
     if (auto* events = System::Singleton<Event::EventService>::findInstance())
         events->setCommandHandler(Event::EventCommandType::relayout, nullptr);
     for (const auto& entry : waitHandles_)
@@ -154,6 +155,31 @@ WindowService::~WindowService()
 }
 
 void WindowService::processMessage() { Platform::Gui::MainLoop::run(); }
+
+void WindowService::setInputEnabled(bool enabled)
+{
+    if (enabled == inputEnabled_)
+        return;
+    inputEnabled_ = enabled;
+    // The panes hosted as widgets (the preview among them) answer through the same gate.
+    Platform::Gui::Surface::setHostedInputGated(!enabled);
+    std::vector<MenuItem>& top = menus_.bar().items;
+    for (size_t position = 0; position < top.size() && position < size_t(WindowMenuManager::menuCount); ++position) {
+        top[position].enabled = enabled;
+        surface_->enableMenuBarItem(int(position), enabled);
+    }
+}
+
+bool WindowService::passesClose()
+{
+    if (inputEnabled_)
+        return true;
+    Platform::Gui::InputRecord request;
+    request.kind = Kind::close;
+    if (hooks_.messageHook)
+        hooks_.messageHook(request);
+    return false;
+}
 
 bool WindowService::filterInput(Platform::Gui::Surface* target, Platform::Gui::InputRecord& record)
 {

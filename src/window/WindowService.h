@@ -63,8 +63,13 @@ public:
     void removeWaitHandle(int fd);
     size_t waitHandleCount() const { return waitHandles_.size(); }
 
-    void setInputEnabled(bool enabled) { inputEnabled_ = enabled; }
+    // Off while a file export runs: the windows take no input but what the message hook
+    // takes, and the five menus of the bar are greyed.
+    void setInputEnabled(bool enabled);
     bool isInputEnabled() const { return inputEnabled_; }
+    // Whether a window may close now; while input is off the request goes to the message
+    // hook and the window stays.
+    bool passesClose();
     // The class procedure's filter for one record of any toolkit window: input gate,
     // then the mouse service. True when the record was taken.
     bool filterInput(Platform::Gui::Surface* window, Platform::Gui::InputRecord& record);

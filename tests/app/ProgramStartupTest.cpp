@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/MenuBuilder.h"
 #include "app/MessageDialogs.h"
 #include "app/Program.h"
 #include "builtin/common/EffectNotice.h"
@@ -29,12 +30,18 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/SceneLayer.h"
+#include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
+#include "effect/anchor/MoveEffect.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemMaskSelect.h"
 #include "effect/item/EffectItemMediaFile.h"
+#include "effect/item/EffectItemNumber.h"
+#include "effect/item/EffectItemNumberGroup.h"
 #include "effect/item/FontSelectList.h"
+#include "effect/movement/MovementBase.h"
 #include "effect/script/ScriptEffect.h"
+#include "foundation/Clipboard.h"
 #include "foundation/FileName.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
@@ -49,13 +56,17 @@
 #include "plugin/CallPlugin.h"
 #include "plugin/OutputService.h"
 #include "render/CacheService.h"
+#include "render/MoviePlayerService.h"
+#include "script/ScriptAudioSource.h"
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptModuleLink.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewWidget.h"
+#include "ui/settings/EffectTextSettingComponent.h"
 #include "ui/timeline/EditComponent.h"
+#include "ui/timeline/EditLayerHeaderControl.h"
 #include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/TimeGaugeControl.h"
 #include "ui/timeline/TimelineView.h"
@@ -72,6 +83,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QList>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -347,6 +359,9 @@ TEST_F(ProgramStartup, AnExitDuringTheRunEndsWithItsOwnCode)
 // the entry fills; a test's stand-in for one hides a seam the real start leaves empty.
 TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
 {
+    // A user's effect.conf names an older parameter of 図形.
+    std::filesystem::create_directories(home.file("config/vetrel2"));
+    std::ofstream(home.file("config/vetrel2/effect.conf"), std::ios::binary) << "[OldScript.図形]\r\nsize=サイズ\r\n";
     std::vector<std::pair<std::string, bool>> seams;
     App::Program::Options options;
     options.onLoopStart = [&] {
@@ -382,8 +397,21 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
             const auto& items = menu.node().items;
             placementLast = !items.empty() && items.back().subMenu && items.back().subMenu->title == L"ウィンドウ配置";
         }
+        auto* textPane = dynamic_cast<Component::EffectTextSettingComponent*>(
+            System::Singleton<Window::WindowService>::getInstance().findClient(
+                Component::EffectTextSettingComponent::paneTitle));
+        auto* timeline = timelinePane();
+        const auto figure = effects.createEffect(L"図形");
+        const Effect::EffectItem* oldName = figure ? figure->findOldScriptItem(L"size") : nullptr;
+        const bool oldNameFound = oldName && oldName->name == std::wstring(L"サイズ");
         seams = {
             { "the recover copy before a plug-in's call", Plugin::hasBeforeMainThreadCall() },
+            { "the clipboard's failure box", System::Clipboard::hasErrorDisplay() },
+            { "the samples of obj.getaudio", Plugin::ScriptAudioSource::installed() },
+            { "the old parameter names of the user's effect.conf", oldNameFound },
+            { "the text pane's colour tag menu", textPane && textPane->colorMenu },
+            { "the layer header's timeline menu",
+                timeline && timeline->layerHeader().header().addOptionItems != nullptr },
             { "the script control's engine", control && control->resource() && control->resource()->engine },
             { "the text blocks' script runner", printed == L"42" },
             { "the effects' script lookup", Plugin::ScriptEffectLookup::create(L"スクリプト制御") != nullptr },
@@ -875,16 +903,25 @@ TEST_F(ProgramStartup, AnEffectsInformationTooltipIsShownAtTheCursorAndGoesWithT
     EXPECT_FALSE(Window::ToolTips::isShown());
 }
 
-TEST_F(ProgramStartup, ClosingDuringAnExportAsksToAbortItAndTheEndWaitsForTheExport)
+// While a file export runs the five menus are greyed and the windows take no input,
+// hosted panes such as the preview included; Escape, a close of the window and the one
+// entry of a right click on the preview each ask whether to abort. The window stays; the
+// export ends as an aborted one and the menus come back.
+TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTheAbortQuestion)
 {
-    const std::string project = home.file("figure.vtp2");
-    std::filesystem::copy_file(VETREL2_FIXTURES "/app/figure.vtp2", project);
+    // A small picture over many frames: an export that lasts while the window is tried.
+    const std::string project = home.file("long.vtp2");
+    std::ofstream(project, std::ios::binary)
+        << "[scene.0]\r\nscene=0\r\nname=Root\r\nvideo.width=32\r\nvideo.height=18\r\nvideo.rate=30\r\n"
+           "video.scale=1\r\naudio.rate=44100\r\n[0]\r\nlayer=0\r\nframe=0,29999\r\n[0.0]\r\n"
+           "effect.name=図形\r\n[0.1]\r\neffect.name=標準描画\r\n";
     const std::string exported = home.file("export.avi");
     Platform::Gui::FileDialog::setAnswerer([&](const Platform::Gui::FileDialog::Request&) {
         return std::optional<std::wstring>(System::toWide(exported));
     });
-    // The abort question is answered no, then yes.
-    std::vector<MessageBox::Result> answers { MessageBox::Result::cancel, MessageBox::Result::ok };
+    // Escape and the close are answered no; the right-click entry's question yes.
+    std::vector<MessageBox::Result> answers { MessageBox::Result::cancel, MessageBox::Result::cancel,
+        MessageBox::Result::ok };
     MessageBox::setAnswerer(
         [&](const std::wstring&, const std::wstring& text, MessageBox::Buttons, MessageBox::Result defaultButton) {
             boxes.push_back(System::toNarrow(text));
@@ -894,31 +931,349 @@ TEST_F(ProgramStartup, ClosingDuringAnExportAsksToAbortItAndTheEndWaitsForTheExp
             answers.erase(answers.begin());
             return answer;
         });
-    bool keptRunning = false;
-    bool closedWhileRunning = false;
+    struct Seen {
+        std::vector<bool> menusDuring;
+        std::vector<bool> menusAfterQuestions;
+        std::vector<bool> menusAfter;
+        size_t questionsAfterEscape = 0;
+        size_t questionsAfterClose = 0;
+        size_t questionsAfterOtherKeys = 0;
+        bool openAfterClose = false;
+        bool runningAfterRefusals = false;
+        std::vector<std::string> rightClickEntries;
+        bool abortedByTheEntry = false;
+        bool endedAfterAbort = false;
+        size_t objectsAfterDelete = 0;
+    } seen;
     App::Program::Options options;
     options.arguments = { System::toWide(project) };
     options.onLoopStart = [&] {
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        auto& edit = System::Singleton<Edit::EditService>::getInstance();
         auto& output = System::Singleton<Plugin::OutputService>::getInstance();
+        auto& window = *static_cast<QWidget*>(windows.mainWindow().nativeHandle());
+        auto* previewPane = dynamic_cast<Window::WidgetPane*>(windows.findClient(L"プレビュー編集"));
+        ASSERT_NE(previewPane, nullptr);
+        QWidget* preview = previewPane->host().widget();
+        edit.setFocusObject(edit.currentScene()->getLayerSlot(0).objects.front());
         output.outputFile(0); // the AVI writer
         ASSERT_TRUE(output.isRunning());
-        auto& window = System::Singleton<Window::WindowService>::getInstance().mainWindow();
+        for (int menu = 0; menu < Window::WindowMenuManager::menuCount; ++menu)
+            seen.menusDuring.push_back(windows.mainWindow().isMenuBarItemEnabled(menu));
+        // Keys that would run commands do nothing, in the window as over the preview.
+        QTest::keyClick(&window, Qt::Key_Delete);
+        QTest::keyClick(preview, Qt::Key_Delete);
+        QTest::keyClick(preview, Qt::Key_8, Qt::KeypadModifier);
+        seen.objectsAfterDelete = edit.currentScene()->getLayerSlot(0).objects.size();
+        seen.questionsAfterOtherKeys = boxes.size();
+        QTest::keyClick(&window, Qt::Key_Escape);
+        seen.questionsAfterEscape = boxes.size();
         window.close();
-        keptRunning = output.isRunning() && !output.current()->abort;
-        window.close();
-        closedWhileRunning = output.isRunning();
+        seen.questionsAfterClose = boxes.size();
+        seen.openAfterClose = window.isVisible();
+        seen.runningAfterRefusals = output.isRunning() && !output.current()->abort;
+        // The questions disabled the windows and enabled them again: the menus stay grey.
+        for (int menu = 0; menu < Window::WindowMenuManager::menuCount; ++menu)
+            seen.menusAfterQuestions.push_back(windows.mainWindow().isMenuBarItemEnabled(menu));
+        // The right click on the preview offers its one entry, which asks again.
+        QTimer::singleShot(100, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                seen.rightClickEntries.push_back(action->text().toStdString());
+            if (menu->actions().isEmpty()) {
+                menu->close();
+                return;
+            }
+            menu->setActiveAction(menu->actions().front());
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mouseClick(
+            preview, Qt::RightButton, Qt::NoModifier, QPoint(preview->width() / 2, preview->height() / 2));
+        seen.abortedByTheEntry = !output.isRunning() || output.current()->abort;
+        for (int wait = 0; wait < 300 && output.isRunning(); ++wait)
+            QTest::qWait(20);
+        seen.endedAfterAbort = !output.isRunning();
+        for (int menu = 0; menu < Window::WindowMenuManager::menuCount; ++menu)
+            seen.menusAfter.push_back(windows.mainWindow().isMenuBarItemEnabled(menu));
+        Platform::Gui::MainLoop::quit();
     };
     run("", options);
     Platform::Gui::FileDialog::setAnswerer({});
-    EXPECT_TRUE(keptRunning);
-    EXPECT_TRUE(closedWhileRunning);
-    EXPECT_EQ(boxes, std::vector<std::string>(2, "ファイル出力を中断しますか？"));
-    // The program ended in order once the export had: the file is a whole AVI.
-    EXPECT_EQ(released.size(), App::Program::stepNames().size());
-    const std::string avi = readText(exported);
-    ASSERT_GE(avi.size(), 12u);
-    EXPECT_EQ(avi.substr(0, 4), "RIFF");
-    EXPECT_EQ(avi.substr(8, 4), "AVI ");
+    EXPECT_EQ(seen.menusDuring, std::vector<bool>(5, false));
+    EXPECT_EQ(seen.menusAfterQuestions, std::vector<bool>(5, false));
+    EXPECT_EQ(seen.objectsAfterDelete, 1u);
+    EXPECT_EQ(seen.questionsAfterOtherKeys, 0u);
+    EXPECT_EQ(seen.questionsAfterEscape, 1u);
+    EXPECT_EQ(seen.questionsAfterClose, 2u);
+    EXPECT_TRUE(seen.openAfterClose);
+    EXPECT_TRUE(seen.runningAfterRefusals);
+    EXPECT_EQ(seen.rightClickEntries, std::vector<std::string> { "ファイル出力を中断" });
+    EXPECT_TRUE(seen.abortedByTheEntry);
+    EXPECT_TRUE(seen.endedAfterAbort);
+    EXPECT_EQ(seen.menusAfter, std::vector<bool>(5, true));
+    EXPECT_EQ(boxes, std::vector<std::string>(3, "ファイル出力を中断しますか？"));
+}
+
+// The end of an export plays OutputCompleteSoundFile; a file that does not play is an
+// error in the log and the export still ends complete.
+TEST_F(ProgramStartup, AnExportEndsWithItsSoundOrLogsWhyItDidNotPlay)
+{
+    const std::string project = home.file("figure.vtp2");
+    std::filesystem::copy_file(VETREL2_FIXTURES "/app/figure.vtp2", project);
+    // A tenth of a second of silence: 16-bit mono at 8000 Hz.
+    const std::string sound = home.file("done.wav");
+    {
+        std::ofstream wav(sound, std::ios::binary);
+        auto put32 = [&](uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+        auto put16 = [&](uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+        wav << "RIFF";
+        put32(36 + 1600);
+        wav << "WAVEfmt ";
+        put32(16);
+        put16(1);
+        put16(1);
+        put32(8000);
+        put32(16000);
+        put16(2);
+        put16(16);
+        wav << "data";
+        put32(1600);
+        wav << std::string(1600, '\0');
+    }
+    struct Case {
+        std::string file;
+        bool failureLogged;
+    };
+    const std::vector<Case> cases { { sound, false }, { home.file("missing.wav"), true } };
+    // The log file takes the errors; each run's are what it added.
+    size_t seen = 0;
+    const auto loggedErrors = [&] {
+        std::string errors;
+        const std::filesystem::path logs = home.file("data/vetrel2/Log");
+        if (std::filesystem::is_directory(logs))
+            for (const auto& entry : std::filesystem::directory_iterator(logs))
+                errors += readText(entry.path().string());
+        const std::string added = errors.substr(std::min(seen, errors.size()));
+        seen = errors.size();
+        return added;
+    };
+    for (const Case& c : cases) {
+        const std::string exported = home.file("export.avi");
+        std::filesystem::remove(exported);
+        Platform::Gui::FileDialog::setAnswerer([&](const Platform::Gui::FileDialog::Request&) {
+            return std::optional<std::wstring>(System::toWide(exported));
+        });
+        bool ended = false;
+        App::Program::Options options;
+        options.arguments = { System::toWide(project) };
+        options.onLoopStart = [&] {
+            System::Singleton<Edit::EditService>::getInstance().outputCompleteSoundFile = System::toWide(c.file);
+            auto& output = System::Singleton<Plugin::OutputService>::getInstance();
+            output.outputFile(0);
+            for (int wait = 0; wait < 500 && output.isRunning(); ++wait)
+                QTest::qWait(20);
+            ended = !output.isRunning();
+            Platform::Gui::MainLoop::quit();
+        };
+        run("", options);
+        Platform::Gui::FileDialog::setAnswerer({});
+        EXPECT_TRUE(ended) << c.file;
+        const std::string errors = loggedErrors();
+        EXPECT_EQ(errors.find("PlaySound") != std::string::npos, c.failureLogged) << c.file << "\n" << errors;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Keys of the keypad run the commands registered on them (the focus object moves up
+// with its 8 and grows with its +), not those of their twins on the main block.
+TEST_F(ProgramStartup, KeypadKeysRunTheirOwnShortcuts)
+{
+    struct Case {
+        const char* key;
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        int moves; // steps of MediaMoveDelta down
+        int grows; // steps of MediaZoomDelta
+    };
+    const std::vector<Case> cases {
+        { "keypad 8", Qt::Key_8, Qt::KeypadModifier, -1, 0 },
+        { "keypad 2", Qt::Key_2, Qt::KeypadModifier, 1, 0 },
+        { "keypad +", Qt::Key_Plus, Qt::KeypadModifier, 0, 1 },
+        { "keypad -", Qt::Key_Minus, Qt::KeypadModifier, 0, -1 },
+        { "8 of the main block", Qt::Key_8, Qt::NoModifier, 0, 0 },
+        { "+ of the main block", Qt::Key_Plus, Qt::NoModifier, 0, 0 },
+    };
+    std::vector<std::pair<double, double>> changes;
+    double moveDelta = 0;
+    double zoomDelta = 0;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        auto& edit = System::Singleton<Edit::EditService>::getInstance();
+        auto& effects = System::Singleton<Effect::EffectService>::getInstance();
+        std::shared_ptr<Edit::Object> object;
+        {
+            Edit::UpdateSection section(edit);
+            object = edit.currentScene()->addObject(0, 0, 59);
+            object->effects = { effects.createEffect(L"図形"), effects.createEffect(L"標準描画") };
+            for (auto& effect : object->effects)
+                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+            edit.currentScene()->updateLayer();
+        }
+        edit.setFocusObject(object);
+        moveDelta = edit.mediaMoveDelta.get();
+        zoomDelta = edit.mediaZoomDelta.get();
+        auto& window = *static_cast<QWidget*>(windows.mainWindow().nativeHandle());
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const auto move = Edit::EffectManager(*object).getMoveEffect();
+        ASSERT_TRUE(move && move->positionGroup && move->positionGroup->members.size() >= 2 && move->zoomItem);
+        for (const Case& c : cases) {
+            const double y = move->positionGroup->members[1]->valueAt(0);
+            const double zoom = move->zoomItem->valueAt(0);
+            QTest::keyClick(&window, Qt::Key(c.qtKey), c.modifiers);
+            changes.emplace_back(move->positionGroup->members[1]->valueAt(0) - y, move->zoomItem->valueAt(0) - zoom);
+        }
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    ASSERT_EQ(changes.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_DOUBLE_EQ(changes[i].first, cases[i].moves * moveDelta) << cases[i].key;
+        EXPECT_DOUBLE_EQ(changes[i].second, cases[i].grows * zoomDelta) << cases[i].key;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// No shortcut runs while an edit records its undo step (a drag of the preview's anchors
+// or of a setting begins one at the press): Delete then leaves the object alone; once the
+// step is made, Delete deletes it.
+TEST_F(ProgramStartup, NoShortcutRunsWhileAnEditRecordsItsUndoStep)
+{
+    const std::string project = home.file("figure.vtp2");
+    std::filesystem::copy_file(VETREL2_FIXTURES "/app/figure.vtp2", project);
+    size_t duringStep = 0;
+    size_t afterStep = 0;
+    App::Program::Options options;
+    options.arguments = { System::toWide(project) };
+    options.onLoopStart = [&] {
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        auto& edit = System::Singleton<Edit::EditService>::getInstance();
+        auto& undo = System::Singleton<Undo::UndoService>::getInstance();
+        auto& window = *static_cast<QWidget*>(windows.mainWindow().nativeHandle());
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit.setFocusObject(edit.currentScene()->getLayerSlot(0).objects.front());
+        undo.beginStep();
+        QTest::keyClick(&window, Qt::Key_Delete);
+        duringStep = edit.currentScene()->getLayerSlot(0).objects.size();
+        undo.commit();
+        QTest::keyClick(&window, Qt::Key_Delete);
+        afterStep = edit.currentScene()->getLayerSlot(0).objects.size();
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_EQ(duringStep, 1u);
+    EXPECT_EQ(afterStep, 0u);
+}
+
+// The play position of the four media inputs offers 再生範囲 among its movements, so it
+// can be chosen again after another; other numbers do not.
+TEST_F(ProgramStartup, ThePlayPositionOfMediaInputsOffersThePlayRange)
+{
+    std::vector<std::pair<std::string, bool>> offered;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& effects = System::Singleton<Effect::EffectService>::getInstance();
+        const std::vector<std::pair<std::wstring, std::wstring>> items { { L"動画ファイル", L"再生位置" },
+            { L"音声ファイル", L"再生位置" }, { L"シーン", L"再生位置" }, { L"音声波形表示", L"再生位置" },
+            { L"図形", L"サイズ" } };
+        for (const auto& [effectName, itemName] : items) {
+            const auto effect = effects.createEffect(effectName);
+            Effect::EffectItemNumber* number = nullptr;
+            for (Effect::EffectItem* item : effect ? effect->items : Effect::EffectItemList {})
+                if (item->name == itemName)
+                    number = dynamic_cast<Effect::EffectItemNumber*>(item);
+            bool range = false;
+            if (number)
+                for (const Effect::MovementBase* movement : Menu::MenuBuilder::movementsFor(effects, *number))
+                    range = range || movement->name == std::wstring(L"再生範囲");
+            offered.emplace_back(System::toNarrow(effectName), range);
+        }
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_EQ(offered,
+        (std::vector<std::pair<std::string, bool>> { { "動画ファイル", true }, { "音声ファイル", true },
+            { "シーン", true }, { "音声波形表示", true }, { "図形", false } }));
+}
+
+// The layer header's menu ends with the timeline's own menu: its display and option items
+// and the placement of its pane.
+TEST_F(ProgramStartup, TheLayerHeadersMenuEndsWithTheTimelinesOwnMenu)
+{
+    std::vector<std::string> labels;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto* timeline = timelinePane();
+        ASSERT_NE(timeline, nullptr);
+        timeline->view().hoveredLayer = 0;
+        QTimer::singleShot(100, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    labels.push_back(action->text().toStdString());
+            menu->close();
+        });
+        timeline->layerHeader().procContextMenu(0, 0);
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    for (const char* label :
+        { "レイヤーのロック", "グリッド(BPM)の表示", "音声波形の表示", "オプション", "ウィンドウ配置" })
+        EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "レイヤーのロック");
+}
+
+// The scene preview's playback stopped where it got to: the pane keeps that frame as its
+// preview frame, which its counter shows, and draws it.
+TEST_F(ProgramStartup, TheScenePreviewKeepsTheFrameItsPlaybackReached)
+{
+    const std::string project = home.file("figure.vtp2");
+    std::filesystem::copy_file(VETREL2_FIXTURES "/app/figure.vtp2", project);
+    int reached = -1;
+    int kept = -1;
+    int followed = -1;
+    App::Program::Options options;
+    options.arguments = { System::toWide(project) };
+    options.onLoopStart = [&] {
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        auto* pane = dynamic_cast<Window::WidgetPane*>(windows.findClient(L"シーンプレビュー"));
+        ASSERT_NE(pane, nullptr);
+        Component::PreviewEditComponent* preview = Component::PreviewWidget::paneOf(pane->host().widget());
+        ASSERT_NE(preview, nullptr);
+        if (preview->isHidden())
+            pane->toggleVisible();
+        Render::MoviePlayerService* player = preview->services().player;
+        ASSERT_NE(player, nullptr);
+        player->play(Render::RenderTaskType::scenePlay, false);
+        for (int wait = 0; wait < 100 && player->playFrame() < 10; ++wait)
+            QTest::qWait(20);
+        player->stop(false);
+        reached = player->playFrame();
+        kept = preview->scene()->previewFrame;
+        followed = preview->positionFrame();
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_GT(reached, 0);
+    EXPECT_EQ(kept, reached);
+    EXPECT_EQ(followed, reached);
 }
 
 TEST_F(ProgramStartup, ANewInputPluginIsAskedAboutOnceTheDialogsExistAndThenUsed)

@@ -102,7 +102,8 @@ TEST_F(EffectItemRefTest, UndoIsRecordedForTheEffectThenTheOthers)
     auto first = std::make_shared<Plain>(blurName, EffectBase::typeFilter);
     auto second = std::make_shared<Plain>(blurName, EffectBase::typeFilter);
     std::vector<EffectBase*> recorded;
-    EffectItemRef::setUndoRecorder([&](EffectBase& effect) { recorded.push_back(&effect); });
+    EffectItemRef::setUndoRecorder(
+        [&](const std::shared_ptr<EffectBase>& effect) { recorded.push_back(effect.get()); });
     EffectItemRef { object, first, &first->x, { second } }.recordUndo();
     EXPECT_EQ(recorded, (std::vector<EffectBase*> { first.get(), second.get() }));
 }

@@ -105,9 +105,9 @@ void EffectItemRef::recordUndo() const
     const UndoRecorder recorder = seams().undoRecorder.current();
     if (!recorder)
         return;
-    recorder(*effect);
+    recorder(effect);
     for (const auto& other : others)
-        recorder(*other);
+        recorder(other);
 }
 
 std::vector<EffectItemRef> EffectItemRef::collect(const std::shared_ptr<Edit::Object>& object)

@@ -29,7 +29,7 @@ struct EffectItemRef {
     using ChainAccess = std::function<EffectList(const Edit::Object& object)>;
     static void setChainAccess(ChainAccess access);
     // The undo service records the before-state of an edited effect.
-    using UndoRecorder = std::function<void(EffectBase& effect)>;
+    using UndoRecorder = std::function<void(const std::shared_ptr<EffectBase>& effect)>;
     static void setUndoRecorder(UndoRecorder recorder);
     // The catalogue's own name text of the text object, compared by address.
     static void setTextObjectName(const wchar_t* name);

@@ -37,6 +37,8 @@ const std::vector<std::shared_ptr<MovementBase>>& MovementList::builtins()
 
 const MovementBase* MovementList::noMove() { return builtins()[0].get(); }
 const MovementBase* MovementList::movieRange() { return builtins()[1].get(); }
+void MovementList::offerMovieRange(std::vector<const MovementBase*>& movements) { movements.push_back(movieRange()); }
+
 const MovementBase* MovementList::linearSpeed() { return builtins()[3].get(); }
 
 void MovementList::setFinder(Finder finder) { finderHook.install(std::move(finder)); }

@@ -21,6 +21,9 @@ public:
     static const MovementBase* noMove();
     // The play range of media inputs ("再生範囲").
     static const MovementBase* movieRange();
+    // Adds "再生範囲", which no list shows by itself, to the movements offered for the
+    // play position of a media input, so it can be chosen again after another one was.
+    static void offerMovieRange(std::vector<const MovementBase*>& movements);
     // The constant-speed movement ("直線移動(時間制御)").
     static const MovementBase* linearSpeed();
 

@@ -31,6 +31,7 @@ struct InputRecord {
         deactivate,
         focusOut,
         imePreedit, // text: the composition so far; key: the caret inside it
+        close, // the user asked to close the window (offered to the input gate only)
     };
 
     Kind kind = Kind::mouseMove;

@@ -15,9 +15,11 @@
 #include <QImage>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -54,9 +56,38 @@ uint64_t tickNow()
     return static_cast<uint64_t>(clock.elapsed());
 }
 
-// Qt keys to the virtual-key codes the program stores; 0 for keys it has no code for.
-int virtualKey(int qtKey)
+// The keypad's own codes (digits 0x60-0x69, then * + - . /): the program tells a keypad
+// key from its twin on the main block, so both can carry commands of their own.
+int keypadKey(int qtKey)
 {
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return 0x60 + (qtKey - Qt::Key_0);
+    switch (qtKey) {
+    case Qt::Key_Asterisk:
+        return 0x6A;
+    case Qt::Key_Plus:
+        return 0x6B;
+    case Qt::Key_Minus:
+        return 0x6D;
+    case Qt::Key_Period:
+    case Qt::Key_Comma: // the decimal key of layouts that write a comma
+        return 0x6E;
+    case Qt::Key_Slash:
+        return 0x6F;
+    case Qt::Key_Clear: // the middle key while Num Lock is off
+        return 0x0C;
+    default:
+        return 0; // Enter and, with Num Lock off, the arrows and Home/End are the usual keys
+    }
+}
+
+// Qt keys to the virtual-key codes the program stores; 0 for keys it has no code for.
+int virtualKey(int qtKey, bool keypad)
+{
+    if (keypad) {
+        if (int code = keypadKey(qtKey))
+            return code;
+    }
     if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
         return qtKey;
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
@@ -218,6 +249,9 @@ public:
         }
     }
 
+    // A record made outside this widget's own handlers (the input gate's).
+    bool offer(InputRecord& record) { return input(record); }
+
 protected:
     bool input(InputRecord& record)
     {
@@ -303,7 +337,7 @@ protected:
     {
         InputRecord record;
         record.kind = down ? InputRecord::Kind::keyDown : InputRecord::Kind::keyUp;
-        record.key = virtualKey(event->key());
+        record.key = virtualKey(event->key(), event->modifiers() & Qt::KeypadModifier);
         record.alt = event->modifiers() & Qt::AltModifier;
         record.autoRepeat = event->isAutoRepeat();
         record.tick = tickNow();
@@ -504,6 +538,73 @@ private:
     QTimer hoverTimer_;
 };
 
+// While the gate is closed, the widgets hosted in the program's windows take no input:
+// their window's own input path decides, as it does for everything drawn by the toolkit
+// (its gate lets a key or a right click lead to the export's abort question). Dialogs,
+// message boxes and popup menus are windows of their own and stay usable.
+class HostedInputGate : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType() || !isInput(event->type()))
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        auto* surface = dynamic_cast<SurfaceWidget*>(widget->window());
+        if (!surface || surface == widget)
+            return false;
+        InputRecord record;
+        record.tick = tickNow();
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            record.kind = InputRecord::Kind::keyDown;
+            record.key = virtualKey(key->key(), key->modifiers() & Qt::KeypadModifier);
+            record.alt = key->modifiers() & Qt::AltModifier;
+            if (record.key)
+                surface->offer(record);
+        } else if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            QPoint at = widget->mapTo(surface, static_cast<QMouseEvent*>(event)->position().toPoint());
+            record.kind = InputRecord::Kind::rightUp;
+            record.x = at.x();
+            record.y = at.y() - surface->top;
+            surface->offer(record);
+        }
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)
+            static_cast<QDropEvent*>(event)->ignore();
+        return true;
+    }
+
+private:
+    static bool isInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+std::unique_ptr<HostedInputGate> hostedInputGate;
+
 } // namespace
 
 struct Surface::Impl {
@@ -511,7 +612,7 @@ struct Surface::Impl {
     std::unique_ptr<SurfaceWidget> widget;
 };
 
-int Surface::virtualKeyOf(int qtKey) { return virtualKey(qtKey); }
+int Surface::virtualKeyOf(int qtKey, bool keypad) { return virtualKey(qtKey, keypad); }
 
 Surface::Surface(const std::wstring& title, int x, int y, int w, int h, int minimumSize)
     : impl_(std::make_unique<Impl>())
@@ -827,6 +928,8 @@ void Surface::setMenuBar(MenuNode& bar, std::function<void()> aboutToShow, std::
         if (!top.subMenu)
             continue;
         QMenu* menu = widget.menuBar->addMenu(QString::fromStdWString(top.label));
+        // The menu itself: a window disabled and enabled again around a box keeps it greyed.
+        menu->setEnabled(top.enabled);
         MenuNode* node = top.subMenu.get();
         QObject::connect(menu, &QMenu::aboutToShow, [menu, node, aboutToShow, triggered] {
             if (aboutToShow)
@@ -867,6 +970,46 @@ void Surface::startSystemMove()
     if (QWindow* handle = impl_->widget->windowHandle())
         handle->startSystemMove();
 }
+void Surface::setHostedInputGated(bool gated)
+{
+    if (gated == (hostedInputGate != nullptr))
+        return;
+    if (gated) {
+        hostedInputGate = std::make_unique<HostedInputGate>();
+        QCoreApplication::instance()->installEventFilter(hostedInputGate.get());
+    } else {
+        hostedInputGate.reset(); // a destroyed filter leaves the application's list
+    }
+}
+
+bool Surface::isHostedInputGated() { return hostedInputGate != nullptr; }
+
+void Surface::enableMenuBarItem(int position, bool enabled)
+{
+    QMenuBar* bar = impl_->widget->menuBar;
+    if (!bar)
+        return;
+    const QList<QAction*> actions = bar->actions();
+    if (position < 0 || position >= actions.size())
+        return;
+    // Greyed through the menu widget, which enables its title with itself: the title's
+    // own state would be set back whenever the window is disabled and enabled again
+    // around a message box.
+    if (QMenu* menu = actions[position]->menu())
+        menu->setEnabled(enabled);
+    else
+        actions[position]->setEnabled(enabled);
+}
+
+bool Surface::isMenuBarItemEnabled(int position) const
+{
+    QMenuBar* bar = impl_->widget->menuBar;
+    if (!bar)
+        return false;
+    const QList<QAction*> actions = bar->actions();
+    return position >= 0 && position < actions.size() && actions[position]->isEnabled();
+}
+
 void Surface::setEnabled(bool enabled) { impl_->widget->setEnabled(enabled); }
 bool Surface::isEnabled() const { return impl_->widget->isEnabled(); }
 int Surface::heldModifiers()

@@ -29,8 +29,9 @@ public:
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    // The virtual-key code the program stores for a Qt key; 0 for keys without one.
-    static int virtualKeyOf(int qtKey);
+    // The virtual-key code the program stores for a Qt key, keypad: the key came with
+    // Qt's keypad modifier; 0 for keys without one.
+    static int virtualKeyOf(int qtKey, bool keypad);
 
     void setHandlers(Handlers handlers);
     void show(bool maximized);
@@ -73,6 +74,9 @@ public:
     // a menu opens (the states and labels are read from bar after it); triggered gets
     // the command id of the chosen item. bar must outlive the window.
     void setMenuBar(MenuNode& bar, std::function<void()> aboutToShow, std::function<void(int id)> triggered);
+    // Greys or enables the top-level menu at position of the bar shown now.
+    void enableMenuBarItem(int position, bool enabled);
+    bool isMenuBarItemEnabled(int position) const;
     // Asks for a paint later (the handlers' paint runs).
     void requestPaint();
     void setCursorShape(int shape); // a Window::MouseCursor::Shape value
@@ -84,6 +88,11 @@ public:
     void setTitle(const std::wstring& title);
     // The desktop moves the window with the pointer while the left button is held.
     void startSystemMove();
+    // Gated: the widgets hosted in any window take no input; a key press or a right-button
+    // release over one is handed to its window's input handler as a record instead
+    // (client coordinates), so the window's own gate decides what it leads to.
+    static void setHostedInputGated(bool gated);
+    static bool isHostedInputGated();
     // A disabled window takes no input (a modal loop runs elsewhere).
     void setEnabled(bool enabled);
     bool isEnabled() const;

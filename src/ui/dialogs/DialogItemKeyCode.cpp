@@ -36,8 +36,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         Qt::KeyboardModifiers held = event->modifiers();
-        int virtualKey
-            = Platform::Gui::Surface::virtualKeyOf(event->key() == Qt::Key_Backtab ? Qt::Key_Tab : event->key());
+        int virtualKey = Platform::Gui::Surface::virtualKeyOf(
+            event->key() == Qt::Key_Backtab ? Qt::Key_Tab : event->key(), held & Qt::KeypadModifier);
         int code = DialogItemKeyCode::composeKeyCode(virtualKey, held & Qt::ControlModifier,
             held & Qt::ShiftModifier || event->key() == Qt::Key_Backtab, held & Qt::AltModifier);
         if (code >= 0) {

@@ -378,7 +378,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override { pane_.procWheel(event->angleDelta().y()); }
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (!pressed_ || !pane_.anchors().procDragKey(Platform::Gui::Surface::virtualKeyOf(event->key())))
+        if (!pressed_
+            || !pane_.anchors().procDragKey(
+                Platform::Gui::Surface::virtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier)))
             QWidget::keyPressEvent(event);
     }
 

@@ -317,12 +317,8 @@ void EffectColorSettingComponent::updateColor()
 
 void EffectColorSettingComponent::recordTargetUndo()
 {
-    Undo::UndoService* undo = edit.undoService();
-    if (!undo || !target.effect)
-        return;
-    undo->addEffectUndoUpdate(target.effect);
-    for (const auto& other : target.others)
-        undo->addEffectUndoUpdate(other);
+    if (target.effect)
+        target.recordUndo();
 }
 
 void EffectColorSettingComponent::beginGesture()

@@ -123,6 +123,7 @@ EditComponent::EditComponent(Window::WindowService& service, Edit::EditService& 
     auto options = [this](Window::BaseMenu& menu) { addOptionItems(menu); };
     objects_->menu().addOptionItems = options;
     ruler_->addOptionItems = options;
+    header_->header().addOptionItems = [this](Window::BaseMenu& menu) { createWindowMenu(menu); };
     view_->heldModifiers = [] { return Platform::Gui::Surface::heldModifiers(); };
     view_->onRefresh = [this](const TimelineView::Refresh& refresh) { repaint(refresh); };
     registerListeners();

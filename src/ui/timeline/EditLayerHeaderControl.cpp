@@ -123,6 +123,8 @@ void EditLayerHeaderControl::procContextMenu(int, int)
         return;
     Window::PopupMenu menu;
     append(menu, items);
+    if (header_.addOptionItems)
+        header_.addOptionItems(menu);
     menu.show();
 }
 

@@ -276,8 +276,6 @@ std::vector<LayerHeader::MenuItem> LayerHeader::contextMenu()
     }
     items.push_back(heights);
     items.push_back(MenuItem());
-    if (addOptionItems)
-        addOptionItems(items);
     return items;
 }
 

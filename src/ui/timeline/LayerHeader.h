@@ -16,6 +16,7 @@ class EditService;
 }
 
 namespace Window {
+class BaseMenu;
 class Canvas;
 class IconBitmapList;
 class StyleBrushList;
@@ -71,8 +72,9 @@ public:
     std::function<void(int layer)> repaintLayer;
     // Shows or retargets the layer setting pane.
     std::function<void()> showLayerSetting;
-    // The pane's option items.
-    std::function<void(std::vector<MenuItem>& items)> addOptionItems;
+    // The timeline's own menu (its options and the pane's placement), added at the end of
+    // the context menu.
+    std::function<void(Window::BaseMenu& menu)> addOptionItems;
     int pressedLayer() const { return pressed_; }
     int hoveredLayer() const;
     bool moving() const { return moving_; }

@@ -7,6 +7,7 @@
 
 #include "edit/UndoService.h"
 #include "effect/item/EffectItemColor.h"
+#include "effect/item/EffectItemRef.h"
 #include "effect/palette/PaletteManager.h"
 #include "media/ColorConversion.h"
 #include "platform/gui/InputRecord.h"
@@ -35,6 +36,9 @@ protected:
     void SetUp() override
     {
         PaneFixture::SetUp();
+        // The pane records the effects it changes through the hook the program entry fills.
+        Effect::EffectItemRef::setUndoRecorder(
+            [this](const std::shared_ptr<Effect::EffectBase>& effect) { undo->addEffectUndoUpdate(effect); });
         paletteFolder = folder.file("palettes");
         std::filesystem::create_directories(paletteFolder);
         palettes
@@ -52,6 +56,7 @@ protected:
     {
         colour.reset();
         palettes.reset();
+        Effect::EffectItemRef::setUndoRecorder({});
         PaneFixture::TearDown();
     }
 
