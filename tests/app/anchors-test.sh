@@ -15,8 +15,8 @@ on_display program work <<'STEPS'
 # "width height left top", empty while there is none.
 picture_box() {
   import -window "$main" "$work/box.png" 2>/dev/null || return 0
-  convert "$work/box.png" -crop 990x330+0+25 +repage -fuzz 12% -fill white -opaque '#ff8000' \
-    -fill black +opaque white -trim -format '%w %h %X %Y' info: 2>/dev/null \
+  convert "$work/box.png" -crop 990x330+0+25 +repage -fuzz 4% -fill black +opaque '#ff8000' -fill white -opaque '#ff8000' \
+    -trim -format '%w %h %X %Y' info: 2>/dev/null \
     | awk '$1 > 20 && $2 > 10 { sub(/^\+/, "", $3); sub(/^\+/, "", $4); print $1, $2, $3, $4 + 25 }'
 }
 await_box() { # <test on w h x y>
@@ -36,11 +36,11 @@ read -r w0 h0 x0 y0 <<< "$box"
 xdotool mousemove --window "$main" 1150 760
 sleep 0.5
 import -window root "$work/anchors-focused.png"
-# The anchors are white and grey strokes over the dark outside of the picture: the path
-# runs to the right of the picture through the middle point.
+# The anchors are light strokes over the dark outside of the picture: the grey path runs
+# from the picture's centre to the right, through the middle point.
 path=$(convert "$work/box.png" -crop 300x8+$((x0 + w0 + 40))+$((y0 + h0 / 2 - 4)) +repage -colorspace Gray \
   -format '%[fx:maxima]' info:)
-awk "BEGIN { exit !(${path:-0} > 0.5) }" || fail "no path drawn right of the picture (brightest ${path:-none})"
+awk "BEGIN { exit !(${path:-0} > 0.2) }" || fail "no path drawn right of the picture (brightest ${path:-none})"
 # The bottom right corner handle, dragged half the diagonal further out.
 cx=$((x0 + w0)) cy=$((y0 + h0))
 xdotool mousemove --window "$main" "$cx" "$cy"
