@@ -60,6 +60,7 @@
 #include "ui/preview/AnchorItem.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewWidget.h"
+#include "ui/settings/SettingComponent.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/TimeGaugeControl.h"
@@ -1217,5 +1218,81 @@ TEST_F(ProgramStartup, TheNudgeKeysMoveAndZoomTheHeldPictureByTheSettingsSteps)
     EXPECT_TRUE(held);
     EXPECT_DOUBLE_EQ(zoom, 105);
     EXPECT_DOUBLE_EQ(x, -160 + 7);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Clicks on anchors that answer without a drag: the frame of the last section point makes
+// the setting pane show that point, whose size handles the preview then draws there; the
+// clipping marker of a clipping picture switches the clipping view, and its icon with it.
+TEST_F(ProgramStartup, AClickOnASectionPointShowsItAndOneOnTheClippingMarkerSwitchesTheView)
+{
+    App::Program::Options options;
+    options.arguments = FocusedPicture::prepare(home);
+    std::vector<std::string> failures;
+    int shownPoint = -1;
+    int viewBefore = -1, viewAfter = -1;
+    options.onLoopStart = [&] {
+        FocusedPicture shown;
+        ASSERT_TRUE(shown.ready());
+        using Item = Preview::AnchorItem;
+        const auto click = [&](const Item& item) {
+            const QPoint at(static_cast<int>(item.centre.x), static_cast<int>(item.centre.y));
+            QTest::mouseMove(shown.view, at);
+            QTest::mouseClick(shown.view, Qt::LeftButton, Qt::NoModifier, at);
+        };
+        auto items
+            = shown.anchorsOnceThey([](const auto& found) { return FocusedPicture::corners(found).size() == 4; });
+        const Item* last = nullptr;
+        for (const Item* item : FocusedPicture::ofKind(items, Item::kindPolygon))
+            if (item->index == 2)
+                last = item;
+        const Item* corner = FocusedPicture::cornerAt(items, 1, 1);
+        if (!last || !corner) {
+            failures.push_back("no frame of the last point or no corner handle");
+        } else {
+            const float cornerX = corner->screenPoints[0].x;
+            const float lastRight = last->screenPoints[2].x;
+            click(*last);
+            auto* setting = dynamic_cast<Component::SettingComponent*>(shown.edit.settingPanes());
+            shownPoint = setting ? setting->pointIndex : -1;
+            items = shown.anchorsOnceThey([&](const auto& found) {
+                const Item* moved = FocusedPicture::cornerAt(found, 1, 1);
+                return moved && moved->screenPoints[0].x > cornerX + 100;
+            });
+            const Item* moved = FocusedPicture::cornerAt(items, 1, 1);
+            if (!moved || std::abs(moved->screenPoints[0].x - lastRight) > 2)
+                failures.push_back("the size handles did not go to the last point's frame");
+        }
+        {
+            Edit::UpdateSection section(shown.edit);
+            shown.object->clipping = 1;
+            section.notifyObject = true;
+        }
+        viewBefore = shown.edit.commandHooks.visibleClippingObject.load();
+        const auto markerShowing = [&](int image) {
+            return [image](const auto& found) {
+                for (const Item* item : FocusedPicture::ofKind(found, Item::kindMarker))
+                    if (item->index == Item::clippingMarkerIndex && item->image == image)
+                        return true;
+                return false;
+            };
+        };
+        // Lit (3) while clipping objects are shown, dark (4) while not.
+        items = shown.anchorsOnceThey(markerShowing(viewBefore ? 3 : 4));
+        const auto markers = FocusedPicture::ofKind(items, Item::kindMarker);
+        if (markers.empty()) {
+            failures.push_back("no clipping marker");
+        } else {
+            click(*markers.front());
+            viewAfter = shown.edit.commandHooks.visibleClippingObject.load();
+            if (shown.anchorsOnceThey(markerShowing(viewAfter ? 3 : 4)).empty())
+                failures.push_back("the marker's icon stays as it was");
+        }
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_EQ(failures, std::vector<std::string> {});
+    EXPECT_EQ(shownPoint, 2);
+    EXPECT_EQ(viewAfter, viewBefore == 0 ? 1 : 0);
     EXPECT_TRUE(boxes.empty());
 }
