@@ -15,6 +15,7 @@
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
+#include "effect/anchor/AnchorEffectBase.h"
 #include "foundation/EventService.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
@@ -39,6 +40,7 @@
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
 #include "ui/settings/EffectTextSettingComponent.h"
+#include "ui/settings/SettingPane.h"
 #include "window/WindowFooter.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
@@ -142,8 +144,22 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
             // A plug-in's call on the main thread that never returns freezes the window
             // before the next backup: the recover copy holds the edits made up to it.
             Plugin::setBeforeMainThreadCall([&edit] { edit.keepRecoverCopyCurrent(); });
+            // The anchors follow the preview's options and the general settings' key steps.
+            // The options the render reads are changed under the edit lock, which the render
+            // holds shared while it collects anchors.
+            Effect::AnchorEffectBase::setEditSettingsSource([&edit] {
+                Effect::AnchorEffectBase::EditSettings settings;
+                settings.displayObjectCenterAnchor = edit.displayObjectCenterAnchor.get() != 0;
+                settings.displayObjectMovePoint = edit.displayObjectMovePoint.get() != 0;
+                settings.anchorObjectMoveSnap = edit.anchorObjectMoveSnap.get() != 0;
+                settings.mediaMoveDelta = edit.mediaMoveDelta.get();
+                settings.mediaZoomDelta = edit.mediaZoomDelta.get();
+                settings.mediaRotateDelta = edit.mediaRotateDelta.get();
+                return settings;
+            });
         },
         [&s] {
+            Effect::AnchorEffectBase::setEditSettingsSource({});
             Plugin::setBeforeMainThreadCall({});
             (*s.edit)->commandHooks.emptyMediaCaches = nullptr;
             (*s.edit)->commandHooks.afterCacheCleared = nullptr;
@@ -173,6 +189,17 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
             // The preview's still renders fill the anchor list the preview pane draws.
             s.anchors = Component::PreviewPanes::createAnchorList(edit);
             video.anchorList = s.anchors;
+            // The setting pane is made after the render service; a still asks it when it is
+            // requested, once it exists.
+            video.settingView = [&s] {
+                Render::RenderVideoWorker::SettingView view;
+                if (s.settingPane && s.settingPane->pane().target) {
+                    const Component::SettingComponent& pane = s.settingPane->pane();
+                    view.object = pane.target;
+                    view.pointIndex = pane.pointIndex;
+                }
+                return view;
+            };
             s.videoWorker = std::make_unique<Render::RenderVideoWorker>(edit, std::move(video));
             s.renderPool = std::make_unique<Render::RenderWorkerPool>(*s.videoWorker, s.videoWorker->settings(),
                 Render::RenderWorkerPool::readWorkerCount(settingsOf(s).system.systemConf));

@@ -203,6 +203,10 @@ void addPaneSteps(LifeCycle& steps, ProgramState& s)
                 s.previewPanes->preview().anchors().sectionView = sectionView;
                 s.previewPanes->scenePreview().anchors().sectionView = sectionView;
             }
+            // A key pressed while an anchor is held: the nudge commands of the shortcut table.
+            if (Window::ShortcutTable* table = s.shortcuts.get())
+                s.previewPanes->preview().anchors().keyCommand
+                    = [table](int virtualKey) { return table->findKeyCommand(virtualKey); };
             // A hidden preview asks for no frames; shown again, it asks for the cursor's.
             Component::PreviewEditComponent* preview = &s.previewPanes->preview();
             Component::PreviewEditComponent* scenePreview = &s.previewPanes->scenePreview();

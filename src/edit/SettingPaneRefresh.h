@@ -17,6 +17,9 @@ public:
     virtual void resetSetting() = 0;
     // Object setting pane: refresh every block in place when it has a target object.
     virtual void updateSetting() = 0;
+    // Object setting pane: show the section of its object that holds the frame (a click on
+    // a section point's anchor), without moving the cursor. The other panes show no sections.
+    virtual void showSectionAt(int frame) { (void)frame; }
     // Time-control pane; sectionObject is the one object the edit named, or empty.
     virtual void updateTimeSetting(const std::shared_ptr<Object>& sectionObject) = 0;
     // Colour pane: reload the colour of its target item.

@@ -156,6 +156,9 @@ void RenderSection::setCurrentObject(const std::shared_ptr<Edit::Object>& newObj
             && scene->getLayerSlot(newObject->layer).layer->lock
         ? 1
         : 0;
+    settingObject = settingTarget && newObject && newObject.get() == settingTarget ? 1 : 0;
+    settingSection = settingPoint;
+    cameraParent = drawRecord.camera ? 1 : 0;
     if (newObject)
         updateObjectTime(*newObject, frame, time);
     else
@@ -410,6 +413,7 @@ void RenderSection::renderObject(std::unique_ptr<Media::ResourceBuffer>& kept)
     // Clipping objects draw into the mask in screen space, never through the camera.
     if (currentObject->clipping)
         drawRecord.camera.reset();
+    cameraParent = drawRecord.camera ? 1 : 0;
     if (chain) {
         extendedColor = std::any_of(chain->begin(), chain->end(), [](const auto& element) {
             return std::any_of(element->effects.begin(), element->effects.end(),

@@ -133,6 +133,10 @@ public:
     std::shared_ptr<std::unordered_map<const Edit::Object*, int32_t>> groupParents;
     // The group control enclosing drawRecord.group, if any (set by the walk with the group).
     std::shared_ptr<Edit::Object> parentGroup;
+    // The object the setting pane shows (compared, never followed) and its chosen point;
+    // setCurrentObject turns them into settingObject and settingSection.
+    const void* settingTarget = nullptr;
+    int32_t settingPoint = 0;
     // The worker whose walk made the section: effects that order nested renders ask it.
     RenderWorkerBase* worker = nullptr;
     // The matrices each group control of this pass computed at this frame, by object;

@@ -94,8 +94,13 @@ void RenderVideoWorker::requestRenderingFrame(
     // The newest still of a pane replaces any still of that pane not yet started.
     if (type == RenderTaskType::mainPreview || type == RenderTaskType::scenePreview)
         walking_.cancel(key);
-    walking_.post(key,
-        [this, type, sceneId, frame, callback = std::move(callback)] { runRequest(type, sceneId, frame, callback); });
+    SettingView view;
+    if (type == RenderTaskType::mainPreview && settings_.settingView)
+        view = settings_.settingView();
+    walking_.post(key, [this, type, sceneId, frame, callback = std::move(callback), view = std::move(view)] {
+        stillView_ = view;
+        runRequest(type, sceneId, frame, callback);
+    });
 }
 
 void RenderVideoWorker::requestClipboardFrame(int32_t sceneId, int32_t frame, bool withAlpha)

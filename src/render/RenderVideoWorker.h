@@ -26,6 +26,7 @@ class VramCache;
 }
 namespace Edit {
 class EditService;
+class Object;
 class Scene;
 } // namespace Edit
 namespace Media {
@@ -53,6 +54,13 @@ public:
     // pre-input result; drawn by the time its drawing step runs.
     class RenderingBuffer : public PreInputBuffer, public Media::RenderBuffer { };
 
+    // The object the setting pane shows and the section point it has chosen: that object's
+    // anchors add the chosen point's handles, the other points and the trajectory.
+    struct SettingView {
+        std::weak_ptr<Edit::Object> object;
+        int pointIndex = 0;
+    };
+
     struct Settings {
         // The main settings store that "Render.video" is loaded from and saved to; may be null.
         System::IniFile* store = nullptr;
@@ -66,6 +74,10 @@ public:
         std::function<void()> dropSceneImages;
         // Receives the anchors of main-preview stills; may be null.
         std::shared_ptr<FrameAnchors> anchorList;
+        // What the setting pane shows, asked when a main-preview still is requested (on the
+        // requesting thread, the main one), so that the still's anchors follow the pane as
+        // it was then; may be empty: no object's section anchors are drawn.
+        std::function<SettingView()> settingView;
     };
     static constexpr int64_t defaultTemporaryImageBudget = 1920 * 1080 * 16;
     // TemporaryImageCacheSize of section Config, or the default when it is missing.
@@ -97,6 +109,9 @@ public:
 
     // A scene of the project the worker renders (nested scenes of scene objects).
     std::shared_ptr<Edit::Scene> findScene(int32_t id) const;
+
+    // The setting pane's view taken with the still being walked (walking thread only).
+    const SettingView& stillSettingView() const { return stillView_; }
 
     // Advanced by the movie player with its clock.
     void setPlayFrame(int32_t frame) { playFrame_ = frame; }
@@ -143,6 +158,7 @@ private:
     std::atomic<int32_t> playFrame_ { 0 };
     std::array<float, 4> maskColour_ {};
     std::unique_ptr<ClippingPasses> clippingPasses_;
+    SettingView stillView_;
     Worker::WorkerThread objectWorker_ { "RenderObjectWorkerVideo" };
 };
 

@@ -70,6 +70,14 @@ void VideoSceneWalk::renderScene(Edit::Scene& scene, int32_t frame, Media::Rende
     const Edit::CommandHooks& display = worker_.editService().commandHooks;
     section.cameraFreeView = display.cameraFreeView.load() != 0 ? 1 : 0;
     section.cameraGrid = display.cameraGrid.load() != 0 ? 1 : 0;
+    section.clippingView = display.visibleClippingObject.load() != 0 ? 1 : 0;
+    // Only a main-preview still (and what it renders inside itself) collects anchors; its
+    // request took the setting pane's view along.
+    if (anchors) {
+        const RenderVideoWorker::SettingView& view = worker_.stillSettingView();
+        section.settingTarget = view.object.lock().get();
+        section.settingPoint = view.pointIndex;
+    }
 
     // Posted before the recursion test: a refused scene still yields its background.
     const uint32_t width = static_cast<uint32_t>(std::max(0, scene.width));
@@ -298,6 +306,8 @@ void VideoSceneWalk::drawClippingObject(RenderSection& section, const std::share
     masked.drawRecord.target = &clipping_->mask;
     masked.drawRecord.camera.reset();
     masked.drawRecord.layerMatrix.reset();
+    // One marker toggles the view of them all: the first clipping object of the frame shows it.
+    masked.showClippingMarker = section.firstClipping;
     drawObject(masked, object);
     section.firstClipping = 0;
 }

@@ -33,11 +33,15 @@
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "effect/anchor/MoveEffect.h"
+
+#include "effect/anchor/AnchorEffectBase.h"
+#include "effect/anchor/AnchorItem.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemMaskSelect.h"
 #include "effect/item/EffectItemMediaFile.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
+
 #include "effect/item/FontSelectList.h"
 #include "effect/movement/MovementBase.h"
 #include "effect/script/ScriptEffect.h"
@@ -58,13 +62,18 @@
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
 #include "script/ScriptAudioSource.h"
+
+#include "render/RenderVideoWorker.h"
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptModuleLink.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
+#include "ui/preview/AnchorItem.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewWidget.h"
 #include "ui/settings/EffectTextSettingComponent.h"
+
+#include "ui/settings/SettingComponent.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerHeaderControl.h"
 #include "ui/timeline/EditLayerObjectControl.h"
@@ -85,6 +94,7 @@
 #include <QList>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -404,7 +414,17 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
         const auto figure = effects.createEffect(L"図形");
         const Effect::EffectItem* oldName = figure ? figure->findOldScriptItem(L"size") : nullptr;
         const bool oldNameFound = oldName && oldName->name == std::wstring(L"サイズ");
+
+        // The anchors read the edit service's options.
+        const int centre = edit.displayObjectCenterAnchor.get();
+        edit.displayObjectCenterAnchor = 1;
+        const bool anchorOptions = Effect::AnchorEffectBase::editSettings().displayObjectCenterAnchor;
+        edit.displayObjectCenterAnchor = centre;
         seams = {
+            { "the anchors' options", anchorOptions },
+            { "the setting pane's view for the preview's anchors",
+                preview && preview->services().video.settings().settingView },
+            { "the keys of an anchor drag", preview && preview->anchors().keyCommand },
             { "the recover copy before a plug-in's call", Plugin::hasBeforeMainThreadCall() },
             { "the clipboard's failure box", System::Clipboard::hasErrorDisplay() },
             { "the samples of obj.getaudio", Plugin::ScriptAudioSource::installed() },
@@ -1311,4 +1331,343 @@ TEST_F(ProgramStartup, ANewInputPluginIsAskedAboutOnceTheDialogsExistAndThenUsed
     EXPECT_TRUE(opened) << "the trusted plug-in reads its files";
     EXPECT_NE(
         readText(home.file("config/vetrel2/module.ini")).find("[test_input_ok.vti2]\r\ntrust=1"), std::string::npos);
+}
+
+namespace {
+
+// The focused picture of tests/fixtures/app/anchors.vtp2 (a 160 x 90 picture moving from
+// left to right through a middle point), opened in the running program.
+class FocusedPicture {
+public:
+    // Writes the picture and the project beside it in folder; the program's arguments.
+    static std::vector<std::wstring> prepare(TestSupport::TempFolder& folder)
+    {
+        QImage picture(160, 90, QImage::Format_RGB32);
+        picture.fill(QColor(255, 128, 0));
+        picture.save(QString::fromStdString(folder.file("picture.png")));
+        std::string project = readText(VETREL2_FIXTURES "/app/anchors.vtp2");
+        const std::string work = folder.file("");
+        project.replace(project.find("@work@/"), 7, work.back() == '/' ? work : work + "/");
+        std::ofstream(folder.file("anchors.vtp2"), std::ios::binary) << project;
+        return { System::toWide(folder.file("anchors.vtp2")) };
+    }
+
+    // On the loop: the preview pane of the running program, with the picture focused.
+    FocusedPicture()
+        : edit(System::Singleton<Edit::EditService>::getInstance())
+    {
+        auto* pane = dynamic_cast<Window::WidgetPane*>(
+            System::Singleton<Window::WindowService>::getInstance().findClient(L"プレビュー編集"));
+        view = pane ? pane->host().widget() : nullptr;
+        preview = view ? Component::PreviewWidget::paneOf(view) : nullptr;
+        auto scene = edit.currentScene();
+        if (scene && !scene->getLayerSlot(0).objects.empty())
+            object = scene->getLayerSlot(0).objects.front();
+        if (object)
+            edit.setFocusObject(object);
+    }
+    bool ready() const { return view && preview && object; }
+
+    // The anchors on the screen once they hold what the test waits for (painted first, so
+    // that they are laid out in the view's pixels); empty when they never do.
+    std::vector<const Preview::AnchorItem*> anchorsOnceThey(
+        const std::function<bool(const std::vector<const Preview::AnchorItem*>&)>& hold)
+    {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            view->grab();
+            std::vector<const Preview::AnchorItem*> items;
+            for (const Preview::AnchorItem& item : preview->anchors().anchorList().items())
+                if (item.owner == object.get())
+                    items.push_back(&item);
+            if (hold(items))
+                return items;
+            QTest::qWait(50);
+        }
+        return {};
+    }
+    static std::vector<const Preview::AnchorItem*> ofKind(
+        const std::vector<const Preview::AnchorItem*>& items, int kind, uint32_t flags = 0)
+    {
+        std::vector<const Preview::AnchorItem*> found;
+        for (const Preview::AnchorItem* item : items)
+            if (item->kind == kind && (item->flags & flags) == flags)
+                found.push_back(item);
+        return found;
+    }
+    // The corner handles of the size frame, and the corner nearest to the bottom right.
+    static std::vector<const Preview::AnchorItem*> corners(const std::vector<const Preview::AnchorItem*>& items)
+    {
+        return ofKind(items, Preview::AnchorItem::kindCorner, Preview::AnchorItem::flagCorner);
+    }
+    static const Preview::AnchorItem* cornerAt(const std::vector<const Preview::AnchorItem*>& items, int sx, int sy)
+    {
+        const Preview::AnchorItem* best = nullptr;
+        for (const Preview::AnchorItem* item : corners(items))
+            if (!best
+                || sx * item->screenPoints[0].x + sy * item->screenPoints[0].y
+                    > sx * best->screenPoints[0].x + sy * best->screenPoints[0].y)
+                best = item;
+        return best;
+    }
+    double number(size_t effect, const wchar_t* name) const
+    {
+        for (Effect::EffectItem* item : object->effects[effect]->items)
+            if (item->name == name)
+                return item->to<Effect::EffectItemNumber>().valueAt(0);
+        return 0;
+    }
+    // A left-button drag on the view, in steps, as a hand makes it.
+    void drag(QPointF from, QPointF to)
+    {
+        const QPoint start = from.toPoint();
+        QTest::mouseMove(view, start);
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+        for (int step = 1; step <= 8; ++step) {
+            const QPointF at = from + (to - from) * (step / 8.0);
+            QMouseEvent move(
+                QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &move);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to.toPoint());
+    }
+    // Runs the preview's context menu entry with this label (in its sub-menus too).
+    bool chooseInContextMenu(const std::wstring& label)
+    {
+        std::function<bool(const std::vector<Component::PreviewMenuEntry>&)> find
+            = [&](const std::vector<Component::PreviewMenuEntry>& entries) {
+                  for (const auto& entry : entries) {
+                      if (entry.label == label && entry.action) {
+                          entry.action();
+                          return true;
+                      }
+                      if (find(entry.children))
+                          return true;
+                  }
+                  return false;
+              };
+        return find(preview->contextMenu(-100, -100, false, L""));
+    }
+
+    Edit::EditService& edit;
+    QWidget* view = nullptr;
+    Component::PreviewEditComponent* preview = nullptr;
+    std::shared_ptr<Edit::Object> object;
+};
+
+} // namespace
+
+// The focused picture shows in the preview the anchors of every section point, its path
+// and the size frame with its four corner handles; a drag of the bottom right corner
+// scales the picture, its top left corner staying where it was.
+TEST_F(ProgramStartup, AFocusedPictureShowsItsSectionAnchorsAndACornerDragScalesIt)
+{
+    App::Program::Options options;
+    options.arguments = FocusedPicture::prepare(home);
+    std::vector<std::string> failures;
+    double zoom = 0, x = 0;
+    options.onLoopStart = [&] {
+        FocusedPicture shown;
+        ASSERT_TRUE(shown.ready());
+        using Item = Preview::AnchorItem;
+        const auto before = shown.anchorsOnceThey([](const auto& items) {
+            return FocusedPicture::corners(items).size() == 4 && !FocusedPicture::ofKind(items, Item::kindLine).empty();
+        });
+        std::set<int> points;
+        for (const Item* item : before)
+            if (item->index < Item::objectIndex && (item->flags & Anchor::AnchorItem::flagSection))
+                points.insert(item->index);
+        if (points != std::set<int> { 0, 1, 2 })
+            failures.push_back("the anchors of the section points 0, 1 and 2 are not all shown");
+        if (FocusedPicture::ofKind(before, Item::kindLine).empty())
+            failures.push_back("no path is drawn");
+        const Item* grip = FocusedPicture::cornerAt(before, 1, 1);
+        const Item* fixed = FocusedPicture::cornerAt(before, -1, -1);
+        if (!grip || !fixed) {
+            failures.push_back("no corner handles");
+            Platform::Gui::MainLoop::quit();
+            return;
+        }
+        const QPointF from(grip->screenPoints[0].x, grip->screenPoints[0].y);
+        const QPointF stays(fixed->screenPoints[0].x, fixed->screenPoints[0].y);
+        const QPointF away = from - stays;
+        shown.drag(from, from + away * 0.5);
+        zoom = shown.number(1, L"拡大率");
+        x = shown.number(1, L"X");
+        // The new frame's top left corner is where the old one was.
+        const auto after = shown.anchorsOnceThey([&](const auto& items) {
+            const Item* moved = FocusedPicture::cornerAt(items, 1, 1);
+            return moved && std::abs(moved->screenPoints[0].x - from.x()) > 4;
+        });
+        const Item* kept = FocusedPicture::cornerAt(after, -1, -1);
+        if (!kept)
+            failures.push_back("no corner handles after the drag");
+        else if (std::abs(kept->screenPoints[0].x - stays.x()) > 2 || std::abs(kept->screenPoints[0].y - stays.y()) > 2)
+            failures.push_back("the opposite corner moved");
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_EQ(failures, std::vector<std::string> {});
+    // Half the diagonal again: half as large again, and the centre moved right by a
+    // quarter of the picture's width.
+    EXPECT_NEAR(zoom, 150, 3);
+    EXPECT_NEAR(x, -160 + 160 * 0.25, 3);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The preview's options for the anchors act on the picture at once: section anchors at
+// the centre take the size frame away, and the points on the path come and go.
+TEST_F(ProgramStartup, ThePreviewsAnchorOptionsChangeWhatItDraws)
+{
+    App::Program::Options options;
+    options.arguments = FocusedPicture::prepare(home);
+    struct Option {
+        std::wstring label;
+        std::function<bool(const std::vector<const Preview::AnchorItem*>&)> before, after;
+    };
+    using Item = Preview::AnchorItem;
+    const auto framed
+        = [](const std::vector<const Item*>& items) { return FocusedPicture::corners(items).size() == 4; };
+    const auto dotted
+        = [](const std::vector<const Item*>& items) { return !FocusedPicture::ofKind(items, Item::kindDot).empty(); };
+    const std::vector<Option> table {
+        { L"区間のアンカー表示をオブジェクトの中心位置にする", framed,
+            [&](const auto& items) { return !framed(items); } },
+        { L"オブジェクトの移動軌跡に点を表示", dotted, [&](const auto& items) { return !dotted(items); } },
+    };
+    std::vector<std::string> failures;
+    options.onLoopStart = [&] {
+        FocusedPicture shown;
+        ASSERT_TRUE(shown.ready());
+        for (const Option& option : table) {
+            const std::string name = System::toNarrow(option.label);
+            if (shown.anchorsOnceThey(option.before).empty())
+                failures.push_back(name + ": not as it starts");
+            const QImage drawn = shown.view->grab().toImage();
+            if (!shown.chooseInContextMenu(option.label))
+                failures.push_back(name + ": not offered");
+            if (shown.anchorsOnceThey(option.after).empty())
+                failures.push_back(name + ": changed nothing");
+            else if (shown.view->grab().toImage() == drawn)
+                failures.push_back(name + ": the picture stays the same");
+            shown.chooseInContextMenu(option.label);
+            if (shown.anchorsOnceThey(option.before).empty())
+                failures.push_back(name + ": not back once chosen again");
+        }
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_EQ(failures, std::vector<std::string> {});
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The nudge keys reach a held anchor through the shortcut table, by the steps of the
+// general settings: keypad + (its virtual key, as the platform hands it on) zooms the
+// picture by MediaZoomDelta, keypad 6 moves it right by MediaMoveDelta.
+TEST_F(ProgramStartup, TheNudgeKeysMoveAndZoomTheHeldPictureByTheSettingsSteps)
+{
+    App::Program::Options options;
+    options.arguments = FocusedPicture::prepare(home);
+    double zoom = 0, x = 0;
+    bool held = false;
+    options.onLoopStart = [&] {
+        FocusedPicture shown;
+        ASSERT_TRUE(shown.ready());
+        shown.edit.mediaZoomDelta = 5;
+        shown.edit.mediaMoveDelta = 7;
+        const auto items
+            = shown.anchorsOnceThey([](const auto& found) { return FocusedPicture::corners(found).size() == 4; });
+        if (const Preview::AnchorItem* corner = FocusedPicture::cornerAt(items, 1, 1)) {
+            const QPoint at(static_cast<int>(corner->screenPoints[0].x), static_cast<int>(corner->screenPoints[0].y));
+            QTest::mouseMove(shown.view, at);
+            QTest::mousePress(shown.view, Qt::LeftButton, Qt::NoModifier, at);
+            held = shown.preview->anchors().dragMode() == 1;
+            shown.preview->anchors().procDragKey(0x6B);
+            shown.preview->anchors().procDragKey(0x66);
+            QTest::mouseRelease(shown.view, Qt::LeftButton, Qt::NoModifier, at);
+        }
+        zoom = shown.number(1, L"拡大率");
+        x = shown.number(1, L"X");
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_TRUE(held);
+    EXPECT_DOUBLE_EQ(zoom, 105);
+    EXPECT_DOUBLE_EQ(x, -160 + 7);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Clicks on anchors that answer without a drag: the frame of the last section point makes
+// the setting pane show that point, whose size handles the preview then draws there; the
+// clipping marker of a clipping picture switches the clipping view, and its icon with it.
+TEST_F(ProgramStartup, AClickOnASectionPointShowsItAndOneOnTheClippingMarkerSwitchesTheView)
+{
+    App::Program::Options options;
+    options.arguments = FocusedPicture::prepare(home);
+    std::vector<std::string> failures;
+    int shownPoint = -1;
+    int viewBefore = -1, viewAfter = -1;
+    options.onLoopStart = [&] {
+        FocusedPicture shown;
+        ASSERT_TRUE(shown.ready());
+        using Item = Preview::AnchorItem;
+        const auto click = [&](const Item& item) {
+            const QPoint at(static_cast<int>(item.centre.x), static_cast<int>(item.centre.y));
+            QTest::mouseMove(shown.view, at);
+            QTest::mouseClick(shown.view, Qt::LeftButton, Qt::NoModifier, at);
+        };
+        auto items
+            = shown.anchorsOnceThey([](const auto& found) { return FocusedPicture::corners(found).size() == 4; });
+        const Item* last = nullptr;
+        for (const Item* item : FocusedPicture::ofKind(items, Item::kindPolygon))
+            if (item->index == 2)
+                last = item;
+        const Item* corner = FocusedPicture::cornerAt(items, 1, 1);
+        if (!last || !corner) {
+            failures.push_back("no frame of the last point or no corner handle");
+        } else {
+            const float cornerX = corner->screenPoints[0].x;
+            const float lastRight = last->screenPoints[2].x;
+            click(*last);
+            auto* setting = dynamic_cast<Component::SettingComponent*>(shown.edit.settingPanes());
+            shownPoint = setting ? setting->pointIndex : -1;
+            items = shown.anchorsOnceThey([&](const auto& found) {
+                const Item* moved = FocusedPicture::cornerAt(found, 1, 1);
+                return moved && moved->screenPoints[0].x > cornerX + 100;
+            });
+            const Item* moved = FocusedPicture::cornerAt(items, 1, 1);
+            if (!moved || std::abs(moved->screenPoints[0].x - lastRight) > 2)
+                failures.push_back("the size handles did not go to the last point's frame");
+        }
+        {
+            Edit::UpdateSection section(shown.edit);
+            shown.object->clipping = 1;
+            section.notifyObject = true;
+        }
+        viewBefore = shown.edit.commandHooks.visibleClippingObject.load();
+        const auto markerShowing = [&](int image) {
+            return [image](const auto& found) {
+                for (const Item* item : FocusedPicture::ofKind(found, Item::kindMarker))
+                    if (item->index == Item::clippingMarkerIndex && item->image == image)
+                        return true;
+                return false;
+            };
+        };
+        // Lit (3) while clipping objects are shown, dark (4) while not.
+        items = shown.anchorsOnceThey(markerShowing(viewBefore ? 3 : 4));
+        const auto markers = FocusedPicture::ofKind(items, Item::kindMarker);
+        if (markers.empty()) {
+            failures.push_back("no clipping marker");
+        } else {
+            click(*markers.front());
+            viewAfter = shown.edit.commandHooks.visibleClippingObject.load();
+            if (shown.anchorsOnceThey(markerShowing(viewAfter ? 3 : 4)).empty())
+                failures.push_back("the marker's icon stays as it was");
+        }
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_EQ(failures, std::vector<std::string> {});
+    EXPECT_EQ(shownPoint, 2);
+    EXPECT_EQ(viewAfter, viewBefore == 0 ? 1 : 0);
+    EXPECT_TRUE(boxes.empty());
 }

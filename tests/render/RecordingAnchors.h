@@ -15,6 +15,8 @@ public:
     {
         items_.clear();
         count = 0;
+        sizeFrames = 0;
+        markers = 0;
         ++clears;
     }
     Anchor::AnchorItem* addPoint(PointKind, const Effect::EffectBase&, int, const Effect::Float4&,
@@ -32,9 +34,17 @@ public:
     {
         return add();
     }
-    void addSizeFrame(const Effect::EffectBase&, int, const Anchor::AnchorItem[4]) override { add(); }
+    void addSizeFrame(const Effect::EffectBase&, int, const Anchor::AnchorItem[4]) override
+    {
+        ++sizeFrames;
+        add();
+    }
     void addPolyline(const Effect::EffectBase&, const std::vector<Effect::Float4>&) override { add(); }
-    Anchor::AnchorItem* addMarker(const Effect::EffectBase&, int, int) override { return add(); }
+    Anchor::AnchorItem* addMarker(const Effect::EffectBase&, int, int value) override
+    {
+        markers += value == 3 ? 1 : 100; // shown lit / dark
+        return add();
+    }
     Effect::Float4 cursorToLocal(const Anchor::AnchorItem&, float, float) const override { return {}; }
     const std::vector<SnapPoint>& snapPoints() const override { return snaps_; }
     std::vector<SnapPoint> screenPointsOf(const Anchor::AnchorItem&) const override { return {}; }
@@ -44,6 +54,9 @@ public:
     // Written on the object worker, read after the frame's delivery.
     std::atomic<int> count { 0 };
     std::atomic<int> clears { 0 };
+    // Size frames with their corner handles; clipping markers, 1 for each lit, 100 for each dark.
+    std::atomic<int> sizeFrames { 0 };
+    std::atomic<int> markers { 0 };
 
 private:
     Anchor::AnchorItem* add()

@@ -148,6 +148,54 @@ TEST_F(RenderVideoWorkerTest, OnlyMainPreviewStillsCollectAnchorsAndOtherScenesD
     EXPECT_EQ(drops.load(), 1);
 }
 
+// A main-preview still draws the handles of the section the setting pane shows for the
+// object the pane shows, and only for it; the first clipping object of the frame carries
+// the one marker that toggles the clipping view, lit while the view is on.
+TEST_F(RenderVideoWorkerTest, AStillFollowsTheSettingPaneAndMarksTheFirstClippingObject)
+{
+    struct Case {
+        const char* what;
+        bool paneShowsIt;
+        bool clipping;
+        bool clippingView;
+        int sizeFrames;
+        int markers;
+    };
+    const Case cases[] {
+        { "the pane's object", true, false, false, 1, 0 },
+        { "another object", false, false, false, 0, 0 },
+        { "two clipping objects, view off", true, true, false, 1, 100 },
+        { "two clipping objects, view on", true, true, true, 1, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Render::RenderVideoWorker::Settings settings;
+        auto anchors = std::make_shared<RecordingAnchors>();
+        settings.anchorList = anchors;
+        std::shared_ptr<Edit::Object> shown;
+        settings.settingView = [&] {
+            Render::RenderVideoWorker::SettingView view;
+            if (c.paneShowsIt)
+                view.object = shown;
+            return view;
+        };
+        auto& h = harness(32, 32, settings);
+        shown = h.addImage(0, 0, 10, h.solidImage("red", 8, 8, 255, 0, 0));
+        if (c.clipping) {
+            auto second = h.addImage(1, 0, 10, h.solidImage("green", 8, 8, 0, 255, 0));
+            h.change([&](Edit::Scene&) { shown->clipping = second->clipping = 1; });
+        }
+        h.change([&](Edit::Scene& scene) { scene.focusObject = shown; });
+        h.edit().commandHooks.visibleClippingObject = c.clippingView ? 1 : 0;
+        Deliveries deliveries;
+        h.worker().requestRenderingFrame(RenderTaskType::mainPreview, 0, 0, deliveries.callback(1));
+        deliveries.waitFor(1);
+        EXPECT_EQ(anchors->sizeFrames.load(), c.sizeFrames);
+        EXPECT_EQ(anchors->markers.load(), c.markers);
+        harness_.reset();
+    }
+}
+
 TEST_F(RenderVideoWorkerTest, ASceneImageIsReadyBeforeTheObjectsPostedAfterItDraw)
 {
     auto& h = harness(16, 16);

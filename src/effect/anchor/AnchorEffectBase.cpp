@@ -215,9 +215,11 @@ void AnchorEffectBase::addTrajectory(VideoContext& context, EffectBase& effect)
         const double f = object.start + j * step;
         const Float4 p = getAnchorPoint(context, f);
         path.push_back(p);
-        if (markPoints && j % 4 == 0)
+        // The builders take local points (w = 1): the sample goes as the same point divided
+        // by its w, which projects and tests against the near plane as it does.
+        if (markPoints && j % 4 == 0 && p.w != 0)
             context.anchorList->addPoint(Anchor::AnchorSink::PointKind::small, effect,
-                Anchor::AnchorItem::currentFrameIndex, p, Matrix4::identity(), 0);
+                Anchor::AnchorItem::currentFrameIndex, { p.x / p.w, p.y / p.w, p.z / p.w, 1 }, Matrix4::identity(), 0);
         // The path passes through every middle point: one is taken per step, in order.
         if (nextMiddle < object.middlePoints.size() && object.start + object.middlePoints[nextMiddle] <= f + step) {
             path.push_back(getAnchorPoint(context, object.start + object.middlePoints[nextMiddle]));

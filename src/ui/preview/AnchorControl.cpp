@@ -7,6 +7,7 @@
 #include "edit/EditService.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "edit/SettingPaneRefresh.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
@@ -454,7 +455,10 @@ Anchor::AnchorEvent AnchorControl::eventOf(DragEvent& drag, int mode)
     event.list = &list_;
     event.isSelected = [this](const void* object) { return isSelected(static_cast<const Edit::Object*>(object)); };
     event.moveCursorTo = [this](int frame) { edit_.setCurrentFrame(frame); };
-    event.toggleClippingView = toggleClippingView;
+    event.showSectionAt = [this](int frame) {
+        if (Edit::SettingPaneRefresh* pane = edit_.settingPanes())
+            pane->showSectionAt(frame);
+    };
     return event;
 }
 
@@ -486,8 +490,13 @@ void AnchorControl::sendPress(const AnchorItem& item, int mode, bool* answer)
     Anchor::AnchorEvent event = eventOf(press, mode);
     event.cursorX = press.base.x;
     event.cursorY = press.base.y;
+    // The presses that toggle a display option run outside any edit section: the command
+    // opens its own.
     event.toggleCameraView
         = [this] { Edit::EditCommand(edit_).setCameraFreeView(edit_.commandHooks.cameraFreeView.load() == 0); };
+    event.toggleClippingView = [this] {
+        Edit::EditCommand(edit_).setVisibleClippingObjectView(edit_.commandHooks.visibleClippingObject.load() == 0);
+    };
     const bool taken = press.effect->anchorEvent(event);
     if (answer)
         *answer = taken;

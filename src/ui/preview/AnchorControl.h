@@ -79,7 +79,6 @@ public:
     std::function<int(int virtualKey)> keyCommand; // shortcut command of a key, 0 for none
     std::function<void()> startMouseDrag; // the mouse service's drag from the press point
     std::function<void()> repaint;
-    std::function<void()> toggleClippingView;
     // Section of the focus object at the cursor and the setting pane's section view mode.
     std::function<std::pair<int, int>()> sectionView;
     // The edit options the anchors follow ("Edit" settings of the edit service by default).

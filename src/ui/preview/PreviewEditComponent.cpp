@@ -8,6 +8,7 @@
 #include "edit/EditService.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "edit/UpdateSection.h"
 #include "foundation/Clipboard.h"
 #include "foundation/EventCommand.h"
 #include "foundation/EventService.h"
@@ -323,7 +324,11 @@ std::vector<PreviewMenuEntry> PreviewEditComponent::contextMenu(
         auto flip = [&](const wchar_t* label, System::Config::Int& setting, bool rerender) {
             const bool state = setting.get() != 0;
             options.children.push_back(PreviewMenuEntry::check(label, state, [this, &setting, state, rerender] {
-                setting = state ? 0 : 1;
+                {
+                    // The render reads the anchor options while it holds the edit lock shared.
+                    Edit::UpdateSection quiet(services_.edit, Edit::UpdateSection::Quiet {});
+                    setting = state ? 0 : 1;
+                }
                 if (rerender)
                     requestFrame(positionFrame());
             }));

@@ -122,6 +122,20 @@ void SettingComponent::setFrame(int frame)
     procPaint();
 }
 
+void SettingComponent::showSectionAt(int frame)
+{
+    if (!target)
+        return;
+    const int shownSection = sectionIndex, shownPoint = pointIndex;
+    updateSectionIndex(frame);
+    updateItemValues();
+    header->refresh();
+    procPaint();
+    // The preview draws the handles of the section the pane shows.
+    if (events && (sectionIndex != shownSection || pointIndex != shownPoint))
+        events->sectionShown.notify(sectionIndex);
+}
+
 void SettingComponent::onSceneChanged()
 {
     auto scene = edit.currentScene();

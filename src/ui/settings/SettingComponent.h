@@ -107,6 +107,7 @@ public:
     void resetSection() override;
     void resetSetting() override;
     void updateSetting() override;
+    void showSectionAt(int frame) override;
     void updateTimeSetting(const std::shared_ptr<Edit::Object>&) override { }
     void updateColorSetting() override { }
     void updateTextSetting() override { }
