@@ -165,12 +165,18 @@ Bench::FrameFigures& Bench::ourRowFigures(size_t row)
     return figures.at(row);
 }
 
+// The rounds run after every benchmark, the floor's pictures included: the peak memory of
+// ours stays the one its benchmark saw.
 Bench::FrameFigures Bench::measureOurFiveLayer(bool turning, int frames)
 {
-    return measureFrames(turning ? turningStudio() : fiveLayerStudio(), 0, frames);
+    FrameFigures figures = measureFrames(turning ? turningStudio() : fiveLayerStudio(), 0, frames);
+    figures.peakMegabytes = (turning ? ourTurningFigures() : ourFrameFigures()).peakMegabytes;
+    return figures;
 }
 
 Bench::FrameFigures Bench::measureOurRow(size_t row, int frames)
 {
-    return measureFrames(rowsStudio(), static_cast<int>(row), frames);
+    FrameFigures figures = measureFrames(rowsStudio(), static_cast<int>(row), frames);
+    figures.peakMegabytes = ourRowFigures(row).peakMegabytes;
+    return figures;
 }

@@ -44,7 +44,8 @@ void printRow(const char* name, const Bench::FrameFigures& figures, const Bench:
 }
 
 // A side's median over its rounds, then the spread of its rounds. The peers' peak memory is
-// each peer process's own; ours is this whole process's, every benchmark before included.
+// each peer process's own; ours is this whole process's when its benchmark had run (the
+// benchmarks before it included, not the floor's pictures after it).
 void printRounds(const char* name, const Bench::RoundFigures& rounds, const Bench::FrameFigures& ours)
 {
     const Bench::FrameFigures median = rounds.median();
