@@ -9,7 +9,6 @@
 #include <type_traits>
 
 #include "foundation/Log.h"
-#include "plugin/FatalFaultHandler.h"
 
 namespace Plugin {
 
@@ -44,11 +43,9 @@ R callPlugin(const std::function<R()>& call, const char* label, const char* plac
 }
 
 // Runs body as the plug-in's call into the host: an exception becomes a log line under
-// place and fallback is answered, for nothing may unwind into plug-in code. Its time is
-// the host's: the hang watch does not count it against the plug-in's call.
+// place and fallback is answered, for nothing may unwind into plug-in code.
 template <typename R, typename Body> R hostCall(const char* place, R fallback, Body&& body) noexcept
 {
-    const FatalFaultHandler::HostCall host;
     try {
         return body();
     } catch (const std::exception& e) {

@@ -28,11 +28,12 @@ hang_home() { # <home>
 }
 # What the kernel says the main thread waits in.
 main_waits_in() { cat "/proc/$pid/wchan" 2>/dev/null; }
-# Waits until the main thread has waited in the named wait (its start) for a second on end.
-await_main_waiting_in() { # <wait>
+# Waits until the main thread has waited in a wait the pattern matches (an extended regular
+# expression; kernels name the same wait a little differently) for a second on end.
+await_main_waiting_in() { # <pattern>
   local steady=0
   for _ in $(seq 1 "$(limit 300)"); do
-    if [[ "$(main_waits_in)" == "$1"* ]]; then steady=$((steady + 1)); else steady=0; fi
+    if [[ "$(main_waits_in)" =~ ^($1) ]]; then steady=$((steady + 1)); else steady=0; fi
     [ "$steady" -ge 10 ] && return 0
     sleep 0.1
   done
@@ -91,7 +92,7 @@ press_until "$main" "duplicate object" Tab ctrl+d
 xdotool mousemove --window "$main" 245 461 click 1
 await "open media file [$two/stuck.vth"
 # The plug-in sleeps in its loop, on the main thread: the window is frozen.
-await_main_waiting_in hrtimer_nanosleep
+await_main_waiting_in "hrtimer_nanosleep|do_nanosleep"
 import -window root "$work/frozen.png"
 # The watch ends the call once it has run for a minute: the work is saved, the program ends.
 await_end 120

@@ -128,6 +128,7 @@ protected:
             input.getInputFile(System::toWide(movieFile), Plugin::InputService::kindVideo);
             std::fputs("the open returned\n", stderr);
         }
+        // Only the watch may end this process: one still alive a minute on says so.
         std::this_thread::sleep_for(60s);
         std::fputs("survived\n", stderr);
         ::_exit(0);
