@@ -2,6 +2,9 @@
 // menus reach every pane and service, and the begin callbacks open the first project.
 #include "app/MenuSteps.h"
 
+#include <string>
+#include <vector>
+
 #include "app/LifeCycle.h"
 #include "app/MenuSet.h"
 #include "app/MessageDialogs.h"
@@ -12,7 +15,6 @@
 #include "effect/palette/PaletteManager.h"
 #include "effect/preset/MovementParamsManager.h"
 #include "foundation/EventService.h"
-#include "foundation/Exception.h"
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
 #include "foundation/SettingService.h"
@@ -41,22 +43,23 @@ namespace App {
 namespace {
 
 // A value of the user's conf file that could not be read runs on the shipped one; a user
-// who edited the file would otherwise see the edit ignored with no word. Said once, when
-// the window is there, naming each value.
-void tellUnreadableConfValues(const Setting::SettingService& settings)
+// who edited the file would otherwise see the edit ignored with no word. Told once, in the
+// status bar (where it stays until the next status), naming the value and the one used; the
+// log holds every one. Not a box: nothing must wait for an answer while the program starts.
+void tellUnreadableConfValues(const Setting::SettingService& settings, Window::WindowFooter& footer)
 {
-    std::wstring values;
+    std::vector<const std::string*> values;
     for (const auto* conf : { &settings.system.systemConf, &settings.styleConf, &settings.effectConf })
         for (const std::string& text : conf->unreadable)
-            values += (values.empty() ? L"" : L"\n") + System::toWide(text);
+            values.push_back(&text);
     if (values.empty())
         return;
-    const System::Exception notice("Setting::SettingService::ConfStore",
-        System::toNarrow(Translate::TranslateService::shown(Translate::TranslateService::Message,
-                             L"設定ファイルの値が読み込めないため既定値を使用します"))
-            .c_str(),
-        L"%ls", values.c_str());
-    Dialog::postError(System::toWide(std::string_view(notice.what())));
+    std::wstring text = Translate::TranslateService::shown(Translate::TranslateService::Message,
+                            L"設定ファイルの値が読み込めないため既定値を使用します")
+        + L": " + System::toWide(*values.front());
+    if (values.size() > 1)
+        text += L" (+" + std::to_wstring(values.size() - 1) + L")";
+    footer.setStatus(text);
 }
 
 // The plug-in information list: every loaded reader, writer, script module and general
@@ -151,9 +154,12 @@ void addMenuSteps(LifeCycle& steps, ProgramState& s)
         s.timeline->view().refreshScene();
         (*s.windows)->footer().setStatus(L"");
         System::Log::info("main", "main window opened");
-        tellUnreadableConfValues(settingsOf(s));
     });
-    steps.add("application begin", [&s] { (*s.events)->applicationBegin.notify(); });
+    steps.add("application begin", [&s] {
+        (*s.events)->applicationBegin.notify();
+        // After the start-up project was opened, whose loading clears the status bar.
+        tellUnreadableConfValues(settingsOf(s), (*s.windows)->footer());
+    });
 }
 
 } // namespace App

@@ -151,27 +151,6 @@ bool startsWithNoCase(const std::wstring& text, const std::wstring& prefix)
 
 std::wstring folderOf(const std::wstring& path) { return System::FileName::getDirectory(path) + L"/"; }
 
-std::optional<std::string> sectionCutInside(std::string_view text)
-{
-    if (text.empty() || text.back() == '\n')
-        return std::nullopt;
-    const size_t lastLine = text.find_last_of('\n') + 1; // 0 when there is only one line
-    if (text[lastLine] == '[')
-        return std::string();
-    // The last header above that line (a header is a whole line in brackets).
-    for (size_t end = lastLine; end > 0;) {
-        const size_t lineEnd = end - 1; // the '\n' ending the line above
-        const size_t begin = lineEnd == 0 ? 0 : text.find_last_of('\n', lineEnd - 1) + 1;
-        std::string_view line = text.substr(begin, lineEnd - begin);
-        while (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
-            return std::string(line.substr(1, line.size() - 2));
-        end = begin;
-    }
-    return std::string();
-}
-
 // The object section (its number) a cut section belongs to: "12" and "12.1" are object 12's.
 std::string objectOfSection(const std::string& section)
 {
@@ -212,6 +191,27 @@ std::optional<std::string> ProjectFile::readIniFileCut(
     // Every byte is read: a NUL inside the file must not end it there and drop what follows.
     ini.loadText(text);
     return sectionCutInside(text);
+}
+
+std::optional<std::string> ProjectFile::sectionCutInside(std::string_view text)
+{
+    if (text.empty() || text.back() == '\n')
+        return std::nullopt;
+    const size_t lastLine = text.find_last_of('\n') + 1; // 0 when there is only one line
+    if (text[lastLine] == '[')
+        return std::string();
+    // The last header above that line (a header is a whole line in brackets).
+    for (size_t end = lastLine; end > 0;) {
+        const size_t lineEnd = end - 1; // the '\n' ending the line above
+        const size_t begin = lineEnd == 0 ? 0 : text.find_last_of('\n', lineEnd - 1) + 1;
+        std::string_view line = text.substr(begin, lineEnd - begin);
+        while (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+            return std::string(line.substr(1, line.size() - 2));
+        end = begin;
+    }
+    return std::string();
 }
 
 void ProjectFile::saveProjectFile(const Project& project, const System::FilePath& path)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "foundation/FilePath.h"
 #include "foundation/IniFile.h"
@@ -54,6 +55,8 @@ public:
     // header), nothing when the file ends with a line end.
     static std::optional<std::string> readIniFileCut(
         System::IniFile& ini, const System::FilePath& path, bool ansi, const char* place);
+    // The same answer for a text already read.
+    static std::optional<std::string> sectionCutInside(std::string_view text);
 
     // After a project moved from oldPath to newPath: item paths under the old folder whose
     // file is missing move under the new folder, once askRelink agrees (asked once per run).

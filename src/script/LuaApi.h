@@ -18,6 +18,8 @@ using CFunction = int (*)(lua_State*);
 using Hook = void (*)(lua_State*, lua_Debug*);
 // The engine's allocator: frees when size is 0, else allocates or resizes.
 using Alloc = void* (*)(void* data, void* block, std::size_t oldSize, std::size_t size);
+// Hands the compiler the next piece of a chunk; null (or size 0) ends it.
+using Reader = const char* (*)(lua_State*, void* data, std::size_t* size);
 
 struct Reg {
     const char* name;

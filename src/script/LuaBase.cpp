@@ -1,6 +1,7 @@
 // State management of a Lua engine and expression evaluation.
 #include "script/LuaBase.h"
 
+#include <atomic>
 #include <cwchar>
 
 #include "effect/core/EffectBase.h"
@@ -15,8 +16,13 @@
 
 namespace Plugin {
 
+namespace {
+std::atomic<std::uint64_t> engineSerials { 0 };
+}
+
 LuaBase::LuaBase(std::wstring name, std::string key, std::wstring library)
     : ScriptPlugin(std::move(name), std::move(key), std::move(library))
+    , serial_(++engineSerials)
 {
 }
 

@@ -2,6 +2,7 @@
 // (one per nesting level) and the bare state that evaluates expressions.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "script/LuaModule.h"
@@ -29,6 +30,8 @@ public:
     lua_State* createLuaStateRestricted();
     lua_State* getImmediateLuaState();
     int depth() const { return depth_; }
+    // Tells this engine from one made before it at the same address.
+    std::uint64_t serial() const { return serial_; }
 
 private:
     void registerFunctions(lua_State* L);
@@ -36,6 +39,7 @@ private:
     std::vector<lua_State*> pool_;
     int depth_ = 0;
     lua_State* immediate_ = nullptr;
+    std::uint64_t serial_;
 };
 
 } // namespace Plugin

@@ -3,8 +3,11 @@
 #include "script/LuaInstance.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "edit/Object.h"
+#include "edit/UpdateSection.h"
 #include "effect/context/VideoContext.h"
 #include "effect/core/EffectBase.h"
 #include "effect/script/ScriptResource.h"
@@ -253,13 +256,40 @@ void LuaInstance::call(const std::string& chunk, int results, const char* place)
         engine_.lua_pushstring(L_, ScriptSandbox::tooLargeText);
         fail(chunk, place);
     }
-    if (engine_.luaL_loadstring(L_, chunk.c_str()) != 0)
+    const ScriptCutRuns::Run run = describeRun(chunk);
+    if (ScriptCutRuns::contains(run)) {
+        engine_.lua_pushstring(L_, ScriptCutRuns::skippedText().c_str());
         fail(chunk, place);
+    }
     RunBudget::install(engine_, L_);
+    // Compiling counts as running: a chunk of many megabytes compiles for seconds.
     RunBudget::Scope budget(engine_, L_);
     start_ = budget.start();
-    if (engine_.lua_pcall(L_, 0, results, 0) != 0)
+    const int loaded = RunBudget::loadChunk(engine_, L_, chunk.data(), chunk.size(), chunk.c_str());
+    if (loaded == RunBudget::loadCut)
+        ScriptCutRuns::add(run);
+    if (loaded != 0)
         fail(chunk, place);
+    if (engine_.lua_pcall(L_, 0, results, 0) != 0) {
+        if (RunBudget::expired())
+            ScriptCutRuns::add(run);
+        fail(chunk, place);
+    }
+}
+
+ScriptCutRuns::Run LuaInstance::describeRun(const std::string& chunk) const
+{
+    ScriptCutRuns::Run run;
+    run.engine = engine_.serial();
+    run.owner = effect() ? static_cast<const void*>(effect()) : static_cast<const void*>(effectItem());
+    run.frame = renderContext().frame;
+    run.text = std::hash<std::string> {}(chunk);
+    std::string settings;
+    for (const Effect::ScriptParameter& parameter : scriptParameters())
+        settings += parameter.key + "=" + std::to_string(parameter.number) + (parameter.flag ? "+" : "-") + ";";
+    run.settings = std::hash<std::string> {}(settings);
+    run.edits = Edit::UpdateSection::editCounter();
+    return run;
 }
 
 void LuaInstance::executeEffect(const std::string& text)

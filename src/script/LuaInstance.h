@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "script/RunBudget.h"
+#include "script/ScriptCutRuns.h"
 #include "script/ScriptLock.h"
 #include "script/ScriptPluginInstance.h"
 
@@ -58,6 +59,8 @@ private:
     void setFieldNumber(const char* name, double value);
     void setFieldBoolean(const char* name, bool value);
     void call(const std::string& chunk, int results, const char* place);
+    // What tells this run from others for the memory of runs cut for their time.
+    ScriptCutRuns::Run describeRun(const std::string& chunk) const;
     [[noreturn]] void fail(const std::string& chunk, const char* place);
 
     LuaBase& engine_;

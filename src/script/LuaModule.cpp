@@ -115,6 +115,7 @@ void LuaModule::bindEntryPoints()
     bind(handle_, lua_insert, "lua_insert");
     bind(handle_, lua_checkstack, "lua_checkstack");
     bind(handle_, lua_error, "lua_error");
+    bind(handle_, lua_load, "lua_load");
     void* setMode = dlsym(handle_, "luaJIT_setmode");
     std::memcpy(&luaJIT_setmode, &setMode, sizeof setMode);
 }

@@ -82,6 +82,8 @@ public:
     void (*lua_insert)(lua_State*, int) = nullptr;
     int (*lua_checkstack)(lua_State*, int) = nullptr;
     int (*lua_error)(lua_State*) = nullptr;
+    // Compiles a chunk from pieces (RunBudget::loadChunk looks at the clock between them).
+    int (*lua_load)(lua_State*, Lua::Reader, void*, const char*) = nullptr;
 
 private:
     void bindEntryPoints();

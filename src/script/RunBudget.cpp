@@ -61,9 +61,35 @@ void checkBudget(lua_State* L, lua_Debug*);
     // From now on every instruction and call fails, so a script that catches the error
     // with pcall cannot go on either.
     runningModule->lua_sethook(L, checkBudget, hookMask, 1);
-    runningModule->luaL_error(
-        L, "script interrupted: it ran longer than %d ms", static_cast<int>(limitMilliseconds.load()));
+    runningModule->luaL_error(L, "%s", RunBudget::interruptedText().c_str());
     __builtin_unreachable();
+}
+
+// The size of the pieces handed to the compiler: it compiles a piece in well under a
+// millisecond, and the clock is looked at between two.
+constexpr std::size_t pieceSize = std::size_t(64) << 10;
+
+struct Pieces {
+    const char* next;
+    std::size_t left;
+    bool cut = false;
+};
+
+const char* nextPiece(lua_State*, void* data, std::size_t* size)
+{
+    auto& pieces = *static_cast<Pieces*>(data);
+    *size = 0;
+    if (pieces.left == 0)
+        return nullptr;
+    if (runningModule && (timeUp || RunBudget::Clock::now() >= deadline)) {
+        pieces.cut = true;
+        return nullptr;
+    }
+    *size = std::min(pieces.left, pieceSize);
+    const char* piece = pieces.next;
+    pieces.next += *size;
+    pieces.left -= *size;
+    return piece;
 }
 
 void checkBudget(lua_State* L, lua_Debug*)
@@ -97,6 +123,23 @@ void RunBudget::check(lua_State* L)
 }
 
 bool RunBudget::expired() { return runningModule && timeUp; }
+
+std::string RunBudget::interruptedText()
+{
+    return "script interrupted: it ran longer than " + std::to_string(limitMilliseconds.load()) + " ms";
+}
+
+int RunBudget::loadChunk(LuaModule& module, lua_State* L, const char* text, std::size_t size, const char* name)
+{
+    Pieces pieces { text, size };
+    const int status = module.lua_load(L, nextPiece, &pieces, name);
+    if (!pieces.cut)
+        return status;
+    // What the compiler made of the part it was given is no chunk of the script's.
+    module.lua_settop(L, -2);
+    module.lua_pushstring(L, interruptedText().c_str());
+    return loadCut;
+}
 
 RunBudget::Scope::Scope(LuaModule& module, lua_State* L)
     : previousModule_(runningModule)

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "script/LuaApi.h"
 #include "script/MemoryBudget.h"
@@ -35,6 +37,17 @@ public:
     // Whether the running script's time is up: from then on no script code may run, not
     // even an error handler of its own.
     static bool expired();
+
+    // Compiles a text chunk as luaL_loadbuffer does (name: the chunk's name as the engine
+    // takes it), but in pieces, looking at the running script's clock between them: the
+    // engines' compilers never call the hook, and a chunk of many megabytes compiles for
+    // seconds. Raises no error. 0 leaves the function on the stack; any other status
+    // leaves the message; loadCut says the time was up before the chunk was compiled
+    // (its message is the interruption's).
+    static constexpr int loadCut = 100;
+    static int loadChunk(LuaModule& module, lua_State* L, const char* text, std::size_t size, const char* name);
+    // The message of a run that was cut for its time.
+    static std::string interruptedText();
 
     // One run in state L: starts its clock, and restores the enclosing run's when it ends.
     class Scope {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "script/LuaModule.h"
+#include "script/RunBudget.h"
 #include "script/ScriptPluginInstance.h"
 #include "script/ScriptStringBuilder.h"
 
@@ -50,6 +51,36 @@ bool binaryString(LuaModule& lua, lua_State* L, int index)
     return ScriptSandbox::isBinaryChunk(text, length);
 }
 
+// Compiles the text chunk at index text, named by the string at index name when there is
+// one (else by the text, as the engines' loadstring does), within the running script's
+// time: the function, or nil and the message. A chunk whose compiling outran the time
+// ends the script as a loop would.
+int compileText(LuaModule& lua, lua_State* L, int text, int name)
+{
+    size_t length = 0;
+    const char* chunk = lua.lua_tolstring(L, text, &length);
+    const char* chunkName = lua.lua_type(L, name) == Lua::typeString ? lua.lua_tolstring(L, name, nullptr) : chunk;
+    const int status = RunBudget::loadChunk(lua, L, chunk, length, chunkName);
+    if (status == RunBudget::loadCut)
+        RunBudget::check(L);
+    if (status == 0)
+        return 1;
+    lua.lua_pushnil(L);
+    lua.lua_insert(L, -2);
+    return 2;
+}
+
+// Whether a load's mode argument (the JIT engine's third) lets text chunks in.
+bool textAllowed(LuaModule& lua, lua_State* L, int mode)
+{
+    if (lua.lua_type(L, mode) != Lua::typeString)
+        return true;
+    for (const char* c = lua.lua_tolstring(L, mode, nullptr); *c; ++c)
+        if (*c == 't')
+            return true;
+    return false;
+}
+
 // loadstring, and load on the JIT engine, which takes strings too.
 int loadString(lua_State* L)
 {
@@ -58,7 +89,13 @@ int loadString(lua_State* L)
         return 0;
     if (largeString(*lua, L, 1))
         return refuse(*lua, L, ScriptSandbox::tooLargeText);
-    return binaryString(*lua, L, 1) ? refuse(*lua, L) : passOn(*lua, L);
+    if (binaryString(*lua, L, 1))
+        return refuse(*lua, L);
+    // Anything but a text chunk with an optional name (an environment, a mode that
+    // refuses text) is the engine's to handle as it always did.
+    if (lua->lua_type(L, 1) != Lua::typeString || lua->lua_type(L, 4) > Lua::typeNil || !textAllowed(*lua, L, 3))
+        return passOn(*lua, L);
+    return compileText(*lua, L, 1, 2);
 }
 
 // Reads every piece of load's reader function (argument 1) and leaves the whole text on
@@ -110,6 +147,10 @@ int load(lua_State* L)
     if (!lua)
         return 0;
     if (lua->lua_type(L, 1) != Lua::typeFunction) {
+        // Only the JIT engine's load takes a string; the plain engine's says it wants a
+        // function, as it always did.
+        if (lua->luaJIT_setmode)
+            return loadString(L);
         if (largeString(*lua, L, 1))
             return refuse(*lua, L, ScriptSandbox::tooLargeText);
         return binaryString(*lua, L, 1) ? refuse(*lua, L) : passOn(*lua, L);
@@ -120,14 +161,11 @@ int load(lua_State* L)
     const int text = lua->lua_gettop(L);
     if (binaryString(*lua, L, text))
         return refuse(*lua, L);
-    lua->lua_pushvalue(L, Lua::upvalueIndex(2));
-    lua->lua_pushvalue(L, text);
-    if (lua->lua_type(L, 2) == Lua::typeNil)
+    if (lua->lua_type(L, 2) == Lua::typeNil) {
         lua->lua_pushstring(L, "=(load)");
-    else
-        lua->lua_pushvalue(L, 2);
-    lua->lua_call(L, 2, Lua::multipleResults);
-    return lua->lua_gettop(L) - text;
+        lua->lua_replace(L, 2);
+    }
+    return compileText(*lua, L, text, 2);
 }
 
 bool binaryFile(LuaModule& lua, lua_State* L)

@@ -83,6 +83,7 @@
 #include "window/ToolTips.h"
 #include "window/WidgetPane.h"
 #include "window/WindowClient.h"
+#include "window/WindowFooter.h"
 #include "window/WindowService.h"
 #include "window/control/WidgetHostControl.h"
 
@@ -682,20 +683,24 @@ TEST_F(ProgramStartup, ErrorsPostedByAWorkerThreadAreShownByTheMainThread)
     EXPECT_EQ(released.size(), App::Program::stepNames().size());
 }
 
-// A value of the user's conf file that cannot be read runs on the shipped one, and the user
-// is told so once, with the value, when the window is there.
-TEST_F(ProgramStartup, AConfValueThatCannotBeReadIsToldOnceWithTheValue)
+// A value of the user's conf file that cannot be read runs on the shipped one, and the
+// status bar says so once the window is there, naming the value; no box waits for an answer.
+TEST_F(ProgramStartup, AConfValueThatCannotBeReadIsToldInTheStatusBar)
 {
     std::filesystem::create_directories(home.file("config/vetrel2"));
-    home.write("config/vetrel2/system.conf", "[Config]\r\nShadowBufferSize=large\r\n");
+    home.write("config/vetrel2/system.conf", "[Config]\r\nShadowBufferSize=large\r\nMaskFormat=wide\r\n");
+    std::wstring status;
     App::Program::Options options;
-    options.onLoopStart = [] { Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); }); };
+    options.onLoopStart = [&status] {
+        status = System::Singleton<Window::WindowService>::getInstance().footer().status();
+        Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); });
+    };
     run("", options);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0],
-        "Vetrel Lumeda2 | 設定ファイルの値が読み込めないため既定値を使用します\n\n[Note]\nsystem.conf [Config] "
-        "ShadowBufferSize=large cannot be read; the shipped value 2048 is used.\n\n[Place]\n"
-        "Setting::SettingService::ConfStore()");
+    EXPECT_TRUE(boxes.empty());
+    const std::wstring start = L"設定ファイルの値が読み込めないため既定値を使用します: system.conf [Config] ";
+    EXPECT_EQ(status.rfind(start, 0), 0u) << System::toNarrow(status);
+    EXPECT_NE(status.find(L"cannot be read; the shipped value"), std::wstring::npos) << System::toNarrow(status);
+    EXPECT_EQ(status.substr(status.size() - 5), L" (+1)") << System::toNarrow(status);
 }
 
 TEST_F(ProgramStartup, AnImageDroppedOnTheTimelineBecomesAnImageObject)

@@ -64,15 +64,16 @@ xdotool key Escape Escape
 sleep 0.3
 if grep -qF "cut object" "$log"; then fail "the release of a right-button drag ran 切り取り"; fi
 
-# 5. The figure's setting pane: a drag of its scroll bar's thumb scrolls it down, the
+# 5. The figure's setting pane: one click on its row of the object list (the first click
+# after the menu closed) shows it; a drag of its scroll bar's thumb scrolls it down, the
 # wheel over it scrolls it further, and neither moves the playhead.
 crop() { import -window root -crop "$2" +repage "$work/$1.png"; }
 differs() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }
+crop pane-empty 220x170+1030+300
 xdotool mousemove 1100 515 click 1
-sleep 1 # apart, so that the two are no double click
-xdotool click 1
 sleep 1
 crop pane-top 220x170+1030+300; crop time-before 1024x20+0+364
+differs pane-empty pane-top || fail "the first click after the menu closed was lost"
 xdotool mousemove 1268 320 mousedown 1
 for y in 330 345 360 375; do xdotool mousemove 1268 "$y"; sleep 0.05; done
 xdotool mouseup 1

@@ -615,6 +615,41 @@ TEST_P(ScriptRun, RunawayScriptsEndWithAClearError)
     Plugin::MemoryBudget::setLimit(std::size_t(512) << 20);
 }
 
+// A chunk that compiles for longer than the run's time is cut as a loop is; a script cut
+// for its time is not run again for the same frame until the script, its settings, the
+// frame or the project change (each redraw would hold a render worker for the whole time).
+TEST_P(ScriptRun, ScriptsCutForTheirTimeAreCutWhileCompilingAndNotRunAgainForTheSameFrame)
+{
+    Plugin::RunBudget::setLimit(std::chrono::milliseconds(50));
+    const auto error = [&](const std::string& text) -> std::string {
+        try {
+            runMovement(inlineScript(text));
+        } catch (const System::Exception& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    const auto cut = [](const std::string& text) {
+        return text.find("script interrupted") != std::string::npos && text.find("not run again") == std::string::npos;
+    };
+    const auto skipped = [](const std::string& text) { return text.find("not run again") != std::string::npos; };
+    // Sixteen megabytes less four bytes of statements: under the chunk limit.
+    const std::string compiles = "assert(loadstring(string.rep('a=1 ', 2^22 - 1)))";
+    EXPECT_TRUE(cut(error(compiles))) << error(compiles);
+    EXPECT_EQ(runMovement(inlineScript("return 3")), 3);
+
+    const std::string endless = "while true do end";
+    const std::string first = error(endless);
+    EXPECT_TRUE(cut(first)) << first;
+    EXPECT_TRUE(skipped(error(endless))) << "the same frame again";
+    EXPECT_TRUE(cut(error(endless + " -- changed"))) << "the script changed";
+    frame.context.frame = 14;
+    EXPECT_TRUE(cut(error(endless))) << "another frame";
+    EXPECT_TRUE(skipped(error(endless)));
+    EXPECT_EQ(runMovement(inlineScript("return 3")), 3);
+    Plugin::RunBudget::setLimit(std::chrono::milliseconds(5000));
+}
+
 // An object function reads every argument it checks before it acts: a wrong one is the
 // engine's argument error, raised before the function holds anything of its own, even
 // where the call would fail for another reason too. The script catches it and goes on.

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the project-file reader: it must throw or load, never crash,
-// overflow or run away with memory, and what it loads must save.
+// Feeds arbitrary bytes to the project-file reader, with its look for a file cut short: it
+// must throw or load, never crash, overflow or run away with memory, and what it loads
+// must save.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         System::IniFile ini;
         ini.loadText(text);
-        Edit::ProjectFile::loadProjectIni(project, ini);
+        Edit::ProjectFile::loadProjectIni(project, ini, Edit::ProjectFile::sectionCutInside(text));
     } catch (const std::exception&) {
         // Refused files are fine; only crashes and sanitizer reports are faults.
     }
