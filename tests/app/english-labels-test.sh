@@ -27,6 +27,8 @@ await "main window opened"
 pane() { import -window root -crop 260x200+1020+285 "$work/$1.png"; }
 focus_object 513 10
 pane text-block
+focus_object 513 20
+pane text-block-end
 focus_object 535 0
 pane picture-block
 focus_object 535 14
