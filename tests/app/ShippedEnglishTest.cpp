@@ -19,6 +19,9 @@
 
 #include "app/Program.h"
 #include "catalogue/EffectService.h"
+#include "edit/EditService.h"
+#include "edit/Scene.h"
+#include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemComboFile.h"
 #include "effect/item/EffectItemMaskSelect.h"
@@ -391,10 +394,22 @@ const Shown& shownByTheProgram()
                         }
                     }
                     addLevels(texts.menuLevels, header.node(), "layer header");
-                    // The menu of an empty place of the first row.
-                    const Window::MouseRect& area = timeline->objectArea().fullRect;
-                    if (auto menu = timeline->objectArea().menu().build(area.x + 5, area.y + 5, 0))
+                    // The menus of an empty place of a row and of an object: a figure at
+                    // the start of the first row.
+                    auto& edit = System::Singleton<Edit::EditService>::getInstance();
+                    {
+                        Edit::UpdateSection section(edit);
+                        section.updateLayer = true;
+                        edit.currentScene()->createObject(L"図形", 0, 0, 99);
+                    }
+                    timeline->view().refreshScene();
+                    timeline->view().setFrameRangeView(0, 0);
+                    // (In the object area's own coordinates, as its menu slot gets them.)
+                    const int row = timeline->view().layerHeight;
+                    if (auto menu = timeline->objectArea().menu().build(5, row + row / 2, 0))
                         addLevels(texts.menuLevels, menu->node(), "object area");
+                    if (auto menu = timeline->objectArea().menu().build(5, row / 2, 0))
+                        addLevels(texts.menuLevels, menu->node(), "object");
                 }
             }
             Platform::Gui::MainLoop::quit();
@@ -477,6 +492,8 @@ TEST(ShippedEnglish, TheEntriesOfEveryMenuReadApart)
     const Shown& shown = shownByTheProgram();
     ASSERT_TRUE(shown.menuLevels.count("layer header"));
     ASSERT_TRUE(shown.menuLevels.count("object area"));
+    ASSERT_TRUE(shown.menuLevels.count("object"));
+    EXPECT_NE(shown.menuLevels.at("object"), shown.menuLevels.at("object area")) << "the object's own menu";
     ASSERT_GT(shown.menuLevels.size(), 10u);
     for (const auto& [path, labels] : shown.menuLevels) {
         std::map<std::string, std::string> byEnglish;

@@ -103,7 +103,8 @@ TEST_F(TextControls, TextButtonLineIsCentredAboveTheLowerEdge)
 }
 
 // The text of a button with an icon (a colour row's name): in the middle of the button's
-// height, whatever its height, and clear of the icon when it fits beside it.
+// height, whatever its height, clear of the icon when it fits beside it and cut before
+// the icon when it does not.
 TEST_F(TextControls, TextBesideAnIconIsCentredInTheHeightAndClearOfTheIcon)
 {
     struct Case {
@@ -137,6 +138,11 @@ TEST_F(TextControls, TextBesideAnIconIsCentredInTheHeightAndClearOfTheIcon)
         EXPECT_LE(text->y + text->h, 10 + c.height);
         if (c.withIcon && c.x > 3) {
             EXPECT_LE(text->x + 7 * int(std::wstring(c.text).size()), button.iconControl->iconRect.x);
+        }
+        // A text too long for the part beside the icon is cut where the icon's picture
+        // begins (3 inside its square), never drawn under it.
+        if (c.withIcon) {
+            EXPECT_LE(text->x + text->w, button.iconControl->iconRect.x + 3);
         }
     }
 }

@@ -1,6 +1,8 @@
 // The shell's dialogs installed into the seams of the lower layers.
 #include "ui/dialogs/ShellDialogs.h"
 
+#include <QApplication>
+
 #include "foundation/StringHelper.h"
 #include "plugin/AviFileSave.h"
 #include "plugin/JpgFileSave.h"
@@ -42,6 +44,20 @@ void ShellDialogs::installOutputDialogs(Plugin::OutputService& output)
         installOutputDialogs(*writer);
 }
 
+namespace {
+
+// A writer's settings open from the Settings button of its save dialog: that dialog owns
+// them, so that they stay in front of it; opened from elsewhere, the main window does.
+DialogHost settingsHost(const DialogHost& host)
+{
+    DialogHost shown = host;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        shown.owner = modal;
+    return shown;
+}
+
+} // namespace
+
 void ShellDialogs::installOutputDialogs(Plugin::OutputPlugin& writer)
 {
     DialogHost host = services_.host;
@@ -49,13 +65,14 @@ void ShellDialogs::installOutputDialogs(Plugin::OutputPlugin& writer)
         avi->setSettingDialog([host](const std::vector<std::wstring>& videoEntries, std::wstring& video,
                                   const std::vector<std::wstring>& audioEntries, std::wstring& audio) {
             AviFileSaveDialog dialog;
-            return dialog.build(videoEntries, video, audioEntries, audio, host);
+            return dialog.build(videoEntries, video, audioEntries, audio, settingsHost(host));
         });
     } else if (auto* jpeg = dynamic_cast<Plugin::JpgFileSave*>(&writer)) {
         std::wstring title = writer.name();
         jpeg->setDialog([host, title](const std::wstring& label, int& value, int minimum, int maximum) {
             InputIntegerDialog dialog(title, label, value, minimum, maximum);
-            auto entered = dialog.ask(host.owner, host.service);
+            const DialogHost shown = settingsHost(host);
+            auto entered = dialog.ask(shown.owner, shown.service);
             if (entered)
                 value = *entered;
             return entered.has_value();
@@ -64,7 +81,7 @@ void ShellDialogs::installOutputDialogs(Plugin::OutputPlugin& writer)
         std::wstring title = writer.name();
         sequence->setDialog([host, title](int& transparent, int& quality) {
             ImageSaveSettingDialog dialog(title);
-            return dialog.build(transparent, quality, host);
+            return dialog.build(transparent, quality, settingsHost(host));
         });
     } else if (auto* png = dynamic_cast<Plugin::PngFileSave*>(&writer)) {
         png->setMenu([](const std::vector<std::wstring>& entries, int checked) {

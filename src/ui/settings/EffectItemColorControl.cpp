@@ -148,8 +148,15 @@ void EffectItemColorControl::paintValue(Window::Painter& painter)
         const float grey = outlineGrey(item->red, item->green, item->blue);
         painter.strokeRect(s.x, s.y, s.w, s.h, 1, argb(grey, grey, grey));
     }
+    // The readout is drawn whole or not at all: a row too narrow for it would show a cut
+    // "255,255,2", which reads as another colour.
     const Window::MouseRect area = valueArea();
-    paintText(painter, valueText, s.x + s.w + marginWidth - area.x, 0);
+    const int x = s.x + s.w + marginWidth - area.x;
+    int tw = 0;
+    int th = 0;
+    painter.measureText(valueText, settingComponent.windowService->controlFormat(), tw, th);
+    if (tw <= area.w - x)
+        paintText(painter, valueText, x, 0);
 }
 
 void EffectItemColorControl::paintControls()

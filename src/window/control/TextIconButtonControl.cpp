@@ -11,6 +11,11 @@ namespace Control {
 
 using Window::StyleBrushList;
 
+namespace {
+// The icon's picture lies this far inside its square.
+constexpr int iconInset = 3;
+} // namespace
+
 TextIconButtonControl::TextIconButtonControl(Window::LayoutVector& area, int x, int y, int w, int h)
     : ButtonControl(area, x, y, w, h)
 {
@@ -53,10 +58,12 @@ void TextIconButtonControl::procPaint()
     measure(text, controlFont(), tw, th);
     // Centred in the part the icon leaves free, at the height a plain button puts its
     // text (so that a row of buttons reads on one line); a text too long for that part
-    // ends in an ellipsis before the icon rather than running under it.
+    // ends in an ellipsis where the icon's picture begins (inset 3 in its square) rather
+    // than running under it.
     const int free = icon ? r.w - r.h : r.w;
     const int x = std::max((free - tw) / 2, 3);
-    painter->drawElidedText(r.x + x, r.y + (r.h - th) / 2, std::max(0, free - x - 1), th, text,
+    const int room = icon ? free + iconInset - x : r.w - x;
+    painter->drawElidedText(r.x + x, r.y + (r.h - th) / 2, std::max(0, room), th, text,
         color(enabled ? StyleBrushList::Text : StyleBrushList::TextDisable), controlFont());
     if (icon) {
         const Window::MouseRect& s = iconControl->iconRect;
@@ -66,7 +73,8 @@ void TextIconButtonControl::procPaint()
                                        : StyleBrushList::ButtonBodyHover;
             painter->fillRect(s.x, s.y, s.w, s.h, color(brush));
         }
-        painter->drawBitmap(s.x + 3, s.y + 3, s.w - 6, s.h - 6, *icon, iconControl->hover ? 1.0f : 0.7f);
+        painter->drawBitmap(s.x + iconInset, s.y + iconInset, s.w - 2 * iconInset, s.h - 2 * iconInset, *icon,
+            iconControl->hover ? 1.0f : 0.7f);
     }
     painter->strokeRect(r.x, r.y, r.w, r.h, 2, color(StyleBrushList::Border));
 }

@@ -15,7 +15,8 @@
 
 using Platform::Gui::MessageBox;
 
-static auto* const guiEnvironment = testing::AddGlobalTestEnvironment(new TestSupport::QtApplicationEnvironment<QApplication>);
+static auto* const guiEnvironment
+    = testing::AddGlobalTestEnvironment(new TestSupport::QtApplicationEnvironment<QApplication>);
 
 TEST(MessageBox, TheBoxLeavesRoomForItsWholeCaption)
 {
@@ -40,8 +41,8 @@ TEST(MessageBox, TheBoxLeavesRoomForItsWholeCaption)
             width = box->width();
             box->accept();
         });
-        MessageBox::show(nullptr, c.caption, c.text, MessageBox::Icon::error, MessageBox::Buttons::ok,
-            MessageBox::Result::ok);
+        MessageBox::show(
+            nullptr, c.caption, c.text, MessageBox::Icon::error, MessageBox::Buttons::ok, MessageBox::Result::ok);
         EXPECT_GE(width, needed + 100) << std::wstring(c.caption).size();
     }
 }

@@ -5,6 +5,8 @@
 #include "ui/settings/SettingPaneFixture.h"
 
 #include <QImage>
+#include <utility>
+#include <vector>
 
 #include "builtin/common/EffectNotice.h"
 #include "edit/EditService.h"
@@ -163,6 +165,56 @@ protected:
     std::wstring chosenFile;
     std::wstring lastFilter;
 };
+
+// Texts of one paint, measured as charWidth pixels a character (a colour row's readout
+// beside its swatch must not show cut: "255,255,2" reads as another colour).
+struct TextRecorder : Window::Painter {
+    int charWidth = 7;
+    std::vector<std::pair<std::wstring, int>> texts; // text and the width of its box
+    void fillRect(int, int, int, int, uint32_t) override { }
+    void drawText(int, int, int w, int, const std::wstring& text, uint32_t, const Window::TextFormat&) override
+    {
+        texts.emplace_back(text, w);
+    }
+    void measureText(const std::wstring& text, const Window::TextFormat&, int& width, int& height) override
+    {
+        width = charWidth * int(text.size());
+        height = 14;
+    }
+};
+
+TEST_F(ItemRowEdit, AColourRowsReadoutIsDrawnWholeOrNotAtAll)
+{
+    focusFigure({});
+    auto& row = find<EffectItemColorControl>(L"色");
+    ASSERT_FALSE(row.valueText.empty());
+    const int room = row.valueArea().x + row.valueArea().w - (row.swatchRect().x + row.swatchRect().w);
+    ASSERT_GT(room, 10);
+    struct Case {
+        const char* what;
+        int charWidth;
+        bool drawn;
+    };
+    const int length = int(row.valueText.size());
+    const Case cases[] = {
+        { "fits", 1, true },
+        { "one pixel too wide", (room - row.marginWidth) / length + 1, false },
+        { "far too wide", room, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextRecorder painter;
+        painter.charWidth = c.charWidth;
+        row.paintValue(painter);
+        bool found = false;
+        for (const auto& [text, width] : painter.texts)
+            if (text == row.valueText) {
+                found = true;
+                EXPECT_GE(width, c.charWidth * length) << "drawn whole";
+            }
+        EXPECT_EQ(found, c.drawn);
+    }
+}
 
 TEST_F(ItemRowEdit, TypingAHexColourIsOneStepAndLeavingTheFieldShowsItInLowerCase)
 {
