@@ -34,6 +34,7 @@
 #include "edit/UpdateSection.h"
 #include "effect/anchor/MoveEffect.h"
 #include "effect/core/EffectBase.h"
+#include "effect/define/EffectDefine.h"
 #include "effect/item/EffectItemMaskSelect.h"
 #include "effect/item/EffectItemMediaFile.h"
 #include "effect/item/EffectItemNumber.h"
@@ -404,11 +405,16 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
         const auto figure = effects.createEffect(L"図形");
         const Effect::EffectItem* oldName = figure ? figure->findOldScriptItem(L"size") : nullptr;
         const bool oldNameFound = oldName && oldName->name == std::wstring(L"サイズ");
+        // The add-object menu has a definition create its object in the edit model.
+        Effect::EffectDefine::find(L"図形").createObject(5, 100, false);
+        const auto& made = edit.currentScene()->getLayerSlot(5).objects;
+        const bool createdByDefine = made.size() == 1 && made.front()->effects.front()->name == std::wstring(L"図形");
         seams = {
             { "the recover copy before a plug-in's call", Plugin::hasBeforeMainThreadCall() },
             { "the clipboard's failure box", System::Clipboard::hasErrorDisplay() },
             { "the samples of obj.getaudio", Plugin::ScriptAudioSource::installed() },
             { "the old parameter names of the user's effect.conf", oldNameFound },
+            { "the edit requests of the effect definitions", createdByDefine },
             { "the text pane's colour tag menu", textPane && textPane->colorMenu },
             { "the layer header's timeline menu",
                 timeline && timeline->layerHeader().header().addOptionItems != nullptr },
