@@ -10,6 +10,7 @@
 #include "builtin/common/BuiltinEffects.h"
 #include "builtin/common/MediaFileAccess.h"
 #include "builtin/common/ResourceChoiceLists.h"
+#include "builtin/control/CameraControl.h"
 #include "builtin/input/ModelFileInput.h"
 #include "builtin/script/ScriptRegistration.h"
 #include "builtin/transition/TransitionMasks.h"
@@ -21,6 +22,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/define/EffectDefine.h"
 #include "effect/item/EffectItemColor.h"
+#include "effect/item/EffectItemLayerObject.h"
 #include "effect/item/EffectItemRef.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
@@ -101,6 +103,8 @@ void addEffectSteps(LifeCycle& steps, ProgramState& s)
             // Older parameter names of an effect, as effect.conf maps them, still load.
             const System::IniFile* effectConf = &settingsOf(s).effectConf;
             Effect::EffectBase::setEffectConfSource([effectConf] { return effectConf; });
+            // Layer-object items (the camera's focus) follow the object on their layer.
+            Effect::EffectItemLayerObject::setFollower(&Effect::CameraControl::followLayerPosition);
             // A colour item takes its colour from the 拡張色設定 effects behind its effect.
             Effect::ExpandedColorFilter::installResolver();
             s.wipeMasks = std::make_unique<Effect::TransitionMasks>(**s.effects);
@@ -108,6 +112,7 @@ void addEffectSteps(LifeCycle& steps, ProgramState& s)
         [&s] {
             s.wipeMasks.reset();
             Effect::EffectItemColor::setExpandedColorResolver({});
+            Effect::EffectItemLayerObject::setFollower({});
             Effect::EffectBase::setEffectConfSource({});
             s.refreshScripts = nullptr;
             Effect::EffectItemRef::setTextObjectName(nullptr);

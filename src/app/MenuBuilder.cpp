@@ -111,25 +111,11 @@ namespace {
 
 const wchar_t* const filterObjectName = L"フィルタオブジェクト";
 
-std::function<void()> createAction(
-    const MenuBuilder::EditTarget& target, Effect::EffectMenuDefine* define, int layer, int frame, bool asFilterObject)
+// The definition creates its object (a filter inside a new filter object, or an alias
+// file's objects) through the edit requests the program installed.
+std::function<void()> createAction(Effect::EffectMenuDefine* define, int layer, int frame, bool asFilterObject)
 {
-    Edit::EditService* edit = &target.edit;
-    Edit::CommandDialogs* dialogs = target.dialogs;
-    if (auto* alias = dynamic_cast<Effect::AliasDefine*>(define))
-        return [edit, dialogs, alias, layer, frame] {
-            Edit::EditCommand(*edit, dialogs).loadObjectAlias(alias->getFilePath(), layer, frame);
-        };
-    const std::wstring name = define->getName();
-    if (asFilterObject && define->getType() == Effect::EffectBase::typeFilter && define->isFilterObjectCapable())
-        return [edit, dialogs, name, layer, frame] {
-            Edit::EditCommand(*edit, dialogs)
-                .createObject(filterObjectName, layer, frame, [name](Edit::Object* object, Edit::UpdateSection&) {
-                    Edit::EffectManager(*object).setEffectByName(name, nullptr);
-                });
-        };
-    return
-        [edit, dialogs, name, layer, frame] { Edit::EditCommand(*edit, dialogs).createObject(name, layer, frame, {}); };
+    return [define, layer, frame, asFilterObject] { define->createObject(layer, frame, asFilterObject); };
 }
 
 std::function<void()> applyAction(const MenuBuilder::EditTarget& target, Effect::EffectMenuDefine* define,
@@ -161,7 +147,7 @@ void MenuBuilder::buildAddObjectMenu(
     std::vector<Entry> entries;
     for (Effect::EffectMenuDefine* define : target.registry.getEffectList(kind, 0, 0))
         entries.push_back({ define->getDisplayName(), getDefineLabel(*define), define->hide != 0, false,
-            createAction(target, define, layer, frame, asFilterObject) });
+            createAction(define, layer, frame, asFilterObject) });
     buildEntries(menu, entries);
 }
 
@@ -280,6 +266,31 @@ std::vector<const Effect::MovementBase*> MenuBuilder::movementsFor(
         if (define->hide == 0)
             movements.push_back(define->movement.get());
     return movements;
+}
+
+Effect::EffectMenuDefine::EditRequests MenuBuilder::editRequests(const EditTarget& target)
+{
+    Edit::EditService* edit = &target.edit;
+    Edit::CommandDialogs* dialogs = target.dialogs;
+    Effect::EffectMenuDefine::EditRequests requests;
+    requests.createObject = [edit, dialogs](const std::wstring& name, int layer, int frame,
+                                const std::function<void(Edit::Object & object)>& whenMade) {
+        Edit::EditCommand::ObjectCallback made;
+        if (whenMade)
+            made = [whenMade](Edit::Object* object, Edit::UpdateSection&) {
+                if (object)
+                    whenMade(*object);
+            };
+        Edit::EditCommand(*edit, dialogs).createObject(name, layer, frame, made);
+    };
+    // Asked inside the edit that makes the object (a filter object's filter).
+    requests.setEffect = [](Edit::Object& object, const std::wstring& name, int, int) {
+        Edit::EffectManager(object).setEffectByName(name, nullptr);
+    };
+    requests.loadObjectAlias = [edit, dialogs](const std::wstring& path, int layer, int frame) {
+        Edit::EditCommand(*edit, dialogs).loadObjectAlias(path, layer, frame);
+    };
+    return requests;
 }
 
 MenuBuilder::ObjectMenuFiller MenuBuilder::addObjectMenuHook(const EditTarget& target)

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "effect/define/EffectMenuDefine.h"
 #include "window/PopupMenu.h"
 
 namespace Edit {
@@ -111,6 +112,9 @@ public:
         const std::shared_ptr<Effect::EffectBase>& position)>;
     using MovementLister = std::function<std::vector<const Effect::MovementBase*>(const Effect::EffectItemNumber&)>;
     static ObjectMenuFiller addObjectMenuHook(const EditTarget& target);
+    // What the effect and alias definitions ask of the edit model when the add-object menu
+    // has them create their objects: each creation one undoable edit of the target.
+    static Effect::EffectMenuDefine::EditRequests editRequests(const EditTarget& target);
     static EffectMenuFiller filterMenuHook(const EditTarget& target);
     // The switch menu for the effect given as the position: by the effect's kind.
     static EffectMenuFiller switchMenuHook(const EditTarget& target);

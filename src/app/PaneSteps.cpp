@@ -128,6 +128,8 @@ void addPaneSteps(LifeCycle& steps, ProgramState& s)
             services.presetMenu = PresetMenuFiller::make(
                 **s.edit, &s.dialogs->commandDialogs(), *s.presets, s.dialogs->presetDialogs());
             const Menu::MenuBuilder::EditTarget menuTarget { **s.effects, **s.edit, services.dialogs };
+            // The definitions of the add-object menus create their objects in this edit model.
+            Effect::EffectMenuDefine::setEditRequests(Menu::MenuBuilder::editRequests(menuTarget));
             services.filterMenu = Menu::MenuBuilder::filterMenuHook(menuTarget);
             services.switchMenu = Menu::MenuBuilder::switchMenuHook(menuTarget);
             services.inputMenu = Menu::MenuBuilder::inputOutputMenuHook(menuTarget, Effect::EffectBase::typeInput);
@@ -167,6 +169,7 @@ void addPaneSteps(LifeCycle& steps, ProgramState& s)
             s.settingPane.reset();
             s.presets.reset();
             s.palettes.reset();
+            Effect::EffectMenuDefine::setEditRequests({});
         });
     steps.add(
         "preview panes",

@@ -99,15 +99,9 @@ void addWindowSteps(LifeCycle& steps, ProgramState& s)
             Window::ShortcutTable* shortcuts = s.shortcuts.get();
             hooks.shortcutKey = [shortcuts](int key) { return shortcuts->runKey(key); };
             hooks.messageHook = &filterExportMessage;
+            // A close during an export never gets here: the export's lock takes it to the
+            // abort question and keeps the window.
             hooks.confirmClose = [] {
-                // Closing during an export asks the export's abort question first; the
-                // window stays while the user lets it run.
-                auto* output = System::Singleton<Plugin::OutputService>::findInstance();
-                if (output && output->isRunning()) {
-                    output->confirmAbort();
-                    if (output->isRunning() && !output->current()->abort)
-                        return false;
-                }
                 auto* edit = System::Singleton<Edit::EditService>::findInstance();
                 return !edit || edit->confirmSaveProject();
             };

@@ -75,9 +75,13 @@ public:
         }
         menu = std::make_unique<Component::ObjectMenu>(*service, *view, *area);
         menu->addEffectMenuItems = Menu::MenuBuilder::addObjectMenuHook({ *effects->registry, *service, nullptr });
+        // As the program entry does: the definitions create their objects in this model.
+        Effect::EffectMenuDefine::setEditRequests(
+            Menu::MenuBuilder::editRequests({ *effects->registry, *service, nullptr }));
     }
     void TearDown() override
     {
+        Effect::EffectMenuDefine::setEditRequests({});
         menu.reset();
         Fixture::TearDown();
     }

@@ -37,6 +37,7 @@
 #include "effect/anchor/AnchorEffectBase.h"
 #include "effect/anchor/AnchorItem.h"
 #include "effect/core/EffectBase.h"
+#include "effect/define/EffectDefine.h"
 #include "effect/item/EffectItemMaskSelect.h"
 #include "effect/item/EffectItemMediaFile.h"
 #include "effect/item/EffectItemNumber.h"
@@ -421,6 +422,11 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
         edit.displayObjectCenterAnchor = 1;
         const bool anchorOptions = Effect::AnchorEffectBase::editSettings().displayObjectCenterAnchor;
         edit.displayObjectCenterAnchor = centre;
+
+        // The add-object menu has a definition create its object in the edit model.
+        Effect::EffectDefine::find(L"図形").createObject(5, 100, false);
+        const auto& made = edit.currentScene()->getLayerSlot(5).objects;
+        const bool createdByDefine = made.size() == 1 && made.front()->effects.front()->name == std::wstring(L"図形");
         seams = {
             { "the anchors' options", anchorOptions },
             { "the setting pane's view for the preview's anchors",
@@ -430,6 +436,7 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
             { "the clipboard's failure box", System::Clipboard::hasErrorDisplay() },
             { "the samples of obj.getaudio", Plugin::ScriptAudioSource::installed() },
             { "the old parameter names of the user's effect.conf", oldNameFound },
+            { "the edit requests of the effect definitions", createdByDefine },
             { "the text pane's colour tag menu", textPane && textPane->colorMenu },
             { "the layer header's timeline menu",
                 timeline && timeline->layerHeader().header().addOptionItems != nullptr },

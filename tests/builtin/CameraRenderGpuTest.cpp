@@ -14,6 +14,7 @@
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
+#include "effect/item/EffectItemLayerObject.h"
 #include "effect/output/BasicOutput.h"
 #include "render/RenderHarness.h"
 
@@ -113,6 +114,51 @@ TEST_F(CameraRenderGpuTest, TheSquareLandsWhereTheCameraProjectsIt)
         EXPECT_NEAR(y, c.py, 0.5);
         EXPECT_NEAR(count, c.pixels, c.pixels / 4 + 1);
     }
+}
+
+// The depth blur keeps sharp what lies at the depth of the object on 焦点レイヤー, which the
+// layer-object item follows through the follower the program entry installs: two red
+// squares, one at the target's depth and one further back; the one focused keeps its
+// pure red pixels, the other is spread.
+TEST_F(CameraRenderGpuTest, TheDepthBlurFocusesOnTheObjectOfTheFocusLayer)
+{
+    Effect::EffectItemLayerObject::setFollower(&CameraControl::followLayerPosition);
+    auto& h = harness(200, 100);
+    auto camera = addCamera(h);
+    auto near = h.addImage(1, 0, 9, h.solidImage("red", 8, 8, 255, 0, 0));
+    auto far = h.addImage(2, 0, 9, h.solidImage("red", 8, 8, 255, 0, 0));
+    h.change([&](Edit::Scene&) {
+        RenderHarness::set(camera->depthBlur, 10);
+        RenderHarness::set(RenderHarness::outputOf(*near).x, -40);
+        RenderHarness::set(RenderHarness::outputOf(*far).x, 80);
+        RenderHarness::set(RenderHarness::outputOf(*far).z, 1024);
+    });
+    // Pure red pixels left (the near square) and right (the far one) of the middle.
+    const auto sharp = [](const RenderTest::Frame& frame, bool left) {
+        int count = 0;
+        for (uint32_t y = 0; y < frame.height; ++y)
+            for (uint32_t x = left ? 0 : frame.width / 2; x < (left ? frame.width / 2 : frame.width); ++x) {
+                const auto p = frame.at(x, y);
+                count += p.r > 0.95f && p.g < 0.05f && p.a > 0.95f ? 1 : 0;
+            }
+        return count;
+    };
+    struct Case {
+        const char* name;
+        double focusLayer; // counted from 1; 0 focuses on the target
+        bool nearSharp;
+        bool farSharp;
+    };
+    const Case cases[] = { { "no focus layer: the target's depth", 0, true, false },
+        { "the far square's layer", 3, false, true }, { "the near square's layer", 2, true, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.change([&](Edit::Scene&) { RenderHarness::set(camera->focusLayer, c.focusLayer); });
+        const auto frame = h.render(0);
+        EXPECT_EQ(sharp(frame, true) > 20, c.nearSharp) << sharp(frame, true);
+        EXPECT_EQ(sharp(frame, false) > 4, c.farSharp) << sharp(frame, false);
+    }
+    Effect::EffectItemLayerObject::setFollower({});
 }
 
 // A white 40 × 40 surface facing the camera: ambient light scales it, a directional light

@@ -395,6 +395,17 @@ bool CameraControl::followLayer(RenderContext& section, int layer, Float4& posit
     return true;
 }
 
+bool CameraControl::followLayerPosition(int layer, const RenderContext& section, std::array<double, 3>& position)
+{
+    Float4 found;
+    // The lookup reads the section (a copy of it is moved to the followed object); the
+    // section itself is left as it is.
+    if (!followLayer(const_cast<RenderContext&>(section), layer, found))
+        return false;
+    position = { found.x, found.y, found.z };
+    return true;
+}
+
 Float4 CameraControl::computeTarget(RenderContext& section) const
 {
     const Float4 offset { static_cast<float>(targetX.getValue(section)), static_cast<float>(targetY.getValue(section)),
@@ -441,9 +452,11 @@ void CameraControl::preInputVideo(RenderContext& section)
     view->roll = used.roll;
     view->ownEye = own.eye;
     view->ownTarget = own.target;
-    const int focusLayerNumber = static_cast<int>(std::trunc(focusLayer.getValue(section)));
-    Float4 focus;
-    view->depthFocus = followLayer(section, focusLayerNumber, focus) ? focus : used.target;
+    // The focus follows the object of 焦点レイヤー point by point; where it names no layer
+    // that can be followed, the point looked at.
+    const std::array<float, 3> focus
+        = focusLayer.getTargetPosition(section, used.target.x, used.target.y, used.target.z);
+    view->depthFocus = { focus[0], focus[1], focus[2], 1 };
     context.drawRecord.cameraView = std::move(view);
 }
 

@@ -7,6 +7,7 @@
 // position anchors, which move it like an object's.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,6 +131,9 @@ private:
     static bool followLayer(RenderContext& section, int layer, Float4& position);
 
 public:
+    // The same as the layer-object items' follower, which the program entry installs.
+    static bool followLayerPosition(int layer, const RenderContext& section, std::array<double, 3>& position);
+
     // Whether the eye and target groups may be set at a point index of the object (the
     // whole object: only while no item moves; a middle point: only where every moving
     // item holds one value per point).
