@@ -977,8 +977,9 @@ public:
         return { System::toWide(folder.file("anchors.vtp2")) };
     }
 
-    // On the loop: the preview pane of the running program, with the picture focused.
-    FocusedPicture()
+    // On the loop: the preview pane of the running program, with the object of the layer
+    // (the picture) focused.
+    explicit FocusedPicture(int layer = 0)
         : edit(System::Singleton<Edit::EditService>::getInstance())
     {
         auto* pane = dynamic_cast<Window::WidgetPane*>(
@@ -986,8 +987,8 @@ public:
         view = pane ? pane->host().widget() : nullptr;
         preview = view ? Component::PreviewWidget::paneOf(view) : nullptr;
         auto scene = edit.currentScene();
-        if (scene && !scene->getLayerSlot(0).objects.empty())
-            object = scene->getLayerSlot(0).objects.front();
+        if (scene && !scene->getLayerSlot(layer).objects.empty())
+            object = scene->getLayerSlot(layer).objects.front();
         if (object)
             edit.setFocusObject(object);
     }
@@ -1367,5 +1368,40 @@ TEST_F(ProgramStartup, AFocusedGroupControlsHandleMovesTheGroup)
     run("", options);
     EXPECT_TRUE(handle) << "the group control shows no handle";
     EXPECT_GT(x, 20);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A figure under a camera control gets, at its chosen point, the axis handles that move it
+// along X, Y and Z in the camera's space (Z's points at the eye here, so it is not drawn);
+// dragging the X handle moves it along X only.
+TEST_F(ProgramStartup, AFigureUnderACameraShowsAxisHandlesThatMoveIt)
+{
+    const std::string project = home.file("camera.vtp2");
+    std::filesystem::copy_file(VETREL2_FIXTURES "/app/camera.vtp2", project);
+    App::Program::Options options;
+    options.arguments = { System::toWide(project) };
+    size_t axes = 0;
+    double x = 0, y = 0;
+    options.onLoopStart = [&] {
+        FocusedPicture figure(1);
+        ASSERT_TRUE(figure.ready());
+        using Item = Preview::AnchorItem;
+        const auto items = figure.anchorsOnceThey(
+            [](const auto& all) { return FocusedPicture::ofKind(all, Item::kindAxis).size() == 2; });
+        axes = FocusedPicture::ofKind(items, Item::kindAxis).size();
+        for (const Item* axis : FocusedPicture::ofKind(items, Item::kindAxis, Item::flagAxisX)) {
+            // The handle's end, dragged further along the axis as it shows on the screen.
+            const QPointF start(axis->screenPoints[0].x, axis->screenPoints[0].y);
+            const QPointF end(axis->screenPoints[1].x, axis->screenPoints[1].y);
+            figure.drag(end, end + (end - start));
+        }
+        x = figure.number(1, L"X");
+        y = figure.number(1, L"Y");
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_EQ(axes, 2u);
+    EXPECT_GT(std::abs(x), 5);
+    EXPECT_EQ(y, 0);
     EXPECT_TRUE(boxes.empty());
 }
