@@ -121,8 +121,7 @@ public:
     std::shared_ptr<Edit::Object> timeControl;
     std::vector<DeferredObject>* deferredList = nullptr;
     int32_t requestedFrame = 0;
-    // drawnByEffect of the base is the drawn-in-chain flag.
-    uint8_t sizeless = 0;
+    // drawnByEffect of the base is the drawn-in-chain flag; sizeless is the base's too.
     uint8_t effectFlag = 0;
     uint8_t outputViewFlag = 0;
     uint8_t firstCamera = 1;

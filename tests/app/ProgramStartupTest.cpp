@@ -1364,8 +1364,9 @@ public:
         return { System::toWide(folder.file("anchors.vtp2")) };
     }
 
-    // On the loop: the preview pane of the running program, with the picture focused.
-    FocusedPicture()
+    // On the loop: the preview pane of the running program, with the object of the layer
+    // (the picture) focused.
+    explicit FocusedPicture(int layer = 0)
         : edit(System::Singleton<Edit::EditService>::getInstance())
     {
         auto* pane = dynamic_cast<Window::WidgetPane*>(
@@ -1373,8 +1374,8 @@ public:
         view = pane ? pane->host().widget() : nullptr;
         preview = view ? Component::PreviewWidget::paneOf(view) : nullptr;
         auto scene = edit.currentScene();
-        if (scene && !scene->getLayerSlot(0).objects.empty())
-            object = scene->getLayerSlot(0).objects.front();
+        if (scene && !scene->getLayerSlot(layer).objects.empty())
+            object = scene->getLayerSlot(layer).objects.front();
         if (object)
             edit.setFocusObject(object);
     }
@@ -1681,5 +1682,113 @@ TEST_F(ProgramStartup, AClickOnASectionPointShowsItAndOneOnTheClippingMarkerSwit
     EXPECT_EQ(failures, std::vector<std::string> {});
     EXPECT_EQ(shownPoint, 2);
     EXPECT_EQ(viewAfter, viewBefore == 0 ? 1 : 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// In the edit viewpoint a focused camera control's eye shows a handle at each of its
+// section points; a double click on the last one moves the cursor to the camera's end.
+TEST_F(ProgramStartup, ADoubleClickOnACameraEyesLastPointMovesTheCursorThere)
+{
+    std::ofstream(home.file("camera.vtp2"), std::ios::binary)
+        << "[scene.0]\nscene=0\nname=Root\nvideo.width=640\nvideo.height=360\nvideo.rate=30\nvideo.scale=1\n"
+           "audio.rate=44100\n[0]\nlayer=0\nfocus=1\nframe=0,29,59\n[0.0]\neffect.name=カメラ制御\n"
+           "X=-150.00,0.00,150.00,直線移動,0\nZ=-600.00\n[1]\nlayer=1\nframe=0,59\n[1.0]\neffect.name=図形\n"
+           "[1.1]\neffect.name=標準描画\n";
+    App::Program::Options options;
+    options.arguments = { System::toWide(home.file("camera.vtp2")) };
+    int cursor = -1;
+    bool found = false;
+    options.onLoopStart = [&] {
+        FocusedPicture camera;
+        ASSERT_TRUE(camera.ready());
+        Edit::EditCommand(camera.edit).setCameraFreeView(true);
+        using Item = Preview::AnchorItem;
+        const auto lastPoint = [](const std::vector<const Item*>& items) -> const Item* {
+            for (const Item* item : items)
+                if (item->effect && item->index == 2 && (item->flags & Anchor::AnchorItem::flagSection))
+                    return item;
+            return nullptr;
+        };
+        const auto items = camera.anchorsOnceThey([&](const auto& all) { return lastPoint(all) != nullptr; });
+        if (const Item* last = lastPoint(items)) {
+            found = true;
+            const QPoint at(static_cast<int>(last->centre.x), static_cast<int>(last->centre.y));
+            QTest::mouseMove(camera.view, at);
+            QTest::mouseDClick(camera.view, Qt::LeftButton, Qt::NoModifier, at);
+        }
+        cursor = camera.edit.currentScene()->cursorFrame;
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_TRUE(found) << "no handle at the eye's last point";
+    EXPECT_EQ(cursor, 59);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A focused group control, which has no picture of its own, shows its position as a handle
+// (not as a frame of no size); dragging it moves the group.
+TEST_F(ProgramStartup, AFocusedGroupControlsHandleMovesTheGroup)
+{
+    std::ofstream(home.file("group.vtp2"), std::ios::binary)
+        << "[scene.0]\nscene=0\nname=Root\nvideo.width=640\nvideo.height=360\nvideo.rate=30\nvideo.scale=1\n"
+           "audio.rate=44100\n[0]\nlayer=0\nfocus=1\nframe=0,59\n[0.0]\neffect.name=グループ制御\n[1]\nlayer=1\n"
+           "frame=0,59\n[1.0]\neffect.name=図形\n[1.1]\neffect.name=標準描画\n";
+    App::Program::Options options;
+    options.arguments = { System::toWide(home.file("group.vtp2")) };
+    bool handle = false;
+    double x = 0;
+    options.onLoopStart = [&] {
+        FocusedPicture group;
+        ASSERT_TRUE(group.ready());
+        using Item = Preview::AnchorItem;
+        const auto items = group.anchorsOnceThey(
+            [](const auto& all) { return !FocusedPicture::ofKind(all, Item::kindPoint, Item::flagObject).empty(); });
+        const auto points = FocusedPicture::ofKind(items, Item::kindPoint, Item::flagObject);
+        if (!points.empty()) {
+            handle = true;
+            const QPointF at(points.front()->centre.x, points.front()->centre.y);
+            group.drag(at, at + QPointF(40, 0));
+        }
+        x = group.number(0, L"X");
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_TRUE(handle) << "the group control shows no handle";
+    EXPECT_GT(x, 20);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A figure under a camera control gets, at its chosen point, the axis handles that move it
+// along X, Y and Z in the camera's space (Z's points at the eye here, so it is not drawn);
+// dragging the X handle moves it along X only.
+TEST_F(ProgramStartup, AFigureUnderACameraShowsAxisHandlesThatMoveIt)
+{
+    const std::string project = home.file("camera.vtp2");
+    std::filesystem::copy_file(VETREL2_FIXTURES "/app/camera.vtp2", project);
+    App::Program::Options options;
+    options.arguments = { System::toWide(project) };
+    size_t axes = 0;
+    double x = 0, y = 0;
+    options.onLoopStart = [&] {
+        FocusedPicture figure(1);
+        ASSERT_TRUE(figure.ready());
+        using Item = Preview::AnchorItem;
+        const auto items = figure.anchorsOnceThey(
+            [](const auto& all) { return FocusedPicture::ofKind(all, Item::kindAxis).size() == 2; });
+        axes = FocusedPicture::ofKind(items, Item::kindAxis).size();
+        for (const Item* axis : FocusedPicture::ofKind(items, Item::kindAxis, Item::flagAxisX)) {
+            // The handle's end, dragged further along the axis as it shows on the screen.
+            const QPointF start(axis->screenPoints[0].x, axis->screenPoints[0].y);
+            const QPointF end(axis->screenPoints[1].x, axis->screenPoints[1].y);
+            figure.drag(end, end + (end - start));
+        }
+        x = figure.number(1, L"X");
+        y = figure.number(1, L"Y");
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_EQ(axes, 2u);
+    EXPECT_GT(std::abs(x), 5);
+    EXPECT_EQ(y, 0);
     EXPECT_TRUE(boxes.empty());
 }

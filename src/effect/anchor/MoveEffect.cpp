@@ -25,6 +25,10 @@ Float4 localCorner(int k, float width, float height)
 }
 
 float length2(float x, float y) { return std::sqrt(x * x + y * y); }
+
+// An object an effect drew itself, or one without an image to take a size from, has no
+// size frame: its anchors are points.
+bool drawnByEffect(const VideoContext& context) { return context.drawnByEffect || context.sizeless; }
 } // namespace
 
 MoveEffect::Placement MoveEffect::place(VideoContext& context) const
@@ -76,7 +80,7 @@ void MoveEffect::addCurrentAnchor(VideoContext& context, EffectBase& effect, uin
         flags |= Anchor::AnchorItem::flagDimmed;
     Anchor::AnchorSink& list = *context.anchorList;
     const int index = Anchor::AnchorItem::currentFrameIndex;
-    if (context.drawnByEffect || (displayCenter && !context.divided)) {
+    if (drawnByEffect(context) || (displayCenter && !context.divided)) {
         if (Anchor::AnchorItem* anchor
             = addPointAnchor(list, effect, index, placement.position, placement.parent, flags)) {
             anchor->matrix = anchor->parentMatrix = placement.parent;
@@ -147,7 +151,7 @@ EffectItemNumber* MoveEffect::sizeItem(const VideoContext& context) const
 
 bool MoveEffect::sizeFrameAllowed(const VideoContext& context, const EffectItemNumber* size) const
 {
-    if (displayCenter || context.drawnByEffect || context.divided)
+    if (displayCenter || drawnByEffect(context) || context.divided)
         return false;
     bool editable = !size || !size->movement || size->movement->editableAtPoints;
     for (const EffectItemNumber* item : positionItems())
@@ -196,7 +200,7 @@ void MoveEffect::addSelectedSectionAnchor(
             }
     }
     EffectItemNumber* size = sizeItem(context);
-    if (!size || displayCenter || context.drawnByEffect || context.divided || !sizeFrameAllowed(context, size)
+    if (!size || displayCenter || drawnByEffect(context) || context.divided || !sizeFrameAllowed(context, size)
         || !size->isAtValuePoint(context))
         return;
     // The four edges of the image's frame in the parent space of the position: each edge

@@ -46,6 +46,9 @@ struct VideoContext : RenderContext {
 
     uint8_t copyPixels = 0; // the image may be copied pixel for pixel
     uint8_t drawnByEffect = 0; // an effect drew the object itself
+    // The object has no image whose size its anchors could take (controls, models,
+    // particles, text on a path): they show as points, never as a size frame.
+    uint8_t sizeless = 0;
     uint8_t divided = 0; // an effect divided the object into pieces
     uint8_t positionPlaced = 0; // the record's position already holds the output's position
     uint8_t positionResolved = 0; // the position already includes the output's offsets
