@@ -57,7 +57,7 @@ void addToMap(std::unordered_map<std::wstring, std::vector<std::shared_ptr<Input
 
 } // namespace
 
-InputService::InputService(System::IniFile& store, Hooks hooks, const std::wstring& pluginFolder)
+InputService::InputService(System::IniFile& store, Hooks hooks)
     : store_(store)
     , hooks_(std::move(hooks))
 {
@@ -68,9 +68,6 @@ InputService::InputService(System::IniFile& store, Hooks hooks, const std::wstri
     registerPlugin([] { return std::make_shared<WindowsImageReader>(); });
     registerPlugin([] { return std::make_shared<AviFileReader>(); });
     registerPlugin([] { return std::make_shared<WaveFileReader>(); });
-
-    if (hooks_.isTrusted)
-        registerPluginFolder(pluginFolder, hooks_.isTrusted);
 }
 
 void InputService::registerPluginFolder(

@@ -31,15 +31,13 @@ public:
 
     // What the service asks of the rest of the program.
     struct Hooks {
-        // Whether the user trusts the plug-in file of that name; empty: none is loaded.
-        std::function<bool(const std::wstring& fileName)> isTrusted;
         // Shows a registration failure to the user; empty: the text is only logged.
         std::function<void(const std::string& text)> showError;
     };
 
-    // Loads the "Input" section of store, registers the built-in readers and, with an
-    // isTrusted hook, the trusted "*.vti2" plug-ins of pluginFolder.
-    InputService(System::IniFile& store, Hooks hooks, const std::wstring& pluginFolder = L"%Plugin%");
+    // Loads the "Input" section of store and registers the built-in readers. Plug-in
+    // files come later, through registerPluginFolder.
+    InputService(System::IniFile& store, Hooks hooks);
     // Registers the "*.vti2" plug-ins of a folder (a path variable is expanded) that
     // isTrusted lets through. The program calls it once its dialogs exist, so that a new
     // plug-in can be asked about.

@@ -234,8 +234,6 @@ void WindowMouseService::leaveHover()
     if (hover_ && hover_->hover) {
         hover_->hover = false;
         hover_->procMouseLeave();
-        if (host_.cancelTracking)
-            host_.cancelTracking();
     }
     hover_ = nullptr;
 }
@@ -466,9 +464,8 @@ bool WindowMouseService::onMouseMove(Platform::Gui::Surface* window, Record& rec
         }
         hover_ = hit;
         hit->hover = true;
+        // The surface reports the leave and, after each move, the hover by itself.
         hit->procMouseEnter();
-        if (host_.trackMouse)
-            host_.trackMouse(hit->window);
     }
     if (hit)
         hit->procMouseMove(record.x - hit->rect->x, record.y - hit->rect->y);

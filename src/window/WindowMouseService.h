@@ -55,8 +55,6 @@ public:
     // (or answers false / nothing), so the router also runs with no display at all.
     struct Host {
         std::function<void(Platform::Gui::Surface*)> setFocus;
-        std::function<void(Platform::Gui::Surface*)> trackMouse; // leave and hover notices
-        std::function<void()> cancelTracking;
         std::function<void(const MouseCursor&)> setCursor;
         std::function<bool(int key)> isKeyDown;
         std::function<bool(int key)> shortcutKey; // key code with the modifier bits

@@ -1,6 +1,10 @@
 // Effect::MovieFileInput.
 #include "builtin/input/MovieFileInput.h"
 
+#include <cmath>
+
+#include "edit/EditEvent.h"
+#include "edit/UpdateSection.h"
 #include "effect/core/EffectEvent.h"
 #include "effect/item/ItemControlFactory.h"
 #include "media/AudioBuffer.h"
@@ -8,6 +12,18 @@
 #include "render/InputAccess.h"
 
 namespace Effect {
+
+namespace {
+// The play position in frames of a video of rate frames per second: frame 1 is the first
+// picture, and a last point (endPoint) shows the frames played up to it, without the one
+// added, so that a whole file reads 1 to its frame count.
+double secondsToFrame(double seconds, double rate, bool endPoint)
+{
+    return std::round(seconds * rate) + (endPoint ? 0 : 1);
+}
+
+double frameToSeconds(double frame, double rate, bool endPoint) { return (frame - (endPoint ? 0 : 1)) / rate; }
+} // namespace
 
 MovieFileInput::MovieFileInput()
     : MediaInput(Cache::InputAccess::kindVideo)
@@ -26,11 +42,29 @@ void MovieFileInput::preInputVideo(RenderContext& section) { preloadPicture(sect
 bool MovieFileInput::onEvent(EffectEvent& event)
 {
     const bool result = onMediaEvent(event);
+    // Another file may have another frame rate and format: the pane builds the rows of
+    // the object again (the play position in frames follows the new file).
+    if (event.code == EffectEvent::fileGiven || (event.code == EffectEvent::itemChanged && event.item == &file))
+        if (auto* edit = dynamic_cast<Edit::EditEvent*>(&event); edit && edit->section)
+            edit->section->resetSetting = true;
     // 音声付き tells the object's audio side whether the file brings sound.
     if (event.code == EffectEvent::fileGiven
         || (event.code == EffectEvent::itemChanged && event.item != &speed && event.item != &track))
         withAudio.value = openedInCurrentGeneration() && hasAudio ? 1 : 0;
     return result;
+}
+
+void MovieFileInput::attachSetting(ItemControlParent& block)
+{
+    MediaInput::attachSetting(block);
+    // The rate of the file open now: choosing another file builds the rows again.
+    if (!block.displaysPositionByFrame() || file.path.empty() || !openMedia() || !(frameRate > 0))
+        return;
+    const double rate = frameRate;
+    block.setValueFormat(
+        MovieLoad::playPosition,
+        [rate](double seconds, bool endPoint) { return secondsToFrame(seconds, rate, endPoint); },
+        [rate](double frame, bool endPoint) { return frameToSeconds(frame, rate, endPoint); }, 1);
 }
 
 int MovieFileInput::getAudioTrackInfo(int query)

@@ -17,6 +17,9 @@ public:
     std::unique_ptr<Media::ResourceBuffer> inputVideo(RenderContext& section) override;
     void preInputVideo(RenderContext& section) override;
     bool onEvent(EffectEvent& event) override;
+    // Besides the file row's tooltip: with the pane's option on, the play position in
+    // frames of the file's video.
+    void attachSetting(ItemControlParent& block) override;
     // 0: whether the file brings sound (音声付き); 1: the file's number of audio tracks
     // when it has sound.
     int getAudioTrackInfo(int query) override;

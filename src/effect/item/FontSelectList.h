@@ -2,9 +2,7 @@
 // after the fonts are known.
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
+#include <cstdint>
 
 #include "effect/item/EffectItemSelect.h"
 
@@ -12,19 +10,11 @@ namespace Effect {
 
 class FontSelectList {
 public:
-    // Where the families come from: the font manager's families sorted by name, and the
-    // style setting "DefaultFamily". Without one, the font manager's families and default
-    // family, once the font manager exists.
-    struct Source {
-        std::function<std::vector<std::wstring>()> familiesByName;
-        std::function<std::wstring()> defaultFamily;
-    };
-    static void setSource(Source source);
-
-    // The list: each family at its position (0, 1, 2 ...) in name order; empty while
-    // neither a source nor the font manager is there.
+    // The list: the font manager's families, each at its position (0, 1, 2 ...) in name
+    // order; empty while the font manager is not there.
     static EffectItemSelect::SharedList& get();
-    // Position of the default family, or 0 when it is not installed.
+    // Position of the font manager's default family (the style setting "DefaultFamily"),
+    // or 0 when it is not installed.
     static int32_t defaultIndex();
 };
 

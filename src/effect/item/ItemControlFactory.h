@@ -45,6 +45,16 @@ public:
     // EffectEvent::commandButton) while the pointer rests on it. Effects that load a file
     // call it on their file item; a parent without such a row ignores it.
     virtual void setCommandCallback(EffectItem&) { }
+    // Whether the pane shows play positions as frame numbers (its option
+    // "DisplayPositionByFrame").
+    virtual bool displaysPositionByFrame() const { return false; }
+    // Maps a value to another; endPoint is true for a slider that shows the last point of
+    // the item and not its first.
+    using ValueFormat = std::function<double(double value, bool endPoint)>;
+    // Makes the row of a number item show and take its values in other units: toShown
+    // turns a value of the item into the shown one, fromShown turns a shown one back, and
+    // step is the step of the shown values. A parent without such a row ignores it.
+    virtual void setValueFormat(EffectItem&, ValueFormat /*toShown*/, ValueFormat /*fromShown*/, double /*step*/) { }
 };
 
 class ItemControlFactory {

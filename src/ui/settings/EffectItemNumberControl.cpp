@@ -52,7 +52,6 @@ EffectItemNumberControl::EffectItemNumberControl(
     EffectSetting& block_, const std::shared_ptr<Effect::EffectBase>& effect_, Effect::EffectItem& item_)
     : EffectItemControl(block_, effect_, item_, block_.settingComponent.itemHeight + 2)
 {
-    const double scale = item->scale > 0 ? item->scale : 1;
     auto& pane = settingComponent;
     auto make = [&] {
         auto slider = std::make_unique<Control::SliderInputControl>(*this, 0, 0, -2);
@@ -62,7 +61,7 @@ EffectItemNumberControl::EffectItemNumberControl(
         slider->buttonsHidden = pane.sliderButtonHidden != 0;
         if (item->zeroText)
             slider->zeroText = item->zeroText;
-        slider->setRange(item->defaultValue / scale, item->minValue / scale, item->maxValue / scale, 1.0 / scale);
+        setRangeOf(*slider);
         slider->onChangeBegin = [this](Control::SliderInputControl&) { beginChange(); };
         slider->onChangeEnd = [this](Control::SliderInputControl&) {
             if (auto* undo = settingComponent.edit.undoService())
@@ -87,6 +86,23 @@ EffectItemNumberControl::~EffectItemNumberControl()
 {
     startSlider.reset();
     endSlider.reset();
+}
+
+void EffectItemNumberControl::setRangeOf(Control::SliderInputControl& slider) const
+{
+    const double scale = item->scale > 0 ? item->scale : 1;
+    slider.setRange(item->defaultValue / scale, item->minValue / scale, item->maxValue / scale, 1.0 / scale);
+}
+
+void EffectItemNumberControl::setValueFormat(
+    std::function<double(double, bool)> toShown, std::function<double(double, bool)> fromShown, double step)
+{
+    for (Control::SliderInputControl* slider : { startSlider.get(), endSlider.get() }) {
+        slider->setValueMapping(toShown, fromShown, step);
+        setRangeOf(*slider);
+    }
+    updateValue();
+    procMove();
 }
 
 bool EffectItemNumberControl::showsTwo() const
@@ -128,13 +144,14 @@ void EffectItemNumberControl::updateValue()
 {
     if (item->values.empty())
         return;
-    startSlider->setValue(item->valueAt(item->clampValueIndex(shownIndex)));
+    // The marks first: a value format shows the last point otherwise than the others.
     startSlider->startMark = shownIndex == 0;
     startSlider->endMark = shownIndex + 1 == valueCount;
+    startSlider->setValue(item->valueAt(item->clampValueIndex(shownIndex)));
     if (showsTwo()) {
-        endSlider->setValue(item->valueAt(item->clampValueIndex(shownIndex < 0 ? 0 : shownIndex + 1)));
         endSlider->startMark = shownIndex == -1;
         endSlider->endMark = shownIndex + 2 == valueCount;
+        endSlider->setValue(item->valueAt(item->clampValueIndex(shownIndex < 0 ? 0 : shownIndex + 1)));
     }
 }
 

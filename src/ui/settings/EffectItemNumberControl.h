@@ -3,6 +3,7 @@
 // A drag or a typed entry is one undo step, copied to the other selected objects.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "effect/item/EffectItemNumber.h"
@@ -38,6 +39,11 @@ public:
     void paintValue(Window::Painter& painter) override;
     void paintControls() override;
 
+    // Shows and takes the item's values in other units (the movie input's play position
+    // in frames): both sliders get the mapping, then their range again through it.
+    void setValueFormat(
+        std::function<double(double, bool)> toShown, std::function<double(double, bool)> fromShown, double step);
+
     bool showsTwo() const;
     int getPointIndex() const;
     // Writes one point value of the item (and of the same items of the other selected
@@ -68,6 +74,8 @@ public:
 
 private:
     void beginChange();
+    // The item's range, through the slider's value format when it has one.
+    void setRangeOf(Control::SliderInputControl& slider) const;
     std::pair<int, int> pointer_ { -1, -1 }; // the last pointer position, from the row's corner
 };
 

@@ -15,6 +15,7 @@
 #include "foundation/EventService.h"
 #include "ui/settings/EffectItemBaseControl.h"
 #include "ui/settings/EffectItemGroupLabelControl.h"
+#include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/EffectItemValueControl.h"
 #include "ui/settings/EffectSettingHeader.h"
 #include "ui/settings/SettingComponent.h"
@@ -52,13 +53,20 @@ EffectSetting::EffectSetting(SettingComponent& pane, const std::shared_ptr<Effec
     header = std::make_unique<EffectSettingHeader>(*this);
     header->build();
     buildRows();
-    effect->attachSetting(*this);
 }
 
 void EffectSetting::setCommandCallback(Effect::EffectItem& item)
 {
     if (EffectItemBaseControl* row = findItemControl(&item))
         row->setCommandCallback();
+}
+
+bool EffectSetting::displaysPositionByFrame() const { return settingComponent.displayPositionByFrame != 0; }
+
+void EffectSetting::setValueFormat(Effect::EffectItem& item, ValueFormat toShown, ValueFormat fromShown, double step)
+{
+    if (auto* row = dynamic_cast<EffectItemNumberControl*>(findItemControl(&item)))
+        row->setValueFormat(std::move(toShown), std::move(fromShown), step);
 }
 
 EffectSetting::~EffectSetting()
@@ -90,6 +98,7 @@ void EffectSetting::buildRows()
     groupFolded_ = false;
     for (Effect::EffectItem* item : effect->items)
         addRow(*item, effect);
+    effect->attachSetting(*this);
 }
 
 void EffectSetting::addRow(Effect::EffectItem& item, const std::shared_ptr<EffectBase>& owner)

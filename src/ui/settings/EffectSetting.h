@@ -33,9 +33,13 @@ public:
         const std::shared_ptr<Effect::EffectBase>& outputEffect);
     ~EffectSetting() override;
 
+    // The rows of the items, then what the effect asks of them (its file row's tooltip,
+    // a value format): a row made again has forgotten what its former self was given.
     void buildRows();
     EffectItemBaseControl* findItemControl(const Effect::EffectItem* item) const;
     void setCommandCallback(Effect::EffectItem& item) override;
+    bool displaysPositionByFrame() const override;
+    void setValueFormat(Effect::EffectItem& item, ValueFormat toShown, ValueFormat fromShown, double step) override;
     // The header's height area: the style row height + 4.
     int headerAreaHeight() const;
     bool isFirstBlock() const;

@@ -28,7 +28,7 @@ class CacheDialogTest : public ::testing::Test {
 public:
     TempFolder folder { "dialogs-cache" };
     System::IniFile store;
-    Plugin::InputService input { store, {}, System::toWide(folder.path()) };
+    Plugin::InputService input { store, {} };
     Cache::CacheService caches { std::make_shared<Plugin::InputServiceAccess>(input), store };
     System::Config::Group player { "Player" };
     System::Config::Int bufferTime { player, "BufferTime", 500 };

@@ -33,7 +33,7 @@ class InputPluginDialogTest : public ::testing::Test {
 public:
     TempFolder folder { "dialogs-input" };
     System::IniFile store;
-    Plugin::InputService input { store, {}, System::toWide(folder.path()) };
+    Plugin::InputService input { store, {} };
     int quieted = 0;
     int refreshed = 0;
     Dialog::InputPluginDialog dialog { L"入力プラグインの設定", input,

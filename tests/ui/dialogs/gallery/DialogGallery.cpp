@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     System::Config::Int colorRange(direct3d, "OutputYUVColorRange", 0);
     System::Config::Group player("Player");
     System::Config::Int bufferTime(player, "BufferTime", 500);
-    Plugin::InputService input(store, {}, System::toWide(scratch));
+    Plugin::InputService input(store, {});
     Cache::CacheService caches(std::make_shared<Plugin::InputServiceAccess>(input), store);
     System::Logger logger(store);
     System::IniFile keyCodes;

@@ -1,0 +1,210 @@
+// The setting pane's option "再生位置をフレーム番号で表示" on the real start: a video
+// dropped on the timeline shows its play position in frames of the video, and a frame
+// typed there is stored as the time of that frame.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "edit/EditService.h"
+#include "edit/Object.h"
+#include "edit/Scene.h"
+#include "edit/SceneLayer.h"
+#include "effect/core/EffectBase.h"
+#include "effect/item/EffectItemNumber.h"
+#include "foundation/FileName.h"
+#include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "platform/gui/InputRecord.h"
+#include "platform/gui/MainLoop.h"
+#include "platform/gui/MenuNode.h"
+#include "platform/gui/MessageBox.h"
+#include "support/GpuSkip.h"
+#include "support/SurfaceInput.h"
+#include "support/TempFolder.h"
+#include "ui/settings/EffectItemNumberControl.h"
+#include "ui/settings/EffectSetting.h"
+#include "ui/settings/SettingComponent.h"
+#include "ui/timeline/EditComponent.h"
+#include "ui/timeline/EditLayerObjectControl.h"
+#include "ui/timeline/TimelineView.h"
+#include "window/PopupMenu.h"
+#include "window/WindowService.h"
+#include "window/control/SliderInputControl.h"
+
+// After the program's headers: Qt's keyword macros (emit) would clash with their names.
+#include <QCoreApplication>
+
+namespace {
+
+using Platform::Gui::MessageBox;
+
+class PositionByFrame : public testing::Test, public TestSupport::SurfaceInput {
+protected:
+    void SetUp() override
+    {
+        VETREL2_REQUIRE_GPU();
+        setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+        setenv("XDG_DATA_HOME", home.file("data").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("LANGUAGE", "ja_JP", 1);
+        System::FileName::resetVariableList();
+        MessageBox::setAnswerer([this](const std::wstring& caption, const std::wstring& text, MessageBox::Buttons,
+                                    MessageBox::Result defaultButton) {
+            boxes.push_back(System::toNarrow(caption) + " | " + System::toNarrow(text));
+            return defaultButton;
+        });
+    }
+    void TearDown() override { MessageBox::setAnswerer({}); }
+
+    Platform::Gui::Surface* inputSurface() override { return surface; }
+
+    // Starts the program, runs check inside its main loop and ends it.
+    void run(std::function<void()> check)
+    {
+        App::Program::Options options;
+        options.onLoopStart = [check] {
+            check();
+            Platform::Gui::MainLoop::quit();
+        };
+        int argc = 1;
+        char name[] = "vetrel2";
+        char* argv[] = { name, nullptr };
+        EXPECT_EQ(App::Program::run(argc, argv, options), 0);
+    }
+
+    // What the handlers left to the loop (the pane's rebuild after an edit).
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    static Component::SettingComponent* settingPane()
+    {
+        return dynamic_cast<Component::SettingComponent*>(
+            System::Singleton<Window::WindowService>::getInstance().findClient(
+                Component::SettingComponent::paneTitle));
+    }
+
+    // Chooses an entry of the pane's option menu, as the pane's window menu does.
+    static bool chooseOption(Component::SettingComponent& pane, const std::wstring& label)
+    {
+        Window::PopupMenu menu;
+        pane.fillOptionMenu(menu);
+        const std::function<Platform::Gui::MenuItem*(Platform::Gui::MenuNode&)> find
+            = [&](Platform::Gui::MenuNode& node) -> Platform::Gui::MenuItem* {
+            for (auto& item : node.items) {
+                if (item.label == label)
+                    return &item;
+                if (item.subMenu)
+                    if (auto* found = find(*item.subMenu))
+                        return found;
+            }
+            return nullptr;
+        };
+        auto* item = find(menu.node());
+        return item && menu.runCommand(item->id);
+    }
+
+    // The row of the movie input's play position in the pane.
+    static Component::EffectItemNumberControl* playPositionRow(Component::SettingComponent& pane)
+    {
+        for (const auto& block : pane.blocks)
+            if (std::wstring(block->effect->name) == L"動画ファイル" && !block->effect->items.empty())
+                return dynamic_cast<Component::EffectItemNumberControl*>(
+                    block->findItemControl(block->effect->items.front()));
+        return nullptr;
+    }
+
+    Platform::Gui::Surface* surface = nullptr; // the window the input goes to
+    TestSupport::TempFolder home { "vetrel2-frames" };
+    std::vector<std::string> boxes;
+};
+
+// rgb24.avi: 12 pictures at 10 frames per second. Dropped, it plays from 0 s to its end
+// 1.2 s: the first picture is frame 1, the end shows the 12 frames played; typed frame
+// 7 is 0.6 s. Off, the same values show in seconds.
+TEST_F(PositionByFrame, AVideosPlayPositionShowsAndTakesFramesWhileTheOptionIsOn)
+{
+    const std::wstring video = System::toWide(std::string(VETREL2_FIXTURES) + "/media/rgb24.avi");
+    struct Seen {
+        std::wstring start;
+        std::wstring end;
+        bool twoSliders = false;
+    };
+    Seen dropped;
+    Seen typed;
+    Seen optionOff;
+    double typedSeconds = -1;
+    bool optionFound = false;
+    run([&] {
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        auto& edit = System::Singleton<Edit::EditService>::getInstance();
+        auto* pane = settingPane();
+        auto* timeline
+            = dynamic_cast<Component::EditComponent*>(windows.findClient(Component::EditComponent::paneTitle));
+        ASSERT_TRUE(pane && timeline);
+        optionFound = chooseOption(*pane, L"再生位置をフレーム番号で表示");
+        ASSERT_EQ(pane->displayPositionByFrame, 1);
+
+        // The video dropped on the first layer of the timeline.
+        const auto& area = timeline->objectArea().fullRect;
+        Platform::Gui::InputRecord drop;
+        drop.kind = Platform::Gui::InputRecord::Kind::drop;
+        drop.x = area.x + 20;
+        drop.y = area.y + timeline->view().layerHeight / 2;
+        drop.files = { video };
+        surface = timeline->objectArea().window;
+        send(drop);
+        settle();
+        auto scene = edit.currentScene();
+        ASSERT_FALSE(scene->getLayerSlot(0).objects.empty()) << "the drop made no object";
+        auto object = scene->getLayerSlot(0).objects.front();
+        if (pane->target != object)
+            edit.setFocusObject(object);
+        settle();
+
+        const auto look = [&] {
+            Seen seen;
+            if (auto* row = playPositionRow(*pane)) {
+                seen.start = row->startSlider->valueText;
+                seen.twoSliders = row->showsTwo();
+                if (seen.twoSliders)
+                    seen.end = row->endSlider->valueText;
+            }
+            return seen;
+        };
+        dropped = look();
+        auto* row = playPositionRow(*pane);
+        ASSERT_TRUE(row);
+        // Frame 7 typed into the first point's slider, as a user enters a value; the
+        // input's rows are the last of the pane.
+        pane->scrollTo(pane->scrollMaximum());
+        surface = row->startSlider->button->window;
+        ASSERT_GT(row->startSlider->button->visibleRect.h, 0) << "the row is out of sight";
+        enterInto(row->startSlider->button->visibleRect, L"7");
+        settle();
+        typed = look();
+        typedSeconds = object->effects.front()->items.front()->to<Effect::EffectItemNumber>().valueAt(0);
+
+        chooseOption(*pane, L"再生位置をフレーム番号で表示");
+        settle();
+        optionOff = look();
+    });
+    EXPECT_TRUE(optionFound);
+    EXPECT_EQ(dropped.start, L"1");
+    ASSERT_TRUE(dropped.twoSliders) << "the play range shows its start and end";
+    EXPECT_EQ(dropped.end, L"12");
+    EXPECT_DOUBLE_EQ(typedSeconds, 0.6);
+    EXPECT_EQ(typed.start, L"7");
+    EXPECT_EQ(typed.end, L"12");
+    EXPECT_EQ(optionOff.start, L"0.600");
+    EXPECT_EQ(optionOff.end, L"1.200");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+} // namespace
