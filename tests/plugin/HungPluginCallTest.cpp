@@ -229,9 +229,8 @@ TEST(HungPluginCallWatch, AWriterIsEndedOnlyForTimeInItsOwnCode)
                 scene.width = 6;
                 scene.height = 3;
                 scene.lastFrame = 5;
-                context.askSavePath = [&](const std::wstring&, const std::wstring&, const std::wstring&) {
-                    return System::toWide(path);
-                };
+                context.askSavePath
+                    = [&](const Plugin::OutputPlugin::SavePathRequest&) { return System::toWide(path); };
                 context.scene = [&] { return scene; };
                 context.source = std::make_shared<SlowFrames>();
                 context.caches = &caches;
