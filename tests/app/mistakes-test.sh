@@ -5,7 +5,8 @@
 #     reason, and the open project stays, title and all;
 #  2. Save as into a folder that does not exist: a box with the reason, and the title and
 #     the recent list keep the project's own name;
-#  3. the first key pressed after such a box closes is not lost;
+#  3. the first key pressed after such a box, or after the file dialog of a Save as that
+#     worked, is not lost (and that Save as does name the window after the new file);
 #  4. a right-button drag on the preview opens the menu and its release chooses nothing
 #     ("切り取り", the first item, stays undone);
 #  5. a drag of the setting pane's scroll bar and the wheel over the pane scroll the
@@ -49,6 +50,16 @@ type_path "$dialog" "$work/no-such-folder/copy.vtp2"
 await "save project file : $work/no-such-folder/copy.vtp2"
 error_box save-as-nowhere
 [ "$(title)" = figure.vtp2 ] || fail "the title reads '$(title)' after the failed save"
+
+# The first key after the file dialog of a Save as that worked: one press, no retry.
+press_for_dialog "$main" ctrl+shift+s
+type_path "$dialog" "$work/copy.vtp2"
+await "save project file : $work/copy.vtp2"
+await_no_dialog
+xdotool key space
+logged "playback started" 5 || fail "the first key after the file dialog was lost"
+press_until "$main" "playback stopped at frame" space
+[ "$(title)" = copy.vtp2 ] || fail "the title reads '$(title)' after the save as copy.vtp2"
 
 # 4. A right-button drag on the preview's figure: the menu opens at the press with
 # "切り取り" first, under the pointer; the release after the drag, on that item, must
