@@ -118,19 +118,11 @@ std::function<void()> createAction(Effect::EffectMenuDefine* define, int layer, 
     return [define, layer, frame, asFilterObject] { define->createObject(layer, frame, asFilterObject); };
 }
 
-std::function<void()> applyAction(const MenuBuilder::EditTarget& target, Effect::EffectMenuDefine* define,
-    const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<Effect::EffectBase>& position)
+// The definition puts its effect (or its alias file's effects) at the position.
+std::function<void()> applyAction(Effect::EffectMenuDefine* define, const std::shared_ptr<Edit::Object>& object,
+    const std::shared_ptr<Effect::EffectBase>& position)
 {
-    Edit::EditService* edit = &target.edit;
-    Edit::CommandDialogs* dialogs = target.dialogs;
-    if (auto* alias = dynamic_cast<Effect::AliasDefine*>(define))
-        return [edit, dialogs, alias, object, position] {
-            Edit::EditCommand(*edit, dialogs).loadEffectAlias(object, alias->getFilePath(), position, false);
-        };
-    const std::wstring name = define->getName();
-    return [edit, dialogs, name, object, position] {
-        Edit::EditCommand(*edit, dialogs).setEffect(object, name, position, false);
-    };
+    return [define, object, position] { define->applyToObject(object, position, false); };
 }
 
 bool isInput(const Effect::EffectBase& effect) { return effect.type == Effect::EffectBase::typeInput; }
@@ -167,7 +159,7 @@ void MenuBuilder::buildEffectMenu(Window::BaseMenu& menu, const EditTarget& targ
     std::vector<Entry> entries;
     for (Effect::EffectMenuDefine* define : target.registry.getEffectList(kind, media, 0))
         entries.push_back({ define->getDisplayName(), getDefineLabel(*define), define->hide != 0,
-            current && define->isDefineOf(*current), applyAction(target, define, object, position) });
+            current && define->isDefineOf(*current), applyAction(define, object, position) });
     buildEntries(menu, entries);
 }
 
@@ -200,21 +192,11 @@ void buildSwitchEntries(Window::BaseMenu& menu, const MenuBuilder::EditTarget& t
         return;
     }
     const std::wstring label = own->label.get();
-    Edit::EditService* edit = &target.edit;
-    Edit::CommandDialogs* dialogs = target.dialogs;
     const std::shared_ptr<Effect::EffectBase> position = replace ? effect : nullptr;
     for (Effect::EffectMenuDefine* define : candidates) {
         if (define->hide != 0 || define->label.get() != label)
             continue;
-        std::function<void()> action;
-        if (auto* alias = dynamic_cast<Effect::AliasDefine*>(define))
-            action = [edit, dialogs, alias, object, position, replace] {
-                Edit::EditCommand(*edit, dialogs).loadEffectAlias(object, alias->getFilePath(), position, replace);
-            };
-        else
-            action = [edit, dialogs, name = define->getName(), object, position, replace] {
-                Edit::EditCommand(*edit, dialogs).setEffect(object, name, position, replace);
-            };
+        auto action = [define, object, position, replace] { define->applyToObject(object, position, replace); };
         menu.insertItem(define->getDisplayName(), action).setRadioCheck().setChecked(define->isDefineOf(*effect));
     }
 }
@@ -286,6 +268,14 @@ Effect::EffectMenuDefine::EditRequests MenuBuilder::editRequests(const EditTarge
     // Asked inside the edit that makes the object (a filter object's filter).
     requests.setEffect = [](Edit::Object& object, const std::wstring& name, int, int) {
         Edit::EffectManager(object).setEffectByName(name, nullptr);
+    };
+    requests.applyEffect = [edit, dialogs](const std::shared_ptr<Edit::Object>& object, const std::wstring& name,
+                               const std::shared_ptr<Effect::EffectBase>& position, bool replace) {
+        Edit::EditCommand(*edit, dialogs).setEffect(object, name, position, replace);
+    };
+    requests.loadEffectAlias = [edit, dialogs](const std::shared_ptr<Edit::Object>& object, const std::wstring& path,
+                                   const std::shared_ptr<Effect::EffectBase>& position, bool replace) {
+        Edit::EditCommand(*edit, dialogs).loadEffectAlias(object, path, position, replace);
     };
     requests.loadObjectAlias = [edit, dialogs](const std::wstring& path, int layer, int frame) {
         Edit::EditCommand(*edit, dialogs).loadObjectAlias(path, layer, frame);

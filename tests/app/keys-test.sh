@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real program on a virtual display: a figure coloured by 拡張色設定 shows red; a script
+# The real program on a virtual display: a figure coloured by 拡張色設定 shows red and the
+# keypad's 8 moves it up; a script
 # reads the scene's and a file's samples of the frame through obj.getaudio; Ctrl+Space
 # inside the colour tag of a text opens the preset colour menu, whose "red" replaces the
 # tag's colour; during a file export the five menus are greyed, Escape asks whether to
@@ -26,9 +27,17 @@ import -window root "$work/expanded-colour.png"
 # scene's 1470 samples of the frame (44100 Hz at 30 frames a second), and as many of the file.
 await "getaudio 1470 1470"
 
+# The keypad's 8 ("メディアを上に移動") moves the figure's object, focused by a click on the
+# first layer, up by one step; the saved project below holds it.
+xdotool mousemove --window "$main" 100 432 click 1
+sleep 0.5
+keys "$main" KP_8
+sleep 0.5
+
 # The text's object on the second layer takes the focus; Ctrl+E (Edit > メディア操作 >
 # テキストを編集) opens the text pane with the focus in it.
-xdotool mousemove --window "$main" 100 458 click 1
+# (Right of the hover tooltip the first click left over the start of the layers.)
+xdotool mousemove --window "$main" 400 458 click 1
 sleep 0.5
 keys "$main" ctrl+e
 sleep 1
@@ -38,23 +47,22 @@ tag_menu=
 for _ in 1 2 3 4; do
   xdotool key ctrl+space
   for _ in $(seq 1 20); do
-    tag_menu=$(menu_window 50 300 400 700) && break 2
+    tag_menu=$(menu_window 350 600 400 700) && break 2
     sleep 0.05
   done
 done
 [ -n "$tag_menu" ] || fail "Ctrl+Space in the colour tag opened no menu"
 import -window root "$work/colour-tag-menu.png"
-# The default palette's presets, 22 pixels a row: white, then red.
-read -r _ menu_x menu_y <<< "$tag_menu"
-echo "tag menu at $menu_x,$menu_y"
-xdotool mousemove $((menu_x + 40)) $((menu_y + 22))
+# The default palette's presets: white, then red.
 sleep 0.3
-xdotool click 1
+xdotool key --delay 100 Down Down Return
 sleep 0.5
 # Saved through the File menu (the text pane keeps the keys while it has the focus).
 saved() { logged "save project file" 2; }
 choose_in_file_menu saved Down Down Down Down Down Down Return
 grep -qF 'テキスト=<#ff0000>Hi' "$work/keys.vtp2" || fail "the tag's colour is not red: $(grep -a テキスト "$work/keys.vtp2")"
+moved=$(tr -d '\r' < "$work/keys.vtp2" | sed -n '/^\[0\.1\]/,/^\[/p' | grep -a '^Y=')
+[ "$moved" = "Y=-1.00" ] || fail "the keypad's 8 did not move the figure up (${moved:-no Y})"
 
 # An export long enough to try the locked window on.
 xdotool windowfocus --sync "$main" 2>/dev/null || true

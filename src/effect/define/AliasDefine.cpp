@@ -49,11 +49,12 @@ void AliasDefine::createObject(int layer, int frame, bool)
         requests.loadObjectAlias(getFilePath(), layer, frame);
 }
 
-void AliasDefine::addToObject(Edit::Object& object, int, int flag)
+void AliasDefine::applyToObject(
+    const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<EffectBase>& position, bool replace)
 {
     const EditRequests requests = editRequests();
     if (requests.loadEffectAlias)
-        requests.loadEffectAlias(object, getFilePath(), flag);
+        requests.loadEffectAlias(object, getFilePath(), position, replace);
 }
 
 bool AliasDefine::isDefineOf(const EffectBase&) const { return false; }

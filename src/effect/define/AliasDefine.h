@@ -26,7 +26,8 @@ public:
     bool isFilterObjectCapable() override;
     bool isListExcluded() override;
     void createObject(int layer, int frame, bool asFilterObject) override;
-    void addToObject(Edit::Object& object, int position, int flag) override;
+    void applyToObject(const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<EffectBase>& position,
+        bool replace) override;
     bool isDefineOf(const EffectBase& effect) const override;
 
     // "%Alias%/<alias name>.<extension>", expanded.

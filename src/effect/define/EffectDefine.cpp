@@ -90,11 +90,12 @@ void EffectDefine::createObject(int layer, int frame, bool asFilterObject)
     requests.createObject(prototype->name, layer, frame, {});
 }
 
-void EffectDefine::addToObject(Edit::Object& object, int position, int flag)
+void EffectDefine::applyToObject(
+    const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<EffectBase>& position, bool replace)
 {
     const EditRequests requests = editRequests();
-    if (requests.setEffect)
-        requests.setEffect(object, prototype->name, position, flag);
+    if (requests.applyEffect)
+        requests.applyEffect(object, prototype->name, position, replace);
 }
 
 bool EffectDefine::isDefineOf(const EffectBase& effect) const { return effect.name == prototype->name; }

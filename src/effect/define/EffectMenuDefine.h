@@ -27,11 +27,19 @@ public:
         std::function<void(const std::wstring& effectName, int layer, int frame,
             const std::function<void(Edit::Object& object)>& whenMade)>
             createObject;
-        // Adds the named effect to the object.
+        // Adds the named effect to an object being made, inside the edit that makes it.
         std::function<void(Edit::Object& object, const std::wstring& effectName, int position, int flag)> setEffect;
-        // Inserts an object alias file at the layer and frame, or an effect alias file into an object.
+        // As one edit: the named effect, or an effect alias file's effects, at the place of
+        // position in the object (an input or output takes the place of the object's
+        // own; none: at the end); replace removes position.
+        std::function<void(const std::shared_ptr<Edit::Object>& object, const std::wstring& effectName,
+            const std::shared_ptr<EffectBase>& position, bool replace)>
+            applyEffect;
+        std::function<void(const std::shared_ptr<Edit::Object>& object, const std::wstring& path,
+            const std::shared_ptr<EffectBase>& position, bool replace)>
+            loadEffectAlias;
+        // Inserts an object alias file at the layer and frame.
         std::function<void(const std::wstring& path, int layer, int frame)> loadObjectAlias;
-        std::function<void(Edit::Object& object, const std::wstring& path, int flag)> loadEffectAlias;
     };
     // Installed by the edit model at start-up; without it the requests do nothing.
     static void setEditRequests(EditRequests requests);
@@ -44,7 +52,9 @@ public:
     virtual bool isFilterObjectCapable() = 0;
     virtual bool isListExcluded() = 0;
     virtual void createObject(int layer, int frame, bool asFilterObject) = 0;
-    virtual void addToObject(Edit::Object& object, int position, int flag) = 0;
+    virtual void applyToObject(
+        const std::shared_ptr<Edit::Object>& object, const std::shared_ptr<EffectBase>& position, bool replace)
+        = 0;
     virtual bool isDefineOf(const EffectBase& effect) const = 0;
 
 protected:
