@@ -1,6 +1,6 @@
-// The setting pane's option "再生位置をフレーム番号で表示" on the real start: a video
-// dropped on the timeline shows its play position in frames of the video, and a frame
-// typed there is stored as the time of that frame.
+// The rows of a video dropped on the timeline, on the real start: with the setting
+// pane's option "再生位置をフレーム番号で表示" its play position shows and takes frames
+// of the video; a YUV video's file row offers "YUVの設定".
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,8 +13,10 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/SceneLayer.h"
+#include "edit/UndoService.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
+#include "effect/item/EffectItemYUV.h"
 #include "foundation/FileName.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -25,6 +27,7 @@
 #include "support/GpuSkip.h"
 #include "support/SurfaceInput.h"
 #include "support/TempFolder.h"
+#include "ui/settings/EffectItemFileControl.h"
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/EffectSetting.h"
 #include "ui/settings/SettingComponent.h"
@@ -34,15 +37,20 @@
 #include "window/PopupMenu.h"
 #include "window/WindowService.h"
 #include "window/control/SliderInputControl.h"
+#include "window/control/TextButtonControl.h"
 
 // After the program's headers: Qt's keyword macros (emit) would clash with their names.
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
 using Platform::Gui::MessageBox;
 
-class PositionByFrame : public testing::Test, public TestSupport::SurfaceInput {
+class MovieFileRows : public testing::Test, public TestSupport::SurfaceInput {
 protected:
     void SetUp() override
     {
@@ -86,8 +94,7 @@ protected:
     static Component::SettingComponent* settingPane()
     {
         return dynamic_cast<Component::SettingComponent*>(
-            System::Singleton<Window::WindowService>::getInstance().findClient(
-                Component::SettingComponent::paneTitle));
+            System::Singleton<Window::WindowService>::getInstance().findClient(Component::SettingComponent::paneTitle));
     }
 
     // Chooses an entry of the pane's option menu, as the pane's window menu does.
@@ -110,6 +117,36 @@ protected:
         return item && menu.runCommand(item->id);
     }
 
+    // The fixture video dropped on the first layer of the timeline, as the pane shows it.
+    std::shared_ptr<Edit::Object> dropVideo(const char* file)
+    {
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        auto* timeline
+            = dynamic_cast<Component::EditComponent*>(windows.findClient(Component::EditComponent::paneTitle));
+        auto* pane = settingPane();
+        if (!timeline || !pane)
+            return nullptr;
+        const auto& area = timeline->objectArea().fullRect;
+        Platform::Gui::InputRecord drop;
+        drop.kind = Platform::Gui::InputRecord::Kind::drop;
+        drop.x = area.x + 20;
+        drop.y = area.y + timeline->view().layerHeight / 2;
+        drop.files = { System::toWide(std::string(VETREL2_FIXTURES) + "/media/" + file) };
+        surface = timeline->objectArea().window;
+        send(drop);
+        settle();
+        auto scene = System::Singleton<Edit::EditService>::getInstance().currentScene();
+        if (scene->getLayerSlot(0).objects.empty())
+            return nullptr;
+        auto object = scene->getLayerSlot(0).objects.front();
+        if (pane->target != object)
+            System::Singleton<Edit::EditService>::getInstance().setFocusObject(object);
+        settle();
+        // The input's rows are the last of the pane.
+        pane->scrollTo(pane->scrollMaximum());
+        return object;
+    }
+
     // The row of the movie input's play position in the pane.
     static Component::EffectItemNumberControl* playPositionRow(Component::SettingComponent& pane)
     {
@@ -121,16 +158,15 @@ protected:
     }
 
     Platform::Gui::Surface* surface = nullptr; // the window the input goes to
-    TestSupport::TempFolder home { "vetrel2-frames" };
+    TestSupport::TempFolder home { "vetrel2-movie-rows" };
     std::vector<std::string> boxes;
 };
 
 // rgb24.avi: 12 pictures at 10 frames per second. Dropped, it plays from 0 s to its end
 // 1.2 s: the first picture is frame 1, the end shows the 12 frames played; typed frame
 // 7 is 0.6 s. Off, the same values show in seconds.
-TEST_F(PositionByFrame, AVideosPlayPositionShowsAndTakesFramesWhileTheOptionIsOn)
+TEST_F(MovieFileRows, AVideosPlayPositionShowsAndTakesFramesWhileTheOptionIsOn)
 {
-    const std::wstring video = System::toWide(std::string(VETREL2_FIXTURES) + "/media/rgb24.avi");
     struct Seen {
         std::wstring start;
         std::wstring end;
@@ -142,31 +178,12 @@ TEST_F(PositionByFrame, AVideosPlayPositionShowsAndTakesFramesWhileTheOptionIsOn
     double typedSeconds = -1;
     bool optionFound = false;
     run([&] {
-        auto& windows = System::Singleton<Window::WindowService>::getInstance();
-        auto& edit = System::Singleton<Edit::EditService>::getInstance();
         auto* pane = settingPane();
-        auto* timeline
-            = dynamic_cast<Component::EditComponent*>(windows.findClient(Component::EditComponent::paneTitle));
-        ASSERT_TRUE(pane && timeline);
+        ASSERT_TRUE(pane);
         optionFound = chooseOption(*pane, L"再生位置をフレーム番号で表示");
         ASSERT_EQ(pane->displayPositionByFrame, 1);
-
-        // The video dropped on the first layer of the timeline.
-        const auto& area = timeline->objectArea().fullRect;
-        Platform::Gui::InputRecord drop;
-        drop.kind = Platform::Gui::InputRecord::Kind::drop;
-        drop.x = area.x + 20;
-        drop.y = area.y + timeline->view().layerHeight / 2;
-        drop.files = { video };
-        surface = timeline->objectArea().window;
-        send(drop);
-        settle();
-        auto scene = edit.currentScene();
-        ASSERT_FALSE(scene->getLayerSlot(0).objects.empty()) << "the drop made no object";
-        auto object = scene->getLayerSlot(0).objects.front();
-        if (pane->target != object)
-            edit.setFocusObject(object);
-        settle();
+        auto object = dropVideo("rgb24.avi");
+        ASSERT_TRUE(object) << "the drop made no object";
 
         const auto look = [&] {
             Seen seen;
@@ -181,9 +198,7 @@ TEST_F(PositionByFrame, AVideosPlayPositionShowsAndTakesFramesWhileTheOptionIsOn
         dropped = look();
         auto* row = playPositionRow(*pane);
         ASSERT_TRUE(row);
-        // Frame 7 typed into the first point's slider, as a user enters a value; the
-        // input's rows are the last of the pane.
-        pane->scrollTo(pane->scrollMaximum());
+        // Frame 7 typed into the first point's slider, as a user enters a value.
         surface = row->startSlider->button->window;
         ASSERT_GT(row->startSlider->button->visibleRect.h, 0) << "the row is out of sight";
         enterInto(row->startSlider->button->visibleRect, L"7");
@@ -204,6 +219,81 @@ TEST_F(PositionByFrame, AVideosPlayPositionShowsAndTakesFramesWhileTheOptionIsOn
     EXPECT_EQ(typed.end, L"12");
     EXPECT_EQ(optionOff.start, L"0.600");
     EXPECT_EQ(optionOff.end, L"1.200");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// A YUY2 video's file row offers "YUVの設定"; its menu sets the range in one undo step.
+// An RGB video has no such button.
+TEST_F(MovieFileRows, TheYuvButtonOfAYuy2VideoSetsItsRangeInOneUndoStep)
+{
+    struct Case {
+        const char* file;
+        bool button;
+    };
+    const Case cases[] = { { "yuy2.avi", true }, { "rgb24.avi", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        bool buttonShown = false;
+        int rangeChosen = -1;
+        int rangeUndone = -1;
+        std::vector<std::wstring> entries;
+        run([&] {
+            auto* pane = settingPane();
+            ASSERT_TRUE(pane);
+            auto object = dropVideo(c.file);
+            ASSERT_TRUE(object) << "the drop made no object";
+            Component::EffectItemFileControl* row = nullptr;
+            for (const auto& block : pane->blocks)
+                for (const auto& candidate : block->rows)
+                    if (auto* file = dynamic_cast<Component::EffectItemFileControl*>(candidate.get());
+                        file && block->effect == object->effects.front())
+                        row = file;
+            ASSERT_TRUE(row);
+            buttonShown = row->extraButton && row->extraButton->visibleRect.w > 0;
+            if (!buttonShown)
+                return;
+            EXPECT_EQ(row->extraButton->text, L"YUVの設定");
+            // The menu at the click: the second sub-menu, "YUVレンジ", then its second
+            // entry, "Full", by the keys.
+            QTimer::singleShot(0, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                for (QAction* action : menu->actions())
+                    entries.push_back(action->text().toStdWString());
+                QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Right);
+                QTimer::singleShot(50, [] {
+                    if (QWidget* sub = QApplication::activePopupWidget()) {
+                        QTest::keyClick(sub, Qt::Key_Down);
+                        QTest::keyClick(sub, Qt::Key_Return);
+                    }
+                });
+            });
+            surface = row->extraButton->window;
+            clickOn(row->extraButton->visibleRect);
+            settle();
+            const auto range = [&] {
+                const auto& effects = object->effects;
+                for (auto* item : effects.front()->items)
+                    if (auto* yuv = dynamic_cast<Effect::EffectItemYUV*>(item))
+                        return yuv->range;
+                return -1;
+            };
+            rangeChosen = range();
+            auto& edit = System::Singleton<Edit::EditService>::getInstance();
+            edit.undoService()->undo(edit);
+            settle();
+            rangeUndone = range();
+        });
+        EXPECT_EQ(buttonShown, c.button);
+        if (!c.button)
+            continue;
+        EXPECT_EQ(entries, (std::vector<std::wstring> { L"YUV色空間", L"YUVレンジ" }));
+        EXPECT_EQ(rangeChosen, 1);
+        EXPECT_EQ(rangeUndone, 0);
+    }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
