@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "catalogue/EffectService.h"
 #include "edit/EditService.h"
+#include "edit/EffectManager.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/SceneLayer.h"
 #include "edit/UndoService.h"
+#include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemYUV.h"
@@ -223,16 +226,17 @@ TEST_F(MovieFileRows, AVideosPlayPositionShowsAndTakesFramesWhileTheOptionIsOn)
 }
 
 // A YUY2 video's file row offers "YUVの設定"; its menu sets the range in one undo step.
-// An RGB video has no such button.
+// An RGB video has no such button, nor has a YUY2 video played as sound only.
 TEST_F(MovieFileRows, TheYuvButtonOfAYuy2VideoSetsItsRangeInOneUndoStep)
 {
     struct Case {
         const char* file;
+        bool soundOnly; // the object's output: 音声再生 instead of 標準描画
         bool button;
     };
-    const Case cases[] = { { "yuy2.avi", true }, { "rgb24.avi", false } };
+    const Case cases[] = { { "yuy2.avi", false, true }, { "rgb24.avi", false, false }, { "yuy2.avi", true, false } };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + (c.soundOnly ? ", sound only" : ""));
         bool buttonShown = false;
         int rangeChosen = -1;
         int rangeUndone = -1;
@@ -242,6 +246,18 @@ TEST_F(MovieFileRows, TheYuvButtonOfAYuy2VideoSetsItsRangeInOneUndoStep)
             ASSERT_TRUE(pane);
             auto object = dropVideo(c.file);
             ASSERT_TRUE(object) << "the drop made no object";
+            auto& edit = System::Singleton<Edit::EditService>::getInstance();
+            if (c.soundOnly) {
+                Edit::UpdateSection section(edit);
+                for (auto& effect : object->effects)
+                    if (effect->type == Effect::EffectBase::typeOutput) {
+                        effect = System::Singleton<Effect::EffectService>::getInstance().createEffect(L"音声再生");
+                        Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+                    }
+                section.resetSetting = true;
+            }
+            settle();
+            pane->scrollTo(pane->scrollMaximum());
             Component::EffectItemFileControl* row = nullptr;
             for (const auto& block : pane->blocks)
                 for (const auto& candidate : block->rows)
@@ -282,7 +298,6 @@ TEST_F(MovieFileRows, TheYuvButtonOfAYuy2VideoSetsItsRangeInOneUndoStep)
                 return -1;
             };
             rangeChosen = range();
-            auto& edit = System::Singleton<Edit::EditService>::getInstance();
             edit.undoService()->undo(edit);
             settle();
             rangeUndone = range();
