@@ -2,6 +2,9 @@
 #include "builtin/input/MovieFileInput.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "edit/EditEvent.h"
 #include "edit/UpdateSection.h"
@@ -9,6 +12,7 @@
 #include "effect/item/ItemControlFactory.h"
 #include "media/AudioBuffer.h"
 #include "media/ResourceBuffer.h"
+#include "media/YUVformat.h"
 #include "render/InputAccess.h"
 
 namespace Effect {
@@ -57,14 +61,50 @@ bool MovieFileInput::onEvent(EffectEvent& event)
 void MovieFileInput::attachSetting(ItemControlParent& block)
 {
     MediaInput::attachSetting(block);
-    // The rate of the file open now: choosing another file builds the rows again.
-    if (!block.displaysPositionByFrame() || file.path.empty() || !openMedia() || !(frameRate > 0))
+    // What the file open now is: choosing another file builds the rows again.
+    if (file.path.empty() || !openMedia())
+        return;
+    // The conversion of a YUV picture is chosen only where the object draws it.
+    if (hasVideo && (isYuy2 || isYc48) && block.objectShowsVideo())
+        block.addFileButton(file, L"YUVの設定", [this, &block] { block.showMenu(yuvMenu()); });
+    if (!block.displaysPositionByFrame() || !(frameRate > 0))
         return;
     const double rate = frameRate;
     block.setValueFormat(
         MovieLoad::playPosition,
         [rate](double seconds, bool endPoint) { return secondsToFrame(seconds, rate, endPoint); },
         [rate](double frame, bool endPoint) { return frameToSeconds(frame, rate, endPoint); }, 1);
+}
+
+std::vector<ItemMenuEntry> MovieFileInput::yuvMenu()
+{
+    const auto choice = [](std::wstring label, bool checked, std::function<void()> store) {
+        ItemMenuEntry entry;
+        entry.label = std::move(label);
+        entry.checked = checked;
+        entry.store = std::move(store);
+        return entry;
+    };
+    ItemMenuEntry spaces;
+    spaces.label = L"YUV色空間";
+    spaces.subMenu = true;
+    spaces.entries.push_back(choice(L"自動", yuv.colorSpace == 0, [this] { yuv.colorSpace = 0; }));
+    const auto& tables = Media::YUVformat::yuvToRgbTables();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        spaces.entries.push_back(
+            choice(tables[i].name, yuv.colorSpace == index, [this, index] { yuv.colorSpace = index; }));
+    }
+    ItemMenuEntry ranges;
+    ranges.label = L"YUVレンジ";
+    ranges.subMenu = true;
+    // A YC48 picture carries its own range.
+    ranges.enabled = !isYc48;
+    if (!isYc48) {
+        ranges.entries.push_back(choice(L"Limited", yuv.range == 0, [this] { yuv.range = 0; }));
+        ranges.entries.push_back(choice(L"Full", yuv.range == 1, [this] { yuv.range = 1; }));
+    }
+    return { spaces, ranges };
 }
 
 int MovieFileInput::getAudioTrackInfo(int query)

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "builtin/input/MediaInput.h"
 #include "catalogue/MovieLoad.h"
+#include "effect/item/ItemMenuEntry.h"
 
 namespace Effect {
 
@@ -20,6 +22,9 @@ public:
     // Besides the file row's tooltip: with the pane's option on, the play position in
     // frames of the file's video.
     void attachSetting(ItemControlParent& block) override;
+    // The menu of the file row's "YUVの設定": the colour table and the range the picture of
+    // a YUV file is converted with.
+    std::vector<ItemMenuEntry> yuvMenu();
     // 0: whether the file brings sound (音声付き); 1: the file's number of audio tracks
     // when it has sound.
     int getAudioTrackInfo(int query) override;

@@ -4,6 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "effect/item/ItemMenuEntry.h"
 
 namespace Effect {
 
@@ -55,6 +59,14 @@ public:
     // turns a value of the item into the shown one, fromShown turns a shown one back, and
     // step is the step of the shown values. A parent without such a row ignores it.
     virtual void setValueFormat(EffectItem&, ValueFormat /*toShown*/, ValueFormat /*fromShown*/, double /*step*/) { }
+    // Gives the row of a file item an extra button with that caption, at the row's right
+    // end; onClick runs on a click. A parent without such a row ignores it.
+    virtual void addFileButton(EffectItem&, std::wstring /*caption*/, std::function<void()> /*onClick*/) { }
+    // Whether the object the pane shows draws a picture: its first effect is an input of
+    // video, or of video and sound whose next effect handles video.
+    virtual bool objectShowsVideo() const { return false; }
+    // Shows a menu of the effect's choices at the pointer.
+    virtual void showMenu(std::vector<ItemMenuEntry> /*entries*/) { }
 };
 
 class ItemControlFactory {

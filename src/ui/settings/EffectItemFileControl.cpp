@@ -24,6 +24,7 @@ EffectItemFileControl::EffectItemFileControl(
 
 EffectItemFileControl::~EffectItemFileControl()
 {
+    extraButton.reset();
     pathText.reset();
     label.reset();
 }
@@ -41,12 +42,26 @@ void EffectItemFileControl::procMove()
 {
     label->updateLayout();
     pathText->updateLayout();
+    if (extraButton)
+        extraButton->updateLayout();
 }
 
 void EffectItemFileControl::paintControls()
 {
     label->procPaint();
     pathText->procPaint();
+    if (extraButton)
+        extraButton->procPaint();
+}
+
+void EffectItemFileControl::addButton(std::wstring caption, std::function<void()> onClick)
+{
+    extraButton
+        = std::make_unique<Control::TextButtonControl>(*this, -(headerWidth + marginWidth), 0, headerWidth, -2, 1);
+    extraButton->text = SettingText::effect(caption);
+    extraButton->onClick = [onClick = std::move(onClick)](Control::ButtonControl&) { onClick(); };
+    pathText->layoutW = -(marginWidth + headerWidth + marginWidth);
+    procMove();
 }
 
 void EffectItemFileControl::chooseFile()

@@ -14,6 +14,7 @@
 #include "effect/item/EffectItem.h"
 #include "foundation/EventService.h"
 #include "ui/settings/EffectItemBaseControl.h"
+#include "ui/settings/EffectItemFileControl.h"
 #include "ui/settings/EffectItemGroupLabelControl.h"
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/EffectItemValueControl.h"
@@ -62,6 +63,65 @@ void EffectSetting::setCommandCallback(Effect::EffectItem& item)
 }
 
 bool EffectSetting::displaysPositionByFrame() const { return settingComponent.displayPositionByFrame != 0; }
+
+void EffectSetting::addFileButton(Effect::EffectItem& item, std::wstring caption, std::function<void()> onClick)
+{
+    if (auto* row = dynamic_cast<EffectItemFileControl*>(findItemControl(&item)))
+        row->addButton(std::move(caption), std::move(onClick));
+}
+
+bool EffectSetting::objectShowsVideo() const
+{
+    const auto& target = settingComponent.target;
+    if (!target || target->effects.empty() || target->effects.front()->type != EffectBase::typeInput)
+        return false;
+    const auto& effects = target->effects;
+    if (effects.front()->mediaType == EffectBase::mediaVideo)
+        return true;
+    return effects.front()->mediaType == EffectBase::mediaVideoAudio && effects.size() > 1
+        && (effects[1]->mediaType & EffectBase::mediaVideo) != 0;
+}
+
+void EffectSetting::showMenu(std::vector<Effect::ItemMenuEntry> entries)
+{
+    Window::PopupMenu menu;
+    fillEffectMenu(menu, entries);
+    menu.show();
+}
+
+void EffectSetting::fillEffectMenu(Window::BaseMenu& menu, const std::vector<Effect::ItemMenuEntry>& entries)
+{
+    for (const auto& entry : entries) {
+        if (entry.subMenu) {
+            Window::BaseMenu sub(menu, SettingText::menu(entry.label));
+            fillEffectMenu(sub, entry.entries);
+            menu.enableByPosition(menu.getSubMenuPosition(sub), entry.enabled);
+            continue;
+        }
+        // The block may be built again while the menu is open: the choice goes through
+        // the pane, to the effect if the object shown still has it.
+        auto* pane = &settingComponent;
+        std::weak_ptr<EffectBase> chosen = effect;
+        menu.insertItem(SettingText::menu(entry.label),
+                [pane, chosen, store = entry.store] {
+                    auto owner = chosen.lock();
+                    const auto& target = pane->target;
+                    if (!owner || !store || !target
+                        || std::find(target->effects.begin(), target->effects.end(), owner) == target->effects.end())
+                        return;
+                    Edit::UpdateSection section(pane->edit);
+                    section.updateTimeSetting = true;
+                    section.updateSetting = true;
+                    section.notifyObject = true;
+                    section.object = target;
+                    section.beginUndoStep();
+                    section.undoService().addEffectUndoUpdate(owner);
+                    store();
+                })
+            .setChecked(entry.checked)
+            .setEnabled(entry.enabled);
+    }
+}
 
 void EffectSetting::setValueFormat(Effect::EffectItem& item, ValueFormat toShown, ValueFormat fromShown, double step)
 {

@@ -40,6 +40,11 @@ public:
     void setCommandCallback(Effect::EffectItem& item) override;
     bool displaysPositionByFrame() const override;
     void setValueFormat(Effect::EffectItem& item, ValueFormat toShown, ValueFormat fromShown, double step) override;
+    void addFileButton(Effect::EffectItem& item, std::wstring caption, std::function<void()> onClick) override;
+    bool objectShowsVideo() const override;
+    void showMenu(std::vector<Effect::ItemMenuEntry> entries) override;
+    // The menu of showMenu, filled into a menu.
+    void fillEffectMenu(Window::BaseMenu& menu, const std::vector<Effect::ItemMenuEntry>& entries);
     // The header's height area: the style row height + 4.
     int headerAreaHeight() const;
     bool isFirstBlock() const;
