@@ -52,7 +52,8 @@ std::vector<std::string> placesOf(const Used& used)
                 continue;
             glGetNamedFramebufferAttachmentParameteriv(
                 framebuffer, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
-            note(Kind::texture, name, "framebuffer " + std::to_string(framebuffer) + " attachment " + std::to_string(i));
+            note(
+                Kind::texture, name, "framebuffer " + std::to_string(framebuffer) + " attachment " + std::to_string(i));
         }
     }
     for (int unit = 0; unit < Context::maxTextureUnits; ++unit) {
@@ -84,8 +85,8 @@ protected:
         GpuTest::GpuFixture::SetUp();
         if (IsSkipped())
             return;
-        fill = compile("float4 main(float4 p : SV_Position) : SV_Target { return float4(0.5, 0.25, 0, 1); }",
-            ShaderStage::Pixel);
+        fill = compile(
+            "float4 main(float4 p : SV_Position) : SV_Target { return float4(0.5, 0.25, 0, 1); }", ShaderStage::Pixel);
         sample = compile(R"(
 Texture2D source : register(t0);
 SamplerState smp : register(s0);
