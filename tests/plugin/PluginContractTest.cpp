@@ -39,8 +39,8 @@ TEST(PluginContract, WorkingInputPluginServesFramesAndAudio)
     const std::wstring movie = System::toWide(folder.write("clip.vtt", "x"));
     {
         System::IniFile store;
-        InputService service(
-            store, { [](const std::wstring&) { return true; }, {} }, System::toWide(VETREL2_TEST_PLUGINS));
+        InputService service(store, {});
+        service.registerPluginFolder(System::toWide(VETREL2_TEST_PLUGINS), [](const std::wstring&) { return true; });
         service.updateExtTypeList();
         EXPECT_TRUE(service.isVideoExtension(L"vtt"));
         EXPECT_TRUE(service.isAudioExtension(L"vtt"));
@@ -88,9 +88,8 @@ TEST(PluginContract, BrokenPluginsAreReportedAndTheOthersLoad)
     TestSupport::LogCapture log;
     std::vector<std::string> shown;
     System::IniFile store;
-    InputService service(store,
-        { [](const std::wstring&) { return true; }, [&](const std::string& text) { shown.push_back(text); } },
-        System::toWide(VETREL2_TEST_PLUGINS));
+    InputService service(store, { [&](const std::string& text) { shown.push_back(text); } });
+    service.registerPluginFolder(System::toWide(VETREL2_TEST_PLUGINS), [](const std::wstring&) { return true; });
     std::vector<std::string> names;
     for (const auto& reader : service.readers())
         names.push_back(System::toNarrow(reader->information()));
@@ -108,13 +107,11 @@ TEST(PluginContract, UntrustedPluginsAreNotLoaded)
 {
     System::IniFile store;
     std::vector<std::wstring> asked;
-    InputService service(store,
-        { [&](const std::wstring& name) {
-             asked.push_back(name);
-             return false;
-         },
-            {} },
-        System::toWide(VETREL2_TEST_PLUGINS));
+    InputService service(store, {});
+    service.registerPluginFolder(System::toWide(VETREL2_TEST_PLUGINS), [&](const std::wstring& name) {
+        asked.push_back(name);
+        return false;
+    });
     EXPECT_EQ(service.readers().size(), 4u); // the built-in ones
     EXPECT_EQ(asked,
         (std::vector<std::wstring> {
