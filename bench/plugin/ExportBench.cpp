@@ -36,7 +36,6 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
-#include "effect/item/FontSelectList.h"
 #include "effect/output/BasicOutput.h"
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
@@ -132,14 +131,6 @@ int main(int argc, char** argv)
     System::Singleton<Shader::RasterizerStateList>::Hold rasterizers;
     System::Singleton<Shader::ShaderSet>::Hold shaderSet;
     System::Singleton<Media::FontManager>::Hold fonts("en-US", titleFamily);
-    Effect::FontSelectList::setSource(
-        { [] {
-             std::vector<std::wstring> names;
-             for (const auto* define : System::Singleton<Media::FontManager>::getInstance().getFontListByName())
-                 names.push_back(define->name);
-             return names;
-         },
-            [] { return std::wstring(titleFamily); } });
     System::Singleton<Cache::CacheService>::Hold caches(std::make_shared<ImageFiles>(), settings);
     Edit::EditService edit(nullptr, nullptr, nullptr);
     {
