@@ -19,8 +19,8 @@ public:
     std::unique_ptr<Media::ResourceBuffer> inputVideo(RenderContext& section) override;
     void preInputVideo(RenderContext& section) override;
     bool onEvent(EffectEvent& event) override;
-    // Besides the file row's tooltip: with the pane's option on, the play position in
-    // frames of the file's video.
+    // Besides the file row's tooltip: "YUVの設定" on the file row of a YUV video the
+    // object draws, and, with the pane's option on, the play position in frames.
     void attachSetting(ItemControlParent& block) override;
     // The menu of the file row's "YUVの設定": the colour table and the range the picture of
     // a YUV file is converted with.
