@@ -14,39 +14,23 @@ ExitWatchdog::ExitWatchdog(std::chrono::milliseconds limit, std::function<void()
     : limit_(limit)
     , lastWords_(std::move(lastWords))
     , keptWork_(std::move(keptWork))
-    , thread_([this] { watch(); })
+    , thread_(std::chrono::milliseconds(100), [this] { return look(); })
 {
 }
 
-ExitWatchdog::~ExitWatchdog()
+bool ExitWatchdog::look()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        done_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-}
-
-void ExitWatchdog::watch()
-{
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        if (wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; }))
-            return;
-        const long long running = Plugin::FatalFaultHandler::oldestCallMilliseconds();
-        if (running < limit_.count())
-            continue;
-        const std::string kept = keptWork_.empty() ? "no unsaved work was kept" : "the work is kept in " + keptWork_;
-        System::Log::error("App::ExitWatchdog::watch",
-            "a plug-in call has not returned for %lld ms: the program ends without waiting for it; %s", running,
-            kept.c_str());
-        std::fprintf(
-            stderr, "vetrel2 stopped without waiting for a plug-in call (%lld ms); %s\n", running, kept.c_str());
-        if (lastWords_)
-            lastWords_();
-        ::_exit(0);
-    }
+    const long long running = Plugin::FatalFaultHandler::oldestCallMilliseconds();
+    if (running < limit_.count())
+        return true;
+    const std::string kept = keptWork_.empty() ? "no unsaved work was kept" : "the work is kept in " + keptWork_;
+    System::Log::error("App::ExitWatchdog::look",
+        "a plug-in call has not returned for %lld ms: the program ends without waiting for it; %s", running,
+        kept.c_str());
+    std::fprintf(stderr, "vetrel2 stopped without waiting for a plug-in call (%lld ms); %s\n", running, kept.c_str());
+    if (lastWords_)
+        lastWords_();
+    ::_exit(0);
 }
 
 } // namespace App

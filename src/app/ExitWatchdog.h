@@ -8,11 +8,10 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
+
+#include "foundation/PollingThread.h"
 
 namespace App {
 
@@ -23,21 +22,15 @@ public:
     // keptWork: where the user's work is (a path), said in the message; empty when the
     // unsaved edits were given up.
     ExitWatchdog(std::chrono::milliseconds limit, std::function<void()> lastWords, std::string keptWork = {});
-    // The release ended: the watch stops.
-    ~ExitWatchdog();
-    ExitWatchdog(const ExitWatchdog&) = delete;
-    ExitWatchdog& operator=(const ExitWatchdog&) = delete;
+    // The release ended: the watch stops when the watchdog goes.
 
 private:
-    void watch();
+    bool look();
 
     std::chrono::milliseconds limit_;
     std::function<void()> lastWords_;
     std::string keptWork_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    std::thread thread_;
+    Sync::PollingThread thread_; // last: it stops before what it reads goes
 };
 
 } // namespace App

@@ -9,34 +9,20 @@ namespace App {
 
 TerminateRequestWatch::TerminateRequestWatch(std::chrono::milliseconds grace)
     : grace_(grace)
-    , thread_([this] { watch(); })
+    , thread_(std::chrono::milliseconds(100), [this] { return look(); })
 {
 }
 
-TerminateRequestWatch::~TerminateRequestWatch()
+bool TerminateRequestWatch::look() const
 {
-    {
-        const std::lock_guard lock(mutex_);
-        done_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-}
-
-void TerminateRequestWatch::watch()
-{
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        if (wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; }))
-            return;
-        const auto request = Platform::Gui::Application::unansweredTerminateRequest();
-        if (request.signal == 0 || request.milliseconds < grace_.count())
-            continue;
-        System::Log::error("App::TerminateRequestWatch::watch",
-            "signal %d has waited %lld ms for the blocked main thread: the work is saved, the program ends.",
-            request.signal, request.milliseconds);
-        Plugin::FatalFaultHandler::endUnansweredRequest(request.signal, request.milliseconds);
-    }
+    const auto request = Platform::Gui::Application::unansweredTerminateRequest();
+    if (request.signal == 0 || request.milliseconds < grace_.count())
+        return true;
+    System::Log::error("App::TerminateRequestWatch::look",
+        "signal %d has waited %lld ms for the blocked main thread: the work is saved, the program ends.",
+        request.signal, request.milliseconds);
+    Plugin::FatalFaultHandler::endUnansweredRequest(request.signal, request.milliseconds);
+    return true;
 }
 
 } // namespace App

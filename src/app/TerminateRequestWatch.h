@@ -9,9 +9,8 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+
+#include "foundation/PollingThread.h"
 
 namespace App {
 
@@ -24,18 +23,12 @@ public:
     explicit TerminateRequestWatch(std::chrono::milliseconds grace);
     // Made when start-up begins and ended with the main loop: the shut-down that follows
     // has its own watch (App::ExitWatchdog).
-    ~TerminateRequestWatch();
-    TerminateRequestWatch(const TerminateRequestWatch&) = delete;
-    TerminateRequestWatch& operator=(const TerminateRequestWatch&) = delete;
 
 private:
-    void watch();
+    bool look() const;
 
     std::chrono::milliseconds grace_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    std::thread thread_;
+    Sync::PollingThread thread_; // last: it stops before the grace goes
 };
 
 } // namespace App

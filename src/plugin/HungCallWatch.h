@@ -10,9 +10,8 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+
+#include "foundation/PollingThread.h"
 
 namespace Plugin {
 
@@ -22,18 +21,10 @@ public:
     static constexpr std::chrono::milliseconds defaultLimit { 60000 };
 
     explicit HungCallWatch(std::chrono::milliseconds limit);
-    ~HungCallWatch();
-    HungCallWatch(const HungCallWatch&) = delete;
-    HungCallWatch& operator=(const HungCallWatch&) = delete;
 
 private:
-    void watch();
-
     std::chrono::milliseconds limit_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    std::thread thread_;
+    Sync::PollingThread thread_; // last: it stops before the limit goes
 };
 
 } // namespace Plugin

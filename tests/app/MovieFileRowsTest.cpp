@@ -28,6 +28,7 @@
 #include "platform/gui/MenuNode.h"
 #include "platform/gui/MessageBox.h"
 #include "support/GpuSkip.h"
+#include "support/ProgramHome.h"
 #include "support/SurfaceInput.h"
 #include "support/TempFolder.h"
 #include "ui/settings/EffectItemFileControl.h"
@@ -53,23 +54,12 @@ namespace {
 
 using Platform::Gui::MessageBox;
 
-class MovieFileRows : public testing::Test, public TestSupport::SurfaceInput {
+class MovieFileRows : public TestSupport::ProgramHome, public TestSupport::SurfaceInput {
 protected:
-    void SetUp() override
+    MovieFileRows()
+        : ProgramHome("vetrel2-movie-rows")
     {
-        VETREL2_REQUIRE_GPU();
-        setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
-        setenv("XDG_DATA_HOME", home.file("data").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("LANGUAGE", "ja_JP", 1);
-        System::FileName::resetVariableList();
-        MessageBox::setAnswerer([this](const std::wstring& caption, const std::wstring& text, MessageBox::Buttons,
-                                    MessageBox::Result defaultButton) {
-            boxes.push_back(System::toNarrow(caption) + " | " + System::toNarrow(text));
-            return defaultButton;
-        });
     }
-    void TearDown() override { MessageBox::setAnswerer({}); }
 
     Platform::Gui::Surface* inputSurface() override { return surface; }
 
@@ -161,8 +151,6 @@ protected:
     }
 
     Platform::Gui::Surface* surface = nullptr; // the window the input goes to
-    TestSupport::TempFolder home { "vetrel2-movie-rows" };
-    std::vector<std::string> boxes;
 };
 
 // rgb24.avi: 12 pictures at 10 frames per second. Dropped, it plays from 0 s to its end

@@ -68,6 +68,7 @@
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptModuleLink.h"
 #include "support/GpuSkip.h"
+#include "support/ProgramHome.h"
 #include "support/TempFolder.h"
 #include "ui/preview/AnchorItem.h"
 #include "ui/preview/PreviewEditComponent.h"
@@ -108,8 +109,12 @@ namespace {
 
 using Platform::Gui::MessageBox;
 
-class ProgramStartup : public testing::Test {
+class ProgramStartup : public TestSupport::ProgramHome {
 protected:
+    ProgramStartup()
+        : ProgramHome("vetrel2-startup")
+    {
+    }
     // The running program's timeline pane.
     static Component::EditComponent* timelinePane()
     {
@@ -163,23 +168,6 @@ protected:
         windows.filterInput(&windows.mainWindow(), drop);
         return drop.accepted;
     }
-    void SetUp() override
-    {
-        VETREL2_REQUIRE_GPU();
-        setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
-        setenv("XDG_DATA_HOME", home.file("data").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        // A Japanese desktop: the built-in texts show unless a test chooses a language.
-        setenv("LANGUAGE", "ja_JP", 1);
-        // The path variables are read from the environment once; each test has its own.
-        System::FileName::resetVariableList();
-        MessageBox::setAnswerer([this](const std::wstring& caption, const std::wstring& text, MessageBox::Buttons,
-                                    MessageBox::Result defaultButton) {
-            boxes.push_back(System::toNarrow(caption) + " | " + System::toNarrow(text));
-            return defaultButton;
-        });
-    }
-    void TearDown() override { MessageBox::setAnswerer({}); }
 
     // One start-up and release; failAt: the step that throws, or "" for none.
     void run(const std::string& failAt, App::Program::Options options = {})
@@ -200,10 +188,8 @@ protected:
         EXPECT_EQ(App::Program::run(argc, argv, options), failAt.empty() ? 0 : EXIT_FAILURE);
     }
 
-    TestSupport::TempFolder home { "vetrel2-startup" };
     std::vector<std::string> started;
     std::vector<std::string> released;
-    std::vector<std::string> boxes;
     // Runs as each start-up step begins.
     std::function<void(const std::string&)> onStep;
 };

@@ -24,6 +24,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/os/CodePage.h"
 #include "support/GpuSkip.h"
+#include "support/ProgramHome.h"
 #include "support/TempFolder.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerObjectControl.h"
@@ -44,24 +45,12 @@ namespace {
 
 using Platform::Gui::MessageBox;
 
-class StartupWiring : public testing::Test {
+class StartupWiring : public TestSupport::ProgramHome {
 protected:
-    void SetUp() override
+    StartupWiring()
+        : ProgramHome("vetrel2-wiring")
     {
-        VETREL2_REQUIRE_GPU();
-        setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
-        setenv("XDG_DATA_HOME", home.file("data").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("LANGUAGE", "ja_JP", 1);
-        // The path variables are read from the environment once; each test has its own.
-        System::FileName::resetVariableList();
-        MessageBox::setAnswerer([this](const std::wstring& caption, const std::wstring& text, MessageBox::Buttons,
-                                    MessageBox::Result defaultButton) {
-            boxes.push_back(System::toNarrow(caption) + " | " + System::toNarrow(text));
-            return defaultButton;
-        });
     }
-    void TearDown() override { MessageBox::setAnswerer({}); }
 
     // Starts the program, runs check inside its main loop and ends it.
     void run(std::function<void()> check)
@@ -76,9 +65,6 @@ protected:
         char* argv[] = { name, nullptr };
         EXPECT_EQ(App::Program::run(argc, argv, options), 0);
     }
-
-    TestSupport::TempFolder home { "vetrel2-wiring" };
-    std::vector<std::string> boxes;
 };
 
 // Alt with a left-button drag acts as a right-button drag where the general setting says
