@@ -63,20 +63,6 @@ protected:
 
     Platform::Gui::Surface* inputSurface() override { return surface; }
 
-    // Starts the program, runs check inside its main loop and ends it.
-    void run(std::function<void()> check)
-    {
-        App::Program::Options options;
-        options.onLoopStart = [check] {
-            check();
-            Platform::Gui::MainLoop::quit();
-        };
-        int argc = 1;
-        char name[] = "vetrel2";
-        char* argv[] = { name, nullptr };
-        EXPECT_EQ(App::Program::run(argc, argv, options), 0);
-    }
-
     // What the handlers left to the loop (the pane's rebuild after an edit).
     static void settle()
     {
@@ -168,7 +154,7 @@ TEST_F(MovieFileRows, AVideosPlayPositionShowsAndTakesFramesWhileTheOptionIsOn)
     Seen optionOff;
     double typedSeconds = -1;
     bool optionFound = false;
-    run([&] {
+    runInLoop([&] {
         auto* pane = settingPane();
         ASSERT_TRUE(pane);
         optionFound = chooseOption(*pane, L"再生位置をフレーム番号で表示");
@@ -229,7 +215,7 @@ TEST_F(MovieFileRows, TheYuvButtonOfAYuy2VideoSetsItsRangeInOneUndoStep)
         int rangeChosen = -1;
         int rangeUndone = -1;
         std::vector<std::wstring> entries;
-        run([&] {
+        runInLoop([&] {
             auto* pane = settingPane();
             ASSERT_TRUE(pane);
             auto object = dropVideo(c.file);

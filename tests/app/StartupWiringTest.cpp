@@ -51,20 +51,6 @@ protected:
         : ProgramHome("vetrel2-wiring")
     {
     }
-
-    // Starts the program, runs check inside its main loop and ends it.
-    void run(std::function<void()> check)
-    {
-        App::Program::Options options;
-        options.onLoopStart = [check] {
-            check();
-            Platform::Gui::MainLoop::quit();
-        };
-        int argc = 1;
-        char name[] = "vetrel2";
-        char* argv[] = { name, nullptr };
-        EXPECT_EQ(App::Program::run(argc, argv, options), 0);
-    }
 };
 
 // Alt with a left-button drag acts as a right-button drag where the general setting says
@@ -81,7 +67,7 @@ TEST_F(StartupWiring, AltLeftDragActsAsARightDragWhenTheGeneralSettingIsOn)
         SCOPED_TRACE("setting " + std::to_string(c.setting) + (c.alt ? ", Alt held" : ", no Alt"));
         int firstLayerBefore = -1;
         int firstLayerAfter = -1;
-        run([&] {
+        runInLoop([&] {
             auto& windows = System::Singleton<Window::WindowService>::getInstance();
             auto& edit = System::Singleton<Edit::EditService>::getInstance();
             edit.altLeftClickToRightClick = c.setting;
@@ -143,7 +129,7 @@ TEST_F(StartupWiring, AnOldScenesRenamedEffectIsFoundThroughTheUsersEffectConf)
     const std::string path = home.write("old.lmo", lmo);
     bool dropped = false;
     std::vector<std::wstring> effects;
-    run([&] {
+    runInLoop([&] {
         auto* pane = dynamic_cast<Window::WidgetPane*>(
             System::Singleton<Window::WindowService>::getInstance().findClient(L"シーン一覧"));
         if (!pane)

@@ -1,16 +1,20 @@
 // The home of a real start in a test: configuration and data folders of its own, a
 // Japanese desktop (the built-in texts show unless a test chooses a language), and every
-// message box answered with its default button and kept for the test to read.
+// message box answered with its default button and kept for the test to read; a run of
+// the program with a check inside its main loop.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/Program.h"
 #include "foundation/FileName.h"
 #include "foundation/StringHelper.h"
+#include "platform/gui/MainLoop.h"
 #include "platform/gui/MessageBox.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
@@ -41,6 +45,20 @@ protected:
             });
     }
     void TearDown() override { Platform::Gui::MessageBox::setAnswerer({}); }
+
+    // Starts the program, runs check inside its main loop and ends it.
+    void runInLoop(std::function<void()> check)
+    {
+        App::Program::Options options;
+        options.onLoopStart = [check] {
+            check();
+            Platform::Gui::MainLoop::quit();
+        };
+        int argc = 1;
+        char name[] = "vetrel2";
+        char* argv[] = { name, nullptr };
+        EXPECT_EQ(App::Program::run(argc, argv, options), 0);
+    }
 
     TempFolder home;
     std::vector<std::string> boxes; // "caption | text" of each box shown

@@ -15,17 +15,17 @@ void SoundFilePlayer::play(const std::string& path)
     stop();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw AudioError("SDL_InitSubSystem", -1, SDL_GetError());
-    SDL_AudioSpec spec {};
+    SDL_AudioSpec format {};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &samples, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &format, &samples, &length)) {
         const AudioError error("SDL_LoadWAV", -1, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw error;
     }
-    spec.callback = nullptr;
-    spec.userdata = nullptr;
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    format.callback = nullptr;
+    format.userdata = nullptr;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
     if (device == 0) {
         const AudioError error("SDL_OpenAudioDevice", -1, SDL_GetError());
         SDL_FreeWAV(samples);
