@@ -10,7 +10,8 @@
 #  4. a right-button drag on the preview opens the menu and its release chooses nothing
 #     ("切り取り", the first item, stays undone);
 #  5. a drag of the setting pane's scroll bar and the wheel over the pane scroll the
-#     pane and leave the playhead alone.
+#     pane and leave the playhead alone;
+#  6. a hover tip under the pointer lets a click through to what lies beneath it.
 # The boxes are kept as screenshots.
 # Usage: mistakes-test.sh <program> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
@@ -97,6 +98,31 @@ crop pane-wheeled 220x170+1030+300; crop time-after 1024x20+0+364
 import -window root "$work/wheeled.png"
 differs pane-dragged pane-wheeled || fail "the wheel over the setting pane did not scroll it"
 differs time-before time-after && fail "the wheel over the setting pane moved the playhead"
+
+# 6. A tip left on screen takes no click: the hover tip of the object "円" shows under the
+# pointer; the pointer jumps onto the tip (as a quick hand does, with no move over the
+# timeline first) and a right click there opens the timeline's menu beneath it.
+xdotool mousemove 120 440 sleep 0.2 mousemove 127 435
+tip=
+for _ in $(seq 1 "$(limit 50)"); do
+  tip=$(menu_window 100 160 445 470) && break
+  sleep 0.1
+done
+[ -n "$tip" ] || fail "the object's hover tip did not show"
+read -r _ tip_x tip_y <<<"$tip"
+xdotool mousemove $((tip_x + 6)) $((tip_y + 6))
+sleep 0.3
+xdotool click 3
+menu=
+for _ in $(seq 1 "$(limit 30)"); do
+  menu=$(menu_window $((tip_x - 10)) $((tip_x + 30)) $((tip_y - 10)) $((tip_y + 30))) && [ "${menu%% *}" != "${tip%% *}" ] && break
+  menu=
+  sleep 0.1
+done
+import -window root "$work/tip-click.png"
+[ -n "$menu" ] || fail "a right click on the hover tip did not reach the timeline beneath it"
+xdotool key Escape
+sleep 0.3
 
 quit
 if grep -qF "no-such-folder" "$work/home/config/vetrel2/history.ini"; then
