@@ -11,7 +11,8 @@
 #     ("切り取り", the first item, stays undone);
 #  5. a drag of the setting pane's scroll bar and the wheel over the pane scroll the
 #     pane and leave the playhead alone;
-#  6. a hover tip under the pointer lets a click through to what lies beneath it.
+#  6. a hover tip under the pointer lets a click through to what lies beneath it, and a
+#     dialog that opens takes it away.
 # The boxes are kept as screenshots.
 # Usage: mistakes-test.sh <program> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
@@ -102,13 +103,24 @@ differs time-before time-after && fail "the wheel over the setting pane moved th
 # 6. A tip left on screen takes no click: the hover tip of the object "円" shows under the
 # pointer; the pointer jumps onto the tip (as a quick hand does, with no move over the
 # timeline first) and a right click there opens the timeline's menu beneath it.
-xdotool mousemove 120 440 sleep 0.2 mousemove 127 435
-tip=
-for _ in $(seq 1 "$(limit 50)"); do
-  tip=$(menu_window 100 160 445 470) && break
-  sleep 0.1
-done
-[ -n "$tip" ] || fail "the object's hover tip did not show"
+# A dialog opened by a key while the tip shows takes it away first.
+hover_tip() {
+  xdotool mousemove 120 440 sleep 0.2 mousemove 127 435
+  tip=
+  for _ in $(seq 1 "$(limit 50)"); do
+    tip=$(menu_window 100 160 445 470) && return 0
+    sleep 0.1
+  done
+  fail "the object's hover tip did not show"
+}
+hover_tip
+press_for_dialog "$main" ctrl+o
+sleep 0.3
+import -window root "$work/tip-dialog.png"
+menu_window 100 160 445 470 >/dev/null && fail "the hover tip stays on top of the file dialog"
+keys "$dialog" Escape
+await_no_dialog
+hover_tip
 read -r _ tip_x tip_y <<<"$tip"
 xdotool mousemove $((tip_x + 6)) $((tip_y + 6))
 sleep 0.3
