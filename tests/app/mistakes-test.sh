@@ -12,7 +12,7 @@
 #  5. a drag of the setting pane's scroll bar and the wheel over the pane scroll the
 #     pane and leave the playhead alone;
 #  6. a hover tip under the pointer lets a click through to what lies beneath it, and a
-#     dialog that opens takes it away.
+#     dialog that opens takes it away; so does the notice of a finished export.
 # The boxes are kept as screenshots.
 # Usage: mistakes-test.sh <program> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
@@ -133,6 +133,33 @@ for _ in $(seq 1 "$(limit 30)"); do
 done
 import -window root "$work/tip-click.png"
 [ -n "$menu" ] || fail "a right click on the hover tip did not reach the timeline beneath it"
+xdotool key Escape
+sleep 0.3
+
+# 7. The notice of a finished export shows under the pointer (there is no notification
+# area here) once the window takes input again: a right click on it opens the preview's
+# menu beneath it.
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+choose_in_file_menu dialog_shown Down Down Down Down Down Down Down Down Right Return
+type_path "$dialog" "$work/export.avi"
+await "export file complete"
+tip=
+for _ in $(seq 1 "$(limit 30)"); do
+  tip=$(menu_window 0 80 20 60) && break
+  sleep 0.1
+done
+[ -n "$tip" ] || fail "the notice of the finished export did not show"
+import -window root "$work/export-notice.png"
+read -r _ tip_x tip_y <<<"$tip"
+xdotool mousemove $((tip_x + 6)) $((tip_y + 6)) click 3
+menu=
+for _ in $(seq 1 "$(limit 30)"); do
+  menu=$(menu_window $((tip_x - 10)) $((tip_x + 30)) $((tip_y - 10)) $((tip_y + 30))) && [ "${menu%% *}" != "${tip%% *}" ] && break
+  menu=
+  sleep 0.1
+done
+import -window root "$work/notice-click.png"
+[ -n "$menu" ] || fail "a right click on the export's notice did not reach the preview beneath it"
 xdotool key Escape
 sleep 0.3
 
