@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -388,13 +389,17 @@ protected:
         }
         pane_.procWheel(event->angleDelta().y());
     }
-    // Offers the wheel to the widget under the pointer in this window, then to its parents
-    // until one takes it, as the toolkit does for a wheel it delivers itself.
+    // Offers the wheel to the widget under the pointer (in this window, or a floating
+    // pane's), then to its parents until one takes it, as the toolkit does for a wheel it
+    // delivers itself.
     void passWheelOn(const QWheelEvent& event)
     {
         QWidget* top = window();
         const QPointF global = event.globalPosition();
-        for (QWidget* target = top->childAt(top->mapFromGlobal(global).toPoint()); target && target != this;
+        QWidget* under = top->childAt(top->mapFromGlobal(global).toPoint());
+        if (!under)
+            under = QApplication::widgetAt(global.toPoint());
+        for (QWidget* target = under; target && target != this;
              target = target->isWindow() ? nullptr : target->parentWidget()) {
             QWheelEvent passed(target->mapFromGlobal(global), global, event.pixelDelta(), event.angleDelta(),
                 event.buttons(), event.modifiers(), event.phase(), event.inverted(), event.source());
