@@ -103,6 +103,19 @@ differs time-before time-after && fail "the wheel over the setting pane moved th
 # 6. A tip left on screen takes no click: the hover tip of the object "円" shows under the
 # pointer; the pointer jumps onto the tip (as a quick hand does, with no move over the
 # timeline first) and a right click there opens the timeline's menu beneath it.
+# A menu window other than the tip whose top-left corner lies in the box (menu_window
+# gives the first it finds, which may be the tip, still shown).
+menu_besides() { # <tip id> <min x> <max x> <min y> <max y>
+  local w geometry
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$w" != "$1" ] && [ "$(xdotool getwindowname "$w" 2>/dev/null)" = vetrel2 ] || continue
+    geometry=$(xdotool getwindowgeometry "$w" 2>/dev/null | grep Position)
+    [[ "$geometry" =~ Position:\ ([0-9]+),([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -ge "$2" ] \
+      && [ "${BASH_REMATCH[1]}" -le "$3" ] && [ "${BASH_REMATCH[2]}" -ge "$4" ] && [ "${BASH_REMATCH[2]}" -le "$5" ] \
+      && return 0
+  done
+  return 1
+}
 # A dialog opened by a key while the tip shows takes it away first.
 hover_tip() {
   xdotool mousemove 120 440 sleep 0.2 mousemove 127 435
@@ -127,8 +140,7 @@ sleep 0.3
 xdotool click 3
 menu=
 for _ in $(seq 1 "$(limit 30)"); do
-  menu=$(menu_window $((tip_x - 10)) $((tip_x + 30)) $((tip_y - 10)) $((tip_y + 30))) && [ "${menu%% *}" != "${tip%% *}" ] && break
-  menu=
+  menu_besides "${tip%% *}" $((tip_x - 10)) $((tip_x + 30)) $((tip_y - 10)) $((tip_y + 30)) && menu=1 && break
   sleep 0.1
 done
 import -window root "$work/tip-click.png"
@@ -154,8 +166,7 @@ read -r _ tip_x tip_y <<<"$tip"
 xdotool mousemove $((tip_x + 6)) $((tip_y + 6)) click 3
 menu=
 for _ in $(seq 1 "$(limit 30)"); do
-  menu=$(menu_window $((tip_x - 10)) $((tip_x + 30)) $((tip_y - 10)) $((tip_y + 30))) && [ "${menu%% *}" != "${tip%% *}" ] && break
-  menu=
+  menu_besides "${tip%% *}" $((tip_x - 10)) $((tip_x + 30)) $((tip_y - 10)) $((tip_y + 30)) && menu=1 && break
   sleep 0.1
 done
 import -window root "$work/notice-click.png"
