@@ -22,6 +22,19 @@ head -c 4096 /dev/urandom > "$work/noise.vtp2"
 
 on_display program work <<'STEPS'
 title() { xdotool getwindowname "$main"; }
+# Presses Space once and waits for one more log line with the text than there was: the
+# log keeps the lines of the earlier presses.
+space_once() { # <log text>
+  local before
+  before=$(grep -c -- "$1" "$log")
+  xdotool key space
+  timeout "$(limit 5)" bash -c "until [ \$(grep -c -- '$1' '$log') -gt $before ]; do sleep 0.1; done"
+}
+# Space starts playback at the first press and stops it at the next.
+play_and_stop() { # <what the first press follows>
+  space_once "playback started" || fail "the first key after $1 was lost"
+  space_once "playback stopped at frame" || fail "Space after $1 did not stop playback"
+}
 # Waits for the program's error box, keeps it as a screenshot, and closes it with Return.
 error_box() { # <screenshot name>
   box=$(await_dialog) || fail "no error box for $1"
@@ -42,9 +55,7 @@ error_box open-noise
 await_preview shown
 
 # 3. The first key after the box: one press, no retry.
-xdotool key space
-logged "playback started" 5 || fail "the first key after the box was lost"
-press_until "$main" "playback stopped at frame" space
+play_and_stop "the box"
 
 # 2. Save as into a folder that does not exist.
 press_for_dialog "$main" ctrl+shift+s
@@ -58,9 +69,7 @@ press_for_dialog "$main" ctrl+shift+s
 type_path "$dialog" "$work/copy.vtp2"
 await "save project file : $work/copy.vtp2"
 await_no_dialog
-xdotool key space
-logged "playback started" 5 || fail "the first key after the file dialog was lost"
-press_until "$main" "playback stopped at frame" space
+play_and_stop "the file dialog"
 [ "$(title)" = copy.vtp2 ] || fail "the title reads '$(title)' after the save as copy.vtp2"
 
 # 4. A right-button drag on the preview's figure: the menu opens at the press with
@@ -173,6 +182,8 @@ import -window root "$work/notice-click.png"
 [ -n "$menu" ] || fail "a right click on the export's notice did not reach the preview beneath it"
 xdotool key Escape
 sleep 0.3
+# The first key after the export and its menu: one press, no retry.
+play_and_stop "the export"
 
 quit
 if grep -qF "no-such-folder" "$work/home/config/vetrel2/history.ini"; then
