@@ -2,6 +2,7 @@
 #include "window/WindowDisabler.h"
 
 #include "platform/gui/Surface.h"
+#include "window/ToolTips.h"
 #include "window/WindowClient.h"
 #include "window/WindowFloating.h"
 #include "window/WindowMouseService.h"
@@ -16,6 +17,9 @@ WindowDisabler::WindowDisabler(WindowService& service, const std::function<void(
         stopPlayback();
     // The box or dialog takes the input: the release of a press in progress goes to it.
     WindowMouseService::instance().endCapture();
+    // A hover tip goes with the hover the dialog ends: else it would stay on top of the
+    // dialog, and on the window after it, until the pointer next moves over a pane.
+    ToolTips::hideOnMouseMove();
     windows_.emplace(&service.mainWindow(), service.mainWindow().isEnabled());
     for (WindowClient* client : service.clients())
         if (client->floatingWindow()) {

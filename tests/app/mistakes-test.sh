@@ -10,7 +10,9 @@
 #  4. a right-button drag on the preview opens the menu and its release chooses nothing
 #     ("切り取り", the first item, stays undone);
 #  5. a drag of the setting pane's scroll bar and the wheel over the pane scroll the
-#     pane and leave the playhead alone.
+#     pane and leave the playhead alone;
+#  6. a hover tip under the pointer lets a click through to what lies beneath it, and a
+#     dialog that opens takes it away; so does the notice of a finished export.
 # The boxes are kept as screenshots.
 # Usage: mistakes-test.sh <program> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
@@ -20,6 +22,19 @@ head -c 4096 /dev/urandom > "$work/noise.vtp2"
 
 on_display program work <<'STEPS'
 title() { xdotool getwindowname "$main"; }
+# Presses Space once and waits for one more log line with the text than there was: the
+# log keeps the lines of the earlier presses.
+space_once() { # <log text>
+  local before
+  before=$(grep -c -- "$1" "$log")
+  xdotool key space
+  timeout "$(limit 5)" bash -c "until [ \$(grep -c -- '$1' '$log') -gt $before ]; do sleep 0.1; done"
+}
+# Space starts playback at the first press and stops it at the next.
+play_and_stop() { # <what the first press follows>
+  space_once "playback started" || fail "the first key after $1 was lost"
+  space_once "playback stopped at frame" || fail "Space after $1 did not stop playback"
+}
 # Waits for the program's error box, keeps it as a screenshot, and closes it with Return.
 error_box() { # <screenshot name>
   box=$(await_dialog) || fail "no error box for $1"
@@ -40,9 +55,7 @@ error_box open-noise
 await_preview shown
 
 # 3. The first key after the box: one press, no retry.
-xdotool key space
-logged "playback started" 5 || fail "the first key after the box was lost"
-press_until "$main" "playback stopped at frame" space
+play_and_stop "the box"
 
 # 2. Save as into a folder that does not exist.
 press_for_dialog "$main" ctrl+shift+s
@@ -56,9 +69,7 @@ press_for_dialog "$main" ctrl+shift+s
 type_path "$dialog" "$work/copy.vtp2"
 await "save project file : $work/copy.vtp2"
 await_no_dialog
-xdotool key space
-logged "playback started" 5 || fail "the first key after the file dialog was lost"
-press_until "$main" "playback stopped at frame" space
+play_and_stop "the file dialog"
 [ "$(title)" = copy.vtp2 ] || fail "the title reads '$(title)' after the save as copy.vtp2"
 
 # 4. A right-button drag on the preview's figure: the menu opens at the press with
@@ -97,6 +108,82 @@ crop pane-wheeled 220x170+1030+300; crop time-after 1024x20+0+364
 import -window root "$work/wheeled.png"
 differs pane-dragged pane-wheeled || fail "the wheel over the setting pane did not scroll it"
 differs time-before time-after && fail "the wheel over the setting pane moved the playhead"
+
+# 6. A tip left on screen takes no click: the hover tip of the object "円" shows under the
+# pointer; the pointer jumps onto the tip (as a quick hand does, with no move over the
+# timeline first) and a right click there opens the timeline's menu beneath it.
+# A menu window other than the tip whose top-left corner lies in the box (menu_window
+# gives the first it finds, which may be the tip, still shown).
+menu_besides() { # <tip id> <min x> <max x> <min y> <max y>
+  local w geometry
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$w" != "$1" ] && [ "$(xdotool getwindowname "$w" 2>/dev/null)" = vetrel2 ] || continue
+    geometry=$(xdotool getwindowgeometry "$w" 2>/dev/null | grep Position)
+    [[ "$geometry" =~ Position:\ ([0-9]+),([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -ge "$2" ] \
+      && [ "${BASH_REMATCH[1]}" -le "$3" ] && [ "${BASH_REMATCH[2]}" -ge "$4" ] && [ "${BASH_REMATCH[2]}" -le "$5" ] \
+      && return 0
+  done
+  return 1
+}
+# A dialog opened by a key while the tip shows takes it away first.
+hover_tip() {
+  xdotool mousemove 120 440 sleep 0.2 mousemove 127 435
+  tip=
+  for _ in $(seq 1 "$(limit 50)"); do
+    tip=$(menu_window 100 160 445 470) && return 0
+    sleep 0.1
+  done
+  fail "the object's hover tip did not show"
+}
+hover_tip
+press_for_dialog "$main" ctrl+o
+sleep 0.3
+import -window root "$work/tip-dialog.png"
+menu_window 100 160 445 470 >/dev/null && fail "the hover tip stays on top of the file dialog"
+keys "$dialog" Escape
+await_no_dialog
+hover_tip
+read -r _ tip_x tip_y <<<"$tip"
+xdotool mousemove $((tip_x + 6)) $((tip_y + 6))
+sleep 0.3
+xdotool click 3
+menu=
+for _ in $(seq 1 "$(limit 30)"); do
+  menu_besides "${tip%% *}" $((tip_x - 10)) $((tip_x + 30)) $((tip_y - 10)) $((tip_y + 30)) && menu=1 && break
+  sleep 0.1
+done
+import -window root "$work/tip-click.png"
+[ -n "$menu" ] || fail "a right click on the hover tip did not reach the timeline beneath it"
+xdotool key Escape
+sleep 0.3
+
+# 7. The notice of a finished export shows under the pointer (there is no notification
+# area here) once the window takes input again: a right click on it opens the preview's
+# menu beneath it.
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+choose_in_file_menu dialog_shown Down Down Down Down Down Down Down Down Right Return
+type_path "$dialog" "$work/export.avi"
+await "export file complete"
+tip=
+for _ in $(seq 1 "$(limit 30)"); do
+  tip=$(menu_window 0 80 20 60) && break
+  sleep 0.1
+done
+[ -n "$tip" ] || fail "the notice of the finished export did not show"
+import -window root "$work/export-notice.png"
+read -r _ tip_x tip_y <<<"$tip"
+xdotool mousemove $((tip_x + 6)) $((tip_y + 6)) click 3
+menu=
+for _ in $(seq 1 "$(limit 30)"); do
+  menu_besides "${tip%% *}" $((tip_x - 10)) $((tip_x + 30)) $((tip_y - 10)) $((tip_y + 30)) && menu=1 && break
+  sleep 0.1
+done
+import -window root "$work/notice-click.png"
+[ -n "$menu" ] || fail "a right click on the export's notice did not reach the preview beneath it"
+xdotool key Escape
+sleep 0.3
+# The first key after the export and its menu: one press, no retry.
+play_and_stop "the export"
 
 quit
 if grep -qF "no-such-folder" "$work/home/config/vetrel2/history.ini"; then

@@ -19,7 +19,12 @@ QLabel* tip()
     static QPointer<QLabel> label;
     if (!label) {
         label = new QLabel;
-        label->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        // The tip only shows a text: it lies over menus, dialogs and panes (it stays on
+        // top, and a hover tip or a finished export's notice can outlast the dialog it sat
+        // on), so clicks and the wheel pass through it to what lies beneath. Else the first
+        // click after a dialog closed would go to a tip left over there, and be lost.
+        label->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+            | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
         label->setTextFormat(Qt::PlainText);
         label->setMargin(3);
         label->setStyleSheet("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; }");

@@ -8,7 +8,9 @@
 #include <map>
 #include <optional>
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
@@ -18,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "edit/Project.h"
@@ -375,7 +378,36 @@ protected:
     {
         return Platform::Gui::Clipboard::localFiles(data);
     }
-    void wheelEvent(QWheelEvent* event) override { pane_.procWheel(event->angleDelta().y()); }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // Through a touchpad's scroll the toolkit keeps sending the wheel to the widget the
+        // scroll began on, even once the pointer has left it for another pane. Only a wheel
+        // over the picture moves the playhead; one over another pane is handed to that pane.
+        if (!rect().contains(event->position().toPoint())) {
+            passWheelOn(*event);
+            return;
+        }
+        pane_.procWheel(event->angleDelta().y());
+    }
+    // Offers the wheel to the widget under the pointer (in this window, or a floating
+    // pane's), then to its parents until one takes it, as the toolkit does for a wheel it
+    // delivers itself.
+    void passWheelOn(const QWheelEvent& event)
+    {
+        QWidget* top = window();
+        const QPointF global = event.globalPosition();
+        QWidget* under = top->childAt(top->mapFromGlobal(global).toPoint());
+        if (!under)
+            under = QApplication::widgetAt(global.toPoint());
+        for (QWidget* target = under; target && target != this;
+             target = target->isWindow() ? nullptr : target->parentWidget()) {
+            QWheelEvent passed(target->mapFromGlobal(global), global, event.pixelDelta(), event.angleDelta(),
+                event.buttons(), event.modifiers(), event.phase(), event.inverted(), event.source());
+            QCoreApplication::sendEvent(target, &passed);
+            if (passed.isAccepted())
+                return;
+        }
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if (!pressed_

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -172,6 +173,53 @@ TEST_F(PreviewPaneTest, ACursorMoveShowsTheRenderedFrameWithItsAnchorsConvertedO
 // them round to near black over the pane). Around a white square under a glow, on the
 // project's transparent frame, the shown pane is nowhere darker than the pane beneath
 // the picture, and the glow lights it.
+// A pane beside the preview that takes the wheels it gets.
+class WheelTaker : public QWidget {
+public:
+    using QWidget::QWidget;
+    int wheels = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        ++wheels;
+        event->accept();
+    }
+};
+
+TEST_F(PreviewPaneTest, AWheelMovesThePlayheadOnlyOverThePictureAndAPaneBesideItGetsItsOwn)
+{
+    PreviewEditComponent pane(project->services());
+    QWidget top;
+    top.resize(480, 240);
+    Component::PreviewWidget window(pane, &top);
+    window.widget()->setGeometry(0, 0, 320, 240);
+    WheelTaker beside(&top);
+    beside.setGeometry(320, 0, 160, 240);
+    top.show();
+    project->edit().setCurrentFrame(5);
+
+    // Through a touchpad's scroll the toolkit hands every wheel to the widget the scroll
+    // began on, the preview, wherever the pointer has gone since.
+    struct Case {
+        const char* pointer;
+        QPoint at; // in the preview's (and the window's) coordinates
+        int frame;
+        int besideWheels;
+    };
+    const Case cases[] = {
+        { "over the picture", { 100, 100 }, 6, 0 },
+        { "over the pane beside it", { 400, 100 }, 6, 1 },
+    };
+    for (const Case& c : cases) {
+        QWheelEvent wheel(QPointF(c.at), QPointF(top.mapToGlobal(c.at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::ScrollUpdate, false);
+        QCoreApplication::sendEvent(window.widget(), &wheel);
+        EXPECT_EQ(pane.positionFrame(), c.frame) << c.pointer;
+        EXPECT_EQ(beside.wheels, c.besideWheels) << c.pointer;
+    }
+}
+
 TEST_F(PreviewPaneTest, AGlowOnATransparentFrameShowsLightNotDarkness)
 {
     {
