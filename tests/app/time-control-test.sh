@@ -36,8 +36,9 @@ sleep 0.5
 import -window root "$work/dragged.png"
 
 save_as "$work/saved.vtp2"
-# One undo takes the whole drag back.
-keys "$main" ctrl+z
+# One undo takes the whole drag back (pressed again if the window was still taking the
+# focus back from the save dialog, as the other window tests do).
+press_until "$main" "Undo:" ctrl+z
 sleep 0.5
 import -window root "$work/undone.png"
 save_as "$work/undone.vtp2"
