@@ -43,12 +43,7 @@ focus_object 513 10
 xdotool mousemove 1107 336 && sleep 0.5 && xdotool click 1
 sleep 2
 xdotool mousemove 974 404 && sleep 0.5 && xdotool click 1
-found=""
-for _ in $(seq 1 "$(limit 30)"); do
-  found=$(menu_window 900 1100 380 440) && break
-  sleep 0.1
-done
-[ -n "$found" ] || fail "the palette switch menu did not open"
+found=$(await_menu_window 900 1100 380 440) || fail "the palette switch menu did not open"
 read -r _ menu_x menu_y <<< "$found"
 import -window root "$work/palette-menu.png"
 # The first entry (the palette in use) has a dark tick in front of its name; the second

@@ -164,12 +164,7 @@ xdotool windowfocus --sync "$main" 2>/dev/null || true
 choose_in_file_menu dialog_shown Down Down Down Down Down Down Down Down Right Return
 type_path "$dialog" "$work/export.avi"
 await "export file complete"
-tip=
-for _ in $(seq 1 "$(limit 30)"); do
-  tip=$(menu_window 0 80 20 60) && break
-  sleep 0.1
-done
-[ -n "$tip" ] || fail "the notice of the finished export did not show"
+tip=$(await_menu_window 0 80 20 60) || fail "the notice of the finished export did not show"
 import -window root "$work/export-notice.png"
 read -r _ tip_x tip_y <<<"$tip"
 xdotool mousemove $((tip_x + 6)) $((tip_y + 6)) click 3

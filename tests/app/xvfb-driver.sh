@@ -214,6 +214,14 @@ menu_window() { # <min x> <max x> <min y> <max y>: prints "id x y"
   done
   return 1
 }
+# The same, waiting for the window to show; fails after its time.
+await_menu_window() { # <min x> <max x> <min y> <max y>: prints "id x y"
+  for _ in $(seq 1 "$(limit 30)"); do
+    menu_window "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 # Chooses a File menu item by keys, again until check sees its effect (a key can be lost
 # as a person's can).
 choose_in_file_menu() { # <check command> <keys...>
