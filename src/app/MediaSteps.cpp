@@ -3,9 +3,11 @@
 #include "app/MediaSteps.h"
 
 #include "app/LifeCycle.h"
+#include "app/MessageDialogs.h"
 #include "app/ProgramState.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
 #include "media/BlendStateList.h"
 #include "media/Direct3DService.h"
 #include "media/FontManager.h"
@@ -22,6 +24,11 @@ void addMediaSteps(LifeCycle& steps, ProgramState& s)
     steps.add(
         "direct3d service",
         [&s] {
+            // A device without rasterizer-ordered views warns once as the service starts;
+            // the main window does not exist yet, so the box belongs to no window.
+            Media::Direct3DService::setWarningBox([](const std::string& text, const std::string& caption) {
+                Dialog::showWarning(System::toWide(text), System::toWide(caption));
+            });
             s.direct3D = std::make_unique<System::Singleton<Media::Direct3DService>::Hold>(
                 settingsOf(s).system.systemConf, &Setting::SettingService::getMainStore());
             s.samplers = std::make_unique<System::Singleton<Shader::SamplerStateList>::Hold>();
@@ -35,6 +42,7 @@ void addMediaSteps(LifeCycle& steps, ProgramState& s)
             s.blends.reset();
             s.samplers.reset();
             s.direct3D.reset();
+            Media::Direct3DService::setWarningBox({});
         });
     steps.add(
         "font manager",

@@ -114,6 +114,12 @@ void showError(const std::wstring& text)
 
 void showError(const std::string& text) { showError(System::toWide(text)); }
 
+void showWarning(const std::wstring& text, const std::wstring& boxCaption)
+{
+    showBox(boxCaption, translatedMessage(text), MessageBox::Icon::warning, MessageBox::Buttons::ok,
+        MessageBox::Result::ok);
+}
+
 bool showConfirm(const std::wstring& text, bool okDefault)
 {
     return showBox(caption, translatedMessage(text), MessageBox::Icon::warning, MessageBox::Buttons::okCancel,

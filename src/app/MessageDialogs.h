@@ -35,6 +35,9 @@ void showErrorMessage(const std::wstring& text, const std::wstring& caption);
 // in an error box.
 void showError(const std::wstring& text);
 void showError(const std::string& text);
+// A warning box with its own caption and an OK button; the text is shown through the
+// message table while a language file is active.
+void showWarning(const std::wstring& text, const std::wstring& caption);
 // OK/Cancel warning box; true for OK. okDefault: Enter answers OK.
 bool showConfirm(const std::wstring& text, bool okDefault);
 // Yes/No/Cancel warning box (Cancel the default): 1 yes, 0 no, -1 cancel.

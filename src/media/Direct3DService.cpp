@@ -119,9 +119,14 @@ void Direct3DService::start(const System::IniFile& systemConf, System::IniFile* 
     if (!rovsSupported) {
         const std::string text = "D3D ROVs not supported.\n\n一部の機能が正しく動作しない可能性があります";
         System::Log::warn(place, "%s", text.c_str());
-        std::lock_guard lock(warningMutex);
-        if (warningBox)
-            warningBox(text, "Vetrel Lumeda2");
+        // The box runs a nested loop until the user closes it: the lock is not held meanwhile.
+        WarningBox box;
+        {
+            std::lock_guard lock(warningMutex);
+            box = warningBox;
+        }
+        if (box)
+            box(text, "Vetrel Lumeda2");
     }
     for (const auto& check : formatChecks)
         System::Log::info(place, "D3D %s Texture2D Supported : %d", check.name, 1);

@@ -1,13 +1,17 @@
 // The program entry as a whole: starts the services, opens the main window, ends
 // cleanly on a close request, stops the services in reverse order and leaves the main
-// ini written with every group's keys.
+// ini written with every group's keys. Each run has a virtual display of its own, where the
+// warning box of a start on the software renderer can be closed.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -16,6 +20,7 @@
 
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -30,10 +35,69 @@ constexpr int startLimitMs = 180000;
 constexpr int startLimitMs = 30000;
 #endif
 
+// A virtual display of one program's own: Xvfb picks a free number and names it once it
+// takes clients. It ends with the object.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char xvfb[] = "Xvfb";
+        char displayFd[] = "-displayfd";
+        char three[] = "3";
+        char screenFlag[] = "-screen";
+        char zero[] = "0";
+        char size[] = "1920x1080x24";
+        char listen[] = "-nolisten";
+        char tcp[] = "tcp";
+        char* argv[] = { xvfb, displayFd, three, screenFlag, zero, size, listen, tcp, nullptr };
+        if (posix_spawnp(&pid_, xvfb, &actions, nullptr, argv, environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        // The number comes with a line end once the server takes clients; nothing comes if it dies.
+        std::string number;
+        pollfd fd { fds[0], POLLIN, 0 };
+        char c = 0;
+        while (pid_ > 0 && ::poll(&fd, 1, startLimitMs) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (!number.empty())
+            name_ = ":" + number;
+    }
+    ~VirtualDisplay()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // ":N", or empty when the server did not start.
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// Where the program shows its windows: a virtual display of its own, or none at all (the
+// environment's DISPLAY as the test leaves it, for a start that must fail).
+enum class Screen { ownDisplay, none };
+
 // The program with its output on a pipe; the log goes to stderr as well.
 class RunningProgram {
 public:
-    explicit RunningProgram(const std::string& home, std::string argument = {}, const char* platform = "offscreen")
+    explicit RunningProgram(const std::string& home, std::string argument = {}, Screen screen = Screen::ownDisplay)
     {
         std::string config = home + "/config";
         std::filesystem::create_directories(config + "/vetrel2");
@@ -42,7 +106,15 @@ public:
             std::ofstream(config + "/vetrel2/vetrel2.ini") << "[Logger]\nDebuggerLogLevel=1\n";
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", platform, 1);
+        // The program's display is not the test's: the variables go back after the spawn.
+        TestSupport::ScopedEnvironment environment;
+        environment.set("QT_QPA_PLATFORM", "xcb");
+        if (screen == Screen::ownDisplay) {
+            display_.emplace();
+            if (display_->name().empty())
+                return;
+            environment.set("DISPLAY", display_->name());
+        }
         int fds[2];
         if (::pipe(fds) != 0)
             return;
@@ -58,6 +130,9 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         out_ = fds[0];
+        environment.restore();
+        if (display_ && started())
+            passStartWarning();
     }
     ~RunningProgram()
     {
@@ -72,7 +147,11 @@ public:
     // Reads output until text shows up or the output ends; false after the time-out.
     bool waitFor(const std::string& text, int timeoutMs = startLimitMs)
     {
-        while (output_.find(text) == std::string::npos) {
+        return waitUntil([&] { return output_.find(text) != std::string::npos; }, timeoutMs);
+    }
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+    {
+        while (!done()) {
             pollfd fd { out_, POLLIN, 0 };
             if (::poll(&fd, 1, timeoutMs) <= 0)
                 return false;
@@ -102,15 +181,47 @@ public:
     const std::string& output() const { return output_; }
 
 private:
+    // Without rasterizer-ordered views (the software renderer) the program warns in a box
+    // before its main window shows, and starts on once the box is closed: with Enter, as a
+    // user would, again while the start has not gone on.
+    void passStartWarning()
+    {
+        const std::string support = "D3D ROVsSupported : ";
+        if (!waitUntil(
+                [&] {
+                    const size_t at = output_.find(support);
+                    return at != std::string::npos && output_.size() > at + support.size();
+                },
+                startLimitMs)
+            || output_[output_.find(support) + support.size()] != '0')
+            return;
+        const std::string press = "DISPLAY=" + display_->name()
+            + " timeout 30 xdotool search --sync --onlyvisible --pid " + std::to_string(pid_)
+            + " --name '^Vetrel Lumeda2$' windowfocus --sync key Return >/dev/null 2>&1";
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (std::system(press.c_str()) != 0)
+                continue;
+            if (waitFor("Texture2D Supported", 5000))
+                return;
+        }
+    }
+
+    std::optional<VirtualDisplay> display_;
     pid_t pid_ = -1;
     int out_ = -1;
     bool exited_ = false;
     std::string output_;
 };
 
-// Each test starts the program in a home folder of its own.
+// Each test starts the program in a home folder of its own, on a display of its own.
 class ProgramEntry : public testing::Test {
 protected:
+    void SetUp() override
+    {
+        if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+            GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/setup-deps installs them)";
+    }
+
     // A file of the program's settings folder in the home folder.
     std::string configFile(const std::string& name) const { return home.path() + "/config/vetrel2/" + name; }
 
@@ -267,7 +378,13 @@ TEST_F(ProgramEntry, StartsWithTheShippedValueInPlaceOfAConfValueItCannotRead)
     }
 }
 
-TEST_F(ProgramEntry, WithoutADisplaySaysOneIsNeededAndEndsWithAFailureCode)
+// The start that fails for want of a display needs none of its own.
+class ProgramEntryWithoutADisplay : public ProgramEntry {
+protected:
+    void SetUp() override { }
+};
+
+TEST_F(ProgramEntryWithoutADisplay, SaysOneIsNeededAndEndsWithAFailureCode)
 {
     const char* display = std::getenv("DISPLAY");
     const std::string kept = display ? display : "";
@@ -275,7 +392,7 @@ TEST_F(ProgramEntry, WithoutADisplaySaysOneIsNeededAndEndsWithAFailureCode)
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const std::string keptWayland = wayland ? wayland : "";
     unsetenv("WAYLAND_DISPLAY");
-    RunningProgram program(home.path(), {}, "xcb");
+    RunningProgram program(home.path(), {}, Screen::none);
     if (display)
         setenv("DISPLAY", kept.c_str(), 1);
     if (wayland)

@@ -52,6 +52,7 @@
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
+#include "media/Direct3DService.h"
 #include "media/FontManager.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/InputRecord.h"
@@ -234,8 +235,8 @@ TEST_F(ProgramStartup, AFailureAtEachStepReleasesWhatExistsInReverseAndShowsTheF
 {
     // The box comes while the services, the desktop application among them, still exist.
     std::vector<size_t> releasedBeforeBox;
-    MessageBox::setAnswerer([&](const std::wstring& caption, const std::wstring& text, MessageBox::Buttons,
-                                MessageBox::Result defaultButton) {
+    answerBoxes([&](const std::wstring& caption, const std::wstring& text, MessageBox::Buttons,
+                    MessageBox::Result defaultButton) {
         boxes.push_back(System::toNarrow(caption) + " | " + System::toNarrow(text));
         releasedBeforeBox.push_back(released.size());
         return defaultButton;
@@ -256,6 +257,46 @@ TEST_F(ProgramStartup, AFailureAtEachStepReleasesWhatExistsInReverseAndShowsTheF
         EXPECT_EQ(System::Singleton<Edit::EditService>::findInstance(), nullptr);
         EXPECT_EQ(System::Singleton<Window::WindowService>::findInstance(), nullptr);
         EXPECT_EQ(System::Singleton<Setting::SettingService>::findInstance(), nullptr);
+    }
+}
+
+// A device without rasterizer-ordered views (the software renderer here) is told of in one
+// warning box as the GPU service starts, before the main window exists, in the words of the
+// language file in use; the start goes on to the main loop once the box is closed.
+TEST_F(ProgramStartup, ADeviceWithoutRasterizerOrderedViewsIsWarnedOfOnceAndTheStartGoesOn)
+{
+    struct Case {
+        const char* settings;
+        const char* shown;
+    } cases[] = {
+        { "", "Vetrel Lumeda2 | D3D ROVs not supported.\n\n一部の機能が正しく動作しない可能性があります" },
+        { "[Translate]\r\nLanguage=English\r\n",
+            "Vetrel Lumeda2 | The graphics driver offers no fragment shader interlock.\n\nSome features may not "
+            "work correctly" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        std::filesystem::create_directories(home.file("config/vetrel2"));
+        std::ofstream(home.file("config/vetrel2/vetrel2.ini"), std::ios::binary) << c.settings;
+        startWarnings.clear();
+        boxes.clear();
+        bool rovsSupported = true;
+        std::optional<size_t> warningsAtLoop;
+        App::Program::Options options;
+        options.onLoopStart = [&] {
+            warningsAtLoop = startWarnings.size();
+            rovsSupported = Media::Direct3DService::get().rovsSupported;
+            Platform::Gui::MainLoop::quit();
+        };
+        run("", options);
+        ASSERT_TRUE(warningsAtLoop.has_value());
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        if (rovsSupported) {
+            EXPECT_TRUE(startWarnings.empty());
+            continue;
+        }
+        EXPECT_EQ(*warningsAtLoop, 1u);
+        EXPECT_EQ(startWarnings, std::vector<std::string> { c.shown });
     }
 }
 
@@ -940,7 +981,7 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
     // Escape and the close are answered no; the right-click entry's question yes.
     std::vector<MessageBox::Result> answers { MessageBox::Result::cancel, MessageBox::Result::cancel,
         MessageBox::Result::ok };
-    MessageBox::setAnswerer(
+    answerBoxes(
         [&](const std::wstring&, const std::wstring& text, MessageBox::Buttons, MessageBox::Result defaultButton) {
             boxes.push_back(System::toNarrow(text));
             if (answers.empty())

@@ -16,14 +16,24 @@ program=$1 closer=$2 work=$3
 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
   "$program" > "$work/out.txt" 2>&1 &
 pid=$!
+# The warning box of a start on the software renderer comes first, titled as the main
+# window; the driver closes it as a user would.
+. "$4"
+log="$work/out.txt"
+pass_start_warning
 # A sanitizer build starts several times slower (see xvfb-driver.sh).
 limit=$((60 * ${VETREL2_WAIT_SCALE:-1}))
-window=$(timeout "$limit" xdotool search --sync --onlyvisible --name "Vetrel Lumeda2" | head -1)
+window=$(find_window "Vetrel Lumeda2")
 [ -n "$window" ] || { echo "FAIL: the main window did not show"; kill "$pid"; exit 1; }
-# The first paint is done when the start-up has logged the opened window.
 timeout "$limit" bash -c "until grep -q 'main window opened' '$work/out.txt'; do sleep 0.1; done" \
   || { echo "FAIL: no start-up line"; kill "$pid"; exit 1; }
-import -window root "$work/screen.png"
+# The window paints once the program's loop runs, just after that line: the screen is taken
+# again until it shows something (the test below fails on a screen that stays blank).
+for _ in $(seq 1 "$limit"); do
+  import -window root "$work/screen.png"
+  [ "$(convert "$work/screen.png" -format '%k' info:)" -ge 3 ] && break
+  sleep 0.2
+done
 # A request that reaches the window before it handles them is lost, as a click on the
 # close button would be; ask again like a user would.
 for attempt in 1 2 3; do
@@ -44,7 +54,7 @@ wait "$pid"
 INNER
 chmod +x "$work/inner.sh"
 start_display
-"$work/inner.sh" "$program" "$closer" "$work"
+"$work/inner.sh" "$program" "$closer" "$work" "$xvfb_driver"
 status=$?
 stop_display
 cat "$work/out.txt" 2>/dev/null

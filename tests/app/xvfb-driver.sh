@@ -141,9 +141,35 @@ start() { # <home> <arguments...>
     SDL_AUDIODRIVER=dummy LANGUAGE="${desktop_language-ja_JP}" "$program" "$@" >> "$log" 2>&1 &
   pid=$!
 }
+# Without rasterizer-ordered views (the software renderer of these tests) the program warns
+# in a box titled as its main window before that shows, and starts on once the box is
+# closed: the box is kept as start-warning.png and closed with Enter, its id left in
+# start_box. The program's log says whether the device has them.
+pass_start_warning() {
+  local after="D3D DXGI_FORMAT_R8G8B8A8_UNORM Texture2D Supported"
+  main= start_box=
+  await "D3D ROVsSupported : "
+  logged "D3D ROVsSupported : 0" 1 || return 0
+  start_box=$(await_dialog) || fail "no warning box at start"
+  [ "$(xdotool getwindowname "$start_box")" = "Vetrel Lumeda2" ] \
+    || fail "the box at start is titled $(xdotool getwindowname "$start_box")"
+  import -window root "$work/start-warning.png"
+  press_until "$start_box" "$after" Return
+}
+# Waits for the program's window titled so and gives its id; the closed start-up box, which
+# may stay on the display until the program's loop runs, does not count.
+find_window() { # <title>
+  local id
+  for _ in $(seq 1 "$(limit 600)"); do
+    id=$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | grep -vx "${start_box:-none}" | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 await_window() { # <title>
-  main=$(timeout "$(limit 60)" xdotool search --sync --onlyvisible --pid "$pid" --name "$1" | head -1)
-  [ -n "$main" ] || fail "no main window titled $1"
+  pass_start_warning
+  main=$(find_window "$1") || fail "no main window titled $1"
   await "main window opened"
   xdotool windowfocus --sync "$main" 2>/dev/null || true
 }

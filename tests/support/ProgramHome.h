@@ -2,6 +2,9 @@
 // Japanese desktop (the built-in texts show unless a test chooses a language), and every
 // message box answered with its default button and kept for the test to read; a run of
 // the program with a check inside its main loop.
+// On the software renderer the GPU service warns at each start, before the main window
+// exists, that rasterizer-ordered views are missing: that box is closed with OK and kept
+// apart (startWarnings), so that a test's own answers and its boxes are about its subject.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,11 +16,14 @@
 
 #include "app/Program.h"
 #include "foundation/FileName.h"
+#include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/MessageBox.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
+#include "window/WindowService.h"
 
 namespace TestSupport {
 
@@ -37,14 +43,27 @@ protected:
         setenv("LANGUAGE", "ja_JP", 1);
         // The path variables are read from the environment once; each test has its own.
         System::FileName::resetVariableList();
-        Platform::Gui::MessageBox::setAnswerer(
-            [this](const std::wstring& caption, const std::wstring& text, Platform::Gui::MessageBox::Buttons,
-                Platform::Gui::MessageBox::Result defaultButton) {
-                boxes.push_back(System::toNarrow(caption) + " | " + System::toNarrow(text));
-                return defaultButton;
-            });
+        answerBoxes([this](const std::wstring& caption, const std::wstring& text, Platform::Gui::MessageBox::Buttons,
+                        Platform::Gui::MessageBox::Result defaultButton) {
+            boxes.push_back(System::toNarrow(caption) + " | " + System::toNarrow(text));
+            return defaultButton;
+        });
     }
     void TearDown() override { Platform::Gui::MessageBox::setAnswerer({}); }
+
+    // Every box but the start-up warning goes to answer.
+    void answerBoxes(Platform::Gui::MessageBox::Answerer answer)
+    {
+        Platform::Gui::MessageBox::setAnswerer(
+            [this, answer](const std::wstring& caption, const std::wstring& text,
+                Platform::Gui::MessageBox::Buttons buttons, Platform::Gui::MessageBox::Result defaultButton) {
+                if (isStartWarning(caption, text)) {
+                    startWarnings.push_back(System::toNarrow(caption) + " | " + System::toNarrow(text));
+                    return Platform::Gui::MessageBox::Result::ok;
+                }
+                return answer(caption, text, buttons, defaultButton);
+            });
+    }
 
     // Starts the program, runs check inside its main loop and ends it.
     void runInLoop(std::function<void()> check)
@@ -62,6 +81,18 @@ protected:
 
     TempFolder home;
     std::vector<std::string> boxes; // "caption | text" of each box shown
+    std::vector<std::string> startWarnings; // the same for the start-up warnings
+
+private:
+    // The warning's text as the language file shows it; only while the main window is not
+    // there yet: the same box later is the test's to see.
+    static bool isStartWarning(const std::wstring& caption, const std::wstring& text)
+    {
+        return caption == L"Vetrel Lumeda2" && System::Singleton<Window::WindowService>::findInstance() == nullptr
+            && text
+            == Translate::TranslateService::shown(Translate::TranslateService::Message,
+                L"D3D ROVs not supported.\n\n一部の機能が正しく動作しない可能性があります");
+    }
 };
 
 } // namespace TestSupport
