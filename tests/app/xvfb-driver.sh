@@ -4,7 +4,8 @@
 # project_fixture, on_display and expect_line serve, and again in the steps that on_display
 # runs on the display, which read program and work (the test's folder) and the other names
 # it hands on.
-# start sets pid and log; await_window sets main; press_for_dialog and await_dialog set dialog.
+# start sets pid and log; await_window sets main and start_box; press_for_dialog and
+# await_dialog set dialog.
 # A script that sources them runs, as its steps do, with unset names and failed pipes as errors.
 set -uo pipefail
 # A sanitizer build starts and draws several times slower: its tests' registration sets
