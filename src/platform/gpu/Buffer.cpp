@@ -3,6 +3,7 @@
 #include "platform/gpu/Buffer.h"
 
 #include "platform/gpu/Context.h"
+#include "platform/gpu/DriverLock.h"
 #include "platform/gpu/GlCheck.h"
 
 #include <GL/glcorearb.h>
@@ -11,6 +12,7 @@ namespace Platform::Gpu {
 
 std::shared_ptr<Buffer> Buffer::create(BufferKind kind, size_t size, const void* data)
 {
+    DriverLock::Scope driver;
     Context& context = Context::current();
     GLuint id = 0;
     glCreateBuffers(1, &id);
@@ -23,6 +25,7 @@ std::shared_ptr<Buffer> Buffer::create(BufferKind kind, size_t size, const void*
 
 Buffer::~Buffer()
 {
+    DriverLock::Scope driver;
     try {
         Context::current(); // also for the fence, deleted after this
         glDeleteBuffers(1, &id_);
@@ -32,6 +35,7 @@ Buffer::~Buffer()
 
 void Buffer::update(const void* data, size_t size, size_t offset)
 {
+    DriverLock::Scope driver;
     // Ordered after another context's write, and fenced for the contexts that draw with it.
     Context& context = Context::current();
     writes_.waitForWrites(context);

@@ -4,6 +4,7 @@
 
 #include "platform/gpu/Buffer.h"
 #include "platform/gpu/Device.h"
+#include "platform/gpu/DriverLock.h"
 #include "platform/gpu/EmbeddedShader.h"
 #include "platform/gpu/GlCheck.h"
 #include "platform/gpu/GpuError.h"
@@ -145,6 +146,7 @@ Context::Context(std::shared_ptr<Device> device)
     : device_(std::move(device))
     , serial_(nextContextSerial.fetch_add(1))
 {
+    DriverLock::Scope driver;
     eglContext_ = device_->createSharedContext();
     if (!device_->makeCurrent(eglContext_)) {
         device_->destroyContext(eglContext_);
@@ -171,6 +173,7 @@ Context::Context(std::shared_ptr<Device> device)
 
 Context::~Context()
 {
+    DriverLock::Scope driver;
     // Drop every reference first, each unbound here before it goes: what goes back to the
     // pool may be lent to another thread at once, and the rest is deleted while this
     // context is current.
@@ -275,6 +278,7 @@ size_t Context::vertexRingCapacity() { return vertexRingSize; }
 
 void Context::setVertices(const void* data, size_t size, uint32_t stride)
 {
+    DriverLock::Scope driver;
     if (size > vertexRingSize)
         throw GpuError("setVertices", GL_INVALID_VALUE, "vertices larger than the vertex ring");
     const size_t padded = (size + vertexRingStep - 1) / vertexRingStep * vertexRingStep;
@@ -309,6 +313,7 @@ void Context::setSampler(int slot, const std::shared_ptr<Sampler>& sampler)
 
 void Context::setConstantBuffer(int slot, const std::shared_ptr<Buffer>& buffer)
 {
+    DriverLock::Scope driver;
     if (slot < 0 || slot >= maxConstantSlots)
         throw GpuError("setConstantBuffer", GL_INVALID_VALUE, "constant buffer slot out of range");
     // Bound before the previous buffer's reference goes, so it is never deleted bound here.
@@ -319,6 +324,7 @@ void Context::setConstantBuffer(int slot, const std::shared_ptr<Buffer>& buffer)
 
 void Context::setConstants(int slot, const void* data, size_t size)
 {
+    DriverLock::Scope driver;
     if (slot < 0 || slot >= maxConstantSlots)
         throw GpuError("setConstants", GL_INVALID_VALUE, "constant buffer slot out of range");
     // Whole steps, so a block the shader declares larger than the bytes given reads zeros.
@@ -376,6 +382,7 @@ bool Context::holds(const Sampler* sampler) const
 // every other; the texture's serial is what the framebuffer's attachments are known by.
 void Context::letGo(const Texture* texture)
 {
+    DriverLock::Scope driver;
     if (texture == nullptr || holds(texture))
         return;
     const uint64_t serial = texture->serial();
@@ -402,6 +409,7 @@ void Context::letGo(const Texture* texture)
 
 void Context::letGo(const Sampler* sampler)
 {
+    DriverLock::Scope driver;
     if (sampler == nullptr || holds(sampler))
         return;
     for (size_t unit = 0; unit < unitSamplers_.size(); ++unit) {
@@ -414,6 +422,7 @@ void Context::letGo(const Sampler* sampler)
 
 void Context::letGo(const Buffer* vertices)
 {
+    DriverLock::Scope driver;
     if (vertices == nullptr || vertices != attachedVertices_)
         return;
     glVertexArrayVertexBuffer(vertexArray_, 0, 0, 0, 0);
@@ -422,6 +431,7 @@ void Context::letGo(const Buffer* vertices)
 
 void Context::unbindUnit(size_t unit)
 {
+    DriverLock::Scope driver;
     glBindTextureUnit(GLuint(unit), 0);
     glBindSampler(GLuint(unit), 0);
     unitTextures_[unit] = 0;
@@ -621,6 +631,7 @@ void Context::markTargetsWritten()
 
 void Context::draw(uint32_t vertexCount, uint32_t startVertex)
 {
+    DriverLock::Scope driver;
     prepareDraw();
     ++counters_.draws;
     counters_.lastVertexCount = vertexCount;
@@ -642,6 +653,7 @@ void Context::draw(uint32_t vertexCount, uint32_t startVertex)
 
 void Context::dispatch(uint32_t x, uint32_t y, uint32_t z)
 {
+    DriverLock::Scope driver;
     if (!computeShader_)
         throw GpuError("dispatch", GL_INVALID_OPERATION, "no compute shader bound");
     ++counters_.dispatches;
@@ -667,6 +679,7 @@ void Context::dispatch(uint32_t x, uint32_t y, uint32_t z)
 
 void Context::clear(const std::shared_ptr<Texture>& target, const float color[4])
 {
+    DriverLock::Scope driver;
     target->waitForWrites(*this);
     // Stored as red: the alpha asked for goes into the red channel.
     const float alpha[4] = { color[3], 0, 0, 0 };
@@ -694,6 +707,7 @@ void Context::clear(const std::shared_ptr<Texture>& target, const float color[4]
 void Context::clearRect(
     const std::shared_ptr<Texture>& target, const float color[4], int left, int top, int right, int bottom)
 {
+    DriverLock::Scope driver;
     if (left >= right || top >= bottom)
         return;
     left = std::max(left, 0);
@@ -719,6 +733,7 @@ void Context::copyTexture(const std::shared_ptr<Texture>& destination, const std
 void Context::copyRegion(const std::shared_ptr<Texture>& destination, uint32_t dx, uint32_t dy,
     const std::shared_ptr<Texture>& source, uint32_t sx, uint32_t sy, uint32_t width, uint32_t height)
 {
+    DriverLock::Scope driver;
     if (width == 0 || height == 0)
         return;
     source->waitForWrites(*this);
@@ -739,6 +754,7 @@ uint64_t Context::readbackCount() { return readbacks.load(std::memory_order_rela
 
 void Context::read(const std::shared_ptr<Texture>& texture, void* destination, size_t rowPitch)
 {
+    DriverLock::Scope driver;
     readbacks.fetch_add(1, std::memory_order_relaxed);
     if (texture->format() == Format::YUY2)
         throw GpuError("glGetTextureImage", GL_INVALID_OPERATION, "packed YUV is read through a conversion pass");
@@ -762,6 +778,7 @@ void Context::read(const std::shared_ptr<Texture>& texture, void* destination, s
 
 void Context::readRows(const std::shared_ptr<Texture>& texture, uint32_t firstRow, uint32_t rows, void* destination)
 {
+    DriverLock::Scope driver;
     readbacks.fetch_add(1, std::memory_order_relaxed);
     const FormatInfo& info = formatInfo(texture->format());
     if (texture->format() == Format::YUY2 || (info.pixelFormat == GL_BGRA && info.pixelType == GL_UNSIGNED_BYTE))
@@ -778,6 +795,7 @@ void Context::readRows(const std::shared_ptr<Texture>& texture, uint32_t firstRo
 
 void Context::runFormatPass(const std::shared_ptr<Shader>& pixelShader, Texture& destination, const Texture& source)
 {
+    DriverLock::Scope driver;
     if (!fullScreen_)
         fullScreen_ = Shader::create(findEmbeddedShader(layerShaderCode(), "FullScreen", ShaderStage::Vertex));
     glNamedFramebufferTexture(scratchFramebuffer_, GL_COLOR_ATTACHMENT0, destination.id(), 0);
@@ -829,6 +847,7 @@ void Context::readPremultipliedRgba8(const std::shared_ptr<Texture>& texture, vo
 void Context::readThrough(
     std::shared_ptr<Shader>& pass, const char* shaderName, const std::shared_ptr<Texture>& texture, void* destination)
 {
+    DriverLock::Scope driver;
     if (!pass)
         pass = Shader::create(findEmbeddedShader(layerShaderCode(), shaderName, ShaderStage::Pixel));
     if (!readbackTarget_ || readbackTarget_->width() != texture->width()
@@ -839,8 +858,16 @@ void Context::readThrough(
     read(readbackTarget_, destination);
 }
 
-void Context::flush() { glFlush(); }
+void Context::flush()
+{
+    DriverLock::Scope driver;
+    glFlush();
+}
 
-void Context::finish() { glFinish(); }
+void Context::finish()
+{
+    DriverLock::Scope driver;
+    glFinish();
+}
 
 } // namespace Platform::Gpu

@@ -2,6 +2,7 @@
 #define GL_GLEXT_PROTOTYPES
 #define EGL_EGLEXT_PROTOTYPES
 #include "platform/gpu/Device.h"
+#include "platform/gpu/DriverLock.h"
 
 #include "platform/gpu/GpuError.h"
 
@@ -113,6 +114,8 @@ void Device::start()
         throwEgl("eglMakeCurrent");
     readCapabilities();
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    // Before any thread's context exists, so every call of every context sees one setting.
+    DriverLock::setSerial(DriverLock::needsSerialCalls(caps_.renderer));
 }
 
 void Device::readCapabilities()
@@ -138,6 +141,7 @@ void Device::readCapabilities()
 
 Device::~Device()
 {
+    DriverLock::Scope driver;
     if (display_ != nullptr) {
         if (root_ != nullptr)
             eglDestroyContext(display_, root_);
@@ -148,6 +152,7 @@ Device::~Device()
 
 void* Device::createSharedContext()
 {
+    DriverLock::Scope driver;
     std::lock_guard lock(mutex_);
     eglBindAPI(EGL_OPENGL_API);
     // Contexts of one share group must agree on robustness.
@@ -161,6 +166,7 @@ void* Device::createSharedContext()
 
 void Device::destroyContext(void* context)
 {
+    DriverLock::Scope driver;
     std::lock_guard lock(mutex_);
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context);
@@ -169,6 +175,7 @@ void Device::destroyContext(void* context)
 
 bool Device::makeCurrent(void* context)
 {
+    DriverLock::Scope driver;
     return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/gpu/Sampler.h"
 
 #include "platform/gpu/Context.h"
+#include "platform/gpu/DriverLock.h"
 #include "platform/gpu/GlCheck.h"
 
 #include <GL/glcorearb.h>
@@ -30,6 +31,7 @@ GLint wrapMode(AddressMode mode)
 
 std::shared_ptr<Sampler> Sampler::create(const SamplerDesc& desc)
 {
+    DriverLock::Scope driver;
     Context::current();
     GLuint id = 0;
     glCreateSamplers(1, &id);
@@ -50,6 +52,7 @@ std::shared_ptr<Sampler> Sampler::create(const SamplerDesc& desc)
 
 Sampler::~Sampler()
 {
+    DriverLock::Scope driver;
     try {
         Context::current();
         glDeleteSamplers(1, &id_);

@@ -3,6 +3,7 @@
 #include "platform/gpu/Shader.h"
 
 #include "platform/gpu/Context.h"
+#include "platform/gpu/DriverLock.h"
 #include "platform/gpu/GpuError.h"
 
 #include <GL/glcorearb.h>
@@ -243,6 +244,8 @@ uint32_t Shader::program(Variant variant) const
 {
     if (variant == Variant::Plain || stage_ != ShaderStage::Pixel)
         return program_;
+    // The driver first, as in a draw that asks for a variant: the link below takes it too.
+    DriverLock::Scope driver;
     std::lock_guard lock(variantMutex_);
     uint32_t& linked = variantPrograms_[static_cast<int>(variant)];
     if (linked == 0) {
@@ -255,6 +258,7 @@ uint32_t Shader::program(Variant variant) const
 
 uint32_t Shader::link(ShaderStage stage, const std::string& glsl)
 {
+    DriverLock::Scope driver;
     const GLenum type = stage == ShaderStage::Vertex ? GL_VERTEX_SHADER
         : stage == ShaderStage::Pixel                ? GL_FRAGMENT_SHADER
                                                      : GL_COMPUTE_SHADER;
@@ -398,6 +402,7 @@ std::string Shader::convert(const std::vector<uint32_t>& words, Variant variant)
 
 Shader::~Shader()
 {
+    DriverLock::Scope driver;
     try {
         Context::current();
         if (program_ != 0)

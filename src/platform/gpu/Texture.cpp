@@ -3,6 +3,7 @@
 #include "platform/gpu/Texture.h"
 
 #include "platform/gpu/Context.h"
+#include "platform/gpu/DriverLock.h"
 #include "platform/gpu/GlCheck.h"
 #include "platform/gpu/GpuError.h"
 
@@ -31,6 +32,7 @@ std::shared_ptr<Texture> Texture::create(const TextureDesc& desc, const void* da
 
 std::unique_ptr<Texture> Texture::make(const TextureDesc& desc, const void* data, size_t rowPitch)
 {
+    DriverLock::Scope driver;
     Context& context = Context::current();
     const FormatInfo& info = formatInfo(desc.format);
     if (info.internalFormat == 0)
@@ -65,6 +67,7 @@ Texture::Texture(const TextureDesc& desc, uint32_t id)
 
 Texture::~Texture()
 {
+    DriverLock::Scope driver;
     try {
         // Also for the fence, deleted after this. No context has the texture bound any more
         // (each unbinds what its slots let go of); the waits order the delete after the
@@ -80,6 +83,7 @@ Texture::~Texture()
 
 void Texture::upload(const void* data, size_t rowPitch)
 {
+    DriverLock::Scope driver;
     Context& context = Context::current();
     const FormatInfo& info = formatInfo(desc_.format);
     waitForWrites(context);

@@ -3,6 +3,7 @@
 #include "platform/gpu/WriteFence.h"
 
 #include "platform/gpu/Context.h"
+#include "platform/gpu/DriverLock.h"
 
 #include <GL/glcorearb.h>
 
@@ -10,6 +11,7 @@ namespace Platform::Gpu {
 
 WriteFence::~WriteFence()
 {
+    DriverLock::Scope driver;
     if (fence_ != nullptr)
         glDeleteSync(static_cast<GLsync>(fence_));
     for (const ReadFence& read : reads_)
@@ -18,6 +20,7 @@ WriteFence::~WriteFence()
 
 void WriteFence::markRead(Context& reader)
 {
+    DriverLock::Scope driver;
     // Flushed, so a context that waits on it never waits on commands not yet sent.
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
@@ -34,6 +37,7 @@ void WriteFence::markRead(Context& reader)
 
 void WriteFence::waitForReads(Context& writer)
 {
+    DriverLock::Scope driver;
     std::lock_guard lock(mutex_);
     for (const ReadFence& read : reads_) {
         if (read.reader != writer.serial())
@@ -45,6 +49,7 @@ void WriteFence::waitForReads(Context& writer)
 
 void WriteFence::markWritten(Context& writer)
 {
+    DriverLock::Scope driver;
     // Flushed, so another context can wait on it: a context sees another's changes
     // to a shared object only once the writer flushed them.
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -58,6 +63,7 @@ void WriteFence::markWritten(Context& writer)
 
 void WriteFence::waitForWrites(Context& reader)
 {
+    DriverLock::Scope driver;
     std::lock_guard lock(mutex_);
     if (fence_ != nullptr && writer_ != reader.serial())
         glWaitSync(static_cast<GLsync>(fence_), 0, GL_TIMEOUT_IGNORED);
