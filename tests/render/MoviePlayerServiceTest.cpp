@@ -528,16 +528,17 @@ TEST_F(MoviePlayerTest, AnUnderrunRestartsTheAudioOneSecondAhead)
     // Once the device has played everything it holds, the voice is stopped and emptied.
     ASSERT_TRUE(tickUntil([&] { return !sound.isPlaying(); }));
     EXPECT_TRUE(log.contains("INFO", "stop audio player"));
-    EXPECT_EQ(sound.queuedBlocks(), 0u);
     EXPECT_EQ(p.getLevelMeter().left[0], -60.0f); // reset with the recovery
     EXPECT_TRUE(p.isPlaying());
-    // The audio is due again one second after the clock's position. Its blocks (frames 30
-    // to 59) wait in the stopped voice; with the workers idle and the pictures queued the
+    // The audio is due again one second after the clock's position: the stopped voice takes
+    // that second's blocks (frames 30 to 59; the first may come in the tick of the
+    // recovery) and nothing from before. With the workers idle and the pictures queued the
     // clock still stays where the picture is, and the voice starts again when the clock
     // reaches that second.
     const double restart = p.position() + 1.0;
     ASSERT_TRUE(tickUntil([&] { return sound.queuedBlocks() >= 30; }));
     p.tick();
+    EXPECT_EQ(sound.queuedBlocks(), 30u);
     EXPECT_FALSE(sound.isPlaying());
     EXPECT_LT(p.position(), restart - 0.5);
     moveTo(restart);
