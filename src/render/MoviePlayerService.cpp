@@ -215,11 +215,11 @@ void MoviePlayerService::tick()
 
 void MoviePlayerService::preRollCheck()
 {
-    double startTime;
-    {
-        std::lock_guard lock(audioMutex_);
-        startTime = audioStartTime_;
-    }
+    // Only the wait before the first frame ends early. Once the picture has started, the
+    // clock is the picture's: audio restarted a second ahead after an underrun (or a first
+    // block that was late) is met by the clock in its time. Moved up to the audio, the
+    // clock would skip the frames waiting in the queue, and a short scene would end at once.
+    const double startTime = frameTime(startFrame_);
     if (position() < startTime && video_.queuedTasks() == 0 && audio_.walkingThread().queueLength() == 0)
         setPosition(startTime);
 }

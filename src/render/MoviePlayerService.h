@@ -116,6 +116,7 @@ private:
     // how long a frame takes to draw (the median of the last few). Returns the slowest of
     // the last few but one, or HUGE_VAL while they are fewer than three.
     double learnDraw(double latency);
+    // Ends the pre-roll once nothing the start needs is still waiting for a worker.
     void preRollCheck();
     void videoStep();
     void audioStep();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <numeric>
 #include <thread>
 
 #include "foundation/EventCommand.h"
@@ -159,6 +160,32 @@ private:
     int32_t playFrame_ = 0;
 };
 
+// Keeps the audio worker's walking thread busy until released (at the latest when it goes),
+// so that the player's audio requests wait behind it: the audio comes late.
+class AudioHold {
+public:
+    explicit AudioHold(Worker::WorkerThread& thread)
+        : thread_(thread)
+    {
+        thread_.post(0, [this] {
+            while (!released)
+                std::this_thread::yield();
+        });
+    }
+    ~AudioHold()
+    {
+        released = true;
+        thread_.flush();
+    }
+    AudioHold(const AudioHold&) = delete;
+    AudioHold& operator=(const AudioHold&) = delete;
+
+    std::atomic<bool> released { false };
+
+private:
+    Worker::WorkerThread& thread_;
+};
+
 class MoviePlayerTest : public AudioRenderFixture {
 public:
     void SetUp() override
@@ -227,9 +254,10 @@ public:
     // Plays the six-second scene over the slow video from frame 0 until the clock reaches
     // the seconds, a millisecond or so at a time, the player ticking every 12: the frames
     // shown and when. The sound output plays in real time: the clock never falls behind it
-    // (a busy machine takes longer steps), or the output would run dry and its recovery
-    // move the clock a second on; then jumped is set and the figures tell nothing.
-    std::vector<Shown> playSlowly(SlowVideo& slow, double seconds, bool& jumped)
+    // (a busy machine takes longer steps). Should the output run dry all the same, its
+    // recovery asks for the audio a second ahead, and the clock the pictures are judged by
+    // must go on as it was: once past the pre-roll no tick moves it.
+    std::vector<Shown> playSlowly(SlowVideo& slow, double seconds)
     {
         change([](Edit::Scene& s) {
             s.clearAll();
@@ -241,7 +269,7 @@ public:
         events->frameReady.add(&owner, [&](int, int frame) { shown.push_back({ frame, p.position() }); });
         change([](Edit::Scene& s) { s.cursorFrame = 0; });
         p.play(RenderTaskType::mainPlay, false);
-        jumped = false;
+        bool jumped = false;
         auto real = std::chrono::steady_clock::now();
         double nextTick = 0;
         while (p.position() < seconds && p.isPlaying()) {
@@ -254,12 +282,12 @@ public:
                 nextTick = clock->seconds.load() + MoviePlayerService::tickSeconds;
                 const double before = p.position();
                 p.tick();
-                jumped = jumped || p.position() - before > 0.5;
+                // The tick may wait for a frame due within it, no longer.
+                jumped = jumped || (before >= 0 && p.position() - before > 0.1);
             }
         }
         events->frameReady.remove(&owner);
-        if (jumped)
-            std::printf("the sound output ran dry and the clock moved on; this case is not judged\n");
+        EXPECT_FALSE(jumped) << "a tick moved the clock on";
         return shown;
     }
 
@@ -311,6 +339,37 @@ TEST_F(MoviePlayerTest, FramesArePresentedInOrderAsTheClockReachesThem)
     EXPECT_EQ(p.playFrame(), 4);
 }
 
+// The first audio block comes too late: the voice starts with nothing to play, and the
+// audio is asked for again a second ahead. The picture keeps its clock meanwhile: every
+// frame of the scene, all of them ready, is shown in its time, none skipped to meet the
+// sound (which would have ended this half-second scene at once).
+TEST_F(MoviePlayerTest, AudioLateAtTheStartLeavesThePictureOnItsClock)
+{
+    AudioHold hold(worker->walkingThread()); // until the second frame is shown
+    auto& p = makePlayer(); // 15 frames ahead: the whole scene
+    int owner = 0;
+    events->frameReady.add(&owner, [&](int, int frame) {
+        if (frame >= 1)
+            hold.released = true;
+    });
+    p.play(RenderTaskType::mainPlay, false);
+    ASSERT_TRUE(tickUntil([&] { return video.delivered.load() >= 15; }));
+    TestSupport::LogCapture log;
+    for (int frame = 0; frame < 15; ++frame) {
+        moveTo(frame / 30.0);
+        p.tick();
+    }
+    events->frameReady.remove(&owner);
+    std::vector<int> every(15);
+    std::iota(every.begin(), every.end(), 0);
+    EXPECT_EQ(presented, every);
+    EXPECT_EQ(p.playFrame(), 14);
+    EXPECT_TRUE(p.isPlaying());
+    // The empty voice was stopped, and is due again only after the scene's end.
+    EXPECT_TRUE(log.contains("INFO", "stop audio player"));
+    EXPECT_FALSE(sound.isPlaying());
+}
+
 TEST_F(MoviePlayerTest, LateFramesAreDroppedUnlessNothingWaitsBehindThem)
 {
     auto& p = makePlayer(200);
@@ -345,15 +404,10 @@ TEST_F(MoviePlayerTest, ThePictureKeepsTheClockAndDropsFramesWhenRenderingIsSlow
         SCOPED_TRACE("a frame takes " + std::to_string(renderSeconds) + " s, the first " + std::to_string(firstSeconds)
             + " s, its copy " + std::to_string(copySeconds) + " s");
         SlowVideo slow(renderSeconds, firstSeconds, copySeconds);
-        bool jumped = false;
-        const std::vector<Shown> shown = playSlowly(slow, 5.0, jumped);
+        const std::vector<Shown> shown = playSlowly(slow, 5.0);
         auto& p = *player;
         const double end = p.position();
         p.stop(false);
-        if (jumped) {
-            player.reset();
-            continue;
-        }
 
         // Once the lead is learnt (from the late frames of the first second, the first frame
         // and the two renders after it) the picture shown is the clock's (in its own frame's
@@ -401,11 +455,8 @@ TEST_F(MoviePlayerTest, APassingStallIsShownLateAndLeavesNoSecondStillPictureBeh
     constexpr double frameSeconds = 1.0 / 30;
     SlowVideo slow(renderSeconds);
     slow.stall(25, stallSeconds); // two and a half seconds in
-    bool jumped = false;
-    const std::vector<Shown> shown = playSlowly(slow, 5.0, jumped);
+    const std::vector<Shown> shown = playSlowly(slow, 5.0);
     player->stop(false);
-    if (jumped)
-        return;
     // From the second second on: one hold as long as the stall, and every other picture
     // within a draw and two frames of the one before.
     int stalls = 0;
@@ -469,20 +520,31 @@ TEST_F(MoviePlayerTest, AnUnderrunRestartsTheAudioOneSecondAhead)
     auto& p = makePlayer(200);
     p.play(RenderTaskType::mainPlay, false);
     clock->step = 0; // the clock stands still while the device plays in real time
+    // The first blocks wait in the voice before the clock reaches the start.
+    ASSERT_TRUE(tickUntil([&] { return sound.queuedBlocks() > 5; }));
     moveTo(0.0);
     ASSERT_TRUE(tickUntil([&] { return sound.isPlaying() && sound.queuedBlocks() > 5; }));
     TestSupport::LogCapture log;
     // Once the device has played everything it holds, the voice is stopped and emptied.
     ASSERT_TRUE(tickUntil([&] { return !sound.isPlaying(); }));
     EXPECT_TRUE(log.contains("INFO", "stop audio player"));
-    EXPECT_EQ(sound.queuedBlocks(), 0u);
     EXPECT_EQ(p.getLevelMeter().left[0], -60.0f); // reset with the recovery
     EXPECT_TRUE(p.isPlaying());
-    // The audio is due again one second after the clock's position; with the workers idle
-    // the clock moves up to it and the voice starts again (a voice started before its
-    // first block arrives runs dry at once and is moved on by another second).
-    ASSERT_TRUE(tickUntil([&] { return sound.isPlaying(); }));
-    EXPECT_GE(p.position(), 1.0);
+    // The audio is due again one second after the clock's position: the stopped voice takes
+    // that second's blocks (frames 30 to 59; the first may come in the tick of the
+    // recovery) and nothing from before. With the workers idle and the pictures queued the
+    // clock still stays where the picture is, and the voice starts again when the clock
+    // reaches that second.
+    const double restart = p.position() + 1.0;
+    ASSERT_TRUE(tickUntil([&] { return sound.queuedBlocks() >= 30; }));
+    p.tick();
+    EXPECT_EQ(sound.queuedBlocks(), 30u);
+    EXPECT_FALSE(sound.isPlaying());
+    EXPECT_LT(p.position(), restart - 0.5);
+    moveTo(restart);
+    p.tick();
+    EXPECT_TRUE(sound.isPlaying());
+    EXPECT_GT(sound.queuedBlocks(), 0u);
 }
 
 TEST_F(MoviePlayerTest, AnEditDuringPlaybackStopsItOnTheFrameReached)
