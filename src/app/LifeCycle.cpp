@@ -1,11 +1,28 @@
 #include "app/LifeCycle.h"
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
 
 #include "foundation/Log.h"
+#include "foundation/Logger.h"
+#include "foundation/Singleton.h"
 
 namespace App {
+namespace {
+
+// The first steps (the settings, whose file is synced to the disk as it is written, and
+// the desktop application) are released after the logger: their time goes to stderr,
+// where the program's closing line goes too.
+void reportSlowRelease(const std::string& name, long long took)
+{
+    if (System::Singleton<System::Logger>::findInstance())
+        System::Log::info("App::LifeCycle::release", "release of %s took %lld ms", name.c_str(), took);
+    else
+        std::fprintf(stderr, "release of %s took %lld ms\n", name.c_str(), took);
+}
+
+} // namespace
 
 void LifeCycle::add(std::string name, std::function<void()> start, std::function<void()> release)
 {
@@ -66,8 +83,7 @@ void LifeCycle::release()
                 = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun)
                       .count();
             if (took >= slowReleaseMs)
-                System::Log::info("App::LifeCycle::release", "release of %s took %lld ms", step.name.c_str(),
-                    static_cast<long long>(took));
+                reportSlowRelease(step.name, took);
         } catch (const std::exception& e) {
             System::Log::error("App::LifeCycle::release", "release of %s failed: %s", step.name.c_str(), e.what());
             if (!first)

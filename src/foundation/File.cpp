@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <exception>
 
 #include "foundation/Exception.h"
 #include "foundation/FileFailure.h"
 #include "foundation/FileName.h"
+#include "foundation/Log.h"
 #include "foundation/StringHelper.h"
 #include "platform/os/DirectoryListing.h"
 #include "platform/os/ErrorText.h"
@@ -16,6 +18,9 @@
 namespace System {
 
 namespace {
+
+// A write that waits this long or longer for the disk is logged with its time.
+constexpr long long slowWriteMs = 100;
 
 Platform::Os::OpenMode toOpenMode(int mode)
 {
@@ -149,10 +154,20 @@ void File::close()
 {
     if (!handle_.isOpen())
         return;
+    const bool whole = handle_.mode() == Platform::Os::OpenMode::write;
+    const std::string path = whole ? handle_.path() : std::string();
+    const auto begun = std::chrono::steady_clock::now();
     if (!handle_.close()) {
         FileFailure::note(Platform::Os::lastError());
         throw Exception::fromLastError("Platform::Os::FileHandle::commit", "System::File::close");
     }
+    // A whole-file write waits until its data is on the disk before it takes the name; on
+    // a slow or busy disk that wait is what keeps a closing program alive, so it is named.
+    const auto took
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun).count();
+    if (whole && took >= slowWriteMs)
+        Log::info(
+            "System::File::close", "writing %s to the disk took %lld ms", path.c_str(), static_cast<long long>(took));
 }
 
 FilePath File::keepPartial()

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -72,9 +73,18 @@ void holdWorkersAtExit()
         return;
     // A worker that calls exit() itself does not wait for its own task.
     const int own = insideTask ? 1 : 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const int waitedFor = tasksRunning.load() - own;
+    const auto begun = std::chrono::steady_clock::now();
+    const auto deadline = begun + std::chrono::seconds(2);
     while (tasksRunning.load() > own && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The window is gone by now and the log may be closed: a process that stays on here
+    // says why on stderr.
+    const auto took
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun).count();
+    if (took >= 100)
+        std::fprintf(
+            stderr, "exit: waited %lld ms for %d running worker task(s)\n", static_cast<long long>(took), waitedFor);
 }
 } // namespace
 

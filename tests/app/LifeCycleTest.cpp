@@ -2,8 +2,10 @@
 // started before it, newest first; a failing release does not keep the others alive.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/LifeCycle.h"
@@ -84,3 +86,24 @@ TEST(LifeCycle, TheWatchSeesEachStepBeforeItStarts)
 }
 
 } // namespace
+
+// The first steps are released after the logger: a slow one there (the settings file
+// synced to a slow disk) is still named, on stderr; a quick one adds no line.
+TEST(LifeCycle, ASlowReleaseAfterTheLogClosedIsNamedOnStderr)
+{
+    struct Case {
+        int releaseMs;
+        bool named;
+    } cases[] = { { 150, true }, { 0, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.releaseMs);
+        App::LifeCycle steps;
+        steps.add(
+            "settings", [] {}, [&c] { std::this_thread::sleep_for(std::chrono::milliseconds(c.releaseMs)); });
+        steps.start();
+        testing::internal::CaptureStderr();
+        steps.release();
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(written.find("release of settings took ") != std::string::npos, c.named) << written;
+    }
+}

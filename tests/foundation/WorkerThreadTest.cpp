@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -294,4 +295,29 @@ TEST(WorkerThreadStart, TasksRunWithAnAlternateSignalStackSoAStackOverflowCanBeR
     worker.flush();
     EXPECT_FALSE(seen.ss_flags & SS_DISABLE);
     EXPECT_GE(seen.ss_size, Platform::Os::SignalStack::size);
+}
+
+// exit() while a task runs waits for the task before the statics it uses go. The log is
+// closed by then, so a wait long enough to notice is named on stderr.
+void exitWhileATaskRuns()
+{
+    // Runs after the workers' wait, which is registered later: the end comes there,
+    // before exit() would tear down the test's own application.
+    std::atexit([] { std::_Exit(0); });
+    // Never destroyed: exit() comes while it is busy, as it does in the program.
+    auto* worker = new Worker::WorkerThread("exit test");
+    std::promise<void> started;
+    auto running = started.get_future();
+    worker->post(0, [&started] {
+        started.set_value();
+        std::this_thread::sleep_for(300ms);
+    });
+    running.wait();
+    std::exit(0);
+}
+
+TEST(WorkerThreadExit, AnExitThatWaitsForARunningTaskSaysSo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exitWhileATaskRuns(), testing::ExitedWithCode(0), "exit: waited [0-9]+ ms for 1 running worker task");
 }

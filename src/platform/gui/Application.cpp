@@ -22,6 +22,7 @@
 
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
+#include "platform/gui/TrayIcon.h"
 
 namespace Platform::Gui {
 namespace {
@@ -183,6 +184,9 @@ Application::~Application()
     impl_->notifier.reset();
     impl_->application->removeNativeEventFilter(&impl_->destroyedWindows);
     releaseTextCaches();
+    // The application would delete the icon as its child only after its display
+    // connection is gone, and a window deleted then faults.
+    TrayIcon::release();
     impl_->application.reset();
     for (int& fd : signalPipe)
         if (fd >= 0) {

@@ -34,4 +34,6 @@ void TrayIcon::remove()
         icon()->hide();
 }
 
+void TrayIcon::release() { delete icon().data(); }
+
 } // namespace Platform::Gui

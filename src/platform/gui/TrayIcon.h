@@ -10,6 +10,10 @@ public:
     // False when the desktop has no notification area.
     static bool show(const std::wstring& title, const std::wstring& message);
     static void remove();
+    // Deletes the icon. Runs before the application object goes: the icon a notification
+    // area docks is a window, and a window deleted after the application has torn down
+    // its display connection faults.
+    static void release();
 };
 
 } // namespace Platform::Gui
