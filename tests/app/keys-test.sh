@@ -53,9 +53,11 @@ for _ in 1 2 3 4; do
 done
 [ -n "$tag_menu" ] || fail "Ctrl+Space in the colour tag opened no menu"
 import -window root "$work/colour-tag-menu.png"
-# The default palette's presets: white, then red.
-sleep 0.3
-xdotool key --delay 100 Down Down Return
+# The default palette's eight presets: white, then red. The second is clicked: keys pressed
+# as the menu shows may still reach the text before the menu takes the keyboard.
+read -r menu_id menu_left menu_top <<< "$tag_menu"
+menu_height=$(xdotool getwindowgeometry "$menu_id" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+xdotool mousemove $((menu_left + 40)) $((menu_top + menu_height * 3 / 16)) click 1
 sleep 0.5
 # Saved through the File menu (the text pane keeps the keys while it has the focus).
 saved() { logged "save project file" 2; }
