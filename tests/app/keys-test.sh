@@ -93,7 +93,9 @@ for _ in $(seq 1 40); do
 done
 [ -n "$entry_menu" ] || fail "the right click on the preview offered nothing"
 import -window root "$work/export-right-click.png"
-xdotool key --delay 80 Down Return
+read -r menu_id menu_left menu_top <<< "$entry_menu"
+menu_height=$(xdotool getwindowgeometry "$menu_id" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+xdotool mousemove $((menu_left + 40)) $((menu_top + menu_height / 2)) click 1
 dialog=$(await_dialog) || fail "the entry asked nothing"
 import -window root "$work/export-entry-question.png"
 # OK is the button before Cancel, which has the focus.
