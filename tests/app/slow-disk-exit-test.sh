@@ -16,8 +16,15 @@ desktop_language=""
 open_project "$work/home" "$work/figure.vtp2"
 await_preview shown
 strace -f -e trace=fsync -e inject=fsync:delay_exit=300000 -o /dev/null -p "$pid" 2> "$work/strace.txt" &
-timeout "$(limit 30)" bash -c "until grep -q attached '$work/strace.txt'; do sleep 0.1; done" \
-  || fail "strace could not attach: $(cat "$work/strace.txt")"
+if ! timeout "$(limit 30)" bash -c "until grep -q attached '$work/strace.txt'; do sleep 0.1; done"; then
+  # A container without the right to trace another process cannot slow the disk so.
+  if grep -q "Operation not permitted" "$work/strace.txt"; then
+    echo "SKIP: this machine does not let strace attach: $(cat "$work/strace.txt")"
+    kill_program
+    exit 77
+  fi
+  fail "strace could not attach: $(cat "$work/strace.txt")"
+fi
 choose_in_file_menu program_ended Up Return
 wait "$pid"
 status=$?

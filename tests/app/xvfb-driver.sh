@@ -68,6 +68,8 @@ on_display() { # <names of variables...> < steps
   status=$?
   stop_display
   for log_file in "$work"/out*.txt "$work"/*/out*.txt; do [ -f "$log_file" ] && { echo "== $log_file"; tail -n 40 "$log_file"; }; done
+  # 77: the steps found the machine unable to run them (said why) and skip the test.
+  [ "$status" -eq 77 ] && exit 77
   [ "$status" -eq 0 ] || { echo "FAIL: the driven run ended with $status"; exit 1; }
 }
 # Fails the test unless the file holds a line that matches the pattern (grep's).
