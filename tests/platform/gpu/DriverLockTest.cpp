@@ -60,8 +60,8 @@ struct Worker {
 
 TEST_F(DriverLockGpuTest, EveryCallOfAnotherThreadWaitsWhileTheDriverIsHeld)
 {
-    auto ps = compile("float4 main(float4 p : SV_Position) : SV_Target { return float4(1, 0, 0, 1); }",
-        ShaderStage::Pixel);
+    auto ps
+        = compile("float4 main(float4 p : SV_Position) : SV_Target { return float4(1, 0, 0, 1); }", ShaderStage::Pixel);
     const float colour[4] = { 0, 1, 0, 1 };
     const struct {
         const char* name;
@@ -78,7 +78,10 @@ TEST_F(DriverLockGpuTest, EveryCallOfAnotherThreadWaitsWhileTheDriverIsHeld)
         { "read", [](Worker& w) { Context::current().read(w.texture, w.pixels.data()); } },
         { "read as 8-bit", [](Worker& w) { Context::current().readRgba8(w.texture, w.pixels.data()); } },
         { "upload", [](Worker& w) { w.texture->upload(w.pixels.data()); } },
-        { "make a texture", [](Worker&) { Texture::create({ 16, 16, Format::RGBA8, true, false }); } },
+        { "make a texture",
+            [](Worker&) {
+                Texture::create({ 16, 16, Format::RGBA8, true, false });
+            } },
         { "delete a texture", [](Worker& w) { w.other.reset(); } },
         { "write a buffer", [](Worker& w) { w.buffer->update(w.pixels.data(), 256); } },
         { "set constants", [](Worker& w) { Context::current().setConstants(0, w.pixels.data(), 256); } },
@@ -119,8 +122,8 @@ TEST_F(DriverLockGpuTest, ThreadsLinkingOneShaderForADrawAllFinish)
 {
     // The first draw into a mask links the pixel shader's variant while holding the driver;
     // a thread that links it as well must not hold the variant while it waits for the driver.
-    auto ps = compile("float4 main(float4 p : SV_Position) : SV_Target { return float4(0, 0, 0, 0.5); }",
-        ShaderStage::Pixel);
+    auto ps = compile(
+        "float4 main(float4 p : SV_Position) : SV_Target { return float4(0, 0, 0, 0.5); }", ShaderStage::Pixel);
     std::vector<std::thread> threads;
     std::atomic<int> finished { 0 };
     for (int i = 0; i < 4; ++i) {
