@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "foundation/Logger.h"
 #include "foundation/Singleton.h"
+#include "foundation/SlowWait.h"
 
 namespace App {
 namespace {
@@ -79,10 +80,8 @@ void LifeCycle::release()
             // its time, so a slow end can be told from a hung one.
             const auto begun = std::chrono::steady_clock::now();
             step.release();
-            const auto took
-                = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun)
-                      .count();
-            if (took >= slowReleaseMs)
+            const long long took = System::millisecondsSince(begun);
+            if (took >= System::slowWaitMs)
                 reportSlowRelease(step.name, took);
         } catch (const std::exception& e) {
             System::Log::error("App::LifeCycle::release", "release of %s failed: %s", step.name.c_str(), e.what());

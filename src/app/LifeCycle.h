@@ -12,9 +12,6 @@ namespace App {
 
 class LifeCycle {
 public:
-    // A release that takes this long or longer is logged with its time.
-    static constexpr long long slowReleaseMs = 100;
-
     // Runs before each step starts; a test makes a step fail by throwing here.
     using StepWatch = std::function<void(const std::string& name)>;
     // Runs when a step throws, before the steps already started are released: the

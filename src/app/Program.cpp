@@ -27,6 +27,7 @@
 #include "edit/EditService.h"
 #include "foundation/EventService.h"
 #include "foundation/Log.h"
+#include "foundation/SlowWait.h"
 #include "foundation/StringHelper.h"
 #include "platform/gui/MainLoop.h"
 #include "render/CacheService.h"
@@ -87,10 +88,9 @@ void timed(const char* what, const std::function<void()>& part)
 {
     const auto begun = std::chrono::steady_clock::now();
     part();
-    const auto took
-        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun).count();
-    if (took >= LifeCycle::slowReleaseMs)
-        System::Log::info("main", "shut-down: %s took %lld ms", what, static_cast<long long>(took));
+    const long long took = System::millisecondsSince(begun);
+    if (took >= System::slowWaitMs)
+        System::Log::info("main", "shut-down: %s took %lld ms", what, took);
 }
 
 void shutDown(ProgramState& s)

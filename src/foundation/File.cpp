@@ -9,6 +9,7 @@
 #include "foundation/FileFailure.h"
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
+#include "foundation/SlowWait.h"
 #include "foundation/StringHelper.h"
 #include "platform/os/DirectoryListing.h"
 #include "platform/os/ErrorText.h"
@@ -18,9 +19,6 @@
 namespace System {
 
 namespace {
-
-// A write that waits this long or longer for the disk is logged with its time.
-constexpr long long slowWriteMs = 100;
 
 Platform::Os::OpenMode toOpenMode(int mode)
 {
@@ -163,11 +161,9 @@ void File::close()
     }
     // A whole-file write waits until its data is on the disk before it takes the name; on
     // a slow or busy disk that wait is what keeps a closing program alive, so it is named.
-    const auto took
-        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun).count();
-    if (whole && took >= slowWriteMs)
-        Log::info(
-            "System::File::close", "writing %s to the disk took %lld ms", path.c_str(), static_cast<long long>(took));
+    const long long took = millisecondsSince(begun);
+    if (whole && took >= slowWaitMs)
+        Log::info("System::File::close", "writing %s to the disk took %lld ms", path.c_str(), took);
 }
 
 FilePath File::keepPartial()

@@ -14,6 +14,7 @@
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
 #include "foundation/Process.h"
+#include "foundation/SlowWait.h"
 #include "platform/os/SignalStack.h"
 
 namespace Worker {
@@ -80,11 +81,9 @@ void holdWorkersAtExit()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // The window is gone by now and the log may be closed: a process that stays on here
     // says why on stderr.
-    const auto took
-        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun).count();
-    if (took >= 100)
-        std::fprintf(
-            stderr, "exit: waited %lld ms for %d running worker task(s)\n", static_cast<long long>(took), waitedFor);
+    const long long took = System::millisecondsSince(begun);
+    if (took >= System::slowWaitMs)
+        std::fprintf(stderr, "exit: waited %lld ms for %d running worker task(s)\n", took, waitedFor);
 }
 } // namespace
 
