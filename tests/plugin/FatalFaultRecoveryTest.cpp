@@ -58,6 +58,14 @@ protected:
     FatalFaultRecoveryTest()
     {
         EditTest::installOperations();
+        emptyFolders();
+    }
+
+    // The settings and backup folders as a first start finds them: there and empty.
+    void emptyFolders()
+    {
+        fs::remove_all(appData);
+        fs::remove_all(backup);
         fs::create_directories(appData);
         fs::create_directories(backup);
     }
@@ -109,6 +117,7 @@ protected:
         AcceptingUi ui;
         EXPECT_EQ(layerAfterTheNextStart(ui), 3) << "the recover file holds the object";
         EXPECT_EQ(ui.questions, std::vector<std::wstring> { recoveryQuestion });
+        EXPECT_TRUE(ui.errors.empty());
     }
 
     TestSupport::TempFolder folder;
@@ -139,10 +148,7 @@ TEST_F(FatalFaultRecoveryTest, EveryFaultOnEveryThreadSavesTheWorkAndTheNextStar
             // The sanitizer's allocator keeps its bookkeeping apart and never sees the damage.
             if (sanitizerOwnsTheHeap && std::string(c.fault) == "heap")
                 continue;
-            fs::remove_all(appData);
-            fs::remove_all(backup);
-            fs::create_directories(appData);
-            fs::create_directories(backup);
+            emptyFolders();
 
             const auto status = runHost(c.fault, thread);
             ASSERT_TRUE(status) << "the program did not end in time";
@@ -159,15 +165,7 @@ TEST_F(FatalFaultRecoveryTest, EveryFaultOnEveryThreadSavesTheWorkAndTheNextStar
                 text.find("[Place]\nPlugin::ExternalInputPlugin::ExternalInputFile::readVideo()"), std::string::npos)
                 << text;
 
-            const auto backups = exceptionBackups();
-            ASSERT_EQ(backups.size(), 1u) << text;
-            EXPECT_EQ(TestSupport::readFile(appData + "/recover.vtp2"), TestSupport::readFile(backups[0]));
-
-            AcceptingUi ui;
-            EXPECT_EQ(layerAfterTheNextStart(ui), 3) << "the recover file holds the object";
-            ASSERT_EQ(ui.questions.size(), 1u);
-            EXPECT_EQ(ui.questions[0], recoveryQuestion);
-            EXPECT_TRUE(ui.errors.empty());
+            expectTheWorkSaved(text);
         }
     }
 }
@@ -204,10 +202,7 @@ TEST_F(FatalFaultRecoveryTest, AFilterPluginFaultingOrHangingOnARenderWorkerSave
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plugin);
-        fs::remove_all(appData);
-        fs::remove_all(backup);
-        fs::create_directories(appData);
-        fs::create_directories(backup);
+        emptyFolders();
         TestSupport::ChildProcess host(VETREL2_RECOVERY_HOST,
             { "filter-fault", std::string(VETREL2_TEST_PLUGINS) + "/" + c.plugin, appData, backup, "500" }, errors);
         ASSERT_TRUE(host.started());
