@@ -46,19 +46,6 @@ await_end() { # <seconds>
   status=$?
 }
 objects_in() { "$checker" "$1" "$1" | head -1; }
-# Starts the program after the blocked run, which left its recover file, takes the work
-# the start offers back and saves it.
-take_work_back() { # <home> <project file>
-  start "$1"
-  await_window "Vetrel Lumeda2"
-  box=$(await_dialog) || fail "the work was not offered back"
-  import -window root "$work/recovery.png"
-  press_until "$box" "load project" Return
-  await_no_dialog
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
-  save_as "$2"
-  quit
-}
 
 # Run 1: the render worker meets the open; the next edit blocks the window; SIGTERM.
 one="$work/one"; hang_home "$one"
@@ -80,7 +67,7 @@ grep -qF "program blocked: SIGTERM not answered within" "$log" || fail "the end 
   || fail "the recover file does not hold the duplicate: $(objects_in "$one/config/vetrel2/recover.vtp2")"
 # The next start, without the plug-in, offers the work back.
 rm "$one/data/vetrel2/Plugin/test_input_hang.vti2"
-take_work_back "$one" "$one/recovered.vtp2"
+recover_and_save "$one" "$one/recovered.vtp2" ""
 [ "$(objects_in "$one/recovered.vtp2")" = "scene 0: 3 objects" ] || fail "the work offered back is not the work"
 
 # Run 2: a click on the movie's object opens it on the main thread, which hangs there.
@@ -100,7 +87,7 @@ await_end 120
 grep -qF "fatal fault: plug-in call did not return within" "$log" || fail "the end does not name the hung call"
 grep -qF "stopped inside table.func_open() of Test Input HANG" "$log" || fail "the end does not name the plug-in"
 rm "$two/data/vetrel2/Plugin/test_input_hang.vti2"
-take_work_back "$two" "$two/recovered.vtp2"
+recover_and_save "$two" "$two/recovered.vtp2" ""
 [ "$(objects_in "$two/recovered.vtp2")" = "scene 0: 3 objects" ] || fail "the work offered back is not the work"
 STEPS
 echo "screenshots: $work/blocked.png $work/frozen.png $work/recovery.png"

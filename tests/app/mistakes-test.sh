@@ -125,6 +125,14 @@ menu_besides() { # <tip id> <min x> <max x> <min y> <max y>
   done
   return 1
 }
+# Waits for the menu that a right click on the tip (tip, tip_x, tip_y) opened beneath it.
+menu_beside_tip() {
+  for _ in $(seq 1 "$(limit 30)"); do
+    menu_besides "${tip%% *}" $((tip_x - 10)) $((tip_x + 30)) $((tip_y - 10)) $((tip_y + 30)) && return 0
+    sleep 0.1
+  done
+  return 1
+}
 # A dialog opened by a key while the tip shows takes it away first.
 hover_tip() {
   xdotool mousemove 120 440 sleep 0.2 mousemove 127 435
@@ -148,10 +156,7 @@ xdotool mousemove $((tip_x + 6)) $((tip_y + 6))
 sleep 0.3
 xdotool click 3
 menu=
-for _ in $(seq 1 "$(limit 30)"); do
-  menu_besides "${tip%% *}" $((tip_x - 10)) $((tip_x + 30)) $((tip_y - 10)) $((tip_y + 30)) && menu=1 && break
-  sleep 0.1
-done
+menu_beside_tip && menu=1
 import -window root "$work/tip-click.png"
 [ -n "$menu" ] || fail "a right click on the hover tip did not reach the timeline beneath it"
 xdotool key Escape
@@ -169,10 +174,7 @@ import -window root "$work/export-notice.png"
 read -r _ tip_x tip_y <<<"$tip"
 xdotool mousemove $((tip_x + 6)) $((tip_y + 6)) click 3
 menu=
-for _ in $(seq 1 "$(limit 30)"); do
-  menu_besides "${tip%% *}" $((tip_x - 10)) $((tip_x + 30)) $((tip_y - 10)) $((tip_y + 30)) && menu=1 && break
-  sleep 0.1
-done
+menu_beside_tip && menu=1
 import -window root "$work/notice-click.png"
 [ -n "$menu" ] || fail "a right click on the export's notice did not reach the preview beneath it"
 xdotool key Escape

@@ -334,11 +334,13 @@ quit() {
   wait "$pid" || fail "the program ended with $?"
 }
 # Starts the program without a project after a killed run, takes the work it offers back
-# and saves it.
-recover_and_save() { # <home> <project file>
+# and saves it. The offer is awaited in the log first, unless the third argument is empty
+# (a run ended by a fault leaves no unfinished-run marker, and its offer logs no such line).
+recover_and_save() { # <home> <project file> [the offer's log line]
+  local offer=${3-offered for recovery}
   start "$1"
   await_window "Vetrel Lumeda2"
-  await "offered for recovery"
+  [ -z "$offer" ] || await "$offer"
   box=$(await_dialog) || fail "recovery was not offered"
   import -window root "$work/recovery.png"
   press_until "$box" "load project" Return
