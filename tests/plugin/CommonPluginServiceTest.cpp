@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "FlatFrames.h"
 #include "edit/EditService.h"
@@ -384,16 +383,13 @@ TEST_F(CommonPluginServiceTest, TheEditHandleRunsACallbackFromAnotherThreadAndRe
     static std::atomic<int> runs { 0 };
     static std::atomic<bool> onMain { false };
     bool called = false;
-    std::thread caller([&] {
+    TestSupport::runOnAnotherThreadInTheMainLoop([&] {
         called = handle->callEditSection([](EDIT_SECTION* section) {
             ++runs;
             onMain = Platform::Gui::MainLoop::isMainThread();
             section->create_object(figureName, 2, 10, 5);
         });
-        Platform::Gui::MainLoop::quit();
     });
-    TestSupport::runMainLoop();
-    caller.join();
     EXPECT_TRUE(called);
     EXPECT_EQ(runs.load(), 1);
     EXPECT_TRUE(onMain.load());
@@ -452,15 +448,12 @@ TEST_F(CommonPluginServiceTest, TheEditHandleRefusesWhileAFileExportRunsAndServe
 
     // Once the export has ended the same call is served.
     bool after = false;
-    std::thread caller([&] {
+    TestSupport::runOnAnotherThreadInTheMainLoop([&] {
         after = handle->callEditSection([](EDIT_SECTION* section) {
             ++handleRuns;
             section->create_object(figureName, 0, 0, 5);
         });
-        Platform::Gui::MainLoop::quit();
     });
-    TestSupport::runMainLoop();
-    caller.join();
     EXPECT_TRUE(after);
     EXPECT_EQ(handleRuns.load(), 1);
     EXPECT_EQ(scene().getLayerSlot(0).objects.size(), 1u);

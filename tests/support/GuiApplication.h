@@ -12,7 +12,9 @@
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/gui/MainLoop.h"
 
@@ -64,6 +66,22 @@ inline bool mainLoopQuitWithin(std::chrono::milliseconds timeout)
 inline void runMainLoop(std::chrono::milliseconds timeout = std::chrono::seconds(20))
 {
     EXPECT_TRUE(mainLoopQuitWithin(timeout)) << "the main loop was still running after the time-out";
+}
+
+// Runs work on a thread of its own while the main loop runs, then quits the loop. The
+// thread starts from inside the loop: a send made between two runs of the loop is refused.
+inline void runOnAnotherThreadInTheMainLoop(const std::function<void()>& work)
+{
+    std::thread other;
+    Platform::Gui::MainLoop::post([&] {
+        other = std::thread([&] {
+            work();
+            Platform::Gui::MainLoop::quit();
+        });
+    });
+    runMainLoop();
+    if (other.joinable())
+        other.join();
 }
 
 } // namespace TestSupport
