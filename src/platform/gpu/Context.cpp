@@ -431,7 +431,6 @@ void Context::letGo(const Buffer* vertices)
 
 void Context::unbindUnit(size_t unit)
 {
-    DriverLock::Scope driver;
     glBindTextureUnit(GLuint(unit), 0);
     glBindSampler(GLuint(unit), 0);
     unitTextures_[unit] = 0;
