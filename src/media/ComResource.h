@@ -25,12 +25,6 @@ public:
     ComResource(const ComResource&) = delete;
     ComResource& operator=(const ComResource&) = delete;
 
-    void setGenerator(Generator newGenerator)
-    {
-        std::lock_guard lock(mutex);
-        generator = std::move(newGenerator);
-    }
-
     // The object, created first when there is none. A generator that throws leaves
     // it uncreated, so the next call tries again.
     std::shared_ptr<T> createResource()

@@ -28,7 +28,6 @@ public:
     // budget (never the picture just stored).
     void insert(const std::wstring& name, std::shared_ptr<Media::ResourceBuffer> picture);
 
-    int64_t pixelBudget() const { return budget_; }
     int64_t totalPixels() const { return total_; }
     size_t size() const { return entries_.size(); }
 

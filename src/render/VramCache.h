@@ -70,7 +70,6 @@ public:
     uint64_t totalBytes() const;
     size_t entryCount() const;
     uint64_t frameBytes() const { return frameBytes_.load(); }
-    uint64_t lastFrameBytes() const { return lastFrameBytes_.load(); }
 
 private:
     struct Entry {
