@@ -65,7 +65,6 @@ public:
     const std::vector<ShaderInput>& inputs() const { return inputs_; }
     const std::vector<TextureBinding>& textures() const { return textures_; }
     const std::vector<ImageBinding>& images() const { return images_; }
-    const std::string& glsl() const { return glsl_; }
     // Pixel shaders are linked again, on first use, for two kinds of draw that GL
     // cannot express with the same program.
     enum class Variant {
