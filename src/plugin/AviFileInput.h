@@ -40,7 +40,6 @@ public:
     std::shared_ptr<Media::AudioBlockBuffer> readAudio(int32_t second) override;
 
     const std::vector<VideoEntry>& videoIndex() const { return videoIndex_; }
-    const std::vector<AudioEntry>& audioIndex() const { return audioIndex_; }
 
 private:
     friend class AviFileParse;

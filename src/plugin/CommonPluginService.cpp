@@ -240,7 +240,6 @@ struct CommonPluginService::HostFunctions {
             WindowClientRequest request { &plugin, name, "Window." + System::toNarrow(name), window };
             System::Log::info(place, L"register window client [%ls]", name);
             s.services_.adoptWindow(request);
-            s.windowClients_.push_back(std::move(request));
         });
     }
     static EDIT_CALL_TABLE* createEditHandle()

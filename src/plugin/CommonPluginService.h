@@ -85,15 +85,12 @@ public:
     bool registerPlugin(const std::wstring& path);
     // From now on every host-table function refuses.
     void closeRegistration() { registrationClosed_ = true; }
-    bool registrationClosed() const { return registrationClosed_; }
 
     // Runs callback on the main thread inside one update section of the edit service:
     // one undo step. An error of the callback (an exception leaving it) is thrown as the
     // guard's exception after the section has closed.
     void callEditSection(EDIT_SECTION_CALLBACK callback);
     void callEditSectionParam(void* param, EDIT_SECTION_PARAM_CALLBACK callback);
-    // True while an edit callback runs (main thread).
-    bool insideCallback() const { return insideCallback_; }
 
     // Menu commands of the shell: the index-th entry of a list. A stale index throws
     // "not found … menu.".
@@ -114,14 +111,12 @@ public:
     const std::vector<MenuEntry>& layerMenus() const { return layerMenus_; }
     const std::vector<MenuEntry>& objectMenus() const { return objectMenus_; }
     const std::vector<CommonPlugin::ConfigEntry>& configMenus() const { return configMenus_; }
-    const std::vector<WindowClientRequest>& windowClients() const { return windowClients_; }
     Services& services() { return services_; }
 
     // The plug-in that made an edit handle; null for anything else.
     const CommonPlugin* pluginOfHandle(const EDIT_CALL_TABLE* handle) const;
 
     HOST_APP_TABLE* hostTable() { return &hostTable_; }
-    EDIT_SECTION* editSection() { return &editSection_; }
     PROJECT_FILE* projectFile() { return &projectFile_; }
 
 private:
@@ -150,7 +145,6 @@ private:
     std::vector<CommonPlugin::ConfigEntry> configMenus_;
     std::vector<MenuEntry> clearCacheHandlers_;
     std::vector<std::unique_ptr<EDIT_CALL_TABLE>> editHandles_;
-    std::vector<WindowClientRequest> windowClients_;
 };
 
 } // namespace Plugin
