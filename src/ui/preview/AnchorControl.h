@@ -37,7 +37,6 @@ public:
     AnchorControl& operator=(const AnchorControl&) = delete;
 
     AnchorList& anchorList() { return list_; }
-    const FrameRect& frameRect() const { return frame_; }
     // Stores a new frame rectangle and lays the anchors out again when it changed.
     void setFrameRect(const FrameRect& rect);
     // The view's width: markers stack at the right edge of the visible picture.

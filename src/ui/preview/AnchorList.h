@@ -80,7 +80,6 @@ public:
 
     // View state, set by the view when it lays the items out.
     void setFrameRect(const FrameRect& rect) { frame_ = rect; }
-    const FrameRect& frameRect() const { return frame_; }
     std::vector<SnapPoint>& snapList() { return snaps_; }
 
     // The render pipeline's side.

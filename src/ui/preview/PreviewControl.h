@@ -27,7 +27,6 @@ public:
     void setScrollBarSize(int size) { scrollBarSize_ = size; }
     // The picture's size in pixels; 0 × 0 while there is none.
     void setPictureSize(int width, int height);
-    bool hasPicture() const { return hasPicture_; }
 
     // Where the picture goes in the video view; also switches the scroll bars on or off.
     Preview::FrameRect getFrameRect();

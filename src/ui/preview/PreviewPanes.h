@@ -33,7 +33,6 @@ public:
 
     PreviewEditComponent& preview() { return *preview_; }
     PreviewEditComponent& scenePreview() { return *scenePreview_; }
-    SceneListComponent& sceneList() { return *sceneList_; }
     // The panes' windows, without a parent until the shell docks them.
     QWidget* previewWidget() const;
     QWidget* scenePreviewWidget() const;
