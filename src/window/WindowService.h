@@ -66,7 +66,6 @@ public:
     // Off while a file export runs: the windows take no input but what the message hook
     // takes, and the five menus of the bar are greyed.
     void setInputEnabled(bool enabled);
-    bool isInputEnabled() const { return inputEnabled_; }
     // Whether a window may close now; while input is off the request goes to the message
     // hook and the window stays.
     bool passesClose();
