@@ -35,7 +35,6 @@ public:
     static PLUGIN_NATIVE_WINDOW nativeWindowOf(void* widget);
 
     Window::WindowClient& pane() { return *pane_; }
-    QWidget* container() const { return container_; }
 
 private:
     class Pane;

@@ -33,8 +33,6 @@ public:
     void refreshScene();
     void refreshFrame();
 
-    const std::wstring& leftText() const { return left_; }
-    const std::wstring& rightText() const { return right_; }
     const std::wstring& title() const { return title_; }
 
 private:
