@@ -38,7 +38,6 @@ public:
 
     // Main thread only, as the edit state is.
     operator const std::shared_ptr<Object>&() const { return object_; }
-    const std::shared_ptr<Object>& shared() const { return object_; }
     Object* get() const { return object_.get(); }
     Object* operator->() const { return object_.get(); }
     Object& operator*() const { return *object_; }

@@ -23,7 +23,6 @@ public:
     // Throws "timerfd_settime" in "Sync::Timer::clear".
     void clear();
     bool isActive() const { return active_; }
-    int handle() const { return handle_.fd(); }
 
 private:
     Platform::Gui::TimerHandle handle_;
