@@ -27,7 +27,6 @@ public:
     // Called by a context before it draws or dispatches with the buffer.
     void waitForWrites(Context& reader) { writes_.waitForWrites(reader); }
 
-    BufferKind kind() const { return kind_; }
     size_t size() const { return size_; }
     uint32_t id() const { return id_; }
 

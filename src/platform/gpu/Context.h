@@ -64,8 +64,6 @@ public:
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    Device& device() { return *device_; }
-
     // Output: the given textures become targets 0..count-1 and the viewport covers
     // the first one. count 0 unbinds every target.
     void setRenderTargets(const std::shared_ptr<Texture>* targets, int count);

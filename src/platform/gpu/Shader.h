@@ -59,10 +59,8 @@ public:
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
 
-    ShaderStage stage() const { return stage_; }
     uint32_t program() const { return program_; }
     uint64_t serial() const { return serial_; }
-    const std::vector<ShaderInput>& inputs() const { return inputs_; }
     const std::vector<TextureBinding>& textures() const { return textures_; }
     const std::vector<ImageBinding>& images() const { return images_; }
     // Pixel shaders are linked again, on first use, for two kinds of draw that GL
