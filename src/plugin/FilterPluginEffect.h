@@ -36,8 +36,6 @@ public:
     bool isSupportedFile(const std::wstring& path) override;
     void attachSetting(Effect::ItemControlParent& block) override;
 
-    const FilterPlugin& plugin() const { return *plugin_; }
-
     struct RecordWrite;
 
 private:
