@@ -47,7 +47,6 @@ public:
     AnchorItem* hitTestAnchor(float x, float y);
     AnchorItem* findCameraItem();
     AnchorItem* hoveredItem() const { return hovered_; }
-    const std::vector<AnchorItem*>& candidates() const { return candidates_; }
 
     void beginDrag(float x, float y, Button button, AnchorItem* item, bool ctrl, bool doubleClick);
     void dragTo(int x, int y);
