@@ -77,7 +77,6 @@ public:
     std::function<void(Window::BaseMenu& menu)> addOptionItems;
     int pressedLayer() const { return pressed_; }
     int hoveredLayer() const;
-    bool moving() const { return moving_; }
 
 private:
     void setHovered(int layer);

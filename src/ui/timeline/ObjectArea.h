@@ -131,9 +131,7 @@ public:
     // The hover tooltip of an object: its first effect's name, its name, start and length.
     std::wstring tooltipText(const Edit::Object& object) const;
     DragMode mode() const { return mode_; }
-    const Rectangle& rectangle() const { return rect_; }
     const ObjectHitTest& hitTest() const { return hitTest_; }
-    bool moved() const { return moved_; }
 
 private:
     int modifiers() const { return hooks.heldModifiers ? hooks.heldModifiers() : 0; }

@@ -43,7 +43,6 @@ public:
 
     void rebuildList();
     const std::vector<std::shared_ptr<Edit::Object>>& listed() const { return listed_; }
-    ObjectListing& listing() { return listing_; }
 
 private:
     // The drawn entries: a row per listed object, with its check and lock areas.

@@ -58,7 +58,6 @@ public:
     TimelineView& operator=(const TimelineView&) = delete;
 
     Edit::Scene& scene() const;
-    Edit::EditService& editService() const { return edit_; }
 
     // The pane's client size; the next view update uses it.
     void setPaneSize(int width, int height);
