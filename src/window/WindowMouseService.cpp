@@ -56,7 +56,6 @@ void WindowMouseService::reset()
     lastPressTick_ = lastWheelTick_ = 0;
     lastPressPos_.reset();
     lastMovePos_.reset();
-    lastMoveScreenPos_.reset();
     for (TrackedPointer& tracked : tracked_)
         tracked.last.reset();
     defaultCursor_ = currentCursor_ = &MouseCursor::arrow;
@@ -430,11 +429,6 @@ bool WindowMouseService::onMouseMove(Platform::Gui::Surface* window, Record& rec
         return true;
     }
     lastMovePos_ = position;
-    if (window && host_.clientToScreen) {
-        std::pair<int, int> screen = position;
-        host_.clientToScreen(window, screen.first, screen.second);
-        lastMoveScreenPos_ = screen;
-    }
     if (colorPick_)
         return true;
     if (dragging_) {

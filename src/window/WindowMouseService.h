@@ -66,8 +66,6 @@ public:
         // The pointer on the screen, and putting it back (drags with the hidden cursor).
         std::function<std::pair<int, int>()> cursorPosition;
         std::function<void(int x, int y)> setCursorPosition;
-        // A window's client point to screen coordinates, in place.
-        std::function<void(Platform::Gui::Surface*, int& x, int& y)> clientToScreen;
     };
 
     // Desktop values and the one edit setting the router reads.
@@ -148,9 +146,6 @@ public:
     bool isDragging() const { return dragging_; }
     // Where the pointer last moved in a toolkit window, in that window's coordinates.
     const std::optional<std::pair<int, int>>& lastMousePosition() const { return lastMovePos_; }
-    // The same point in screen coordinates: it stays meaningful for any window (a
-    // floating pane asks where the pointer was last seen over any of them).
-    const std::optional<std::pair<int, int>>& lastMouseScreenPosition() const { return lastMoveScreenPos_; }
     // A receiver that keeps the last point the pointer moved to inside its rectangle,
     // whatever lies on top of it there (a pane over its own controls); the record goes
     // with the receiver.
@@ -203,7 +198,6 @@ private:
     uint64_t lastPressTick_ = 0;
     std::optional<std::pair<int, int>> lastPressPos_;
     std::optional<std::pair<int, int>> lastMovePos_;
-    std::optional<std::pair<int, int>> lastMoveScreenPos_;
     struct TrackedPointer {
         WindowMouse* receiver;
         std::optional<std::pair<int, int>> last;

@@ -110,7 +110,6 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
         return position;
     };
     host.setCursorPosition = &Platform::Gui::Surface::setCursorPosition;
-    host.clientToScreen = [](Platform::Gui::Surface* window, int& x, int& y) { window->clientToScreen(x, y); };
     host.screenPixel = []() -> std::optional<PickedColor> {
         int x = 0;
         int y = 0;
