@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdint>
 #include <regex>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
 namespace Census {
 namespace fs = std::filesystem;
@@ -140,6 +142,34 @@ std::string withoutAccessLabels(const std::string& statement, bool& isPublic)
     return std::regex_replace(rest, macro, "");
 }
 
+// Whether a member's default value names state ("{ items, 3 }", "this") rather than only
+// constants: such a member hands itself to what it names, which changes it from then on.
+bool namesState(const std::string& value)
+{
+    static const std::set<std::string> constants { "true", "false", "nullptr", "sizeof", "static_cast", "new",
+        "const_cast", "reinterpret_cast", "std", "const", "char", "int", "unsigned", "double", "float", "long", "short",
+        "bool", "auto", "size_t" };
+    for (size_t i = 0; i < value.size();) {
+        if (!isWordChar(value[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < value.size() && isWordChar(value[end]))
+            ++end;
+        const std::string word = value.substr(i, end - i);
+        const size_t next = value.find_first_not_of(' ', end);
+        const bool qualifiedAfter = next != std::string::npos && value.compare(next, 2, "::") == 0;
+        const bool calledAfter = next != std::string::npos && value[next] == '(';
+        const bool qualifiedBefore = i >= 2 && (value.compare(i - 2, 2, "::") == 0 || value[i - 1] == '.');
+        if (std::islower(static_cast<unsigned char>(word[0])) && !constants.count(word) && !qualifiedAfter
+            && !calledAfter && !qualifiedBefore)
+            return true;
+        i = end;
+    }
+    return false;
+}
+
 // The function definitions of a file, outermost only: where each body starts and ends and
 // the function's name ("Room" for a constructor of R::Room).
 struct FunctionBody {
@@ -180,7 +210,7 @@ std::vector<FunctionBody> functionBodies(const std::string& code)
 
 // The names a data member statement declares ("float x = 0, y = 0" declares x and y);
 // none for functions and everything else.
-std::vector<std::string> dataMemberNames(const std::string& statement)
+std::vector<std::string> dataMemberNames(const std::string& statement, std::vector<bool>* defaults = nullptr)
 {
     for (const char* word : { "static", "virtual", "using", "typedef", "friend", "template", "enum", "explicit",
              "inline", "constexpr", "operator", "struct", "class", "return" })
@@ -211,6 +241,8 @@ std::vector<std::string> dataMemberNames(const std::string& statement)
         if (words.empty() || (i == 0 && words.size() < 2))
             return {};
         names.push_back(words.back());
+        if (defaults)
+            defaults->push_back(pieces[i].find_first_of("={") != std::string::npos);
     }
     return names;
 }
@@ -221,6 +253,7 @@ struct HookCensus::File {
     std::string folder;
     std::string stem;
     bool header = false;
+    bool test = false; // under tests/, not src/
     CodeText text;
     std::vector<size_t> includes;
     std::vector<char> reach; // reach[i]: file i is included, directly or through others (or is this file)
@@ -233,6 +266,8 @@ struct HookCensus::Write {
     bool storesParameter = false; // the value is a name or std::move(name): what its function was given
     std::string function; // the function the write is in, "" outside one
     bool bare = false; // "name = …" with nothing before it: a member of the class the code is in
+    bool clearing = false; // the value is nullptr, {}, 0 or false
+    bool argument = false; // not assigned but handed whole to a function, which may change it
 };
 
 struct HookCensus::Mention {
@@ -291,6 +326,7 @@ struct ScanState {
     std::vector<Setter> setters;
     std::map<std::string, std::string> setterTypes; // "Class::setX" → its parameter's type name
     std::vector<Scope> scopes;
+    std::string bracedValue; // inside the braces of the statement examined, when it ends in a braced value
 };
 
 HookCensus::HookCensus(const fs::path& root)
@@ -300,13 +336,34 @@ HookCensus::HookCensus(const fs::path& root)
     resolveIncludes();
     collectAliases();
     for (size_t file = 0; file < files_.size(); ++file)
-        if (files_[file].header)
+        if (files_[file].header && !files_[file].test)
             scanDeclarations(file);
     finishDeclarations();
     for (size_t file = 0; file < files_.size(); ++file) {
+        if (files_[file].test)
+            continue;
         scanFills(file);
         scanBracedLists(file);
     }
+    // What the tests write is kept apart: it fills nothing, it only tells a seam.
+    std::swap(writes_, testWrites_);
+    std::swap(touches_, testTouches_);
+    auto mentions = std::move(mentions_);
+    auto calls = std::move(calls_);
+    auto callSites = std::move(callSites_);
+    auto bareCalls = std::move(bareCalls_);
+    auto words = std::move(words_);
+    for (size_t file = 0; file < files_.size(); ++file)
+        if (files_[file].test)
+            scanFills(file);
+    std::swap(writes_, testWrites_);
+    std::swap(touches_, testTouches_);
+    testCallSites_ = std::move(callSites_);
+    mentions_ = std::move(mentions);
+    calls_ = std::move(calls);
+    callSites_ = std::move(callSites);
+    bareCalls_ = std::move(bareCalls);
+    words_ = std::move(words);
     scan_.reset();
 }
 
@@ -321,6 +378,16 @@ void HookCensus::readTree(const fs::path& root)
                 paths.push_back(entry.path());
     if (paths.empty())
         throw std::runtime_error("no C++ file under " + (root / "src").string());
+    // The tests, for what they write; not the trees of sources they hold as samples.
+    if (fs::is_directory(root / "tests"))
+        for (auto entry = fs::recursive_directory_iterator(root / "tests"); entry != fs::recursive_directory_iterator();
+             ++entry) {
+            const std::string name = entry->path().filename().string();
+            if (entry->is_directory() && (name == "fixtures" || name == "planted"))
+                entry.disable_recursion_pending();
+            else if (entry->is_regular_file() && isCppFile(entry->path()))
+                paths.push_back(entry->path());
+        }
     // Sorted so a report lists the same hooks in the same order on every machine.
     std::sort(paths.begin(), paths.end());
     for (const auto& path : paths) {
@@ -328,7 +395,7 @@ void HookCensus::readTree(const fs::path& root)
         fileIndex_[relative] = files_.size();
         const fs::path relativePath(relative);
         files_.push_back({ relative, relativePath.parent_path().generic_string(), relativePath.stem().string(),
-            isHeader(path), CodeText::read(path), {}, {} });
+            isHeader(path), !startsWith(relative, "src/"), CodeText::read(path), {}, {} });
     }
 }
 
@@ -337,7 +404,8 @@ void HookCensus::resolveIncludes()
     for (auto& file : files_) {
         for (const auto& name : file.text.includes()) {
             // Beside the file first, then from src/, as the compiler looks.
-            for (const fs::path& candidate : { fs::path(file.folder) / name, fs::path("src") / name }) {
+            for (const fs::path& candidate : { fs::path(file.folder) / name, fs::path("src") / name,
+                     fs::path(file.test ? "tests" : "src") / name }) {
                 const auto found = fileIndex_.find(candidate.lexically_normal().generic_string());
                 if (found != fileIndex_.end()) {
                     file.includes.push_back(found->second);
@@ -368,7 +436,7 @@ void HookCensus::collectAliases()
     static const std::regex usingAlias(R"(\busing\s+(\w+)\s*=\s*(?:const\s+)?std::function\s*<)");
     static const std::regex typedefAlias(R"(\btypedef\s+std::function\s*<[^;]*>\s*(\w+)\s*;)");
     for (const auto& file : files_) {
-        if (!file.header)
+        if (!file.header || file.test)
             continue;
         const std::string& code = file.text.code();
         if (code.find("std::function") == std::string::npos)
@@ -393,6 +461,7 @@ void HookCensus::scanDeclarations(size_t file)
         auto& top = scopes.back();
         const bool inClass = top.kind == ScanState::Scope::klass;
         if (c == ';') {
+            scan_->bracedValue.clear();
             if (top.kind != ScanState::Scope::other)
                 examine(file, code.substr(statement, i - statement), statement, inClass);
             statement = i + 1;
@@ -451,6 +520,7 @@ void HookCensus::scanDeclarations(size_t file)
                 // A function body or a braced value: the head is the statement, the braces its value.
                 const size_t close = closingBrace(code, i);
                 const bool emptyBraces = code.find_first_not_of(" \t\r\n", i + 1) == close;
+                scan_->bracedValue = code.substr(i + 1, close - i - 1);
                 if (top.kind != ScanState::Scope::other && !startsWithWord(head, "enum"))
                     examine(file, code.substr(statement, i - statement) + (emptyBraces ? "{}" : "{...}"), statement,
                         inClass);
@@ -485,6 +555,8 @@ void HookCensus::examine(size_t file, const std::string& text, size_t offset, bo
                 tail += (tail.empty() ? "" : "::") + scope.name;
         }
 
+    if (inClass)
+        noteInlineFunction(file, statement, owner, tail, line);
     std::smatch match;
     const bool isStatic = startsWithWord(statement, "static");
     if (isStatic || !inClass) {
@@ -549,15 +621,65 @@ void HookCensus::examine(size_t file, const std::string& text, size_t offset, bo
         declared_.push_back({ file, tail, last, outerOf(tail), hasDefault, position, false, top.classIndex });
         return;
     }
-    const std::vector<std::string> fields = dataMemberNames(statement);
+    std::vector<bool> defaults;
+    const std::vector<std::string> fields = dataMemberNames(statement, &defaults);
     if (!fields.empty())
         for (const auto& word : wordsOf(statement.substr(0, statement.find_first_of("={"))))
             info.memberTypes.insert(word);
-    for (const auto& field : fields) {
-        info.members.push_back(field);
-        if (isPublic && top.reachable)
-            info.dataMembers.emplace_back(field, line);
+    const std::string last = tail.substr(tail.rfind(':') == std::string::npos ? 0 : tail.rfind(':') + 1);
+    for (size_t f = 0; f < fields.size(); ++f) {
+        const int position = info.isStruct && info.bases.empty() ? static_cast<int>(info.members.size()) : -1;
+        info.members.push_back(fields[f]);
+        if (!isPublic || !top.reachable)
+            continue;
+        info.dataMembers.emplace_back(fields[f], line);
+        if (defaults[f] && !startsWithWord(statement, "const") && !startsWithWord(statement, "mutable")
+            && !namesState(statement.substr(std::min(statement.find('='), statement.size())) + " "
+                + (fields.size() == 1 ? scan_->bracedValue : ""))) {
+            fields_.push_back({ Hook::Kind::field, owner, fields[f], files_[file].path, line });
+            fieldDeclared_.push_back({ file, tail, last, outerOf(tail), true, position, false, SIZE_MAX });
+        }
     }
+}
+
+void HookCensus::noteInlineFunction(
+    size_t file, const std::string& statement, const std::string& owner, const std::string& tail, int line)
+{
+    const bool body = statement.size() >= 2 && statement.back() == '}'
+        && (statement.compare(statement.size() - 2, 2, "{}") == 0
+            || (statement.size() >= 5 && statement.compare(statement.size() - 5, 5, "{...}") == 0));
+    if (!body || startsWithWord(statement, "friend") || startsWithWord(statement, "virtual"))
+        return;
+    // The parameters' bracket: the first "(" outside a template's angle brackets.
+    size_t open = std::string::npos;
+    int angles = 0;
+    for (size_t i = 0; i < statement.size() && open == std::string::npos; ++i) {
+        if (statement[i] == '<')
+            ++angles;
+        else if (statement[i] == '>' && angles > 0)
+            --angles;
+        else if (statement[i] == '(' && angles == 0)
+            open = i;
+    }
+    if (open == std::string::npos)
+        return;
+    const std::string before = statement.substr(0, open);
+    const std::vector<std::string> words = wordsOf(before);
+    if (words.empty() || before.find('=') != std::string::npos || before.find("operator") != std::string::npos)
+        return;
+    const std::string& name = words.back();
+    const std::string last = tail.substr(tail.rfind(':') == std::string::npos ? 0 : tail.rfind(':') + 1);
+    if (name == last || startsWith(name, "Q_") || before.find('~') != std::string::npos)
+        return;
+    const size_t close = pastClosing(statement, open);
+    if (close == std::string::npos)
+        return;
+    const std::vector<std::string> after = wordsOf(statement.substr(close, statement.rfind('{') - close));
+    for (const auto& word : after)
+        if (word == "override" || word == "final")
+            return;
+    inlineFunctions_.push_back({ Hook::Kind::memberFunction, owner, name + "()", files_[file].path, line });
+    inlineHeaders_.push_back(file);
 }
 
 void HookCensus::finishDeclarations()
@@ -585,6 +707,8 @@ void HookCensus::finishDeclarations()
             = info.parent != SIZE_MAX && !scan_->classes[info.parent].memberTypes.count(declared.ownerLast);
         declared.classIndex = SIZE_MAX;
     }
+    for (const auto& info : scan_->classes)
+        classNames_.insert(info.qualified);
     // Each class's bases, to the root, by their simple names.
     std::map<std::string, std::set<std::string>> bases;
     for (const auto& info : scan_->classes) {
@@ -699,6 +823,89 @@ void HookCensus::scanFills(size_t file)
         }
         return false;
     };
+    // The start of the expression "a.b->c.name" that the name at "at" ends.
+    const auto chainStart = [&](size_t at) {
+        while (true) {
+            size_t b = previousNonSpace(at);
+            if (b >= 1 && code[b - 1] == '.')
+                at = b - 1;
+            else if (b >= 2
+                && ((code[b - 2] == '-' && code[b - 1] == '>') || (code[b - 2] == ':' && code[b - 1] == ':')))
+                at = b - 2;
+            else
+                return at;
+            b = previousNonSpace(at);
+            while (b > 0 && (code[b - 1] == ')' || code[b - 1] == ']')) {
+                const char closer = code[b - 1];
+                const char opener = closer == ')' ? '(' : '[';
+                int depth = 0;
+                size_t k = b;
+                while (k > 0) {
+                    --k;
+                    if (code[k] == closer)
+                        ++depth;
+                    else if (code[k] == opener && --depth == 0)
+                        break;
+                }
+                b = previousNonSpace(k);
+            }
+            while (b > 0 && isWordChar(code[b - 1]))
+                --b;
+            at = b;
+        }
+    };
+    // Whether the word before "open" makes the bracket there a call's: "f(" but not "if (".
+    const auto opensCall = [&](size_t open) {
+        const size_t b = previousNonSpace(open);
+        if (b == 0 || !isWordChar(code[b - 1]))
+            return false;
+        size_t start = b;
+        while (start > 0 && isWordChar(code[start - 1]))
+            --start;
+        static const std::set<std::string> notCalls { "if", "while", "switch", "for", "return", "sizeof", "catch",
+            "decltype", "alignof", "noexcept", "assert", "Q_ASSERT", "static_assert" };
+        return !notCalls.count(code.substr(start, b - start));
+    };
+    // A change other than an assignment: "++name", "name--", "&name", "in >> name", or the
+    // name handed whole to a function, which may take it by reference (then argument is set).
+    bool argument = false;
+    const auto touches = [&](size_t wordStart, size_t wordEnd, size_t after) {
+        argument = false;
+        if (after != std::string::npos && after + 1 < code.size()
+            && ((code[after] == '+' && code[after + 1] == '+') || (code[after] == '-' && code[after + 1] == '-')))
+            return true;
+        const size_t start = chainStart(wordStart);
+        const size_t b = previousNonSpace(start);
+        if (b == 0)
+            return false;
+        const char p = code[b - 1];
+        const char pp = b >= 2 ? code[b - 2] : '\0';
+        if ((p == '+' && pp == '+') || (p == '-' && pp == '-') || (p == '>' && pp == '>'))
+            return true;
+        if (p == '&' && pp != '&') {
+            const size_t a = previousNonSpace(b - 1);
+            return a == 0 || std::string("(,=;{}?:!").find(code[a - 1]) != std::string::npos;
+        }
+        if (after == std::string::npos || (code[after] != ')' && code[after] != ','))
+            return false;
+        argument = true;
+        if (p == '(')
+            return opensCall(b - 1);
+        if (p != ',')
+            return false;
+        int depth = 0;
+        for (size_t k = b - 1; k-- > 0;) {
+            const char c = code[k];
+            if (c == ')' || c == ']' || c == '}')
+                ++depth;
+            else if (c == '(' || c == '[' || c == '{') {
+                if (depth-- == 0)
+                    return c == '(' && opensCall(k);
+            } else if (c == ';')
+                return false;
+        }
+        return false;
+    };
     for (size_t i = 0; i < code.size();) {
         if (!isWordChar(code[i]) || std::isdigit(static_cast<unsigned char>(code[i]))) {
             // Skip a number whole so its digits are not taken for a name.
@@ -722,6 +929,13 @@ void HookCensus::scanFills(size_t file)
 
         if (nextChar == '(' && isCallSite(before, prevChar, throughMember, qualified))
             callSites_[word].push_back(file);
+        // A template's call names its arguments first: "to<EffectItemNumber>()".
+        if (nextChar == '<') {
+            const size_t close = pastClosing(code, next);
+            if (close != std::string::npos && close < code.size()
+                && code[std::min(code.find_first_not_of(" \t\r\n", close), code.size() - 1)] == '(')
+                callSites_[word].push_back(file);
+        }
         if (nextChar == '(' && !throughMember) {
             calls_[word].push_back(file);
             if (!qualified && (prevChar == '\0' || std::string(";{}(),=!&|?:").find(prevChar) != std::string::npos))
@@ -753,7 +967,8 @@ void HookCensus::scanFills(size_t file)
         else if (std::string("|*+-").find(nextChar) != std::string::npos && next + 1 < code.size()
             && code[next + 1] == '=')
             valueAt = next + 2;
-        if (valueAt != std::string::npos && !qualified && !clears(code, valueAt)) {
+        if (valueAt != std::string::npos && !qualified) {
+            const bool clearing = clears(code, valueAt);
             const size_t valueEnd = std::min(code.find_first_of(";,}", valueAt), code.size());
             // Copied from a hook of the same name; moving a parameter of that name in fills it.
             static const std::regex sameName(R"(^\s*(?:[\w.]+(?:\.|->|::))?(\w+)\s*$)");
@@ -772,12 +987,17 @@ void HookCensus::scanFills(size_t file)
                 const size_t ahead = previousNonSpace(dot);
                 const bool designated
                     = prevChar == '.' && (ahead == 0 || code[ahead - 1] == '{' || code[ahead - 1] == ',');
-                writes_[word].push_back(
-                    { file, designated ? "" : receiverBefore(dot), passesOn, storesParameter, function, false });
+                writes_[word].push_back({ file, designated ? "" : receiverBefore(dot), passesOn, storesParameter,
+                    function, false, clearing });
             } else if (prevChar == '\0' || std::string(";{}():").find(prevChar) != std::string::npos) {
-                writes_[word].push_back({ file, "", passesOn, storesParameter, function, true });
+                writes_[word].push_back({ file, "", passesOn, storesParameter, function, true, clearing });
             }
         }
+        ++words_[word][file];
+        if (touches(i, end, next))
+            touches_[word].push_back(
+                { file, throughMember ? receiverBefore(prevChar == '.' ? before - 1 : before - 2) : "", false, false,
+                    "", !throughMember && !qualified, false, argument });
         i = end;
     }
 }
@@ -897,8 +1117,13 @@ void HookCensus::scanBracedLists(size_t file)
 
 bool HookCensus::listIsOf(size_t hook, const Braced& list) const
 {
+    return listIsOf(hooks_[hook], declared_[hook], list);
+}
+
+bool HookCensus::listIsOf(const Hook& hook, const Declared& declared, const Braced& list) const
+{
     // Written with its classes, the list's type names one struct.
-    const std::string& owner = hooks_[hook].owner;
+    const std::string& owner = hook.owner;
     if (list.type.find(':') != std::string::npos && list.type.size() <= owner.size()
         && owner.compare(owner.size() - list.type.size(), list.type.size(), list.type) == 0
         && (owner.size() == list.type.size() || owner[owner.size() - list.type.size() - 1] == ':'))
@@ -906,7 +1131,7 @@ bool HookCensus::listIsOf(size_t hook, const Braced& list) const
     if (list.type.find(':') != std::string::npos)
         return false;
     // By its name alone, only where no other struct of that name is in reach.
-    const auto named = structHeaders_.find(declared_[hook].ownerLast);
+    const auto named = structHeaders_.find(declared.ownerLast);
     if (named == structHeaders_.end())
         return false;
     size_t inReach = 0;
@@ -915,15 +1140,17 @@ bool HookCensus::listIsOf(size_t hook, const Braced& list) const
     return inReach == 1;
 }
 
-bool HookCensus::isOwnFile(size_t hook, size_t file) const
+bool HookCensus::isOwnFile(size_t hook, size_t file) const { return isOwnFile(declared_[hook], file); }
+
+bool HookCensus::isOwnFile(const Declared& declared, size_t file) const
 {
-    const File& header = files_[declared_[hook].header];
+    const File& header = files_[declared.header];
     const File& other = files_[file];
     if (other.folder != header.folder)
         return false;
     // The class's own pair; a struct declared in another class's header has none, so that
     // class filling it counts.
-    const std::string& owner = declared_[hook].outerClass.empty() ? header.stem : declared_[hook].outerClass;
+    const std::string& owner = declared.outerClass.empty() ? header.stem : declared.outerClass;
     if (other.stem == owner)
         return true;
     // A class may spread its source over files named after it ("EditServiceSelection.cpp"),
@@ -1009,23 +1236,32 @@ bool HookCensus::declaresAs(size_t file, const std::string& receiver, const std:
 
 bool HookCensus::writeIsFor(size_t hook, const Write& write) const
 {
+    return writeIsFor(hooks_[hook], declared_[hook], write);
+}
+
+bool HookCensus::writeIsFor(const Hook& hook, const Declared& declared, const Write& write) const
+{
     // Written bare, it is a member of the class whose code this is: one derived from the hook's.
     if (write.bare)
-        return derivesHere(write.file, declared_[hook].ownerLast);
+        return derivesHere(write.file, declared.ownerLast);
     if (write.receiver.empty())
         return true;
-    // Other hooks of the same name that this file could write too.
-    std::vector<size_t> rivals;
-    for (size_t other = 0; other < hooks_.size(); ++other)
-        if (other != hook && hooks_[other].name == hooks_[hook].name && reaches(write.file, declared_[other].header))
-            rivals.push_back(other);
+    // Other members of the same name that this file could write too.
+    std::vector<const Declared*> rivals;
+    for (const auto* list : { &hooks_, &fields_ }) {
+        const auto& others = list == &hooks_ ? declared_ : fieldDeclared_;
+        for (size_t other = 0; other < list->size(); ++other)
+            if (&(*list)[other] != &hook && (*list)[other].name == hook.name && &others[other] != &declared
+                && (*list)[other].owner != hook.owner && reaches(write.file, others[other].header))
+                rivals.push_back(&others[other]);
+    }
     if (rivals.empty())
         return true;
-    if (declaresAs(write.file, write.receiver, declared_[hook].ownerTail))
+    if (declaresAs(write.file, write.receiver, declared.ownerTail))
         return true;
     // When the receiver is declared as one of the others, the write is theirs.
-    for (size_t other : rivals)
-        if (declaresAs(write.file, write.receiver, declared_[other].ownerTail))
+    for (const Declared* other : rivals)
+        if (declaresAs(write.file, write.receiver, other->ownerTail))
             return false;
     return true;
 }
@@ -1045,6 +1281,8 @@ bool HookCensus::isFilled(size_t hook) const
         const auto writes = writes_.find(found.name);
         if (writes != writes_.end())
             for (const auto& write : writes->second) {
+                if (write.clearing)
+                    continue;
                 if (counts(write.file) && writeIsFor(hook, write))
                     return true;
                 // A class that fills its own member in its own code gives it a value, unless it
@@ -1094,6 +1332,9 @@ bool HookCensus::isFilled(size_t hook) const
                     return true;
         return false;
     }
+    case Hook::Kind::field:
+    case Hook::Kind::memberFunction:
+        return true; // not hooks: testOnlyFields() and unreached() judge them
     }
     return false;
 }
@@ -1104,6 +1345,301 @@ std::vector<Hook> HookCensus::unfilled() const
     for (size_t hook = 0; hook < hooks_.size(); ++hook)
         if (!isFilled(hook))
             found.push_back(hooks_[hook]);
+    std::sort(found.begin(), found.end(), [](const Hook& a, const Hook& b) {
+        return std::tie(a.file, a.line, a.name) < std::tie(b.file, b.line, b.name);
+    });
+    return found;
+}
+
+bool HookCensus::isWrittenIn(size_t field, const std::unordered_map<std::string, std::vector<Write>>& writes,
+    const std::unordered_map<std::string, std::vector<Write>>& touches, bool tests) const
+{
+    const Hook& hook = fields_[field];
+    const Declared& declared = fieldDeclared_[field];
+    for (const auto* map : { &writes, &touches }) {
+        const auto found = map->find(hook.name);
+        if (found == map->end())
+            continue;
+        for (const auto& write : found->second) {
+            // A test handing a field to a function looks at it ("EXPECT_EQ(a, r.field)").
+            if (!reaches(write.file, declared.header) || (tests && write.argument))
+                continue;
+            // The class's own code writes its member bare, in its own files or in those of the
+            // header declaring it.
+            const bool own = isOwnFile(declared, write.file)
+                || (files_[write.file].folder == files_[declared.header].folder
+                    && files_[write.file].stem == files_[declared.header].stem);
+            if ((write.bare && !tests && own) || writeIsFor(hook, declared, write))
+                return true;
+        }
+    }
+    if (tests)
+        return false;
+    const auto mentions = mentions_.find(hook.name);
+    if (mentions != mentions_.end())
+        for (const auto& mention : mentions->second)
+            if (mention.address && mention.qualifier == declared.ownerLast && reaches(mention.file, declared.header))
+                return true;
+    if (declared.position >= 0) {
+        const auto lists = braced_.find(declared.ownerLast);
+        if (lists != braced_.end())
+            for (const auto& list : lists->second)
+                if (list.values > static_cast<size_t>(declared.position) && reaches(list.file, declared.header)
+                    && listIsOf(hook, declared, list))
+                    return true;
+        for (const auto& [container, list] : appended_)
+            if (list.values > static_cast<size_t>(declared.position) && reaches(list.file, declared.header)
+                && declaresAs(list.file, container, declared.ownerLast))
+                return true;
+    }
+    return false;
+}
+
+std::vector<Hook> HookCensus::testOnlyFields() const
+{
+    std::set<std::string> hooks; // a render context's field is judged as a hook
+    for (const auto& hook : hooks_)
+        hooks.insert(hook.key());
+    std::vector<Hook> found;
+    for (size_t field = 0; field < fields_.size(); ++field) {
+        const Hook& hook = fields_[field];
+        if (hooks.count(hook.key()))
+            continue;
+        const size_t header = fieldDeclared_[field].header;
+        // Read: named anywhere in reach but its declaration.
+        int named = 0;
+        const auto words = words_.find(hook.name);
+        if (words != words_.end())
+            for (const auto& [file, count] : words->second)
+                if (reaches(file, header))
+                    named += count;
+        if (named > 1 && !isWrittenIn(field, writes_, touches_, false)
+            && isWrittenIn(field, testWrites_, testTouches_, true))
+            found.push_back(hook);
+    }
+    return found;
+}
+
+std::vector<Hook> HookCensus::uncalledInlineFunctions() const
+{
+    std::vector<Hook> found;
+    for (size_t function = 0; function < inlineFunctions_.size(); ++function) {
+        const Hook& hook = inlineFunctions_[function];
+        const std::string name = hook.name.substr(0, hook.name.size() - 2);
+        const size_t header = inlineHeaders_[function];
+        bool called = false;
+        const auto sites = callSites_.find(name);
+        if (sites != callSites_.end())
+            for (size_t file : sites->second)
+                called = called || reaches(file, header);
+        const auto mentions = mentions_.find(name);
+        if (mentions != mentions_.end())
+            for (const auto& mention : mentions->second)
+                called = called || (mention.address && reaches(mention.file, header));
+        if (!called)
+            found.push_back(hook);
+    }
+    return found;
+}
+
+namespace {
+// "A::B<int>::f(int) const" → { "A", "B", "f" }; empty for what is no plain function of a
+// named scope (a lambda, a function's local class, an operator).
+std::vector<std::string> scopesOf(const std::string& demangled)
+{
+    std::string text = demangled;
+    for (size_t clone; (clone = text.rfind(" [clone")) != std::string::npos;)
+        text.erase(clone);
+    // The parameters: the bracket closing last, back to the one opening it.
+    const size_t closeParams = text.rfind(')');
+    if (closeParams == std::string::npos)
+        return {};
+    int depth = 0;
+    size_t openParams = std::string::npos;
+    for (size_t i = closeParams + 1; i-- > 0;) {
+        if (text[i] == ')')
+            ++depth;
+        else if (text[i] == '(' && --depth == 0) {
+            openParams = i;
+            break;
+        }
+    }
+    if (openParams == std::string::npos)
+        return {};
+    std::vector<std::string> scopes(1);
+    bool plain = true;
+    depth = 0;
+    for (size_t i = 0; i < openParams; ++i) {
+        const char c = text[i];
+        if (c == '<' || c == '(' || c == '{' || c == '[') {
+            // Template arguments are dropped; "(anonymous namespace)" and "{lambda()#1}" are no plain scope.
+            plain = plain && (c == '<' || depth > 0);
+            ++depth;
+        } else if (c == '>' || c == ')' || c == '}' || c == ']') {
+            --depth;
+        } else if (depth == 0 && c == ':' && i + 1 < openParams && text[i + 1] == ':') {
+            scopes.emplace_back();
+            ++i;
+        } else if (depth == 0 && c == ' ') {
+            // A template function's return type stands before its name.
+            scopes.assign(1, "");
+            plain = true;
+        } else if (depth == 0) {
+            scopes.back() += c;
+        }
+    }
+    if (!plain)
+        return {};
+    for (const auto& scope : scopes) {
+        if (scope.empty() || startsWith(scope, "operator") || !(isWordChar(scope[0]) || scope[0] == '~'))
+            return {};
+        for (char c : scope.substr(1))
+            if (!isWordChar(c))
+                return {};
+    }
+    return scopes;
+}
+
+// A function definition of a source file: its body and its name as written before the
+// parameters ("Room::reached", "helper").
+struct Definition {
+    size_t begin;
+    size_t end;
+    int line;
+    std::string chain;
+};
+
+std::vector<Definition> definitionsIn(const CodeText& text)
+{
+    const std::string& code = text.code();
+    static const std::regex control(R"(^(?:\} ?)?(?:if|for|while|switch|catch|else|do|try)\b)");
+    static const std::regex chainAtEnd(R"(((?:\w+ ?:: ?)*~? ?\w+) ?$)");
+    std::vector<Definition> found;
+    size_t statement = 0;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == ';' || c == '}') {
+            statement = i + 1;
+            continue;
+        }
+        if (c != '{')
+            continue;
+        const size_t headStart = code.find_first_not_of(" \t\r\n", statement);
+        const std::string head = squeezed(code.substr(statement, i - statement));
+        statement = i + 1;
+        const size_t paren = head.find('(');
+        std::smatch match;
+        const std::string name = paren == std::string::npos ? "" : head.substr(0, paren);
+        if (paren == std::string::npos || head[0] == '[' || head.find("](") != std::string::npos
+            || std::regex_search(head, control) || head.find('=') < paren
+            || !std::regex_search(name, match, chainAtEnd))
+            continue;
+        const size_t close = closingBrace(code, i);
+        std::string chain = match[1];
+        chain.erase(std::remove(chain.begin(), chain.end(), ' '), chain.end());
+        found.push_back({ i, close, text.lineOf(headStart == std::string::npos ? i : headStart), chain });
+        i = close;
+        statement = close + 1;
+    }
+    return found;
+}
+
+bool endsWithScope(const std::string& qualified, const std::string& tail)
+{
+    return qualified.size() >= tail.size() && qualified.compare(qualified.size() - tail.size(), tail.size(), tail) == 0
+        && (qualified.size() == tail.size() || qualified[qualified.size() - tail.size() - 1] == ':');
+}
+} // namespace
+
+std::vector<Hook> HookCensus::unreached(const std::vector<std::string>& droppedFunctions) const
+{
+    struct Candidate {
+        std::string owner;
+        std::string name;
+        size_t file = SIZE_MAX;
+        int line = 0;
+        std::vector<std::string> callers; // the functions of its own file that call it, as written
+        bool reached = false;
+    };
+    // Every dropped function by its class's last name and its own ("Room::reached"), and by its
+    // own name alone for the free ones.
+    std::multiset<std::string> dead;
+    std::map<std::string, Candidate> candidates;
+    for (const auto& dropped : droppedFunctions) {
+        const std::vector<std::string> scopes = scopesOf(dropped);
+        if (scopes.empty())
+            continue;
+        std::string owner;
+        for (size_t i = 0; i + 1 < scopes.size(); ++i)
+            owner += (owner.empty() ? "" : "::") + scopes[i];
+        const std::string& name = scopes.back();
+        if (!classNames_.count(owner)) {
+            dead.insert(name);
+            continue;
+        }
+        dead.insert(scopes[scopes.size() - 2] + "::" + name);
+        candidates.emplace(owner + "::" + name, Candidate { owner, name, SIZE_MAX, 0, {}, false });
+    }
+    // Where each is defined, and which functions of that file call it.
+    for (size_t file = 0; file < files_.size(); ++file) {
+        if (files_[file].test)
+            continue;
+        const std::vector<Definition> definitions = definitionsIn(files_[file].text);
+        const std::string& code = files_[file].text.code();
+        for (const auto& definition : definitions) {
+            const size_t split = definition.chain.rfind("::");
+            if (split == std::string::npos)
+                continue;
+            const std::string scope = definition.chain.substr(0, split);
+            const std::string name = definition.chain.substr(split + 2);
+            for (auto& [key, candidate] : candidates) {
+                if (candidate.name != name || !endsWithScope(candidate.owner, scope) || candidate.file != SIZE_MAX)
+                    continue;
+                candidate.file = file;
+                candidate.line = definition.line;
+                for (size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
+                    const size_t end = at + name.size();
+                    const size_t next = code.find_first_not_of(" \t\r\n", end);
+                    if ((at > 0 && isWordChar(code[at - 1])) || (end < code.size() && isWordChar(code[end]))
+                        || next == std::string::npos || code[next] != '(')
+                        continue;
+                    for (const auto& caller : definitions)
+                        if (caller.begin < at && at < caller.end && &caller != &definition)
+                            candidate.callers.push_back(caller.chain);
+                }
+            }
+        }
+    }
+    // A caller that stays reaches what it calls, copied in or not; callers that are dropped
+    // too leave it dead.
+    const auto isDead = [&](const std::string& chain) {
+        const size_t split = chain.rfind("::");
+        const size_t scope = split == std::string::npos ? std::string::npos : chain.rfind("::", split - 1);
+        return dead.count(scope == std::string::npos ? chain : chain.substr(scope + 2)) > 0;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto& [key, candidate] : candidates) {
+            if (candidate.reached)
+                continue;
+            for (const auto& caller : candidate.callers)
+                if (!isDead(caller)) {
+                    candidate.reached = true;
+                    const std::string scopes = candidate.owner.substr(
+                        candidate.owner.rfind("::") == std::string::npos ? 0 : candidate.owner.rfind("::") + 2);
+                    const auto one = dead.find(scopes + "::" + candidate.name);
+                    if (one != dead.end())
+                        dead.erase(one);
+                    changed = true;
+                    break;
+                }
+        }
+    }
+    std::vector<Hook> found;
+    for (const auto& [key, candidate] : candidates)
+        if (!candidate.reached)
+            found.push_back({ Hook::Kind::memberFunction, candidate.owner, candidate.name + "()",
+                candidate.file == SIZE_MAX ? "" : files_[candidate.file].path, candidate.line });
     std::sort(found.begin(), found.end(), [](const Hook& a, const Hook& b) {
         return std::tie(a.file, a.line, a.name) < std::tie(b.file, b.line, b.name);
     });
@@ -1121,12 +1657,21 @@ std::string kindName(Hook::Kind kind)
         return "setter function";
     case Hook::Kind::contextField:
         return "render context field";
+    case Hook::Kind::field:
+        return "field";
+    case Hook::Kind::memberFunction:
+        return "member function";
     }
     return "hook";
 }
 
 std::string describe(const Hook& hook)
 {
+    const std::string where = hook.file + ":" + std::to_string(hook.line) + ": " + hook.key();
+    if (hook.kind == Hook::Kind::field)
+        return where + " (field) is read under src, written there by nothing but its default, and written by a test";
+    if (hook.kind == Hook::Kind::memberFunction)
+        return where + " (member function) is reached by nothing in the program";
     return hook.file + ":" + std::to_string(hook.line) + ": " + hook.key() + " (" + kindName(hook.kind)
         + ") is filled by nothing under src outside its own class";
 }

@@ -19,6 +19,8 @@ struct Hook {
         setter, // a static set…/install… function
         function, // the same outside a class: a namespace's set…/install… function
         contextField, // a field of the context the render hands an effect
+        field, // a data member with a default that only tests change
+        memberFunction, // a member function the program never reaches ("name()")
     };
     Kind kind = Kind::member;
     std::string owner; // the declaring class or namespace, qualified ("Window::ShortcutTable::Hooks")
@@ -59,6 +61,25 @@ public:
     // The hooks nothing fills, in the order of their files and lines.
     std::vector<Hook> unfilled() const;
 
+    // Data members with a default in a header of src/ that src/ reads, that nothing under src
+    // writes but their declaration, and that a test writes: an assignment, "++", "&name",
+    // "in >> name", a constructor's initialiser, a braced list of the struct, or the member
+    // handed whole to a function (which may take it by reference) all write.
+    std::vector<Hook> testOnlyFields() const;
+
+    // Member functions defined in a class's body in a header of src/ that nothing under src
+    // calls or takes the address of. Such a function is compiled only where it is used, so
+    // the linker never sees one that only tests call; read from the text, a call of another
+    // class's function of the same name counts for it too. Virtual functions, constructors,
+    // destructors and operators are left out.
+    std::vector<Hook> uncalledInlineFunctions() const;
+
+    // Of the functions the linker dropped from the program (demangled), the member functions
+    // of the classes of src/ that are dead there: a function the compiler copied into every
+    // caller of its own file has no copy of its own left to keep, so one called in its own
+    // source by a function that stays counts as reached.
+    std::vector<Hook> unreached(const std::vector<std::string>& droppedFunctions) const;
+
 private:
     struct File;
     struct Write;
@@ -77,6 +98,13 @@ private:
     bool isFilled(size_t hook) const;
     bool isOwnFile(size_t hook, size_t file) const;
     bool reaches(size_t file, size_t header) const;
+    bool isOwnFile(const Declared& declared, size_t file) const;
+    bool writeIsFor(const Hook& hook, const Declared& declared, const Write& write) const;
+    bool listIsOf(const Hook& hook, const Declared& declared, const Braced& list) const;
+    bool isWrittenIn(size_t field, const std::unordered_map<std::string, std::vector<Write>>& writes,
+        const std::unordered_map<std::string, std::vector<Write>>& touches, bool tests) const;
+    void noteInlineFunction(
+        size_t file, const std::string& statement, const std::string& owner, const std::string& tail, int line);
     bool isCalled(const std::string& function, size_t header) const;
     bool derivesHere(size_t file, const std::string& base) const;
     bool writeIsFor(size_t hook, const Write& write) const;
@@ -89,6 +117,16 @@ private:
     std::vector<Hook> hooks_;
     std::vector<Declared> declared_; // beside hooks_, what the census needs to judge them
     std::unordered_map<std::string, std::vector<Write>> writes_;
+    std::unordered_map<std::string, std::vector<Write>> touches_; // ++, &, >> and whole arguments
+    std::unordered_map<std::string, std::vector<Write>> testWrites_; // the same two in tests/
+    std::unordered_map<std::string, std::vector<Write>> testTouches_;
+    std::unordered_map<std::string, std::vector<size_t>> testCallSites_;
+    std::unordered_map<std::string, std::map<size_t, int>> words_; // how often each word stands in each file
+    std::vector<Hook> fields_; // data members with a default
+    std::vector<Declared> fieldDeclared_;
+    std::vector<Hook> inlineFunctions_; // member functions defined in a class's body in a header
+    std::vector<size_t> inlineHeaders_;
+    std::set<std::string> classNames_; // every class of src/, qualified
     std::unordered_map<std::string, std::vector<Mention>> mentions_;
     std::unordered_map<std::string, std::vector<size_t>> calls_;
     std::unordered_map<std::string, std::vector<size_t>> callSites_; // "name(…)" called in any form

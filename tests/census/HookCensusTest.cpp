@@ -1,5 +1,6 @@
-// The hook census over the real tree, and over small planted trees that show what it
-// catches and what it takes for a fill. Read from the source, nothing compiled.
+// The census of test-only seams over the real tree, and over small planted trees that show
+// what it catches and what it takes for a fill. Hooks and fields are read from the source;
+// the functions the program never reaches come from a second link of it (CMakeLists.txt).
 // A hook: a public std::function member (or one of a std::function alias type), a static
 // set…/install… function, a namespace's set…/install… function, or a field of the render's
 // context (RenderContext and the structs derived from it).
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "census/HookCensus.h"
+#include "census/LinkerDrops.h"
 #include "support/TempFolder.h"
 
 using Census::HookCensus;
@@ -65,9 +67,10 @@ std::vector<std::string> keysOf(const std::vector<Census::Hook>& hooks)
 }
 } // namespace
 
-// A hook that only a test fills is dead in the program: every hook a room offers is filled
-// by another part of src/, or stands in the one list of test-only seams with its reason.
-TEST(HookCensus, EveryHookIsFilledOrAListedTestSeam)
+// A hook that only a test fills, a field only a test changes and a function the program never
+// reaches are dead in the program: each is filled, written or called by another part of src/,
+// or stands in the one list of test-only seams with its reason.
+TEST(HookCensus, EverySeamIsUsedByTheProgramOrListed)
 {
     std::vector<std::string> problems;
     const auto listed
@@ -79,21 +82,41 @@ TEST(HookCensus, EveryHookIsFilledOrAListedTestSeam)
     std::set<std::string> hooks;
     for (const auto& hook : census.hooks())
         hooks.insert(hook.key());
-    std::set<std::string> unfilled;
-    for (const auto& hook : census.unfilled()) {
-        unfilled.insert(hook.key());
-        if (!listed.count(hook.key()))
-            ADD_FAILURE() << describe(hook)
+    std::vector<Census::Hook> reported = census.unfilled();
+    for (const auto& more : { census.testOnlyFields(), census.uncalledInlineFunctions() })
+        reported.insert(reported.end(), more.begin(), more.end());
+#ifdef VETREL2_UNREACHED_SECTIONS
+    const auto unreached = census.unreached(Census::droppedFunctions(VETREL2_UNREACHED_SECTIONS));
+    reported.insert(reported.end(), unreached.begin(), unreached.end());
+    const bool linked = true;
+#else
+    const bool linked = false; // a sanitizer's build: its inlining differs from the one reviewed
+#endif
+    std::set<std::string> seen;
+    for (const auto& seam : reported) {
+        seen.insert(seam.key());
+        if (listed.count(seam.key()))
+            continue;
+        if (seam.kind == Census::Hook::Kind::field)
+            ADD_FAILURE() << describe(seam)
+                          << ": let the program set it where a user would change it, remove it with the tests of "
+                             "it alone, or list it with its reason in tests/census/test-only-seams.txt";
+        else if (seam.kind == Census::Hook::Kind::memberFunction)
+            ADD_FAILURE() << describe(seam)
+                          << ": call it where the program needs it, remove it with the tests of it alone, or list it "
+                             "with its reason in tests/census/test-only-seams.txt";
+        else
+            ADD_FAILURE() << describe(seam)
                           << ": fill it in the program's start-up steps, or list it with its reason in "
                              "tests/census/test-only-seams.txt if only tests may fill it";
     }
-    // The list only shrinks: an entry whose hook is gone or now filled goes with it.
+    // The list only shrinks: an entry that is gone, or used by the program now, goes with it.
     for (const auto& [key, seam] : listed) {
-        if (!hooks.count(key))
-            ADD_FAILURE() << "test-only-seams.txt:" << seam.line << ": " << key << " is no hook under src: remove it";
-        else if (!unfilled.count(key))
-            ADD_FAILURE() << "test-only-seams.txt:" << seam.line << ": " << key
-                          << " is filled under src now: remove it from the list";
+        if (seen.count(key) || (!linked && key.find('(') != std::string::npos))
+            continue;
+        ADD_FAILURE() << "test-only-seams.txt:" << seam.line << ": " << key
+                      << (hooks.count(key) ? " is filled under src now" : " is gone, or used by the program now")
+                      << ": remove it from the list";
     }
 }
 
@@ -295,4 +318,110 @@ TEST(HookCensus, TakesTheRenderContextsFields)
                   "void f(E::VideoContext& c) { int settingSection = 2; }\n"
                   "void g() { settingSection = 2; }"),
         (std::vector<std::string> { "E::VideoContext::copyPixels", "E::VideoContext::settingSection" }));
+}
+
+namespace {
+// A room of src/ (src/room/Room.h), the program's code that may write its fields
+// (src/app/Entry.cpp) and a test that writes them (tests/room/RoomTest.cpp).
+std::vector<std::string> testOnlyFields(
+    const std::string& header, const std::string& entry, const std::string& test, const std::string& own = "")
+{
+    TestSupport::TempFolder root("vetrel2-census");
+    root.write("src/room/Room.h", "#pragma once\n" + header);
+    root.write("src/app/Entry.cpp", "#include \"room/Room.h\"\n" + entry);
+    if (!own.empty())
+        root.write("src/room/Room.cpp", "#include \"room/Room.h\"\n" + own);
+    root.write("tests/room/RoomTest.cpp", "#include \"room/Room.h\"\n" + test);
+    return keysOf(HookCensus(root.path()).testOnlyFields());
+}
+} // namespace
+
+// A field with a default that the program reads but only a test changes: the program always
+// takes the default, and the path the test sets is dead.
+TEST(HookCensus, ReportsFieldsThatOnlyATestWrites)
+{
+    const std::string room = "namespace R { struct Room { int planted = 0; bool twin = false; }; }\n";
+    const std::string reads = "int read(const R::Room& r) { return r.planted + r.twin; }\n";
+    const std::string test = "void t(R::Room& r) { r.planted = 3; r.twin = true; }\n";
+    struct Case {
+        const char* what;
+        std::string header;
+        std::string entry;
+        std::string test;
+        std::vector<std::string> fields;
+        std::string own = "";
+    };
+    const std::vector<Case> cases = {
+        { "an assignment of the program's", room, reads + "void w(R::Room& r) { r.twin = true; }", test,
+            { "R::Room::planted" } },
+        { "a value put back counts", room, reads + "void w(R::Room* r) { r->twin = false; }", test,
+            { "R::Room::planted" } },
+        { "increments, pointers and reads from a stream", room,
+            reads + "void w(R::Room& r, R::Room& s, In& in) { ++r.twin; int* p = &s.planted; }", test, {} },
+        { "a stream", room, reads + "void w(R::Room& r, In& in) { in >> r.planted; }", test, { "R::Room::twin" } },
+        { "handed whole to a function", room, reads + "void w(R::Room& r) { readFlag(conf, r.twin); }", test,
+            { "R::Room::planted" } },
+        { "a condition only reads", room, reads + "void w(R::Room& r) { if (r.twin) f(r.planted + 1); }", test,
+            { "R::Room::planted", "R::Room::twin" } },
+        { "designated and braced lists of the struct", room, reads + "R::Room a { .twin = true };\nR::Room b { 4 };",
+            test, {} },
+        { "the class's own code",
+            "namespace R { class Room { public: Room(); void reset(); int planted = 0; "
+            "bool twin = false; }; }\n",
+            reads, test, {}, "R::Room::Room() : planted(2) {}\nvoid R::Room::reset() { twin = false; }" },
+        { "nothing under src reads it", room, "", test, {} },
+        { "no test writes it", room, reads, "int t(R::Room& r) { return r.planted; }", {} },
+        { "a field without a default", "namespace R { struct Room { int planted; }; }\n",
+            "int read(const R::Room& r) { return r.planted; }", test, {} },
+        // Another class's member of the name, written through a receiver declared as that class.
+        { "a member of the same name elsewhere", room + "namespace R { struct Other { int planted = 0; }; }\n",
+            reads + "void w(R::Other& other, R::Room& r) { other.planted = 2; r.twin = true; }", test,
+            { "R::Room::planted" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(testOnlyFields(c.header, c.entry, c.test, c.own), c.fields);
+    }
+}
+
+// The planted program (tests/census/planted) linked as the real one is: its entry reaches some
+// functions and leaves others to the test of the room.
+TEST(HookCensus, ReportsTheFunctionsThePlantedProgramNeverReaches)
+{
+#ifndef VETREL2_PLANTED_UNREACHED_SECTIONS
+    GTEST_SKIP() << "a sanitizer's build does not link the census";
+#else
+    const HookCensus census(VETREL2_PLANTED_ROOM);
+    const std::vector<std::string> dropped = Census::droppedFunctions(VETREL2_PLANTED_UNREACHED_SECTIONS);
+    // The linker drops the copy of its own of a function the compiler copied into its caller;
+    // the census takes it for reached all the same.
+    EXPECT_NE(std::find(dropped.begin(), dropped.end(), "Planted::Room::inlined() const"), dropped.end())
+        << "the compiler no longer copies Room::inlined into its caller: the planted case shows nothing";
+    const std::vector<Census::Hook> unreached = census.unreached(dropped);
+    EXPECT_EQ(keysOf(unreached),
+        (std::vector<std::string> { "Planted::Room::onlyTested()", "Planted::Room::calledByTheDead()" }));
+    ASSERT_FALSE(unreached.empty());
+    EXPECT_EQ(describe(unreached[0]),
+        "src/room/Room.cpp:7: Planted::Room::onlyTested() (member function) is reached by nothing in the program");
+    // Defined in the class's body, a function is compiled only where it is called: the text tells.
+    EXPECT_EQ(keysOf(census.uncalledInlineFunctions()), (std::vector<std::string> { "Planted::Room::headerOnly()" }));
+    EXPECT_EQ(keysOf(census.testOnlyFields()), (std::vector<std::string> { "Planted::Room::plantedField" }));
+#endif
+}
+
+// What a line of the linker's list names.
+TEST(HookCensus, ReadsTheFunctionOfADroppedSection)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        { "/usr/bin/ld: removing unused section '.text._ZNK7Planted4Room10onlyTestedEv' in file "
+          "'libroom.a(Room.cpp.o)'",
+            "Planted::Room::onlyTested() const" },
+        // The cold part of a function is the function's too.
+        { "ld: removing unused section '.text.unlikely._ZN1R4Room4drawEi' in file 'Room.cpp.o'", "R::Room::draw(int)" },
+        { "ld: removing unused section '.rodata._ZN1R4Room5tableE' in file 'Room.cpp.o'", "" },
+        { "ld: removing unused section '.text' in file 'crt1.o'", "" },
+        { "ld: warning: something else", "" },
+    };
+    for (const auto& [line, function] : cases)
+        EXPECT_EQ(Census::droppedFunction(line), function) << line;
 }

@@ -1,0 +1,8 @@
+#include "room/Room.h"
+
+int main(int argc, char**)
+{
+    Planted::Room room;
+    room.writtenField = argc;
+    return room.reached();
+}
