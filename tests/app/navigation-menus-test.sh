@@ -3,7 +3,7 @@
 # a right click on the preview's bar and one on the scene preview's bar each open the
 # menu (kept as screenshots), and its 指定時間に移動 moves that bar's frame, the edit
 # cursor for the preview and the scene preview's own frame for the other, which the saved
-# project keeps.
+# project keeps. The menu of an English desktop is kept as a screenshot too.
 # Usage: navigation-menus-test.sh <program> <project fixture> <work folder>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 fixture=$2 work=$3
@@ -61,5 +61,15 @@ saved() { timeout "$(limit 10)" bash -c "until tr -d '\\r' < '$project' | grep -
 saved cursor.frame=45 || fail "the preview bar's menu did not move the cursor to frame 45: $(grep -a '^cursor.frame' "$project")"
 saved preview.frame=15 || fail "the scene bar's menu did not move its frame to 15: $(grep -a '^preview.frame' "$project")"
 kill_program
+
+# On an English desktop the menu speaks English.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=en_US.UTF-8
+desktop_language=""
+open_project "$home" "$project"
+xdotool mousemove 600 374 click 3
+read -r menu _ < <(await_menu_window 598 602 174 376) || fail "a right click on the bar of the English preview opens no menu"
+shot_menu "$menu" preview-bar-menu-english
+kill_program
 STEPS
-echo "screenshots: $work/preview-bar-menu.png $work/scene-bar-menu.png $work/moved.png"
+echo "screenshots: $work/preview-bar-menu.png $work/scene-bar-menu.png $work/moved.png $work/preview-bar-menu-english.png"
