@@ -105,11 +105,7 @@ void FileMenu::build()
                     names.push_back(translate ? translate->translate(plugin->name()) : plugin->name());
                 return names;
             });
-        if (context_.shortcuts)
-            context_.menus->registerShortcuts(list, L"ファイル出力", *context_.shortcuts);
-        else
-            context_.menus->updateItemList(list, false);
-        list.frozen = true;
+        PluginMenus::fillOnce(context_, list, L"ファイル出力");
     }
     // The lists of general plug-ins, only when they registered entries.
     if (Plugin::CommonPluginService* plugins = context_.plugins) {

@@ -195,7 +195,8 @@ void addPaneSteps(LifeCycle& steps, ProgramState& s)
                     Dialog::LevelMeterDialog(s.player->levelMeterThresholdRed, s.player->levelMeterThresholdYellow)
                         .build(dialogHost(s));
                 },
-                [&s] { return s.timeline && s.timeline->view().separateVideoAudio.get() != 0; } });
+                [&s] { return s.timeline && s.timeline->view().separateVideoAudio.get() != 0; },
+                &s.dialogs->commandDialogs() });
             // The focus object's anchors of the section at the cursor take the section
             // colours, as the setting pane shows that section.
             if (s.settingPane) {

@@ -29,6 +29,14 @@ void PluginMenus::addList(const MenuContext& context, Window::MenuNode& sub, con
                 names.emplace_back(entry.name);
             return names;
         });
+    fillOnce(context, list, title);
+}
+
+void PluginMenus::fillOnce(
+    const MenuContext& context, Window::WindowMenuManager::ItemList& list, const std::wstring& title)
+{
+    // Plug-ins group their entries by a name before a backslash ("Tools\First").
+    list.subMenus = true;
     if (context.shortcuts)
         context.menus->registerShortcuts(list, title, *context.shortcuts);
     else

@@ -75,9 +75,9 @@ struct MenuRun {
     std::shared_ptr<Edit::Object> first;
     std::shared_ptr<Edit::Object> second;
 
-    // more: extra owners for the context; withPlugin: the example general plug-in is loaded
-    // before the menus are built.
-    explicit MenuRun(const std::function<void(Menu::MenuContext&)>& more = {}, bool withPlugin = false)
+    // more: extra owners for the context; plugin: a general plug-in loaded before the menus
+    // are built (none when null).
+    explicit MenuRun(const std::function<void(Menu::MenuContext&)>& more = {}, const char* plugin = nullptr)
     {
         Edit::EffectManager::installOperations();
         {
@@ -96,11 +96,11 @@ struct MenuRun {
         context.output = &output;
         if (more)
             more(context);
-        if (withPlugin) {
+        if (plugin) {
             Plugin::CommonPluginService::Services services;
             services.events = &*events;
             plugins = std::make_unique<Plugin::CommonPluginService>(services);
-            plugins->registerPlugin(System::toWide(VETREL2_TEST_GENERAL_PLUGIN));
+            plugins->registerPlugin(System::toWide(plugin));
             plugins->closeRegistration();
             context.plugins = plugins.get();
         }
@@ -146,7 +146,7 @@ TEST(Menus, TheFileMenuHasItsItemsInOrderAndNoImportOrExportWithoutPlugIns)
 
 TEST(Menus, GeneralPluginEntriesAppearInTheirMenusAsCommands)
 {
-    MenuRun run({}, true);
+    MenuRun run({}, VETREL2_TEST_GENERAL_PLUGIN);
     ASSERT_EQ(run.plugins->plugins().size(), 1u);
     EXPECT_EQ(labelsOf(run.menu(WindowMenuManager::file)),
         (std::vector<std::wstring> { L"プロジェクトを新規作成", L"プロジェクトを開く", L"プロジェクトを閉じる",
@@ -168,6 +168,43 @@ TEST(Menus, GeneralPluginEntriesAppearInTheirMenusAsCommands)
     const MenuNode& settings = run.menu(WindowMenuManager::settings);
     EXPECT_TRUE(itemOf(settings, L"プラグイン設定").enabled);
     EXPECT_EQ(labelsOf(subMenuOf(settings, L"プラグイン設定")), std::vector<std::wstring> { L"Example settings" });
+}
+
+TEST(Menus, PluginEntriesWithABackslashGoIntoTheSubMenuItNames)
+{
+    MenuRun run({}, VETREL2_TEST_TOOLS_PLUGIN);
+    struct Case {
+        int menu;
+        const wchar_t* list;
+        std::vector<std::wstring> labels;
+        std::vector<std::wstring> commands;
+    } cases[] = {
+        { WindowMenuManager::edit, L"プラグイン", { L"First", L"Second" },
+            { L"編集:Tools\\First", L"編集:Tools\\Second" } },
+        { WindowMenuManager::file, L"インポート", { L"Read" }, { L"インポート:Tools\\Read" } },
+        { WindowMenuManager::file, L"エクスポート", { L"Write" }, { L"エクスポート:Tools\\Write" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(System::toNarrow(c.list));
+        const MenuNode& list = subMenuOf(run.menu(c.menu), c.list);
+        EXPECT_EQ(labelsOf(list), std::vector<std::wstring> { L"Tools >" });
+        const MenuNode& tools = subMenuOf(list, L"Tools");
+        EXPECT_EQ(labelsOf(tools), c.labels);
+        // The grouped entries keep their command ids in registration order and are still
+        // shortcut commands under their whole names.
+        for (size_t k = 0; k < c.commands.size() && k < tools.items.size(); ++k) {
+            EXPECT_EQ(run.keyOf(c.commands[k]), 0);
+            for (const auto& shortcut : run.shortcuts.shortcuts()) {
+                if (shortcut.name == c.commands[k]) {
+                    EXPECT_EQ(shortcut.menuCommandId, tools.items[k].id);
+                }
+            }
+        }
+    }
+    // Refreshing the bar as a menu opens keeps the groups.
+    run.menus.refresh();
+    EXPECT_EQ(labelsOf(subMenuOf(subMenuOf(run.menu(WindowMenuManager::edit), L"プラグイン"), L"Tools")),
+        (std::vector<std::wstring> { L"First", L"Second" }));
 }
 
 TEST(Menus, CommandsAreNamedByTitleAndLabelWithTheirDefaultKeys)

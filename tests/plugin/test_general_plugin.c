@@ -7,11 +7,15 @@
  *            asks for an edit section from inside its callback and registers after
  *            start-up; what each call answered goes to the project parameter "results".
  *   HANG     its edit-menu entry never returns.
+ *   TOOLS    edit-menu entries "Tools\First" and "Tools\Second", an import entry
+ *            "Tools\Read" and an export entry "Tools\Write", grouped by the name before the
+ *            backslash; each logs that it ran and the cursor frame it ran at.
  *   FAIL_INIT  InitializePlugin refuses. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include "general.h"
 #include "logger.h"
@@ -158,6 +162,20 @@ static void createFigure(EDIT_SECTION* edit)
 }
 #endif
 
+#ifdef TEST_GENERAL_TOOLS
+static void logRun(EDIT_SECTION* edit, const wchar_t* entry)
+{
+    wchar_t line[64];
+    swprintf(line, sizeof line / sizeof line[0], L"tools %ls ran at frame %d", entry, edit->info->cursor_frame);
+    if (logger)
+        logger->info(logger, line);
+}
+static void toolsFirst(EDIT_SECTION* edit) { logRun(edit, L"first"); }
+static void toolsSecond(EDIT_SECTION* edit) { logRun(edit, L"second"); }
+static void toolsRead(EDIT_SECTION* edit) { logRun(edit, L"read"); }
+static void toolsWrite(EDIT_SECTION* edit) { logRun(edit, L"write"); }
+#endif
+
 #ifdef TEST_GENERAL_MISUSE
 static int innerRuns;
 static void inner(EDIT_SECTION* edit)
@@ -214,6 +232,13 @@ PLUGIN_EXPORT void RegisterPlugin(HOST_APP_TABLE* table)
     host->setPluginInformation(L"first text");
     host->setPluginInformation(L"Test general plug-in " TEST_VARIANT);
     handle = host->createEditHandle();
+#endif
+#ifdef TEST_GENERAL_TOOLS
+    host->registerEditMenu(L"Tools\\First", toolsFirst);
+    host->registerEditMenu(L"Tools\\Second", toolsSecond);
+    host->registerImportMenu(L"Tools\\Read", toolsRead);
+    host->registerExportMenu(L"Tools\\Write", toolsWrite);
+#elif !defined(TEST_GENERAL_FAIL_INIT)
     host->registerEditMenu(L"Create figure (" TEST_VARIANT ")", createFigure);
 #endif
 #ifdef TEST_GENERAL_MISUSE

@@ -6,10 +6,11 @@
 
 namespace Component {
 
-NavigateControlBase::NavigateControlBase(
-    Event::EventService& events, Render::MoviePlayerService* player, Render::RenderTaskType kind)
+NavigateControlBase::NavigateControlBase(Event::EventService& events, Render::MoviePlayerService* player,
+    Render::RenderTaskType kind, Edit::CommandDialogs* dialogs)
     : events_(events)
     , player_(player)
+    , dialogs_(dialogs)
     , kind_(kind)
 {
     events_.playbackChanged.add(eventOwner(), [this](int type, bool playing) {

@@ -10,8 +10,9 @@
 #include "ui/preview/SeekBarState.h"
 
 namespace Edit {
+class CommandDialogs;
 class Scene;
-}
+} // namespace Edit
 namespace Event {
 class EventService;
 }
@@ -34,8 +35,10 @@ public:
 
 protected:
     // player may be null: the play buttons then do nothing. kind: the playback the bar
-    // starts and whose state its play button shows.
-    NavigateControlBase(Event::EventService& events, Render::MoviePlayerService* player, Render::RenderTaskType kind);
+    // starts and whose state its play button shows. dialogs asks the menu's time; may be
+    // null: the menu then greys its time entry.
+    NavigateControlBase(Event::EventService& events, Render::MoviePlayerService* player, Render::RenderTaskType kind,
+        Edit::CommandDialogs* dialogs);
     ~NavigateControlBase() override;
 
     void play(bool waitForBuffer) const;
@@ -47,6 +50,7 @@ protected:
 
     Event::EventService& events_;
     Render::MoviePlayerService* player_;
+    Edit::CommandDialogs* dialogs_;
     const Render::RenderTaskType kind_;
     SeekBarState seekBar_;
     bool showsPause_ = false;

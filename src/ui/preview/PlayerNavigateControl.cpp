@@ -12,8 +12,8 @@
 namespace Component {
 
 PlayerNavigateControl::PlayerNavigateControl(Edit::EditService& edit, Event::EventService& events,
-    Render::MoviePlayerService* player, std::function<bool()> paneHidden)
-    : NavigateControlBase(events, player, Render::RenderTaskType::mainPlay)
+    Render::MoviePlayerService* player, std::function<bool()> paneHidden, Edit::CommandDialogs* dialogs)
+    : NavigateControlBase(events, player, Render::RenderTaskType::mainPlay, dialogs)
     , edit_(edit)
     , paneHidden_(std::move(paneHidden))
 {
@@ -155,20 +155,21 @@ void PlayerNavigateControl::click(Button button)
     }
 }
 
-std::vector<PlayerNavigateControl::MenuItem> PlayerNavigateControl::contextMenu()
+std::vector<PreviewMenuEntry> PlayerNavigateControl::contextMenu()
 {
     const bool playing = scenePlaying();
     auto scene = edit_.currentScene();
     const bool noSelection = !scene || scene->rangeStart < 0 || scene->rangeEnd < 0;
     return {
-        { L"再生", playing, [this] { play(false); } },
-        { L"一時停止", !playing, [this] { stop(false); } },
-        { L"停止", !playing, [this] { stop(true); } },
-        {},
-        { L"再生バッファの最大まで取得して再生", playing, [this] { play(true); } },
-        {},
-        { L"指定時間に移動", false, [this] { Edit::EditCommand(edit_).moveCursorToTime(); } },
-        { L"フレーム範囲選択を解除", noSelection, [this] { setSelection(-1, -1); } },
+        PreviewMenuEntry::command(L"再生", playing, [this] { play(false); }),
+        PreviewMenuEntry::command(L"一時停止", !playing, [this] { stop(false); }),
+        PreviewMenuEntry::command(L"停止", !playing, [this] { stop(true); }),
+        PreviewMenuEntry::separator(),
+        PreviewMenuEntry::command(L"再生バッファの最大まで取得して再生", playing, [this] { play(true); }),
+        PreviewMenuEntry::separator(),
+        PreviewMenuEntry::command(
+            L"指定時間に移動", !scene || !dialogs_, [this] { Edit::EditCommand(edit_, dialogs_).moveCursorToTime(); }),
+        PreviewMenuEntry::command(L"フレーム範囲選択を解除", noSelection, [this] { setSelection(-1, -1); }),
     };
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/preview/NavigateControlBase.h"
+#include "ui/preview/PreviewMenuEntry.h"
 
 namespace Edit {
 class EditService;
@@ -30,23 +31,20 @@ public:
         selectionEnd,
         buttonCount
     };
-    struct MenuItem {
-        std::wstring text; // empty for a separator
-        bool greyed = false;
-        std::function<void()> action;
-    };
 
     // player may be null: the play buttons then do nothing. paneHidden tells whether the
-    // preview pane is hidden (play does nothing then).
+    // preview pane is hidden (play does nothing then). dialogs asks the time the menu
+    // moves the cursor to.
     PlayerNavigateControl(Edit::EditService& edit, Event::EventService& events, Render::MoviePlayerService* player,
-        std::function<bool()> paneHidden = {});
+        std::function<bool()> paneHidden = {}, Edit::CommandDialogs* dialogs = nullptr);
 
     void updateState();
     void updateButtons();
     void click(Button button);
     // A position asked for on the seek bar.
     void seekTo(int frame);
-    std::vector<MenuItem> contextMenu();
+    // The playback menu a right click on the bar opens.
+    std::vector<PreviewMenuEntry> contextMenu();
     // The counter's seconds: the play frame while the scene plays, else the cursor frame.
     double counterValue() const;
 

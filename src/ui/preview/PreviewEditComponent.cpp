@@ -73,9 +73,10 @@ PreviewEditComponent::PreviewEditComponent(PreviewServices services, const Kind&
     events.playbackChanged.add(owner, [this](int type, bool playing) { onPlaybackChanged(type, playing); });
     if (&kind_ == &preview)
         navigation_ = std::make_unique<PlayerNavigateControl>(
-            services_.edit, services_.events, services_.player, [this] { return hidden_; });
+            services_.edit, services_.events, services_.player, [this] { return hidden_; }, services_.dialogs);
     else
-        sceneNavigation_ = std::make_unique<SceneNavigateControl>(*this, services_.events, services_.player);
+        sceneNavigation_
+            = std::make_unique<SceneNavigateControl>(*this, services_.events, services_.player, services_.dialogs);
 }
 
 PreviewEditComponent::~PreviewEditComponent()
@@ -469,6 +470,14 @@ void PreviewEditComponent::buildContextMenu(
     fillMenu(menu, contextMenu(x, y, ctrl, zoomChoices));
     if (windowMenu)
         windowMenu(menu);
+}
+
+void PreviewEditComponent::buildBarMenu(Window::BaseMenu& menu)
+{
+    if (navigation_)
+        fillMenu(menu, navigation_->contextMenu());
+    else if (sceneNavigation_)
+        fillMenu(menu, sceneNavigation_->contextMenu());
 }
 
 void PreviewEditComponent::setLevelMeterOnlyPlayback(bool on)

@@ -97,6 +97,8 @@ public:
     std::vector<PreviewMenuEntry> contextMenu(float x, float y, bool ctrl, const std::wstring& zoomChoices);
     // The same entries in a menu to show, followed by the window-placement items.
     void buildContextMenu(Window::BaseMenu& menu, float x, float y, bool ctrl, const std::wstring& zoomChoices);
+    // The playback menu of the pane's navigation bar, for a right click on the bar.
+    void buildBarMenu(Window::BaseMenu& menu);
     // The window-placement items of the pane the preview is shown in; may be empty.
     std::function<void(Window::BaseMenu& menu)> windowMenu;
     // The "LevelMeterOnlyPlayback" toggle of the options menu.

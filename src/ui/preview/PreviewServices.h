@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace Edit {
+class CommandDialogs;
 class EditService;
-}
+} // namespace Edit
 namespace Event {
 class EventService;
 }
@@ -58,6 +59,8 @@ struct PreviewServices {
     // Whether the timeline's option puts a dropped movie's sound on its own object; may be
     // empty: the sound stays with the movie.
     std::function<bool()> separateVideoAudio = {};
+    // Asks the time the navigation bars' menus move to; may be null: they grey that entry.
+    Edit::CommandDialogs* dialogs = nullptr;
 };
 
 } // namespace Component

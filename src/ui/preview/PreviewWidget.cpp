@@ -334,8 +334,16 @@ protected:
     }
     void contextMenuEvent(QContextMenuEvent* event) override
     {
-        if (event->pos().y() >= height() - barHeight_)
+        if (onBar(event->pos())) {
+            // A right press on the zoom button drags the zoom instead.
+            if (smallDrag_ != SmallDrag::none)
+                return;
+            Window::PopupMenu menu;
+            pane_.buildBarMenu(menu);
+            menu.show();
+            update();
             return;
+        }
         // A right press on a camera control's picture may become a drag that orbits the
         // camera: the menu waits for the release, and shows only if the mouse stayed put.
         if (pressed_ && pane_.anchors().cameraDragging() && event->reason() == QContextMenuEvent::Mouse) {
@@ -434,6 +442,9 @@ private:
             zoom_.pressRight();
             return;
         }
+        // A right press elsewhere on the bar opens its menu; the picture's anchors never see it.
+        if (event->button() == Qt::RightButton && onBar(p.toPoint()))
+            return;
         if (&pane_.kind() != &PreviewEditComponent::preview) {
             // The scene preview has no anchors: the picture scrubs and plays.
             if (event->button() == Qt::LeftButton) {
@@ -518,6 +529,7 @@ private:
         }
         painter.restore();
     }
+    bool onBar(QPoint p) const { return p.y() >= height() - barHeight_; }
     // The scene preview's title bar: the shown scene's name; a click opens the scene choice.
     int titleHeight() const { return &pane_.kind() == &PreviewEditComponent::preview ? 0 : titleHeight_; }
     void paintTitle(QPainter& painter)

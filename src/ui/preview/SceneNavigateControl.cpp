@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "edit/CommandDialogs.h"
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "foundation/EventService.h"
@@ -10,9 +11,9 @@
 
 namespace Component {
 
-SceneNavigateControl::SceneNavigateControl(
-    PreviewEditComponent& pane, Event::EventService& events, Render::MoviePlayerService* player)
-    : NavigateControlBase(events, player, Render::RenderTaskType::scenePlay)
+SceneNavigateControl::SceneNavigateControl(PreviewEditComponent& pane, Event::EventService& events,
+    Render::MoviePlayerService* player, Edit::CommandDialogs* dialogs)
+    : NavigateControlBase(events, player, Render::RenderTaskType::scenePlay, dialogs)
     , pane_(pane)
 {
     enabled_.fill(true);
@@ -74,7 +75,16 @@ std::vector<PreviewMenuEntry> SceneNavigateControl::contextMenu()
     return { PreviewMenuEntry::command(L"再生", playing, [this] { play(false); }),
         PreviewMenuEntry::command(L"一時停止", !playing, [this] { stop(false); }),
         PreviewMenuEntry::command(L"停止", !playing, [this] { stop(true); }), PreviewMenuEntry::separator(),
-        PreviewMenuEntry::command(L"再生バッファの最大まで取得して再生", playing, [this] { play(true); }) };
+        PreviewMenuEntry::command(L"再生バッファの最大まで取得して再生", playing, [this] { play(true); }),
+        PreviewMenuEntry::separator(),
+        // The shown scene's own position, not the edit cursor, in seconds or frames.
+        PreviewMenuEntry::command(L"指定時間に移動", !pane_.scene() || !dialogs_, [this] {
+            auto scene = pane_.scene();
+            if (!scene)
+                return;
+            if (const auto frame = dialogs_->askFrameLength(L"指定時間に移動", *scene, scene->previewFrame))
+                pane_.requestFrame(*frame);
+        }) };
 }
 
 double SceneNavigateControl::counterValue() const

@@ -18,11 +18,14 @@ class SceneNavigateControl : public NavigateControlBase {
 public:
     enum Button { playPause, stopButton, previousFrame, nextFrame, buttonCount };
 
-    SceneNavigateControl(PreviewEditComponent& pane, Event::EventService& events, Render::MoviePlayerService* player);
+    // dialogs asks the frame the menu moves to; may be null.
+    SceneNavigateControl(PreviewEditComponent& pane, Event::EventService& events, Render::MoviePlayerService* player,
+        Edit::CommandDialogs* dialogs = nullptr);
 
     void updateState();
     void click(Button button);
     void seekTo(int frame);
+    // The playback menu a right click on the bar opens.
     std::vector<PreviewMenuEntry> contextMenu();
     double counterValue() const;
 

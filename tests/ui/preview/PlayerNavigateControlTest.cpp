@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "builtin/EditCommandSupport.h"
 #include "edit/EditService.h"
 #include "edit/Object.h"
 #include "edit/Scene.h"
@@ -126,19 +127,44 @@ TEST_F(PlayerNavigateControlTest, MenuGreysWhatCannotRun)
     scene().rangeEnd = 40;
     auto menu = bar.contextMenu();
     ASSERT_EQ(menu.size(), 8u);
-    EXPECT_FALSE(menu[0].greyed) << "play";
-    EXPECT_TRUE(menu[1].greyed) << "pause while stopped";
-    EXPECT_TRUE(menu[2].greyed) << "stop while stopped";
-    EXPECT_TRUE(menu[3].text.empty());
-    EXPECT_EQ(menu[7].text, L"フレーム範囲選択を解除");
-    EXPECT_TRUE(menu[7].greyed);
+    EXPECT_FALSE(menu[0].grayed) << "play";
+    EXPECT_TRUE(menu[1].grayed) << "pause while stopped";
+    EXPECT_TRUE(menu[2].grayed) << "stop while stopped";
+    EXPECT_TRUE(menu[3].label.empty());
+    EXPECT_EQ(menu[7].label, L"フレーム範囲選択を解除");
+    EXPECT_TRUE(menu[7].grayed);
     scene().rangeStart = 10;
     menu = bar.contextMenu();
-    EXPECT_FALSE(menu[7].greyed);
+    EXPECT_FALSE(menu[7].grayed);
     menu[7].action();
     EXPECT_EQ(scene().rangeStart, -1);
     EXPECT_EQ(scene().rangeEnd, -1);
     EXPECT_EQ(bar.tooltip(PlayerNavigateControl::playPause), L"プレビュー再生");
+    EXPECT_TRUE(menu[6].grayed) << "no time dialog to ask with";
+}
+
+TEST_F(PlayerNavigateControlTest, MenuMovesTheCursorToTheTimeAsked)
+{
+    EditCommandTest::Dialogs dialogs;
+    PlayerNavigateControl bar(*edit, *events, nullptr, {}, &dialogs);
+    edit->setCurrentFrame(30);
+    auto menu = bar.contextMenu();
+    ASSERT_EQ(menu.size(), 8u);
+    EXPECT_EQ(menu[6].label, L"指定時間に移動");
+    EXPECT_FALSE(menu[6].grayed);
+    dialogs.frames = 120;
+    menu[6].action();
+    EXPECT_EQ(scene().cursorFrame, 120);
+    EXPECT_EQ(bar.seekBar().position, 120) << "the seek bar follows";
+    EXPECT_EQ(dialogs.titles, std::vector<std::wstring> { L"指定時間に移動" });
+    EXPECT_EQ(dialogs.initialFrames, std::vector<int32_t> { 30 }) << "asked from the cursor";
+    // A frame past the scene stops at its last frame; a cancelled dialog moves nothing.
+    dialogs.frames = 5000;
+    bar.contextMenu()[6].action();
+    EXPECT_EQ(scene().cursorFrame, 299);
+    dialogs.frames.reset();
+    bar.contextMenu()[6].action();
+    EXPECT_EQ(scene().cursorFrame, 299);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "PreviewProject.h"
 #include "support/GuiApplication.h"
 
+#include "builtin/EditCommandSupport.h"
 #include "builtin/blur/GlowFilter.h"
 #include "builtin/control/CameraControl.h"
 #include "builtin/control/GroupControl.h"
@@ -412,6 +413,37 @@ TEST_F(PreviewPaneTest, TheScenePreviewKeepsItsOwnSceneAndFrame)
     ASSERT_TRUE(runUntil([&] { return scene.shownFrame() == 0; }));
     EXPECT_TRUE(
         TestSupport::imageMatches("other-scene", shownPicture(scene), TestSupport::uniform({ 0, 0, 0, 0 }), 0.01f));
+}
+
+TEST_F(PreviewPaneTest, TheScenePreviewBarMenuMovesItsOwnFrameToTheTimeAsked)
+{
+    EditCommandTest::Dialogs dialogs;
+    auto services = project->services();
+    services.dialogs = &dialogs;
+    PreviewEditComponent scene(services, PreviewEditComponent::scenePreview);
+    scene.requestFrame(10);
+    auto* bar = scene.sceneNavigation();
+    ASSERT_NE(bar, nullptr);
+    auto menu = bar->contextMenu();
+    std::vector<std::wstring> labels;
+    for (const auto& entry : menu)
+        labels.push_back(entry.label);
+    EXPECT_EQ(labels,
+        (std::vector<std::wstring> {
+            L"再生", L"一時停止", L"停止", L"", L"再生バッファの最大まで取得して再生", L"", L"指定時間に移動" }));
+    EXPECT_TRUE(menu[1].grayed && menu[2].grayed) << "pause and stop while nothing plays";
+    ASSERT_FALSE(menu.back().grayed);
+    dialogs.frames = 45;
+    menu.back().action();
+    EXPECT_EQ(dialogs.initialFrames, std::vector<int32_t> { 10 }) << "asked from the shown frame";
+    EXPECT_EQ(project->scene().previewFrame, 45);
+    EXPECT_EQ(project->scene().cursorFrame, 0) << "the edit cursor stays";
+    ASSERT_TRUE(runUntil([&] { return scene.shownFrame() == 45; }));
+    EXPECT_EQ(bar->seekBar().position, 45);
+    // Past the scene's end: its last frame.
+    dialogs.frames = 1000;
+    bar->contextMenu().back().action();
+    EXPECT_EQ(project->scene().previewFrame, 90);
 }
 
 TEST_F(PreviewPaneTest, LevelsOnlyDuringPlaybackSilenceTheMeterAndSkipStillAudio)
