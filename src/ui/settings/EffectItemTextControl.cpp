@@ -23,6 +23,7 @@ EffectItemTextControl::EffectItemTextControl(
     edit->layoutH = -2;
     edit->backgroundBrush = Window::StyleBrushList::Grouping;
     edit->inputFilter = acceptedCharacters;
+    edit->contextMenuFlag = true;
     edit->text = item->text;
     edit->updateTextLayout();
     edit->onChange = [this](Control::EditControl&) { commit(); };

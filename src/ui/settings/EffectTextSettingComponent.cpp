@@ -74,6 +74,8 @@ EffectTextSettingControl::EffectTextSettingControl(
 {
     // Variation selectors would attach to the glyph before them invisibly.
     inputFilter = L"[^\\uFE00-\\uFE0F]";
+    // A right click offers cut, copy, paste and select all, as in any text field.
+    contextMenuFlag = true;
     enabled = false;
 }
 

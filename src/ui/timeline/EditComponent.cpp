@@ -176,6 +176,8 @@ void EditComponent::syncBars()
     show(*verticalBar_, view_->verticalBar);
     show(*horizontalBar_, view_->horizontalBar);
     zoomGauge_->zoom.value = view_->zoom();
+    // The gauge lights one segment per table step up to the zoom's level.
+    zoomGauge_->litSegments = std::min(view_->zoomGaugeIndex, zoomGauge_->segmentCount);
 }
 
 void EditComponent::repaint(const TimelineView::Refresh& refresh)

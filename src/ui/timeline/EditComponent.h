@@ -74,6 +74,7 @@ public:
     EditLayerObjectControl& objectArea() { return *objects_; }
     EditLayerHeaderControl& layerHeader() { return *header_; }
     TimeGaugeControl& timeRuler() { return *ruler_; }
+    Control::ZoomGaugeControl& zoomGauge() { return *zoomGauge_; }
 
 private:
     void repaint(const TimelineView::Refresh& refresh);

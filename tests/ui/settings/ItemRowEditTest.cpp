@@ -59,6 +59,9 @@
 #include "window/control/TextButtonWheelControl.h"
 #include "window/control/TextClearButtonControl.h"
 
+// After the project's headers: Qt's keyword macros would rewrite their names.
+#include "ui/settings/MenuAnswer.h"
+
 namespace {
 
 using namespace Component;
@@ -345,6 +348,37 @@ TEST_F(ItemRowEdit, TheOutputsBlendModeListAndATextObjectsRows)
     }
     runPosted();
     EXPECT_EQ(find<EffectItemTextControl>(L"テキスト").edit->text, L"B");
+}
+
+TEST_F(ItemRowEdit, ATextRowsRightClickMenuIsTheFieldsOwn)
+{
+    auto text = focusNew(L"テキスト");
+    auto& content = item<Effect::EffectItemText>(text, L"テキスト");
+    auto field = [this] { return find<EffectItemTextControl>(L"テキスト").edit.get(); };
+    auto rightClick = [&] {
+        const auto [x, y] = centre(field()->visibleRect);
+        move(x, y);
+        mouse(Kind::rightDown, x, y);
+        mouse(Kind::rightUp, x, y);
+    };
+    clickOn(shown<EffectItemTextControl>(L"テキスト").edit->visibleRect);
+    type(L"ab");
+    runPosted();
+    ASSERT_EQ(content.text, L"ab");
+    ASSERT_EQ(Window::WindowMouseService::instance().focusMouse(), field());
+
+    EXPECT_EQ(SettingPaneTest::answerMenu(rightClick, L"すべてを選択"),
+        (std::vector<std::wstring> { L"貼り付け", L"すべてを選択" }));
+    oneStep([&] {
+        EXPECT_EQ(SettingPaneTest::answerMenu(rightClick, L"切り取り"),
+            (std::vector<std::wstring> { L"切り取り", L"コピー", L"貼り付け", L"削除" }));
+    });
+    EXPECT_EQ(content.text, L"");
+    for (const wchar_t* expected : { L"ab", L"abab" }) {
+        clickOn(field()->visibleRect);
+        oneStep([&] { SettingPaneTest::answerMenu(rightClick, L"貼り付け"); });
+        EXPECT_EQ(content.text, expected);
+    }
 }
 
 TEST_F(ItemRowEdit, TheFontListTakesAnotherFamily)

@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "effect/define/EffectDefine.h"
 #include "effect/item/EffectItemRef.h"
 #include "effect/item/EffectItemText.h"
+#include "foundation/Clipboard.h"
 #include "foundation/EventService.h"
 #include "foundation/Singleton.h"
 #include "platform/gui/InputRecord.h"
@@ -18,6 +21,9 @@
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 #include "window/control/KeyState.h"
+
+// After the project's headers: Qt's keyword macros would rewrite their names.
+#include "ui/settings/MenuAnswer.h"
 
 namespace {
 
@@ -261,6 +267,53 @@ TEST_F(TextPaneTest, TagKeysWrapTheSelectionAndAreThePanesEvenWithoutOne)
     // A value chosen for the selected tag field takes its place.
     pane->replaceField(15, 21, L"ff0000");
     EXPECT_EQ(show(pane->editor().state()), L"<p+1,+0><s+1><#ff0000|>abc<s-1><p-1,+0>");
+}
+
+TEST_F(TextPaneTest, RightClickMenuCutsCopiesPastesAndSelects)
+{
+    auto text = add(0, 0, 99, L"テキスト");
+    service->setFocusObject(text);
+    window->showWindowClient(*pane);
+    window->updateLayout();
+    auto rightClick = [this] {
+        const auto [x, y] = centre(pane->editor().visibleRect);
+        move(x, y);
+        mouse(Kind::rightDown, x, y);
+        mouse(Kind::rightUp, x, y);
+    };
+    clickEditor();
+    type(L"Hello");
+    System::Clipboard::setText(L"before");
+
+    const std::vector<std::wstring> unselected { L"貼り付け", L"すべてを選択" };
+    const std::vector<std::wstring> selected { L"切り取り", L"コピー", L"貼り付け", L"削除" };
+    struct Case {
+        const wchar_t* choice;
+        const std::vector<std::wstring>& offered;
+        const wchar_t* text;
+        const wchar_t* clipboard;
+        bool edits; // one undo step
+    };
+    const Case cases[] = {
+        { L"すべてを選択", unselected, L"Hello", L"before", false },
+        { L"コピー", selected, L"Hello", L"Hello", false },
+        { L"削除", selected, L"", L"Hello", true },
+        { L"貼り付け", unselected, L"Hello", L"Hello", true },
+        { L"貼り付け", unselected, L"HelloHello", L"Hello", true },
+        { L"すべてを選択", unselected, L"HelloHello", L"Hello", false },
+        { L"切り取り", selected, L"", L"HelloHello", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(System::toNarrow(c.choice));
+        const size_t before = steps();
+        EXPECT_EQ(SettingPaneTest::answerMenu(rightClick, c.choice), c.offered);
+        EXPECT_EQ(textOf(text), c.text);
+        EXPECT_EQ(pane->editor().text, c.text);
+        std::wstring clipboard;
+        EXPECT_TRUE(System::Clipboard::getText(clipboard));
+        EXPECT_EQ(clipboard, c.clipboard);
+        EXPECT_EQ(steps(), before + (c.edits ? 1 : 0));
+    }
 }
 
 TEST_F(TextPaneTest, FollowsTheFocusAndLetsGoOfADeletedObject)

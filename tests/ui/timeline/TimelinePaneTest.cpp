@@ -3,6 +3,7 @@
 // routing: drag an object, trim an edge, drop a file; each undone and redone.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "ui/timeline/TimeGaugeControl.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
+#include "window/control/ZoomGaugeControl.h"
 #include "window/dialog/DialogTemplate.h"
 
 // After the project's headers: Qt's keyword macros would rewrite their names.
@@ -138,6 +140,58 @@ TEST_F(Pane, ScrollBarStripMovesToTheTop)
     EXPECT_EQ(above.y, below.y + paneView().scrollBarSize);
     EXPECT_EQ(above.h, below.h);
     EXPECT_EQ(timeline->timeRuler().fullRect.y, below.y - paneView().timeGaugeHeight + paneView().scrollBarSize);
+}
+
+TEST_F(Pane, ZoomGaugeLightsTheLevelOfEveryZoomItWasGiven)
+{
+    auto& gauge = timeline->zoomGauge();
+    const int y = gauge.fullRect.y + gauge.fullRect.h / 2;
+    const int left = gauge.fullRect.x + gauge.leftMargin;
+    const int right = left + gauge.segmentCount * gauge.segmentWidth;
+    auto wheel = [&](int delta) {
+        Platform::Gui::InputRecord record;
+        record.kind = Kind::wheel;
+        record.x = left + 5;
+        record.y = y;
+        record.delta = delta;
+        tick += 1000;
+        record.tick = tick;
+        windowService->filterInput(&windowService->mainWindow(), record);
+    };
+    auto click = [&](int x) {
+        send(Kind::mouseMove, x, y);
+        send(Kind::leftDown, x, y);
+        send(Kind::leftUp, x, y);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int zoom;
+        int lit;
+    };
+    const Case cases[] = {
+        { "the opened scene's zoom", [] {}, 10000, 19 },
+        { "a wheel step up", [&] { wheel(120); }, 15000, 20 },
+        { "two wheel steps down",
+            [&] {
+                wheel(-120);
+                wheel(-120);
+            },
+            7500, 18 },
+        { "a click at the left end", [&] { click(left); }, 30, 1 },
+        { "a click at the right end", [&] { click(right - 1); }, 100000, 26 },
+        { "a wheel step past the top", [&] { wheel(120); }, 100000, 26 },
+        // A zoom between two entries lights up to the entry above it.
+        { "a zoom off the table", [&] { paneView().setFrameZoom(120, 0, true); }, 120, 6 },
+        { "the smallest zoom", [&] { paneView().setFrameZoom(1, 0, true); }, 20, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(paneView().zoom(), c.zoom);
+        EXPECT_EQ(gauge.zoom.value, c.zoom);
+        EXPECT_EQ(gauge.litSegments, c.lit);
+    }
 }
 
 TEST_F(Pane, DragAnObjectThenUndoAndRedo)
