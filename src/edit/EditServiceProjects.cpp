@@ -74,8 +74,10 @@ bool EditService::loadProject(const std::wstring& path, bool askToSave, bool rel
         System::Log::error("Edit::EditService::loadProject", "%s", e.what());
         loaded.clear();
         setStatusText(L"");
+        // The reason is read in the box's language too, where it is one of the program's texts.
+        const std::wstring reason = System::toWide(failureReason(e));
         postFailure(L"プロジェクトの読み込みに失敗しました", "Edit::EditService::loadProject",
-            L"Open " + file + L"\n" + System::toWide(failureReason(e)));
+            L"Open " + file + L"\n" + translated(reason.c_str()));
         return false;
     }
     clearProject();

@@ -272,7 +272,7 @@ ProjectFile::LoadResult ProjectFile::loadProjectFile(Project& project, const Sys
         || !ini.getIndexedSection("layer", 0).empty() || !ini.getSection("0").empty()
         || !ini.getIndexedSection("plugin", 0).empty();
     if (!holdsProject)
-        throw System::Exception("Edit::Project::loadProjectFile", "not a project file.", L"%ls", path.wide().c_str());
+        throw System::Exception("Edit::Project::loadProjectFile", notProjectFile, L"%ls", path.wide().c_str());
     return loadProjectIni(project, ini, cutInside);
 }
 

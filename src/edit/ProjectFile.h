@@ -37,6 +37,9 @@ public:
         bool partial = false; // some object sections were dropped
     };
     static LoadResult loadProjectFile(Project& project, const System::FilePath& path);
+    // The message of the failure for a file that holds no project at all: a text of the
+    // message table, which the box that shows it translates.
+    static constexpr const char* notProjectFile = "プロジェクトファイルではありません";
     // The same from a store already read. cutInside: the section of the line the file ends
     // inside (see readIniFile); a file cut there lost that section's end and all after it.
     static LoadResult loadProjectIni(

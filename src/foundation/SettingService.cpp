@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/ConfValueRange.h"
 #include "foundation/Exception.h"
 #include "foundation/FileName.h"
 #include "foundation/StringHelper.h"
@@ -78,11 +79,22 @@ bool readableAs(const System::IniFile::VALUE& user, const System::IniFile::VALUE
     return true;
 }
 
-// A value of the user's copy that the program could not read would stop the start-up
-// (or a pane) with no way in but to find the file: it is logged and the shipped value
-// used instead. Returns what was replaced, for the log.
-std::vector<std::string> keepReadableValues(System::IniFile& conf, const System::IniFile& shipped, const wchar_t* name)
+// Why the readers cannot work with the user's value; empty when they can.
+std::string whyUnusable(const std::string& file, const std::string& section, const std::string& key,
+    const System::IniFile::VALUE& user, const System::IniFile::VALUE& shipped)
 {
+    if (ConfValueRange::isLimited(file, section, key))
+        return ConfValueRange::whyOutOfRange(file, section, key, user.text, shipped.text);
+    return readableAs(user, shipped) ? std::string() : "cannot be read";
+}
+
+// A value of the user's copy that the program could not read, or that is out of the range
+// its readers work with, would stop the start-up (or a pane) with no way in but to find
+// the file: the shipped value is used instead. Returns what was replaced, for the log and
+// the status bar.
+std::vector<std::string> keepUsableValues(System::IniFile& conf, const System::IniFile& shipped, const wchar_t* name)
+{
+    const std::string file = System::toNarrow(name);
     std::vector<std::string> replaced;
     for (auto& [sectionName, section] : conf.sections()) {
         auto shippedSection = shipped.sections().find(sectionName);
@@ -90,12 +102,15 @@ std::vector<std::string> keepReadableValues(System::IniFile& conf, const System:
             continue;
         for (auto& [key, value] : section) {
             auto shippedValue = shippedSection->second.find(key);
-            if (shippedValue == shippedSection->second.end() || readableAs(value, shippedValue->second))
+            if (shippedValue == shippedSection->second.end())
+                continue;
+            const std::string why = whyUnusable(file, sectionName, key, value, shippedValue->second);
+            if (why.empty())
                 continue;
             constexpr size_t shown = 64;
             const std::string cut = value.text.size() > shown ? value.text.substr(0, shown) + "..." : value.text;
-            replaced.push_back(System::toNarrow(name) + " [" + sectionName + "] " + key + "=" + cut
-                + " cannot be read; the shipped value " + shippedValue->second.text + " is used.");
+            replaced.push_back(file + " [" + sectionName + "] " + key + "=" + cut + " " + why + "; the shipped value "
+                + shippedValue->second.text + " is used.");
             value.text = shippedValue->second.text;
         }
     }
@@ -112,7 +127,7 @@ SettingService::ConfStore::ConfStore(const Locations& locations, const wchar_t* 
     loadFile(System::FileName::expanded(locations.appData + L"/" + name), false);
     System::IniFile shipped;
     shipped.loadFile(installed, false);
-    unreadable = keepReadableValues(*this, shipped, name);
+    unreadable = keepUsableValues(*this, shipped, name);
     loadFile(installed, true);
     setModified(false);
 }

@@ -27,8 +27,9 @@ public:
     class ConfStore : public System::IniFile {
     public:
         ConfStore(const Locations& locations, const wchar_t* name);
-        // The user's values that could not be read, each replaced by the shipped one: the
-        // logger starts after the settings, so it reports them.
+        // The user's values that could not be read or are out of the range their readers
+        // work with, each replaced by the shipped one: the logger starts after the settings,
+        // so it reports them, and the status bar tells of them once the window is up.
         std::vector<std::string> unreadable;
     };
 

@@ -1,6 +1,7 @@
 // The GPU device service: start-up checks, working formats, settings and binds.
 #include "media/Direct3DService.h"
 
+#include "foundation/ConfValueRange.h"
 #include "foundation/Exception.h"
 #include "foundation/IniFile.h"
 #include "foundation/Log.h"
@@ -40,24 +41,13 @@ PixelFormat readFormat(const System::IniFile& systemConf, const char* key, Pixel
 {
     const auto& value = systemConf.getSection("Config").find(key);
     const int number = value.toInt(static_cast<int>(defaultValue));
-    switch (static_cast<PixelFormat>(number)) {
-    case PixelFormat::rgba16Float:
-    case PixelFormat::rgba16Unorm:
-    case PixelFormat::rgba16Snorm:
-    case PixelFormat::rg32Float:
-    case PixelFormat::rgba8Unorm:
-    case PixelFormat::r32Float:
-    case PixelFormat::a8Unorm:
-    case PixelFormat::bgra8Unorm:
+    if (Setting::ConfValueRange::isWorkingPixelFormat(number))
         return static_cast<PixelFormat>(number);
-    default:
-        // Every texture of the pipeline would fail with it: the user's copy of the conf holds
-        // a number no working format has, so the program starts with the shipped one.
-        System::Log::warn(place,
-            "system.conf [Config] %s=%d is no working pixel format; the shipped format %d is used.", key, number,
-            static_cast<int>(defaultValue));
-        return defaultValue;
-    }
+    // Every texture of the pipeline would fail with it. The settings service has put the
+    // shipped value in place of a user's such number already; this store came from elsewhere.
+    System::Log::warn(place, "system.conf [Config] %s=%d is no working pixel format; the format %d is used.", key,
+        number, static_cast<int>(defaultValue));
+    return defaultValue;
 }
 
 struct FormatCheck {

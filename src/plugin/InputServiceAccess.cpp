@@ -82,6 +82,16 @@ private:
     Failed failed_;
 };
 
+// The first frame decoded whole; its failure is logged where it is raised.
+bool readsWhole(InputFile& file)
+{
+    try {
+        return file.readVideo(0) != nullptr;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 InputServiceAccess::InputServiceAccess(InputService& service, Tell tell)
@@ -123,7 +133,16 @@ std::shared_ptr<Cache::InputAccess::File> InputServiceAccess::getInputFile(const
 std::shared_ptr<Cache::InputAccess::File> InputServiceAccess::openChosenFile(
     const std::wstring& path, int kind, std::string& reason)
 {
-    if (auto file = service_.getInputFile(path, kind, &reason))
+    auto file = service_.getInputFile(path, kind, &reason);
+    // A still picture is read whole before the row takes it: its header may be sound while
+    // the data past it is damaged or cut short, and the object would lose the picture it had
+    // for one that never shows. Stills are opened anew for every request, so nothing of
+    // this read stays behind.
+    if (file && kind == kindVideo && file->frameCount <= 1 && !readsWhole(*file)) {
+        reason = damagedPicture;
+        file = nullptr;
+    }
+    if (file)
         return wrap(std::move(file), path);
     // The chooser tells the user; a frame asking for the file later tells nothing more.
     std::lock_guard lock(told_->mutex);

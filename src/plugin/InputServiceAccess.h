@@ -29,8 +29,13 @@ public:
     // already in the log). A file that no reader can read, or whose frames or sound fail
     // to read, is told of once in the program's run, however many frames ask for it.
     std::shared_ptr<File> getInputFile(const std::wstring& path, int kind) override;
+    // A still picture is decoded whole first; one that fails gives damagedPicture as the reason.
     std::shared_ptr<File> openChosenFile(const std::wstring& path, int kind, std::string& reason) override;
     void clearFileCache() override;
+
+    // The reason for a picture whose header reads but whose data does not: a text of the
+    // message table, which the box that shows it translates.
+    static constexpr const char* damagedPicture = "画像のデータが壊れているか途中で切れています";
 
     // The text the user is told for path and the failure's own text.
     static std::wstring unreadableText(const std::wstring& path, const std::string& reason);

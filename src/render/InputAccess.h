@@ -74,8 +74,9 @@ public:
     virtual std::shared_ptr<File> getInputFile(const std::wstring& path, int kind) = 0;
     // The same for a file the user has just chosen, who is told of a failure once by the
     // caller: nothing is told here, reason is set to why the file did not open (the
-    // reader's words, or that no reader takes its kind or it is not of the kind asked
-    // for), and later reads of the path tell nothing either.
+    // reader's words, that no reader takes its kind or it is not of the kind asked for, or
+    // that a still picture's data past its header is damaged), and later reads of the path
+    // tell nothing either.
     virtual std::shared_ptr<File> openChosenFile(const std::wstring& path, int kind, std::string& reason)
     {
         reason.clear();

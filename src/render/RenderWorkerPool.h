@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ConfValueRange.h"
 #include "render/OrderedHandOver.h"
 #include "render/RenderTaskType.h"
 #include "render/RenderVideoWorker.h"
@@ -63,7 +64,7 @@ public:
     // export slower. Two (one from four cores on) let one worker draw while the
     // other's frame is read back and handed on.
     static int workersFor(unsigned cores, std::string_view renderer);
-    static constexpr int maxWorkers = 16;
+    static constexpr int maxWorkers = Setting::ConfValueRange::maxVideoRenderWorkers;
 
     // Queues the frame on the worker with the fewest requests queued or running (the first
     // alone for a project that must render in order). Playback frames the player has passed

@@ -350,7 +350,7 @@ TEST_F(ProgramEntry, ASigtermEndsABlockedProgramWithItsWorkKept)
     EXPECT_NE(recovered.find("stuck.vth"), std::string::npos) << recovered;
 }
 
-TEST_F(ProgramEntry, StartsWithTheShippedValueInPlaceOfAConfValueItCannotRead)
+TEST_F(ProgramEntry, StartsWithTheShippedValueInPlaceOfAConfValueItCannotUse)
 {
     struct Case {
         const char* file;
@@ -359,6 +359,9 @@ TEST_F(ProgramEntry, StartsWithTheShippedValueInPlaceOfAConfValueItCannotRead)
     } cases[] = {
         { "system.conf", "[Config]\nPixelFormat=999999\n", "PixelFormat=999999 is no working pixel format" },
         { "style.conf", "[Color]\nBackground=zzzzzz\n", "Background=zzzzzz cannot be read" },
+        // A form the conf check took for a number, which no brush can be made of.
+        { "style.conf", "[Color]\nBorder=-1\n", "Border=-1 cannot be read as a colour" },
+        { "system.conf", "[Config]\nVideoRenderWorkers=-5\n", "VideoRenderWorkers=-5 is out of its range 0 to 16" },
         { "style.conf", "[Color]\nBackground=" + std::string(32 * 1024 * 1024, '7') + "\n", "Background=7777777777" },
     };
     for (const auto& c : cases) {

@@ -142,9 +142,9 @@ TEST_F(EditServiceTest, FailedLoadKeepsTheOpenProjectAndSaysWhy)
         { "unreadable scene", "[project]\r\nfile=/somewhere/else.vtp2\r\n[scene.0]\r\nvideo.width=10\r\n",
             "ini file parameter undefined." },
         // Files the reader would take nothing from are no projects at all.
-        { "empty file", "", "not a project file." },
-        { "random bytes", noise, "not a project file." },
-        { "other text", "just some notes\nabout = the film\n[todo]\nitem=cut\n", "not a project file." },
+        { "empty file", "", Edit::ProjectFile::notProjectFile },
+        { "random bytes", noise, Edit::ProjectFile::notProjectFile },
+        { "other text", "just some notes\nabout = the film\n[todo]\nitem=cut\n", Edit::ProjectFile::notProjectFile },
     };
     const std::string open = folder.file("open.vtp2");
     addObject(0, 0, 40);

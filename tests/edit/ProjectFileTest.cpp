@@ -202,7 +202,8 @@ std::string object(const std::string& n, const std::string& keys) { return "[" +
 std::vector<MalformedCase> malformedCases()
 {
     return {
-        { "empty file", "", "not a project file.", false, 0 }, // opened as an empty project, a save would overwrite it
+        // Opened as an empty project, a save would overwrite it.
+        { "empty file", "", Edit::ProjectFile::notProjectFile, false, 0 },
         { "truncated mid line", goodScene + "[0]\r\nlayer=0\r\nfra", nullptr, true, 0 },
         { "truncated header", goodScene.substr(0, 40), "the file is cut short.", false, 0 },
         { "scene without id", "[scene.0]\r\nvideo.width=10\r\n", "ini file parameter undefined.", false, 0 },
@@ -258,7 +259,8 @@ std::vector<MalformedCase> malformedCases()
         { "zoom and grid zero are clamped",
             goodScene + "display.zoom=0\r\ndisplay.grid.width=0\r\ndisplay.tempo.beat=0\r\n", nullptr, false, 0 },
         { "camera of three numbers", goodScene + "display.camera=1,2,3\r\n", nullptr, false, 0 },
-        { "binary garbage", std::string("\x00\xff\xfe[scene.0\x01\r\n=\r\n[", 12), "not a project file.", false, 0 },
+        { "binary garbage", std::string("\x00\xff\xfe[scene.0\x01\r\n=\r\n[", 12), Edit::ProjectFile::notProjectFile,
+            false, 0 },
     };
 }
 

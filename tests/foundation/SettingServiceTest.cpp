@@ -187,6 +187,71 @@ TEST_F(SettingServiceTest, AUserValueOfAFormTheProgramCannotReadGivesWayToTheShi
     }
 }
 
+// Against the shipped files: a value of the user's copy of a form the reader takes but out
+// of the range it works with (a colour of -1 made the start throw) gives way to the
+// shipped value, and is reported once; a value in range stays.
+TEST_F(SettingServiceTest, AUserValueOutOfItsRangeGivesWayToTheShippedOne)
+{
+    for (const char* name : { "style.conf", "system.conf" })
+        std::filesystem::copy_file(std::string(VETREL2_DATA "/") + name, install.file(name));
+    struct Case {
+        const char* file;
+        const char* section;
+        const char* key;
+        const char* user;
+        const char* read; // the value the program reads
+        const char* why; // "" for a value that stays
+    } cases[] = {
+        { "style.conf", "Color", "Border", "-1", "505050", "cannot be read as a colour" },
+        { "style.conf", "Color", "Border", "4294967296", "505050", "cannot be read as a colour" },
+        { "style.conf", "Color", "Border", "1FFFFFFFF", "505050", "cannot be read as a colour" },
+        { "style.conf", "Color", "Border", "505050,606060", "505050", "holds 2 colours where one is read" },
+        { "style.conf", "Color", "Border", "606060", "606060", "" },
+        { "style.conf", "Color", "ObjectVideo", "111111,-1", "2D507F,223D68", "cannot be read as a colour" },
+        { "style.conf", "Color", "ObjectVideo", "111111,222222,333333", "111111,222222,333333", "" },
+        { "style.conf", "Layout", "FooterHeight", "-5", "24", "is out of its range 1 to 1024" },
+        { "style.conf", "Layout", "ListItemHeight", "0", "20", "is out of its range 1 to 1024" },
+        { "style.conf", "Layout", "LayerHeaderWidth", "2000000000", "96", "is out of its range 1 to 1024" },
+        { "style.conf", "Layout", "SettingItemMarginWidth", "0", "0", "" },
+        { "style.conf", "Layout", "LayerHeightMenu0", "小,-3", "小,18", "is out of its range 1 to 1024" },
+        { "style.conf", "Layout", "LayerHeightMenu0", "小,20", "小,20", "" },
+        { "style.conf", "Layout", "ExplorerWindowNum", "100000", "1", "is above 16" },
+        { "style.conf", "Layout", "ExplorerWindowNum", "0", "0", "" },
+        { "style.conf", "Font", "Footer", "0", "13", "is out of its range 1 to 256" },
+        { "style.conf", "Font", "Footer", "5000,Noto Sans", "13", "is out of its range 1 to 256" },
+        { "style.conf", "Font", "Footer", "14,Noto Sans", "14,Noto Sans", "" },
+        { "system.conf", "Config", "PixelFormat", "999999", "10", "is no working pixel format" },
+        { "system.conf", "Config", "MaskFormat", "-1", "65", "is no working pixel format" },
+        { "system.conf", "Config", "PixelFormat", "28", "28", "" },
+        { "system.conf", "Config", "VideoRenderWorkers", "-5", "0", "is out of its range 0 to 16" },
+        { "system.conf", "Config", "VideoRenderWorkers", "17", "0", "is out of its range 0 to 16" },
+        { "system.conf", "Config", "VideoRenderWorkers", "3", "3", "" },
+        { "system.conf", "Config", "ShadowBufferSize", "0", "2048", "is out of its range 1 to 16384" },
+        { "system.conf", "Config", "TemporaryImageCacheSize", "-1", "33177600", "is out of its range 0 to" },
+        { "system.conf", "Config", "MainThreadPriority", "7", "0", "is no thread priority level" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " [" + c.section + "] " + c.key + "=" + c.user);
+        const bool system = std::string(c.file) == "system.conf";
+        appData.write(c.file, "[" + std::string(c.section) + "]\n" + c.key + "=" + c.user + "\n");
+        std::filesystem::remove(appData.file(system ? "style.conf" : "system.conf"));
+        SettingService service(locations);
+        const SettingService::ConfStore& conf = system ? service.system.systemConf : service.styleConf;
+        EXPECT_EQ(conf.getSection(c.section).find(c.key).text, c.read);
+        const SettingService::ConfStore& other = system ? service.styleConf : service.system.systemConf;
+        EXPECT_TRUE(other.unreadable.empty());
+        if (*c.why == '\0') {
+            EXPECT_TRUE(conf.unreadable.empty());
+            continue;
+        }
+        ASSERT_EQ(conf.unreadable.size(), 1u);
+        EXPECT_NE(conf.unreadable[0].find(std::string(c.key) + "=" + c.user + " " + c.why), std::string::npos)
+            << conf.unreadable[0];
+        EXPECT_NE(conf.unreadable[0].find("the shipped value " + std::string(c.read) + " is used."), std::string::npos)
+            << conf.unreadable[0];
+    }
+}
+
 TEST_F(SettingServiceTest, MainIniKeepsTheUsersValuesAndOtherSections)
 {
     appData.write("vetrel2.ini", "[Edit]\r\nProjectWidth=1280\r\nGridX=8,-8\r\n[Logger]\r\nMaxFileNum=3\r\n");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ConfValueRange.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 #include "support/LogCapture.h"
@@ -189,6 +190,18 @@ TEST(ShippedConfTest, LayoutSizesAreWholePixels)
         }
         EXPECT_EQ(checkValue(value, Kind::integer), "");
     }
+}
+
+// A user's value out of its range gives way to the shipped one, which must be in range
+// itself, or the program would run on a value its readers cannot work with.
+TEST(ShippedConfTest, EveryLimitedValueIsInItsRange)
+{
+    for (const char* name : { "style.conf", "system.conf" })
+        for (const auto& [sectionName, section] : shipped(name).store.sections())
+            for (const auto& [key, value] : section) {
+                SCOPED_TRACE(std::string(name) + " [" + sectionName + "] " + key + "=" + value.text);
+                EXPECT_EQ(Setting::ConfValueRange::whyOutOfRange(name, sectionName, key, value.text, value.text), "");
+            }
 }
 
 } // namespace

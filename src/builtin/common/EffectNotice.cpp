@@ -39,8 +39,11 @@ void EffectNotice::postFailure(const wchar_t* message, const char* place, const 
 
 void EffectNotice::postUnopenedFile(const char* place, const std::wstring& path, const std::string& reason)
 {
-    postFailure(
-        L"このファイルには対応していません", place, reason.empty() ? path : path + L"\n" + System::toWide(reason));
+    // The reason is read in the box's language too: one of the program's own texts is in the
+    // message table; a reader's own words are shown as they are.
+    const std::wstring why
+        = Translate::TranslateService::shown(Translate::TranslateService::Message, System::toWide(reason));
+    postFailure(L"このファイルには対応していません", place, reason.empty() ? path : path + L"\n" + why);
 }
 
 void EffectNotice::showToolTip(const std::wstring& text)

@@ -22,7 +22,7 @@ public:
     // exceptions; logged as well.
     static void postFailure(const wchar_t* message, const char* place, const std::wstring& note);
     // The failure for a file the user chose that does not open: "このファイルには対応していません"
-    // with the file and reason (why it did not open) as its note.
+    // with the file and reason (why it did not open, through the message table) as its note.
     static void postUnopenedFile(const char* place, const std::wstring& path, const std::string& reason);
     // Without a shower nothing is shown.
     static void showToolTip(const std::wstring& text);

@@ -5,6 +5,8 @@
 #include "ui/settings/SettingPaneFixture.h"
 
 #include <QImage>
+#include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,7 +32,10 @@
 #include "effect/item/EffectItemString.h"
 #include "effect/item/EffectItemText.h"
 #include "effect/item/FontSelectList.h"
+#include "foundation/SettingService.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TempDataFolders.h"
+#include "foundation/TranslateService.h"
 #include "plugin/InputService.h"
 #include "plugin/InputServiceAccess.h"
 #include "render/CacheService.h"
@@ -552,8 +557,10 @@ TEST_F(ItemRowEdit, FoldingAGroupHidesItsRowsAfterThePressWithoutAStep)
     EXPECT_EQ(rowsOf(), open);
 }
 
-// A damaged picture chosen in a picture's File row, with the real readers behind the input:
-// one message that names the file and why, and the object keeps the picture it had.
+// Damaged pictures chosen in a picture's File row, with the real readers behind the input:
+// one message that names the file and why, in the words of the language in use, and the
+// object keeps the picture it had. A picture cut short keeps a sound header, so only a
+// read of the whole picture finds it out.
 TEST_F(ItemRowEdit, AnUnreadablePictureChosenInTheFileRowKeepsTheFileItHad)
 {
     System::IniFile inputStore, cacheSettings;
@@ -563,11 +570,17 @@ TEST_F(ItemRowEdit, AnUnreadablePictureChosenInTheFileRowKeepsTheFileItHad)
         std::make_shared<Plugin::InputServiceAccess>(inputs, [](const std::wstring&) {}), cacheSettings);
     std::vector<std::wstring> errors;
     Effect::EffectNotice::setErrorPoster([&](const std::wstring& text) { errors.push_back(text); });
+    // A picture of many colours, whose compressed data is most of the file.
     const std::string good = folder.file("good.png");
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::red);
+    QImage picture(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + y * 13) & 255, (x * y) & 255, (x ^ y) & 255));
     ASSERT_TRUE(picture.save(QString::fromStdString(good)));
-    const std::string damaged = folder.write("damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + "no chunks at all");
+    const std::string whole = TestSupport::readFile(good);
+    ASSERT_GT(whole.size(), 10000u);
+    const std::string noChunks = folder.write("damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + "no chunks");
+    const std::string half = folder.write("half.png", whole.substr(0, whole.size() / 2));
 
     auto object = focusNew(L"画像ファイル");
     auto& file = item<Effect::EffectItemFile>(object, L"ファイル");
@@ -576,16 +589,45 @@ TEST_F(ItemRowEdit, AnUnreadablePictureChosenInTheFileRowKeepsTheFileItHad)
     ASSERT_EQ(file.path, chosenFile);
     ASSERT_TRUE(errors.empty()) << System::toNarrow(errors.front());
 
-    chosenFile = System::toWide(damaged);
-    clickOn(shown<EffectItemFileControl>(L"ファイル").label->visibleRect);
-    runPosted();
+    struct Case {
+        const char* name;
+        std::string path;
+        bool english;
+        const wchar_t* message;
+        const wchar_t* reason; // null: the reader's own words
+    } cases[] = {
+        { "no chunks after the signature", noChunks, false, L"このファイルには対応していません", nullptr },
+        { "the first half of a real picture", half, false, L"このファイルには対応していません",
+            L"画像のデータが壊れているか途中で切れています" },
+        { "the same in English", half, true, L"This file is not supported",
+            L"The picture's data is damaged or cut short" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<System::Singleton<Translate::TranslateService>::Hold> translation;
+        if (c.english) {
+            std::filesystem::copy_file(std::string(VETREL2_DATA "/Language/English.vtl2"),
+                TestSupport::languageFolder() + "/English.vtl2", std::filesystem::copy_options::overwrite_existing);
+            Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "English";
+            translation.emplace();
+            ASSERT_TRUE(Translate::TranslateService::isActive());
+        }
+        errors.clear();
+        chosenFile = System::toWide(c.path);
+        clickOn(shown<EffectItemFileControl>(L"ファイル").label->visibleRect);
+        runPosted();
+        EXPECT_EQ(file.path, System::toWide(good));
+        EXPECT_EQ(find<EffectItemFileControl>(L"ファイル").pathText->text, L"good.png");
+        ASSERT_EQ(errors.size(), 1u);
+        const std::wstring start = std::wstring(c.message) + L"\n\n[Note]\n" + chosenFile + L"\n";
+        EXPECT_EQ(errors[0].rfind(start, 0), 0u) << System::toNarrow(errors[0]);
+        if (c.reason)
+            EXPECT_EQ(errors[0].substr(start.size(), errors[0].find(L"\n\n[Place]") - start.size()), c.reason)
+                << System::toNarrow(errors[0]);
+        else
+            EXPECT_GT(errors[0].find(L"\n", start.size()), start.size()) << "the reader's words follow the path";
+    }
     Effect::EffectNotice::setErrorPoster(nullptr);
-    EXPECT_EQ(file.path, System::toWide(good));
-    EXPECT_EQ(find<EffectItemFileControl>(L"ファイル").pathText->text, L"good.png");
-    ASSERT_EQ(errors.size(), 1u);
-    const std::wstring start = L"このファイルには対応していません\n\n[Note]\n" + chosenFile + L"\n";
-    EXPECT_EQ(errors[0].rfind(start, 0), 0u) << System::toNarrow(errors[0]);
-    EXPECT_GT(errors[0].find(L"\n", start.size()), start.size()) << "the reader's words follow the path";
 }
 
 } // namespace
