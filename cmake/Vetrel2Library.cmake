@@ -36,8 +36,10 @@ function(vetrel2_tests)
 endfunction()
 
 # A script that drives a real program on a virtual display as a person would, run as
-# bash <script> <args...> <work folder>; it exits 77 (skipped, with its reason) where a tool
-# is missing. Each has a display of its own (xvfb-driver.sh), so they run side by side.
+# bash <script> <args...> <work name>; it exits 77 (skipped, with its reason) where a tool
+# is missing. Each has a display of its own (xvfb-driver.sh), so they run side by side, and
+# each run a work folder of its own under TMPDIR named after the work name: two runs of the
+# suite on one build never share one.
 # Usage: vetrel2_display_test(NAME AppSmokeUnderXvfb SCRIPT smoke-test.sh [TIMEOUT 400]
 #                             ARGS $<TARGET_FILE:vetrel2> ... WORK smoke)
 function(vetrel2_display_test)
@@ -53,7 +55,7 @@ function(vetrel2_display_test)
   endif()
   math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${_wait_scale}")
   add_test(NAME ${ARG_NAME}
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT} ${ARG_ARGS} ${CMAKE_CURRENT_BINARY_DIR}/${ARG_WORK})
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT} ${ARG_ARGS} ${ARG_WORK})
   set_tests_properties(${ARG_NAME} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT VETREL2_WAIT_SCALE=${_wait_scale})
 endfunction()

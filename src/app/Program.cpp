@@ -29,6 +29,7 @@
 #include "foundation/Log.h"
 #include "foundation/SlowWait.h"
 #include "foundation/StringHelper.h"
+#include "platform/gpu/Device.h"
 #include "platform/gui/MainLoop.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
@@ -172,6 +173,9 @@ int Program::run(int& argc, char** argv, Options options)
                 marker->end();
         },
         keptWork);
+    // The window is gone: what the GPU driver holds is left to the process's end rather
+    // than freed piece by piece through the shut-down and every release that follows.
+    Platform::Gpu::Device::setEnding(true);
     try {
         shutDown(state);
     } catch (const std::exception& e) {
@@ -182,6 +186,8 @@ int Program::run(int& argc, char** argv, Options options)
     } catch (const std::exception& e) {
         showFailure(e);
     }
+    // Run inside a longer process, what is made after this is freed as usual again.
+    Platform::Gpu::Device::setEnding(false);
     std::fprintf(stderr, "vetrel2 stopped\n");
     if (state.restart || Edit::EditService::restartFlag.load() != 0)
         relaunch(state.options.programPath);

@@ -1,10 +1,21 @@
 // The program: its arguments handed to the application shell, which runs everything.
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/Program.h"
 #include "foundation/StringHelper.h"
+
+// A sanitizer checks the process (its leaks among them) in the exit handlers.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VETREL2_EXIT_HANDLERS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VETREL2_EXIT_HANDLERS_CHECKED 1
+#endif
+#endif
 
 int main(int argc, char** argv)
 {
@@ -15,5 +26,15 @@ int main(int argc, char** argv)
     options.programPath = argc > 0 ? argv[0] : "";
     for (int i = 1; i < argc; ++i)
         options.arguments.push_back(System::toWide(std::string(argv[i])));
-    return App::Program::run(argc, argv, std::move(options));
+    const int status = App::Program::run(argc, argv, std::move(options));
+    // Every service is released by now: the settings and the work are on the disk, the log
+    // is closed, every thread of the program's own has ended. What the libraries' exit
+    // handlers would still do is free their own tables one by one (the GPU driver its
+    // compiled code, the toolkit and the font library theirs): up to half a second after a
+    // playback, for memory the end of the process frees at once.
+    std::fflush(nullptr);
+#ifndef VETREL2_EXIT_HANDLERS_CHECKED
+    std::_Exit(status);
+#endif
+    return status;
 }

@@ -198,9 +198,9 @@ std::optional<std::string> ProjectFile::sectionCutInside(std::string_view text)
     if (text.empty() || text.back() == '\n')
         return std::nullopt;
     const size_t lastLine = text.find_last_of('\n') + 1; // 0 when there is only one line
-    if (text[lastLine] == '[')
-        return std::string();
-    // The last header above that line (a header is a whole line in brackets).
+    // The last header above that line (a header is a whole line in brackets). A header cut
+    // short counts as a line of that section too: it may have named the next part of the
+    // same object ("[12.3" of "[12.3]"), so that object may be incomplete.
     for (size_t end = lastLine; end > 0;) {
         const size_t lineEnd = end - 1; // the '\n' ending the line above
         const size_t begin = lineEnd == 0 ? 0 : text.find_last_of('\n', lineEnd - 1) + 1;
@@ -313,7 +313,11 @@ ProjectFile::LoadResult ProjectFile::loadProjectIni(
     result.partial = loadObjects(ini, sceneOf, budget, cutObject);
     if (cutInside) {
         // Whatever followed the cut is gone too.
-        System::Log::warn(place, "the file ends inside a line of section [%s] : it was cut short", cutInside->c_str());
+        if (cutInside->empty())
+            System::Log::warn(place, "the file ends inside a line before any section : it was cut short");
+        else
+            System::Log::warn(
+                place, "the file ends inside a line of section [%s] : it was cut short", cutInside->c_str());
         result.partial = true;
     }
 

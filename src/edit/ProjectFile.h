@@ -54,8 +54,8 @@ public:
     static void readIniFile(System::IniFile& ini, const System::FilePath& path, bool ansi, const char* place);
     // The same, telling a file that ends inside a line: every line this program writes ends
     // with a line end, so such a file was cut short while it was written or copied. Gives the
-    // name of the section that line belongs to ("" for a line before any section or a section
-    // header), nothing when the file ends with a line end.
+    // name of the section that line belongs to (for a section header cut short, the section
+    // above it; "" for a line before any section), nothing when the file ends with a line end.
     static std::optional<std::string> readIniFileCut(
         System::IniFile& ini, const System::FilePath& path, bool ansi, const char* place);
     // The same answer for a text already read.

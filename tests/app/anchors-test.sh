@@ -3,7 +3,7 @@
 # its three section points, its path and its size frame in the preview; a drag of the
 # frame's bottom right corner scales it (拡大率 saved above 100) while its top left
 # corner stays where it was.
-# Usage: anchors-test.sh <program> <fixture.vtp2> <work folder>
+# Usage: anchors-test.sh <program> <fixture.vtp2> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 fixture=$2 work=$3
 prepare_work Xvfb xdotool import convert
@@ -31,16 +31,24 @@ await_box() { # <test on w h x y>
 make_home "$work/home"
 open_project "$work/home" "$work/anchors.vtp2"
 await_box 'true'
-sleep 1 # the still with its anchors
 read -r w0 h0 x0 y0 <<< "$box"
 xdotool mousemove --window "$main" 1150 760
-sleep 0.5
-import -window root "$work/anchors-focused.png"
 # The anchors are light strokes over the dark outside of the picture: the grey path runs
-# from the picture's centre to the right, through the middle point.
-path=$(convert "$work/box.png" -crop 300x8+$((x0 + w0 + 40))+$((y0 + h0 / 2 - 4)) +repage -colorspace Gray \
-  -format '%[fx:maxima]' info:)
+# from the picture's centre to the right, through the middle point. The picture may show a
+# frame before its anchors do, so the path is awaited in fresh screenshots.
+path_brightness() {
+  import -window "$main" "$work/path.png" 2>/dev/null || return 0
+  convert "$work/path.png" -crop 300x8+$((x0 + w0 + 40))+$((y0 + h0 / 2 - 4)) +repage -colorspace Gray \
+    -format '%[fx:maxima]' info:
+}
+path=
+for _ in $(seq 1 "$(limit 100)"); do
+  path=$(path_brightness)
+  awk "BEGIN { exit !(${path:-0} > 0.2) }" && break
+  sleep 0.1
+done
 awk "BEGIN { exit !(${path:-0} > 0.2) }" || fail "no path drawn right of the picture (brightest ${path:-none})"
+import -window root "$work/anchors-focused.png"
 # The bottom right corner handle, dragged half the diagonal further out.
 cx=$((x0 + w0)) cy=$((y0 + h0))
 xdotool mousemove --window "$main" "$cx" "$cy"
@@ -53,7 +61,6 @@ done
 xdotool mouseup 1
 xdotool mousemove --window "$main" 1150 760
 await_box '[ "$w" -gt $((w0 * 5 / 4)) ]'
-sleep 1
 import -window root "$work/anchors-scaled.png"
 read -r w1 h1 x1 y1 <<< "$box"
 [ $((x1 - x0)) -le 2 ] && [ $((x0 - x1)) -le 2 ] && [ $((y1 - y0)) -le 2 ] && [ $((y0 - y1)) -le 2 ] \

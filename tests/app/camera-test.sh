@@ -3,7 +3,7 @@
 # control over a figure turned 30 degrees about the Y axis opens with the figure in the
 # preview; a right-button drag across the preview orbits the camera, which turns the
 # figure on the screen; undo brings back the picture from before the drag.
-# Usage: camera-test.sh <program> <work folder>
+# Usage: camera-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert compare

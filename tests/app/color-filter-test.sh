@@ -3,7 +3,7 @@
 # white figure is chosen on the timeline, 色調補正 is added from the setting pane's filter
 # menu (its + button, group 色調整), its 明るさ is typed down to 20 and the preview
 # darkens; undo brings the white figure back.
-# Usage: color-filter-test.sh <program> <fixture.vtp2> <work folder>
+# Usage: color-filter-test.sh <program> <fixture.vtp2> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 fixture=$2 work=$3
 prepare_work Xvfb xdotool import convert

@@ -2,7 +2,7 @@
 # The colour pane in the real program on a virtual display: opened from a figure's
 # colour row, a press on its colour circle recolours the figure in the preview; undo
 # gives the white back; the saved project holds the picked colour.
-# Usage: colour-pane-test.sh <program> <work folder>
+# Usage: colour-pane-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert

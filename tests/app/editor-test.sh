@@ -6,7 +6,7 @@
 #     the preview pane shows the frame;
 #  2. a drag on the timeline moves the figure out of the preview and undo brings it back;
 #     killed with SIGKILL after an edit, it offers the work back at the next start.
-# Usage: editor-test.sh <program> <project_check> <fixture.vtp2> <work folder>
+# Usage: editor-test.sh <program> <project_check> <fixture.vtp2> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 checker=$2 fixture=$3 work=$4
 prepare_work Xvfb xdotool import ffprobe ffmpeg

@@ -5,7 +5,7 @@
 # menu with the chosen palette marked, an error box, and the AVI writer's save dialog
 # with its settings row, whose Settings button chooses the video and audio types that the
 # exported file then holds.
-# Usage: english-labels-test.sh <program> <work folder>
+# Usage: english-labels-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert ffmpeg ffprobe

@@ -4,7 +4,7 @@
 # file: the titles of the menu bar and of every pane, as the program logs them when it
 # shows the bar, hold no Japanese, and the settings file keeps English as the choice.
 # The same user with Default chosen keeps the built-in Japanese titles.
-# Usage: english-titles-test.sh <program> <work folder>
+# Usage: english-titles-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert

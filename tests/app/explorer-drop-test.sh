@@ -3,7 +3,7 @@
 # into its address box is browsed to, a typed folder that is not there is refused with a
 # box, and a picture dragged from its file list onto the timeline becomes an image
 # object that the saved project holds.
-# Usage: explorer-drop-test.sh <program> <work folder>
+# Usage: explorer-drop-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert

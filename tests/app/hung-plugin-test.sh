@@ -7,7 +7,7 @@
 #  2. met on the main thread by a click on the object: the window freezes, until the
 #     call has run past the limit and the program ends by itself, its work saved first;
 #     the next start offers it back.
-# Usage: hung-plugin-test.sh <program> <hanging reader plug-in> <project_check> <work folder>
+# Usage: hung-plugin-test.sh <program> <hanging reader plug-in> <project_check> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 plugin=$2 checker=$3 work=$4
 prepare_work Xvfb xdotool import convert

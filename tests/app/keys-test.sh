@@ -6,7 +6,7 @@
 # tag's colour; during a file export the five menus are greyed, Escape asks whether to
 # abort (No goes on), and a right click on the preview offers only "ファイル出力を中断",
 # whose question ends the export; SIGTERM during an export aborts it and ends the program.
-# Usage: keys-test.sh <program> <work folder>
+# Usage: keys-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert

@@ -4,7 +4,7 @@
 # waveform items, the backup and font menu dialogs of the Settings menu, the script list of
 # the Other menu and the preview's level meter dialog each do what they say, and what they
 # set is in the settings file after the program ends.
-# Usage: menus-test.sh <program> <fixture project> <work folder>
+# Usage: menus-test.sh <program> <fixture project> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 project=$2 work=$3
 prepare_work Xvfb xdotool import convert

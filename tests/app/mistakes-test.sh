@@ -14,7 +14,7 @@
 #  6. a hover tip under the pointer lets a click through to what lies beneath it, and a
 #     dialog that opens takes it away; so does the notice of a finished export.
 # The boxes are kept as screenshots.
-# Usage: mistakes-test.sh <program> <work folder>
+# Usage: mistakes-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert

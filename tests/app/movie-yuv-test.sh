@@ -3,7 +3,7 @@
 # show play positions as frame numbers on: its file row offers "YUVの設定", whose menu
 # switches the picture's range. The first picture's luma 16 is black in the limited range
 # and grey in the full one; the saved project keeps the full range.
-# Usage: movie-yuv-test.sh <program> <work folder>
+# Usage: movie-yuv-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert

@@ -4,7 +4,7 @@
 # text object added from the timeline's menu and "Hello" typed into the text pane, an
 # image object added, the project saved and exported as AVI. The saved project opens
 # again equal to itself, ffprobe reads the AVI and one of its frames shows the text.
-# Usage: new-project-test.sh <program> <project_check> <work folder>
+# Usage: new-project-test.sh <program> <project_check> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 checker=$2 work=$3
 prepare_work Xvfb xdotool import convert ffprobe ffmpeg

@@ -5,7 +5,7 @@
 # Space, pressed after a click on the timeline, starts and stops it.
 # The player drops the frames it cannot draw in time, so this holds on a slow, loaded
 # machine too.
-# Usage: playback-clock-test.sh <program> <fixture.vtp2> <work folder>
+# Usage: playback-clock-test.sh <program> <fixture.vtp2> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 fixture=$2 work=$3
 prepare_work Xvfb xdotool ffmpeg import convert

@@ -3,7 +3,7 @@
 # its own X window as a pane (seen in a screenshot), its edit-menu entry (given a key)
 # makes a figure object in one undo step, its count is saved with the project and is
 # still there after the project is opened again.
-# Usage: plugin-pane-test.sh <program> <example plug-in> <project fixture> <work folder>
+# Usage: plugin-pane-test.sh <program> <example plug-in> <project fixture> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 plugin=$2 fixture=$3 work=$4
 prepare_work Xvfb xdotool import convert

@@ -3,7 +3,7 @@
 # moves a figure and a text whose "<?=...?>" block prints a number. The preview of that
 # project must show what a project with the figure placed there and the number typed in
 # shows; both scripts also check that they run without files or the system.
-# Usage: script-objects-test.sh <program> <work folder>
+# Usage: script-objects-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert compare

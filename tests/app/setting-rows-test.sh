@@ -3,7 +3,7 @@
 # colour typed as a hex value, a text's font taken from the font list, an image's file
 # chosen in the file dialog; each change shows in the preview, and the saved project
 # holds all three. A greyed row (a still picture's loop check) refuses presses.
-# Usage: setting-rows-test.sh <program> <work folder>
+# Usage: setting-rows-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert

@@ -3,7 +3,7 @@
 # busy disk would): File > Exit writes the settings safely and ends, and its log names
 # each wait that kept the process alive after the window went: the file being synced and
 # the shut-down step, also for the step released after the log file closed.
-# Usage: slow-disk-exit-test.sh <program> <fixture.vtp2> <work folder>
+# Usage: slow-disk-exit-test.sh <program> <fixture.vtp2> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 fixture=$2 work=$3
 prepare_work Xvfb xdotool strace

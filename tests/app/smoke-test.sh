@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a virtual display: it shows its main window, the screenshot of
 # the screen is not blank, and a close request ends it cleanly with its log lines.
-# Usage: smoke-test.sh <program> <close-request tool> <work folder>
+# Usage: smoke-test.sh <program> <close-request tool> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 closer=$2 work=$3
 prepare_work Xvfb xdotool import convert

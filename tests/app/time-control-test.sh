@@ -3,7 +3,7 @@
 # icon of a number row whose movement is time-controlled, the curve's last point dragged
 # down to half height, the project saved with that curve, and one undo bringing back the
 # straight line.
-# Usage: time-control-test.sh <program> <work folder>
+# Usage: time-control-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert

@@ -2,7 +2,7 @@
 # The real program on a virtual display exports a scene whose white square fades in over
 # its first half second and wipes out to the right over its last, through the File menu;
 # the frames of the AVI at the ends and the middle of both show it.
-# Usage: transitions-export-test.sh <program> <fixture.vtp2> <work folder>
+# Usage: transitions-export-test.sh <program> <fixture.vtp2> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 fixture=$2 work=$3
 prepare_work Xvfb xdotool import ffprobe ffmpeg od

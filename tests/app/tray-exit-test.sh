@@ -2,7 +2,7 @@
 # The real program on a desktop with a notification area, as many desktops have: an export
 # puts its notice there (not the tooltip shown where there is none), and File > Exit then
 # ends the program cleanly, with its closing line, though the notice's icon still lives.
-# Usage: tray-exit-test.sh <program> <fixture.vtp2> <work folder>
+# Usage: tray-exit-test.sh <program> <fixture.vtp2> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 fixture=$2 work=$3
 prepare_work Xvfb xdotool trayer ffprobe

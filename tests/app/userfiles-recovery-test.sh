@@ -4,7 +4,7 @@
 #     temporary, saves it and quits: every one of those files is still there;
 #  2. killed with SIGKILL a few seconds after an edit, long before any timed backup, it
 #     offers the edit back at the next start.
-# Usage: userfiles-recovery-test.sh <program> <project_check> <fixture.vtp2> <work folder>
+# Usage: userfiles-recovery-test.sh <program> <project_check> <fixture.vtp2> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 checker=$2 fixture=$3 work=$4
 prepare_work Xvfb xdotool import convert

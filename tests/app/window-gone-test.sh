@@ -3,7 +3,7 @@
 # client (no close request comes) ends the program as a close request would, and a display
 # that goes away ends it without a fault, and its next start offers back an edit made just
 # before (no save question can be asked without a display).
-# Usage: window-gone-test.sh <program> <window destroyer> <project_check> <fixture.vtp2> <work folder>
+# Usage: window-gone-test.sh <program> <window destroyer> <project_check> <fixture.vtp2> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 destroyer=$2 checker=$3 fixture=$4 work=$5
 prepare_work Xvfb xdotool import convert

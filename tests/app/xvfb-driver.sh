@@ -16,7 +16,9 @@ wait_scale=${VETREL2_WAIT_SCALE:-1}
 limit() { echo $(($1 * wait_scale)); } # <seconds or tries>
 xvfb_driver=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/xvfb-driver.sh
 # A test whose tools are missing is skipped (77), with the reason; else it gets an empty
-# work folder.
+# work folder of its own under TMPDIR, named after the work name the test was given (the
+# last part of a path), so that two runs of one test never share one. The folder is kept
+# after the test, its screenshots and logs in it, and named on the test's output.
 prepare_work() { # <tools...>
   local tool
   for tool in "$@"; do
@@ -24,7 +26,8 @@ prepare_work() { # <tools...>
     echo "SKIP: $tool is missing (scripts/setup-deps installs it)"
     exit 77
   done
-  rm -rf "$work" && mkdir -p "$work"
+  work=$(mktemp -d "${TMPDIR:-/tmp}/vetrel2-$(basename "$work").XXXXXX") || { echo "FAIL: no work folder"; exit 1; }
+  echo "work folder: $work"
 }
 # A project of the tests' fixtures, with @work@ in it standing for the work folder.
 project_fixture() { # <name> <copy>

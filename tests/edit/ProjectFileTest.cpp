@@ -12,6 +12,7 @@
 #include "foundation/FileName.h"
 #include "foundation/TempDataFolders.h"
 #include "support/CurrentFolder.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -288,6 +289,46 @@ TEST_F(ProjectFileTest, MalformedFilesLoadOrFailClearlyAndStayUnchanged)
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
         }
         EXPECT_EQ(readFile(path), c.text) << "reading never changes the file";
+    }
+}
+
+// A file that ends inside a section header: the header may have named the next effect of
+// the object above it, so that object is dropped as incomplete, and the log names where the
+// file was cut.
+TEST_F(ProjectFileTest, FileCutInsideASectionHeaderDropsTheObjectAboveIt)
+{
+    const std::string twoObjects
+        = goodScene + object("0", "layer=0\r\nframe=0,10\r\n") + object("1", "layer=1\r\nframe=0,10\r\n");
+    struct Case {
+        const char* name;
+        std::string text;
+        int objects;
+        const char* warning;
+    };
+    const Case cases[] = {
+        { "the next effect's header", twoObjects + "[1.", 1, "section [1.0] : it was cut short" },
+        { "the next object's header", twoObjects + "[2", 1, "section [1.0] : it was cut short" },
+        { "a header before any section", "[sce", 0, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.write("cut.vtp2", c.text);
+        TestSupport::LogCapture log;
+        EditTest::Host loaded;
+        try {
+            const auto result = Edit::ProjectFile::loadProjectFile(loaded.project, wide(path));
+            ASSERT_NE(c.warning, nullptr) << "loaded";
+            EXPECT_TRUE(result.partial);
+            int count = 0;
+            auto& root = *loaded.project.findScene(0);
+            for (int i = 0; i < root.layerCount(); ++i)
+                count += static_cast<int>(root.getLayerSlot(i).objects.size());
+            EXPECT_EQ(count, c.objects);
+            EXPECT_TRUE(log.contains("WARN", c.warning));
+            EXPECT_FALSE(log.contains("WARN", "section []"));
+        } catch (const std::exception& e) {
+            EXPECT_EQ(c.warning, nullptr) << e.what();
+        }
     }
 }
 

@@ -191,6 +191,10 @@ Context::~Context()
     copyToRgba8_.reset();
     unpackYuy2_.reset();
     readbackTarget_.reset();
+    // While the program ends, the context and what only it holds stay with the driver
+    // (see Device::setEnding).
+    if (Device::ending())
+        return;
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteFramebuffers(1, &scratchFramebuffer_);
     glDeleteVertexArrays(1, &vertexArray_);

@@ -10,6 +10,7 @@
 #include <EGL/eglext.h>
 #include <GL/glcorearb.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,7 @@ namespace {
 std::mutex instanceMutex;
 std::weak_ptr<Device> instance;
 std::string startFailure;
+std::atomic<bool> processEnding { false };
 
 [[noreturn]] void throwEgl(const char* call)
 {
@@ -141,6 +143,8 @@ void Device::readCapabilities()
 
 Device::~Device()
 {
+    if (ending())
+        return;
     DriverLock::Scope driver;
     if (display_ != nullptr) {
         if (root_ != nullptr)
@@ -163,6 +167,10 @@ void* Device::createSharedContext()
     ++contexts_;
     return context;
 }
+
+void Device::setEnding(bool ending) { processEnding.store(ending); }
+
+bool Device::ending() { return processEnding.load(); }
 
 void Device::destroyContext(void* context)
 {

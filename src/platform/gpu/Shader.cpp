@@ -3,6 +3,7 @@
 #include "platform/gpu/Shader.h"
 
 #include "platform/gpu/Context.h"
+#include "platform/gpu/Device.h"
 #include "platform/gpu/DriverLock.h"
 #include "platform/gpu/GpuError.h"
 
@@ -402,6 +403,8 @@ std::string Shader::convert(const std::vector<uint32_t>& words, Variant variant)
 
 Shader::~Shader()
 {
+    if (Device::ending())
+        return;
     DriverLock::Scope driver;
     try {
         Context::current();

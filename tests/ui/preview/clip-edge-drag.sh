@@ -2,7 +2,7 @@
 # The clipping filter's edge handle in the preview under a virtual display: a red square
 # with a clipping filter shows whole; dragging the handle on its left edge to the right
 # cuts the square's left part away, and its right edge stays where it was.
-# Usage: clip-edge-drag.sh <preview_show> <work folder>
+# Usage: clip-edge-drag.sh <preview_show> <work name>
 . "$(dirname "$0")/../../app/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert

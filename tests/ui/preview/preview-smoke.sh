@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The preview pane on the fixture project under a virtual display: the rendered frame
 # shows, and dragging the selected object's anchor with the mouse moves the object.
-# Usage: preview-smoke.sh <preview_show> <project> <work folder>
+# Usage: preview-smoke.sh <preview_show> <project> <work name>
 . "$(dirname "$0")/../../app/xvfb-driver.sh"
 program=$1 project=$2 work=$3
 prepare_work Xvfb xdotool import convert
