@@ -273,17 +273,12 @@ void EditMenu::build()
     add(
         root, L"オブジェクトの中間点を削除", 0, [commands, cursor] { commands->deleteSection(cursor()); },
         [this, cursor] {
+            // A midpoint at the cursor (an object's start is none: the command would do
+            // nothing there).
             const int at = cursor();
-            for (auto& object : targets()) {
-                const int index = object->sectionIndexAtFrame(at);
-                int begins = object->end + 1;
-                if (index == 0)
-                    begins = object->start;
-                else if (size_t(index - 1) < object->middlePoints.size())
-                    begins = object->start + object->middlePoints[size_t(index - 1)];
-                if (begins == at && object->hasSplittableSection(at))
+            for (auto& object : targets())
+                if (object->boundaryAtFrame(at) != 0 && object->hasSplittableSection(at))
                     return true;
-            }
             return false;
         });
     insertSeparator(root);

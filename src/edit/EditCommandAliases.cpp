@@ -20,6 +20,7 @@
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
 
 namespace Edit {
 
@@ -27,6 +28,12 @@ namespace {
 
 const wchar_t saveFailed[] = L"エイリアスの保存に失敗しました";
 const wchar_t loadFailed[] = L"エイリアスの読み込みに失敗しました";
+
+// The subtitles of the alias dialog's title; an effect's subtitle is its shown name.
+std::wstring subtitle(const wchar_t* text)
+{
+    return Translate::TranslateService::shown(Translate::TranslateService::Dialog, text);
+}
 
 bool fileExists(const std::wstring& path)
 {
@@ -70,11 +77,10 @@ void EditCommand::saveObjectAlias()
         return;
     std::wstring name;
     std::wstring label;
-    const auto path = askAliasPath(L"オブジェクト", L"object", name, label);
+    const auto path = askAliasPath(subtitle(L"オブジェクト"), L"object", name, label);
     if (!path)
         return;
     try {
-        System::Log::verbose("System::IniFile::Save::Save", L"saveFile : %ls", path->c_str());
         // The render workers may read the scene meanwhile; the objects are written under a
         // read section so no edit changes them halfway through.
         ReadSection read(service_);
@@ -94,11 +100,10 @@ void EditCommand::saveFocusObjectAlias(const std::shared_ptr<Object>& object)
 {
     std::wstring name;
     std::wstring label;
-    const auto path = askAliasPath(L"全体", L"object", name, label);
+    const auto path = askAliasPath(subtitle(L"全体"), L"object", name, label);
     if (!path)
         return;
     try {
-        System::Log::verbose("System::IniFile::Save::Save", L"saveFile : %ls", path->c_str());
         ReadSection read(service_);
         AliasFile::saveObjectAlias(*path, *object, false);
     } catch (const std::exception&) {
@@ -116,7 +121,6 @@ void EditCommand::saveEffectAlias(const std::shared_ptr<Effect::EffectBase>& eff
     if (!path)
         return;
     try {
-        System::Log::verbose("System::IniFile::Save::Save", L"saveFile : %ls", path->c_str());
         ReadSection read(service_);
         AliasFile::saveEffectAlias(*path, *effect);
     } catch (const std::exception&) {

@@ -139,8 +139,8 @@ void EditCommand::deleteSection(int32_t frame)
     sectionFlags(section);
     section.beginUndoStep();
     for (const auto& object : list) {
-        const int i = object->sectionIndexAtFrame(frame);
-        if (i < 1 || i > static_cast<int>(object->middlePoints.size()) || object->sectionStart(i) != frame)
+        const int i = object->boundaryAtFrame(frame);
+        if (i == 0)
             continue;
         section.undoService().addObjectUndoSection(object);
         object->removeSection(i);

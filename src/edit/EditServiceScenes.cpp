@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "edit/ProjectConvert.h"
 #include "edit/ProjectFile.h"
@@ -16,6 +17,16 @@
 namespace Edit {
 
 using namespace ServiceDetail;
+
+namespace {
+bool holdsObjects(const Scene& scene)
+{
+    for (int32_t layer = 0; layer < scene.layerCount(); ++layer)
+        if (!scene.getLayerSlot(layer).objects.empty())
+            return true;
+    return false;
+}
+} // namespace
 
 std::shared_ptr<Scene> EditService::findScene(int32_t number) const { return project.findScene(number); }
 
@@ -191,8 +202,13 @@ std::shared_ptr<Scene> EditService::readNewScene(const char* function, const std
     const int32_t number = project.findFreeSceneId();
     auto scene = project.getOrCreateScene(number);
     try {
-        if (read(*scene))
+        if (read(*scene)) {
+            // Objects were dropped and none was read: the file gave nothing, and an empty
+            // scene in the list would only stand for a failed import.
+            if (!holdsObjects(*scene))
+                throw std::runtime_error("no object could be read.");
             postError(L"一部のオブジェクトの読み込みに失敗しました");
+        }
     } catch (const std::exception& e) {
         System::Log::error(function, "%s", e.what());
         project.deleteScene(number);

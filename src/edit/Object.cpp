@@ -43,6 +43,12 @@ bool Object::hasSplittableSection(int frame) const
     return false;
 }
 
+int Object::boundaryAtFrame(int frame) const
+{
+    const int i = sectionIndexAtFrame(frame);
+    return i >= 1 && i <= static_cast<int>(middlePoints.size()) && sectionStart(i) == frame ? i : 0;
+}
+
 std::vector<Effect::EffectItemNumber*> Object::numberItems() const
 {
     std::vector<Effect::EffectItemNumber*> list;

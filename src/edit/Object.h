@@ -38,6 +38,9 @@ public:
     bool isSectionSplitFrame(int frame) const;
     // Whether some section from the one holding the frame onward is longer than one frame.
     bool hasSplittableSection(int frame) const;
+    // The boundary (1..n) that lies exactly at the frame; 0 when none does (the start frame
+    // is no boundary: nothing there can be deleted).
+    int boundaryAtFrame(int frame) const;
     // Adds one boundary at (or after) the frame; values gives the new points' values.
     // False when no section from the frame on can be split.
     bool insertSection(int frame, const PointOverrides* values);

@@ -265,6 +265,39 @@ TEST(Menus, EditItemsFollowTheTargetsTheClipboardAndTheUndoHistory)
     EXPECT_TRUE(run.enabled(edit, L"オブジェクトを貼り付け"));
 }
 
+// The midpoint items follow the cursor on the target: adding inside a section, deleting
+// only at a midpoint (an object's first frame is none, with or without midpoints).
+TEST(Menus, TheMidpointItemsFollowTheCursorOnTheTarget)
+{
+    MenuRun run;
+    const int edit = WindowMenuManager::edit;
+    const wchar_t* const add = L"オブジェクトの中間点を追加";
+    const wchar_t* const remove = L"オブジェクトの中間点を削除";
+    run.edit.setFocusObject(run.first); // frames 0 to 29
+    struct Case {
+        bool midpoint; // one at frame 10
+        int cursor;
+        bool canAdd;
+        bool canDelete;
+    } cases[] = {
+        { false, 0, false, false },
+        { false, 5, true, false },
+        { true, 0, false, false },
+        { true, 10, false, true },
+        { true, 11, true, false },
+        { true, 29, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.midpoint ? "midpoint at 10" : "no midpoint") << ", cursor " << c.cursor);
+        if (c.midpoint && run.first->middlePoints.empty())
+            run.commands.createSection(10);
+        ASSERT_EQ(run.first->middlePoints.size(), c.midpoint ? 1u : 0u);
+        run.edit.setCurrentFrame(c.cursor);
+        EXPECT_EQ(run.enabled(edit, add), c.canAdd);
+        EXPECT_EQ(run.enabled(edit, remove), c.canDelete);
+    }
+}
+
 TEST(Menus, FrameRangeItemsSetTheRangeAsTheTimelineDoes)
 {
     struct Case {

@@ -23,6 +23,7 @@
 #include "foundation/FileName.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
 #include "platform/gui/InputRecord.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/MenuNode.h"
@@ -200,22 +201,28 @@ TEST_F(MovieFileRows, AVideosPlayPositionShowsAndTakesFramesWhileTheOptionIsOn)
 }
 
 // A YUY2 video's file row offers "YUVの設定"; its menu sets the range in one undo step.
-// An RGB video has no such button, nor has a YUY2 video played as sound only.
+// An RGB video has no such button, nor has a YUY2 video played as sound only. With the
+// shipped English chosen the button and its menu read in English.
 TEST_F(MovieFileRows, TheYuvButtonOfAYuy2VideoSetsItsRangeInOneUndoStep)
 {
     struct Case {
         const char* file;
         bool soundOnly; // the object's output: 音声再生 instead of 標準描画
         bool button;
+        bool english; // last: the choice of language stays in the settings
     };
-    const Case cases[] = { { "yuy2.avi", false, true }, { "rgb24.avi", false, false }, { "yuy2.avi", true, false } };
+    const Case cases[] = { { "yuy2.avi", false, true, false }, { "rgb24.avi", false, false, false },
+        { "yuy2.avi", true, false, false }, { "yuy2.avi", false, true, true } };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + (c.soundOnly ? ", sound only" : ""));
+        SCOPED_TRACE(std::string(c.file) + (c.soundOnly ? ", sound only" : "") + (c.english ? ", in English" : ""));
         bool buttonShown = false;
         int rangeChosen = -1;
         int rangeUndone = -1;
         std::vector<std::wstring> entries;
+        std::wstring caption;
         runInLoop([&] {
+            if (c.english)
+                System::Singleton<Translate::TranslateService>::getInstance().applyLanguage(L"English");
             auto* pane = settingPane();
             ASSERT_TRUE(pane);
             auto object = dropVideo(c.file);
@@ -242,7 +249,7 @@ TEST_F(MovieFileRows, TheYuvButtonOfAYuy2VideoSetsItsRangeInOneUndoStep)
             buttonShown = row->extraButton && row->extraButton->visibleRect.w > 0;
             if (!buttonShown)
                 return;
-            EXPECT_EQ(row->extraButton->text, L"YUVの設定");
+            caption = row->extraButton->text;
             // The menu at the click: the second sub-menu, "YUVレンジ", then its second
             // entry, "Full", by the keys.
             QTimer::singleShot(0, [&] {
@@ -279,7 +286,13 @@ TEST_F(MovieFileRows, TheYuvButtonOfAYuy2VideoSetsItsRangeInOneUndoStep)
         EXPECT_EQ(buttonShown, c.button);
         if (!c.button)
             continue;
-        EXPECT_EQ(entries, (std::vector<std::wstring> { L"YUV色空間", L"YUVレンジ" }));
+        if (c.english) {
+            EXPECT_EQ(caption, L"YUV settings");
+            EXPECT_EQ(entries, (std::vector<std::wstring> { L"YUV colour space", L"YUV range" }));
+        } else {
+            EXPECT_EQ(caption, L"YUVの設定");
+            EXPECT_EQ(entries, (std::vector<std::wstring> { L"YUV色空間", L"YUVレンジ" }));
+        }
         EXPECT_EQ(rangeChosen, 1);
         EXPECT_EQ(rangeUndone, 0);
     }

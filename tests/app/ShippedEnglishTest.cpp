@@ -241,12 +241,13 @@ const char* const messageCalls[]
     = { "showError(", "showErrorMessage(", "showConfirm(", "showYesNoCancel(", "showInformation(", "postError(",
           "postFailure(", "askOkCancel(", "askAbort(", "showInputError(", "ToolTips::showAtCursor(" };
 
-// The lookups of a text in one of the tables, by the helper the code calls. Every table
-// lists the same texts, so a text looked up in any of them needs an entry in each.
+// The lookups of a text in one of the tables, by the helper the code calls (a file row's
+// extra button looks its caption up itself). Every table lists the same texts, so a text
+// looked up in any of them needs an entry in each.
 const char* const lookupCalls[] = { "TranslateService::Effect,", "TranslateService::Message,",
     "TranslateService::Menu,", "TranslateService::Dialog,", "TranslateService::Name,", "translate(", "translateShown(",
     "translated(", "translatedMessage(", "messageText(", "dialogText(", "effectText(", "shownLabel(",
-    "SettingText::effect(", "SettingText::menu(", "SettingText::message(", "SettingText::dialog(" };
+    "SettingText::effect(", "SettingText::menu(", "SettingText::message(", "SettingText::dialog(", "addFileButton(" };
 
 // The calls that put an item into a menu: the panes' menus are built only when they open.
 const char* const menuCalls[]

@@ -17,6 +17,8 @@
 #include "effect/output/BasicOutput.h"
 #include "foundation/FileName.h"
 #include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -321,6 +323,48 @@ TEST_F(EditCommandAliasTest, EffectAliasReplacesTheTarget)
     EXPECT_EQ(effectNames(b), (std::vector<std::wstring> { L"図形", L"標準描画", L"回転" }));
     undo->undo(*service);
     expectSame(serialise(), before, "after undo");
+}
+
+// Each save names its file once in the log, and the dialog's subtitle speaks the active
+// language as the rest of its title does.
+TEST_F(EditCommandAliasTest, EachSaveLogsItsFileOnceUnderASubtitleOfTheActiveLanguage)
+{
+    TestSupport::writeLanguageFile("English.vtl2", "[Dialog]\nオブジェクト=Object\n全体=Whole\n");
+    Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "English";
+    System::Singleton<Translate::TranslateService>::Hold translate;
+    ASSERT_TRUE(Translate::TranslateService::isActive());
+    three();
+    Edit::EffectManager(*a).setEffectByName(L"回転");
+    struct Case {
+        const wchar_t* name;
+        std::function<void()> save;
+        std::wstring file;
+        std::wstring subtitle;
+    };
+    const Case cases[] = {
+        { L"objects",
+            [&] {
+                select({ a, b });
+                command().saveObjectAlias();
+            },
+            L"objects.object", L"Object" },
+        { L"whole", [&] { command().saveFocusObjectAlias(b); }, L"whole.object", L"Whole" },
+        { L"spin", [&] { command().saveEffectAlias(a->effects.at(2)); }, L"spin.effect",
+            a->effects.at(2)->getDisplayName() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(System::toNarrow(c.name));
+        dialogs.titles.clear();
+        dialogs.aliasAnswers = { c.name };
+        TestSupport::LogCapture log;
+        c.save();
+        EXPECT_EQ(dialogs.titles, std::vector<std::wstring> { c.subtitle });
+        const std::string named = "saveFile : " + System::toNarrow(aliasPath(c.file));
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line.text == named; }), 1);
+        EXPECT_TRUE(std::filesystem::exists(System::toNarrow(aliasPath(c.file))));
+    }
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(EditCommandAliasTest, UnreadableAliasIsReportedAndChangesNothing)

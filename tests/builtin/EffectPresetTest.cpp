@@ -13,6 +13,7 @@
 #include "foundation/FileName.h"
 #include "foundation/Singleton.h"
 #include "foundation/TranslateService.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -67,7 +68,13 @@ TEST_F(EffectPresetTest, SelfPresetOfAnInputHoldsItAndItsOutput)
             item.save = 0;
     effects[1]->items[1]->fromString("12.5");
     const std::wstring path = presets.makePresetPath(*effects[0], L"mine", L"");
+    TestSupport::LogCapture log;
     EffectPresetManager::saveEffectPresetFile(path, effects, *effects[0], false, targets);
+    // The file is named once in the log.
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                  [&](const auto& line) { return line.text == "saveFile : " + System::toNarrow(path); }),
+        1);
 
     System::IniFile ini;
     Edit::ProjectFile::readIniFile(ini, path, false, "test");

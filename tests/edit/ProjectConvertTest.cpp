@@ -104,12 +104,17 @@ TEST_F(ProjectConvertTest, RefusedFilesAndTheImportCommand)
         { "no header", "[0]\r\nlayer=1\r\n" },
         { "zero scale", "[lumeda]\r\nwidth=10\r\nheight=10\r\nrate=30\r\nscale=0\r\n" },
         { "missing rate", "[lumeda]\r\nwidth=10\r\nheight=10\r\nscale=1\r\n" },
+        // Every object dropped: nothing was read, so no empty scene is left behind.
+        { "no object readable",
+            header + "[0]\r\nlayer=1\r\nstart=9\r\nend=3\r\n[0.0]\r\n_name=x\r\n[1]\r\nlayer=1\r\n" },
     };
+    const auto current = service.currentScene();
     for (const auto& [name, text] : refused) {
         SCOPED_TRACE(name);
         const std::string path = folder.write("bad.lmo", text);
         EXPECT_FALSE(service.importLmoScene(System::toWide(path)));
         EXPECT_EQ(service.project.scenes.size(), scenes);
+        EXPECT_EQ(service.currentScene(), current);
         EXPECT_EQ(TestSupport::readFile(path), text);
     }
     // Objects with bad values are dropped one by one (the file is in the legacy code page).

@@ -12,7 +12,6 @@
 #include "foundation/Exception.h"
 #include "foundation/FileName.h"
 #include "foundation/IniFile.h"
-#include "foundation/Log.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
@@ -174,7 +173,6 @@ void EffectPresetManager::saveEffectPresetFile(const std::wstring& path, const E
 {
     const size_t i = indexOf(effects, chosen, "Effect::EffectPresetManager::saveEffectPresetFile");
     const size_t last = all ? effects.size() : selfRangeEnd(effects, i);
-    System::Log::verbose("System::IniFile::Save::Save", L"saveFile : %ls", path.c_str());
     System::IniFile::Save file(path);
     file.writeSection("Preset");
     file.writeValue("target", std::string_view(all ? "all" : "self"));

@@ -275,10 +275,7 @@ std::vector<PreviewMenuEntry> PreviewEditComponent::contextMenu(
             auto targets = command.targets();
             for (const auto& object : targets) {
                 canAdd = canAdd || object->isSectionSplitFrame(frame);
-                const int i = object->sectionIndexAtFrame(frame);
-                canDelete = canDelete
-                    || (i >= 1 && i <= static_cast<int>(object->middlePoints.size())
-                        && object->sectionStart(i) == frame);
+                canDelete = canDelete || object->boundaryAtFrame(frame) != 0;
             }
             menu.push_back(PreviewMenuEntry::command(
                 L"中間点を追加", !canAdd, [&edit, frame] { Edit::EditCommand(edit).createSection(frame); }));

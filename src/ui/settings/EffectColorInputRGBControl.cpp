@@ -28,6 +28,7 @@ EffectColorInputRGBControl::EffectColorInputRGBControl(
     for (size_t i = 0; i < 3; ++i) {
         labels[i]->text = names[i];
         sliders[i]->setRange(bytes[i], 0, 255, 1);
+        sliders[i]->typedValuesTruncated = true;
         sliders[i]->onValueChange
             = [this, i](Control::SliderInputControl& slider) { setChannel(i, slider.getValue()); };
     }
@@ -37,7 +38,7 @@ EffectColorInputRGBControl::EffectColorInputRGBControl(
 void EffectColorInputRGBControl::setChannel(size_t channel, double byte)
 {
     EffectColorSettingComponent::Color c = pane.current;
-    const float v = float(std::clamp(std::round(byte), 0.0, 255.0)) / 255.0f;
+    const float v = float(std::clamp(std::trunc(byte), 0.0, 255.0)) / 255.0f;
     (channel == 0 ? c.r : channel == 1 ? c.g : c.b) = v;
     pane.setColor(c);
     pane.applyColor();

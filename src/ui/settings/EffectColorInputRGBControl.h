@@ -10,8 +10,9 @@ public:
     EffectColorInputRGBControl(Window::LayoutVector& area, EffectColorSettingComponent& pane, int rowHeight);
 
     void updateValues() override;
-    // A row's value: its channel becomes that byte. The slider has already put the value
-    // on its step (a typed 12.7 is 13), so every way of entering it agrees.
+    // A row's value: its channel becomes the whole byte below it. A byte is a count, so a
+    // typed 12.7 is 12: the slider drops a typed fraction too, and the row shows the byte
+    // the colour holds.
     void setChannel(size_t channel, double byte);
 };
 

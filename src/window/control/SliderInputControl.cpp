@@ -265,10 +265,12 @@ void SliderInputControl::setValueFromText(const std::wstring& text, int delta)
     beginChange();
     std::optional<double> x = executeCalc(text);
     int32_t next = value;
-    if (x)
-        next = clampUnits(int64_t(nearestUnits(double(unitsPerOne) * *x)) + delta);
-    else if (text.empty())
+    if (x) {
+        const double units = double(unitsPerOne) * *x;
+        next = clampUnits(int64_t(nearestUnits(typedValuesTruncated ? std::trunc(units) : units)) + delta);
+    } else if (text.empty()) {
         next = clampUnits(defaultValue);
+    }
     if (next != value) {
         value = next;
         formatValueText();

@@ -46,7 +46,8 @@ public:
     void setExpressionInput(bool on);
     void setEditMode(bool on);
     // Text typed in the field, moved by delta units (the wheel in edit mode). An emptied
-    // field returns to the default; any other text that is no number keeps the value.
+    // field returns to the default; any other text that is no number keeps the value. The
+    // number goes to the nearest step, or towards zero when typedValuesTruncated.
     void setValueFromText(const std::wstring& text, int delta);
     // The number a typed text stands for; nullopt for text that is no number (or a
     // result that is not finite).
@@ -110,6 +111,9 @@ public:
     bool positionBar = false;
     bool changeInProgress = false;
     bool expressionInput = false;
+    // A typed number drops its part past a whole step (towards zero) instead of going to
+    // the nearest step: the colour pane's byte rows keep 12 of a typed 12.7.
+    bool typedValuesTruncated = false;
     bool valueMappingSet = false;
     double mappingStep = 1.0;
     std::function<double(double, bool)> toInternal;

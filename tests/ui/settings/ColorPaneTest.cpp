@@ -233,23 +233,25 @@ TEST_F(ColorPane, BlackKeepsHueAndSaturationAndGreyKeepsTheHue)
     EXPECT_EQ(colour->rgbRows->sliders[0]->getValue(), 0);
 }
 
-TEST_F(ColorPane, ATypedByteTakesTheSlidersStepAsEveryOtherWayOfEntering)
+TEST_F(ColorPane, ATypedByteKeepsItsWholePart)
 {
     auto object = openFromRow();
     struct Case {
         const wchar_t* typed;
         int red;
     };
-    // The slider puts every value on its step, to the nearest: typing, dragging and the
-    // buttons agree, and the row shows what the item holds.
-    const Case cases[] = { { L"12.7", 13 }, { L"12.4", 12 }, { L"256", 255 }, { L"-3", 0 }, { L"100", 100 } };
+    // A byte row drops the fraction of what is typed: the colour holds whole bytes, and
+    // the row shows the byte taken. Each is one step (so each case changes the colour).
+    const Case cases[]
+        = { { L"100", 100 }, { L"12.7", 12 }, { L"254.99", 254 }, { L"12.4", 12 }, { L"256", 255 }, { L"-3", 0 } };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed, c.typed + wcslen(c.typed)));
         oneStep([&] {
             clickOn(colour->rgbRows->sliders[0]->button->visibleRect);
             type(c.typed);
             key(13);
         });
-        EXPECT_EQ(colourItem(object).red, c.red) << std::string(c.typed, c.typed + wcslen(c.typed));
+        EXPECT_EQ(colourItem(object).red, c.red);
         EXPECT_EQ(colour->rgbRows->sliders[0]->getValue(), c.red);
     }
 }
