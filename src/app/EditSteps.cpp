@@ -19,6 +19,8 @@
 #include "foundation/EventService.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
+#include "foundation/StringHelper.h"
+#include "foundation/TranslateService.h"
 #include "media/AudioBlockBuffer.h"
 #include "media/XAudio2Service.h"
 #include "platform/gui/Surface.h"
@@ -101,6 +103,12 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
             Edit::EditService& edit = **s.edit;
             edit.setUi(s.ui.get());
             edit.commandLine = s.options.arguments;
+            if (s.endedCall)
+                edit.recoveryNote = System::formatString(
+                    Translate::TranslateService::shownPattern(Translate::TranslateService::Message,
+                        L"\n\n前回は %ls の %ls() が応答しないため終了しました。このプラグインは今回は読み込みません")
+                        .c_str(),
+                    s.endedCall->pluginName().c_str(), s.endedCall->call.c_str());
             edit.sceneCacheReset = [] {
                 if (auto* caches = System::Singleton<Cache::CacheService>::findInstance())
                     caches->imageCache.clearSceneEntries();

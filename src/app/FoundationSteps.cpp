@@ -2,6 +2,7 @@
 // and the module service; everything after reads settings and logs, so these go first.
 #include "app/FoundationSteps.h"
 
+#include "app/EndedPluginCall.h"
 #include "app/LateModuleDialogs.h"
 #include "app/LifeCycle.h"
 #include "app/ProgramState.h"
@@ -46,7 +47,8 @@ void addFoundationSteps(LifeCycle& steps, ProgramState& s)
         [&s] { s.logger.reset(); });
     steps.add("fatal fault handler", [] {
         Plugin::FatalFaultHandler::install();
-        Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
+        EndedPluginCall::setNoteFile(System::FileName::expanded(L"%AppData%/ended-call.txt"));
+        Plugin::FatalFaultHandler::setRecoveryCallback(&EndedPluginCall::recoverAndNote);
     });
     steps.add(
         "plug-in call watch",

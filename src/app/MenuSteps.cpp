@@ -159,6 +159,15 @@ void addMenuSteps(LifeCycle& steps, ProgramState& s)
         (*s.events)->applicationBegin.notify();
         // After the start-up project was opened, whose loading clears the status bar.
         tellUnreadableConfValues(settingsOf(s), (*s.windows)->footer());
+        // Said where it stays in sight, whether or not work was offered back.
+        if (s.endedCall)
+            (*s.windows)
+                ->footer()
+                .setStatus(System::formatString(
+                    Translate::TranslateService::shownPattern(Translate::TranslateService::Message,
+                        L"%ls は前回応答しなかったため今回は読み込んでいません（次回の起動で読み込みます）")
+                        .c_str(),
+                    s.endedCall->pluginName().c_str()));
     });
 }
 

@@ -67,6 +67,9 @@ Plugin::OutputFile::SceneFormat currentSceneFormat(Edit::EditService& edit)
 
 void addPluginSteps(LifeCycle& steps, ProgramState& s)
 {
+    // Before any plug-in folder is read: the plug-in whose call the last run ended stays out.
+    steps.add(
+        "ended plug-in call", [&s] { s.endedCall = EndedPluginCall::take(); }, [&s] { s.endedCall.reset(); });
     steps.add(
         "input service",
         [&s] {

@@ -69,6 +69,7 @@ void showFailure(const std::exception& e)
 
 void runMainLoop(ProgramState& s)
 {
+    answerRequestsToEnd(s);
     try {
         if (s.options.onLoopStart)
             Platform::Gui::MainLoop::post(s.options.onLoopStart);

@@ -20,6 +20,7 @@
 #include "effect/preset/EffectPresetManager.h"
 #include "effect/preset/MovementParamsManager.h"
 #include "foundation/EventService.h"
+#include "foundation/Log.h"
 #include "foundation/Logger.h"
 #include "foundation/SettingService.h"
 #include "foundation/TranslateService.h"
@@ -77,7 +78,15 @@ Setting::SettingService& settingsOf(ProgramState& state) { return **state.settin
 
 bool moduleTrusted(ProgramState& state, const std::wstring& name, const std::wstring& subFolder, int kind)
 {
-    return state.modules && (*state.modules)->checkTrust(name, subFolder, kind, false);
+    // Asked first: the plug-in left out keeps its trust for the start after.
+    if (!state.modules || !(*state.modules)->checkTrust(name, subFolder, kind, false))
+        return false;
+    if (!state.endedCall
+        || !state.endedCall->isModule(Plugin::ModuleService::getInstallPluginScriptPath(kind, subFolder) + name))
+        return true;
+    System::Log::warn("App::moduleTrusted", L"%ls is not loaded in this run: the last run ended its call %ls()",
+        state.endedCall->module.c_str(), state.endedCall->call.c_str());
+    return false;
 }
 
 } // namespace App

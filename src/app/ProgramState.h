@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/EndedPluginCall.h"
 #include "app/Program.h"
 #include "foundation/Singleton.h"
 
@@ -129,6 +131,8 @@ struct ProgramState {
     HoldPtr<System::Logger> logger;
     std::unique_ptr<Plugin::HungCallWatch> hungCalls;
     std::unique_ptr<TerminateRequestWatch> terminateWatch;
+    // The plug-in call the last run ended because it hung: its plug-in is left out of this run.
+    std::optional<EndedPluginCall> endedCall;
     HoldPtr<Translate::TranslateService> translate;
     std::shared_ptr<LateModuleDialogs> moduleDialogs;
     HoldPtr<Plugin::ModuleService> modules;
@@ -196,6 +200,8 @@ struct ProgramState {
 
 Setting::SettingService& settingsOf(ProgramState& state);
 
+// Whether the module of the folder of its kind is loaded: the user trusts it (a new one is
+// asked about), and it is not the plug-in whose call the last run ended.
 bool moduleTrusted(ProgramState& state, const std::wstring& name, const std::wstring& subFolder, int kind);
 
 } // namespace App

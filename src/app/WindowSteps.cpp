@@ -50,6 +50,19 @@ bool filterExportMessage(Platform::Gui::InputRecord& record)
 
 } // namespace
 
+void answerRequestsToEnd(ProgramState& s)
+{
+    s.application->onTerminateRequest([] {
+        // A request to end from outside is nobody's input at the window: a running
+        // export is aborted first, so that the export's lock lets the close through.
+        auto* output = System::Singleton<Plugin::OutputService>::findInstance();
+        if (output && output->isRunning())
+            output->abortAndWait();
+        if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
+            windows->mainWindow().close();
+    });
+}
+
 void addWindowSteps(LifeCycle& steps, ProgramState& s)
 {
     steps.add(
@@ -108,15 +121,6 @@ void addWindowSteps(LifeCycle& steps, ProgramState& s)
             s.windows = std::make_unique<System::Singleton<Window::WindowService>::Hold>(
                 Setting::SettingService::getMainStore(), settingsOf(s).styleConf, std::move(hooks));
             (*s.windows)->footer().setStatus(L"Initializing...");
-            s.application->onTerminateRequest([] {
-                // A request to end from outside is nobody's input at the window: a running
-                // export is aborted first, so that the export's lock lets the close through.
-                auto* output = System::Singleton<Plugin::OutputService>::findInstance();
-                if (output && output->isRunning())
-                    output->abortAndWait();
-                if (auto* windows = System::Singleton<Window::WindowService>::findInstance())
-                    windows->mainWindow().close();
-            });
             // No save question can be asked without a display: the run ends as an unfinished
             // one, its mark left, so the next start offers the recover copy brought up to date here.
             s.application->onDisplayLost([] {

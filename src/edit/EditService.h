@@ -140,6 +140,9 @@ public:
     static std::map<int, std::wstring> parseCommandLine(const std::vector<std::wstring>& arguments);
     // The program's arguments without the program itself; read by applicationBegin.
     std::vector<std::wstring> commandLine;
+    // Said in the recovery question after the question itself (translated already): what
+    // this run does apart, because of how the last one ended. Read by applicationBegin.
+    std::wstring recoveryNote;
     void applicationBegin();
     void applicationEnd();
     // Saves an exception backup, makes it the recover file and retires the resume file.

@@ -147,6 +147,10 @@ void EditService::applicationBegin()
         // The question says where a Cancel keeps the work.
         std::wstring question
             = translated(L"前回アプリケーションが正常に終了しませんでした\n\nプロジェクトを復元しますか？");
+        question += recoveryNote;
+        if (const size_t said = recoveryNote.find_first_not_of(L'\n'); said != std::wstring::npos)
+            System::Log::info(
+                "Edit::EditService::applicationBegin", L"recovery offered: %ls", recoveryNote.c_str() + said);
         question += translated(
             L"\n\nキャンセルした場合は、バックアップフォルダに移して「バックアップしたプロジェクト」に残します");
         const bool accepted = ui_ && ui_->askOkCancel(question, true);

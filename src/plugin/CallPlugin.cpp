@@ -39,13 +39,14 @@ void setBeforeMainThreadCall(std::function<void()> prelude) { beforeMainThreadCa
 
 bool hasBeforeMainThreadCall() { return static_cast<bool>(beforeMainThreadCall()); }
 
-void callPluginVoid(const std::function<void()>& call, const char* label, const char* place, const wchar_t* plugin)
+void callPluginVoid(const std::function<void()>& call, const char* label, const char* place, const wchar_t* plugin,
+    const wchar_t* module)
 {
     if (!call)
         throw std::bad_function_call();
     runBeforeMainThreadCall();
     try {
-        const FatalFaultHandler::Scope scope(label, place, plugin);
+        const FatalFaultHandler::Scope scope(label, place, plugin, module);
         call();
     } catch (abi::__forced_unwind&) {
         throw; // a thread being cancelled must go on unwinding

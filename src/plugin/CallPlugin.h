@@ -18,9 +18,11 @@ constexpr uint32_t cppExceptionCode = 0xE06D7363;
 // Runs call. Any exception that leaves it becomes the program's exception
 // "<label>() structured exception" naming place and, when plugin is not null, the
 // plug-in. A memory fault inside the call is reported by the fatal-fault handler with
-// the same label, place and plug-in before the program ends. An empty call raises
-// std::bad_function_call.
-void callPluginVoid(const std::function<void()>& call, const char* label, const char* place, const wchar_t* plugin);
+// the same label, place and plug-in before the program ends. module: the file of the
+// plug-in whose code runs, when known (a call that hangs is ended, and the next start
+// leaves that file out). An empty call raises std::bad_function_call.
+void callPluginVoid(const std::function<void()>& call, const char* label, const char* place, const wchar_t* plugin,
+    const wchar_t* module = nullptr);
 
 // What runs on the main thread before each outermost call into plug-in code there: a call
 // that never returns freezes the window, and the work must be on disk before it. Not run
@@ -29,15 +31,16 @@ void setBeforeMainThreadCall(std::function<void()> prelude);
 bool hasBeforeMainThreadCall();
 
 template <typename R>
-R callPlugin(const std::function<R()>& call, const char* label, const char* place, const wchar_t* plugin)
+R callPlugin(const std::function<R()>& call, const char* label, const char* place, const wchar_t* plugin,
+    const wchar_t* module = nullptr)
 {
     if (!call)
         throw std::bad_function_call();
     if constexpr (std::is_void_v<R>) {
-        callPluginVoid(call, label, place, plugin);
+        callPluginVoid(call, label, place, plugin, module);
     } else {
         std::optional<R> result;
-        callPluginVoid([&] { result.emplace(call()); }, label, place, plugin);
+        callPluginVoid([&] { result.emplace(call()); }, label, place, plugin, module);
         return std::move(*result);
     }
 }

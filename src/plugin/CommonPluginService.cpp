@@ -36,13 +36,18 @@ constexpr const char* callPlace = "Plugin::CommonPluginService::callEditSection"
 constexpr const char* callParamPlace = "Plugin::CommonPluginService::callEditSectionParam";
 
 // The file name of the loaded module holding address: the plug-in text of guard reports.
-std::wstring moduleFileName(const void* address)
+// The path of the library that holds the code at address; empty when none is known.
+std::wstring modulePath(const void* address)
 {
     Dl_info found {};
     if (!address || dladdr(address, &found) == 0 || !found.dli_fname || !*found.dli_fname)
-        return L"unknown";
-    const std::string path = found.dli_fname;
-    return System::toWide(path.substr(path.find_last_of('/') + 1));
+        return {};
+    return System::toWide(std::string(found.dli_fname));
+}
+
+std::wstring moduleFileName(const std::wstring& path)
+{
+    return path.empty() ? L"unknown" : path.substr(path.find_last_of(L'/') + 1);
 }
 
 std::wstring textOf(const wchar_t* text) { return text ? text : L""; }
@@ -405,7 +410,8 @@ bool CommonPluginService::registerPlugin(const std::wstring& path)
         plugins_.push_back(plugin);
         registering_ = plugin.get();
         auto proc = reinterpret_cast<REGISTER_PLUGIN_FUNC>(plugin->module().find("RegisterPlugin", place));
-        callPlugin<void>([&] { proc(&hostTable_); }, "(void(*)(HOST_APP_TABLE*))proc", place, path.c_str());
+        callPlugin<void>(
+            [&] { proc(&hostTable_); }, "(void(*)(HOST_APP_TABLE*))proc", place, path.c_str(), path.c_str());
         return true;
     } catch (const std::exception& e) {
         const std::string text = registrationFailureText("common", e);
@@ -431,7 +437,8 @@ void CommonPluginService::runInSection(
         throw System::Exception(place, "edit service not available.");
     if (insideCallback_)
         throw System::Exception(place, "an edit callback is already running.");
-    const std::wstring module = moduleFileName(address);
+    const std::wstring file = modulePath(address);
+    const std::wstring module = moduleFileName(file);
     std::exception_ptr error;
     {
         Edit::UpdateSection section(*edit);
@@ -439,7 +446,7 @@ void CommonPluginService::runInSection(
         CommonEditSection::bind(section, stateInfo_, module);
         insideCallback_ = true;
         try {
-            callPlugin<void>(call, label, place, module.c_str());
+            callPlugin<void>(call, label, place, module.c_str(), file.c_str());
         } catch (...) {
             error = std::current_exception();
         }
@@ -498,11 +505,13 @@ void CommonPluginService::runClearCacheHandlers()
     Edit::UpdateSection section(*edit);
     section.beginUndoStep();
     for (const MenuEntry& entry : clearCacheHandlers_) {
-        const std::wstring module = moduleFileName(reinterpret_cast<const void*>(entry.callback));
+        const std::wstring file = modulePath(reinterpret_cast<const void*>(entry.callback));
+        const std::wstring module = moduleFileName(file);
         CommonEditSection::bind(section, stateInfo_, module);
         insideCallback_ = true;
         try {
-            callPlugin<void>([&] { entry.callback(&editSection_); }, "callback", callPlace, module.c_str());
+            callPlugin<void>(
+                [&] { entry.callback(&editSection_); }, "callback", callPlace, module.c_str(), file.c_str());
         } catch (...) {
             insideCallback_ = false;
             CommonEditSection::unbind();
@@ -549,7 +558,8 @@ void CommonPluginService::addHandler(CommonPlugin& plugin, int kind, void* callb
             return;
         PluginProjectFile::setCurrentPlugin(System::toNarrow(owner->name()));
         try {
-            callPlugin<void>([&] { function(&current->projectFile_); }, label, place, owner->name().c_str());
+            callPlugin<void>(
+                [&] { function(&current->projectFile_); }, label, place, owner->name().c_str(), owner->path().c_str());
         } catch (const std::exception& e) {
             // The load or save itself goes on.
             report(e);

@@ -57,7 +57,7 @@ ExternalInputPlugin::ExternalInputPlugin(const std::wstring& path)
     module_ = std::make_unique<PluginModule>(path, place);
     auto getTable = reinterpret_cast<INPUT_PLUGIN_TABLE_FUNC>(module_->find("GetInputPluginTable", place));
     const INPUT_PLUGIN_TABLE* table = callPlugin<INPUT_PLUGIN_TABLE*>(
-        [&] { return getTable(); }, "(INPUT_PLUGIN_TABLE*(*)())proc", place, path.c_str());
+        [&] { return getTable(); }, "(INPUT_PLUGIN_TABLE*(*)())proc", place, path.c_str(), path.c_str());
     initializeExternalInputPlugin(table);
 }
 
@@ -80,7 +80,7 @@ void ExternalInputPlugin::initializeExternalInputPlugin(const INPUT_PLUGIN_TABLE
         throw System::Exception(place, "input plugin table is null.");
     // Copied once through the guard: the pointer the plug-in returned may be bad.
     const wchar_t* pluginName = module_ ? module_->path().c_str() : nullptr;
-    callPlugin<void>([&] { std::memcpy(&table_, table, sizeof(table_)); }, "memcpy", place, pluginName);
+    callPlugin<void>([&] { std::memcpy(&table_, table, sizeof(table_)); }, "memcpy", place, pluginName, pluginName);
     uint32_t flags = 0;
     if (table_.flag & INPUT_PLUGIN_FLAG_VIDEO)
         flags |= flagVideo;
@@ -95,7 +95,7 @@ void ExternalInputPlugin::initializeExternalInputPlugin(const INPUT_PLUGIN_TABLE
             filter = System::copyNulList(table_.file_filter);
             information = table_.information ? table_.information : L"";
         },
-        "memcpy", place, pluginName);
+        "memcpy", place, pluginName, pluginName);
     setDescription(std::move(name), std::move(filter), std::move(information), flags);
     System::Log::verbose(place, L"[%ls] INPUT_PLUGIN_TABLE.flag=%d video=%d audio=%d", this->name().c_str(),
         int(table_.flag), int(table_.flag & 1), int((table_.flag >> 1) & 1));
@@ -111,7 +111,7 @@ std::unique_lock<std::mutex> ExternalInputPlugin::lockPlugin()
 template <typename R>
 R ExternalInputPlugin::call(const std::function<R()>& function, const char* label, const char* place)
 {
-    return callPlugin<R>(function, label, place, information().c_str());
+    return callPlugin<R>(function, label, place, information().c_str(), module_ ? module_->path().c_str() : nullptr);
 }
 
 std::shared_ptr<InputFile> ExternalInputPlugin::open(const std::wstring& path, uint32_t track)

@@ -86,8 +86,8 @@ bool ExternalOutputFile::save()
     info.func_set_progress = &ExternalOutputFile::setProgress;
     info.func_set_buffer_size = &ExternalOutputFile::setBufferSize;
     const OUTPUT_PLUGIN_TABLE& table = writer_.table();
-    bool written = callPlugin<bool>(
-        [&] { return table.func_output(&info); }, "table.func_output", place, writer_.information().c_str());
+    bool written = callPlugin<bool>([&] { return table.func_output(&info); }, "table.func_output", place,
+        writer_.information().c_str(), writer_.path().c_str());
     // A plug-in that gives up says so only through its result: without this the user
     // would be told the export completed.
     if (!written && !abort)

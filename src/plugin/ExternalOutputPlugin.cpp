@@ -17,7 +17,7 @@ ExternalOutputPlugin::ExternalOutputPlugin(const std::wstring& path)
     module_ = std::make_unique<PluginModule>(path, place);
     auto getTable = reinterpret_cast<OUTPUT_PLUGIN_TABLE_FUNC>(module_->find("GetOutputPluginTable", place));
     const OUTPUT_PLUGIN_TABLE* table = callPlugin<OUTPUT_PLUGIN_TABLE*>(
-        [&] { return getTable(); }, "(OUTPUT_PLUGIN_TABLE * (*)())proc", place, path.c_str());
+        [&] { return getTable(); }, "(OUTPUT_PLUGIN_TABLE * (*)())proc", place, path.c_str(), path.c_str());
     initializeExternalOutputPlugin(table);
 }
 
@@ -25,6 +25,12 @@ ExternalOutputPlugin::ExternalOutputPlugin(const OUTPUT_PLUGIN_TABLE* table)
     : OutputPlugin({}, {}, {}, 0)
 {
     initializeExternalOutputPlugin(table);
+}
+
+const std::wstring& ExternalOutputPlugin::path() const
+{
+    static const std::wstring none;
+    return module_ ? module_->path() : none;
 }
 
 ExternalOutputPlugin::~ExternalOutputPlugin()
@@ -51,7 +57,7 @@ void ExternalOutputPlugin::initializeExternalOutputPlugin(const OUTPUT_PLUGIN_TA
                 filterPattern = table_.file_filter + filterText.size() + 1;
             }
         },
-        "memcpy", place, pluginName);
+        "memcpy", place, pluginName, path().c_str());
     uint32_t flags = 0;
     if (table_.flag & OUTPUT_PLUGIN_FLAG_VIDEO)
         flags |= flagVideo;
@@ -74,7 +80,7 @@ void ExternalOutputPlugin::showSetting()
     void* module = module_ ? module_->handle() : nullptr;
     const FatalFaultHandler::UserWait dialog; // open as long as the user likes
     callPlugin<bool>([&] { return table_.func_config(nullptr, module); }, "table.func_config",
-        "Plugin::ExternalOutputPlugin::showSetting", information_.c_str());
+        "Plugin::ExternalOutputPlugin::showSetting", information_.c_str(), path().c_str());
 }
 
 std::wstring ExternalOutputPlugin::getSettingText()
@@ -87,7 +93,8 @@ std::wstring ExternalOutputPlugin::getSettingText()
             const wchar_t* result = table_.func_get_config_text();
             text = result ? result : L"";
         },
-        "table.func_get_config_text", "Plugin::ExternalOutputPlugin::getSettingText", information_.c_str());
+        "table.func_get_config_text", "Plugin::ExternalOutputPlugin::getSettingText", information_.c_str(),
+        path().c_str());
     return text;
 }
 

@@ -25,6 +25,8 @@ public:
 
     const OUTPUT_PLUGIN_TABLE& table() const { return table_; }
     const std::wstring& information() const { return information_; }
+    // The library's path; empty for a table handed over in-process.
+    const std::wstring& path() const;
 
 private:
     void initializeExternalOutputPlugin(const OUTPUT_PLUGIN_TABLE* table);

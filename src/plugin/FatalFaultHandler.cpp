@@ -90,12 +90,23 @@ struct Fault {
     const char* label = nullptr;
     const char* place = nullptr;
     const wchar_t* plugin = nullptr;
+    const wchar_t* module = nullptr;
     // A request to end (its signal) that the program did not answer in time; 0: none.
     int unanswered = 0;
+    // A hung call whose thread did not take the signal sent to end it: the watch saved the
+    // work from its own thread, and the call still runs.
+    bool signalRefused = false;
 };
 Fault fault;
 // Set before a hung call is stopped: its report says so instead of naming the signal.
 std::atomic<long long> hungMilliseconds { 0 };
+// A plug-in, or a library it calls, may block every signal on its thread while it hangs:
+// the signal sent to end its call then waits for ever. This long after it was sent, the
+// watch ends the program itself.
+constexpr long long signalTakeLimitMs = 3000;
+// The hung call whose thread was sent SIGABRT, and when (0: none was); under runningCallsMutex.
+const FatalFaultHandler::Scope* abortedCall = nullptr;
+long long abortSentAtMs = 0;
 bool inCopy = false; // only ever set in the copy
 
 const char* signalName(int signal)
@@ -150,9 +161,12 @@ void writeFirstLine()
     if (const long long hung = hungMilliseconds.load()) {
         line << "fatal fault: plug-in call did not return within " << long(hung) << " ms";
         if (fault.label)
-            line << ", stopped inside " << fault.label << "()";
+            line << (fault.signalRefused ? ", still inside " : ", stopped inside ") << fault.label << "()";
         if (fault.plugin)
             line << " of " << fault.plugin;
+        if (fault.signalRefused)
+            line << "; its thread took no signal within " << long(signalTakeLimitMs)
+                 << " ms, so the work is saved from the watch's thread before the program ends";
         line.write();
         return;
     }
@@ -345,6 +359,7 @@ void onFatalSignal(int signal, siginfo_t* info, void* context)
         fault.label = scope ? scope->label : nullptr;
         fault.place = scope ? scope->place : nullptr;
         fault.plugin = scope ? scope->plugin : nullptr;
+        fault.module = scope ? scope->module : nullptr;
         writeFirstLine();
         recoverInCopy();
     }
@@ -360,6 +375,7 @@ ExitWatch::~ExitWatch()
     fault.label = scope->label;
     fault.place = scope->place;
     fault.plugin = scope->plugin;
+    fault.module = scope->module;
     writeFirstLine();
     recoverInCopy();
     // The rest of exit() would destroy what other threads still use.
@@ -393,10 +409,11 @@ void FatalFaultHandler::setRecoveryWaitLimit(int milliseconds) { waitLimitMs.sto
 
 const FatalFaultHandler::Scope* FatalFaultHandler::currentScope() { return innermost; }
 
-FatalFaultHandler::Scope::Scope(const char* label_, const char* place_, const wchar_t* plugin_)
+FatalFaultHandler::Scope::Scope(const char* label_, const char* place_, const wchar_t* plugin_, const wchar_t* module_)
     : label(label_)
     , place(place_)
     , plugin(plugin_)
+    , module(module_)
     , outer_(innermost)
     , outermost_(innermost ? innermost->outermost_ : this)
     , outerInHost_(inHostCode)
@@ -425,6 +442,8 @@ FatalFaultHandler::Scope::~Scope()
     inHostCode = outerInHost_;
     if (!outer_) {
         const std::lock_guard lock(runningCallsMutex);
+        if (abortedCall == this)
+            abortedCall = nullptr; // returned before its thread took the signal
         if (previous_)
             previous_->next_ = next_;
         else
@@ -466,7 +485,32 @@ long long FatalFaultHandler::endCallHungFor(long long limitMs)
     const long long now = steadyMilliseconds();
     // Under the list's lock the thread is still inside the call, so it still exists
     // when the signal is sent.
-    const std::lock_guard lock(runningCallsMutex);
+    std::unique_lock lock(runningCallsMutex);
+    if (abortedCall) {
+        const long long waited = now - abortSentAtMs;
+        if (waited < signalTakeLimitMs || handlingThread.load() != 0)
+            return 0; // the thread may still take it, or does already
+        const char* label = abortedCall->label;
+        const char* place = abortedCall->place;
+        const wchar_t* plugin = abortedCall->plugin;
+        const wchar_t* module = abortedCall->module;
+        lock.unlock();
+        // A thread that takes the signal now handles it; this one then waits for the end.
+        if (takeHandling()) {
+            System::Log::error("Plugin::FatalFaultHandler::endCallHungFor",
+                "the thread of %s() took no signal within %lld ms: the work is saved from the watch's thread, and "
+                "the program ends.",
+                label ? label : "", waited);
+            fault.label = label;
+            fault.place = place;
+            fault.plugin = plugin;
+            fault.module = module;
+            fault.signalRefused = true;
+            writeFirstLine();
+            recoverInCopy();
+        }
+        endWithSignal(SIGABRT);
+    }
     const Scope* longest = nullptr;
     long long running = 0;
     for (const Scope* call = runningCalls; call; call = call->next_) {
@@ -478,14 +522,24 @@ long long FatalFaultHandler::endCallHungFor(long long limitMs)
     }
     if (!longest || running < limitMs)
         return 0;
-    // Said while the process still runs normally: the report comes from its copy.
+    // What happens next is said by the one who does it: the handler on that thread, or
+    // this watch when the thread takes no signal.
     System::Log::error("Plugin::FatalFaultHandler::endCallHungFor",
-        "%s() in %s() has not returned for %lld ms: it is stopped, the work saved, the program ends.",
+        "%s() in %s() has not returned for %lld ms: SIGABRT is sent to its thread to end it.",
         longest->label ? longest->label : "", longest->place ? longest->place : "", running);
     hungMilliseconds.store(std::max(running, 1LL));
+    abortedCall = longest;
+    abortSentAtMs = now;
     // SIGABRT is one of the signals the handler takes; on that thread its scope is the call.
     ::pthread_kill(longest->thread_, SIGABRT);
     return running;
+}
+
+FatalFaultHandler::EndedCall FatalFaultHandler::endedCall()
+{
+    if (!inCopy || fault.unanswered || hungMilliseconds.load() == 0)
+        return {};
+    return { fault.label, fault.plugin, fault.module };
 }
 
 void FatalFaultHandler::endUnansweredRequest(int signal, long long milliseconds)

@@ -32,10 +32,11 @@ public:
 
     // Marks the calling thread as inside a guarded call into plug-in code, so a fault
     // there is reported with the call's label, place and plug-in text, and an exit()
-    // called there runs the recovery. Scopes nest.
+    // called there runs the recovery. module: the plug-in's file, when the call runs code
+    // of a file the program loaded. Scopes nest.
     class Scope {
     public:
-        Scope(const char* label, const char* place, const wchar_t* plugin);
+        Scope(const char* label, const char* place, const wchar_t* plugin, const wchar_t* module = nullptr);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -43,6 +44,7 @@ public:
         const char* label;
         const char* place;
         const wchar_t* plugin; // null: the report has no plug-in part
+        const wchar_t* module; // null: not known
 
     private:
         friend class FatalFaultHandler;
@@ -91,11 +93,23 @@ public:
     static const Scope* currentScope();
 
     // Ends the guarded call that has run plug-in code without a break for the longest,
-    // when that is at least limitMs: its thread is stopped where it hangs, and as for a
-    // fault there the report names the call, the work is saved and the program ends.
-    // Returns how long that call had run, or 0 when none ran that long (or before
-    // install()).
+    // when that is at least limitMs: its thread is sent SIGABRT, which stops it where it
+    // hangs, and as for a fault there the report names the call, the work is saved and the
+    // program ends. A thread that blocks signals takes none: called again a few seconds
+    // later, the work is saved from the calling thread and the program ends from there
+    // (never returns). Called over and over by a watch. Returns how long the call had
+    // run when its thread was sent the signal now, else 0 (also before install()).
     static long long endCallHungFor(long long limitMs);
+
+    // In the copy of the process that saves the work: the call that was ended because it
+    // hung (its label, the plug-in's text and file, each null when not known); all null
+    // for any other end, and outside the copy.
+    struct EndedCall {
+        const char* label = nullptr;
+        const wchar_t* plugin = nullptr;
+        const wchar_t* module = nullptr;
+    };
+    static EndedCall endedCall();
 
     // The program did not answer a request to end (signal, SIGTERM for one) for
     // milliseconds, most likely because its main thread is blocked: the work is saved in

@@ -125,11 +125,17 @@ FilterPlugin::FilterPlugin(const std::wstring& path)
     module_ = std::make_unique<PluginModule>(path, place);
     auto getTable = reinterpret_cast<FILTER_PLUGIN_TABLE_FUNC>(module_->find("GetFilterPluginTable", place));
     const FILTER_PLUGIN_TABLE* table = callPlugin<FILTER_PLUGIN_TABLE*>(
-        [&] { return getTable(); }, "(FILTER_PLUGIN_TABLE* (*)())proc", place, path.c_str());
+        [&] { return getTable(); }, "(FILTER_PLUGIN_TABLE* (*)())proc", place, path.c_str(), path.c_str());
     initializeFilterPlugin(table);
 }
 
 FilterPlugin::FilterPlugin(const FILTER_PLUGIN_TABLE* table) { initializeFilterPlugin(table); }
+
+const std::wstring& FilterPlugin::path() const
+{
+    static const std::wstring none;
+    return module_ ? module_->path() : none;
+}
 
 FilterPlugin::~FilterPlugin()
 {
@@ -145,7 +151,7 @@ void FilterPlugin::initializeFilterPlugin(const FILTER_PLUGIN_TABLE* table)
     // may the strings and records it points to. A C++ exception of our own thrown here
     // never reaches plug-in code: only the host's frames are on the stack.
     callPlugin<void>([&] { std::memcpy(&table_, table, sizeof(table_)); }, "memcpy", initializePlace,
-        module_ ? module_->path().c_str() : nullptr);
+        module_ ? module_->path().c_str() : nullptr, path().c_str());
     callPlugin<void>(
         [&] {
             name_ = copyText(table_.name);
@@ -153,7 +159,7 @@ void FilterPlugin::initializeFilterPlugin(const FILTER_PLUGIN_TABLE* table)
             label_ = copyText(table_.label);
             information_ = copyText(table_.information);
         },
-        "memcpy", initializePlace, module_ ? module_->path().c_str() : nullptr);
+        "memcpy", initializePlace, module_ ? module_->path().c_str() : nullptr, path().c_str());
     if (name_.empty())
         throw System::Exception(initializePlace, "filter plugin name is empty.");
     effectType_ = (table_.flag & FILTER_PLUGIN_FLAG_INPUT) ? typeInput : typeFilter;
@@ -175,7 +181,7 @@ void FilterPlugin::initializeFilterPlugin(const FILTER_PLUGIN_TABLE* table)
                 failure = std::current_exception();
             }
         },
-        "memcpy", initializePlace, name_.c_str());
+        "memcpy", initializePlace, name_.c_str(), path().c_str());
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -52,7 +52,7 @@ public:
     const FILTER_PLUGIN_TABLE& table() const { return table_; }
     const std::vector<Item>& items() const { return items_; }
     // The library's path; empty for a table of a general plug-in.
-    std::wstring path() const { return module_ ? module_->path() : std::wstring(); }
+    const std::wstring& path() const;
 
     // Held from the moment the host writes the item records until the processing call has
     // returned: the records are the plug-in's own, one set for every instance and worker.

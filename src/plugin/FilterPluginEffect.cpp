@@ -285,7 +285,7 @@ bool FilterPluginEffect::callWithItems(
             applyWrites(writes);
             return proc();
         },
-        procName, place, plugin_->information().c_str());
+        procName, place, plugin_->information().c_str(), plugin_->path().c_str());
 }
 
 std::unique_ptr<Media::ResourceBuffer> FilterPluginEffect::runVideo(

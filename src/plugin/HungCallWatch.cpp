@@ -7,8 +7,12 @@ namespace Plugin {
 
 HungCallWatch::HungCallWatch(std::chrono::milliseconds limit)
     : limit_(limit)
-    // Once a call is ended the process is on its way out: nothing more to watch.
-    , thread_(std::chrono::milliseconds(100), [this] { return FatalFaultHandler::endCallHungFor(limit_.count()) == 0; })
+    // Looks on after a call was sent the signal to end it: a thread that does not take it
+    // is ended from here.
+    , thread_(std::chrono::milliseconds(100), [this] {
+        FatalFaultHandler::endCallHungFor(limit_.count());
+        return true;
+    })
 {
 }
 

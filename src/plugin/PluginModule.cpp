@@ -39,11 +39,11 @@ PluginModule::PluginModule(const std::wstring& path, const char* place)
         if (auto initializeLogger = reinterpret_cast<LOG_INITIALIZE_FUNC>(dlsym(handle_, "InitializeLogger"))) {
             LOG_HANDLE* logHandle = PluginLogHandle::create(path);
             callPlugin<void>([&] { initializeLogger(logHandle); }, "(void (*)(LOG_HANDLE*))initializeLoggerProc", place,
-                path.c_str());
+                path.c_str(), path.c_str());
         }
         if (auto initialize = reinterpret_cast<PLUGIN_INITIALIZE_FUNC>(dlsym(handle_, "InitializePlugin"))) {
-            const bool accepted = callPlugin<bool>(
-                [&] { return initialize(hostVersion); }, "(bool (*)(DWORD))initializeProc", place, path.c_str());
+            const bool accepted = callPlugin<bool>([&] { return initialize(hostVersion); },
+                "(bool (*)(DWORD))initializeProc", place, path.c_str(), path.c_str());
             if (!accepted)
                 throw System::Exception(place, "initialize plugin failed", L"Plugin: %ls", path.c_str());
         }
@@ -71,7 +71,7 @@ void PluginModule::unload(const char* place) noexcept
         return;
     try {
         if (auto uninitialize = reinterpret_cast<PLUGIN_UNINITIALIZE_FUNC>(dlsym(handle_, "UninitializePlugin")))
-            callPlugin<void>([&] { uninitialize(); }, "(void (*)())uninitializeProc", place, nullptr);
+            callPlugin<void>([&] { uninitialize(); }, "(void (*)())uninitializeProc", place, nullptr, path_.c_str());
     } catch (const std::exception&) {
         // Already in the log; the library is closed all the same.
     }

@@ -31,7 +31,7 @@ ScriptModule::ScriptModule(const std::wstring& path)
         using GetTable = SCRIPT_MODULE_TABLE* (*)();
         const auto get = reinterpret_cast<GetTable>(library_->find("GetScriptModuleTable", place));
         SCRIPT_MODULE_TABLE* table = callPlugin<SCRIPT_MODULE_TABLE*>(
-            [&] { return get(); }, "(SCRIPT_MODULE_TABLE * (*)())proc", place, name_.c_str());
+            [&] { return get(); }, "(SCRIPT_MODULE_TABLE * (*)())proc", place, name_.c_str(), path.c_str());
         readTable(table);
     } catch (...) {
         library_->unload("Plugin::ScriptModule::~ScriptModule");
@@ -61,7 +61,7 @@ void ScriptModule::readTable(const SCRIPT_MODULE_TABLE* table)
             for (const SCRIPT_MODULE_FUNCTION* entry = table->functions; entry && entry->name; ++entry)
                 functions_.push_back(*entry);
         },
-        "initializeScriptModule", place, name_.c_str());
+        "initializeScriptModule", place, name_.c_str(), library_ ? library_->path().c_str() : nullptr);
 }
 
 } // namespace Plugin

@@ -6,7 +6,8 @@
 #     next start;
 #  2. met on the main thread by a click on the object: the window freezes, until the
 #     call has run past the limit and the program ends by itself, its work saved first;
-#     the next start offers it back.
+#     the next start offers it back, naming the plug-in and the call, and leaves the
+#     plug-in out, so that the work's focused movie does not make the call again.
 # Usage: hung-plugin-test.sh <program> <hanging reader plug-in> <project_check> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 plugin=$2 checker=$3 work=$4
@@ -86,8 +87,9 @@ await_end 120
 [ "$status" -eq $((128 + 6)) ] || fail "the program ended with $status, not as the watch ends it"
 grep -qF "fatal fault: plug-in call did not return within" "$log" || fail "the end does not name the hung call"
 grep -qF "stopped inside table.func_open() of Test Input HANG" "$log" || fail "the end does not name the plug-in"
-rm "$two/data/vetrel2/Plugin/test_input_hang.vti2"
 recover_and_save "$two" "$two/recovered.vtp2" ""
+grep -F "recovery offered:" "$log" | grep -F "Test Input HANG (test_input_hang.vti2)" | grep -qF "table.func_open()" \
+  || fail "the recovery question does not name the plug-in and its call"
 [ "$(objects_in "$two/recovered.vtp2")" = "scene 0: 3 objects" ] || fail "the work offered back is not the work"
 STEPS
 echo "screenshots: $work/blocked.png $work/frozen.png $work/recovery.png"

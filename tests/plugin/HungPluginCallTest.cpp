@@ -2,7 +2,8 @@
 // worker (whose frame holds the edit lock shared, so that the next edit waits for it on
 // the main thread) and on the main thread. The watch ends the call once it has run past
 // its limit, as a fault: the report names the call, the work is saved first, and the
-// program ends instead of hanging for good.
+// program ends instead of hanging for good; also when the plug-in blocks every signal on
+// its thread, so that the thread cannot be stopped.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -43,6 +44,7 @@ using namespace std::chrono_literals;
 
 constexpr auto limit = 500ms;
 const std::string hangPlugin = std::string(VETREL2_TEST_PLUGINS) + "/test_input_hang.vti2";
+const std::string maskedHangPlugin = std::string(VETREL2_TEST_PLUGINS) + "/test_input_hang_masked.vti2";
 
 std::string expanded(const wchar_t* path)
 {
@@ -53,9 +55,9 @@ std::string expanded(const wchar_t* path)
 
 // Waits in the child until the plug-in's open has begun; a child that never gets there
 // says so and ends, so that the test fails instead of waiting.
-void awaitOpening()
+void awaitOpening(const std::string& plugin)
 {
-    void* library = dlopen(hangPlugin.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    void* library = dlopen(plugin.c_str(), RTLD_NOW | RTLD_NOLOAD);
     auto opening = library ? reinterpret_cast<int (*)()>(dlsym(library, "TestInputOpening")) : nullptr;
     const auto end = std::chrono::steady_clock::now() + 60s;
     while (!opening || !opening()) {
@@ -93,13 +95,13 @@ protected:
     // The real input service with the looping reader, the render worker over a project
     // whose object on layer 3 shows a movie of that reader, and the watch; then what the
     // thread does ends only through the watch.
-    [[noreturn]] void hangOn(bool renderWorker)
+    [[noreturn]] void hangOn(const std::string& plugin, bool renderWorker)
     {
         Plugin::FatalFaultHandler::install();
         Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
         System::IniFile store;
         Plugin::InputService input(store, {});
-        input.registerPluginFile(System::toWide(hangPlugin));
+        input.registerPluginFile(System::toWide(plugin));
         input.updateExtTypeList();
         RenderTest::RenderHarness harness(32, 16, std::make_shared<Plugin::InputServiceAccess>(input));
         harness.change([&](Edit::Scene& scene) {
@@ -115,7 +117,7 @@ protected:
         if (renderWorker) {
             harness.worker().requestRenderingFrame(
                 Render::RenderTaskType::mainPreview, 0, 0, [](int, Media::RenderBuffer&, Anchor::AnchorSink*) {});
-            awaitOpening();
+            awaitOpening(plugin);
             if (harness.edit().editLock().readers() == 0) {
                 std::fputs("the frame holds no share of the edit lock: the case is not the user's\n", stderr);
                 ::_exit(4);
@@ -147,14 +149,32 @@ TEST_F(HungPluginCallTest, ALoopingOpenOnAnyThreadIsEndedWithTheWorkSaved)
     // allocator, unlike the C library's, may stay locked by a thread the copy lacks.
     GTEST_SKIP() << "the address sanitizer's allocator is not usable in the fault handler's copy of the process";
 #endif
-    for (const bool renderWorker : { true, false }) {
-        SCOPED_TRACE(renderWorker ? "on a render worker" : "on the main thread");
+    struct Case {
+        const std::string& plugin;
+        bool renderWorker;
+        const char* said;
+    };
+    const Case cases[] = {
+        { hangPlugin, true,
+            "fatal fault: plug-in call did not return within [0-9]+ ms, stopped inside table.func_open\\(\\) of Test "
+            "Input HANG" },
+        { hangPlugin, false,
+            "fatal fault: plug-in call did not return within [0-9]+ ms, stopped inside table.func_open\\(\\) of Test "
+            "Input HANG" },
+        // The thread takes no signal: the watch saves the work and ends the program itself.
+        { maskedHangPlugin, true,
+            "fatal fault: plug-in call did not return within [0-9]+ ms, still inside table.func_open\\(\\) of Test "
+            "Input HANG_MASKED; its thread took no signal" },
+        { maskedHangPlugin, false,
+            "fatal fault: plug-in call did not return within [0-9]+ ms, still inside table.func_open\\(\\) of Test "
+            "Input HANG_MASKED; its thread took no signal" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plugin + (c.renderWorker ? " on a render worker" : " on the main thread"));
         removeKeptWork();
         // The child keeps this process's settings folder, where its work is kept.
         setenv("VETREL2_KEEP_XDG", "1", 1);
-        EXPECT_EXIT(hangOn(renderWorker), testing::KilledBySignal(SIGABRT),
-            "fatal fault: plug-in call did not return within [0-9]+ ms, stopped inside table.func_open\\(\\) of Test "
-            "Input HANG");
+        EXPECT_EXIT(hangOn(c.plugin, c.renderWorker), testing::KilledBySignal(SIGABRT), c.said);
         unsetenv("VETREL2_KEEP_XDG");
         // The project as it was when the call was ended, with the object whose movie
         // would not open.

@@ -94,8 +94,9 @@ TEST(PluginContract, BrokenPluginsAreReportedAndTheOthersLoad)
     for (const auto& reader : service.readers())
         names.push_back(System::toNarrow(reader->information()));
     // Built-in readers first, then the plug-ins that loaded, in file-name order.
-    EXPECT_EQ(
-        names, (std::vector<std::string> { "", "", "", "", "Test Input CRASH", "Test Input HANG", "Test Input OK" }));
+    EXPECT_EQ(names,
+        (std::vector<std::string> {
+            "", "", "", "", "Test Input CRASH", "Test Input HANG", "Test Input HANG_MASKED", "Test Input OK" }));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].rfind("failed to register input plugin. [System::Exception]\n\n", 0), 0u) << shown[0];
     EXPECT_NE(shown[0].find("dlsym"), std::string::npos) << shown[0]; // test_input_no_table
@@ -115,8 +116,8 @@ TEST(PluginContract, UntrustedPluginsAreNotLoaded)
     });
     EXPECT_EQ(service.readers().size(), 4u); // the built-in ones
     EXPECT_EQ(asked,
-        (std::vector<std::wstring> { L"test_input_crash.vti2", L"test_input_hang.vti2", L"test_input_no_table.vti2",
-            L"test_input_ok.vti2", L"test_input_refuse.vti2" }));
+        (std::vector<std::wstring> { L"test_input_crash.vti2", L"test_input_hang.vti2", L"test_input_hang_masked.vti2",
+            L"test_input_no_table.vti2", L"test_input_ok.vti2", L"test_input_refuse.vti2" }));
 }
 
 TEST(PluginContract, LoadFailuresNameTheirCall)

@@ -7,11 +7,14 @@
  *   TEST_INPUT_HANG      for *.vth files; opening one never returns (TestInputOpening tells
  *                        that an open has begun); its settings dialog stays open for two
  *                        seconds, as a user may keep it
+ *   TEST_INPUT_HANG_MASKED  as HANG, but the open first blocks every signal on its thread,
+ *                        as some libraries do on the threads they run on
  *   TEST_INPUT_REFUSE    InitializePlugin returns false
  *   TEST_INPUT_NO_TABLE  GetInputPluginTable is missing
  * Frames are 5 x 3, 24-bit, bottom-up: pixel (x, y) from the top is (B frame, G x, R y).
  * Audio is 16-bit stereo at 8000 Hz; each sample holds its own index (low 16 bits). */
 #include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,6 +23,10 @@
 
 #include "input.h"
 #include "logger.h"
+
+#ifdef TEST_INPUT_HANG_MASKED
+#define TEST_INPUT_HANG
+#endif
 
 enum { WIDTH = 5, HEIGHT = 3, FRAMES = 10, SAMPLE_RATE = 8000, SAMPLES = 16000 };
 
@@ -48,6 +55,11 @@ PLUGIN_EXPORT int TestInputOpening(void) { return opening; }
 static INPUT_HANDLE func_open(const wchar_t* file)
 {
 #ifdef TEST_INPUT_HANG
+#ifdef TEST_INPUT_HANG_MASKED
+    sigset_t every;
+    sigfillset(&every);
+    pthread_sigmask(SIG_BLOCK, &every, NULL);
+#endif
     opening = 1;
     for (;;)
         sleep(1);

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform/gui/MainLoop.h"
@@ -118,6 +119,28 @@ public:
     }
 };
 
+// A request to end that nobody answers: the program has not come to run its main loop
+// (a box of the start-up, such as a warning or the recovery question, waits in a loop of
+// its own), and no window would take a close. It ends at once by the signal, as it would
+// have before the handler was installed: nothing the start-up reached is written or
+// removed, so work kept from an earlier run (a recover copy waiting) stays for the next
+// start.
+[[noreturn]] void endUnanswered(int signal)
+{
+    std::fprintf(stderr, "vetrel2 stopped: signal %d came before the main window took requests\n", signal);
+    std::fflush(stderr);
+    struct sigaction standard { };
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    ::sigaction(signal, &standard, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    std::_Exit(128 + signal);
+}
+
 void onSignal(int signal)
 {
     long long none = 0;
@@ -162,9 +185,10 @@ Application::Application(int& argc, char** argv)
         QObject::connect(impl_->notifier.get(), &QSocketNotifier::activated, [this] {
             char buffer[16];
             while (::read(signalPipe[0], buffer, sizeof buffer) > 0) { }
+            if (!impl_->terminate)
+                endUnanswered(requestSignal.load() != 0 ? requestSignal.load() : SIGTERM);
             requestWaitsSinceMs.store(0); // taken up: the main thread answers it now
-            if (impl_->terminate)
-                MainLoop::deliver(impl_->terminate);
+            MainLoop::deliver(impl_->terminate);
         });
         struct sigaction action { };
         action.sa_handler = onSignal;

@@ -15,7 +15,9 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Called on the main thread when the session or the user asks the process to end
-    // (SIGTERM, SIGINT, SIGHUP), as a close request of the main window would be.
+    // (SIGTERM, SIGINT, SIGHUP), as a close request of the main window would be. Until a
+    // handler is set, a request the main thread takes up (in the loop of a box shown while
+    // the program starts) ends the process at once by its signal.
     void onTerminateRequest(std::function<void()> handler);
 
     // A request to end that the main thread has not taken up yet: its signal and how long
