@@ -4,7 +4,7 @@
 # pixel format no image can have in system.conf. The program starts all the same, shows
 # its main window drawn with the shipped values, and tells of the values once: one log
 # line each, and the status bar's word, which a start on the shipped values does not show.
-# Usage: bad-conf-start-test.sh <program> <work folder>
+# Usage: bad-conf-start-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert

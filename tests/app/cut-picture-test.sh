@@ -4,7 +4,7 @@
 # header reads as sound. The row tries the whole picture first and refuses it: a box says
 # why in plain English, the preview keeps the picture it had, and the saved project names
 # that picture still.
-# Usage: cut-picture-test.sh <program> <work folder>
+# Usage: cut-picture-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert

@@ -4,7 +4,7 @@
 # menu (kept as screenshots), and its 指定時間に移動 moves that bar's frame, the edit
 # cursor for the preview and the scene preview's own frame for the other, which the saved
 # project keeps. The menu of an English desktop is kept as a screenshot too.
-# Usage: navigation-menus-test.sh <program> <project fixture> <work folder>
+# Usage: navigation-menus-test.sh <program> <project fixture> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 fixture=$2 work=$3
 prepare_work Xvfb xdotool import convert

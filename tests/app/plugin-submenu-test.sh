@@ -3,7 +3,7 @@
 # real program on a virtual display: Edit > プラグイン holds a sub-menu "Tools" with the
 # entries First and Second (kept as screenshots), and choosing Second there runs the
 # plug-in's Second.
-# Usage: plugin-submenu-test.sh <program> <plug-in> <project fixture> <work folder>
+# Usage: plugin-submenu-test.sh <program> <plug-in> <project fixture> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 plugin=$2 fixture=$3 work=$4
 prepare_work Xvfb xdotool import convert

@@ -7,7 +7,7 @@
 #     plug-in out of that run, saying so in the status bar: the work taken back, whose
 #     focused object would make the same call, stays editable;
 #  3. the start after loads the plug-in again.
-# Usage: signal-blocking-hang-test.sh <program> <reader plug-in> <project_check> <work folder>
+# Usage: signal-blocking-hang-test.sh <program> <reader plug-in> <project_check> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 plugin=$2 checker=$3 work=$4
 prepare_work Xvfb xdotool import convert

@@ -4,7 +4,7 @@
 # requests, in the real program on a virtual display. Each ends the program by its signal
 # at once; nothing the start-up reached is changed, so the work an earlier run left (the
 # recover file waiting for its question) is still offered at the next start.
-# Usage: start-signals-test.sh <program> <reader plug-in> <work folder>
+# Usage: start-signals-test.sh <program> <reader plug-in> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 plugin=$2 work=$3
 prepare_work Xvfb xdotool import convert

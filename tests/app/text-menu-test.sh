@@ -3,7 +3,7 @@
 # setting pane's text row, "すべてを選択" then "コピー" take the text to the clipboard and
 # "貼り付け" puts it after itself; in the text pane the same menu pastes it again, and
 # "すべてを選択" and "切り取り" empty the text. The saved project holds each result.
-# Usage: text-menu-test.sh <program> <work folder>
+# Usage: text-menu-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
 prepare_work Xvfb xdotool import convert

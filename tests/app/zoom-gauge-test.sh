@@ -3,7 +3,7 @@
 # segment per step of the zoom table up to the scene's zoom, and follows every change of
 # the zoom: wheel turns over the gauge, a click on it and Ctrl+wheel over the objects. The
 # zoom the saved project holds is the one the gauge showed last.
-# Usage: zoom-gauge-test.sh <program> <fixture project> <work folder>
+# Usage: zoom-gauge-test.sh <program> <fixture project> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 fixture=$2 work=$3
 prepare_work Xvfb xdotool import convert
