@@ -1551,8 +1551,18 @@ bool endsWithScope(const std::string& qualified, const std::string& tail)
 }
 } // namespace
 
-std::vector<Hook> HookCensus::unreached(const std::vector<std::string>& droppedFunctions) const
+std::vector<Hook> HookCensus::unreached(
+    const std::vector<std::string>& droppedFunctions, const std::vector<std::string>& keptFunctions) const
 {
+    std::set<std::string> kept; // "Ns::Class::name" of every function kept
+    for (const auto& function : keptFunctions) {
+        const std::vector<std::string> scopes = scopesOf(function);
+        std::string key;
+        for (const auto& scope : scopes)
+            key += (key.empty() ? "" : "::") + scope;
+        if (!key.empty())
+            kept.insert(key);
+    }
     struct Candidate {
         std::string owner;
         std::string name;
@@ -1573,6 +1583,9 @@ std::vector<Hook> HookCensus::unreached(const std::vector<std::string>& droppedF
         for (size_t i = 0; i + 1 < scopes.size(); ++i)
             owner += (owner.empty() ? "" : "::") + scopes[i];
         const std::string& name = scopes.back();
+        // A destructor goes with its class's constructors.
+        if (kept.count(owner + "::" + name) || name[0] == '~')
+            continue;
         if (!classNames_.count(owner)) {
             dead.insert(name);
             continue;
@@ -1597,16 +1610,50 @@ std::vector<Hook> HookCensus::unreached(const std::vector<std::string>& droppedF
                     continue;
                 candidate.file = file;
                 candidate.line = definition.line;
+                // A constructor is called by its class's name: "Name(", "Name {", "make_shared<Name>(".
+                const bool constructor = endsWithScope(candidate.owner, name);
                 for (size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
                     const size_t end = at + name.size();
                     const size_t next = code.find_first_not_of(" \t\r\n", end);
                     if ((at > 0 && isWordChar(code[at - 1])) || (end < code.size() && isWordChar(code[end]))
-                        || next == std::string::npos || code[next] != '(')
+                        || next == std::string::npos
+                        || !(code[next] == '(' || (constructor && (code[next] == '{' || code[next] == '>'))))
                         continue;
                     for (const auto& caller : definitions)
                         if (caller.begin < at && at < caller.end && &caller != &definition)
                             candidate.callers.push_back(caller.chain);
                 }
+            }
+        }
+    }
+    // A call in a header its source includes (a template's, or an inline function's) may have
+    // been copied into the source: taken for reached, as nothing tells whether that caller stays.
+    for (auto& [key, candidate] : candidates) {
+        if (candidate.file == SIZE_MAX)
+            continue;
+        const bool constructor = endsWithScope(candidate.owner, candidate.name);
+        const auto sites = callSites_.find(candidate.name);
+        for (size_t header = 0; header < files_.size() && !candidate.reached; ++header) {
+            if (header == candidate.file || !files_[header].header || !reaches(candidate.file, header))
+                continue;
+            if (sites != callSites_.end()
+                && std::find(sites->second.begin(), sites->second.end(), header) != sites->second.end())
+                candidate.reached = true;
+            if (!constructor)
+                continue;
+            // "make_shared<Name>(", "Name {": not in the header declaring the class.
+            const auto& declaring = classesIn_.find(header);
+            if (declaring != classesIn_.end()
+                && std::find(declaring->second.begin(), declaring->second.end(), candidate.name)
+                    != declaring->second.end())
+                continue;
+            const std::string& code = files_[header].text.code();
+            for (size_t at = code.find(candidate.name); at != std::string::npos && !candidate.reached;
+                 at = code.find(candidate.name, at + 1)) {
+                const size_t end = at + candidate.name.size();
+                const size_t next = code.find_first_not_of(" \t\r\n", end);
+                candidate.reached = !(at > 0 && isWordChar(code[at - 1])) && next != std::string::npos
+                    && std::string("(>{").find(code[next]) != std::string::npos;
             }
         }
     }
@@ -1636,10 +1683,12 @@ std::vector<Hook> HookCensus::unreached(const std::vector<std::string>& droppedF
         }
     }
     std::vector<Hook> found;
+    // One without a body in src/ ("= default", or made by the compiler) cannot be told from
+    // one copied into its callers: taken for reached.
     for (const auto& [key, candidate] : candidates)
-        if (!candidate.reached)
+        if (!candidate.reached && candidate.file != SIZE_MAX)
             found.push_back({ Hook::Kind::memberFunction, candidate.owner, candidate.name + "()",
-                candidate.file == SIZE_MAX ? "" : files_[candidate.file].path, candidate.line });
+                files_[candidate.file].path, candidate.line });
     std::sort(found.begin(), found.end(), [](const Hook& a, const Hook& b) {
         return std::tie(a.file, a.line, a.name) < std::tie(b.file, b.line, b.name);
     });

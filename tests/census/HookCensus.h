@@ -75,10 +75,11 @@ public:
     std::vector<Hook> uncalledInlineFunctions() const;
 
     // Of the functions the linker dropped from the program (demangled), the member functions
-    // of the classes of src/ that are dead there: a function the compiler copied into every
-    // caller of its own file has no copy of its own left to keep, so one called in its own
-    // source by a function that stays counts as reached.
-    std::vector<Hook> unreached(const std::vector<std::string>& droppedFunctions) const;
+    // of the classes of src/ that are dead there. One of which an overload or another variant
+    // was kept counts as reached, and so does one the compiler copied into every caller of its
+    // own file (it has no copy of its own left to keep) when such a caller stays.
+    std::vector<Hook> unreached(
+        const std::vector<std::string>& droppedFunctions, const std::vector<std::string>& keptFunctions) const;
 
 private:
     struct File;

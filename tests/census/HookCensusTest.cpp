@@ -86,7 +86,8 @@ TEST(HookCensus, EverySeamIsUsedByTheProgramOrListed)
     for (const auto& more : { census.testOnlyFields(), census.uncalledInlineFunctions() })
         reported.insert(reported.end(), more.begin(), more.end());
 #ifdef VETREL2_UNREACHED_SECTIONS
-    const auto unreached = census.unreached(Census::droppedFunctions(VETREL2_UNREACHED_SECTIONS));
+    const auto unreached = census.unreached(Census::droppedFunctions(VETREL2_UNREACHED_SECTIONS),
+        Census::keptFunctions(std::string(VETREL2_UNREACHED_SECTIONS) + ".kept"));
     reported.insert(reported.end(), unreached.begin(), unreached.end());
     const bool linked = true;
 #else
@@ -397,7 +398,8 @@ TEST(HookCensus, ReportsTheFunctionsThePlantedProgramNeverReaches)
     // the census takes it for reached all the same.
     EXPECT_NE(std::find(dropped.begin(), dropped.end(), "Planted::Room::inlined() const"), dropped.end())
         << "the compiler no longer copies Room::inlined into its caller: the planted case shows nothing";
-    const std::vector<Census::Hook> unreached = census.unreached(dropped);
+    const std::vector<Census::Hook> unreached
+        = census.unreached(dropped, Census::keptFunctions(std::string(VETREL2_PLANTED_UNREACHED_SECTIONS) + ".kept"));
     EXPECT_EQ(keysOf(unreached),
         (std::vector<std::string> { "Planted::Room::onlyTested()", "Planted::Room::calledByTheDead()" }));
     ASSERT_FALSE(unreached.empty());

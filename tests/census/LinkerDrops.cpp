@@ -21,7 +21,11 @@ std::string droppedFunction(const std::string& line)
     const size_t nameEnd = line.find('\'', nameStart);
     if (nameEnd == std::string::npos)
         return "";
-    std::string section = line.substr(nameStart, nameEnd - nameStart);
+    return sectionFunction(line.substr(nameStart, nameEnd - nameStart));
+}
+
+std::string sectionFunction(std::string section)
+{
     // Code sections only; a function's cold, start-up and exit parts have sections of their own.
     bool code = false;
     for (const char* prefix : { ".text.unlikely.", ".text.hot.", ".text.startup.", ".text.exit.", ".text." })
@@ -38,14 +42,15 @@ std::string droppedFunction(const std::string& line)
     return status == 0 && demangled ? std::string(demangled.get()) : "";
 }
 
-std::vector<std::string> droppedFunctions(const std::filesystem::path& list)
+namespace {
+std::vector<std::string> functionsOf(const std::filesystem::path& list, std::string (*read)(const std::string&))
 {
     std::ifstream in(list);
     if (!in)
         throw std::runtime_error("cannot read " + list.string() + ": build the census's link first");
     std::vector<std::string> functions;
     for (std::string line; std::getline(in, line);) {
-        std::string function = droppedFunction(line);
+        std::string function = read(line);
         if (!function.empty())
             functions.push_back(std::move(function));
     }
@@ -53,5 +58,15 @@ std::vector<std::string> droppedFunctions(const std::filesystem::path& list)
     functions.erase(std::unique(functions.begin(), functions.end()), functions.end());
     return functions;
 }
+
+std::string keptFunction(const std::string& line) { return sectionFunction(line); }
+} // namespace
+
+std::vector<std::string> droppedFunctions(const std::filesystem::path& list)
+{
+    return functionsOf(list, droppedFunction);
+}
+
+std::vector<std::string> keptFunctions(const std::filesystem::path& list) { return functionsOf(list, keptFunction); }
 
 } // namespace Census
