@@ -176,7 +176,8 @@ int Program::run(int& argc, char** argv, Options options)
         keptWork);
     // The window is gone: what the GPU driver holds is left to the process's end rather
     // than freed piece by piece through the shut-down and every release that follows.
-    Platform::Gpu::Device::setEnding(true);
+    if (state.options.endsProcess)
+        Platform::Gpu::Device::beginProcessEnd();
     try {
         shutDown(state);
     } catch (const std::exception& e) {
@@ -187,8 +188,6 @@ int Program::run(int& argc, char** argv, Options options)
     } catch (const std::exception& e) {
         showFailure(e);
     }
-    // Run inside a longer process, what is made after this is freed as usual again.
-    Platform::Gpu::Device::setEnding(false);
     std::fprintf(stderr, "vetrel2 stopped\n");
     if (state.restart || Edit::EditService::restartFlag.load() != 0)
         relaunch(state.options.programPath);

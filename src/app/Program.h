@@ -28,6 +28,10 @@ public:
         std::function<void()> onLoopStart;
         // False: start-up and release only, without entering the main loop.
         bool runLoop = true;
+        // The process ends with this run (the program's own entry): what the GPU driver
+        // holds is then left to that end instead of being freed piece by piece while the
+        // run ends. A run inside a longer process frees it as usual.
+        bool endsProcess = false;
     };
 
     // Returns the process's exit code: 0, also after a failure that was shown.

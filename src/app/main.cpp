@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     App::Program::Options options;
     options.programPath = argc > 0 ? argv[0] : "";
+    options.endsProcess = true;
     for (int i = 1; i < argc; ++i)
         options.arguments.push_back(System::toWide(std::string(argv[i])));
     const int status = App::Program::run(argc, argv, std::move(options));

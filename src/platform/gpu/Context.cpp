@@ -192,8 +192,8 @@ Context::~Context()
     unpackYuy2_.reset();
     readbackTarget_.reset();
     // While the program ends, the context and what only it holds stay with the driver
-    // (see Device::setEnding).
-    if (Device::ending())
+    // (see Device::beginProcessEnd).
+    if (Device::processEnds())
         return;
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteFramebuffers(1, &scratchFramebuffer_);

@@ -143,7 +143,7 @@ void Device::readCapabilities()
 
 Device::~Device()
 {
-    if (ending())
+    if (processEnds())
         return;
     DriverLock::Scope driver;
     if (display_ != nullptr) {
@@ -168,9 +168,9 @@ void* Device::createSharedContext()
     return context;
 }
 
-void Device::setEnding(bool ending) { processEnding.store(ending); }
+void Device::beginProcessEnd() { processEnding.store(true); }
 
-bool Device::ending() { return processEnding.load(); }
+bool Device::processEnds() { return processEnding.load(); }
 
 void Device::destroyContext(void* context)
 {

@@ -34,14 +34,14 @@ public:
     // Number of live per-thread contexts (for fences: one context needs none).
     int contextCount() const;
 
-    // While the program ends, the driver's programs and contexts are not freed one at a
-    // time as their owners let go of them but left to the end of the process, which frees
-    // them at once: a software driver frees every compiled variant of every shader on its
+    // From here on the process ends: the driver's programs and contexts are no longer freed
+    // one at a time as their owners let go of them but left to the end of the process,
+    // which frees them at once: a software driver frees every compiled variant of every shader on its
     // own, seconds of work after a playback compiled many. The owners' own objects still
     // go as before, and so do the driver's pictures and buffers (plain memory, each freed
     // at once).
-    static void setEnding(bool ending);
-    static bool ending();
+    static void beginProcessEnd();
+    static bool processEnds();
 
 private:
     Device();

@@ -403,7 +403,7 @@ std::string Shader::convert(const std::vector<uint32_t>& words, Variant variant)
 
 Shader::~Shader()
 {
-    if (Device::ending())
+    if (Device::processEnds())
         return;
     DriverLock::Scope driver;
     try {
