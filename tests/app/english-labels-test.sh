@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What a new user whose desktop speaks English sees in the real program on a virtual
 # display at the default window size: the blocks of a text and of a picture with a glow
-# in the setting pane, a movie with its sound on the timeline, the colour pane's palette
-# menu with the chosen palette marked, an error box, and the AVI writer's save dialog
-# with its settings row, whose Settings button chooses the video and audio types that the
-# exported file then holds.
+# in the setting pane, a movie with its sound on the timeline and its file row's YUV
+# button, the alias dialog's title, Delete object midpoint greyed in the Edit menu at a
+# frame that is no midpoint, the colour pane's palette menu with the chosen palette
+# marked, an error box, and the AVI writer's save dialog with its settings row, whose
+# Settings button chooses the video and audio types that the exported file then holds.
 # Usage: english-labels-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
@@ -36,6 +37,38 @@ pane glow-block
 sleep 3 # the movie's sound summary is made in the background
 focus_object 513 0
 import -window root -crop 420x90+0+420 "$work/movie-object.png"
+
+# The movie's block scrolled to its foot: the file row with its YUV button.
+focus_object 557 0
+xdotool mousemove 1150 400
+for _ in $(seq 1 15); do xdotool click 5; sleep 0.05; done
+sleep 0.5
+import -window root -crop 260x200+1020+285 "$work/movie-block.png"
+# The alias dialog from the movie object's menu on the timeline ("Create alias", the
+# entry 372 pixels below the menu's top): its title is English through its subtitle.
+xdotool mousemove 150 480 click 3
+found=$(await_menu_window 100 200 0 480) || fail "the object's menu did not open"
+read -r _ menu_x menu_y <<< "$found"
+xdotool mousemove $((menu_x + 60)) $((menu_y + 372)) && sleep 0.3 && xdotool click 1
+dialog=$(await_dialog 50) || fail "Create alias opened no dialog"
+import -window root "$work/alias-dialog.png"
+title=$(xdotool getwindowname "$dialog")
+[ "$title" = "Create alias - Object" ] || fail "the alias dialog is titled '$title'"
+keys "$dialog" Escape
+await_no_dialog
+# The Edit menu with the cursor on the movie's first frame, which is no midpoint: Delete
+# object midpoint is greyed (its label light, where Cut object's is black). The English
+# bar's Edit title lies left of the built-in one.
+open_menu 56
+found=$(menu_window 16 86 0 60) || fail "the Edit menu did not open"
+read -r _ menu_x menu_y <<< "$found"
+import -window root "$work/edit-menu.png"
+label_darkness() { convert "$work/edit-menu.png" -crop "130x14+$((menu_x + 27))+$((menu_y + $1))" -colorspace Gray \
+  -format '%[fx:int(255*minima)]' info:; }
+enabled=$(label_darkness 27) midpoint=$(label_darkness 409)
+[ "$enabled" -lt 100 ] && [ "$midpoint" -gt 150 ] || fail "Delete object midpoint is offered at no midpoint ($midpoint beside $enabled)"
+xdotool key Escape
+sleep 0.5
 
 # The colour pane from the text's colour row (its icon), then its palette switch menu
 # from the title's first button: the palette in use carries the mark.
