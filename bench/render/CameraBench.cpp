@@ -86,8 +86,9 @@ void fiveLayersUnderACamera(benchmark::State& state)
         // Our camera scene's speed over our flat scene's, in frames and in CPU per frame.
         state.counters["ratio_to_flat"] = camera.fps / flat.fps;
         state.counters["cpu_ratio_to_flat"] = flat.cpuMsPerFrame / camera.cpuMsPerFrame;
-        std::printf("five layers: %.1f fps flat, %.1f fps under a camera control (%.2f of flat); CPU %.1f ms a frame "
-                    "flat, %.1f ms under the camera (%.2f of flat)\n",
+        std::fprintf(stderr,
+            "five layers: %.1f fps flat, %.1f fps under a camera control (%.2f of flat); CPU %.1f ms a frame "
+            "flat, %.1f ms under the camera (%.2f of flat)\n",
             flat.fps, camera.fps, camera.fps / flat.fps, flat.cpuMsPerFrame, camera.cpuMsPerFrame,
             flat.cpuMsPerFrame / camera.cpuMsPerFrame);
     }

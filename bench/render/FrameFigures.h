@@ -17,6 +17,8 @@ inline double processCpuSeconds()
 
 struct FrameFigures {
     bool valid = false;
+    // A peer whose runs all ended well, its figures possible or not (ours: when valid).
+    bool ran = false;
     double fps = 0;
     double cpuMsPerFrame = 0;
     double faultsPerFrame = 0;

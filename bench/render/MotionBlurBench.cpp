@@ -98,8 +98,8 @@ void motionBlur(benchmark::State& state)
     }
     state.counters["ffmpeg_fps"] = peer.fps;
     state.counters["ratio"] = ours / peer.fps;
-    std::printf("motion blur: vetrel2 %.1f fps, ffmpeg tmix=frames=%d %.1f fps, ratio %.2f\n", ours, peerFrames,
-        peer.fps, ours / peer.fps);
+    std::fprintf(stderr, "motion blur: vetrel2 %.1f fps, ffmpeg tmix=frames=%d %.1f fps, ratio %.2f\n", ours,
+        peerFrames, peer.fps, ours / peer.fps);
 }
 
 BENCHMARK(motionBlur)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

@@ -38,7 +38,7 @@ FrameFigures RoundFigures::median() const
 {
     if (rounds.empty())
         return {};
-    return { true, medianField(rounds, &FrameFigures::fps), medianField(rounds, &FrameFigures::cpuMsPerFrame),
+    return { true, true, medianField(rounds, &FrameFigures::fps), medianField(rounds, &FrameFigures::cpuMsPerFrame),
         medianField(rounds, &FrameFigures::faultsPerFrame), medianField(rounds, &FrameFigures::peakMegabytes) };
 }
 
@@ -62,16 +62,36 @@ double RoundFigures::maxCpuMs() const
     return pickField(rounds, &FrameFigures::cpuMsPerFrame, [](double a, double b) { return std::max(a, b); });
 }
 
-std::vector<RoundFigures> measureInTurn(const std::vector<std::function<FrameFigures()>>& contenders, int rounds)
+bool possible(const FrameFigures& figures, unsigned cores)
+{
+    return figures.valid && figures.fps > 0 && figures.cpuMsPerFrame > 0
+        && figures.fps * figures.cpuMsPerFrame <= 1000.0 * cores;
+}
+
+std::vector<RoundFigures> measureInTurn(
+    const std::vector<std::function<FrameFigures()>>& contenders, int rounds, unsigned cores)
 {
     std::vector<RoundFigures> figures(contenders.size());
-    for (int round = 0; round < rounds; ++round)
+    const auto wanted = [&](const RoundFigures& f) {
+        // One that never ran (not installed, or failing) is not tried again.
+        const bool hopeless = f.attempts > 0 && !f.ran;
+        return !hopeless && static_cast<int>(f.rounds.size()) < rounds && f.attempts < 2 * rounds;
+    };
+    for (;;) {
+        bool any = false;
         for (size_t i = 0; i < contenders.size(); ++i) {
+            if (!wanted(figures[i]))
+                continue;
+            any = true;
             const FrameFigures measured = contenders[i]();
-            if (measured.valid)
+            ++figures[i].attempts;
+            figures[i].ran = figures[i].ran || measured.ran;
+            if (possible(measured, cores))
                 figures[i].rounds.push_back(measured);
         }
-    return figures;
+        if (!any)
+            return figures;
+    }
 }
 
 } // namespace Bench

@@ -11,7 +11,9 @@
 namespace Bench {
 
 struct RoundFigures {
-    std::vector<FrameFigures> rounds; // those that ran, in order
+    std::vector<FrameFigures> rounds; // the valid ones, in order
+    int attempts = 0; // rounds run, valid or not
+    bool ran = false; // whether any ran to its end (a peer that is not installed never does)
     // Each figure the median of the rounds' (invalid without a round).
     FrameFigures median() const;
     double minFps() const;
@@ -20,8 +22,15 @@ struct RoundFigures {
     double maxCpuMs() const;
 };
 
-// Runs each contender once a round, in the order given, for that many rounds; a round that
-// did not run (an invalid figure) is left out of that contender's figures.
-std::vector<RoundFigures> measureInTurn(const std::vector<std::function<FrameFigures()>>& contenders, int rounds);
+// Whether a round's figures can be: CPU time a frame above none, and no more frames a
+// second than that CPU time allows on the cores given. A peer's figures are the difference
+// of two runs, which start-up noise can make impossible.
+bool possible(const FrameFigures& figures, unsigned cores);
+
+// Runs each contender once a round, in the order given, until each has that many valid
+// rounds; an impossible round (or one that did not run) is left out and another run in its
+// place, up to as many again. A contender that never runs to its end is not tried again.
+std::vector<RoundFigures> measureInTurn(
+    const std::vector<std::function<FrameFigures()>>& contenders, int rounds, unsigned cores);
 
 } // namespace Bench

@@ -88,8 +88,14 @@ FrameFigures measurePeer(
         const RunCost few = runProgram(command(fewFrames));
         const RunCost many = runProgram(command(manyFrames));
         const double frames = manyFrames - fewFrames;
-        if (!few.ran || !many.ran || many.seconds <= few.seconds)
+        if (!few.ran || !many.ran)
             return FrameFigures {};
+        if (many.seconds <= few.seconds) {
+            // It ran; the longer run's extra frames drowned in the start-up's swings.
+            FrameFigures drowned;
+            drowned.ran = true;
+            return drowned;
+        }
         const double fps = frames / (many.seconds - few.seconds);
         const double cpuMsPerFrame = (many.cpuSeconds - few.cpuSeconds) * 1000 / frames;
         // Faults that come with the start-up may differ between the two runs by more than the
@@ -97,7 +103,7 @@ FrameFigures measurePeer(
         const double faultsPerFrame = std::max(0.0, static_cast<double>(many.pageFaults - few.pageFaults) / frames);
         const double peakMegabytes = static_cast<double>(many.peakKilobytes) / 1024;
         if (!best.valid) {
-            best = { true, fps, cpuMsPerFrame, faultsPerFrame, peakMegabytes };
+            best = { true, true, fps, cpuMsPerFrame, faultsPerFrame, peakMegabytes };
             continue;
         }
         best.fps = std::max(best.fps, fps);
@@ -106,6 +112,24 @@ FrameFigures measurePeer(
         best.peakMegabytes = std::min(best.peakMegabytes, peakMegabytes);
     }
     return best;
+}
+
+int framesOutweighingStart(
+    const std::function<std::vector<std::string>(int frames)>& command, int fewFrames, int frames, int mostFrames)
+{
+    for (;;) {
+        const RunCost few = runProgram(command(fewFrames));
+        const RunCost many = runProgram(command(fewFrames + frames));
+        if (!few.ran || !many.ran || frames >= mostFrames)
+            return frames;
+        const double extra = many.seconds - few.seconds;
+        if (extra >= few.seconds)
+            return frames;
+        // Grown to about twice what would just balance the short run, from the rate this
+        // pair showed (at least doubled where the pair showed none).
+        const double wanted = extra > 0 ? 2 * frames * few.seconds / extra : 2.0 * frames;
+        frames = std::min(mostFrames, std::max(2 * frames, static_cast<int>(wanted)));
+    }
 }
 
 } // namespace Bench

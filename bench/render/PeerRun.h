@@ -29,4 +29,10 @@ RunCost runProgram(const std::vector<std::string>& arguments);
 FrameFigures measurePeer(
     const std::function<std::vector<std::string>(int frames)>& command, int fewFrames, int manyFrames, int rounds = 1);
 
+// How many frames beyond the few the command needs for its longer run's extra frames to
+// take at least as long as the short run (so that the difference is most of the long run's
+// time, not start-up noise), from frames on, at most mostFrames. Runs the pair until so.
+int framesOutweighingStart(
+    const std::function<std::vector<std::string>(int frames)>& command, int fewFrames, int frames, int mostFrames);
+
 } // namespace Bench

@@ -18,15 +18,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "FrameFigures.h"
 #include "HalfFloat.h"
+#include "RasteriserBusy.h"
 #include "RenderStudio.h"
 #include "TypicalProject.h"
 #include "builtin/blur/GlowFilter.h"
@@ -50,6 +53,46 @@
 
 namespace {
 
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The frames a second at which the rasteriser would be busy all the time, from a rate and
+// the share of the time it was busy at that rate (none where it was not sampled).
+double rasteriserBound(double fps, double busy) { return busy > 0 ? fps / busy : 0; }
+
+// When a play's first frame was drawn and its first and fifth new picture presented, in
+// seconds after the play began (negative: not).
+struct PlayStart {
+    double delivered = -1;
+    double first = -1;
+    double fifth = -1;
+};
+
+// The start as a user sees it after Space: the first picture as soon as its frame is drawn
+// (no wait for a pre-roll beyond it), and the next four at the rate the workers deliver
+// (rendererFps), not held back.
+void printStart(const char* which, const PlayStart& start, double rendererFps)
+{
+    std::fprintf(stderr, "%s play: first frame drawn %.0f ms after play, first new picture %.0f ms, fifth %.0f ms",
+        which, start.delivered * 1000, start.first * 1000, start.fifth * 1000);
+    if (rendererFps <= 0 || start.first < 0 || start.fifth < 0) {
+        std::fprintf(stderr, "\n");
+        return;
+    }
+    // A picture waits for the player's next tick, and the workers hand frames over in
+    // pairs: one tick and one frame time of slack.
+    const double tick = 0.012;
+    const double firstAllowed = start.delivered + tick;
+    const double fifthAllowed = start.first + 5 / rendererFps + tick;
+    std::fprintf(stderr,
+        "; goal: the first within a tick of its frame (%.0f ms), the fifth within 5 of the renderer's frame times "
+        "(%.1f fps) of the first (%.0f ms): %s\n",
+        firstAllowed * 1000, rendererFps, fifthAllowed * 1000,
+        start.first <= firstAllowed && start.fifth <= fifthAllowed ? "met" : "NOT met");
+}
+
 constexpr int playSeconds = 8;
 constexpr double settleSeconds = 1.0;
 
@@ -65,8 +108,12 @@ public:
     {
         inner_.requestFrame(mode, sceneId, frame,
             [this, callback = std::move(callback)](int32_t at, std::shared_ptr<Media::LockedImage> picture) {
-                if (player && player->isPlaying() && player->position() >= settleSeconds)
-                    ++delivered;
+                if (player && player->isPlaying()) {
+                    if (player->position() >= settleSeconds)
+                        ++delivered;
+                    double none = -1;
+                    firstDelivered.compare_exchange_strong(none, secondsSince(playStart));
+                }
                 callback(at, std::move(picture));
             });
     }
@@ -78,6 +125,9 @@ public:
 
     Render::MoviePlayerService* player = nullptr;
     std::atomic<int> delivered { 0 };
+    // When the play began, and how long after it the first frame came (negative: not yet).
+    std::chrono::steady_clock::time_point playStart;
+    std::atomic<double> firstDelivered { -1 };
 
 private:
     Render::PlaybackVideo& inner_;
@@ -176,6 +226,21 @@ void playerTypicalProject(benchmark::State& state)
         QWidget* window = panes.previewWidget();
         window->resize(984, 572);
         window->show();
+        // The start of each play: when the first and the fifth new picture were presented,
+        // in seconds after the play began (negative: not yet).
+        double firstPicture = -1, fifthPicture = -1;
+        int picturesSinceStart = 0;
+        const int startKey = 0;
+        events.frameReady.add(&startKey, [&](int pane, int) {
+            // Not the still of the cursor's frame, which the pane may show after the play began.
+            if (pane != 1 || !player.isPlaying() || counting.firstDelivered.load() < 0)
+                return;
+            ++picturesSinceStart;
+            if (picturesSinceStart == 1)
+                firstPicture = secondsSince(counting.playStart);
+            if (picturesSinceStart == 5)
+                fifthPicture = secondsSince(counting.playStart);
+        });
         // Plays from frame 0 for the play time on the main loop, the player's timer ticking;
         // the clock's position when it stopped.
         const auto playFromStart = [&] {
@@ -183,6 +248,10 @@ void playerTypicalProject(benchmark::State& state)
             QTimer end;
             end.setSingleShot(true);
             QObject::connect(&end, &QTimer::timeout, [] { Platform::Gui::MainLoop::quit(); });
+            firstPicture = fifthPicture = -1;
+            picturesSinceStart = 0;
+            counting.firstDelivered = -1;
+            counting.playStart = std::chrono::steady_clock::now();
             player.play(Render::RenderTaskType::mainPlay, false);
             end.start(playSeconds * 1000);
             Platform::Gui::MainLoop::run();
@@ -190,8 +259,10 @@ void playerTypicalProject(benchmark::State& state)
             player.stop(false);
             return reached;
         };
-        // Once unmeasured: every worker reads the files and makes its drawing resources.
+        // Once unmeasured: every worker reads the files and makes its drawing resources,
+        // as on a new user's first play.
         playFromStart();
+        const PlayStart firstPlay { counting.firstDelivered.load(), firstPicture, fifthPicture };
         for (auto _ : state) {
             // Over the clock from the end of the first second to the stop: the frames it
             // passed were each presented or dropped; a gap runs from one picture (or the
@@ -215,7 +286,9 @@ void playerTypicalProject(benchmark::State& state)
             counting.delivered = 0;
             const size_t madeBefore = playback.picturesMade();
             std::unique_ptr<BusyLoad> load = busy ? std::make_unique<BusyLoad>(loadThreads) : nullptr;
+            Bench::RasteriserBusy rasteriser;
             const double reached = playFromStart();
+            const double rasteriserBusy = rasteriser.stop();
             load.reset();
             events.frameReady.remove(&key);
             maxGap = std::max(maxGap, reached - lastAt);
@@ -238,17 +311,35 @@ void playerTypicalProject(benchmark::State& state)
             // Pictures made anew for the measured play; the rest were pictures used before.
             const size_t made = playback.picturesMade() - madeBefore;
             state.counters["pictures_made"] = static_cast<double>(made);
-            std::printf("typical project played %s on %d workers (%s): %.1f pictures a second presented of %.1f "
-                        "delivered; longest hold %.0f ms = %.1f scene frame times = %.1f of the renderer's; %zu "
-                        "pictures made anew for %d delivered. Goal: no hold over 4 of the renderer's frame times "
-                        "when it delivers 4 a second or more: %s\n",
+            std::fprintf(stderr,
+                "typical project played %s on %d workers (%s): %.1f pictures a second presented of %.1f "
+                "delivered; longest hold %.0f ms = %.1f scene frame times = %.1f of the renderer's; %zu "
+                "pictures made anew for %d delivered. Goal: no hold over 4 of the renderer's frame times "
+                "when it delivers 4 a second or more: %s\n",
                 busy ? ("beside a busy load on " + std::to_string(loadThreads) + " cores").c_str() : "quiet",
                 pool.workerCount(), Render::RenderWorkerPool::rendererInUse().c_str(), presented / seconds,
                 deliveredFps, maxGap * 1000, maxGap * 30, holdRendererFrames, made, counting.delivered.load(),
                 deliveredFps < 4              ? "not asked (the renderer delivers under 4 a second here)"
                     : holdRendererFrames <= 4 ? "met"
                                               : "NOT met");
+            if (!busy) {
+                std::fprintf(stderr, "goal quiet: 15 pictures a second or more: %.1f, %s\n", presented / seconds,
+                    presented / seconds >= 15 ? "met" : "NOT met");
+                if (rasteriserBusy > 0) {
+                    state.counters["rasteriser_busy"] = rasteriserBusy;
+                    std::fprintf(stderr,
+                        "  bound: the rasteriser was busy %.0f%% of the play; busy all the time it would deliver "
+                        "%.1f frames a second\n",
+                        rasteriserBusy * 100, rasteriserBound(deliveredFps, rasteriserBusy));
+                }
+            }
+            const PlayStart measured { counting.firstDelivered.load(), firstPicture, fifthPicture };
+            printStart("first (files read, drawing resources made)", firstPlay, deliveredFps);
+            printStart("measured", measured, deliveredFps);
+            state.counters["first_picture_ms"] = measured.first * 1000;
+            state.counters["fifth_picture_ms"] = measured.fifth * 1000;
         }
+        events.frameReady.remove(&startKey);
     }
 }
 BENCHMARK(playerTypicalProject)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -288,20 +379,36 @@ void typicalProjectFrame(benchmark::State& state)
 }
 BENCHMARK(typicalProjectFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The frames of the project's first four seconds on as many workers as the editor makes on
-// these cores, as fast as they go (as an export renders): frames a second, and the CPU
-// time per frame, which grows when the workers' and the rasteriser's threads outnumber the
-// cores and wait on one another.
+// What the typical project's frames cost on a number of workers, kept for the goal line.
+struct WorkerRow {
+    double fps = 0;
+    double cpuMsPerFrame = 0;
+    double coresBusy = 0;
+    double rasteriserBusy = -1; // share of the time; negative where not sampled
+};
+
+std::map<int, WorkerRow>& workerRows()
+{
+    static std::map<int, WorkerRow> rows;
+    return rows;
+}
+
+// The frames of the project's first four seconds on 1, 2 or 4 workers, as fast as they go
+// (as an export renders): frames a second, the CPU time per frame (it grows when the
+// workers' and the rasteriser's threads outnumber the cores and wait on one another), the
+// cores kept busy, and the share of the time the rasteriser was at work with the rate it
+// bounds them to. Two workers should overlap: one drawing while the other waits for the
+// rasteriser or reads its frame back.
 void typicalProjectOnWorkers(benchmark::State& state)
 {
     auto project = openProject(state);
     if (!project)
         return;
+    const int count = static_cast<int>(state.range(0));
     Render::RenderVideoWorker::Settings settings;
     settings.vramCache = &project->caches().vramCache;
     Render::RenderVideoWorker first(project->edit(), settings);
-    System::IniFile noSetting;
-    Render::RenderWorkerPool pool(first, first.settings(), Render::RenderWorkerPool::readWorkerCount(noSetting));
+    Render::RenderWorkerPool pool(first, first.settings(), count);
     const auto renderAll = [&](int frames) {
         for (int frame = 0; frame < frames; ++frame)
             pool.requestFrame(Render::RenderTaskType::other, 0, frame,
@@ -311,15 +418,54 @@ void typicalProjectOnWorkers(benchmark::State& state)
     // Once unmeasured: every worker reads the files and makes its drawing resources.
     renderAll(pool.workerCount());
     constexpr int frames = 4 * Bench::TypicalProject::framesPerSecond;
-    const double cpuStart = Bench::processCpuSeconds();
-    for (auto _ : state)
+    WorkerRow row;
+    for (auto _ : state) {
+        Bench::RasteriserBusy rasteriser;
+        const double cpuStart = Bench::processCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
         renderAll(frames);
-    const double rendered = static_cast<double>(state.iterations()) * frames;
-    state.counters["cpu_ms_per_frame"] = (Bench::processCpuSeconds() - cpuStart) * 1000 / rendered;
-    state.counters["fps"] = benchmark::Counter(rendered, benchmark::Counter::kIsRate);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cpu = Bench::processCpuSeconds() - cpuStart;
+        row = { frames / seconds, cpu * 1000 / frames, cpu / seconds, rasteriser.stop() };
+    }
+    state.counters["fps"] = row.fps;
+    state.counters["cpu_ms_per_frame"] = row.cpuMsPerFrame;
+    state.counters["cores_busy"] = row.coresBusy;
     state.counters["workers"] = pool.workerCount();
+    if (row.rasteriserBusy >= 0) {
+        state.counters["rasteriser_busy"] = row.rasteriserBusy;
+        state.counters["fps_rasteriser_allows"] = rasteriserBound(row.fps, row.rasteriserBusy);
+    }
+    workerRows()[count] = row;
+    const unsigned cores = Render::RenderWorkerPool::usableCores();
+    std::fprintf(stderr, "typical project on %d worker%s: %.1f fps, %.0f ms CPU a frame, %.1f of %u cores busy", count,
+        count == 1 ? "" : "s", row.fps, row.cpuMsPerFrame, row.coresBusy, cores);
+    if (row.rasteriserBusy >= 0)
+        std::fprintf(stderr, "; the rasteriser busy %.0f%% of the time", row.rasteriserBusy * 100);
+    std::fprintf(stderr, "\n");
+    if (row.rasteriserBusy >= 0)
+        std::fprintf(stderr,
+            "  bound: the rasteriser takes one scene at a time for all workers; busy all the time it would "
+            "allow %.1f fps\n",
+            rasteriserBound(row.fps, row.rasteriserBusy));
+    const auto one = workerRows().find(1);
+    const auto two = workerRows().find(2);
+    if (count == 2 && one != workerRows().end()) {
+        const double ratio = two->second.fps / one->second.fps;
+        const double bound = rasteriserBound(two->second.fps, two->second.rasteriserBusy);
+        std::fprintf(stderr, "goal on four free cores: 2 workers >= 1.7x one worker: %.2fx, %s", ratio,
+            ratio >= 1.7 ? "met" : "NOT met");
+        if (ratio < 1.7 && bound > 0 && bound < 1.7 * one->second.fps)
+            std::fprintf(
+                stderr, " (the rasteriser allows %.1f fps = %.2fx one worker)", bound, bound / one->second.fps);
+        if (ratio < 1.7 && cores * 1000 / two->second.cpuMsPerFrame < 1.7 * one->second.fps)
+            std::fprintf(stderr, " (the CPU allows %.1f fps on %u cores = %.2fx one worker)",
+                cores * 1000 / two->second.cpuMsPerFrame, cores,
+                cores * 1000 / two->second.cpuMsPerFrame / one->second.fps);
+        std::fprintf(stderr, "\n");
+    }
 }
-BENCHMARK(typicalProjectOnWorkers)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(typicalProjectOnWorkers)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The CPU time of every thread per call of draw, each call waited for until the GPU has
 // drawn it; one call first, unmeasured, makes the drawing resources.
@@ -426,9 +572,10 @@ void typicalProjectFloor(benchmark::State& state)
         state.counters["frame_in_passes"] = frameMs / passMs;
         state.counters["fps_cpu_allows_8"] = 8 * 1000 / frameMs;
         state.counters["fps_cpu_allows_2"] = 2 * 1000 / frameMs;
-        std::printf("typical frame %.0f ms CPU = %.1f whole-frame passes of %.1f ms: colour %.1f, glow %.0f (its "
-                    "streaks %.0f = %.1f passes), the rest %.0f (%.1f passes). The CPU allows %.1f presented fps on 8 "
-                    "cores, %.1f on 2 (goal 30): %s\n",
+        std::fprintf(stderr,
+            "typical frame %.0f ms CPU = %.1f whole-frame passes of %.1f ms: colour %.1f, glow %.0f (its "
+            "streaks %.0f = %.1f passes), the rest %.0f (%.1f passes). The CPU allows %.1f presented fps on 8 "
+            "cores, %.1f on 2 (goal 30): %s\n",
             frameMs, frameMs / passMs, passMs, colourMs, glowMs, streaksMs, streaksMs / passMs, restMs, restMs / passMs,
             8 * 1000 / frameMs, 2 * 1000 / frameMs, 8 * 1000 / frameMs >= 30 ? "within reach" : "out of reach");
     }

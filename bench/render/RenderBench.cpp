@@ -34,6 +34,7 @@ Bench::FrameFigures figuresOf(double frames, double seconds, const rusage& befor
 {
     Bench::FrameFigures figures;
     figures.valid = frames > 0 && seconds > 0;
+    figures.ran = figures.valid;
     if (!figures.valid)
         return figures;
     figures.fps = frames / seconds;

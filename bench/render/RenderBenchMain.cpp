@@ -25,34 +25,51 @@
 
 namespace {
 
-void printRow(const char* name, const Bench::FrameFigures& figures, const Bench::FrameFigures& ours)
+// The fewest valid rounds a side's median needs before a ratio is drawn from it.
+constexpr size_t leastRounds = 3;
+
+void printRow(const char* name, const Bench::FrameFigures& figures, const Bench::FrameFigures& ours, bool ratio)
 {
-    if (!figures.valid) {
-        std::printf("%-26s not measured (is it installed? scripts/bench installs it; or its longer run took no "
-                    "longer than its shorter one)\n",
-            name);
-        return;
-    }
-    std::printf("%-26s %8.1f fps %8.1f ms CPU/frame %9.0f faults/frame %8.0f MB peak", name, figures.fps,
+    std::fprintf(stderr, "%-26s %8.1f fps %8.1f ms CPU/frame %9.0f faults/frame %8.0f MB peak", name, figures.fps,
         figures.cpuMsPerFrame, figures.faultsPerFrame, figures.peakMegabytes);
     // Every ratio one way: ours over the peer's, above 1 when ours is ahead (more frames a
     // second, less CPU a frame).
-    if (&figures != &ours && ours.valid)
-        std::printf("   ours/this: %.2fx fps, %.2fx CPU economy", ours.fps / figures.fps,
+    if (ratio && &figures != &ours && ours.valid)
+        std::fprintf(stderr, "   ours/this: %.2fx fps, %.2fx CPU economy", ours.fps / figures.fps,
             figures.cpuMsPerFrame / ours.cpuMsPerFrame);
-    std::printf("\n");
+    std::fprintf(stderr, "\n");
 }
 
-// A side's median over its rounds, then the spread of its rounds. The peers' peak memory is
-// each peer process's own; ours is this whole process's when its benchmark had run (the
-// benchmarks before it included, not the floor's pictures after it).
+// A side's median over its valid rounds when there are enough of them for a ratio;
+// otherwise none.
+Bench::FrameFigures usable(const Bench::RoundFigures& rounds)
+{
+    return rounds.rounds.size() >= leastRounds ? rounds.median() : Bench::FrameFigures {};
+}
+
+// A side's median over its valid rounds, then how many of its rounds were valid and their
+// spread. The peers' peak memory is each peer process's own; ours is this whole process's
+// when its benchmark had run (the benchmarks before it included, not the floor's pictures
+// after it).
 void printRounds(const char* name, const Bench::RoundFigures& rounds, const Bench::FrameFigures& ours)
 {
     const Bench::FrameFigures median = rounds.median();
-    printRow(name, median, ours);
-    if (median.valid)
-        std::printf("%-26s   %zu rounds: %.1f to %.1f fps, %.1f to %.1f ms CPU/frame\n", "", rounds.rounds.size(),
-            rounds.minFps(), rounds.maxFps(), rounds.minCpuMs(), rounds.maxCpuMs());
+    if (!median.valid) {
+        if (rounds.ran)
+            std::fprintf(stderr,
+                "%-26s ran, but 0 of %d rounds valid (in each the longer run took no longer than the short "
+                "one, or the difference gave CPU a frame below zero or more frames a second than that CPU "
+                "time allows on these cores)\n",
+                name, rounds.attempts);
+        else
+            std::fprintf(stderr, "%-26s not measured (is it installed? scripts/bench installs it)\n", name);
+        return;
+    }
+    const bool enough = rounds.rounds.size() >= leastRounds;
+    printRow(name, median, ours, enough);
+    std::fprintf(stderr, "%-26s   %zu of %d rounds valid: %.1f to %.1f fps, %.1f to %.1f ms CPU/frame%s\n", "",
+        rounds.rounds.size(), rounds.attempts, rounds.minFps(), rounds.maxFps(), rounds.minCpuMs(), rounds.maxCpuMs(),
+        enough ? "" : "; too few for a ratio");
 }
 
 // One round of a peer: the command for a few frames and for that many more, the figures
@@ -89,13 +106,15 @@ void printFloor(const Bench::FloorFigures* floor, unsigned cores, double goalFps
 {
     if (!floor || !floor->fullFrame.valid)
         return;
-    std::printf("floor on our GPU path: CPU per frame, and the most frames a second it allows on %u cores", cores);
+    std::fprintf(
+        stderr, "floor on our GPU path: CPU per frame, and the most frames a second it allows on %u cores", cores);
     if (goalFps > 0)
-        std::printf(" (the goal asks %.0f fps)", goalFps);
-    std::printf(":\n");
+        std::fprintf(stderr, " (the goal asks %.0f fps)", goalFps);
+    std::fprintf(stderr, ":\n");
     const auto line = [&](const char* name, const Bench::FrameFigures& figures) {
         if (figures.valid)
-            std::printf("  %-58s %8.1f ms CPU %8.0f fps\n", name, figures.cpuMsPerFrame, allowedFps(figures, cores));
+            std::fprintf(
+                stderr, "  %-58s %8.1f ms CPU %8.0f fps\n", name, figures.cpuMsPerFrame, allowedFps(figures, cores));
     };
     line("one full-frame pass reading one picture", floor->fullFrame);
     line("one pass per layer over its own pixels", floor->perLayer);
@@ -138,51 +157,52 @@ std::string verdict(bool met, const Bench::FloorFigures* floor, unsigned cores, 
     return text + " (floor: " + under + "; the goal asks " + asked + ")";
 }
 
-// Rounds of every side; each round ours and every peer render the same number of frames,
-// one after another.
-constexpr int rounds = 3;
-
 // Each row of frameRows against melt's qtblend, still and turning, in rounds: ours, then
-// each of melt's forms, on as many frames; fewer frames where a frame is much work (the
-// 2160p rows are slow on both sides), more where it is little, so that the frames
-// outweigh the swings of melt's start-up of seconds.
+// each of melt's forms. Ours renders as many frames as a frame's work suggests (fewer for
+// the 2160p rows); melt's longer run starts from as many and grows until its extra frames
+// take more time than its short run does in all, start-up included, so that the
+// difference of the two is mostly frames and not the swings of melt's start-up.
 void printShapedRows(const std::filesystem::path& folder)
 {
     bool any = false;
+    const unsigned cores = Render::RenderWorkerPool::usableCores();
     for (size_t row = 0; row < Bench::frameRows.size(); ++row) {
         if (!Bench::ourRowFigures(row).valid)
             continue;
         if (!any)
-            std::printf("\nRows: ours against melt's qtblend (still, and turning a little each frame); each side "
-                        "the median of %d rounds in turn on the same frames\n",
-                rounds);
+            std::fprintf(stderr,
+                "\nRows: ours against melt's qtblend (still, and turning a little each frame); each side "
+                "the median of %zu valid rounds in turn\n",
+                leastRounds);
         any = true;
         const Bench::SceneShape& shape = Bench::frameRows[row];
         const double work = static_cast<double>(shape.width) * shape.height * shape.layers;
+        constexpr int few = 10;
+        const auto meltFor = [&folder, shape](Bench::MeltForm form) {
+            return [&folder, form, shape](int count) { return Bench::meltCommand(folder, count, form, shape); };
+        };
+        // Ours is timed inside this process, with no start-up to outweigh.
         const int frames
             = static_cast<int>(std::clamp(60 * Bench::frameWidth * Bench::frameHeight * 5.0 / work, 60.0, 300.0));
-        const auto meltIn = [&](Bench::MeltForm form) {
-            return peerRound(
-                [&folder, form, shape](int count) { return Bench::meltCommand(folder, count, form, shape); }, 10,
-                frames);
-        };
+        const int peerFrames = Bench::framesOutweighingStart(meltFor(Bench::MeltForm::qtblend), few, frames, 3000);
+        const auto meltIn = [&](Bench::MeltForm form) { return peerRound(meltFor(form), few, peerFrames); };
         const std::vector<Bench::RoundFigures> measured
             = Bench::measureInTurn({ [row, frames] { return Bench::measureOurRow(row, frames); },
                                        meltIn(Bench::MeltForm::qtblend), meltIn(Bench::MeltForm::qtblendTurning) },
-                rounds);
-        const Bench::FrameFigures ours = measured[0].median();
-        const Bench::FrameFigures qtblend = measured[1].median();
-        std::printf("-- %s, %d frames a round\n", shape.name, frames);
+                leastRounds, cores);
+        const Bench::FrameFigures ours = usable(measured[0]);
+        const Bench::FrameFigures qtblend = usable(measured[1]);
+        std::fprintf(stderr, "-- %s: ours %d frames a round; melt %d frames more than its short run of %d\n",
+            shape.name, frames, peerFrames, few);
         printRounds("vetrel2", measured[0], ours);
         printRounds("melt, qtblend", measured[1], ours);
         printRounds("melt, qtblend, turning (heavier: ours still)", measured[2], ours);
         // The five layers at every size, on and off whole pixels, 1.5x qtblend; the one
         // full-frame zoomed picture at least qtblend's rate.
         const double goal = shape.layers == 5 ? 1.5 : shape.layers == 1 ? 1.0 : 0;
-        const unsigned cores = Render::RenderWorkerPool::usableCores();
         printFloor(floorOf(row), cores, qtblend.valid ? goal * qtblend.fps : 0);
         if (goal > 0 && qtblend.valid && ours.valid)
-            std::printf("goal fps >= %.1fx melt's qtblend: %.2fx, %s\n", goal, ours.fps / qtblend.fps,
+            std::fprintf(stderr, "goal fps >= %.1fx melt's qtblend: %.2fx, %s\n", goal, ours.fps / qtblend.fps,
                 verdict(ours.fps >= goal * qtblend.fps, floorOf(row), cores, goal * qtblend.fps).c_str());
     }
 }
@@ -204,25 +224,27 @@ void comparePeers()
     const auto meltIn = [&](Bench::MeltForm form) {
         return peerRound([&folder, form](int count) { return Bench::meltCommand(folder, count, form); }, few, frames);
     };
+    const unsigned cores = Render::RenderWorkerPool::usableCores();
     const std::vector<Bench::RoundFigures> still = Bench::measureInTurn(
         { [] { return Bench::measureOurFiveLayer(false, frames); },
             peerRound([&folder](int count) { return Bench::ffmpegOverlayCommand(folder, count); }, few, frames),
             meltIn(Bench::MeltForm::composite), meltIn(Bench::MeltForm::compositeRgba),
             meltIn(Bench::MeltForm::qtblend) },
-        rounds);
+        leastRounds, cores);
     const std::vector<Bench::RoundFigures> turningRounds = Bench::measureInTurn(
-        { [] { return Bench::measureOurFiveLayer(true, frames); }, meltIn(Bench::MeltForm::qtblendTurning) }, rounds);
-    const Bench::FrameFigures ours = still[0].median();
-    const Bench::FrameFigures ffmpeg = still[1].median();
-    const Bench::FrameFigures melt = still[2].median();
-    const Bench::FrameFigures meltRgba = still[3].median();
-    const Bench::FrameFigures qtblend = still[4].median();
-    const Bench::FrameFigures turning = turningRounds[0].median();
-    const Bench::FrameFigures qtblendTurning = turningRounds[1].median();
-    const unsigned cores = Render::RenderWorkerPool::usableCores();
-    std::printf("\nFive-layer 1920x1080 frame on %ld online cores (affinity: %u cores); each side the median of %d "
-                "rounds in turn on %d frames\n",
-        sysconf(_SC_NPROCESSORS_ONLN), cores, rounds, frames);
+        { [] { return Bench::measureOurFiveLayer(true, frames); }, meltIn(Bench::MeltForm::qtblendTurning) },
+        leastRounds, cores);
+    const Bench::FrameFigures ours = usable(still[0]);
+    const Bench::FrameFigures ffmpeg = usable(still[1]);
+    const Bench::FrameFigures melt = usable(still[2]);
+    const Bench::FrameFigures meltRgba = usable(still[3]);
+    const Bench::FrameFigures qtblend = usable(still[4]);
+    const Bench::FrameFigures turning = usable(turningRounds[0]);
+    const Bench::FrameFigures qtblendTurning = usable(turningRounds[1]);
+    std::fprintf(stderr,
+        "\nFive-layer 1920x1080 frame on %ld online cores (affinity: %u cores); each side the median of %zu "
+        "valid rounds in turn on %d frames\n",
+        sysconf(_SC_NPROCESSORS_ONLN), cores, leastRounds, frames);
     printRounds("vetrel2", still[0], ours);
     printRounds("ffmpeg overlay graph", still[1], ours);
     printRounds("melt, 8 threads", still[2], ours);
@@ -230,13 +252,13 @@ void comparePeers()
     printRounds("melt, qtblend", still[4], ours);
     // The turning pair: both sides turn every layer by the same angle each frame, so the
     // ratio is ours turning over melt turning.
-    std::printf("Every layer turning a little each frame, both sides:\n");
+    std::fprintf(stderr, "Every layer turning a little each frame, both sides:\n");
     printRounds("vetrel2, turning", turningRounds[0], turning);
     printRounds("melt, qtblend, turning", turningRounds[1], turning);
     if (ffmpeg.valid && ours.valid) {
         // On two cores the goal is only to be ahead of ffmpeg.
         const double goal = cores <= 2 ? 1.0 : 3.0;
-        std::printf("goal fps >= %.1fx ffmpeg's on %u cores: %.2fx, %s\n", goal, cores, ours.fps / ffmpeg.fps,
+        std::fprintf(stderr, "goal fps >= %.1fx ffmpeg's on %u cores: %.2fx, %s\n", goal, cores, ours.fps / ffmpeg.fps,
             verdict(ours.fps >= goal * ffmpeg.fps, floorOf(fiveLayerRow), cores, goal * ffmpeg.fps).c_str());
     }
     // Against melt's fastest form of the same work.
@@ -247,16 +269,17 @@ void comparePeers()
     const Bench::FloorFigures* floor = floorOf(fiveLayerRow);
     if (fastest && ours.valid) {
         printFloor(floor, cores, 1.5 * fastest->fps);
-        std::printf("goal fps >= 1.5x melt's fastest form: %.2fx, %s\n", ours.fps / fastest->fps,
+        std::fprintf(stderr, "goal fps >= 1.5x melt's fastest form: %.2fx, %s\n", ours.fps / fastest->fps,
             verdict(ours.fps >= 1.5 * fastest->fps, floor, cores, 1.5 * fastest->fps).c_str());
-        std::printf("goal CPU per frame <= that form's: %s\n",
+        std::fprintf(stderr, "goal CPU per frame <= that form's: %s\n",
             verdict(ours.cpuMsPerFrame <= fastest->cpuMsPerFrame, floor, cores, 0, fastest->cpuMsPerFrame).c_str());
     }
     if (turning.valid && qtblendTurning.valid) {
         // Turning layers touch the same pixels: the still frame's floor holds.
-        std::printf("goal fps >= 1.5x melt's qtblend, both turning: %.2fx, %s\n", turning.fps / qtblendTurning.fps,
+        std::fprintf(stderr, "goal fps >= 1.5x melt's qtblend, both turning: %.2fx, %s\n",
+            turning.fps / qtblendTurning.fps,
             verdict(turning.fps >= 1.5 * qtblendTurning.fps, floor, cores, 1.5 * qtblendTurning.fps).c_str());
-        std::printf("goal CPU per frame <= melt's, both turning: %s\n",
+        std::fprintf(stderr, "goal CPU per frame <= melt's, both turning: %s\n",
             verdict(
                 turning.cpuMsPerFrame <= qtblendTurning.cpuMsPerFrame, floor, cores, 0, qtblendTurning.cpuMsPerFrame)
                 .c_str());
@@ -265,8 +288,8 @@ void comparePeers()
     const double budgets = Cache::ImageCache::defaultSize + Cache::VramCache::defaultSize
         + static_cast<double>(Platform::Gpu::TexturePool::defaultBudget >> 20);
     const double peak = Bench::ourFrameFigures().peakMegabytes;
-    std::printf("peak memory %.0f MB; cache budgets (image %d + VRAM %d + texture pool %llu) %.0f MB: %s\n", peak,
-        Cache::ImageCache::defaultSize, Cache::VramCache::defaultSize,
+    std::fprintf(stderr, "peak memory %.0f MB; cache budgets (image %d + VRAM %d + texture pool %llu) %.0f MB: %s\n",
+        peak, Cache::ImageCache::defaultSize, Cache::VramCache::defaultSize,
         static_cast<unsigned long long>(Platform::Gpu::TexturePool::defaultBudget >> 20), budgets,
         peak <= budgets ? "within" : "OVER");
     std::filesystem::remove_all(folder, ignored);

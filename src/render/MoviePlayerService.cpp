@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "edit/EditService.h"
@@ -107,6 +108,7 @@ void MoviePlayerService::play(RenderTaskType mode, bool waitForBuffer)
         ++playRound_;
         nextVideoFrame_ = start;
         latencyCount_ = 0;
+        warmFrom_ = std::numeric_limits<int32_t>::max();
     }
     nextAudioFrame_ = startFrame_ = start;
     endFrame_ = scene->lastFrame;
@@ -220,7 +222,20 @@ void MoviePlayerService::preRollCheck()
     // block that was late) is met by the clock in its time. Moved up to the audio, the
     // clock would skip the frames waiting in the queue, and a short scene would end at once.
     const double startTime = frameTime(startFrame_);
-    if (position() < startTime && video_.queuedTasks() == 0 && audio_.walkingThread().queueLength() == 0)
+    if (position() >= startTime)
+        return;
+    const bool allIn = video_.queuedTasks() == 0 && audio_.walkingThread().queueLength() == 0
+        && (nextVideoFrame_ > endFrame_ || frames_.size() >= static_cast<size_t>(videoDepth_));
+    // The frames after the first come at the workers' pace whether the clock waits for them
+    // or not: a wait for more would only hold the first picture and the sound back. So the
+    // start shows once its frame and its first sound are in; a buffering start waits for
+    // the whole look-ahead, as it says.
+    bool firstIn = !waitForBuffer_ && !frames_.empty() && sound_.queuedBlocks() > 0;
+    if (!waitForBuffer_ && !frames_.empty() && !firstIn) {
+        std::lock_guard lock(audioMutex_);
+        firstIn = !audioQueue_.empty();
+    }
+    if (allIn || firstIn)
         setPosition(startTime);
 }
 
@@ -228,6 +243,14 @@ int32_t MoviePlayerService::firstFrameInTime() { return roundHalfAway(rate_ * (p
 
 void MoviePlayerService::learnLead(int32_t frame)
 {
+    // The first frame of a play comes late by the workers' start (files read, drawing
+    // resources made), and so do those asked for with it: learnt from, that lateness would
+    // send the requests seconds ahead, and the picture would stand still after its first
+    // frame until the clock caught up with them while the sound ran on.
+    if (warmFrom_ == std::numeric_limits<int32_t>::max())
+        warmFrom_ = nextVideoFrame_;
+    if (frame < warmFrom_)
+        return;
     // How early the frame came: a frame asked for at the lead arrives after the render
     // time, so the lead settles a margin above what a frame takes to come back.
     const double early = frameTime(frame) - position();
@@ -284,11 +307,8 @@ void MoviePlayerService::videoStep()
         const int32_t inTime = firstFrameInTime();
         video_.setPlayFrame(inTime);
         nextVideoFrame_ = std::max(nextVideoFrame_, inTime);
-        if (nextVideoFrame_ > endFrame_) {
-            preRollCheck();
-        } else {
-            if (frames_.size() >= static_cast<size_t>(videoDepth_))
-                preRollCheck();
+        preRollCheck();
+        if (nextVideoFrame_ <= endFrame_) {
             const int64_t n = static_cast<int64_t>(videoDepth_) - static_cast<int64_t>(frames_.size())
                 - static_cast<int64_t>(video_.queuedTasks());
             for (int64_t i = 0; i < std::min<int64_t>(n, requestsPerTick) && nextVideoFrame_ <= endFrame_; ++i) {

@@ -116,7 +116,8 @@ private:
     // how long a frame takes to draw (the median of the last few). Returns the slowest of
     // the last few but one, or HUGE_VAL while they are fewer than three.
     double learnDraw(double latency);
-    // Ends the pre-roll once nothing the start needs is still waiting for a worker.
+    // Ends the pre-roll once the start can show: with the first frame (a buffering start
+    // once the whole look-ahead is in), the audio asked for being ready.
     void preRollCheck();
     void videoStep();
     void audioStep();
@@ -161,6 +162,10 @@ private:
     // those before it with the lead it replaced (frameMutex_).
     int32_t leadRaisedFrom_ = 0;
     double leadBeforeRaise_ = 0;
+    // The frames from this one on were asked for after the play's first frame came; those
+    // before it were drawn while the workers read their files and made their drawing
+    // resources, and teach the lead nothing (frameMutex_).
+    int32_t warmFrom_ = 0;
     // The last few frames' times from a worker beginning them until they came (seconds on
     // the clock, frameMutex_), newest at latencyCount_ % size.
     std::array<double, 5> latencies_ {};

@@ -239,7 +239,7 @@ public:
         return held;
     }
 
-    // Once the last buffered frame and audio block are in, a tick may end the pre-roll at
+    // Once the first frame and audio block are in, a tick may end the pre-roll at
     // once: the play position jumps to the start and what is due there is presented. Either
     // way nothing is presented or heard before the position reaches the start.
     bool startedEarly(double startTime)
@@ -249,7 +249,8 @@ public:
 
     struct Shown {
         int frame;
-        double at;
+        double at; // on the play's clock
+        double wall; // on the test's clock, which the pre-roll's end does not move
     };
     // Plays the six-second scene over the slow video from frame 0 until the clock reaches
     // the seconds, a millisecond or so at a time, the player ticking every 12: the frames
@@ -266,9 +267,15 @@ public:
         auto& p = makePlayer(500, &slow);
         std::vector<Shown> shown;
         int owner = 0;
-        events->frameReady.add(&owner, [&](int, int frame) { shown.push_back({ frame, p.position() }); });
+        events->frameReady.add(&owner, [&](int, int frame) {
+            shown.push_back({ frame, p.position(), clock->seconds.load() });
+        });
         change([](Edit::Scene& s) { s.cursorFrame = 0; });
+        playedAt = clock->seconds.load();
         p.play(RenderTaskType::mainPlay, false);
+        // The audio worker's first block, in on a real machine within milliseconds (long
+        // before a frame is drawn), is waited for with the clock standing.
+        EXPECT_TRUE(tickUntil([&] { return sound.queuedBlocks() > 0; }));
         bool jumped = false;
         auto real = std::chrono::steady_clock::now();
         double nextTick = 0;
@@ -299,6 +306,7 @@ public:
     std::unique_ptr<MoviePlayerService> player;
     std::vector<int> presented;
     std::vector<bool> playStates;
+    double playedAt = 0; // the test's clock when playSlowly began the play
     int tickStarts = 0;
     int tickStops = 0;
 };
@@ -375,7 +383,7 @@ TEST_F(MoviePlayerTest, LateFramesAreDroppedUnlessNothingWaitsBehindThem)
     auto& p = makePlayer(200);
     p.play(RenderTaskType::mainPlay, false);
     ASSERT_TRUE(tickUntil([&] { return video.delivered.load() >= 6; }));
-    presented.clear(); // frame 0, when the pre-roll ended as the buffers filled
+    presented.clear(); // frame 0, when the pre-roll ended as it came
     moveTo(2.5 / 30); // inside frame 2: frames 0 and 1 are over
     p.tick();
     EXPECT_EQ(presented, (std::vector<int> { 2 }));
@@ -473,6 +481,33 @@ TEST_F(MoviePlayerTest, APassingStallIsShownLateAndLeavesNoSecondStillPictureBeh
     }
     EXPECT_EQ(stalls, 1);
     EXPECT_GT(shown.back().at, 4.5);
+}
+
+// The first frame shows as soon as it comes, the sound with it: no pre-roll wait beyond
+// it, whether it came before the pre-roll would have ended or, slowed by the workers' start
+// (files read, drawing resources made), long after. The pictures after it come at the pace
+// of the draws: the first frames' lateness does not send the requests ahead, which would
+// leave the picture standing after the first one while the sound runs.
+TEST_F(MoviePlayerTest, TheFirstPictureShowsAsItsFrameComesAndTheNextFollowAtTheDrawsPace)
+{
+    constexpr double renderSeconds = 0.1;
+    constexpr double frameSeconds = 1.0 / 30;
+    constexpr double tick = MoviePlayerService::tickSeconds;
+    for (const double firstSeconds : { 0.1, 1.5 }) {
+        SCOPED_TRACE("the first frame takes " + std::to_string(firstSeconds) + " s");
+        SlowVideo slow(renderSeconds, firstSeconds);
+        const std::vector<Shown> shown = playSlowly(slow, 4.0);
+        player->stop(false);
+        ASSERT_GE(shown.size(), 5u);
+        EXPECT_EQ(shown.front().frame, 0);
+        // Drawn from the first tick on (the clock moves a few milliseconds a step).
+        EXPECT_LE(shown.front().wall - playedAt, firstSeconds + 2 * tick);
+        EXPECT_GE(shown.front().at, 0.0);
+        for (size_t i = 1; i < shown.size(); ++i)
+            EXPECT_LE(shown[i].wall - shown[i - 1].wall, renderSeconds + 2 * frameSeconds + tick)
+                << "frame " << shown[i].frame << " after frame " << shown[i - 1].frame;
+        player.reset();
+    }
 }
 
 TEST_F(MoviePlayerTest, PlayingFromTheLastFrameShowsItThenStopsAndReturns)

@@ -340,7 +340,8 @@ TEST_F(PlayerLookAheadTest, FramesArriveInOrderWithOneWorkersPixelsAndASeekDrops
         // Plays from the cursor until the frame is presented, one frame's time at a time.
         const auto playTo = [&](int from, int to) {
             hand.player.play(RenderTaskType::mainPlay, false);
-            // The pre-roll ends once the look-ahead is full; the first frame shows then.
+            // The pre-roll ends once the first frame and the first sound are in; the frame
+            // shows then.
             ASSERT_TRUE(
                 tickUntil(hand.player, [&] { return !hand.presented.empty() && hand.presented.back() == from; }));
             for (int frame = from + 1; frame <= to; ++frame)

@@ -6,6 +6,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/gpu/DriverLock.h"
 #include "platform/gpu/EmbeddedShader.h"
+#include "platform/gpu/Fence.h"
 #include "platform/gpu/GlCheck.h"
 #include "platform/gpu/GpuError.h"
 #include "platform/gpu/InputLayout.h"
@@ -168,6 +169,9 @@ Context::Context(std::shared_ptr<Device> device)
     glNamedBufferStorage(constantRing_, GLsizeiptr(constantRingSize), nullptr, GL_DYNAMIC_STORAGE_BIT);
     glCreateBuffers(1, &vertexRing_);
     glNamedBufferStorage(vertexRing_, GLsizeiptr(vertexRingSize), nullptr, GL_DYNAMIC_STORAGE_BIT);
+    const uint32_t none[3] = { 0, 0, 0 };
+    glCreateBuffers(1, &noWorkGroups_);
+    glNamedBufferStorage(noWorkGroups_, GLsizeiptr(sizeof none), none, 0);
     checkGl("Context");
 }
 
@@ -202,6 +206,7 @@ Context::~Context()
     glDeleteProgramPipelines(1, &computePipeline_);
     glDeleteBuffers(1, &constantRing_);
     glDeleteBuffers(1, &vertexRing_);
+    glDeleteBuffers(1, &noWorkGroups_);
     glFinish();
     device_->destroyContext(eglContext_);
 }
@@ -634,50 +639,103 @@ void Context::markTargetsWritten()
 
 void Context::draw(uint32_t vertexCount, uint32_t startVertex)
 {
-    DriverLock::Scope driver;
-    prepareDraw();
-    ++counters_.draws;
-    counters_.lastVertexCount = vertexCount;
-    counters_.lastTopology = topology_;
-    if (targetCount_ == 0)
-        return; // nothing to write into, as with no render target bound
-    glDrawArrays(primitiveMode(topology_), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
-    checkGl("glDrawArrays");
-    if (!pixelShader_->images().empty())
-        glMemoryBarrier(
-            GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT);
-    markTexturesRead(*pixelShader_);
-    markTargetsWritten();
-    for (const auto& binding : pixelShader_->images()) {
-        if (binding.unit < maxImageSlots && images_[binding.unit])
-            images_[binding.unit]->markWritten(*this);
+    bool wroteImages = false;
+    const auto drawNow = [&] {
+        prepareDraw();
+        ++counters_.draws;
+        counters_.lastVertexCount = vertexCount;
+        counters_.lastTopology = topology_;
+        if (targetCount_ == 0)
+            return; // nothing to write into, as with no render target bound
+        glDrawArrays(primitiveMode(topology_), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
+        checkGl("glDrawArrays");
+        if (!pixelShader_->images().empty()) {
+            if (DriverLock::serial())
+                wroteImages = true;
+            else
+                glMemoryBarrier(
+                    GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT);
+        }
+        markTexturesRead(*pixelShader_);
+        markTargetsWritten();
+        for (const auto& binding : pixelShader_->images()) {
+            if (binding.unit < maxImageSlots && images_[binding.unit])
+                images_[binding.unit]->markWritten(*this);
+        }
+    };
+    // A draw that reads textures binds them, and the software renderer, binding one that
+    // any context's queued drawing writes, waits for all queued drawing while it holds the
+    // driver: the renderer is let run dry first without it.
+    if (pixelShader_ && (!pixelShader_->textures().empty() || !pixelShader_->images().empty())) {
+        whenRendererIdle(drawNow);
+    } else {
+        DriverLock::Scope driver;
+        drawNow();
     }
+    // The software renderer's barrier of any kind flushes the context and waits for all
+    // queued drawing (llvmpipe_memory_barrier is llvmpipe_finish): the same, with the wait
+    // outside the lock.
+    if (wroteImages)
+        Fence::place()->wait();
 }
 
 void Context::dispatch(uint32_t x, uint32_t y, uint32_t z)
 {
-    DriverLock::Scope driver;
     if (!computeShader_)
         throw GpuError("dispatch", GL_INVALID_OPERATION, "no compute shader bound");
-    ++counters_.dispatches;
-    glBindProgramPipeline(computePipeline_);
-    if (boundCompute_ != computeShader_->serial()) {
-        glUseProgramStages(computePipeline_, GL_COMPUTE_SHADER_BIT, computeShader_->program());
-        boundCompute_ = computeShader_->serial();
+    const auto bind = [&] {
+        ++counters_.dispatches;
+        glBindProgramPipeline(computePipeline_);
+        if (boundCompute_ != computeShader_->serial()) {
+            glUseProgramStages(computePipeline_, GL_COMPUTE_SHADER_BIT, computeShader_->program());
+            boundCompute_ = computeShader_->serial();
+        }
+        applyBuffers();
+        applyTextures(*computeShader_);
+        applyImages(*computeShader_);
+    };
+    const auto fence = [&] {
+        markTexturesRead(*computeShader_);
+        for (const auto& binding : computeShader_->images()) {
+            if (binding.unit < maxImageSlots && images_[binding.unit])
+                images_[binding.unit]->markWritten(*this);
+        }
+        glBindProgramPipeline(pipeline_);
+    };
+    if (!DriverLock::serial()) {
+        bind();
+        glDispatchCompute(x, y, z);
+        checkGl("glDispatchCompute");
+        glMemoryBarrier(GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT
+            | GL_TEXTURE_UPDATE_BARRIER_BIT | GL_FRAMEBUFFER_BARRIER_BIT | GL_PIXEL_BUFFER_BARRIER_BIT);
+        fence();
+        return;
     }
-    applyBuffers();
-    applyTextures(*computeShader_);
-    applyImages(*computeShader_);
-    glDispatchCompute(x, y, z);
+    // The software renderer runs a dispatch on its compute threads and waits for them
+    // inside the call (llvmpipe_launch_grid ends in lp_cs_tpool_wait_for_task). What the
+    // call does before that, it does once per change of state: the state tracker binds
+    // the textures, images and buffers (searching every context's queued drawing, and
+    // waiting for it when one is written there) and the driver takes them into the
+    // dispatch's own state. So that part runs under the lock, through a dispatch of no
+    // work groups read from a buffer (a direct dispatch of none returns before it); the
+    // real dispatch then finds nothing to bind and only queues its work groups and waits
+    // for them, which touches no context's queued drawing, and runs without the lock.
+    whenRendererIdle([&] {
+        bind();
+        glBindBuffer(GL_DISPATCH_INDIRECT_BUFFER, noWorkGroups_);
+        glDispatchComputeIndirect(0);
+        checkGl("glDispatchComputeIndirect");
+    });
+    {
+        DriverLock::Released out;
+        glDispatchCompute(x, y, z);
+    }
+    DriverLock::Scope driver;
     checkGl("glDispatchCompute");
-    glMemoryBarrier(GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT
-        | GL_FRAMEBUFFER_BARRIER_BIT | GL_PIXEL_BUFFER_BARRIER_BIT);
-    markTexturesRead(*computeShader_);
-    for (const auto& binding : computeShader_->images()) {
-        if (binding.unit < maxImageSlots && images_[binding.unit])
-            images_[binding.unit]->markWritten(*this);
-    }
-    glBindProgramPipeline(pipeline_);
+    // No barrier: the compute threads' writes are in memory when the dispatch returns,
+    // and a later command that binds what they wrote finds no queued drawing of it. The
+    // driver's barrier would only wait for every other context's queued drawing.
+    fence();
 }
 
 void Context::clear(const std::shared_ptr<Texture>& target, const float color[4])
@@ -701,8 +759,10 @@ void Context::clear(const std::shared_ptr<Texture>& target, const float color[4]
         invalidateApplied();
         checkGl("glClearNamedFramebufferfv");
     } else {
-        glClearTexImage(target->id(), 0, GL_RGBA, GL_FLOAT, value);
-        checkGl("glClearTexImage");
+        whenRendererIdle([&] {
+            glClearTexImage(target->id(), 0, GL_RGBA, GL_FLOAT, value);
+            checkGl("glClearTexImage");
+        });
     }
     target->markWritten(*this);
 }
@@ -721,9 +781,12 @@ void Context::clearRect(
         return;
     target->waitForWrites(*this);
     const float alpha[4] = { color[3], 0, 0, 0 };
-    glClearTexSubImage(target->id(), 0, left, top, 0, right - left, bottom - top, 1, GL_RGBA, GL_FLOAT,
-        target->format() == Format::A8 ? alpha : color);
-    checkGl("glClearTexSubImage");
+    // Filled on this thread through a map of the texture (see read).
+    whenRendererIdle([&] {
+        glClearTexSubImage(target->id(), 0, left, top, 0, right - left, bottom - top, 1, GL_RGBA, GL_FLOAT,
+            target->format() == Format::A8 ? alpha : color);
+        checkGl("glClearTexSubImage");
+    });
     target->markWritten(*this);
 }
 
@@ -741,10 +804,13 @@ void Context::copyRegion(const std::shared_ptr<Texture>& destination, uint32_t d
         return;
     source->waitForWrites(*this);
     destination->waitForWrites(*this);
-    glCopyImageSubData(source->id(), GL_TEXTURE_2D, 0, static_cast<GLint>(sx), static_cast<GLint>(sy), 0,
-        destination->id(), GL_TEXTURE_2D, 0, static_cast<GLint>(dx), static_cast<GLint>(dy), 0,
-        static_cast<GLsizei>(width), static_cast<GLsizei>(height), 1);
-    checkGl("glCopyImageSubData");
+    // The software renderer copies on this thread through maps of both textures (see read).
+    whenRendererIdle([&] {
+        glCopyImageSubData(source->id(), GL_TEXTURE_2D, 0, static_cast<GLint>(sx), static_cast<GLint>(sy), 0,
+            destination->id(), GL_TEXTURE_2D, 0, static_cast<GLint>(dx), static_cast<GLint>(dy), 0,
+            static_cast<GLsizei>(width), static_cast<GLsizei>(height), 1);
+        checkGl("glCopyImageSubData");
+    });
     source->markRead(*this);
     destination->markWritten(*this);
 }
@@ -757,31 +823,34 @@ uint64_t Context::readbackCount() { return readbacks.load(std::memory_order_rela
 
 void Context::read(const std::shared_ptr<Texture>& texture, void* destination, size_t rowPitch)
 {
-    DriverLock::Scope driver;
     readbacks.fetch_add(1, std::memory_order_relaxed);
     if (texture->format() == Format::YUY2)
         throw GpuError("glGetTextureImage", GL_INVALID_OPERATION, "packed YUV is read through a conversion pass");
     const FormatInfo& info = formatInfo(texture->format());
     texture->waitForWrites(*this);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, rowPitch == 0 ? 0 : static_cast<GLint>(rowPitch / info.bytesPerPixel));
     const size_t pitch = rowPitch == 0 ? size_t { texture->width() } * info.bytesPerPixel : rowPitch;
     const size_t size = pitch * texture->height();
     // The driver converts to a client order other than the storage's one pixel at a time on
     // the calling thread (milliseconds per HD frame); B, G, R, A rows are read as stored and
     // their red and blue swapped here instead, which gives the same bytes.
     const bool swapRedBlue = info.pixelFormat == GL_BGRA && info.pixelType == GL_UNSIGNED_BYTE;
-    glGetTextureImage(texture->id(), 0, swapRedBlue ? GL_RGBA : info.pixelFormat, info.pixelType,
-        static_cast<GLsizei>(size), destination);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    checkGl("glGetTextureImage");
+    // The read maps the texture for the processor: once the frame is drawn, so that the
+    // driver does not wait for it while holding the lock.
+    whenRendererIdle([&] {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ROW_LENGTH, rowPitch == 0 ? 0 : static_cast<GLint>(rowPitch / info.bytesPerPixel));
+        glGetTextureImage(texture->id(), 0, swapRedBlue ? GL_RGBA : info.pixelFormat, info.pixelType,
+            static_cast<GLsizei>(size), destination);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        checkGl("glGetTextureImage");
+    });
+    // The pixels are the caller's now: swapped without holding the driver.
     if (swapRedBlue)
         swapRedAndBlue(static_cast<uint8_t*>(destination), texture->width(), texture->height(), pitch);
 }
 
 void Context::readRows(const std::shared_ptr<Texture>& texture, uint32_t firstRow, uint32_t rows, void* destination)
 {
-    DriverLock::Scope driver;
     readbacks.fetch_add(1, std::memory_order_relaxed);
     const FormatInfo& info = formatInfo(texture->format());
     if (texture->format() == Format::YUY2 || (info.pixelFormat == GL_BGRA && info.pixelType == GL_UNSIGNED_BYTE))
@@ -789,11 +858,14 @@ void Context::readRows(const std::shared_ptr<Texture>& texture, uint32_t firstRo
     if (rows == 0 || firstRow > texture->height() || rows > texture->height() - firstRow)
         throw GpuError("glGetTextureSubImage", GL_INVALID_VALUE, "the rows are outside the texture");
     texture->waitForWrites(*this);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     const size_t size = size_t { texture->width() } * info.bytesPerPixel * rows;
-    glGetTextureSubImage(texture->id(), 0, 0, static_cast<GLint>(firstRow), 0, static_cast<GLsizei>(texture->width()),
-        static_cast<GLsizei>(rows), 1, info.pixelFormat, info.pixelType, static_cast<GLsizei>(size), destination);
-    checkGl("glGetTextureSubImage");
+    whenRendererIdle([&] {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTextureSubImage(texture->id(), 0, 0, static_cast<GLint>(firstRow), 0,
+            static_cast<GLsizei>(texture->width()), static_cast<GLsizei>(rows), 1, info.pixelFormat, info.pixelType,
+            static_cast<GLsizei>(size), destination);
+        checkGl("glGetTextureSubImage");
+    });
 }
 
 void Context::runFormatPass(const std::shared_ptr<Shader>& pixelShader, Texture& destination, const Texture& source)
@@ -850,14 +922,14 @@ void Context::readPremultipliedRgba8(const std::shared_ptr<Texture>& texture, vo
 void Context::readThrough(
     std::shared_ptr<Shader>& pass, const char* shaderName, const std::shared_ptr<Texture>& texture, void* destination)
 {
-    DriverLock::Scope driver;
     if (!pass)
         pass = Shader::create(findEmbeddedShader(layerShaderCode(), shaderName, ShaderStage::Pixel));
     if (!readbackTarget_ || readbackTarget_->width() != texture->width()
         || readbackTarget_->height() != texture->height())
         readbackTarget_ = Texture::create({ texture->width(), texture->height(), Format::RGBA8, true, false });
     texture->waitForWrites(*this);
-    runFormatPass(pass, *readbackTarget_, *texture);
+    // The pass binds the texture, which the frame's drawing writes (see draw).
+    whenRendererIdle([&] { runFormatPass(pass, *readbackTarget_, *texture); });
     read(readbackTarget_, destination);
 }
 
@@ -869,8 +941,9 @@ void Context::flush()
 
 void Context::finish()
 {
-    DriverLock::Scope driver;
-    glFinish();
+    // Not glFinish, which waits inside the driver: the fence is placed under the lock and
+    // waited for outside it.
+    Fence::place()->wait();
 }
 
 } // namespace Platform::Gpu

@@ -173,6 +173,9 @@ private:
     uint32_t vertexArray_ = 0;
     uint32_t pipeline_ = 0;
     uint32_t computePipeline_ = 0;
+    // Three zero counts, the indirect dispatch that binds a dispatch's state on the software
+    // renderer.
+    uint32_t noWorkGroups_ = 0;
 
     std::array<std::shared_ptr<Texture>, maxTargets> targets_;
     std::array<uint64_t, maxTargets> attachedSerials_ {};

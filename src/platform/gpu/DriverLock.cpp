@@ -1,12 +1,16 @@
 #include "platform/gpu/DriverLock.h"
 
 #include <atomic>
+#include <utility>
 
 namespace Platform::Gpu {
 
 namespace {
 
 std::atomic<bool> serialCalls { false };
+
+// How deeply the calling thread holds the driver.
+thread_local int heldDepth = 0;
 
 std::recursive_mutex& driverMutex()
 {
@@ -29,14 +33,32 @@ bool DriverLock::serial() { return serialCalls.load(std::memory_order_acquire); 
 DriverLock::Scope::Scope()
     : held_(serial())
 {
-    if (held_)
+    if (held_) {
         driverMutex().lock();
+        ++heldDepth;
+    }
 }
 
 DriverLock::Scope::~Scope()
 {
-    if (held_)
+    if (held_) {
+        --heldDepth;
         driverMutex().unlock();
+    }
+}
+
+DriverLock::Released::Released()
+    : depth_(std::exchange(heldDepth, 0))
+{
+    for (int i = 0; i < depth_; ++i)
+        driverMutex().unlock();
+}
+
+DriverLock::Released::~Released()
+{
+    for (int i = 0; i < depth_; ++i)
+        driverMutex().lock();
+    heldDepth = depth_;
 }
 
 } // namespace Platform::Gpu

@@ -4,6 +4,7 @@
 
 #include "platform/gpu/Context.h"
 #include "platform/gpu/DriverLock.h"
+#include "platform/gpu/Fence.h"
 #include "platform/gpu/GlCheck.h"
 #include "platform/gpu/GpuError.h"
 
@@ -52,7 +53,7 @@ std::unique_ptr<Texture> Texture::make(const TextureDesc& desc, const void* data
     glTextureParameteri(id, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTextureParameteri(id, GL_TEXTURE_MAX_LEVEL, 0);
     if (data != nullptr)
-        texture->upload(data, rowPitch);
+        texture->write(data, rowPitch, false);
     else
         texture->markWritten(context);
     return texture;
@@ -81,7 +82,9 @@ Texture::~Texture()
     }
 }
 
-void Texture::upload(const void* data, size_t rowPitch)
+void Texture::upload(const void* data, size_t rowPitch) { write(data, rowPitch, true); }
+
+void Texture::write(const void* data, size_t rowPitch, bool queued)
 {
     DriverLock::Scope driver;
     Context& context = Context::current();
@@ -102,11 +105,20 @@ void Texture::upload(const void* data, size_t rowPitch)
         markWritten(context);
         return;
     }
-    setRowPitch(GL_UNPACK_ROW_LENGTH, rowPitch, info.bytesPerPixel);
-    glTextureSubImage2D(id_, 0, 0, 0, static_cast<GLsizei>(desc_.width), static_cast<GLsizei>(desc_.height),
-        info.pixelFormat, info.pixelType, data);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    checkGl("glTextureSubImage2D");
+    const auto copy = [&] {
+        setRowPitch(GL_UNPACK_ROW_LENGTH, rowPitch, info.bytesPerPixel);
+        glTextureSubImage2D(id_, 0, 0, 0, static_cast<GLsizei>(desc_.width), static_cast<GLsizei>(desc_.height),
+            info.pixelFormat, info.pixelType, data);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        checkGl("glTextureSubImage2D");
+    };
+    // The copy maps the texture for the processor, which on the software renderer waits
+    // for all queued drawing when any of it names the texture; a texture just made is in
+    // none.
+    if (queued)
+        whenRendererIdle(copy);
+    else
+        copy();
     markWritten(context);
 }
 

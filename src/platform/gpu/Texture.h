@@ -52,6 +52,8 @@ public:
 
 private:
     Texture(const TextureDesc& desc, uint32_t id);
+    // queued: whether drawing of any context may have named the texture (it was not just made).
+    void write(const void* data, size_t rowPitch, bool queued);
 
     TextureDesc desc_;
     uint32_t id_ = 0;

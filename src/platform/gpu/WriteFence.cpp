@@ -1,72 +1,65 @@
 // Write fences shared by textures and buffers.
-#define GL_GLEXT_PROTOTYPES
 #include "platform/gpu/WriteFence.h"
 
 #include "platform/gpu/Context.h"
-#include "platform/gpu/DriverLock.h"
-
-#include <GL/glcorearb.h>
+#include "platform/gpu/Fence.h"
 
 namespace Platform::Gpu {
 
-WriteFence::~WriteFence()
-{
-    DriverLock::Scope driver;
-    if (fence_ != nullptr)
-        glDeleteSync(static_cast<GLsync>(fence_));
-    for (const ReadFence& read : reads_)
-        glDeleteSync(static_cast<GLsync>(read.fence));
-}
+WriteFence::WriteFence() = default;
+
+// The fences go with their last holder (the owner's destructor makes sure a context is
+// current).
+WriteFence::~WriteFence() = default;
 
 void WriteFence::markRead(Context& reader)
 {
-    DriverLock::Scope driver;
-    // Flushed, so a context that waits on it never waits on commands not yet sent.
-    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
+    // Placed (and flushed), so a context that waits on it never waits on commands not yet sent.
+    std::shared_ptr<Fence> fence = Fence::place();
     std::lock_guard lock(mutex_);
     for (ReadFence& read : reads_) {
         if (read.reader == reader.serial()) {
-            glDeleteSync(static_cast<GLsync>(read.fence));
-            read.fence = fence;
+            read.fence = std::move(fence);
             return;
         }
     }
-    reads_.push_back({ reader.serial(), fence });
+    reads_.push_back({ reader.serial(), std::move(fence) });
 }
 
 void WriteFence::waitForReads(Context& writer)
 {
-    DriverLock::Scope driver;
-    std::lock_guard lock(mutex_);
-    for (const ReadFence& read : reads_) {
-        if (read.reader != writer.serial())
-            glWaitSync(static_cast<GLsync>(read.fence), 0, GL_TIMEOUT_IGNORED);
-        glDeleteSync(static_cast<GLsync>(read.fence));
+    std::vector<ReadFence> reads;
+    {
+        std::lock_guard lock(mutex_);
+        reads.swap(reads_);
     }
-    reads_.clear();
+    // Outside the mutex: a wait lets go of the driver, and the mutex is taken under it.
+    for (const ReadFence& read : reads) {
+        if (read.reader != writer.serial())
+            read.fence->order();
+    }
 }
 
 void WriteFence::markWritten(Context& writer)
 {
-    DriverLock::Scope driver;
-    // Flushed, so another context can wait on it: a context sees another's changes
-    // to a shared object only once the writer flushed them.
-    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
+    // Placed (and flushed), so another context can wait on it: a context sees another's
+    // changes to a shared object only once the writer flushed them.
+    std::shared_ptr<Fence> fence = Fence::place();
     std::lock_guard lock(mutex_);
-    if (fence_ != nullptr)
-        glDeleteSync(static_cast<GLsync>(fence_));
-    fence_ = fence;
+    fence_ = std::move(fence);
     writer_ = writer.serial();
 }
 
 void WriteFence::waitForWrites(Context& reader)
 {
-    DriverLock::Scope driver;
-    std::lock_guard lock(mutex_);
-    if (fence_ != nullptr && writer_ != reader.serial())
-        glWaitSync(static_cast<GLsync>(fence_), 0, GL_TIMEOUT_IGNORED);
+    std::shared_ptr<Fence> fence;
+    {
+        std::lock_guard lock(mutex_);
+        if (fence_ != nullptr && writer_ != reader.serial())
+            fence = fence_;
+    }
+    if (fence)
+        fence->order();
 }
 
 } // namespace Platform::Gpu

@@ -3,17 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace Platform::Gpu {
 
 class Context;
+class Fence;
 
 class WriteFence {
 public:
-    WriteFence() = default;
-    // Needs a current context (the owner's destructor makes sure of it).
+    WriteFence();
     ~WriteFence();
     WriteFence(const WriteFence&) = delete;
     WriteFence& operator=(const WriteFence&) = delete;
@@ -31,12 +32,13 @@ public:
 private:
     struct ReadFence {
         uint64_t reader = 0;
-        void* fence = nullptr;
+        std::shared_ptr<Fence> fence;
     };
 
+    // Guards the fields below only: a wait takes its fence out and waits without it.
     std::mutex mutex_;
     std::vector<ReadFence> reads_; // the last read of each context
-    void* fence_ = nullptr;
+    std::shared_ptr<Fence> fence_;
     uint64_t writer_ = 0; // serial of the context that wrote last
 };
 

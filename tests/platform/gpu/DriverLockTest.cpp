@@ -118,6 +118,102 @@ TEST_F(DriverLockGpuTest, EveryCallOfAnotherThreadWaitsWhileTheDriverIsHeld)
     }
 }
 
+// What a thread does while it waits for the rasteriser (or the compute threads) lets every
+// other thread into the driver: the waiting thread holds it around the call, as an outer
+// operation would, and the main thread must still get in before the call has returned.
+TEST_F(DriverLockGpuTest, AThreadWaitingForTheRendererLetsOtherThreadsIntoTheDriver)
+{
+    // Many rounds of arithmetic per pixel, their count from a constant so that no compiler
+    // folds them: a frame the rasteriser takes a good part of a second over.
+    const char* slowPixels = R"(
+cbuffer Work : register(b0) { uint rounds; };
+Texture2D<float4> source : register(t0);
+float4 main(float4 p : SV_Position) : SV_Target {
+    float v = p.x * 0.001 + source.Load(int3(0, 0, 0)).g;
+    for (uint i = 0; i < rounds; ++i) v = frac(v * 1.618 + 0.1234);
+    return float4(v, 0, 0, 1);
+})";
+    auto slow = compile(slowPixels, ShaderStage::Pixel);
+    auto slowCompute = compile(R"(
+cbuffer Work : register(b0) { uint rounds; };
+RWTexture2D<float4> image : register(u0);
+[numthreads(8, 8, 1)]
+void main(uint3 id : SV_DispatchThreadID) {
+    float v = id.x * 0.001;
+    for (uint i = 0; i < rounds; ++i) v = frac(v * 1.618 + 0.1234);
+    image[id.xy] = float4(v, 0, 0, 1);
+})",
+        ShaderStage::Compute);
+    constexpr uint32_t size = 512;
+    const uint32_t rounds = 2000;
+    struct Slow {
+        std::shared_ptr<Texture> drawn;
+        std::shared_ptr<Texture> other;
+        std::vector<uint8_t> pixels;
+    };
+    // Queues a frame that keeps the rasteriser busy.
+    const auto queueSlowFrame = [&](Slow& s) {
+        auto& context = Context::current();
+        context.setConstants(0, &rounds, sizeof rounds);
+        context.setTexture(0, s.other);
+        drawFullScreen(s.drawn, slow);
+        context.setTexture(0, nullptr);
+    };
+    const struct {
+        const char* name;
+        bool slowFrameFirst;
+        std::function<void(Slow&)> call;
+    } calls[] = {
+        { "wait for the frame", true, [](Slow&) { Context::current().finish(); } },
+        { "read the frame back", true, [](Slow& s) { Context::current().read(s.drawn, s.pixels.data()); } },
+        { "read the frame as 8-bit", true, [](Slow& s) { Context::current().readRgba8(s.drawn, s.pixels.data()); } },
+        { "draw from the frame", true,
+            [&](Slow& s) {
+                Context::current().setTexture(0, s.drawn);
+                drawFullScreen(s.other, slow);
+                Context::current().setTexture(0, nullptr);
+                Context::current().setRenderTarget(nullptr);
+            } },
+        { "run a compute pass", false,
+            [&](Slow& s) {
+                auto& context = Context::current();
+                context.setConstants(0, &rounds, sizeof rounds);
+                context.setComputeShader(slowCompute);
+                context.setStorageImage(0, s.other);
+                context.dispatch(size / 8, size / 8, 1);
+                context.setStorageImage(0, nullptr);
+            } },
+    };
+    for (const auto& call : calls) {
+        std::promise<void> inside;
+        std::atomic<bool> returned { false };
+        std::thread thread([&] {
+            Slow s;
+            s.drawn = Texture::create({ size, size, Format::RGBA16F, true, false });
+            s.other = Texture::create({ size, size, Format::RGBA16F, true, true });
+            s.pixels.resize(size_t { size } * size * 8);
+            Context::current().finish();
+            if (call.slowFrameFirst)
+                queueSlowFrame(s);
+            {
+                // Held around the call: only the call's own letting go lets another in.
+                DriverLock::Scope held;
+                inside.set_value();
+                call.call(s);
+                returned = true;
+            }
+            Context::current().setRenderTarget(nullptr);
+            Context::current().finish();
+        });
+        inside.get_future().wait();
+        {
+            DriverLock::Scope driver;
+            EXPECT_FALSE(returned) << call.name << " held the driver while it waited";
+        }
+        thread.join();
+    }
+}
+
 TEST_F(DriverLockGpuTest, ThreadsLinkingOneShaderForADrawAllFinish)
 {
     // The first draw into a mask links the pixel shader's variant while holding the driver;
