@@ -97,6 +97,9 @@ protected:
     // thread does ends only through the watch.
     [[noreturn]] void hangOn(const std::string& plugin, bool renderWorker)
     {
+        // A child the watch never ends fails the case instead of waiting for good: the
+        // alarm reaches a thread that does not block it, wherever the hung one is stuck.
+        ::alarm(90);
         Plugin::FatalFaultHandler::install();
         Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
         System::IniFile store;
