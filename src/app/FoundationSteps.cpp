@@ -6,7 +6,6 @@
 #include "app/LateModuleDialogs.h"
 #include "app/LifeCycle.h"
 #include "app/ProgramState.h"
-#include "app/TerminateRequestWatch.h"
 #include "edit/EditService.h"
 #include "foundation/FileName.h"
 #include "foundation/Log.h"
@@ -19,9 +18,9 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/MainLoop.h"
 #include "plugin/FatalFaultHandler.h"
-#include "plugin/HungCallWatch.h"
 #include "plugin/ModuleService.h"
 #include "plugin/PackageLeftovers.h"
+#include "plugin/ProgramWatch.h"
 
 namespace App {
 
@@ -50,16 +49,16 @@ void addFoundationSteps(LifeCycle& steps, ProgramState& s)
         EndedPluginCall::setNoteFile(System::FileName::expanded(L"%AppData%/ended-call.txt"));
         Plugin::FatalFaultHandler::setRecoveryCallback(&EndedPluginCall::recoverAndNote);
     });
+    // Hung plug-in calls are watched from here on; requests to end that a blocked main
+    // thread cannot take up until the main loop ends, and the end after it (the program's
+    // entry tells the watch when).
     steps.add(
-        "plug-in call watch",
-        [&s] { s.hungCalls = std::make_unique<Plugin::HungCallWatch>(Plugin::HungCallWatch::defaultLimit); },
-        [&s] { s.hungCalls.reset(); });
-    // From here until the main loop ends (the program's entry stops it then), a request to
-    // end that a blocked main thread cannot take up still ends the program, its work kept.
-    steps.add(
-        "terminate request watch",
-        [&s] { s.terminateWatch = std::make_unique<TerminateRequestWatch>(TerminateRequestWatch::defaultGrace); },
-        [&s] { s.terminateWatch.reset(); });
+        "program watch",
+        [&s] {
+            s.watch = std::make_unique<Plugin::ProgramWatch>(Plugin::ProgramWatch::defaultHangLimit);
+            s.watch->watchRequests(Plugin::ProgramWatch::defaultGrace);
+        },
+        [&s] { s.watch.reset(); });
     steps.add(
         "translation",
         [&s] {

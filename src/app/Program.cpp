@@ -13,7 +13,6 @@
 
 #include "app/EditSteps.h"
 #include "app/EffectSteps.h"
-#include "app/ExitWatchdog.h"
 #include "app/FoundationSteps.h"
 #include "app/MediaSteps.h"
 #include "app/MenuSteps.h"
@@ -22,7 +21,6 @@
 #include "app/PluginSteps.h"
 #include "app/ProgramState.h"
 #include "app/SessionMarker.h"
-#include "app/TerminateRequestWatch.h"
 #include "app/WindowSteps.h"
 #include "edit/EditService.h"
 #include "foundation/EventService.h"
@@ -31,6 +29,7 @@
 #include "foundation/StringHelper.h"
 #include "platform/gpu/Device.h"
 #include "platform/gui/MainLoop.h"
+#include "plugin/ProgramWatch.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
 #include "render/RenderAudioWorker.h"
@@ -157,7 +156,8 @@ int Program::run(int& argc, char** argv, Options options)
         runMainLoop(state);
     // The loop has ended, so every request to end has been taken up; what may block the
     // shut-down that follows is watched below.
-    state.terminateWatch.reset();
+    if (state.watch)
+        state.watch->stopWatchingRequests();
     // The user has answered the save question: from here on, a worker stuck in a
     // plug-in's code must not keep the process alive. Ending that way, the run still
     // counts as ended (the next start offers no recovery).
@@ -167,13 +167,14 @@ int Program::run(int& argc, char** argv, Options options)
     std::string keptWork;
     if (state.edit)
         keptWork = System::toNarrow((*state.edit)->keptWorkPlace());
-    const ExitWatchdog watchdog(
-        ExitWatchdog::defaultLimit,
-        [marker]() mutable {
-            if (marker)
-                marker->end();
-        },
-        keptWork);
+    if (state.watch)
+        state.watch->watchTheEnd(
+            Plugin::ProgramWatch::defaultEndLimit,
+            [marker]() mutable {
+                if (marker)
+                    marker->end();
+            },
+            keptWork);
     // The window is gone: what the GPU driver holds is left to the process's end rather
     // than freed piece by piece through the shut-down and every release that follows.
     if (state.options.endsProcess)

@@ -60,10 +60,10 @@ class Application;
 namespace Plugin {
 class CommonPluginService;
 class FilterPluginService;
-class HungCallWatch;
 class InputService;
 class ModuleService;
 class OutputService;
+class ProgramWatch;
 class ScriptModuleService;
 class ScriptHostHooks;
 class ScriptService;
@@ -113,7 +113,6 @@ class LateModuleDialogs;
 class PluginWindowPane;
 class SessionMarker;
 class ShellMouseInput;
-class TerminateRequestWatch;
 class ShellUi;
 
 template <typename T> using HoldPtr = std::unique_ptr<typename System::Singleton<T>::Hold>;
@@ -129,8 +128,7 @@ struct ProgramState {
     std::unique_ptr<Platform::Gui::Application> application;
     HoldPtr<Setting::SettingService> settings;
     HoldPtr<System::Logger> logger;
-    std::unique_ptr<Plugin::HungCallWatch> hungCalls;
-    std::unique_ptr<TerminateRequestWatch> terminateWatch;
+    std::unique_ptr<Plugin::ProgramWatch> watch;
     // The plug-in call the last run ended because it hung: its plug-in is left out of this run.
     std::optional<EndedPluginCall> endedCall;
     HoldPtr<Translate::TranslateService> translate;

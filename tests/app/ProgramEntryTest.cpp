@@ -288,9 +288,8 @@ TEST_F(ProgramEntry, LogsEveryStartUpStepAndReleasesThemInReverse)
     const size_t loggerRelease = out.find("release: logger"); // the last one the log sees
     ASSERT_NE(editStart, std::string::npos) << out;
     EXPECT_NE(out.rfind("start-up", editStart), std::string::npos);
-    EXPECT_LT(out.find("start-up 5: fatal fault handler"), out.find("start-up 6: plug-in call watch"));
-    EXPECT_LT(out.find("start-up 6: plug-in call watch"), out.find("start-up 7: terminate request watch"));
-    EXPECT_LT(out.find("start-up 7: terminate request watch"), out.find("start-up 8: translation"));
+    EXPECT_LT(out.find("start-up 5: fatal fault handler"), out.find("start-up 6: program watch"));
+    EXPECT_LT(out.find("start-up 6: program watch"), out.find("start-up 7: translation"));
     ASSERT_NE(loggerRelease, std::string::npos) << out;
     EXPECT_LT(editStart, renderStart);
     EXPECT_LT(renderStart, renderRelease);

@@ -31,9 +31,9 @@
 #include "plugin/ExternalOutputFile.h"
 #include "plugin/ExternalOutputPlugin.h"
 #include "plugin/FatalFaultHandler.h"
-#include "plugin/HungCallWatch.h"
 #include "plugin/InputService.h"
 #include "plugin/InputServiceAccess.h"
+#include "plugin/ProgramWatch.h"
 #include "render/RenderHarness.h"
 #include "support/TempFolder.h"
 
@@ -97,6 +97,9 @@ protected:
     // thread does ends only through the watch.
     [[noreturn]] void hangOn(const std::string& plugin, bool renderWorker)
     {
+        // A child the watch never ends fails the case instead of waiting for good: the
+        // alarm reaches a thread that does not block it, wherever the hung one is stuck.
+        ::alarm(90);
         Plugin::FatalFaultHandler::install();
         Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
         System::IniFile store;
@@ -113,7 +116,7 @@ protected:
             for (auto& effect : object->effects)
                 Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
         });
-        const Plugin::HungCallWatch watch(limit);
+        const Plugin::ProgramWatch watch(limit);
         if (renderWorker) {
             harness.worker().requestRenderingFrame(
                 Render::RenderTaskType::mainPreview, 0, 0, [](int, Media::RenderBuffer&, Anchor::AnchorSink*) {});
@@ -193,7 +196,7 @@ TEST(HungPluginCallWatch, ASettingsDialogKeptOpenIsNotTakenForHung)
         {
             Plugin::FatalFaultHandler::install();
             Plugin::ExternalInputPlugin reader(System::toWide(hangPlugin));
-            const Plugin::HungCallWatch watch(limit);
+            const Plugin::ProgramWatch watch(limit);
             reader.showSetting(nullptr); // open four times the limit
             std::fputs("the dialog was closed\n", stderr);
             ::_exit(0);
@@ -256,7 +259,7 @@ TEST(HungPluginCallWatch, AWriterIsEndedOnlyForTimeInItsOwnCode)
                 context.caches = &caches;
                 Plugin::ExternalOutputPlugin plugin(System::toWide(std::string(VETREL2_TEST_PLUGINS) + "/" + c.writer));
                 auto file = plugin.createOutputFile(context);
-                const Plugin::HungCallWatch watch(limit);
+                const Plugin::ProgramWatch watch(limit);
                 const bool saved = file && file->save();
                 // The writer notes each frame it was given.
                 const bool whole = TestSupport::readFile(path).find("\nv 5 ") != std::string::npos;

@@ -40,7 +40,7 @@
 #include "plugin/FatalFaultHandler.h"
 #include "plugin/FilterPlugin.h"
 #include "plugin/FilterPluginEffect.h"
-#include "plugin/HungCallWatch.h"
+#include "plugin/ProgramWatch.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ int generalFault(char** argv)
     Plugin::FatalFaultHandler::install();
     Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
     Worker::WorkerThread worker("recovery host");
-    const Plugin::HungCallWatch watch(std::chrono::milliseconds(std::atoll(argv[5])));
+    const Plugin::ProgramWatch watch(std::chrono::milliseconds(std::atoll(argv[5])));
     Plugin::CommonPluginService::Services services;
     services.events = &events;
     Plugin::CommonPluginService plugins(services);
@@ -122,7 +122,7 @@ int filterFault(char** argv)
     addObject(service, 3, 0);
     Plugin::FatalFaultHandler::install();
     Plugin::FatalFaultHandler::setRecoveryCallback(&Edit::EditService::recoverFromFatalFault);
-    const Plugin::HungCallWatch watch(std::chrono::milliseconds(std::atoll(argv[5])));
+    const Plugin::ProgramWatch watch(std::chrono::milliseconds(std::atoll(argv[5])));
     Worker::WorkerThread worker("RenderObjectWorkerVideo");
     auto plugin = std::make_shared<Plugin::FilterPlugin>(System::toWide(argv[2]));
     Plugin::FilterPluginEffect effect(plugin);

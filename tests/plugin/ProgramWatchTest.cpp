@@ -1,6 +1,7 @@
 // The program's end with a worker stuck in a plug-in call that never returns: the join
 // of that worker would wait for ever, so the watch ends the process once the call has
-// run past the limit, after its last words. A call that returns in time ends nothing.
+// run past the end's limit, after its last words. A call that returns in time ends
+// nothing, and nor does one that runs long before the end begins.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,9 +9,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/ExitWatchdog.h"
 #include "plugin/CallPlugin.h"
 #include "plugin/FatalFaultHandler.h"
+#include "plugin/ProgramWatch.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::thread pluginWorker(std::atomic<bool>& inside, std::chrono::milliseconds le
     });
 }
 
-TEST(ExitWatchdogDeathTest, AWorkerStuckInAPluginCallDoesNotKeepTheProcessAlive)
+TEST(ProgramWatchDeathTest, AWorkerStuckInAPluginCallDoesNotKeepTheEndWaiting)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The message says where the user finds the work.
@@ -50,7 +51,8 @@ TEST(ExitWatchdogDeathTest, AWorkerStuckInAPluginCallDoesNotKeepTheProcessAlive)
                 std::thread worker = pluginWorker(inside, 0ms, true);
                 while (!inside)
                     std::this_thread::sleep_for(1ms);
-                const App::ExitWatchdog watchdog(
+                Plugin::ProgramWatch watch(Plugin::ProgramWatch::defaultHangLimit);
+                watch.watchTheEnd(
                     300ms, [] { std::fprintf(stderr, "last words\n"); }, c.keptWork);
                 worker.join(); // as the shut-down joins its workers
             },
@@ -58,7 +60,7 @@ TEST(ExitWatchdogDeathTest, AWorkerStuckInAPluginCallDoesNotKeepTheProcessAlive)
     }
 }
 
-TEST(ExitWatchdog, CallsThatReturnInTimeEndNothing)
+TEST(ProgramWatch, CallsThatReturnInTimeEndNothing)
 {
     std::atomic<bool> inside { false };
     std::thread worker = pluginWorker(inside, 100ms, false);
@@ -70,7 +72,8 @@ TEST(ExitWatchdog, CallsThatReturnInTimeEndNothing)
     EXPECT_GT(Plugin::FatalFaultHandler::oldestCallMilliseconds(), 0);
     bool spoke = false;
     {
-        const App::ExitWatchdog watchdog(2000ms, [&spoke] { spoke = true; });
+        Plugin::ProgramWatch watch(Plugin::ProgramWatch::defaultHangLimit);
+        watch.watchTheEnd(2000ms, [&spoke] { spoke = true; });
         worker.join();
     }
     EXPECT_FALSE(spoke);
