@@ -104,7 +104,8 @@ std::atomic<long long> hungMilliseconds { 0 };
 // the signal sent to end its call then waits for ever. This long after it was sent, the
 // watch ends the program itself.
 constexpr long long signalTakeLimitMs = 3000;
-// The hung call whose thread was sent SIGABRT, and when (0: none was); under runningCallsMutex.
+// The hung call whose thread was sent SIGABRT (null: none, or it has returned since), and
+// when; under runningCallsMutex.
 const FatalFaultHandler::Scope* abortedCall = nullptr;
 long long abortSentAtMs = 0;
 bool inCopy = false; // only ever set in the copy
