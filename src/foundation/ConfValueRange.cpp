@@ -3,7 +3,6 @@
 
 #include <array>
 #include <climits>
-#include <vector>
 
 #include "foundation/IniFile.h"
 #include "foundation/Process.h"
