@@ -27,7 +27,7 @@
 #include "foundation/Log.h"
 #include "foundation/SlowWait.h"
 #include "foundation/StringHelper.h"
-#include "platform/gpu/Device.h"
+#include "media/Direct3DService.h"
 #include "platform/gui/MainLoop.h"
 #include "plugin/ProgramWatch.h"
 #include "render/CacheService.h"
@@ -178,7 +178,7 @@ int Program::run(int& argc, char** argv, Options options)
     // The window is gone: what the GPU driver holds is left to the process's end rather
     // than freed piece by piece through the shut-down and every release that follows.
     if (state.options.endsProcess)
-        Platform::Gpu::Device::beginProcessEnd();
+        Media::Direct3DService::beginProcessEnd();
     try {
         shutDown(state);
     } catch (const std::exception& e) {

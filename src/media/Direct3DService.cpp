@@ -68,6 +68,11 @@ const FormatCheck formatChecks[] = {
 
 } // namespace
 
+void Direct3DService::beginProcessEnd()
+{
+    Platform::Gpu::Device::beginProcessEnd();
+}
+
 void Direct3DService::setWarningBox(WarningBox box)
 {
     std::lock_guard lock(warningMutex);

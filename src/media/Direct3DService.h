@@ -53,6 +53,9 @@ public:
     // message box. Without one the warning goes to the log only.
     using WarningBox = std::function<void(const std::string& text, const std::string& caption)>;
     static void setWarningBox(WarningBox box);
+    // The process ends from here on: the driver's programs and contexts are left to that end
+    // instead of being freed one at a time (see Platform::Gpu::Device::beginProcessEnd).
+    static void beginProcessEnd();
 
     // Reads system.conf and the main settings store of the settings service.
     Direct3DService();
