@@ -68,10 +68,7 @@ const FormatCheck formatChecks[] = {
 
 } // namespace
 
-void Direct3DService::beginProcessEnd()
-{
-    Platform::Gpu::Device::beginProcessEnd();
-}
+void Direct3DService::beginProcessEnd() { Platform::Gpu::Device::beginProcessEnd(); }
 
 void Direct3DService::setWarningBox(WarningBox box)
 {
