@@ -64,8 +64,12 @@ double RoundFigures::maxCpuMs() const
 
 bool possible(const FrameFigures& figures, unsigned cores)
 {
+    // A peer that keeps every core busy sits right at the bound, where the two runs'
+    // start-up jitter puts about half its rounds a little above it; only a round beyond
+    // that jitter is impossible, and leaving the others out would keep only its slow rounds.
+    constexpr double jitter = 1.05;
     return figures.valid && figures.fps > 0 && figures.cpuMsPerFrame > 0
-        && figures.fps * figures.cpuMsPerFrame <= 1000.0 * cores;
+        && figures.fps * figures.cpuMsPerFrame <= 1000.0 * cores * jitter;
 }
 
 std::vector<RoundFigures> measureInTurn(

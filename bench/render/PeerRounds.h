@@ -23,8 +23,9 @@ struct RoundFigures {
 };
 
 // Whether a round's figures can be: CPU time a frame above none, and no more frames a
-// second than that CPU time allows on the cores given. A peer's figures are the difference
-// of two runs, which start-up noise can make impossible.
+// second than that CPU time allows on the cores given (give or take 5 %, the jitter of
+// the two runs' start-ups). A peer's figures are the difference of two runs, which
+// start-up noise can make impossible.
 bool possible(const FrameFigures& figures, unsigned cores);
 
 // Runs each contender once a round, in the order given, until each has that many valid
