@@ -49,7 +49,7 @@
 #include "effect/context/VideoContext.h"
 #include "media/ComputeShader.h"
 #include "media/ResourceBuffer.h"
-#include "platform/gpu/Context.h"
+#include "platform/gpu/Fence.h"
 
 namespace {
 
@@ -231,7 +231,7 @@ struct FrameClock {
         const double cpuStart = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         auto result = draw();
-        Platform::Gpu::Context::current().finish();
+        Platform::Gpu::Fence::place()->wait();
         benchmark::DoNotOptimize(result);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpu += cpuSeconds() - cpuStart;
@@ -244,7 +244,7 @@ struct FrameClock {
 void warmUp(const Draw& draw)
 {
     benchmark::DoNotOptimize(draw());
-    Platform::Gpu::Context::current().finish();
+    Platform::Gpu::Fence::place()->wait();
 }
 
 // Frames per second of draw, one call per iteration.

@@ -39,6 +39,7 @@
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
 #include "platform/gpu/Context.h"
+#include "platform/gpu/Fence.h"
 #include "platform/gpu/Texture.h"
 
 namespace {
@@ -202,7 +203,6 @@ void filterPass(benchmark::State& state)
     state.SetLabel(c.name);
     static Shaders shaders;
     const auto source = picture();
-    auto& gpu = Platform::Gpu::Context::current();
     auto& set = System::Singleton<Shader::ShaderSet>::getInstance();
     const float inverseSize[4] = { 1.0f / width, 1.0f / height, 0, 0 };
     const std::vector<uint8_t> quad = [] {
@@ -229,7 +229,7 @@ void filterPass(benchmark::State& state)
         }
         if (c.read == Read::compute) {
             Bench::computeCopy(target, source->getTexture());
-            gpu.finish();
+            Platform::Gpu::Fence::place()->wait();
             return;
         }
         Media::DrawPass pass {
@@ -256,7 +256,7 @@ void filterPass(benchmark::State& state)
                 pass.blend = source->blendStateList->get(4); // replace, as the full-screen draw binds
         }
         Media::runDrawPass(pass);
-        gpu.finish();
+        Platform::Gpu::Fence::place()->wait();
     };
     draw(); // compiles the programs llvmpipe runs
     Spent spent;
@@ -269,7 +269,7 @@ void filterPass(benchmark::State& state)
         // go on being used rather than dropped.
         state.PauseTiming();
         result.reset();
-        gpu.finish();
+        Platform::Gpu::Fence::place()->wait();
         state.ResumeTiming();
     }
     record(state, c.name, spent);
@@ -368,18 +368,17 @@ void cloneCopy(benchmark::State& state)
     if (!Bench::haveGpu(state))
         return;
     const auto source = picture();
-    auto& gpu = Platform::Gpu::Context::current();
     Spent spent;
     for (auto _ : state) {
         std::unique_ptr<Media::ResourceBuffer> copy;
         {
             Timed timed(spent);
             copy = source->clone();
-            gpu.finish();
+            Platform::Gpu::Fence::place()->wait();
         }
         state.PauseTiming();
         copy.reset();
-        gpu.finish();
+        Platform::Gpu::Fence::place()->wait();
         state.ResumeTiming();
     }
     record(state, "clone (GPU copy)", spent);
@@ -394,10 +393,9 @@ void blankImage(benchmark::State& state)
     if (!Bench::haveGpu(state))
         return;
     const bool clearedAgain = state.range(0) != 0;
-    auto& gpu = Platform::Gpu::Context::current();
     { // one in the pool, so that every run reuses it as a render reuses its images
         Media::ResourceBuffer first(width, height);
-        gpu.finish();
+        Platform::Gpu::Fence::place()->wait();
     }
     Spent spent;
     for (auto _ : state) {
@@ -407,11 +405,11 @@ void blankImage(benchmark::State& state)
             image = std::make_unique<Media::ResourceBuffer>(width, height);
             if (clearedAgain)
                 image->clear(0, 0, 0, 1);
-            gpu.finish();
+            Platform::Gpu::Fence::place()->wait();
         }
         state.PauseTiming();
         image.reset();
-        gpu.finish();
+        Platform::Gpu::Fence::place()->wait();
         state.ResumeTiming();
     }
     record(state, clearedAgain ? "blank image, then cleared to a colour" : "blank image (pooled, cleared)", spent);
@@ -426,10 +424,9 @@ void convertedFrame(benchmark::State& state)
         return;
     const auto image = Media::ImageBuffer::create(Media::PixelFormat::rgba8Unorm, width, height);
     std::memset(image->pixels.data(), 0x80, image->pixels.size());
-    auto& gpu = Platform::Gpu::Context::current();
     { // the pool then holds a texture of each kind the conversion takes
         Media::ResourceBuffer first(*image, Media::ColorInfo { 0, 1 });
-        gpu.finish();
+        Platform::Gpu::Fence::place()->wait();
     }
     Spent spent;
     for (auto _ : state) {
@@ -437,11 +434,11 @@ void convertedFrame(benchmark::State& state)
         {
             Timed timed(spent);
             converted = std::make_unique<Media::ResourceBuffer>(*image, Media::ColorInfo { 0, 1 });
-            gpu.finish();
+            Platform::Gpu::Fence::place()->wait();
         }
         state.PauseTiming();
         converted.reset();
-        gpu.finish();
+        Platform::Gpu::Fence::place()->wait();
         state.ResumeTiming();
     }
     record(state, "8-bit frame into the working format", spent);
@@ -453,12 +450,11 @@ void idleFinish(benchmark::State& state)
 {
     if (!Bench::haveGpu(state))
         return;
-    auto& gpu = Platform::Gpu::Context::current();
-    gpu.finish();
+    Platform::Gpu::Fence::place()->wait();
     Spent spent;
     for (auto _ : state) {
         Timed timed(spent);
-        gpu.finish();
+        Platform::Gpu::Fence::place()->wait();
     }
     record(state, "glFinish, nothing queued", spent);
 }

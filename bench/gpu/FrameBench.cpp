@@ -2,6 +2,7 @@
 // of reading one frame back as 8-bit RGBA (converted on the GPU first).
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
+#include "platform/gpu/Fence.h"
 #include "platform/gpu/Shader.h"
 #include "platform/gpu/ShaderCompiler.h"
 #include "platform/gpu/Texture.h"
@@ -70,7 +71,7 @@ void fullScreenPass(benchmark::State& state)
     Pass pass;
     for (auto _ : state) {
         pass.draw();
-        Context::current().finish();
+        Fence::place()->wait();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

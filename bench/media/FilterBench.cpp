@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "media/ResourceBuffer.h"
-#include "platform/gpu/Context.h"
+#include "platform/gpu/Fence.h"
 
 namespace Bench {
 
@@ -43,20 +43,19 @@ std::vector<std::string> peerReading(const std::string& format, const std::files
 std::chrono::steady_clock::duration timeFilter(benchmark::State& state, const Media::ResourceBuffer& source,
     const Filtering& filter, const std::function<void()>& between)
 {
-    auto& context = Platform::Gpu::Context::current();
     filter(source.clone());
-    context.finish();
+    Platform::Gpu::Fence::place()->wait();
     std::chrono::steady_clock::duration spent {};
     for (auto _ : state) {
         state.PauseTiming();
         auto image = source.clone();
-        context.finish();
+        Platform::Gpu::Fence::place()->wait();
         if (between)
             between();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         image = filter(std::move(image));
-        context.finish();
+        Platform::Gpu::Fence::place()->wait();
         spent += std::chrono::steady_clock::now() - start;
     }
     return spent;

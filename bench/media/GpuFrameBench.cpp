@@ -27,6 +27,7 @@
 #include "media/ShaderSet.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
+#include "platform/gpu/Fence.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ void yuy2Upload(benchmark::State& state)
         }
     for (auto _ : state) {
         Media::ResourceBuffer buffer(*image, Media::ColorInfo {});
-        Platform::Gpu::Context::current().finish();
+        Platform::Gpu::Fence::place()->wait();
     }
     countFrames(state);
 }
@@ -155,7 +156,7 @@ void workingUpload(benchmark::State& state)
     for (auto _ : state) {
         Media::ResourceBuffer buffer;
         buffer.uploadImageBuffer(*image);
-        Platform::Gpu::Context::current().finish();
+        Platform::Gpu::Fence::place()->wait();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * image->pixels.size());
     countFrames(state);
@@ -176,11 +177,10 @@ void resizePass(benchmark::State& state)
         = { float(frameWidth) / float(targetWidth), float(frameHeight) / float(targetHeight), 0, 0 };
     Media::ConstantBufferCommon constants;
     constants.create(inverseRatio, sizeof(inverseRatio));
-    auto& context = Platform::Gpu::Context::current();
     for (auto _ : state) {
         Media::Direct3DService::get().bindPixelSampler0(source.samplerStateList->get(1)); // linear, clamped
         source.shaderSet->resize.drawTextures(target.getTexture(), { source.getTexture() }, &constants);
-        context.finish();
+        Platform::Gpu::Fence::place()->wait();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * targetWidth * targetHeight);
     countFrames(state);
@@ -249,11 +249,10 @@ void separableBlur(benchmark::State& state)
     source.clearRect(white, 640, 360, 1280, 720);
     Media::ResourceBuffer rows(frameWidth, frameHeight);
     Media::ResourceBuffer target(frameWidth, frameHeight);
-    auto& context = Platform::Gpu::Context::current();
     for (auto _ : state) {
         blur.drawTextures(rows.getTexture(), { source.getTexture() }, &acrossConstants);
         blur.drawTextures(target.getTexture(), { rows.getTexture() }, &downConstants);
-        context.finish();
+        Platform::Gpu::Fence::place()->wait();
     }
     countFrames(state);
 }
@@ -292,7 +291,7 @@ void blendComposite(benchmark::State& state)
             frameCopy = frame.createResourceBuffer(true);
         shaders.blendComposite.drawTextures(
             frame.getTexture(), { layer.getTexture(), frameCopy->getTexture() }, &constants, over);
-        context.finish();
+        Platform::Gpu::Fence::place()->wait();
     }
     countFrames(state);
 }

@@ -10,7 +10,7 @@
 #include "effect/context/VideoContext.h"
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
-#include "platform/gpu/Context.h"
+#include "platform/gpu/Fence.h"
 
 namespace {
 
@@ -42,14 +42,13 @@ void particles(benchmark::State& state)
     context.target = &target;
     context.drawRecord.target = &target;
     context.outputEffect = &output;
-    auto& gpu = Platform::Gpu::Context::current();
     int frame = 900; // 30 s in: 15,000 emitted, the newest 10,000 drawn
     for (auto _ : state) {
         context.time = frame;
         context.frame = frame++;
         target.clear({ 0, 0, 0, 0 });
         output.outputVideo(context, target, image);
-        gpu.finish();
+        Platform::Gpu::Fence::place()->wait();
     }
     Bench::countFrames(state);
 }

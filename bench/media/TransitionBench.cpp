@@ -37,7 +37,7 @@
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "media/TransitionList.h"
-#include "platform/gpu/Context.h"
+#include "platform/gpu/Fence.h"
 
 namespace {
 
@@ -94,7 +94,6 @@ void fade(benchmark::State& state)
     const auto source = Bench::frameOf(Bench::opaqueDetailChannel);
     Media::RenderBuffer target;
     target.createTexture2D(frameWidth, frameHeight);
-    auto& context = Platform::Gpu::Context::current();
     std::chrono::steady_clock::duration spent {};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -102,7 +101,7 @@ void fade(benchmark::State& state)
         auto image = filter.filterVideo(moment.section, source->clone());
         target.clear({ 0, 0, 0, 1 });
         output.drawView(moment.section.drawRecord, target, *image, true);
-        context.finish();
+        Platform::Gpu::Fence::place()->wait();
         spent += std::chrono::steady_clock::now() - start;
     }
     report(state, "fade", spent,
@@ -117,15 +116,14 @@ void fadeFloor(benchmark::State& state)
     const auto source = Bench::frameOf(Bench::opaqueDetailChannel);
     Media::RenderBuffer target;
     target.createTexture2D(frameWidth, frameHeight);
-    auto& context = Platform::Gpu::Context::current();
     Bench::computeCopy(target.getTexture(), source->getTexture()); // compiles the program
-    context.finish();
+    Platform::Gpu::Fence::place()->wait();
     std::chrono::steady_clock::duration spent {};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const auto image = source->clone();
         Bench::computeCopy(target.getTexture(), image->getTexture());
-        context.finish();
+        Platform::Gpu::Fence::place()->wait();
         spent += std::chrono::steady_clock::now() - start;
     }
     report(state, "fade floor (copy + one pass)", spent,

@@ -24,6 +24,7 @@
 #include "foundation/StringHelper.h"
 #include "media/ResourceBuffer.h"
 #include "platform/gpu/Context.h"
+#include "platform/gpu/Fence.h"
 #include "plugin/FilterPlugin.h"
 #include "plugin/FilterPluginEffect.h"
 
@@ -52,7 +53,7 @@ double oneFrame(Effect::EffectBase& effect, Effect::VideoContext& context, const
 {
     const auto start = std::chrono::steady_clock::now();
     auto result = effect.filterVideo(context, source.share());
-    Platform::Gpu::Context::current().finish();
+    Platform::Gpu::Fence::place()->wait();
     benchmark::DoNotOptimize(result);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

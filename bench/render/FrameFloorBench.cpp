@@ -36,7 +36,7 @@
 #include "media/ResourceBuffer.h"
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
-#include "platform/gpu/Context.h"
+#include "platform/gpu/Fence.h"
 
 namespace {
 
@@ -227,7 +227,7 @@ public:
             Bench::computeCopy(targets_[i]->getTexture(), pictures_[i]->getTexture());
         for (const Media::DrawPass& pass : passes_)
             Media::runDrawPass(pass);
-        Platform::Gpu::Context::current().finish();
+        Platform::Gpu::Fence::place()->wait();
     }
 
 private:

@@ -40,8 +40,8 @@
 #include "media/ResourceBuffer.h"
 #include "media/ShaderSet.h"
 #include "media/XAudio2Service.h"
-#include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
+#include "platform/gpu/Fence.h"
 #include "platform/gui/MainLoop.h"
 #include "render/MoviePlayerService.h"
 #include "render/RenderAudioWorker.h"
@@ -472,11 +472,11 @@ BENCHMARK(typicalProjectOnWorkers)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->Unit(
 double cpuMsPerCall(int calls, const std::function<void()>& draw)
 {
     draw();
-    Platform::Gpu::Context::current().finish();
+    Platform::Gpu::Fence::place()->wait();
     const double start = Bench::processCpuSeconds();
     for (int call = 0; call < calls; ++call) {
         draw();
-        Platform::Gpu::Context::current().finish();
+        Platform::Gpu::Fence::place()->wait();
     }
     return (Bench::processCpuSeconds() - start) * 1000 / calls;
 }

@@ -9,7 +9,7 @@
 #include "effect/context/VideoContext.h"
 #include "effect/script/ScriptResource.h"
 #include "media/ResourceBuffer.h"
-#include "platform/gpu/Context.h"
+#include "platform/gpu/Fence.h"
 #include "script/LuaJitScript.h"
 #include "script/ScriptPluginInstance.h"
 
@@ -34,7 +34,7 @@ void putpixel256(benchmark::State& state)
         run->setResourceBuffer(std::move(image));
         run->executeEffect(script->text);
         run->takeResourceBuffer();
-        Platform::Gpu::Context::current().finish();
+        Platform::Gpu::Fence::place()->wait();
     }
     Bench::countFrames(state);
 }

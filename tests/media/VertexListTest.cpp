@@ -6,6 +6,7 @@
 #include "media/ShaderCompile.h"
 #include "media/VertexListTypes.h"
 #include "media/VertexShader.h"
+#include "platform/gpu/Fence.h"
 
 #include <array>
 #include <barrier>
@@ -130,7 +131,7 @@ TEST_F(VertexListTest, QuadsDrawnOnTwoThreadsAtOnceKeepTheirOwnVertices)
                         service().context().setRenderTargets(nullptr, 0);
                     }
                 }
-                service().context().finish();
+                Platform::Gpu::Fence::place()->wait();
             } catch (const std::exception& e) {
                 failures[thread] = e.what();
             }

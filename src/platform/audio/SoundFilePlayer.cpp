@@ -52,6 +52,4 @@ void SoundFilePlayer::stop()
     device_ = 0;
 }
 
-uint32_t SoundFilePlayer::queuedBytes() const { return device_ != 0 ? SDL_GetQueuedAudioSize(device_) : 0; }
-
 } // namespace Platform::Audio

@@ -20,8 +20,6 @@ public:
     // cannot be read as a WAVE file or no sound device opens.
     void play(const std::string& path);
     void stop();
-    // Bytes the device has not played yet; 0 when nothing plays.
-    uint32_t queuedBytes() const;
 
 private:
     uint32_t device_ = 0;

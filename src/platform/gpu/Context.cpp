@@ -939,11 +939,4 @@ void Context::flush()
     glFlush();
 }
 
-void Context::finish()
-{
-    // Not glFinish, which waits inside the driver: the fence is placed under the lock and
-    // waited for outside it.
-    Fence::place()->wait();
-}
-
 } // namespace Platform::Gpu

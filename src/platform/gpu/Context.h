@@ -121,7 +121,6 @@ public:
     void readPremultipliedRgba8(const std::shared_ptr<Texture>& texture, void* destination);
 
     void flush();
-    void finish();
     // Forgets what this context believes is bound, so the next draw binds it all again:
     // for after outside code (a plug-in) has used the context directly.
     void forgetBoundState() { invalidateApplied(); }

@@ -164,7 +164,6 @@ void* Device::createSharedContext()
         = eglCreateContext(display_, EGL_NO_CONFIG_KHR, root_, caps_.robustAccess ? robustAttributes : plainAttributes);
     if (context == EGL_NO_CONTEXT)
         throwEgl("eglCreateContext");
-    ++contexts_;
     return context;
 }
 
@@ -178,19 +177,12 @@ void Device::destroyContext(void* context)
     std::lock_guard lock(mutex_);
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context);
-    --contexts_;
 }
 
 bool Device::makeCurrent(void* context)
 {
     DriverLock::Scope driver;
     return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
-}
-
-int Device::contextCount() const
-{
-    std::lock_guard lock(mutex_);
-    return contexts_;
 }
 
 } // namespace Platform::Gpu

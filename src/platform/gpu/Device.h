@@ -31,9 +31,6 @@ public:
     void destroyContext(void* context);
     bool makeCurrent(void* context);
 
-    // Number of live per-thread contexts (for fences: one context needs none).
-    int contextCount() const;
-
     // From here on the process ends: the driver's programs and contexts are no longer freed
     // one at a time as their owners let go of them but left to the end of the process,
     // which frees them at once: a software driver frees every compiled variant of every shader on its
@@ -50,8 +47,7 @@ private:
 
     void* display_ = nullptr;
     void* root_ = nullptr;
-    mutable std::mutex mutex_;
-    int contexts_ = 0;
+    std::mutex mutex_; // the share group's contexts are made and destroyed one at a time
     Capabilities caps_;
 };
 

@@ -131,23 +131,6 @@ std::list<std::unique_ptr<Texture>> TexturePool::overBudgetLocked()
     return dropped;
 }
 
-void TexturePool::setBudget(uint64_t bytes)
-{
-    std::list<std::unique_ptr<Texture>> dropped;
-    std::lock_guard lock(mutex_);
-    budget_ = bytes;
-    dropped = overBudgetLocked();
-}
-
-void TexturePool::trim()
-{
-    std::list<std::unique_ptr<Texture>> dropped;
-    std::lock_guard lock(mutex_);
-    dropped.swap(idle_);
-    idleBytes_ = 0;
-}
-
-uint64_t TexturePool::budget() const { return Platform::Os::lockedCopy(mutex_, budget_); }
 uint64_t TexturePool::idleBytes() const { return Platform::Os::lockedCopy(mutex_, idleBytes_); }
 
 size_t TexturePool::idleCount() const

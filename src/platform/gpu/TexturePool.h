@@ -28,6 +28,7 @@ public:
     // lend is deleted instead of returned.
     static TexturePool& get();
 
+    // budgetBytes: bytes of idle textures kept at most; the oldest idle ones go first.
     explicit TexturePool(uint64_t budgetBytes = defaultBudget);
     ~TexturePool();
     TexturePool(const TexturePool&) = delete;
@@ -42,16 +43,12 @@ public:
     // caller that writes every texel it or its readers will read (a copy target).
     std::shared_ptr<Texture> acquireForOverwrite(const TextureDesc& desc);
 
-    // Bytes of idle textures kept at most; the oldest idle ones go first.
-    void setBudget(uint64_t bytes);
-    uint64_t budget() const;
+    // The idle textures kept now, and their bytes.
     uint64_t idleBytes() const;
     size_t idleCount() const;
     // Counts of acquire() served from idle textures and of those that made a new one.
     uint64_t reuseCount() const;
     uint64_t createCount() const;
-    // Deletes every idle texture.
-    void trim();
 
     static uint64_t bytesOf(const TextureDesc& desc);
 
@@ -65,7 +62,7 @@ private:
 
     mutable std::mutex mutex_;
     std::list<std::unique_ptr<Texture>> idle_; // most recently returned first
-    uint64_t budget_ = 0;
+    const uint64_t budget_;
     uint64_t idleBytes_ = 0;
     uint64_t reuses_ = 0;
     uint64_t creates_ = 0;

@@ -14,11 +14,6 @@ bool DesktopShell::openLocalPath(const std::wstring& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdWString(path)));
 }
 
-bool DesktopShell::openWebAddress(const std::wstring& address)
-{
-    return QDesktopServices::openUrl(QUrl(QString::fromStdWString(address), QUrl::StrictMode));
-}
-
 void DesktopShell::setWindowTitle(Surface& window, const std::wstring& title)
 {
     static_cast<QWidget*>(window.nativeHandle())->setWindowTitle(QString::fromStdWString(title));

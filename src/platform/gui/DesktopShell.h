@@ -1,5 +1,5 @@
 // What the desktop does for the program outside its own windows: opening a folder in
-// the file manager, a web page in the browser, and the title of a window.
+// the file manager, and the title of a window.
 #pragma once
 
 #include <string>
@@ -13,7 +13,6 @@ public:
     // The folder (or file) is handed over as a location, never through a command line, so
     // no character of the path is read as anything but a path. False when refused.
     static bool openLocalPath(const std::wstring& path);
-    static bool openWebAddress(const std::wstring& address);
     static void setWindowTitle(Surface& window, const std::wstring& title);
 };
 

@@ -944,7 +944,6 @@ void Surface::setMenuBar(MenuNode& bar, std::function<void()> aboutToShow, std::
     widget.ensureImage();
 }
 
-void Surface::requestPaint() { impl_->widget->update(); }
 void Surface::setImeCursor(int x, int y, int w, int h)
 {
     SurfaceWidget& widget = *impl_->widget;
@@ -981,8 +980,6 @@ void Surface::setHostedInputGated(bool gated)
         hostedInputGate.reset(); // a destroyed filter leaves the application's list
     }
 }
-
-bool Surface::isHostedInputGated() { return hostedInputGate != nullptr; }
 
 void Surface::enableMenuBarItem(int position, bool enabled)
 {

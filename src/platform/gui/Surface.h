@@ -77,8 +77,6 @@ public:
     // Greys or enables the top-level menu at position of the bar shown now.
     void enableMenuBarItem(int position, bool enabled);
     bool isMenuBarItemEnabled(int position) const;
-    // Asks for a paint later (the handlers' paint runs).
-    void requestPaint();
     void setCursorShape(int shape); // a Window::MouseCursor::Shape value
     // Where the input method puts its candidate window: the caret box, client coordinates.
     void setImeCursor(int x, int y, int w, int h);
@@ -92,7 +90,6 @@ public:
     // release over one is handed to its window's input handler as a record instead
     // (client coordinates), so the window's own gate decides what it leads to.
     static void setHostedInputGated(bool gated);
-    static bool isHostedInputGated();
     // A disabled window takes no input (a modal loop runs elsewhere).
     void setEnabled(bool enabled);
     bool isEnabled() const;

@@ -1,6 +1,7 @@
 // Desktop and machine values the program reads once at start-up (input timing,
 // drag threshold, memory, DPI, language). The process-wide instance can be
-// replaced, by the GUI layer with the desktop's own values and by tests.
+// replaced (tests do); nothing installs the desktop's own values yet, so the
+// defaults below stand for them.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,7 @@ public:
     virtual int64_t installedMemoryKb() const;
     // Dots per inch of the screen the program starts on.
     virtual int systemDpi() const;
-    // Size in pixels of the screen the program starts on (1920 x 1080 until the
-    // GUI layer installs the desktop's own values).
+    // Size in pixels of the screen the program starts on (1920 x 1080 by default).
     virtual int screenWidth() const;
     virtual int screenHeight() const;
     // The user's language as an ISO 639 code ("ja", "en"), from the locale settings

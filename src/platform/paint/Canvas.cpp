@@ -289,9 +289,4 @@ void Canvas::pixel(uint32_t x, uint32_t y, float out[4]) const
     out[3] = value.alpha();
 }
 
-bool Canvas::savePng(const std::string& fileName) const
-{
-    return picture->image.convertToFormat(QImage::Format_RGBA8888).save(QString::fromStdString(fileName), "PNG");
-}
-
 } // namespace Platform::Paint

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "platform/paint/Path.h"
 
@@ -72,8 +71,6 @@ public:
     uint32_t pitch() const;
     // One pixel as premultiplied floats r, g, b, a (a mask gives 0, 0, 0, alpha).
     void pixel(uint32_t x, uint32_t y, float out[4]) const;
-    // For inspection: the picture as an 8-bit PNG file.
-    bool savePng(const std::string& fileName) const;
 
     struct Image;
     Image& image();

@@ -5,6 +5,7 @@
 #include "platform/gpu/GpuFixture.h"
 
 #include "platform/gpu/DriverLock.h"
+#include "platform/gpu/Fence.h"
 
 #include <atomic>
 #include <chrono>
@@ -97,12 +98,12 @@ TEST_F(DriverLockGpuTest, EveryCallOfAnotherThreadWaitsWhileTheDriverIsHeld)
             w.other = target(32, 32);
             w.buffer = Buffer::create(BufferKind::Uniform, 256);
             w.pixels.resize(32 * 32 * 8);
-            Context::current().finish();
+            Fence::place()->wait();
             ready.set_value();
             go.get_future().wait();
             call.call(w);
             done = true;
-            Context::current().finish();
+            Fence::place()->wait();
         });
         ready.get_future().wait();
         {
@@ -164,7 +165,7 @@ void main(uint3 id : SV_DispatchThreadID) {
         bool slowFrameFirst;
         std::function<void(Slow&)> call;
     } calls[] = {
-        { "wait for the frame", true, [](Slow&) { Context::current().finish(); } },
+        { "wait for the frame", true, [](Slow&) { Fence::place()->wait(); } },
         { "read the frame back", true, [](Slow& s) { Context::current().read(s.drawn, s.pixels.data()); } },
         { "read the frame as 8-bit", true, [](Slow& s) { Context::current().readRgba8(s.drawn, s.pixels.data()); } },
         { "draw from the frame", true,
@@ -192,7 +193,7 @@ void main(uint3 id : SV_DispatchThreadID) {
             s.drawn = Texture::create({ size, size, Format::RGBA16F, true, false });
             s.other = Texture::create({ size, size, Format::RGBA16F, true, true });
             s.pixels.resize(size_t { size } * size * 8);
-            Context::current().finish();
+            Fence::place()->wait();
             if (call.slowFrameFirst)
                 queueSlowFrame(s);
             {
@@ -203,7 +204,7 @@ void main(uint3 id : SV_DispatchThreadID) {
                 returned = true;
             }
             Context::current().setRenderTarget(nullptr);
-            Context::current().finish();
+            Fence::place()->wait();
         });
         inside.get_future().wait();
         {
@@ -227,7 +228,7 @@ TEST_F(DriverLockGpuTest, ThreadsLinkingOneShaderForADrawAllFinish)
             auto mask = target(16, 16, Format::A8);
             drawFullScreen(mask, ps);
             Context::current().setRenderTarget(nullptr);
-            Context::current().finish();
+            Fence::place()->wait();
             ++finished;
         });
     }

@@ -91,7 +91,7 @@ TEST_F(TexturePoolTest, IdleTexturesStayWithinTheBudgetOldestGoingFirst)
 {
     const TextureDesc desc { 32, 32, Format::RGBA16F, true, false };
     const uint64_t bytes = TexturePool::bytesOf(desc);
-    pool->setBudget(2 * bytes);
+    pool = std::make_shared<TexturePool>(2 * bytes);
     auto a = pool->acquire(desc);
     auto b = pool->acquire(desc);
     auto c = pool->acquire(desc);
@@ -103,13 +103,11 @@ TEST_F(TexturePoolTest, IdleTexturesStayWithinTheBudgetOldestGoingFirst)
     EXPECT_EQ(pool->idleBytes(), 2 * bytes);
     EXPECT_EQ(pool->acquire(desc)->serial(), newest);
 
-    pool->setBudget(bytes / 2);
-    EXPECT_EQ(pool->idleCount(), 0u);
-    EXPECT_EQ(pool->idleBytes(), 0u);
-    pool->setBudget(2 * bytes);
-    pool->acquire(desc).reset();
-    pool->trim();
-    EXPECT_EQ(pool->idleCount(), 0u);
+    // A budget below one texture keeps none idle.
+    auto small = std::make_shared<TexturePool>(bytes / 2);
+    small->acquire(desc).reset();
+    EXPECT_EQ(small->idleCount(), 0u);
+    EXPECT_EQ(small->idleBytes(), 0u);
 }
 
 // The process pool takes an eighth of the machine's memory, held between the least
