@@ -1,12 +1,13 @@
 // The preview panes with the real render workers offscreen: a still frame appears and
 // matches the expected picture, a glow on a transparent frame shows as light, replies are
 // posted (never sent) to the main thread, the two panes keep their own audio requests,
-// and playback advances and stops.
+// the seek bar follows a press and its drag, and playback advances and stops.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -169,11 +170,6 @@ TEST_F(PreviewPaneTest, ACursorMoveShowsTheRenderedFrameWithItsAnchorsConvertedO
     EXPECT_EQ(pane.shownTime(), 5.0 / 30);
 }
 
-// A glow adds light where the frame is transparent: colours above their alpha, which the
-// picture must not hand to the toolkit as they are (its premultiplied blending would wrap
-// them round to near black over the pane). Around a white square under a glow, on the
-// project's transparent frame, the shown pane is nowhere darker than the pane beneath
-// the picture, and the glow lights it.
 // A pane beside the preview that takes the wheels it gets.
 class WheelTaker : public QWidget {
 public:
@@ -221,6 +217,66 @@ TEST_F(PreviewPaneTest, AWheelMovesThePlayheadOnlyOverThePictureAndAPaneBesideIt
     }
 }
 
+// The seek bar of the navigation bar under the picture, as a user presses and drags it: the
+// press moves the cursor to the frame under the pointer, the same drag goes on from there
+// (also off the bar), past either end the cursor stays on the scene's first or last frame,
+// and the release ends it.
+TEST_F(PreviewPaneTest, TheSeekBarMovesTheCursorWherePressedAndDraggedUntilTheRelease)
+{
+    PreviewEditComponent pane(project->services());
+    Component::PreviewWidget window(pane);
+    QWidget& view = *window.widget();
+    view.resize(640, 420);
+    auto* bar = pane.navigation();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->seekBar().maximum, 90);
+    // The bar is the strip 32 pixels high at the bottom; with eight buttons and the two
+    // small ones at its right, its seek bar ends 250 pixels from the right edge.
+    const int y = 420 - 16;
+    bool held = false;
+    auto mouse = [&](QEvent::Type type, int x) {
+        held = type == QEvent::MouseButtonPress || (held && type == QEvent::MouseMove);
+        QMouseEvent event(type, QPointF(x, y), view.mapToGlobal(QPointF(x, y)),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held ? Qt::LeftButton : Qt::NoButton,
+            Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    mouse(QEvent::MouseButtonPress, 300);
+    const int pressed = project->scene().cursorFrame;
+    EXPECT_GT(pressed, 0);
+    EXPECT_LT(pressed, 90);
+    struct Step {
+        const char* pointer;
+        int x;
+        int frame; // -1: between the first and the pressed frame
+    };
+    const Step steps[] = {
+        { "at the end of the bar", 388, 90 },
+        { "past the end, over the buttons", 600, 90 },
+        { "back left of the press", 200, -1 },
+        { "past the start, off the bar", 0, 0 },
+        { "back at the press", 300, pressed },
+    };
+    for (const Step& step : steps) {
+        mouse(QEvent::MouseMove, step.x);
+        const int frame = project->scene().cursorFrame;
+        if (step.frame >= 0) {
+            EXPECT_EQ(frame, step.frame) << step.pointer;
+        } else {
+            EXPECT_GT(frame, 0) << step.pointer;
+            EXPECT_LT(frame, pressed) << step.pointer;
+        }
+    }
+    mouse(QEvent::MouseButtonRelease, 300);
+    mouse(QEvent::MouseMove, 0);
+    EXPECT_EQ(project->scene().cursorFrame, pressed) << "a move after the release seeks nothing";
+}
+
+// A glow adds light where the frame is transparent: colours above their alpha, which the
+// picture must not hand to the toolkit as they are (its premultiplied blending would wrap
+// them round to near black over the pane). Around a white square under a glow, on the
+// project's transparent frame, the shown pane is nowhere darker than the pane beneath
+// the picture, and the glow lights it.
 TEST_F(PreviewPaneTest, AGlowOnATransparentFrameShowsLightNotDarkness)
 {
     {
