@@ -25,7 +25,6 @@
 #include "window/WindowClient.h"
 #include "window/WindowService.h"
 #include "window/control/ButtonInputControl.h"
-#include "window/control/CheckBitmapButtonControl.h"
 #include "window/control/CheckButtonControl.h"
 #include "window/control/CheckTextButtonControl.h"
 #include "window/control/EditControl.h"
