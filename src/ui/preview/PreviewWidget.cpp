@@ -227,7 +227,7 @@ protected:
         painter.translate(0, titleHeight());
         painter.fillRect(0, 0, videoW, videoH, colours_.get("OutsideDisplay", QColor(16, 16, 16)));
         auto& view = pane_.view();
-        view.setViewSize(videoW, videoH);
+        view.resize(videoW, videoH);
         view.setPictureSize(picture_.width(), picture_.height());
         const Preview::FrameRect frame = view.getFrameRect();
         if (!picture_.isNull()) {

@@ -272,6 +272,43 @@ TEST_F(PreviewPaneTest, TheSeekBarMovesTheCursorWherePressedAndDraggedUntilTheRe
     EXPECT_EQ(project->scene().cursorFrame, pressed) << "a move after the release seeks nothing";
 }
 
+// A picture zoomed past the view scrolls. When the pane is made smaller, the picture
+// point at the view's centre stays there, and panning still reaches the picture's far
+// edges: the scroll ranges take the new view size.
+TEST_F(PreviewPaneTest, AZoomedViewMadeSmallerKeepsItsCentreAndReachesThePicturesEdges)
+{
+    PreviewEditComponent pane(project->services());
+    Component::PreviewWidget window(pane);
+    QWidget& widget = *window.widget();
+    widget.resize(424, 332); // a 400 × 300 view beside the level meter and over the bar
+    widget.show();
+    project->edit().setCurrentFrame(5);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 5; }));
+    auto& view = pane.view();
+    view.zoom = 1000; // the 64 × 48 picture at 640 × 480
+    widget.grab();
+    ASSERT_TRUE(view.scrollMode());
+    view.scrollTo(view.horizontal().viewStart + 100, view.vertical().viewStart - 50);
+    // The picture point at the middle of the video view, in the picture's pixels.
+    auto centrePoint = [&] {
+        const Preview::FrameRect frame = view.getFrameRect();
+        return std::pair { (view.videoWidth() / 2.0f - frame.left) / 10, (view.videoHeight() / 2.0f - frame.top) / 10 };
+    };
+    const auto before = centrePoint();
+
+    widget.resize(224, 232); // a 200 × 200 view
+    widget.grab();
+    const auto after = centrePoint();
+    EXPECT_NEAR(after.first, before.first, 0.2f) << "the same picture point in the middle";
+    EXPECT_NEAR(after.second, before.second, 0.2f);
+
+    view.scrollTo(100000, 100000);
+    widget.grab();
+    const Preview::FrameRect frame = view.getFrameRect();
+    EXPECT_FLOAT_EQ(frame.right, static_cast<float>(view.videoWidth())) << "panned right: the picture's right edge";
+    EXPECT_FLOAT_EQ(frame.bottom, static_cast<float>(view.videoHeight())) << "panned down: its bottom edge";
+}
+
 // A glow adds light where the frame is transparent: colours above their alpha, which the
 // picture must not hand to the toolkit as they are (its premultiplied blending would wrap
 // them round to near black over the pane). Around a white square under a glow, on the
