@@ -40,7 +40,9 @@
 #include "support/ImageCheck.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewWidget.h"
+#include "ui/settings/MenuAnswer.h"
 #include <QApplication>
+#include <QContextMenuEvent>
 
 namespace {
 
@@ -307,6 +309,34 @@ TEST_F(PreviewPaneTest, AZoomedViewMadeSmallerKeepsItsCentreAndReachesThePicture
     const Preview::FrameRect frame = view.getFrameRect();
     EXPECT_FLOAT_EQ(frame.right, static_cast<float>(view.videoWidth())) << "panned right: the picture's right edge";
     EXPECT_FLOAT_EQ(frame.bottom, static_cast<float>(view.videoHeight())) << "panned down: its bottom edge";
+}
+
+// A right click on the bar's volume button offers the volume in tens, and the one chosen
+// becomes the playback volume; a right click elsewhere on the bar offers the playback menu.
+TEST_F(PreviewPaneTest, TheVolumeButtonsMenuSetsThePlaybackVolume)
+{
+    PlayingPane playing(*project);
+    Component::PreviewWidget window(playing.pane);
+    QWidget& widget = *window.widget();
+    widget.resize(640, 420);
+    // The bar is the strip 32 pixels high at the bottom; the volume button is the first of
+    // the two small buttons at its right end.
+    auto rightClick = [&](int x) {
+        const QPoint at(x, 420 - 16);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
+        QCoreApplication::sendEvent(&widget, &event);
+    };
+    playing.player.volume = 100;
+    const auto volumes = SettingPaneTest::answerMenu([&] { rightClick(610); }, L"30%");
+    EXPECT_EQ(volumes,
+        (std::vector<std::wstring> {
+            L"0%", L"10%", L"20%", L"30%", L"40%", L"50%", L"60%", L"70%", L"80%", L"90%", L"100%" }));
+    EXPECT_EQ(playing.player.volume.get(), 30);
+
+    const auto playback = SettingPaneTest::answerMenu([&] { rightClick(20); });
+    ASSERT_FALSE(playback.empty());
+    EXPECT_EQ(playback.front(), L"再生") << "the counter offers the playback menu";
+    EXPECT_EQ(playing.player.volume.get(), 30);
 }
 
 // A glow adds light where the frame is transparent: colours above their alpha, which the
