@@ -381,7 +381,6 @@ TEST_F(EffectServiceTest, ClassesHandedInTakeTheirPlaceInTheBuiltInOrder)
     EXPECT_EQ(registry->registrationCount(), 93);
 }
 
-
 // The media rule of the menu lists: 0 asks for every define, 5 for none; a define of media
 // 3 fits everything but 4, and asking for 3 takes the defines of 1 and 2 too.
 TEST(EffectMenuMedia, ADefineFitsTheMediaAMenuAsksFor)

@@ -170,8 +170,8 @@ TEST(AnchorListTest, SmallSizeFramesKeepTheirCornersApart)
     Matrix4 m = Matrix4::identity();
     m.m[3][2] = 1;
     m.m[3][3] = 2;
-    const Float4 local[4] = { { -0.02f, -0.02f, 0, 1 }, { 0.02f, -0.02f, 0, 1 }, { 0.02f, 0.02f, 0, 1 },
-        { -0.02f, 0.02f, 0, 1 } };
+    const Float4 local[4]
+        = { { -0.02f, -0.02f, 0, 1 }, { 0.02f, -0.02f, 0, 1 }, { 0.02f, 0.02f, 0, 1 }, { -0.02f, 0.02f, 0, 1 } };
     Anchor::AnchorItem edges[4];
     for (size_t k = 0; k < 4; ++k) {
         edges[k].matrix = m;
