@@ -99,14 +99,6 @@ void MenuBuilder::buildFontMenu(Window::BaseMenu& menu, const std::vector<const 
     buildEntries(menu, entries);
 }
 
-bool MenuBuilder::fitsMedia(uint8_t defineMedia, uint8_t requested)
-{
-    if (requested == 5)
-        return false;
-    return requested == 0 || defineMedia == requested || ((defineMedia == 1 || defineMedia == 2) && requested == 3)
-        || (defineMedia == 3 && requested != 4);
-}
-
 namespace {
 
 const wchar_t* const filterObjectName = L"フィルタオブジェクト";

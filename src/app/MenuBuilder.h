@@ -122,9 +122,6 @@ public:
     // object's first effect, the current one marked.
     static EffectMenuFiller inputOutputMenuHook(const EditTarget& target, uint8_t kind);
     static MovementLister movementListHook(Effect::EffectService& registry);
-
-    // Whether a define of media type defineMedia fits a requested media (0 all, 5 none).
-    static bool fitsMedia(uint8_t defineMedia, uint8_t requested);
 };
 
 } // namespace Menu

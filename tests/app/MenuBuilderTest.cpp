@@ -107,31 +107,6 @@ TEST(MenuBuilder, FontsComeInTheirOrderWithTheCurrentOneMarked)
     EXPECT_EQ(shape(folded.node()), L"Alpha,*Sans{*Beta},Gamma");
 }
 
-TEST(MenuBuilder, MediaRule)
-{
-    struct Case {
-        uint8_t define;
-        uint8_t requested;
-        bool fits;
-    } cases[] = {
-        { 1, 0, true },
-        { 2, 0, true },
-        { 4, 0, true },
-        { 1, 5, false },
-        { 1, 1, true },
-        { 1, 2, false },
-        { 1, 3, true },
-        { 2, 3, true },
-        { 3, 1, true },
-        { 3, 4, false },
-        { 4, 3, false },
-        { 4, 4, true },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Menu::MenuBuilder::fitsMedia(c.define, c.requested), c.fits)
-            << int(c.define) << " for " << int(c.requested);
-}
-
 } // namespace
 
 namespace {

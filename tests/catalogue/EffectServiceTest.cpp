@@ -1,9 +1,10 @@
 // The effect registry: the fixed registration order of the built-in movements and
-// inputs, lookups by exact name, failures while registering, old names, and the
-// define settings written to the main settings store.
+// inputs, lookups by exact name, failures while registering, old names, the define
+// settings written to the main settings store, and the media rule of the menu lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -378,6 +379,33 @@ TEST_F(EffectServiceTest, ClassesHandedInTakeTheirPlaceInTheBuiltInOrder)
     }
     EXPECT_EQ(registry->findEffect(L"標準描画")->order, 18);
     EXPECT_EQ(registry->registrationCount(), 93);
+}
+
+// The media rule of the menu lists: 0 asks for every define, 5 for none; a define of media
+// 3 fits everything but 4, and asking for 3 takes the defines of 1 and 2 too.
+TEST(EffectMenuMedia, ADefineFitsTheMediaAMenuAsksFor)
+{
+    struct Case {
+        uint8_t define;
+        uint8_t requested;
+        bool fits;
+    } cases[] = {
+        { 1, 0, true },
+        { 2, 0, true },
+        { 4, 0, true },
+        { 1, 5, false },
+        { 1, 1, true },
+        { 1, 2, false },
+        { 1, 3, true },
+        { 2, 3, true },
+        { 3, 1, true },
+        { 3, 4, false },
+        { 4, 3, false },
+        { 4, 4, true },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EffectService::fitsMedia(c.define, c.requested), c.fits)
+            << int(c.define) << " for " << int(c.requested);
 }
 
 } // namespace

@@ -46,12 +46,6 @@ MenuDefineDialog::MenuDefineDialog(const std::wstring& title_, LoadItems loadIte
 
 MenuDefineDialog::~MenuDefineDialog() = default;
 
-void MenuDefineDialog::sortByOrder(std::vector<Menu::MenuDefineBase*>& defines)
-{
-    std::stable_sort(defines.begin(), defines.end(),
-        [](const Menu::MenuDefineBase* a, const Menu::MenuDefineBase* b) { return a->order < b->order; });
-}
-
 std::vector<MenuDefineDialog::MenuDefineItem*> MenuDefineDialog::displayOrder() const
 {
     std::vector<MenuDefineItem*> order;

@@ -42,9 +42,6 @@ public:
     // False when cancelled (nothing written); true after writing every define back.
     bool show(DialogHost host = {});
 
-    // A list of defines by ascending order, as the menus show them.
-    static void sortByOrder(std::vector<Menu::MenuDefineBase*>& defines);
-
     // The popup commands, on the present display order; the row is the one last
     // right-clicked (none: nothing happens).
     void moveToTop();

@@ -655,12 +655,4 @@ void AnchorControl::procCaptureLost()
     procMouseMove(lastX_, lastY_);
 }
 
-void AnchorControl::procHoldRelease()
-{
-    endDrag();
-    edit_.clickSelectedObject(this);
-}
-
-void AnchorControl::procDragCancel() { endDrag(); }
-
 } // namespace Preview

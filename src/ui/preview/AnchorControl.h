@@ -68,8 +68,6 @@ public:
     // A key while the button is held: the shortcut command first, then the arrows.
     bool procDragKey(int virtualKey);
     void procCaptureLost();
-    void procHoldRelease();
-    void procDragCancel();
     // The hover text of the hovered anchor; empty when none is shown.
     std::wstring hoverText() const;
 

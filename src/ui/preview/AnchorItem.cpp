@@ -35,11 +35,6 @@ AnchorItem::AnchorItem(int kind_, std::shared_ptr<Edit::Object> object_, std::sh
 {
 }
 
-bool AnchorItem::sameIdentity(const AnchorItem& other) const
-{
-    return owner == other.owner && effect == other.effect && index == other.index && flags == other.flags;
-}
-
 void AnchorItem::layout(float cx, float cy, float hw, float hh)
 {
     hw = std::max(hw, 0.5f);

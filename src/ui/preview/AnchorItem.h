@@ -73,8 +73,6 @@ public:
     void layout(float cx, float cy, float hw, float hh);
     // The hit shape of the kind on the screen points.
     bool hitTest(float x, float y) const;
-    // Object, effect, index and flags name an anchor; the rest does not.
-    bool sameIdentity(const AnchorItem& other) const;
 
     int kind;
     std::shared_ptr<Edit::Object> object;

@@ -13,12 +13,6 @@ PreviewControl::PreviewControl(int& zoomValue)
 {
 }
 
-void PreviewControl::setViewSize(int width, int height)
-{
-    viewWidth_ = width;
-    viewHeight_ = height;
-}
-
 void PreviewControl::setPictureSize(int width, int height)
 {
     hasPicture_ = width > 0 || height > 0;
@@ -100,9 +94,14 @@ void PreviewControl::scrollTo(int x, int y)
 
 void PreviewControl::resize(int width, int height)
 {
+    if (width == viewWidth_ && height == viewHeight_)
+        return;
+    // The first size has no view yet whose centre could be kept.
+    const bool laidOut = viewWidth_ > 0 || viewHeight_ > 0;
     const double ch = horizontal_.centreRatio(), cv = vertical_.centreRatio();
-    setViewSize(width, height);
-    if (!scrollMode_)
+    viewWidth_ = width;
+    viewHeight_ = height;
+    if (!scrollMode_ || !laidOut)
         return;
     horizontal_.setView(0, videoWidth());
     vertical_.setView(0, videoHeight());

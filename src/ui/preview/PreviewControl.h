@@ -22,8 +22,7 @@ public:
     // zoom: the pane's "DisplayZoom" (0 or less: fit; else percent), read on every layout.
     explicit PreviewControl(int& zoom);
 
-    // The size of the whole control and the scroll bar thickness.
-    void setViewSize(int width, int height);
+    // The scroll bar thickness.
     void setScrollBarSize(int size) { scrollBarSize_ = size; }
     // The picture's size in pixels; 0 × 0 while there is none.
     void setPictureSize(int width, int height);
@@ -32,7 +31,8 @@ public:
     Preview::FrameRect getFrameRect();
     void setScrollMode(bool show, int contentWidth, int contentHeight);
     void scrollTo(int x, int y);
-    // A new control size: the view keeps the picture point at its centre.
+    // The size of the whole control, as the view lays out: a new size keeps the picture
+    // point at the view's centre; the same size changes nothing.
     void resize(int width, int height);
     int fitZoomPercent() const;
     // The zoom choices of a "PreviewZoom" list ("0,25,50,100"); throws on a malformed element.

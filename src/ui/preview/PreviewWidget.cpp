@@ -227,7 +227,7 @@ protected:
         painter.translate(0, titleHeight());
         painter.fillRect(0, 0, videoW, videoH, colours_.get("OutsideDisplay", QColor(16, 16, 16)));
         auto& view = pane_.view();
-        view.setViewSize(videoW, videoH);
+        view.resize(videoW, videoH);
         view.setPictureSize(picture_.width(), picture_.height());
         const Preview::FrameRect frame = view.getFrameRect();
         if (!picture_.isNull()) {
@@ -339,7 +339,14 @@ protected:
             if (smallDrag_ != SmallDrag::none)
                 return;
             Window::PopupMenu menu;
-            pane_.buildBarMenu(menu);
+            // The volume button offers the volume in tens; the rest of the bar the playback menu.
+            if (volume_ && barLayout(height() - barHeight_).volume.adjusted(-3, -6, 3, 6).contains(event->pos())) {
+                for (const auto& choice : volume_->menu())
+                    menu.insertItem(choice.text, [this, value = choice.value] { volume_->choose(value); })
+                        .setChecked(choice.checked);
+            } else {
+                pane_.buildBarMenu(menu);
+            }
             menu.show();
             update();
             return;

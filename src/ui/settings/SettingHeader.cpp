@@ -41,11 +41,6 @@ SettingHeader::SettingHeader(Window::LayoutVector& area, SettingComponent& pane_
 
 SettingHeader::~SettingHeader() = default;
 
-Window::MouseRect SettingHeader::gaugeRect() const
-{
-    return { fullRect.x, fullRect.y, std::max(fullRect.w - (margin + 2 * iconSize), 0), fullRect.h };
-}
-
 Window::MouseRect SettingHeader::presetRect() const
 {
     const int left = fullRect.x + fullRect.w - (margin + 2 * iconSize);

@@ -35,8 +35,7 @@ public:
     void procContextMenu(int x, int y) override;
 
     void paint(Window::Painter& painter);
-    // The two buttons and the gauge, in window coordinates.
-    Window::MouseRect gaugeRect() const;
+    // The two buttons, in window coordinates.
     Window::MouseRect presetRect() const;
     Window::MouseRect addRect() const;
 

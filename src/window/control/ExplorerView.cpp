@@ -80,10 +80,4 @@ bool ExplorerView::watchListedFiles()
     return true;
 }
 
-QAbstractItemView* ExplorerView::current() const
-{
-    return mode_ == 4 ? static_cast<QAbstractItemView*>(const_cast<QTreeView*>(&details))
-                      : static_cast<QAbstractItemView*>(const_cast<QListView*>(&icons));
-}
-
 } // namespace Control

@@ -16,7 +16,6 @@ public:
     void setViewMode(int mode, int iconSize);
     int viewMode() const { return mode_; }
     int iconSize() const { return iconSize_; }
-    QAbstractItemView* current() const;
 
 private:
     // Set before the model starts its reader thread, which reads it once.

@@ -42,8 +42,6 @@ SettingHeaderGaugeControl::SettingHeaderGaugeControl(Window::LayoutVector& area,
 {
 }
 
-int SettingHeaderGaugeControl::pointCount() const { return object ? int(object->middlePoints.size()) + 2 : 0; }
-
 int32_t SettingHeaderGaugeControl::pointFrame(int k) const
 {
     int n = int(object->middlePoints.size());

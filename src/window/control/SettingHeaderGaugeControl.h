@@ -47,7 +47,6 @@ public:
 
     // Frame of point k: the start, each boundary, one past the end.
     int32_t pointFrame(int k) const;
-    int pointCount() const;
     // x on the bar of a frame; false for frames outside it.
     bool xOfFrame(int32_t frame, int& x) const;
     int32_t frameAtPointer(int x) const;

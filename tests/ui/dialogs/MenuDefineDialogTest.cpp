@@ -5,6 +5,7 @@
 
 #include <QTableView>
 
+#include <algorithm>
 #include <memory>
 
 #include "effect/preset/MovementParamsDefine.h"
@@ -38,13 +39,15 @@ public:
         for (size_t i = 0; i < count; ++i)
             defines.push_back(std::make_unique<Define>(std::wstring(1, wchar_t(L'a' + i)), "1", 0));
     }
+    // The defines by ascending order, as the program's managers hand them to the dialog.
     Dialog::MenuDefineDialog::LoadItems loader()
     {
         return [this] {
             std::vector<Menu::MenuDefineBase*> list;
             for (auto& define : defines)
                 list.push_back(define.get());
-            Dialog::MenuDefineDialog::sortByOrder(list);
+            std::stable_sort(list.begin(), list.end(),
+                [](const Menu::MenuDefineBase* a, const Menu::MenuDefineBase* b) { return a->order < b->order; });
             return list;
         };
     }

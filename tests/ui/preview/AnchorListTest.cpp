@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
+#include "effect/anchor/AnchorItem.h"
+#include "effect/core/EffectBase.h"
 #include "ui/preview/AnchorList.h"
 
 namespace {
@@ -149,15 +152,34 @@ TEST(AnchorListTest, LinesAndPolylinesNeedVisiblePointsAndALength)
     }
 }
 
-TEST(AnchorListTest, SmallFramesKeepTheirCornersApart)
+// An effect that owns the size frames of a test.
+class Sized : public Effect::EffectBase {
+public:
+    Sized()
+        : Effect::EffectBase(L"sized", typeFilter, mediaVideo)
+    {
+    }
+    std::shared_ptr<Effect::EffectBase> createInstance() override { return std::make_shared<Sized>(); }
+};
+
+TEST(AnchorListTest, SmallSizeFramesKeepTheirCornersApart)
 {
     // A frame 4 pixels wide and high in a 400 × 400 view (1 normalised unit = 200 pixels):
-    // clip z = 1 and w = 2 halve the local size.
+    // clip z = 1 and w = 2 halve the local size. The corners come as the move effect
+    // hands them over, clockwise from the top left.
     Matrix4 m = Matrix4::identity();
     m.m[3][2] = 1;
     m.m[3][3] = 2;
+    const Float4 local[4]
+        = { { -0.02f, -0.02f, 0, 1 }, { 0.02f, -0.02f, 0, 1 }, { 0.02f, 0.02f, 0, 1 }, { -0.02f, 0.02f, 0, 1 } };
+    Anchor::AnchorItem edges[4];
+    for (size_t k = 0; k < 4; ++k) {
+        edges[k].matrix = m;
+        edges[k].point = local[k];
+    }
+    Sized effect;
     AnchorList list;
-    list.addFrame3D(nullptr, nullptr, 0, 0.04f, 0.04f, m, 0);
+    list.addSizeFrame(effect, 0, edges);
     ASSERT_EQ(list.items().size(), 4u);
     const uint32_t corners[4] = { 0x2080a0, 0x2080c0, 0x208120, 0x208140 };
     for (size_t k = 0; k < 4; ++k) {

@@ -46,7 +46,7 @@ TEST(PreviewButtonsTest, ZoomDragsFromTheFitPercentAndPansWithinTheScrollRange)
 {
     int zoom = 0;
     Component::PreviewControl view(zoom);
-    view.setViewSize(960, 720);
+    view.resize(960, 720);
     view.setPictureSize(1920, 1080); // fits at 50 %
     Component::ZoomButtonControl button(view);
     EXPECT_EQ(button.zoomText(), L"WindowSize");

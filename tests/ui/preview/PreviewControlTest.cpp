@@ -28,7 +28,7 @@ TEST(PreviewControlTest, FrameRectangleAtEachZoom)
     for (const Row& row : rows) {
         int zoom = row.zoom;
         PreviewControl control(zoom);
-        control.setViewSize(row.viewW, row.viewH);
+        control.resize(row.viewW, row.viewH);
         control.setPictureSize(row.picW, row.picH);
         const Preview::FrameRect rect = control.getFrameRect();
         EXPECT_FLOAT_EQ(rect.left, row.rect.left) << row.zoom;
@@ -40,7 +40,7 @@ TEST(PreviewControlTest, FrameRectangleAtEachZoom)
 
     int zoom = 0;
     PreviewControl empty(zoom);
-    empty.setViewSize(300, 200);
+    empty.resize(300, 200);
     EXPECT_EQ(empty.getFrameRect(), Preview::FrameRect {});
     EXPECT_FALSE(empty.scrollMode()) << "no picture: no scroll bars";
 }
@@ -50,7 +50,7 @@ TEST(PreviewControlTest, ZoomedPicturesScrollAroundTheirCentre)
     int zoom = 200;
     PreviewControl control(zoom);
     control.setScrollBarSize(20);
-    control.setViewSize(420, 320);
+    control.resize(420, 320);
     control.setPictureSize(400, 300); // 800 × 600 on screen
     Preview::FrameRect rect = control.getFrameRect();
     ASSERT_TRUE(control.scrollMode());
@@ -83,7 +83,7 @@ TEST(PreviewControlTest, FitPercentAndZoomChoices)
     int zoom = 50;
     PreviewControl control(zoom);
     EXPECT_EQ(control.fitZoomPercent(), 100) << "no picture";
-    control.setViewSize(960, 720);
+    control.resize(960, 720);
     control.setPictureSize(1920, 1080);
     EXPECT_EQ(control.fitZoomPercent(), 50);
 

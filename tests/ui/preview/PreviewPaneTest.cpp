@@ -1,12 +1,13 @@
 // The preview panes with the real render workers offscreen: a still frame appears and
 // matches the expected picture, a glow on a transparent frame shows as light, replies are
 // posted (never sent) to the main thread, the two panes keep their own audio requests,
-// and playback advances and stops.
+// the seek bar follows a press and its drag, and playback advances and stops.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -39,7 +40,9 @@
 #include "support/ImageCheck.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewWidget.h"
+#include "ui/settings/MenuAnswer.h"
 #include <QApplication>
+#include <QContextMenuEvent>
 
 namespace {
 
@@ -169,11 +172,6 @@ TEST_F(PreviewPaneTest, ACursorMoveShowsTheRenderedFrameWithItsAnchorsConvertedO
     EXPECT_EQ(pane.shownTime(), 5.0 / 30);
 }
 
-// A glow adds light where the frame is transparent: colours above their alpha, which the
-// picture must not hand to the toolkit as they are (its premultiplied blending would wrap
-// them round to near black over the pane). Around a white square under a glow, on the
-// project's transparent frame, the shown pane is nowhere darker than the pane beneath
-// the picture, and the glow lights it.
 // A pane beside the preview that takes the wheels it gets.
 class WheelTaker : public QWidget {
 public:
@@ -221,6 +219,131 @@ TEST_F(PreviewPaneTest, AWheelMovesThePlayheadOnlyOverThePictureAndAPaneBesideIt
     }
 }
 
+// The seek bar of the navigation bar under the picture, as a user presses and drags it: the
+// press moves the cursor to the frame under the pointer, the same drag goes on from there
+// (also off the bar), past either end the cursor stays on the scene's first or last frame,
+// and the release ends it.
+TEST_F(PreviewPaneTest, TheSeekBarMovesTheCursorWherePressedAndDraggedUntilTheRelease)
+{
+    PreviewEditComponent pane(project->services());
+    Component::PreviewWidget window(pane);
+    QWidget& view = *window.widget();
+    view.resize(640, 420);
+    auto* bar = pane.navigation();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->seekBar().maximum, 90);
+    // The bar is the strip 32 pixels high at the bottom; with eight buttons and the two
+    // small ones at its right, its seek bar ends 250 pixels from the right edge.
+    const int y = 420 - 16;
+    bool held = false;
+    auto mouse = [&](QEvent::Type type, int x) {
+        held = type == QEvent::MouseButtonPress || (held && type == QEvent::MouseMove);
+        QMouseEvent event(type, QPointF(x, y), view.mapToGlobal(QPointF(x, y)),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held ? Qt::LeftButton : Qt::NoButton,
+            Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    mouse(QEvent::MouseButtonPress, 300);
+    const int pressed = project->scene().cursorFrame;
+    EXPECT_GT(pressed, 0);
+    EXPECT_LT(pressed, 90);
+    struct Step {
+        const char* pointer;
+        int x;
+        int frame; // -1: between the first and the pressed frame
+    };
+    const Step steps[] = {
+        { "at the end of the bar", 388, 90 },
+        { "past the end, over the buttons", 600, 90 },
+        { "back left of the press", 200, -1 },
+        { "past the start, off the bar", 0, 0 },
+        { "back at the press", 300, pressed },
+    };
+    for (const Step& step : steps) {
+        mouse(QEvent::MouseMove, step.x);
+        const int frame = project->scene().cursorFrame;
+        if (step.frame >= 0) {
+            EXPECT_EQ(frame, step.frame) << step.pointer;
+        } else {
+            EXPECT_GT(frame, 0) << step.pointer;
+            EXPECT_LT(frame, pressed) << step.pointer;
+        }
+    }
+    mouse(QEvent::MouseButtonRelease, 300);
+    mouse(QEvent::MouseMove, 0);
+    EXPECT_EQ(project->scene().cursorFrame, pressed) << "a move after the release seeks nothing";
+}
+
+// A picture zoomed past the view scrolls. When the pane is made smaller, the picture
+// point at the view's centre stays there, and panning still reaches the picture's far
+// edges: the scroll ranges take the new view size.
+TEST_F(PreviewPaneTest, AZoomedViewMadeSmallerKeepsItsCentreAndReachesThePicturesEdges)
+{
+    PreviewEditComponent pane(project->services());
+    Component::PreviewWidget window(pane);
+    QWidget& widget = *window.widget();
+    widget.resize(424, 332); // a 400 × 300 view beside the level meter and over the bar
+    widget.show();
+    project->edit().setCurrentFrame(5);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 5; }));
+    auto& view = pane.view();
+    view.zoom = 1000; // the 64 × 48 picture at 640 × 480
+    widget.grab();
+    ASSERT_TRUE(view.scrollMode());
+    view.scrollTo(view.horizontal().viewStart + 100, view.vertical().viewStart - 50);
+    // The picture point at the middle of the video view, in the picture's pixels.
+    auto centrePoint = [&] {
+        const Preview::FrameRect frame = view.getFrameRect();
+        return std::pair { (view.videoWidth() / 2.0f - frame.left) / 10, (view.videoHeight() / 2.0f - frame.top) / 10 };
+    };
+    const auto before = centrePoint();
+
+    widget.resize(224, 232); // a 200 × 200 view
+    widget.grab();
+    const auto after = centrePoint();
+    EXPECT_NEAR(after.first, before.first, 0.2f) << "the same picture point in the middle";
+    EXPECT_NEAR(after.second, before.second, 0.2f);
+
+    view.scrollTo(100000, 100000);
+    widget.grab();
+    const Preview::FrameRect frame = view.getFrameRect();
+    EXPECT_FLOAT_EQ(frame.right, static_cast<float>(view.videoWidth())) << "panned right: the picture's right edge";
+    EXPECT_FLOAT_EQ(frame.bottom, static_cast<float>(view.videoHeight())) << "panned down: its bottom edge";
+}
+
+// A right click on the bar's volume button offers the volume in tens, and the one chosen
+// becomes the playback volume; a right click elsewhere on the bar offers the playback menu.
+TEST_F(PreviewPaneTest, TheVolumeButtonsMenuSetsThePlaybackVolume)
+{
+    PlayingPane playing(*project);
+    Component::PreviewWidget window(playing.pane);
+    QWidget& widget = *window.widget();
+    widget.resize(640, 420);
+    // The bar is the strip 32 pixels high at the bottom; the volume button is the first of
+    // the two small buttons at its right end.
+    auto rightClick = [&](int x) {
+        const QPoint at(x, 420 - 16);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
+        QCoreApplication::sendEvent(&widget, &event);
+    };
+    playing.player.volume = 100;
+    const auto volumes = SettingPaneTest::answerMenu([&] { rightClick(610); }, L"30%");
+    EXPECT_EQ(volumes,
+        (std::vector<std::wstring> {
+            L"0%", L"10%", L"20%", L"30%", L"40%", L"50%", L"60%", L"70%", L"80%", L"90%", L"100%" }));
+    EXPECT_EQ(playing.player.volume.get(), 30);
+
+    const auto playback = SettingPaneTest::answerMenu([&] { rightClick(20); });
+    ASSERT_FALSE(playback.empty());
+    EXPECT_EQ(playback.front(), L"再生") << "the counter offers the playback menu";
+    EXPECT_EQ(playing.player.volume.get(), 30);
+}
+
+// A glow adds light where the frame is transparent: colours above their alpha, which the
+// picture must not hand to the toolkit as they are (its premultiplied blending would wrap
+// them round to near black over the pane). Around a white square under a glow, on the
+// project's transparent frame, the shown pane is nowhere darker than the pane beneath
+// the picture, and the glow lights it.
 TEST_F(PreviewPaneTest, AGlowOnATransparentFrameShowsLightNotDarkness)
 {
     {

@@ -12,6 +12,7 @@
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/SettingHeader.h"
 #include "window/ShortcutTable.h"
+#include "window/control/SettingHeaderGaugeControl.h"
 #include "window/control/SliderInputControl.h"
 
 namespace {
@@ -309,7 +310,7 @@ TEST_F(SettingPane, TheHeaderWheelStepsTheFrameWithinTheObject)
 {
     auto object = focusFigure({});
     service->setCurrentFrame(0);
-    const auto [x, y] = centre(pane().header->gaugeRect());
+    const auto [x, y] = centre(pane().header->gauge->visibleRect);
     Platform::Gui::InputRecord wheel;
     wheel.kind = Platform::Gui::InputRecord::Kind::wheel;
     wheel.x = x;

@@ -278,7 +278,7 @@ TEST_F(SettingPaneView, HeaderStripPlacesTheGaugeAndItsTwoButtons)
     window->updateLayout();
     const auto& header = *pane().header;
     const int right = header.fullRect.x + header.fullRect.w;
-    EXPECT_EQ(header.gaugeRect().x + header.gaugeRect().w, right - 25);
+    EXPECT_EQ(header.gauge->fullRect.x + header.gauge->fullRect.w, right - 25);
     EXPECT_EQ(header.presetRect().x, right - 25);
     EXPECT_EQ(header.addRect().x, right - 25 + 12);
     EXPECT_EQ(header.presetRect().w, 10);

@@ -25,14 +25,12 @@
 #include "window/WindowClient.h"
 #include "window/WindowService.h"
 #include "window/control/ButtonInputControl.h"
-#include "window/control/CheckBitmapButtonControl.h"
 #include "window/control/CheckButtonControl.h"
 #include "window/control/CheckTextButtonControl.h"
 #include "window/control/EditControl.h"
 #include "window/control/EditScrollBarControl.h"
 #include "window/control/ExplorerControl.h"
 #include "window/control/IconButtonControl.h"
-#include "window/control/ListItemControl.h"
 #include "window/control/RectControl.h"
 #include "window/control/RepeatClickButtonControl.h"
 #include "window/control/ScrollBarControl.h"
@@ -44,7 +42,6 @@
 #include "window/control/TextControl.h"
 #include "window/control/TextIconButtonControl.h"
 #include "window/control/TitleHeaderControl.h"
-#include "window/control/TrackBarControl.h"
 #include "window/control/WindowTitleControl.h"
 #include "window/control/ZoomGaugeControl.h"
 #include "window/dialog/DialogItemListViewBase.h"
@@ -56,24 +53,6 @@ using Window::StyleBrushList;
 
 using Row = TestSupport::TextListRow;
 
-class ListEntry : public Control::ListItemBase {
-public:
-    ListEntry(Control::ListItemControl& list, const std::wstring& text, int key)
-        : box(list.itemArea, 0, 0, 0, 22)
-        , label(box, 6, 0, 0, 0, text, 0)
-        , key_(key)
-    {
-        control = &box;
-        box.brush = key % 2 ? StyleBrushList::Grouping : StyleBrushList::ButtonBody;
-    }
-    int getSortKey() override { return key_; }
-    Control::RectControl box;
-    Control::TextControl label;
-
-private:
-    int key_;
-};
-
 class GalleryPane : public TestSupport::PaintingPane {
 public:
     GalleryPane(Window::WindowService& service, Edit::EditService& editService, Edit::EditCommand& commands,
@@ -82,7 +61,6 @@ public:
     {
         header = std::make_unique<Control::TitleHeaderControl>(area, *this, L"コントロール一覧");
         header->secondText = L"gallery";
-        header->addIconButton(&Control::Glyph::arrowDown);
 
         int y = 32;
         auto label = [&](const wchar_t* text) {
@@ -162,17 +140,6 @@ public:
         };
         hbar->procMove();
         y += 26;
-        label(L"Track bar");
-        track = std::make_unique<Control::TrackBarControl>(area, 140, y, 480, 24);
-        track->setRange(300);
-        track->setSelection(60, 180);
-        track->setSecondRange(100, 140);
-        track->storePosition(120);
-        track->onPositionRequest = [](Control::TrackBarControl& t, int32_t p) {
-            t.storePosition(p);
-            t.procPaint();
-        };
-        y += 32;
         label(L"Zoom gauge");
         zoom = std::make_unique<Control::ZoomGaugeControl>(area, 140, y, 270, 16);
         zoom->zoom.value = 10000;
@@ -200,14 +167,8 @@ public:
         gauge->frameCount = 300;
         gauge->currentFrame = 100;
         y += 48;
-        label(L"Item list");
-        list = std::make_unique<Control::ListItemControl>(area, 140, y, 220, 100);
-        for (int i = 0; i < 8; ++i)
-            list->addItem(std::make_unique<ListEntry>(*list, L"Scene " + std::to_wstring(i + 1), i));
-        list->sortItems();
-        list->layoutItems();
-        list->setScroll(0);
-        vbar = std::make_unique<Control::ScrollBarControl>(area, 370, y, 18, 0);
+        label(L"Vertical bar");
+        vbar = std::make_unique<Control::ScrollBarControl>(area, 140, y, 18, 0);
         vbar->layoutH = 100;
         vbar->updateLayout();
         vbar->maximum = 99;
@@ -258,11 +219,9 @@ public:
     std::unique_ptr<Control::EditControl> edit;
     std::unique_ptr<Control::EditScrollBarControl> editScroll;
     std::unique_ptr<Control::ScrollBarControl> hbar;
-    std::unique_ptr<Control::TrackBarControl> track;
     std::unique_ptr<Control::ZoomGaugeControl> zoom;
     std::shared_ptr<Edit::Object> object;
     std::unique_ptr<Control::SettingHeaderGaugeControl> gauge;
-    std::unique_ptr<Control::ListItemControl> list;
     std::unique_ptr<Control::ScrollBarControl> vbar;
     std::unique_ptr<Component::WindowTitleControl> title;
     std::unique_ptr<Control::ExplorerControl> explorer;
