@@ -104,6 +104,12 @@ public:
     }
     // True once the current press moved past the drag threshold.
     bool dragMoved() const { return dragging_ && moved_; }
+    // Hands the press in progress to another receiver (a bar passes it to its thumb).
+    void passCapture(WindowMouse& receiver)
+    {
+        capture_ = &receiver;
+        dragging_ = false;
+    }
     bool killFocus(WindowMouse* next);
     void takeFocus(WindowMouse& receiver);
     // Turns the input method on or off for the focused receiver's window (number fields

@@ -47,29 +47,31 @@ TEST_F(Buttons, CheckButtonsToggleThenCallBack)
     EXPECT_EQ(seen, (std::vector<bool> { true, false }));
 }
 
-TEST_F(Buttons, CheckBackgroundsByStateInsideTheirFrame)
+TEST_F(Buttons, CheckBackgroundsByStateAndFrame)
 {
     struct Case {
-        bool on;
+        bool framed, on;
         uint32_t fill;
     };
     const Case cases[] = {
-        { true, StyleBrushList::ButtonBody },
-        { false, StyleBrushList::Grouping },
+        { true, true, StyleBrushList::ButtonBody },
+        { true, false, StyleBrushList::Grouping },
+        { false, true, StyleBrushList::Grouping },
+        { false, false, StyleBrushList::Grouping },
     };
     for (const Case& c : cases) {
         Control::CheckTextButtonControl check(area, 10, 10, 60, 20);
         check.text = L"Lock";
+        check.framed = c.framed;
         check.on = c.on;
         target.draws.clear();
         check.procPaint();
         ASSERT_FALSE(target.draws.empty());
-        EXPECT_EQ(target.draws.front().color, c.fill) << c.on;
-        const auto edges
-            = std::count_if(target.draws.begin(), target.draws.end(), [](const TestSupport::DrawRecord& d) {
-                  return d.kind == TestSupport::DrawRecord::fill && d.color == StyleBrushList::Border;
-              });
-        EXPECT_EQ(edges, 4) << "a frame is four edges";
+        EXPECT_EQ(target.draws.front().color, c.fill) << c.framed << c.on;
+        const auto edges = std::count_if(target.draws.begin(), target.draws.end(), [](const TestSupport::DrawRecord& d) {
+            return d.kind == TestSupport::DrawRecord::fill && d.color == StyleBrushList::Border;
+        });
+        EXPECT_EQ(edges, c.framed ? 4 : 0) << "a frame is four edges";
         EXPECT_EQ(target.texts(), std::vector<std::wstring> { L"Lock" }) << "the text over the background";
     }
 }

@@ -37,10 +37,13 @@ void CheckButtonControl::procPaint()
     if (!painter)
         return;
     const Window::MouseRect& r = fullRect;
-    int fill = hover || pressed || on ? stateBrush() : backgroundProvider ? backgroundProvider() : backgroundBrush;
+    int fill = hover || pressed || (framed && on) ? stateBrush()
+        : backgroundProvider                      ? backgroundProvider()
+                                                  : backgroundBrush;
     painter->fillRect(r.x, r.y, r.w, r.h, color(fill));
     drawContent(*painter);
-    painter->strokeRect(r.x, r.y, r.w, r.h, 2, color(StyleBrushList::Border));
+    if (framed)
+        painter->strokeRect(r.x, r.y, r.w, r.h, 2, color(StyleBrushList::Border));
 }
 
 void CheckButtonControl::drawContent(Window::Painter& painter)

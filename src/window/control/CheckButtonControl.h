@@ -20,6 +20,7 @@ public:
     void setClickCallback(std::function<void(CheckButtonControl&)> callback);
 
     bool on = false;
+    bool framed = true;
     int backgroundBrush;
     std::function<void(CheckButtonControl&)> onCheck;
     std::function<int()> backgroundProvider;
