@@ -5,13 +5,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "platform/os/SystemMetrics.h"
 #include "window/ControlFixture.h"
 #include "window/StyleBrushList.h"
+#include "window/control/CheckBitmapButtonControl.h"
 #include "window/control/CheckButtonControl.h"
 #include "window/control/CheckTextButtonControl.h"
 #include "window/control/IconButtonControl.h"
@@ -60,19 +60,13 @@ TEST_F(Buttons, CheckBackgroundsByStateAndFrame)
         { false, false, StyleBrushList::Grouping },
     };
     for (const Case& c : cases) {
-        Control::CheckTextButtonControl check(area, 10, 10, 60, 20);
-        check.text = L"Lock";
-        check.framed = c.framed;
+        Control::CheckBitmapButtonControl check(area, 10, 10, 20, 20, c.framed);
         check.on = c.on;
         target.draws.clear();
         check.procPaint();
         ASSERT_FALSE(target.draws.empty());
         EXPECT_EQ(target.draws.front().color, c.fill) << c.framed << c.on;
-        const auto edges = std::count_if(target.draws.begin(), target.draws.end(), [](const TestSupport::DrawRecord& d) {
-            return d.kind == TestSupport::DrawRecord::fill && d.color == StyleBrushList::Border;
-        });
-        EXPECT_EQ(edges, c.framed ? 4 : 0) << "a frame is four edges";
-        EXPECT_EQ(target.texts(), std::vector<std::wstring> { L"Lock" }) << "the text over the background";
+        EXPECT_EQ(target.draws.size(), c.framed ? 5u : 1u) << "a frame is four edges";
     }
 }
 

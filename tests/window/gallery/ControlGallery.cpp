@@ -25,6 +25,7 @@
 #include "window/WindowClient.h"
 #include "window/WindowService.h"
 #include "window/control/ButtonInputControl.h"
+#include "window/control/CheckBitmapButtonControl.h"
 #include "window/control/CheckButtonControl.h"
 #include "window/control/CheckTextButtonControl.h"
 #include "window/control/EditControl.h"
