@@ -32,6 +32,7 @@
 #include "window/control/EditScrollBarControl.h"
 #include "window/control/ExplorerControl.h"
 #include "window/control/IconButtonControl.h"
+#include "window/control/ListItemControl.h"
 #include "window/control/RectControl.h"
 #include "window/control/RepeatClickButtonControl.h"
 #include "window/control/ScrollBarControl.h"
@@ -53,6 +54,24 @@ namespace {
 using Window::StyleBrushList;
 
 using Row = TestSupport::TextListRow;
+
+class ListEntry : public Control::ListItemBase {
+public:
+    ListEntry(Control::ListItemControl& list, const std::wstring& text, int key)
+        : box(list.itemArea, 0, 0, 0, 22)
+        , label(box, 6, 0, 0, 0, text, 0)
+        , key_(key)
+    {
+        control = &box;
+        box.brush = key % 2 ? StyleBrushList::Grouping : StyleBrushList::ButtonBody;
+    }
+    int getSortKey() override { return key_; }
+    Control::RectControl box;
+    Control::TextControl label;
+
+private:
+    int key_;
+};
 
 class GalleryPane : public TestSupport::PaintingPane {
 public:
@@ -168,8 +187,14 @@ public:
         gauge->frameCount = 300;
         gauge->currentFrame = 100;
         y += 48;
-        label(L"Vertical bar");
-        vbar = std::make_unique<Control::ScrollBarControl>(area, 140, y, 18, 0);
+        label(L"Item list");
+        list = std::make_unique<Control::ListItemControl>(area, 140, y, 220, 100);
+        for (int i = 0; i < 8; ++i)
+            list->addItem(std::make_unique<ListEntry>(*list, L"Scene " + std::to_wstring(i + 1), i));
+        list->sortItems();
+        list->layoutItems();
+        list->setScroll(0);
+        vbar = std::make_unique<Control::ScrollBarControl>(area, 370, y, 18, 0);
         vbar->layoutH = 100;
         vbar->updateLayout();
         vbar->maximum = 99;
@@ -223,6 +248,7 @@ public:
     std::unique_ptr<Control::ZoomGaugeControl> zoom;
     std::shared_ptr<Edit::Object> object;
     std::unique_ptr<Control::SettingHeaderGaugeControl> gauge;
+    std::unique_ptr<Control::ListItemControl> list;
     std::unique_ptr<Control::ScrollBarControl> vbar;
     std::unique_ptr<Component::WindowTitleControl> title;
     std::unique_ptr<Control::ExplorerControl> explorer;
