@@ -44,6 +44,7 @@
 #include "window/control/TextControl.h"
 #include "window/control/TextIconButtonControl.h"
 #include "window/control/TitleHeaderControl.h"
+#include "window/control/TrackBarControl.h"
 #include "window/control/WindowTitleControl.h"
 #include "window/control/ZoomGaugeControl.h"
 #include "window/dialog/DialogItemListViewBase.h"
@@ -160,6 +161,17 @@ public:
         };
         hbar->procMove();
         y += 26;
+        label(L"Track bar");
+        track = std::make_unique<Control::TrackBarControl>(area, 140, y, 480, 24);
+        track->setRange(300);
+        track->setSelection(60, 180);
+        track->setSecondRange(100, 140);
+        track->storePosition(120);
+        track->onPositionRequest = [](Control::TrackBarControl& t, int32_t p) {
+            t.storePosition(p);
+            t.procPaint();
+        };
+        y += 32;
         label(L"Zoom gauge");
         zoom = std::make_unique<Control::ZoomGaugeControl>(area, 140, y, 270, 16);
         zoom->zoom.value = 10000;
@@ -245,6 +257,7 @@ public:
     std::unique_ptr<Control::EditControl> edit;
     std::unique_ptr<Control::EditScrollBarControl> editScroll;
     std::unique_ptr<Control::ScrollBarControl> hbar;
+    std::unique_ptr<Control::TrackBarControl> track;
     std::unique_ptr<Control::ZoomGaugeControl> zoom;
     std::shared_ptr<Edit::Object> object;
     std::unique_ptr<Control::SettingHeaderGaugeControl> gauge;

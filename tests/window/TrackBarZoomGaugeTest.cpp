@@ -1,4 +1,5 @@
-// The zoom gauge: segments, pointer mapping and wheel stepping at the ends of the table.
+// Track bar ranges, geometry, press-then-drag requests; zoom gauge segments, pointer
+// mapping and wheel stepping at the ends of the table.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -6,11 +7,61 @@
 #include "edit/FrameZoomTable.h"
 #include "window/ControlFixture.h"
 #include "window/StyleBrushList.h"
+#include "window/control/TrackBarControl.h"
 #include "window/control/ZoomGaugeControl.h"
 
 namespace {
 
+using Control::TrackBarControl;
 using Control::ZoomGaugeControl;
+
+class TrackBar : public TestSupport::ControlFixture { };
+
+TEST_F(TrackBar, RangesClampIntoTheBar)
+{
+    TrackBarControl bar(area, 0, 0, 200, 16);
+    bar.setRange(-50);
+    EXPECT_EQ(bar.minimum, -50);
+    EXPECT_EQ(bar.maximum, 0);
+    bar.setRange(100);
+    bar.storePosition(500);
+    EXPECT_EQ(bar.position, 100);
+    bar.setSelection(80, 20);
+    EXPECT_EQ(bar.range1Start, 80);
+    EXPECT_EQ(bar.range1End, 80) << "an end before its start is moved to the start";
+    bar.setRange(50);
+    EXPECT_EQ(bar.position, 50);
+    EXPECT_EQ(bar.range1Start, 50);
+}
+
+TEST_F(TrackBar, PositionsAreCellsOfTheTrack)
+{
+    TrackBarControl bar(area, 0, 0, 206, 16); // t = max(3, 12 x 0.2) = 3, thumb 6, track 200
+    bar.setRange(1);
+    bar.storePosition(1);
+    EXPECT_EQ(bar.trackLength, 200);
+    EXPECT_FLOAT_EQ(bar.thumbX, 100.0f) << "position 1 of 0..1 is mid-track";
+    EXPECT_EQ(bar.thumb->thumbRect, (Window::MouseRect { 100, 0, 6, 16 }));
+}
+
+TEST_F(TrackBar, APressMovesThereAndTheSameDragContinuesWithTheThumb)
+{
+    TrackBarControl bar(area, 0, 0, 206, 16);
+    bar.setRange(200);
+    std::vector<int> requests;
+    bar.onPositionRequest = [&](TrackBarControl& b, int32_t p) {
+        requests.push_back(p);
+        b.storePosition(p);
+    };
+    send(Kind::mouseMove, 103, 8);
+    send(Kind::leftDown, 103, 8);
+    EXPECT_EQ(requests, std::vector<int> { 100 });
+    send(Kind::mouseMove, 113, 8);
+    send(Kind::mouseMove, 400, 8);
+    send(Kind::mouseMove, 500, 8);
+    send(Kind::leftUp, 500, 8);
+    EXPECT_EQ(requests, (std::vector<int> { 100, 110, 200 })) << "the maximum is asked once";
+}
 
 class ZoomGauge : public TestSupport::ControlFixture { };
 
