@@ -72,6 +72,21 @@ TEST_F(ScrollBar, ThumbDragScalesByTheTrack)
     EXPECT_EQ(requests, std::vector<int> { 9 });
 }
 
+TEST_F(ScrollBar, RatioCentresTheViewWithoutAsking)
+{
+    ScrollBarControl bar(area, 0, 0, 20, 240);
+    bar.maximum = 99;
+    bar.setView(0, 9);
+    int requests = 0;
+    bar.onScroll = [&](ScrollBarControl&, int) { ++requests; };
+    bar.scrollToRatio(0.5f);
+    EXPECT_EQ(bar.viewStart, 46); // nearest(100 x 0.5 - 4.5)
+    EXPECT_EQ(bar.viewEnd, 55);
+    bar.scrollToRatio(1.0f);
+    EXPECT_EQ(bar.viewStart, 90) << "kept inside the range";
+    EXPECT_EQ(requests, 0);
+}
+
 TEST_F(ScrollBar, TextFieldBarFollowsTheFieldAndScrollsIt)
 {
     Control::RectControl box(area, 0, 0, 220, 44);

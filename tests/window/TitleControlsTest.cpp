@@ -1,6 +1,7 @@
 // Title controls on a docked pane of a real main window (offscreen): the header's close
-// button hides its pane, and the setting title bar shows its title in the bar while
-// docked and in the window's caption while floating.
+// button hides its pane, added buttons stand left of it with the newest nearest, and
+// the setting title bar shows its title in the bar while docked and in the window's
+// caption while floating.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -42,11 +43,16 @@ public:
     }
 };
 
-TEST_F(TitleControls, TheCloseButtonAtTheRightEndHidesThePane)
+TEST_F(TitleControls, AddedButtonsStandLeftOfCloseAndCloseHidesThePane)
 {
     Control::TitleHeaderControl& header = *pane->header;
+    Control::IconButtonControl& first = header.addIconButton(&Control::Glyph::arrowUp);
+    Control::IconButtonControl& second = header.addIconButton(&Control::Glyph::arrowDown);
     const int height = 24;
-    EXPECT_EQ(header.closeButton->fullRect.x, header.fullRect.x + header.fullRect.w - height);
+    int closeX = header.closeButton->fullRect.x;
+    EXPECT_EQ(closeX, header.fullRect.x + header.fullRect.w - height);
+    EXPECT_LT(first.fullRect.x, second.fullRect.x);
+    EXPECT_EQ(second.fullRect.x + height, closeX) << "the newest stands next to the close button";
     EXPECT_EQ(pane->title->titleText->text, L"Setting") << "docked: the title shows in the bar";
     QTest::mouseClick(&widget(), Qt::LeftButton, {}, at(header.closeButton->visibleRect));
     EXPECT_TRUE(pane->isHidden());

@@ -77,6 +77,16 @@ void ScrollBarControl::scrollTo(int position)
         onScroll(*this, position);
 }
 
+void ScrollBarControl::scrollToRatio(float fraction)
+{
+    int span = viewEnd - viewStart;
+    if (span >= maximum - minimum)
+        return;
+    int start = nearest(float(maximum - minimum + 1) * fraction - float(span) * 0.5f) + minimum;
+    start = std::clamp(start, minimum, maximum - span);
+    setView(start, start + span);
+}
+
 void ScrollBarControl::procMove()
 {
     int length = vertical ? fullRect.h : fullRect.w;

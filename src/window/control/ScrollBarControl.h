@@ -21,6 +21,7 @@ public:
 
     void setView(int start, int end);
     void scrollTo(int position);
+    void scrollToRatio(float fraction);
 
     void procLButtonDown(int x, int y) override;
     void procWheel(int x, int y, int delta) override;

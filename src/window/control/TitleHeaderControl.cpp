@@ -22,6 +22,8 @@ TitleHeaderControl::TitleHeaderControl(
     int height = titleHeight + 2;
     menuButton = std::make_unique<IconButtonControl>(*this, 2, 2, height - 4, height - 4, &Glyph::windowMenu);
     closeButton = std::make_unique<IconButtonControl>(*this, -height, 2, height - 4, height - 4, &Glyph::close);
+    buttonLayout = std::make_unique<LayoutControl>(*this, 0, 0, 1, 1);
+    buttonLayout->visible = false;
     // The header itself takes no input; its buttons do.
     mouseService->removeMouse(this);
     if (pane_.isFloating()) {
@@ -42,6 +44,8 @@ TitleHeaderControl::TitleHeaderControl(
 
 TitleHeaderControl::~TitleHeaderControl()
 {
+    addedButtons.clear();
+    buttonLayout.reset();
     closeButton.reset();
     menuButton.reset();
 }
@@ -53,6 +57,26 @@ void TitleHeaderControl::showWindowMenu()
     if (onMenu)
         onMenu(menu);
     menu.show();
+}
+
+IconButtonControl& TitleHeaderControl::addIconButton(const Glyph* glyph)
+{
+    int height = titleHeight + 2;
+    int n = int(addedButtons.size()) + 1;
+    buttonLayout->visible = visible;
+    buttonLayout->layoutX = -(n + 1) * height;
+    buttonLayout->layoutY = 2;
+    buttonLayout->layoutW = -height;
+    buttonLayout->layoutH = -2;
+    buttonLayout->updateLayout();
+    auto button = std::make_unique<IconButtonControl>(*buttonLayout, (n - 1) * height, 0, height - 4, 0, glyph);
+    button->backgroundBrush = StyleBrushList::TitleHeader;
+    button->glyphBrush = StyleBrushList::Text;
+    button->visible = visible;
+    addedButtons.push_back(std::move(button));
+    for (auto& b : addedButtons)
+        b->updateLayout();
+    return *addedButtons.back();
 }
 
 void TitleHeaderControl::procPaint()
@@ -72,7 +96,7 @@ void TitleHeaderControl::procPaint()
         int th = 0;
         measure(title, small, tw, th);
         int x = r.x + r.h + 2;
-        int right = closeButton->fullRect.x;
+        int right = closeButton->fullRect.x - int(addedButtons.size()) * r.h;
         painter->drawText(
             x, r.y + (titleHeight - th) / 2 + 1, std::max(0, right - x), th, title, color(StyleBrushList::Text), small);
         if (!secondText.empty()) {
@@ -86,6 +110,8 @@ void TitleHeaderControl::procPaint()
     }
     menuButton->procPaint();
     closeButton->procPaint();
+    for (auto& b : addedButtons)
+        b->procPaint();
 }
 
 } // namespace Control

@@ -1,14 +1,16 @@
 // The title header of a docked pane: the window-menu button at the left, the title,
-// and the close button at the right. A floating pane hides it (its window has a
-// caption).
+// added icon buttons, and the close button at the right. A floating pane hides it (its
+// window has a caption).
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "window/WindowControlRenderTarget.h"
 #include "window/control/IconButtonControl.h"
+#include "window/control/LayoutControl.h"
 
 namespace Window {
 class BaseMenu;
@@ -24,6 +26,7 @@ public:
         Window::LayoutVector& area, Window::WindowClient& pane, const std::wstring& title, int titleHeight = 22);
     ~TitleHeaderControl() override;
 
+    IconButtonControl& addIconButton(const Glyph* glyph);
     void procPaint() override;
 
     std::wstring title;
@@ -31,6 +34,8 @@ public:
     std::function<void(Window::BaseMenu&)> onMenu;
     std::unique_ptr<IconButtonControl> menuButton;
     std::unique_ptr<IconButtonControl> closeButton;
+    std::unique_ptr<LayoutControl> buttonLayout;
+    std::vector<std::unique_ptr<IconButtonControl>> addedButtons;
     int titleHeight;
 
 private:

@@ -82,6 +82,7 @@ public:
     {
         header = std::make_unique<Control::TitleHeaderControl>(area, *this, L"コントロール一覧");
         header->secondText = L"gallery";
+        header->addIconButton(&Control::Glyph::arrowDown);
 
         int y = 32;
         auto label = [&](const wchar_t* text) {
