@@ -148,6 +148,8 @@ WindowService::~WindowService()
     Platform::Gui::Surface::setHostedInputGated(false);
     if (auto* events = System::Singleton<Event::EventService>::findInstance())
         events->setCommandHandler(Event::EventCommandType::relayout, nullptr);
+    for (const auto& entry : waitHandles_)
+        Platform::Gui::MainLoop::removeWaitHandle(entry.first);
     WindowMouseService::instance().setHost({});
 }
 
@@ -196,6 +198,32 @@ bool WindowService::filterInput(Platform::Gui::Surface* target, Platform::Gui::I
             return true;
     }
     return WindowMouseService::instance().dispatchMessage(target, record);
+}
+
+bool WindowService::addWaitHandle(int fd, std::function<void()> callback)
+{
+    if (!callback) {
+        // Nobody would run on the signal; watching it would only spin the loop.
+        System::Log::warn("Window::WindowService::addWaitHandle", "empty callback for wait handle %d skipped", fd);
+        return false;
+    }
+    if (waitHandles_.count(fd))
+        return true;
+    if (waitHandles_.size() >= maximumWaitHandles) {
+        System::Log::error("Window::WindowService::addWaitHandle",
+            "wait handle %d refused: %zu handles are registered already", fd, waitHandles_.size());
+        return false;
+    }
+    if (!Platform::Gui::MainLoop::addWaitHandle(fd, callback))
+        return false;
+    waitHandles_.emplace(fd, std::move(callback));
+    return true;
+}
+
+void WindowService::removeWaitHandle(int fd)
+{
+    if (waitHandles_.erase(fd))
+        Platform::Gui::MainLoop::removeWaitHandle(fd);
 }
 
 void WindowService::updateLayout()

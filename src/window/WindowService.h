@@ -32,6 +32,9 @@ class WindowClient;
 
 class WindowService : public WindowMouse {
 public:
+    // The wait handles one pass of the loop may watch.
+    static constexpr size_t maximumWaitHandles = 63;
+
     // Later Parts fill these seams; an empty one is skipped.
     struct Hooks {
         // Asked before the main window closes; false keeps it open (the edit service
@@ -53,6 +56,12 @@ public:
     void processMessage();
     void updateLayout();
     void updateClientSize(int width, int height);
+
+    // Callbacks run on the main thread while fd is readable. False (and nothing
+    // registered) for an empty callback or when the registry is full.
+    bool addWaitHandle(int fd, std::function<void()> callback);
+    void removeWaitHandle(int fd);
+    size_t waitHandleCount() const { return waitHandles_.size(); }
 
     // Off while a file export runs: the windows take no input but what the message hook
     // takes, and the five menus of the bar are greyed.
@@ -134,6 +143,7 @@ private:
     std::unique_ptr<Platform::Gui::Surface> surface_;
     std::unique_ptr<RenderTarget> renderTarget_;
     std::unique_ptr<WindowFooter> footer_;
+    std::unordered_map<int, std::function<void()>> waitHandles_;
     std::unordered_map<std::wstring, WindowClientReference> clients_;
     std::vector<WindowClient*> docked_;
     DockLayout dockLayout_;

@@ -1,5 +1,5 @@
-// The main window on the offscreen platform: its input gate, exceptions thrown by input
-// handlers, the close request and the saved placement.
+// The main window on the offscreen platform: its wait-handle registry, its input gate,
+// exceptions thrown by input handlers, the close request and the saved placement.
 #include <gtest/gtest.h>
 
 #include "RunLoop.h"
@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <vector>
 
 #include "foundation/EventService.h"
@@ -21,6 +23,7 @@
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
 #include "support/DesktopApplication.h"
+#include "support/LogCapture.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
@@ -61,6 +64,39 @@ TEST_F(MainWindow, AnExceptionFromAnInputHandlerLeavesTheLoopAndIsRethrownAfterI
     Thrower thrower(&service->mainWindow());
     Platform::Gui::MainLoop::post([this] { QTest::mouseClick(&widget(), Qt::LeftButton, {}, QPoint(10, 60)); });
     EXPECT_THROW(runLoop(*service), std::runtime_error);
+}
+
+TEST_F(MainWindow, WaitHandlesRunInTheLoopAndTheRegistryRefusesEmptyCallbacksAndOverflow)
+{
+    service = std::make_unique<Window::WindowService>(store, style);
+    TestSupport::LogCapture log;
+    int signalled = ::eventfd(1, EFD_CLOEXEC);
+    EXPECT_FALSE(service->addWaitHandle(signalled, nullptr));
+    EXPECT_TRUE(log.contains("WARN", "empty callback"));
+    EXPECT_EQ(service->waitHandleCount(), 0u);
+
+    std::vector<int> fds;
+    for (size_t i = 0; i < Window::WindowService::maximumWaitHandles; ++i) {
+        fds.push_back(::eventfd(0, EFD_CLOEXEC));
+        EXPECT_TRUE(service->addWaitHandle(fds.back(), [] {}));
+    }
+    EXPECT_FALSE(service->addWaitHandle(signalled, [] {}));
+    EXPECT_TRUE(log.contains("ERROR", "refused"));
+    service->removeWaitHandle(fds.back());
+
+    bool ran = false;
+    EXPECT_TRUE(service->addWaitHandle(signalled, [&] {
+        ran = true;
+        service->removeWaitHandle(signalled);
+        Platform::Gui::MainLoop::quit();
+    }));
+    runLoop(*service);
+    EXPECT_TRUE(ran);
+    for (int fd : fds) {
+        service->removeWaitHandle(fd);
+        ::close(fd);
+    }
+    ::close(signalled);
 }
 
 TEST_F(MainWindow, InputIsDroppedWhileDisabledUnlessTheHookTakesIt)
