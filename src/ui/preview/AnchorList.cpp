@@ -129,6 +129,17 @@ AnchorItem* AnchorList::addLine3D(const Float4& a, const Float4& b, std::shared_
     return &item;
 }
 
+void AnchorList::addFrame3D(std::shared_ptr<Edit::Object> object, std::shared_ptr<Effect::EffectBase> effect, int index,
+    float width, float height, const Matrix4& m, uint32_t flags)
+{
+    const float hw = width / 2, hh = height / 2;
+    const Float4 c[4] = { m.transform({ -hw, -hh, 0, 1 }), m.transform({ hw, -hh, 0, 1 }),
+        m.transform({ hw, hh, 0, 1 }), m.transform({ -hw, hh, 0, 1 }) };
+    const uint32_t cornerFlags[4] = { 0x2080a0, 0x2080c0, 0x208120, 0x208140 };
+    for (int k = 0; k < 4; ++k)
+        addEdge3D(object, effect, index, c[k], c[(k + 3) % 4], c[(k + 1) % 4], flags | cornerFlags[k]);
+}
+
 AnchorItem* AnchorList::addEdge3D(std::shared_ptr<Edit::Object> object, std::shared_ptr<Effect::EffectBase> effect,
     int index, const Float4& corner, const Float4& before, const Float4& after, uint32_t flags)
 {

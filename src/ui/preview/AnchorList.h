@@ -58,6 +58,8 @@ public:
     AnchorItem* addLine3D(const Effect::Float4& a, const Effect::Float4& b, std::shared_ptr<Edit::Object> object,
         std::shared_ptr<Effect::EffectBase> effect, int index, const Effect::Float4& r, const Effect::Matrix4& m,
         uint32_t flags);
+    void addFrame3D(std::shared_ptr<Edit::Object> object, std::shared_ptr<Effect::EffectBase> effect, int index,
+        float width, float height, const Effect::Matrix4& m, uint32_t flags);
     AnchorItem* addEdge3D(std::shared_ptr<Edit::Object> object, std::shared_ptr<Effect::EffectBase> effect, int index,
         const Effect::Float4& corner, const Effect::Float4& before, const Effect::Float4& after, uint32_t flags);
     void addPolyline(const Edit::Object* owner, const std::vector<Effect::Float4>& clipPoints,
