@@ -339,9 +339,8 @@ TEST_F(ProgramStartup, AnExceptionLeavingAMenuCommandShowsItsBoxKeepsTheWorkAndS
         menus.runCommand(item.id);
     };
     run("", options);
-    Edit::EditService::exceptionFlag.store(0);
-
-    EXPECT_TRUE(App::Program::exceptionExit());
+    // The shut-down was marked as one after an exception.
+    EXPECT_EQ(Edit::EditService::exceptionFlag.exchange(0), 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0],
         System::toNarrow(Dialog::exceptionCaption()) + " | broken command" + System::toNarrow(Dialog::exceptionTail));
