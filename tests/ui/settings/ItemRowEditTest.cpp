@@ -17,6 +17,7 @@
 #include "effect/context/SceneLookup.h"
 #include "effect/item/EffectItemButton.h"
 #include "effect/item/EffectItemCheck.h"
+#include "effect/item/EffectItemCheckButton.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemComboFile.h"
 #include "effect/item/EffectItemFile.h"
@@ -32,6 +33,7 @@
 #include "effect/item/EffectItemString.h"
 #include "effect/item/EffectItemText.h"
 #include "effect/item/FontSelectList.h"
+#include "foundation/EffectOptionTables.h"
 #include "foundation/SettingService.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TempDataFolders.h"
@@ -444,6 +446,42 @@ TEST_F(ItemRowEdit, AnIntegerTypedAsAnExpressionIsOneStep)
         key(13);
     });
     EXPECT_EQ(item<Effect::EffectItemInteger>(wave, L"横解像度").value, 14);
+}
+
+// The waveform's preset button opens the menu of the grid presets; each sets the six grid
+// items of the object shown in one step.
+TEST_F(ItemRowEdit, TheWaveformPresetButtonSetsTheGridInOneStep)
+{
+    auto wave = focusNew(L"音声波形表示");
+    auto& across = item<Effect::EffectItemInteger>(wave, L"横解像度");
+    auto& down = item<Effect::EffectItemInteger>(wave, L"縦解像度");
+    auto& spaceAcross = item<Effect::EffectItemInteger>(wave, L"横スペース");
+    auto& spaceDown = item<Effect::EffectItemInteger>(wave, L"縦スペース");
+    auto& spectrum = item<Effect::EffectItemCheckButton>(wave, L"スペクトラム表示");
+    auto& mirror = item<Effect::EffectItemCheckButton>(wave, L"ミラー表示");
+    std::vector<std::wstring> offered;
+    for (const auto& preset : System::EffectOptions::waveformPresets) {
+        SCOPED_TRACE(System::toNarrow(preset.text));
+        // A grid none of the presets has, so that every preset changes something.
+        across.value = 7;
+        down.value = 9;
+        spaceAcross.value = 3;
+        spaceDown.value = 4;
+        spectrum.value = 1;
+        mirror.value = 1;
+        oneStep([&] {
+            auto& row = shown<EffectItemButtonControl>(L"波形のプリセット");
+            ASSERT_TRUE(row.button->enabled);
+            offered = SettingPaneTest::answerMenu([&] { clickOn(row.button->visibleRect); }, preset.text);
+        });
+        EXPECT_EQ(across.value, preset.horizontalResolution);
+        EXPECT_EQ(down.value, preset.verticalResolution);
+        EXPECT_EQ(spaceAcross.value, preset.horizontalSpace);
+        EXPECT_EQ(spaceDown.value, preset.verticalSpace);
+        EXPECT_EQ(spectrum.value != 0, preset.spectrum);
+        EXPECT_EQ(mirror.value != 0, preset.mirror);
+    }
+    EXPECT_EQ(offered, (std::vector<std::wstring> { L"Type1", L"Type2", L"Type3", L"Type4", L"Type5" }));
 }
 
 TEST_F(ItemRowEdit, TheScenesRowChoosesAnotherSceneFromItsMenu)
