@@ -5,7 +5,9 @@
 #include "ui/settings/SettingPaneFixture.h"
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -550,30 +552,27 @@ TEST_F(ItemRowEdit, ALayerRangeTypedIsOneStepOfTheFocusedObject)
     EXPECT_EQ(item<Effect::EffectItemLayerRange>(control, L"対象レイヤー数").value, 3);
 }
 
-TEST_F(ItemRowEdit, AMaskSceneShowsTheSceneLengthCheckOnceTheEditHasEnded)
+// No scene can be a picture or a mask yet (the caches render no scene frames): the
+// "シーン" sub-menu of both source rows is greyed, while a scene to take exists.
+TEST_F(ItemRowEdit, TheSourceRowsOfferNoSceneWhileNoSceneFrameCanBeShown)
 {
     service->project.getOrCreateScene(2)->name = L"マスク";
-    auto object = focusFigure({ L"テスト項目" });
-    auto hasFitRow = [this] {
-        for (const auto& block : pane().blocks)
-            for (const auto& row : block->rows)
-                if (auto* item = row->getEffectItem(); item && item->name == L"シーンの長さを合わせる")
-                    return true;
-        return false;
+    focusFigure({ L"テスト項目" });
+    const std::pair<const char*, std::function<void(Window::PopupMenu&)>> rows[] = {
+        { "mask",
+            [&](Window::PopupMenu& menu) { find<EffectItemMaskSelectControl>(L"マスクの種類").fillSourceMenu(menu); } },
+        { "picture", [&](Window::PopupMenu& menu) { find<EffectItemMediaFileControl>(L"画像").fillSourceMenu(menu); } },
     };
-    EXPECT_FALSE(hasFitRow());
-    oneStep([&] {
+    for (const auto& [name, fill] : rows) {
+        SCOPED_TRACE(name);
         Window::PopupMenu menu;
-        find<EffectItemMaskSelectControl>(L"マスクの種類").fillSourceMenu(menu);
-        choose(menu, L"マスク");
-        EXPECT_FALSE(hasFitRow()) << "the rows are rebuilt only after the handler";
-    });
-    EXPECT_TRUE(hasFitRow()) << "shown again after the redo";
-    EXPECT_EQ(find<EffectItemMaskSelectControl>(L"マスクの種類").button->text, L"マスク");
-    undo->undo(*service);
-    runPosted();
-    EXPECT_EQ(item<Effect::EffectItemMaskSelect>(object, L"マスクの種類").sceneIndex, -1);
-    EXPECT_FALSE(hasFitRow()) << "gone again after the undo";
+        fill(menu);
+        const auto& items = menu.node().items;
+        const auto scenes
+            = std::find_if(items.begin(), items.end(), [](const auto& entry) { return entry.label == L"シーン"; });
+        ASSERT_NE(scenes, items.end());
+        EXPECT_FALSE(scenes->enabled);
+    }
 }
 
 TEST_F(ItemRowEdit, FoldingAGroupHidesItsRowsAfterThePressWithoutAStep)
