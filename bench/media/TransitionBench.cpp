@@ -92,15 +92,15 @@ void fade(benchmark::State& state)
     Effect::VideoOutput output;
     Moment moment;
     const auto source = Bench::frameOf(Bench::opaqueDetailChannel);
-    Media::RenderBuffer target;
-    target.createTexture2D(frameWidth, frameHeight);
+    Media::ResourceBuffer target(frameWidth, frameHeight);
     std::chrono::steady_clock::duration spent {};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         moment.section.drawRecord = {};
         auto image = filter.filterVideo(moment.section, source->clone());
-        target.clear({ 0, 0, 0, 1 });
-        output.drawView(moment.section.drawRecord, target, *image, true);
+        target.clear(0, 0, 0, 1);
+        // The frame through the view the fade left, in screen space, over the cleared frame.
+        output.drawPolygon(moment.section.drawRecord, target, image.get(), nullptr);
         Platform::Gpu::Fence::place()->wait();
         spent += std::chrono::steady_clock::now() - start;
     }

@@ -237,6 +237,11 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
                 edit, *s.playback, *s.audioWorker, **s.sound, std::move(player));
             Render::MoviePlayerService* moviePlayer = s.player.get();
             edit.playbackStopper = [moviePlayer] { moviePlayer->stop(false); };
+            // A waveform summary is built only while nothing plays or is exported: its reads
+            // would compete with theirs. A build given up is queued again by the next request.
+            Plugin::OutputService* outputs = s.output ? &**s.output : nullptr;
+            caches->waveformCache.setBuildStop(
+                [moviePlayer, outputs] { return moviePlayer->isPlaying() || (outputs && outputs->isRunning()); });
             Dialog::setPlaybackStopper([moviePlayer] { moviePlayer->stop(false); });
             const auto currentScene = [] {
                 auto* service = System::Singleton<Edit::EditService>::findInstance();
@@ -251,6 +256,9 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
             if (s.output)
                 (*s.output)->abortAndWait();
             s.frames->target.reset();
+            // A build running now still holds the check: it ends before the player goes.
+            (*s.caches)->waveformCache.setBuildStop({});
+            (*s.caches)->waveformCache.drain();
             Dialog::setPlaybackStopper({});
             (*s.edit)->playbackStopper = nullptr;
             Effect::WaveformInput::setSceneAudio({});

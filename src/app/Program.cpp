@@ -1,6 +1,5 @@
 #include "app/Program.h"
 
-#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -41,8 +40,6 @@ extern char** environ;
 namespace App {
 namespace {
 
-std::atomic<bool> exceptionExitFlag { false };
-
 // The steps in start-up order; each file adds its run of steps.
 void addSteps(LifeCycle& steps, ProgramState& s)
 {
@@ -74,7 +71,8 @@ void runMainLoop(ProgramState& s)
             Platform::Gui::MainLoop::post(s.options.onLoopStart);
         (*s.windows)->processMessage();
     } catch (const std::exception& e) {
-        exceptionExitFlag = true;
+        // Marks the shut-down as one after an exception: no automatic backup is written
+        // from here on, and the work stays for the next start to offer.
         Edit::EditService::exceptionFlag.store(1);
         Edit::EditService& edit = **s.edit;
         edit.backupHistory.stopAutoBackupTimer();
@@ -124,8 +122,6 @@ void relaunch(const std::string& programPath)
 }
 
 } // namespace
-
-bool Program::exceptionExit() { return exceptionExitFlag; }
 
 std::vector<std::string> Program::stepNames()
 {

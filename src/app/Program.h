@@ -39,9 +39,6 @@ public:
 
     // The names of the start-up steps, in order.
     static std::vector<std::string> stepNames();
-
-    // Set when an exception left the main loop; never cleared.
-    static bool exceptionExit();
 };
 
 } // namespace App

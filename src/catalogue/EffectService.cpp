@@ -196,8 +196,6 @@ void EffectService::throwDefaultEffectNotFound(const std::type_info& type)
         "Effect::EffectService::getDefaultEffect", "default effect not found", System::typeName(type).c_str());
 }
 
-void EffectService::addAlias(std::unique_ptr<AliasDefine> alias) { aliases_.push_back(std::move(alias)); }
-
 bool EffectService::fitsMedia(uint8_t defineMedia, uint8_t requested)
 {
     if (requested == 5)

@@ -100,8 +100,6 @@ public:
     // Never null; throws "not found movement." when it is not registered.
     MovementDefine* findMovement(const std::wstring& name);
 
-    // Takes an alias define into the menus, after those already added.
-    void addAlias(std::unique_ptr<AliasDefine> alias);
     // One alias define per file "*.<extension>" of the alias folder (folder: that folder,
     // already expanded; empty: %Alias%), in the order the folder lists them.
     void registerAlias(const std::wstring& extension, uint8_t kind, const std::wstring& folder = {});

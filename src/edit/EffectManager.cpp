@@ -314,36 +314,4 @@ EffectManager::PointOverrides EffectManager::captureItemValues(const Scene&, int
     return values;
 }
 
-EffectManager::PointOverrides EffectManager::captureBoundaryValues(int boundary, const Object* other) const
-{
-    PointOverrides values;
-    const int offsets = static_cast<int>(object_.middlePoints.size());
-    for (size_t c = 0; c < object_.effects.size(); ++c) {
-        const auto& items = object_.effects[c]->items;
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (!isNumberItem(*items[i]))
-                continue;
-            const auto& item = items[i]->to<Effect::EffectItemNumber>();
-            const int n = static_cast<int>(item.values.size());
-            if (n == 0)
-                continue;
-            int f = 0;
-            if (n >= 2 && boundary > 0)
-                f = boundary >= offsets + 1 ? n - 1 : (n == offsets + 2 ? boundary : 0);
-            f = std::clamp(f, 0, n - 1);
-            const double value = static_cast<double>(item.values[static_cast<size_t>(f)]) / item.scale;
-            if (!other) {
-                values[&item] = { value, -1 };
-                continue;
-            }
-            if (c >= other->effects.size() || i >= other->effects[c]->items.size())
-                continue;
-            const Effect::EffectItem& counterpart = *other->effects[c]->items[i];
-            if (isNumberItem(counterpart))
-                values[&counterpart.to<Effect::EffectItemNumber>()] = { value, -1 };
-        }
-    }
-    return values;
-}
-
 } // namespace Edit

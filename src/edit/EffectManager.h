@@ -74,9 +74,6 @@ public:
 
     // Every number item evaluated at the frame, for inserting or splitting sections.
     PointOverrides captureItemValues(const Scene& scene, int frame, bool interpolate) const;
-    // The value of every number item at boundary `boundary`, keyed by this object's items
-    // or, with other, by other's item at the same effect and item index.
-    PointOverrides captureBoundaryValues(int boundary, const Object* other) const;
 
 private:
     int indexOf(const Effect::EffectBase& effect) const;

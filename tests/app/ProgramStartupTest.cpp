@@ -61,6 +61,7 @@
 #include "platform/gui/Surface.h"
 #include "plugin/CallPlugin.h"
 #include "plugin/OutputService.h"
+#include "render/CacheKey.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
 #include "script/ScriptAudioSource.h"
@@ -339,9 +340,8 @@ TEST_F(ProgramStartup, AnExceptionLeavingAMenuCommandShowsItsBoxKeepsTheWorkAndS
         menus.runCommand(item.id);
     };
     run("", options);
-    Edit::EditService::exceptionFlag.store(0);
-
-    EXPECT_TRUE(App::Program::exceptionExit());
+    // The shut-down was marked as one after an exception.
+    EXPECT_EQ(Edit::EditService::exceptionFlag.exchange(0), 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0],
         System::toNarrow(Dialog::exceptionCaption()) + " | broken command" + System::toNarrow(Dialog::exceptionTail));
@@ -813,6 +813,55 @@ TEST_F(ProgramStartup, SpacePlaysAndStopsAfterAClickOnTheRulerOrTheTimeline)
         EXPECT_TRUE(step.playingAfterFirst) << "after a click on the " << step.where;
         EXPECT_FALSE(step.playingAfterSecond) << "after a click on the " << step.where;
     }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A waveform summary is built only while nothing plays: a build asked for during playback
+// gives up and stores nothing, and the same request once playback stopped builds it.
+TEST_F(ProgramStartup, WaveformSummariesWaitUntilPlaybackStops)
+{
+    bool playingAtRequest = false;
+    bool builtWhilePlaying = true;
+    bool builtAfterwards = false;
+    App::Program::Options options;
+    options.onLoopStart = [&] {
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        auto& edit = System::Singleton<Edit::EditService>::getInstance();
+        auto& waveforms = System::Singleton<Cache::CacheService>::getInstance().waveformCache;
+        // Ten seconds of a figure to play.
+        {
+            auto& effects = System::Singleton<Effect::EffectService>::getInstance();
+            Edit::UpdateSection section(edit);
+            auto object = edit.currentScene()->addObject(0, 0, 299);
+            object->effects = { effects.createEffect(L"図形"), effects.createEffect(L"標準描画") };
+            for (auto& effect : object->effects)
+                Edit::EffectManager::resizeItemValues(*effect, object->sectionCount());
+            edit.currentScene()->updateLayer();
+        }
+        auto& window = *static_cast<QWidget*>(windows.mainWindow().nativeHandle());
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const auto space = [&] {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : &window, Qt::Key_Space);
+        };
+        const std::wstring sound = System::toWide(VETREL2_FIXTURES "/media/pcm16.wav");
+        const Cache::WaveformCacheKey key(sound, 0);
+        space();
+        playingAtRequest = edit.currentScene()->playing != 0;
+        EXPECT_FALSE(waveforms.requestWaveform(sound, 0));
+        waveforms.preloadCache().flushWorker();
+        builtWhilePlaying = waveforms.preloadCache().isCached(key);
+        space();
+        EXPECT_FALSE(waveforms.requestWaveform(sound, 0));
+        waveforms.preloadCache().flushWorker();
+        builtAfterwards = waveforms.requestWaveform(sound, 0) != nullptr;
+        Platform::Gui::MainLoop::quit();
+    };
+    run("", options);
+    EXPECT_TRUE(playingAtRequest);
+    EXPECT_FALSE(builtWhilePlaying);
+    EXPECT_TRUE(builtAfterwards);
     EXPECT_TRUE(boxes.empty());
 }
 

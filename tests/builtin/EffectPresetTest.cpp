@@ -62,8 +62,10 @@ TEST_F(EffectPresetTest, SelfPresetOfAnInputHoldsItAndItsOutput)
     EXPECT_TRUE(targets.entries[0].inSelfRange);
     EXPECT_TRUE(targets.entries[1].inSelfRange);
     EXPECT_FALSE(targets.entries[2].inSelfRange);
-    // "X" of the output is left out of the preset.
-    for (auto& item : targets.getTarget(L"標準描画").items)
+    // "X" of the output is left out of the preset, as the dialog's row of the output does.
+    auto& output = targets.entries[1];
+    ASSERT_EQ(output.effectName, L"標準描画");
+    for (auto& item : output.items)
         if (item.name == L"X")
             item.save = 0;
     effects[1]->items[1]->fromString("12.5");

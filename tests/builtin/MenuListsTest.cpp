@@ -121,7 +121,10 @@ TEST_F(MenuLists, EachListKindOffersItsDefinesByOrder)
 
 TEST_F(MenuLists, AnAliasOfUnreadMediaFitsOnlyTheUnfilteredList)
 {
-    registry.addAlias(std::make_unique<Effect::AliasDefine>(L"lost", L"exa", Effect::AliasDefine::kindEffect, 9000));
+    // An alias file that holds no effect: its media cannot be read.
+    TestSupport::TempFolder aliases { "vetrel2-aliases" };
+    std::ofstream(aliases.file("lost.effect")) << "not an alias";
+    registry.registerAlias(L"effect", Effect::AliasDefine::kindEffect, System::toWide(aliases.path()));
     EXPECT_TRUE(has(names(registry.getEffectList(201, 0, 0)), L"lost"));
     for (uint8_t media : { 1, 2, 3, 4 })
         EXPECT_FALSE(has(names(registry.getEffectList(201, media, 0)), L"lost")) << int(media);

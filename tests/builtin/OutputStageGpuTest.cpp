@@ -673,7 +673,7 @@ TEST_F(OutputStageGpuTest, BillboardFacesTheCameraWithoutMirroring)
     }
 }
 
-TEST_F(OutputStageGpuTest, ScreenSpaceViewDrawReplacesOrBlendsAndBufferDrawIsOpaque)
+TEST_F(OutputStageGpuTest, ScreenSpacePolygonDrawBlendsAndBufferDrawIsOpaque)
 {
     const Pixel d { 0.2f, 0.3f, 0.4f, 1.0f };
     std::vector<Pixel> pixels;
@@ -692,16 +692,17 @@ TEST_F(OutputStageGpuTest, ScreenSpaceViewDrawReplacesOrBlendsAndBufferDrawIsOpa
             return true;
         };
     };
-    Effect::DrawRecord view;
-    view.alpha = 0.5f;
-    for (int keep = 0; keep <= 1; ++keep) {
-        SCOPED_TRACE(keep);
-        makeTarget(16, 16, d);
+    // The image alone through a view in screen space: its transparency blends over.
+    {
+        Effect::DrawRecord view;
+        view.alpha = 0.5f;
         Effect::VideoOutput output;
+        Media::ResourceBuffer buffer(16, 16);
+        buffer.clear(d[0], d[1], d[2], d[3]);
         auto image = pixelImage(pixels, 8, 8);
-        output.drawView(view, *target, *image, keep != 0);
-        EXPECT_TRUE(keep ? frameMatches(expectation(over(half(red), d), d, d), "view-keep")
-                         : frameMatches(expectation(half(red), none, d), "view-replace"));
+        output.drawPolygon(view, buffer, image.get(), nullptr);
+        EXPECT_TRUE(
+            textureMatches(buffer.getTexture(), 16, 16, expectation(over(half(red), d), d, d), "polygon-image"));
     }
     // Into any buffer: the full transform, but opaque (the output's transparency is not applied).
     makeTarget(16, 16, none);
@@ -715,8 +716,8 @@ TEST_F(OutputStageGpuTest, ScreenSpaceViewDrawReplacesOrBlendsAndBufferDrawIsOpa
     EXPECT_TRUE(textureMatches(buffer.getTexture(), 16, 16, expectation(red, d, d), "buffer-draw"));
 }
 
-// Columns of one texel, alternately red and transparent, drawn by the view, buffer and
-// polygon draws: at 1:1 each pixel shows one column as it is, shrunk to a third each pixel
+// Columns of one texel, alternately red and transparent, drawn by the buffer and polygon
+// draws: at 1:1 each pixel shows one column as it is, shrunk to a third each pixel
 // averages the columns it covers (a single sample there would show one column pure).
 TEST_F(OutputStageGpuTest, ScreenSpaceDrawsAverageTheFootprintOnlyWhenShrunk)
 {
@@ -724,14 +725,12 @@ TEST_F(OutputStageGpuTest, ScreenSpaceDrawsAverageTheFootprintOnlyWhenShrunk)
     for (uint32_t y = 0; y < 12; ++y)
         for (uint32_t x = 0; x < 12; ++x)
             pixels.push_back(x % 2 == 0 ? red : none);
-    enum class Draw { view, buffer, polygon };
+    enum class Draw { buffer, polygon };
     const struct Case {
         const char* name;
         float scale;
         Draw draw;
     } cases[] = {
-        { "view at 1:1", 1, Draw::view },
-        { "view at a third", 1 / 3.0f, Draw::view },
         { "buffer at 1:1", 1, Draw::buffer },
         { "buffer at a third", 1 / 3.0f, Draw::buffer },
         { "polygon at 1:1", 1, Draw::polygon },
@@ -747,9 +746,6 @@ TEST_F(OutputStageGpuTest, ScreenSpaceDrawsAverageTheFootprintOnlyWhenShrunk)
         Effect::DrawRecord view;
         view.sx = view.sy = c.scale;
         switch (c.draw) {
-        case Draw::view:
-            output.drawView(view, *target, *image, false);
-            break;
         case Draw::buffer:
             output.zoom.setValue(c.scale * 100, 0);
             context.outputEffect = &output;
@@ -759,8 +755,7 @@ TEST_F(OutputStageGpuTest, ScreenSpaceDrawsAverageTheFootprintOnlyWhenShrunk)
             output.drawPolygon(view, buffer, image.get(), nullptr);
             break;
         }
-        const std::vector<Pixel> actual
-            = TestSupport::readPixels(c.draw == Draw::view ? target->getTexture() : buffer.getTexture());
+        const std::vector<Pixel> actual = TestSupport::readPixels(buffer.getTexture());
         // The image's pixels away from its edges, where coverage is the rasterizer's choice.
         const int width = static_cast<int>(std::lround(12 * c.scale));
         const int left = 8 - width / 2;

@@ -1537,7 +1537,19 @@ std::vector<Definition> definitionsIn(const CodeText& text)
         const size_t close = closingBrace(code, i);
         std::string chain = match[1];
         chain.erase(std::remove(chain.begin(), chain.end(), ' '), chain.end());
-        found.push_back({ i, close, text.lineOf(headStart == std::string::npos ? i : headStart), chain });
+        // A constructor's initializer list, between its parameters and its body, calls as
+        // the body does: the definition's calls start after the parameter list.
+        size_t begin = i;
+        const size_t open = headStart == std::string::npos ? std::string::npos : code.find('(', headStart);
+        for (size_t k = open, depth = 0; k < i; ++k) {
+            if (code[k] == '(') {
+                ++depth;
+            } else if (code[k] == ')' && --depth == 0) {
+                begin = k;
+                break;
+            }
+        }
+        found.push_back({ begin, close, text.lineOf(headStart == std::string::npos ? i : headStart), chain });
         i = close;
         statement = close + 1;
     }

@@ -398,6 +398,9 @@ TEST(HookCensus, ReportsTheFunctionsThePlantedProgramNeverReaches)
     // the census takes it for reached all the same.
     EXPECT_NE(std::find(dropped.begin(), dropped.end(), "Planted::Room::inlined() const"), dropped.end())
         << "the compiler no longer copies Room::inlined into its caller: the planted case shows nothing";
+    // The same from a constructor's initializer list, which calls as the body does.
+    EXPECT_NE(std::find(dropped.begin(), dropped.end(), "Planted::Room::twice(int)"), dropped.end())
+        << "the compiler no longer copies Room::twice into the constructor: the planted case shows nothing";
     const std::vector<Census::Hook> unreached
         = census.unreached(dropped, Census::keptFunctions(std::string(VETREL2_PLANTED_UNREACHED_SECTIONS) + ".kept"));
     EXPECT_EQ(keysOf(unreached),

@@ -208,6 +208,18 @@ TEST(ObjectSplit, JoinAppendsTheFollowingObjectAsALastSection)
     EXPECT_EQ(p->end, 19);
     EXPECT_EQ(p->middlePoints, (std::vector<int> { 10 }));
     EXPECT_EQ(static_cast<EditTest::TestInput&>(*p->effects.front()).x.values, (std::vector<int32_t> { 1, 2, 4 }));
+
+    // Values are matched by effect and item position: an effect the following object lacks
+    // keeps the earlier object's end value at the new end.
+    auto r = scene.createObject(EditTest::inputName, 0, 20, 29);
+    static_cast<EditTest::TestInput&>(*r->effects.front()).x.values = { 5, 8 };
+    auto extra = std::make_shared<EditTest::TestInput>();
+    extra->x.values = { 6, 7, 7 };
+    p->effects.push_back(extra);
+    ASSERT_TRUE(p->appendObject(*r));
+    EXPECT_EQ(p->middlePoints, (std::vector<int> { 10, 20 }));
+    EXPECT_EQ(static_cast<EditTest::TestInput&>(*p->effects.front()).x.values, (std::vector<int32_t> { 1, 2, 4, 8 }));
+    EXPECT_EQ(extra->x.values, (std::vector<int32_t> { 6, 7, 7, 7 }));
 }
 
 TEST(Groups, DeletedAndDestroyedMembersAreNeverReached)

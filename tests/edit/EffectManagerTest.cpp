@@ -517,37 +517,6 @@ TEST_F(EffectManagerTest, CapturedValuesFollowTheSectionsOfTheObject)
     EXPECT_THROW(EffectManager(*object).captureItemValues(scene, 120, true), std::exception);
 }
 
-TEST_F(EffectManagerTest, BoundaryValuesPickThePointOfTheBoundary)
-{
-    auto s = objectWith({ L"画像" });
-    s->middlePoints = { 10, 20 };
-    Fx& item = fx(*s, 0);
-    item.x.values = { 10, 20, 30, 40 };
-    struct Row {
-        int boundary;
-        double x;
-    };
-    const Row rows[] = { { 0, 1.0 }, { 1, 2.0 }, { 2, 3.0 }, { 3, 4.0 }, { 9, 4.0 } };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.boundary);
-        const auto values = EffectManager(*s).captureBoundaryValues(row.boundary, nullptr);
-        EXPECT_DOUBLE_EQ(values.at(&item.x).first, row.x);
-        EXPECT_DOUBLE_EQ(values.at(&item.still).first, 7.0);
-    }
-    // Point counts that do not follow the sections give the first point, except at the end.
-    item.x.values = { 10, 20, 30 };
-    EXPECT_DOUBLE_EQ(EffectManager(*s).captureBoundaryValues(1, nullptr).at(&item.x).first, 1.0);
-    EXPECT_DOUBLE_EQ(EffectManager(*s).captureBoundaryValues(3, nullptr).at(&item.x).first, 3.0);
-
-    // Keyed by the other object's items where it has them.
-    auto other = objectWith({ L"画像" });
-    other->effects.pop_back();
-    const auto values = EffectManager(*s).captureBoundaryValues(3, other.get());
-    EXPECT_EQ(values.size(), 2u);
-    EXPECT_DOUBLE_EQ(values.at(&fx(*other, 0).x).first, 3.0);
-    EXPECT_EQ(values.count(&item.x), 0u);
-}
-
 TEST_F(EffectManagerTest, AnInputWhoseOutputCannotBeChosenStaysForTheCallerToDiscard)
 {
     Edit::Object object;

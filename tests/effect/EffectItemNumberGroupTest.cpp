@@ -1,7 +1,6 @@
-// Number groups: membership, the stored active flag, the member label and the value-point rule.
+// Number groups: membership, the stored active flag and the member label.
 #include <gtest/gtest.h>
 
-#include "effect/context/RenderContext.h"
 #include "effect/item/EffectItemNumber.h"
 #include "effect/item/EffectItemNumberGroup.h"
 
@@ -24,28 +23,6 @@ TEST(EffectItemNumberGroup, MembersJoinTheGroupAndTheFlagIsItsValue)
     EXPECT_EQ(group.getMemberLabel([](const std::wstring& name) { return name + L"'"; }), L"[X',Y']");
     auto copy = group.clone();
     EXPECT_TRUE(copy->equals(group));
-}
-
-TEST(EffectItemNumberGroup, ValuePointsFollowTheMemberWithTheMostValues)
-{
-    Effect::EffectItemList items;
-    Effect::EffectItemNumber x(items, L"X", 0, -1000, 1000, 1), y(items, L"Y", 0, -1000, 1000, 1);
-    Effect::EffectItemNumberGroup single(items, L"X", { &x });
-    Effect::ObjectFrames object { 0, 100, { 50 } };
-    Effect::RenderContext section;
-    section.object = &object;
-    section.frame = 25;
-    section.position = object.locate(25);
-    // One value holds everywhere; three values (start, middle, end) only on the points.
-    EXPECT_TRUE(single.isAtValuePoint(section));
-    y.values = { 0, 0, 0 };
-    Effect::EffectItemNumberGroup both(items, L"XY", { &x, &y });
-    EXPECT_FALSE(both.isAtValuePoint(section));
-    section.frame = 50;
-    section.position = object.locate(50);
-    EXPECT_TRUE(both.isAtValuePoint(section));
-    Effect::EffectItemNumberGroup empty(items, L"none", {});
-    EXPECT_TRUE(empty.isAtValuePoint(section));
 }
 
 } // namespace

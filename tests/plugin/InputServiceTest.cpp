@@ -72,15 +72,6 @@ using PluginTest::errorOf;
 
 } // namespace
 
-TEST(InputServiceTrack, MultiTrackNamesRoundTrip)
-{
-    EXPECT_EQ(InputService::MakeMultiTrackFileName(L"/a/b.avi", 0), L"/a/b.avi");
-    EXPECT_EQ(InputService::MakeMultiTrackFileName(L"/a/b.avi", 1), L":1/a/b.avi");
-    EXPECT_EQ(InputService::MakeMultiTrackFileName(L"/a/b.avi", 10), L"::/a/b.avi");
-    EXPECT_EQ(InputService::MakeMultiTrackFileName(L"/a/b.avi", 50), L":b/a/b.avi");
-    EXPECT_THROW(InputService::MakeMultiTrackFileName(L"/a/b.avi", 51), System::Exception);
-}
-
 TEST_F(InputServiceTest, TrackPrefixSelectsTheTrackAndIsChecked)
 {
     auto reader = add(
@@ -188,7 +179,7 @@ TEST_F(InputServiceTest, ExtensionSettingOverridesTheFilter)
 TEST(InputServiceSettings, ReaderSettingsAreLoadedAndWrittenBack)
 {
     System::IniFile store;
-    store.loadMemory("[Input.Stored]\r\npriority=7\r\next=abc\r\n");
+    store.loadText("[Input.Stored]\r\npriority=7\r\next=abc\r\n");
     {
         InputService service(store, {});
         auto reader = std::make_shared<ScriptedReader>(

@@ -19,6 +19,7 @@
 #include "edit/ReadSection.h"
 #include "edit/Scene.h"
 #include "effect/output/BasicOutput.h"
+#include "foundation/EffectOptionTables.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 #include "media/AudioBlockBuffer.h"
@@ -179,11 +180,11 @@ std::vector<float> spectrumValues(int frame, int bands)
 std::function<void(Effect::WaveformInput&)> preset(size_t index)
 {
     return [index](Effect::WaveformInput& w) {
-        const auto& p = Effect::WaveformInput::presets()[index];
-        w.horizontalResolution.value = p.resolutionX;
-        w.verticalResolution.value = p.resolutionY;
-        w.horizontalSpace.value = p.spaceX;
-        w.verticalSpace.value = p.spaceY;
+        const auto& p = System::EffectOptions::waveformPresets[index];
+        w.horizontalResolution.value = p.horizontalResolution;
+        w.verticalResolution.value = p.verticalResolution;
+        w.horizontalSpace.value = p.horizontalSpace;
+        w.verticalSpace.value = p.verticalSpace;
         w.spectrum.value = p.spectrum;
         w.mirror.value = p.mirror;
     };

@@ -1,4 +1,4 @@
-// Both sources build the tables from the same fixed generator, so they hold the same values.
+// Both sources build the table from the same fixed generator, so they hold the same values.
 #include "builtin/common/FixedTextures.h"
 
 #include "foundation/Singleton.h"
@@ -16,13 +16,6 @@ Resource::ResourceTextures& ownTextures()
     return *textures;
 }
 } // namespace
-
-std::shared_ptr<Media::ResourceBuffer> FixedTextures::noise()
-{
-    if (auto* set = System::Singleton<Resource::ResourceSet>::findInstance())
-        return set->getNoiseTexture();
-    return ownTextures().getNoiseTexture();
-}
 
 std::shared_ptr<Media::ResourceBuffer> FixedTextures::random()
 {

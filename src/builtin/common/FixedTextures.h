@@ -1,6 +1,6 @@
-// The fixed noise and random tables of the drawing resources as the filters read them:
-// the resource set's own when the program holds one, else the same tables made here
-// once (a filter drawn outside the program, in a tool or a test).
+// The fixed random table of the drawing resources as the filters and scripts read it: the
+// resource set's own when the program holds one, else the same table made here once (a
+// filter drawn outside the program, in a tool or a test).
 #pragma once
 
 #include <memory>
@@ -13,8 +13,6 @@ namespace Effect {
 
 class FixedTextures {
 public:
-    // 256 × 256, one float channel: smoothed white noise from −0.5 to 0.5.
-    static std::shared_ptr<Media::ResourceBuffer> noise();
     // 256 × 256, one float channel: every value (k + 0.5) / 65536 once, shuffled.
     static std::shared_ptr<Media::ResourceBuffer> random();
 };

@@ -7,12 +7,9 @@
 #include <mutex>
 
 #include "builtin/common/BuiltinShaders.h"
-#include "edit/EditService.h"
-#include "edit/Object.h"
 #include "edit/Scene.h"
-#include "edit/UndoService.h"
-#include "edit/UpdateSection.h"
 #include "effect/item/ItemControlFactory.h"
+#include "foundation/EffectOptionTables.h"
 #include "foundation/Exception.h"
 #include "foundation/InstalledHook.h"
 #include "media/AudioBlockBuffer.h"
@@ -66,18 +63,6 @@ int roundedSize(const EffectItemNumber& item, const RenderContext& section)
 }
 
 } // namespace
-
-const std::array<WaveformInput::Preset, 5>& WaveformInput::presets()
-{
-    static const std::array<Preset, 5> table { {
-        { L"Type1", 0, 0, 0, 0, false, false },
-        { L"Type2", 200, 100, 50, 50, false, false },
-        { L"Type3", 32, 40, 25, 25, true, false },
-        { L"Type4", 0, 0, 0, 0, true, false },
-        { L"Type5", 40, 40, 80, 0, true, true },
-    } };
-    return table;
-}
 
 void WaveformInput::setSceneAudio(SceneAudio source) { sceneAudioHook().install(std::move(source)); }
 
@@ -201,28 +186,30 @@ bool WaveformInput::isSupportedFile(const std::wstring& path)
     return cacheService && cacheService->sources.getInputFile(path, Cache::InputAccess::kindAudio) != nullptr;
 }
 
-void WaveformInput::applyPreset(Edit::EditService& edit, const std::shared_ptr<EffectBase>& effect, int index)
+void WaveformInput::attachSetting(ItemControlParent& block)
 {
-    if (index < 0 || index >= int(presets().size()))
-        return;
-    auto* input = dynamic_cast<WaveformInput*>(effect.get());
-    if (!input)
-        return;
-    Edit::UpdateSection section(edit);
-    // The menu outlives nothing: the object may have lost its focus or the effect meanwhile.
-    const auto& focus = section.scene ? section.scene->focusObject : nullptr;
-    if (!focus || std::find(focus->effects.begin(), focus->effects.end(), effect) == focus->effects.end())
-        return;
-    section.updateSetting = section.updateLayer = true;
-    section.beginUndoStep();
-    section.undoService().addEffectUndoUpdate(effect);
-    const Preset& preset = presets()[size_t(index)];
-    input->horizontalResolution.value = preset.resolutionX;
-    input->verticalResolution.value = preset.resolutionY;
-    input->horizontalSpace.value = preset.spaceX;
-    input->verticalSpace.value = preset.spaceY;
-    input->spectrum.value = preset.spectrum;
-    input->mirror.value = preset.mirror;
+    FileInput<WaveImageInput>::attachSetting(block);
+    // The block outlives its rows, and the button's action goes with its row.
+    block.setButtonAction(presets, [this, &block] { block.showMenu(presetMenu()); });
+}
+
+std::vector<ItemMenuEntry> WaveformInput::presetMenu()
+{
+    std::vector<ItemMenuEntry> entries;
+    for (const System::EffectOptions::WaveformPreset& preset : System::EffectOptions::waveformPresets) {
+        ItemMenuEntry entry;
+        entry.label = preset.text;
+        entry.store = [this, &preset] {
+            horizontalResolution.value = preset.horizontalResolution;
+            verticalResolution.value = preset.verticalResolution;
+            horizontalSpace.value = preset.horizontalSpace;
+            verticalSpace.value = preset.verticalSpace;
+            spectrum.value = preset.spectrum;
+            mirror.value = preset.mirror;
+        };
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 } // namespace Effect

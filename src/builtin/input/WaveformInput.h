@@ -3,19 +3,19 @@
 // or as spectrum bars, by one full-picture shader pass.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "builtin/input/FileInput.h"
 #include "builtin/input/MediaFileInput.h"
 #include "catalogue/WaveImageInput.h"
+#include "effect/item/ItemMenuEntry.h"
 #include "media/PixelShader.h"
 #include "render/RenderAudioWorker.h"
 
 namespace Edit {
-class EditService;
 class Scene;
 } // namespace Edit
 
@@ -30,14 +30,6 @@ public:
         Media::PixelShader bars;
         Media::PixelShader mirroredBars;
     };
-
-    // One entry of the preset menu: the grid it sets.
-    struct Preset {
-        const wchar_t* caption;
-        int32_t resolutionX, resolutionY, spaceX, spaceY;
-        bool spectrum, mirror;
-    };
-    static const std::array<Preset, 5>& presets();
 
     // The scene's mixed samples of a frame, filled on the audio render worker; the render
     // service installs the worker's request. Without one a waveform of the scene shows
@@ -59,14 +51,16 @@ public:
     bool onEvent(EffectEvent& event) override;
     // Whether a reader opens the file as sound.
     bool isSupportedFile(const std::wstring& path) override;
-
-    // Sets the six grid items to a preset as one undoable edit of the effect, when the
-    // effect still belongs to the focus object of the current scene.
-    static void applyPreset(Edit::EditService& edit, const std::shared_ptr<EffectBase>& effect, int index);
+    // The file row as every file input has it, and the preset button, which opens the
+    // menu of the grid presets.
+    void attachSetting(ItemControlParent& block) override;
 
     std::shared_ptr<CommonResource> commonResource;
 
 private:
+    // One entry per preset: choosing it sets the six grid items (the pane makes that one
+    // edit of the effect, with its undo step).
+    std::vector<ItemMenuEntry> presetMenu();
     // The sound the picture shows at the section's frame; null when there is none.
     std::shared_ptr<Media::AudioBuffer> frameSound(RenderContext& section);
 };

@@ -45,15 +45,4 @@ std::wstring EffectItemNumberGroup::getMemberLabel(
     return label + L"]";
 }
 
-bool EffectItemNumberGroup::isAtValuePoint(const RenderContext& section) const
-{
-    // The rule depends on the item only through its value count, so the member holding
-    // the most values answers for the group.
-    const EffectItemNumber* widest = nullptr;
-    for (const EffectItemNumber* member : members)
-        if (!widest || member->values.size() > widest->values.size())
-            widest = member;
-    return widest ? widest->isAtValuePoint(section) : true;
-}
-
 } // namespace Effect

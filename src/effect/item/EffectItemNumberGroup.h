@@ -9,7 +9,6 @@
 namespace Effect {
 
 class EffectItemNumber;
-struct RenderContext;
 
 class EffectItemNumberGroup : public EffectItem {
 public:
@@ -25,8 +24,6 @@ public:
 
     // "[X,Y,Z]": the members' names, each passed through translate when it is given.
     std::wstring getMemberLabel(const std::function<std::wstring(const std::wstring&)>& translate = {}) const;
-    // The numeric items' rule, with the largest value count of the members (true without members).
-    bool isAtValuePoint(const RenderContext& section) const;
 
     std::vector<EffectItemNumber*> members; // not owned: items of the same effect
     uint8_t active;

@@ -65,6 +65,10 @@ public:
     // Whether the object the pane shows draws a picture: its first effect is an input of
     // video, or of video and sound whose next effect handles video.
     virtual bool objectShowsVideo() const { return false; }
+    // Gives the row of a button item the action its click runs (the waveform's preset
+    // button opens a menu of the block): the button takes presses from then on. A parent
+    // without such a row ignores it.
+    virtual void setButtonAction(EffectItem&, std::function<void()> /*onClick*/) { }
     // Shows a menu of the effect's choices at the pointer.
     virtual void showMenu(std::vector<ItemMenuEntry> /*entries*/) { }
 };

@@ -386,29 +386,6 @@ void OutputShaderEffect::drawToBuffer(
     });
 }
 
-void OutputShaderEffect::drawView(
-    const DrawRecord& view, Media::RenderBuffer& target, Media::ResourceBuffer& image, bool keep)
-{
-    requireResources();
-    const Matrix4 projection = view.objectMatrix()
-        * Matrix4::screen(view.x, view.y, static_cast<float>(target.width), static_cast<float>(target.height));
-    if (drawFlatQuad(*shaderSet, "Effect::OutputShaderEffect::drawView", target.getTexture(), image, projection,
-            view.alpha, keep ? Media::FlatQuadPass::Mix::over : Media::FlatQuadPass::Mix::replace))
-        return;
-    Media::runDrawPass({
-        .place = "Effect::OutputShaderEffect::drawView",
-        .target = target.getTexture(),
-        .textures = { { 0, image.getTexture() } },
-        .constantValues = { { 0, objectConstants(projection, view.alpha, 0, nullptr, 0) } },
-        .blend = blendStateList->get(keep ? BlendStateList::over : BlendStateList::replace),
-        .rasterizer = rasterizerStateList->get(0),
-        .sampler = view.sampler ? view.sampler : samplerStateList->get(Shader::linearTransparentBorder),
-        .list = &frameQuad(image),
-        // The same pixels as the general program, as in draw.
-        .pixelShader = oneSampleProgram(*shaderSet, projection, image, target.width, target.height),
-    });
-}
-
 void OutputShaderEffect::drawDirect(VideoContext& context, Media::RenderBuffer& target, Media::ResourceBuffer& image)
 {
     requireResources();

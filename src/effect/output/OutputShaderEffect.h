@@ -32,9 +32,6 @@ public:
         const DrawRecord& view, Media::ResourceBuffer& target, Media::ResourceBuffer* image, Media::VertexList* list);
     // The object with its full transform, opaque and normally blended, into any buffer.
     void drawToBuffer(VideoContext& context, Media::ResourceBuffer& target, Media::ResourceBuffer& image);
-    // The image through a view in screen space without groups or camera; keep = false
-    // replaces the target's pixels instead of blending over them.
-    void drawView(const DrawRecord& view, Media::RenderBuffer& target, Media::ResourceBuffer& image, bool keep);
     // The image copied pixel for pixel at the position the chain left in the context.
     void drawDirect(VideoContext& context, Media::RenderBuffer& target, Media::ResourceBuffer& image);
     // One object into one light's shadow map.

@@ -17,8 +17,7 @@ public:
         std::vector<PresetTarget> items;
     };
 
-    // The entry of that effect; throws "not found effect preset target." when none.
-    Entry& getTarget(const std::wstring& effectName);
+    // The entry of that effect; null when none.
     const Entry* findTarget(const std::wstring& effectName) const;
 
     std::vector<Entry> entries;

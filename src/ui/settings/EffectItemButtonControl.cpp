@@ -18,9 +18,15 @@ EffectItemButtonControl::EffectItemButtonControl(
     button->onClick = [this](Control::ButtonControl&) {
         // The action may change the project and so have the pane rebuilt: nothing of
         // this row is touched after it.
-        if (auto action = item->callback)
+        if (auto action = action_ ? action_ : item->callback)
             action();
     };
+}
+
+void EffectItemButtonControl::setAction(std::function<void()> onClick)
+{
+    action_ = std::move(onClick);
+    button->enabled = action_ || item->callback;
 }
 
 EffectItemButtonControl::~EffectItemButtonControl() { button.reset(); }

@@ -1,7 +1,9 @@
-// The row part of a button item: a push button that runs the effect's action; buttons
-// share a row by their fractions. The row itself changes nothing in the project.
+// The row part of a button item: a push button that runs the item's callback, or the
+// action the effect gave the row; buttons share a row by their fractions. The row itself
+// changes nothing in the project.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "effect/item/EffectItemButton.h"
@@ -21,8 +23,13 @@ public:
 
     void procMove() override;
     void paintControls() override;
+    // Runs onClick instead of the item's callback from now on, and takes presses.
+    void setAction(std::function<void()> onClick);
 
     std::unique_ptr<Control::TextButtonControl> button;
+
+private:
+    std::function<void()> action_;
 };
 
 } // namespace Component

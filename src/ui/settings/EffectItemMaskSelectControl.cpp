@@ -81,18 +81,10 @@ void EffectItemMaskSelectControl::fillSourceMenu(Window::BaseMenu& menu)
     (void)file;
     menu.enableByPosition(0, pane.openFile && pane.fileFilter);
     menu.insertSeparator();
-    SettingSources::addSceneMenu(pane.edit, menu, item->sceneIndex, [this](int32_t id) { chooseScene(id); });
+    SettingSources::addSceneMenu(menu);
 }
 
 void EffectItemMaskSelectControl::chooseFile() { chooseFileOf(SettingComponent::FileKind::readable); }
-
-void EffectItemMaskSelectControl::chooseScene(int32_t scene)
-{
-    changeItem([&](Edit::UpdateSection& section) {
-        item->setScene(scene);
-        applyCompanion(section);
-    });
-}
 
 void EffectItemMaskSelectControl::updateFile(const std::wstring& path)
 {

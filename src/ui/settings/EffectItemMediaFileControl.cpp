@@ -69,7 +69,7 @@ void EffectItemMediaFileControl::fillSourceMenu(Window::BaseMenu& menu)
     menu.enableByPosition(0, files);
     menu.enableByPosition(1, files);
     menu.insertSeparator();
-    SettingSources::addSceneMenu(pane.edit, menu, item->sceneIndex, [this](int32_t id) { chooseScene(id); });
+    SettingSources::addSceneMenu(menu);
 }
 
 void EffectItemMediaFileControl::chooseFile(SettingComponent::FileKind kind)
@@ -80,14 +80,6 @@ void EffectItemMediaFileControl::chooseFile(SettingComponent::FileKind kind)
     std::wstring path = item->path;
     if (pane.openFile(path, pane.fileFilter(kind)))
         updateFile(path);
-}
-
-void EffectItemMediaFileControl::change(const std::function<void()>& set)
-{
-    changeItem([&](Edit::UpdateSection& section) {
-        set();
-        ItemValueCommit::notifyItemChange(section, settingComponent.target, effect, *item);
-    });
 }
 
 void EffectItemMediaFileControl::updateFile(const std::wstring& path)
@@ -109,11 +101,6 @@ void EffectItemMediaFileControl::updateFile(const std::wstring& path)
             item->frameCount = previousFrames;
         }
     });
-}
-
-void EffectItemMediaFileControl::chooseScene(int32_t scene)
-{
-    change([this, scene] { item->setScene(scene); });
 }
 
 } // namespace Component

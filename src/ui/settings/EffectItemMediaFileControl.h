@@ -29,19 +29,14 @@ public:
     void updateValue() override;
     void procMove() override;
     void paintControls() override;
-    // "画像ファイルから選択", "動画ファイルから選択" and the sub-menu of the other scenes.
+    // "画像ファイルから選択", "動画ファイルから選択" and the greyed sub-menu of the scenes.
     void fillSourceMenu(Window::BaseMenu& menu);
     void chooseFile(SettingComponent::FileKind kind);
-    void chooseScene(int32_t scene);
 
     static std::wstring caption(Edit::EditService& edit, const Effect::EffectItemMediaFile& item);
 
     std::unique_ptr<Control::TextButtonControl> label;
     std::unique_ptr<Control::TextClearButtonControl> pathText;
-
-private:
-    // One undoable change of the source, told to the effect.
-    void change(const std::function<void()>& set);
 };
 
 } // namespace Component

@@ -14,6 +14,7 @@
 #include "effect/item/EffectItem.h"
 #include "foundation/EventService.h"
 #include "ui/settings/EffectItemBaseControl.h"
+#include "ui/settings/EffectItemButtonControl.h"
 #include "ui/settings/EffectItemFileControl.h"
 #include "ui/settings/EffectItemGroupLabelControl.h"
 #include "ui/settings/EffectItemNumberControl.h"
@@ -68,6 +69,12 @@ void EffectSetting::addFileButton(Effect::EffectItem& item, std::wstring caption
 {
     if (auto* row = dynamic_cast<EffectItemFileControl*>(findItemControl(&item)))
         row->addButton(std::move(caption), std::move(onClick));
+}
+
+void EffectSetting::setButtonAction(Effect::EffectItem& item, std::function<void()> onClick)
+{
+    if (auto* row = dynamic_cast<EffectItemButtonControl*>(findItemControl(&item)))
+        row->setAction(std::move(onClick));
 }
 
 bool EffectSetting::objectShowsVideo() const

@@ -41,6 +41,7 @@ public:
     bool displaysPositionByFrame() const override;
     void setValueFormat(Effect::EffectItem& item, ValueFormat toShown, ValueFormat fromShown, double step) override;
     void addFileButton(Effect::EffectItem& item, std::wstring caption, std::function<void()> onClick) override;
+    void setButtonAction(Effect::EffectItem& item, std::function<void()> onClick) override;
     bool objectShowsVideo() const override;
     void showMenu(std::vector<Effect::ItemMenuEntry> entries) override;
     // The menu of showMenu, filled into a menu.

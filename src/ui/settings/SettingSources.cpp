@@ -40,18 +40,12 @@ std::wstring SettingSources::sceneName(const Edit::EditService& edit, int32_t id
     return scene ? scene->name : std::wstring();
 }
 
-void SettingSources::addSceneMenu(
-    Edit::EditService& edit, Window::BaseMenu& menu, int32_t current, const std::function<void(int32_t id)>& choose)
+void SettingSources::addSceneMenu(Window::BaseMenu& menu)
 {
     Window::BaseMenu scenes(menu, SettingText::menu(L"シーン"));
-    const auto list = otherScenes(edit);
-    for (const auto& scene : list) {
-        const int32_t id = scene.id;
-        scenes.insertItem(scene.name, [choose, id] { choose(id); }).setRadioCheck().setChecked(id == current);
-    }
     const int position = menu.getSubMenuPosition(scenes);
     if (position >= 0)
-        menu.enableByPosition(position, !list.empty());
+        menu.enableByPosition(position, false);
 }
 
 } // namespace Component

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,10 +31,10 @@ public:
     static std::vector<SceneChoice> otherScenes(Edit::EditService& edit);
     // A scene's stored name; empty for an unknown scene.
     static std::wstring sceneName(const Edit::EditService& edit, int32_t id);
-    // Adds the sub-menu "シーン" of the other scenes, the one with id current marked; it is
-    // greyed when there are none. choose runs with the chosen scene's id.
-    static void addSceneMenu(Edit::EditService& edit, Window::BaseMenu& menu, int32_t current,
-        const std::function<void(int32_t id)>& choose);
+    // Adds the sub-menu "シーン" of the picture and mask rows, greyed: the caches have no
+    // renderer of scene frames (no Cache::SceneSource is installed), so a scene taken as a
+    // picture or a mask would show nothing.
+    static void addSceneMenu(Window::BaseMenu& menu);
 };
 
 } // namespace Component

@@ -117,6 +117,24 @@ TEST_F(ExplorerPane, TheHeaderStripSitsAboveTheFolderView)
     EXPECT_EQ(pane.addressBox().text, pane.folderPath());
 }
 
+// The strip's height is style.conf's; a style of an older release, without it, still gives
+// the strip its own height.
+TEST_F(ExplorerPane, TheHeaderStripTakesItsHeightFromTheStyleOrItsDefault)
+{
+    const struct Case {
+        const char* value;
+        int height;
+    } cases[] = { { "30", 30 }, { "", ExplorerComponent::defaultHeaderHeight } };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        style.getValue("Layout", "ExplorerHeaderHeight").text = c.value;
+        ExplorerComponent& pane = make(index++);
+        EXPECT_EQ(pane.backButton().fullRect.w, c.height);
+        EXPECT_EQ(pane.browser().fullRect.y, pane.rectangle.y + c.height);
+    }
+}
+
 TEST_F(ExplorerPane, AddressBackForwardAndParent)
 {
     ExplorerComponent& pane = make(0);

@@ -5,7 +5,9 @@
 #include "ui/settings/SettingPaneFixture.h"
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "effect/context/SceneLookup.h"
 #include "effect/item/EffectItemButton.h"
 #include "effect/item/EffectItemCheck.h"
+#include "effect/item/EffectItemCheckButton.h"
 #include "effect/item/EffectItemColor.h"
 #include "effect/item/EffectItemComboFile.h"
 #include "effect/item/EffectItemFile.h"
@@ -32,6 +35,7 @@
 #include "effect/item/EffectItemString.h"
 #include "effect/item/EffectItemText.h"
 #include "effect/item/FontSelectList.h"
+#include "foundation/EffectOptionTables.h"
 #include "foundation/SettingService.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TempDataFolders.h"
@@ -446,6 +450,42 @@ TEST_F(ItemRowEdit, AnIntegerTypedAsAnExpressionIsOneStep)
     EXPECT_EQ(item<Effect::EffectItemInteger>(wave, L"横解像度").value, 14);
 }
 
+// The waveform's preset button opens the menu of the grid presets; each sets the six grid
+// items of the object shown in one step.
+TEST_F(ItemRowEdit, TheWaveformPresetButtonSetsTheGridInOneStep)
+{
+    auto wave = focusNew(L"音声波形表示");
+    auto& across = item<Effect::EffectItemInteger>(wave, L"横解像度");
+    auto& down = item<Effect::EffectItemInteger>(wave, L"縦解像度");
+    auto& spaceAcross = item<Effect::EffectItemInteger>(wave, L"横スペース");
+    auto& spaceDown = item<Effect::EffectItemInteger>(wave, L"縦スペース");
+    auto& spectrum = item<Effect::EffectItemCheckButton>(wave, L"スペクトラム表示");
+    auto& mirror = item<Effect::EffectItemCheckButton>(wave, L"ミラー表示");
+    std::vector<std::wstring> offered;
+    for (const auto& preset : System::EffectOptions::waveformPresets) {
+        SCOPED_TRACE(System::toNarrow(preset.text));
+        // A grid none of the presets has, so that every preset changes something.
+        across.value = 7;
+        down.value = 9;
+        spaceAcross.value = 3;
+        spaceDown.value = 4;
+        spectrum.value = 1;
+        mirror.value = 1;
+        oneStep([&] {
+            auto& row = shown<EffectItemButtonControl>(L"波形のプリセット");
+            ASSERT_TRUE(row.button->enabled);
+            offered = SettingPaneTest::answerMenu([&] { clickOn(row.button->visibleRect); }, preset.text);
+        });
+        EXPECT_EQ(across.value, preset.horizontalResolution);
+        EXPECT_EQ(down.value, preset.verticalResolution);
+        EXPECT_EQ(spaceAcross.value, preset.horizontalSpace);
+        EXPECT_EQ(spaceDown.value, preset.verticalSpace);
+        EXPECT_EQ(spectrum.value != 0, preset.spectrum);
+        EXPECT_EQ(mirror.value != 0, preset.mirror);
+    }
+    EXPECT_EQ(offered, (std::vector<std::wstring> { L"Type1", L"Type2", L"Type3", L"Type4", L"Type5" }));
+}
+
 TEST_F(ItemRowEdit, TheScenesRowChoosesAnotherSceneFromItsMenu)
 {
     auto scene = service->project.getOrCreateScene(3);
@@ -512,30 +552,27 @@ TEST_F(ItemRowEdit, ALayerRangeTypedIsOneStepOfTheFocusedObject)
     EXPECT_EQ(item<Effect::EffectItemLayerRange>(control, L"対象レイヤー数").value, 3);
 }
 
-TEST_F(ItemRowEdit, AMaskSceneShowsTheSceneLengthCheckOnceTheEditHasEnded)
+// No scene can be a picture or a mask yet (the caches render no scene frames): the
+// "シーン" sub-menu of both source rows is greyed, while a scene to take exists.
+TEST_F(ItemRowEdit, TheSourceRowsOfferNoSceneWhileNoSceneFrameCanBeShown)
 {
     service->project.getOrCreateScene(2)->name = L"マスク";
-    auto object = focusFigure({ L"テスト項目" });
-    auto hasFitRow = [this] {
-        for (const auto& block : pane().blocks)
-            for (const auto& row : block->rows)
-                if (auto* item = row->getEffectItem(); item && item->name == L"シーンの長さを合わせる")
-                    return true;
-        return false;
+    focusFigure({ L"テスト項目" });
+    const std::pair<const char*, std::function<void(Window::PopupMenu&)>> rows[] = {
+        { "mask",
+            [&](Window::PopupMenu& menu) { find<EffectItemMaskSelectControl>(L"マスクの種類").fillSourceMenu(menu); } },
+        { "picture", [&](Window::PopupMenu& menu) { find<EffectItemMediaFileControl>(L"画像").fillSourceMenu(menu); } },
     };
-    EXPECT_FALSE(hasFitRow());
-    oneStep([&] {
+    for (const auto& [name, fill] : rows) {
+        SCOPED_TRACE(name);
         Window::PopupMenu menu;
-        find<EffectItemMaskSelectControl>(L"マスクの種類").fillSourceMenu(menu);
-        choose(menu, L"マスク");
-        EXPECT_FALSE(hasFitRow()) << "the rows are rebuilt only after the handler";
-    });
-    EXPECT_TRUE(hasFitRow()) << "shown again after the redo";
-    EXPECT_EQ(find<EffectItemMaskSelectControl>(L"マスクの種類").button->text, L"マスク");
-    undo->undo(*service);
-    runPosted();
-    EXPECT_EQ(item<Effect::EffectItemMaskSelect>(object, L"マスクの種類").sceneIndex, -1);
-    EXPECT_FALSE(hasFitRow()) << "gone again after the undo";
+        fill(menu);
+        const auto& items = menu.node().items;
+        const auto scenes
+            = std::find_if(items.begin(), items.end(), [](const auto& entry) { return entry.label == L"シーン"; });
+        ASSERT_NE(scenes, items.end());
+        EXPECT_FALSE(scenes->enabled);
+    }
 }
 
 TEST_F(ItemRowEdit, FoldingAGroupHidesItsRowsAfterThePressWithoutAStep)

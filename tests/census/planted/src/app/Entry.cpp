@@ -2,7 +2,7 @@
 
 int main(int argc, char**)
 {
-    Planted::Room room;
+    Planted::Room room(argc);
     room.writtenField = argc;
     return room.reached();
 }

@@ -12,4 +12,11 @@ int Room::inlined() const { return size_ + 11; }
 
 int Room::drawn() const { return size_ + 13; }
 
+int Room::twice(int n) { return n * 2; }
+
+Room::Room(int seed)
+    : size_(twice(seed))
+{
+}
+
 } // namespace Planted

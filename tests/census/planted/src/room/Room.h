@@ -5,11 +5,14 @@ namespace Planted {
 
 class Room {
 public:
+    Room() = default;
+    explicit Room(int seed); // reaches twice in its initializer list only
     virtual ~Room() = default;
     int reached() const;
     int onlyTested() const; // only the test calls it
     int calledByTheDead() const; // only onlyTested calls it
     int inlined() const; // only reached calls it, and the compiler copies it in there
+    static int twice(int n); // the same, from a constructor's initializer list
     virtual int drawn() const; // kept by the class's table of virtual functions
     int headerOnly() const { return size_ * 3; } // only the test calls it
     int headerUsed() const { return size_ * 5; }
