@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "effect/core/EffectBase.h"
 #include "media/ImageBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "platform/os/LockedCopy.h"
@@ -19,6 +20,8 @@ VramCache::VramCache(ImageCache& imageCache, System::IniFile& settings)
 }
 
 VramCache::~VramCache() = default;
+
+std::wstring VramCache::makeBufferName(const Effect::EffectBase& effect) { return L":" + std::to_wstring(effect.id); }
 
 std::unique_ptr<Media::ResourceBuffer> VramCache::makeTexture(const std::shared_ptr<Media::ImageBuffer>& picture)
 {
@@ -48,6 +51,7 @@ void VramCache::clear()
     totalBytes_ = 0;
 }
 
+uint64_t VramCache::budgetBytes() const { return Platform::Os::lockedCopy(mutex_, budgetBytes_); }
 uint64_t VramCache::totalBytes() const { return Platform::Os::lockedCopy(mutex_, totalBytes_); }
 
 size_t VramCache::entryCount() const
@@ -147,6 +151,28 @@ void VramCache::preloadImageTexture(const std::wstring& file)
             return;
     }
     imageCache_.preloadImage(file);
+}
+
+std::shared_ptr<Media::ResourceBuffer> VramCache::createRenderTarget(
+    const Effect::EffectBase& effect, uint32_t width, uint32_t height)
+{
+    auto target = std::make_shared<Media::ResourceBuffer>(width, height);
+    target->clear(0, 0, 0, 0);
+    std::lock_guard lock(mutex_);
+    storeLocked(ImageCacheKey(makeBufferName(effect), 0), target, textureBytes(width, height));
+    return target;
+}
+
+std::shared_ptr<Media::ResourceBuffer> VramCache::getRenderTarget(
+    const Effect::EffectBase& effect, uint32_t width, uint32_t height)
+{
+    std::lock_guard lock(mutex_);
+    auto target = findLocked(ImageCacheKey(makeBufferName(effect), 0));
+    if (!target)
+        return nullptr;
+    if ((width == 0 && height == 0) || (target->width == width && target->height == height))
+        return target;
+    return nullptr;
 }
 
 } // namespace Cache

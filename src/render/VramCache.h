@@ -1,6 +1,6 @@
 // Cache::VramCache: GPU textures made from the image cache's pictures, kept between frames
-// within a byte budget. It has no worker: textures are made on the render thread that asks
-// for them.
+// within a byte budget, and the render targets that some filters carry from frame to frame.
+// It has no worker: textures are made on the render thread that asks for them.
 #pragma once
 
 #include <atomic>
@@ -15,6 +15,9 @@
 #include "foundation/Config.h"
 #include "render/CacheKey.h"
 
+namespace Effect {
+class EffectBase;
+}
 namespace Media {
 class ImageBuffer;
 class ResourceBuffer;
@@ -42,6 +45,15 @@ public:
     // Starts the decode of an image whose texture is not kept.
     void preloadImageTexture(const std::wstring& file);
 
+    // A new transparent render target of the effect instance, replacing its earlier one.
+    std::shared_ptr<Media::ResourceBuffer> createRenderTarget(
+        const Effect::EffectBase& effect, uint32_t width, uint32_t height);
+    // The effect's stored target when its size is width × height (any size for 0 × 0).
+    std::shared_ptr<Media::ResourceBuffer> getRenderTarget(
+        const Effect::EffectBase& effect, uint32_t width, uint32_t height);
+    // ":" and the effect instance's serial number: the key of its render target.
+    static std::wstring makeBufferName(const Effect::EffectBase& effect);
+
     // A texture of the picture that the cache does not keep; empty for no picture.
     static std::unique_ptr<Media::ResourceBuffer> makeTexture(const std::shared_ptr<Media::ImageBuffer>& picture);
 
@@ -54,6 +66,7 @@ public:
     // Bytes a texture costs: four 16-bit channels per pixel.
     static uint64_t textureBytes(uint32_t width, uint32_t height) { return uint64_t { width } * height * 8; }
 
+    uint64_t budgetBytes() const;
     uint64_t totalBytes() const;
     size_t entryCount() const;
     uint64_t frameBytes() const { return frameBytes_.load(); }

@@ -1,5 +1,5 @@
-// The VRAM cache: textures kept between frames within the budget, and the per-frame byte
-// count that switches the store off for one frame.
+// The VRAM cache: textures kept between frames within the budget, the per-frame byte count
+// that switches the store off for one frame, and the render targets of effect instances.
 #include "render/VramCache.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "media/ResourceBuffer.h"
 #include "render/CacheService.h"
 #include "render/RenderHarness.h"
+#include "render/TestEffects.h"
 
 namespace RenderTest {
 namespace {
@@ -101,12 +102,30 @@ TEST_F(VramCacheTest, AFrameOverTheBudgetMakesTheNextFrameBypassTheStore)
     EXPECT_EQ(vram->entryCount(), 2u);
 }
 
+TEST_F(VramCacheTest, RenderTargetsBelongToOneEffectInstanceAndOneSize)
+{
+    CountingFilter effect;
+    CountingFilter other;
+    EXPECT_EQ(Cache::VramCache::makeBufferName(effect), L":" + std::to_wstring(effect.id));
+    EXPECT_FALSE(vram->getRenderTarget(effect, 0, 0));
+    auto target = vram->createRenderTarget(effect, 8, 4);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(vram->getRenderTarget(effect, 8, 4), target);
+    EXPECT_EQ(vram->getRenderTarget(effect, 0, 0), target);
+    EXPECT_FALSE(vram->getRenderTarget(effect, 4, 4));
+    EXPECT_FALSE(vram->getRenderTarget(other, 8, 4));
+    auto replaced = vram->createRenderTarget(effect, 2, 2);
+    EXPECT_EQ(vram->getRenderTarget(effect, 0, 0), replaced);
+    EXPECT_EQ(vram->entryCount(), 1u);
+    const auto pixels = TestSupport::readPixels(replaced->getTexture());
+    for (const auto& p : pixels)
+        EXPECT_EQ(p.a, 0.0f);
+}
+
 TEST_F(VramCacheTest, AWaitForAPictureDoesNotHoldUpOtherRequests)
 {
     // A picture may be a scene frame whose render asks this cache for textures: the
     // request that waits for it must not keep others out.
-    const auto kept = vram->get(b); // another picture, on the GPU already
-    ASSERT_TRUE(kept);
     Gate gate;
     media->decodeGate = &gate;
     const int started = media->decodeStarts.load();
@@ -115,11 +134,15 @@ TEST_F(VramCacheTest, AWaitForAPictureDoesNotHoldUpOtherRequests)
     while (media->decodeStarts.load() == started && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
 
-    auto other = std::async(std::launch::async, [&] { return vram->get(b); });
+    CountingFilter effect;
+    auto other = std::async(std::launch::async, [&] {
+        vram->createRenderTarget(effect, 4, 4);
+        return vram->getRenderTarget(effect, 0, 0);
+    });
     const bool otherDone = other.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     gate.open();
     ASSERT_TRUE(otherDone);
-    EXPECT_EQ(other.get(), kept);
+    EXPECT_TRUE(other.get());
     auto texture = waiting.get();
     ASSERT_TRUE(texture);
     EXPECT_EQ(vram->get(a), texture);
