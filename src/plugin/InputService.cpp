@@ -316,6 +316,17 @@ void InputService::trim()
     }
 }
 
+std::wstring InputService::MakeMultiTrackFileName(const std::wstring& path, uint32_t track)
+{
+    if (track == 0)
+        return path;
+    if (track > 50)
+        throw System::Exception("Plugin::InputService::MakeMultiTrackFileName", "invalid track index");
+    std::wstring name = L":";
+    name.push_back(wchar_t(48 + track));
+    return name + path;
+}
+
 const InputService::ReaderMap& InputService::mapOf(int map) const
 {
     switch (map) {

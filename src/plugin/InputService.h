@@ -76,6 +76,9 @@ public:
     void setFileHandleMax(int limit);
     int fileHandleMax() const { return fileHandleMax_; }
 
+    // path unchanged for track 0, else ':' + char(48 + track) + path; above 50 throws.
+    static std::wstring MakeMultiTrackFileName(const std::wstring& path, uint32_t track);
+
     // Readers of an extension (lower-case, no dot) for a kind map (1, 2, or 8 for images).
     const std::vector<std::shared_ptr<InputPlugin>>* findReaders(const std::wstring& extension, int map) const;
     bool isVideoExtension(const std::wstring& extension) const;
@@ -85,7 +88,7 @@ public:
     const std::wstring& audioFilter() const { return audioFilter_; }
     const std::wstring& imageFilter() const { return imageFilter_; }
     const std::vector<std::shared_ptr<InputPlugin>>& readers() const { return readers_; }
-    // Entries of the file cache.
+    // Entries of the file cache (for the settings pane and tests).
     size_t cachedFileCount() const;
 
 private:

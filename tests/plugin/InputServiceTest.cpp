@@ -72,6 +72,15 @@ using PluginTest::errorOf;
 
 } // namespace
 
+TEST(InputServiceTrack, MultiTrackNamesRoundTrip)
+{
+    EXPECT_EQ(InputService::MakeMultiTrackFileName(L"/a/b.avi", 0), L"/a/b.avi");
+    EXPECT_EQ(InputService::MakeMultiTrackFileName(L"/a/b.avi", 1), L":1/a/b.avi");
+    EXPECT_EQ(InputService::MakeMultiTrackFileName(L"/a/b.avi", 10), L"::/a/b.avi");
+    EXPECT_EQ(InputService::MakeMultiTrackFileName(L"/a/b.avi", 50), L":b/a/b.avi");
+    EXPECT_THROW(InputService::MakeMultiTrackFileName(L"/a/b.avi", 51), System::Exception);
+}
+
 TEST_F(InputServiceTest, TrackPrefixSelectsTheTrackAndIsChecked)
 {
     auto reader = add(
