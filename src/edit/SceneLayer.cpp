@@ -77,6 +77,11 @@ int32_t SceneLayer::previousObjectEnd(const Object& object) const
     return previous;
 }
 
+void SceneLayer::removeObjectsIf(const std::function<bool(const std::shared_ptr<Object>&)>& predicate)
+{
+    std::erase_if(objects, predicate);
+}
+
 void SceneLayer::removeObject(const Object& object)
 {
     std::erase_if(objects, [&object](const auto& o) { return o.get() == &object; });

@@ -38,6 +38,7 @@ public:
     // End frame of the last object before `object`; INT32_MIN when there is none.
     int32_t previousObjectEnd(const Object& object) const;
 
+    void removeObjectsIf(const std::function<bool(const std::shared_ptr<Object>&)>& predicate);
     void removeObject(const Object& object);
 
     // Gives the slot a default layer record that takes over the old record's index; the

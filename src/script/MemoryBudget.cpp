@@ -50,6 +50,8 @@ Account* accountOf(LuaModule& lua, lua_State* L)
 
 void MemoryBudget::setLimit(std::size_t bytes) { limitBytes = bytes; }
 
+std::size_t MemoryBudget::limit() { return limitBytes.load(); }
+
 void MemoryBudget::install(LuaModule& lua, lua_State* L)
 {
     if (accountOf(lua, L))
@@ -70,6 +72,12 @@ void MemoryBudget::close(LuaModule& lua, lua_State* L)
         lua.lua_setallocf(L, account->original, account->data);
     lua.lua_close(L);
     delete account;
+}
+
+std::size_t MemoryBudget::used(LuaModule& lua, lua_State* L)
+{
+    const Account* account = accountOf(lua, L);
+    return account ? account->used : 0;
 }
 
 void MemoryBudget::reserve(LuaModule& lua, lua_State* L, std::size_t bytes)

@@ -25,12 +25,10 @@ TEST(FieldCalculator, TypedTextToValueOrError)
         { L"-3.5", -3.5 },
         { L"(1 + 2) % 2", 1 },
         { L"12", 12 },
-        { L"1e3", 1000 },
         { L"  42 px", 42 },
         { L"+8", 8 },
         // Arithmetic the engine refuses falls back to the number the text begins with.
         { L"3 +", 3 },
-        { L"1.5.2", 1.5 },
         { L"math.sin(1)", std::nullopt }, // no standard library in the calculator
         { L"(1", std::nullopt },
         // Results and texts that are not finite numbers never reach a field.

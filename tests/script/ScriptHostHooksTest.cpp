@@ -185,25 +185,6 @@ TEST_F(ScriptHostHooksTest, ProjectTextIsKeptInTheRestrictedState)
     EXPECT_FALSE(log.contains("WARN", "script exception"));
 }
 
-// Through the hook the program installs: a block never closed stays text, a block that
-// fails prints nothing (and says why in the log), an empty block prints nothing.
-TEST_F(ScriptHostHooksTest, TextBlocksThatFailOrStayOpenPrintNothingOfTheirOwn)
-{
-    Effect::ObjectFrames object { 0, 119, {} };
-    context.object = &object;
-    Effect::TextObjectInput text;
-    const auto expand = [&](const wchar_t* source) {
-        text.text.text = source;
-        return text.expandText(&context);
-    };
-    TestSupport::LogCapture log;
-    EXPECT_EQ(expand(L"<?mes('a') mes('b')?>-<? ?>-"), L"ab--");
-    EXPECT_EQ(expand(L"no block <? open"), L"no block <? open");
-    EXPECT_FALSE(log.contains("WARN", "script exception"));
-    EXPECT_EQ(expand(L"bad<?=nil+1?>!"), L"bad!");
-    EXPECT_TRUE(log.contains("WARN", "script exception"));
-}
-
 TEST_F(ScriptHostHooksTest, ATextBlockLeavesNothingBehindForTheNextRun)
 {
     Effect::ObjectFrames object { 0, 119, {} };

@@ -21,6 +21,7 @@
 #include "script/MemoryBudget.h"
 #include "script/RunBudget.h"
 #include "script/ScriptService.h"
+#include "script/TextScriptBlocks.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -405,6 +406,22 @@ TEST_P(ScriptRun, RandomNumbersDependOnLayerAndSeed)
     frame.context.layerIndex = 5;
     EXPECT_NE(runMovement(script), first);
     EXPECT_EQ(runMovement(fixedSeed), fixed);
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(ScriptRun, TextBlocksAreReplacedByWhatTheyWrite)
+{
+    TestSupport::LogCapture log;
+    const auto expand
+        = [&](const wchar_t* text) { return Plugin::TextScriptBlocks::expand(text, *engine, nullptr, frame.context); };
+    EXPECT_EQ(expand(L"Score <?=10*3?>"), L"Score 30");
+    EXPECT_EQ(expand(L"<?mes('a') mes('b')?>-<?=obj.layer?>-<? ?>"), L"ab-3-");
+    EXPECT_EQ(expand(L"no block <? open"), L"no block <? open");
+    EXPECT_EQ(expand(L"bad<?=nil+1?>!"), L"bad!");
+    EXPECT_TRUE(log.contains("WARN", "script exception"));
 }
 
 } // namespace

@@ -38,4 +38,18 @@ TEST(ScriptService, CalculatorEvaluatesArithmeticOnly)
     EXPECT_EQ(service.executeCalc(L"1+1"), 2);
 }
 
+TEST(ScriptService, NumberFieldTexts)
+{
+    Plugin::ScriptService service;
+    service.registerEngines();
+    struct Case {
+        const wchar_t* text;
+        double value;
+    };
+    const Case cases[] = { { L"12.5", 12.5 }, { L"-3", -3 }, { L"100/4", 25 }, { L"(1+1)*3", 6 }, { L"1e3", 1000 },
+        { L"7 apples", 7 }, { L"1.5.2", 1.5 }, { L"abc", 0 }, { L"", 0 } };
+    for (const Case& c : cases)
+        EXPECT_EQ(service.readFieldText(c.text), c.value) << System::toNarrow(c.text);
+}
+
 } // namespace

@@ -44,6 +44,11 @@ void AnchorEffectBase::setCurrentAnchor(VideoContext&, EffectBase&, int, uint32_
     throw System::Exception("Effect::AnchorEffectBase::setCurrentAnchor", "not implement.");
 }
 
+void AnchorEffectBase::setSectionAnchor(VideoContext&, EffectBase&, int, uint32_t)
+{
+    throw System::Exception("Effect::AnchorEffectBase::setSectionAnchor", "not implement.");
+}
+
 void AnchorEffectBase::addCenterAnchor(
     Anchor::AnchorSink& list, const EffectBase& effect, const Float4& point, const Matrix4& matrix)
 {

@@ -45,8 +45,8 @@ public:
         const Float4& point, const Matrix4& matrix, uint32_t flags);
     // The anchor of the current frame; the base throws "not implement.".
     virtual void setCurrentAnchor(VideoContext& context, EffectBase& effect, int index, uint32_t flags);
-    // The anchor of one section point.
-    virtual void setSectionAnchor(VideoContext& context, EffectBase& effect, int pointIndex, uint32_t flags) = 0;
+    // The anchor of one section point; the base throws "not implement.".
+    virtual void setSectionAnchor(VideoContext& context, EffectBase& effect, int pointIndex, uint32_t flags);
     // The projected (clip-space) position of the anchor at a frame, for the trajectory.
     virtual Float4 getAnchorPoint(VideoContext& context, double frame) = 0;
     // A point anchor at point × matrix, in the style colour "Anchor" for filters.

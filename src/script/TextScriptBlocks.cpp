@@ -1,0 +1,46 @@
+// Running the script blocks of a text.
+#include "script/TextScriptBlocks.h"
+
+#include "effect/script/ScriptResource.h"
+#include "foundation/Log.h"
+#include "foundation/StringHelper.h"
+#include "script/ScriptPluginInstance.h"
+
+namespace Plugin {
+
+std::wstring TextScriptBlocks::expand(
+    const std::wstring& text, ScriptPlugin& engine, Effect::EffectBase* effect, Effect::VideoContext& context)
+{
+    std::wstring out;
+    size_t at = 0;
+    while (true) {
+        const size_t open = text.find(L"<?", at);
+        const size_t close = open == std::wstring::npos ? std::wstring::npos : text.find(L"?>", open + 2);
+        if (close == std::wstring::npos) {
+            out.append(text, at, std::wstring::npos);
+            return out;
+        }
+        out.append(text, at, open - at);
+        out += expandScript(text.substr(open + 2, close - open - 2), engine, effect, context);
+        at = close + 2;
+    }
+}
+
+std::wstring TextScriptBlocks::expandScript(
+    const std::wstring& block, ScriptPlugin& engine, Effect::EffectBase* effect, Effect::VideoContext& context)
+{
+    const std::wstring code = !block.empty() && block[0] == L'=' ? L"mes(" + block.substr(1) + L")" : block;
+    try {
+        auto script = std::make_shared<Effect::ScriptResource>();
+        script->name = L"text";
+        script->text = System::toNarrow(code);
+        auto run = engine.createEffectInstance(effect, context, script, false);
+        run->executeEffect(script->text);
+        return run->message;
+    } catch (const std::exception& e) {
+        System::Log::warn("Effect::TextInput::expandScript", "script exception: %s", e.what());
+        return {};
+    }
+}
+
+} // namespace Plugin
