@@ -27,7 +27,7 @@ bool haveGpu(benchmark::State& state)
     static System::IniFile systemConf;
     static std::unique_ptr<System::Singleton<Media::Direct3DService>::Hold> service;
     if (!service) {
-        systemConf.loadText(
+        systemConf.loadMemory(
             "[Config]\r\nPixelFormat=10\r\nMaskFormat=65\r\nShadowBufferSize=1024\r\n"
             "[YUV2RGB]\r\n0=BT.601,0,1,0,1.402,1,-0.344136,-0.714136,1,1.772,0\r\n"
             "[RGB2YUV]\r\n0=BT.601,0,0.299,0.587,0.114,-0.168736,-0.331264,0.5,0.5,-0.418688,-0.081312\r\n");

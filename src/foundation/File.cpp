@@ -1,5 +1,6 @@
 #include "foundation/File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <exception>
@@ -311,6 +312,20 @@ std::vector<File::FoundFile> File::findDirectories(const std::wstring& pattern)
         found.push_back(makeRecord(toWide(entry.name), entry));
     }
     return found;
+}
+
+std::vector<const File::FoundFile*> File::sortFileList(const std::vector<FoundFile>& records)
+{
+    std::vector<std::pair<std::u16string, const FoundFile*>> keyed;
+    keyed.reserve(records.size());
+    for (const auto& record : records)
+        keyed.emplace_back(toUtf16(record.path), &record);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const FoundFile*> sorted;
+    sorted.reserve(keyed.size());
+    for (const auto& item : keyed)
+        sorted.push_back(item.second);
+    return sorted;
 }
 
 } // namespace System

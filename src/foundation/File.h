@@ -102,6 +102,8 @@ public:
     static std::vector<FoundFile> findFiles(const std::wstring& pattern, const std::wstring& folder = {});
     // Sub-folders matching pattern whose names do not begin with '.'; records hold the name.
     static std::vector<FoundFile> findDirectories(const std::wstring& pattern);
+    // Pointers to the records ordered by path in ascending UTF-16 code units.
+    static std::vector<const FoundFile*> sortFileList(const std::vector<FoundFile>& records);
 
 private:
     // Closes as the destructor does, never throwing.

@@ -20,7 +20,7 @@ namespace {
 std::mutex tableMutex;
 std::unordered_map<std::wstring, std::wstring> variables;
 
-constexpr const char* initializePlace = "System::FileName::expandVariable";
+constexpr const char* initializePlace = "System::FileName::initializeVariableList";
 constexpr const wchar_t* dataFolderNames[] = { L"Plugin", L"Script", L"Default", L"Alias", L"Preset", L"Figure",
     L"Transition", L"Language", L"Backup", L"Log" };
 
@@ -166,6 +166,12 @@ std::wstring FileName::expanded(std::wstring path)
 {
     expandVariable(path);
     return path;
+}
+
+void FileName::initializeVariableList()
+{
+    std::lock_guard lock(tableMutex);
+    fillTable();
 }
 
 void FileName::resetVariableList()

@@ -14,17 +14,20 @@ public:
     // Replaces a variable at the very start of path, and every later occurrence of the
     // same variable, by its folder. Unknown variables and paths that do not begin with
     // one ("%%x", a single '%', text before the variable) stay unchanged. The first
-    // expansion fills the variable table and creates the folders it names:
+    // expansion fills the variable table.
+    static void expandVariable(std::wstring& path);
+    // The same on a copy, for a path received where it is used.
+    static std::wstring expanded(std::wstring path);
+
+    // Fills the variable table and creates the folders it names:
     //   %AppInstall%  the shipped data (<prefix>/share/vetrel2 beside the program's bin
     //                 folder, or <build>/share/vetrel2 in a build tree)
     //   %AppData%     the user's settings, $XDG_CONFIG_HOME/vetrel2
     //   %Plugin% %Script% %Default% %Alias% %Preset% %Figure% %Transition% %Language%
     //   %Backup% %Log%  sub-folders of the data folder: <program folder>/data when that
     //                 exists, else $XDG_DATA_HOME/vetrel2
-    static void expandVariable(std::wstring& path);
-    // The same on a copy, for a path received where it is used.
-    static std::wstring expanded(std::wstring path);
-
+    // Variables already present keep their values.
+    static void initializeVariableList();
     // Empties the table, so that the next expansion fills it again from the environment
     // as it is then (for tests, which point the folders at temporary places).
     static void resetVariableList();

@@ -194,6 +194,15 @@ float IniFile::VALUE::toFloat(float defaultValue) const
     return result;
 }
 
+double IniFile::VALUE::toDouble() const
+{
+    double result = 0;
+    if (text.empty() || !parseDouble(text, result))
+        throwConversion(
+            *this, "System::IniFile::VALUE::toDouble", "ini file parameter invalid format(double) or undefined.");
+    return result;
+}
+
 std::wstring IniFile::VALUE::toString() const
 {
     if (text.empty() || !isValidUtf8(text))
@@ -356,6 +365,8 @@ void IniFile::loadFile(const std::wstring& path, bool merge, bool ansi)
         static_cast<int>(sections_.size()));
 }
 
+void IniFile::loadMemory(const char* text) { parse(text ? text : "", Source {}); }
+
 void IniFile::loadText(std::string_view text) { parse(text, Source {}); }
 
 void IniFile::parse(std::string_view text, const Source& source)
@@ -390,7 +401,7 @@ void IniFile::parse(std::string_view text, const Source& source)
                 = current->try_emplace(key, VALUE { line.substr(equals + 1), this, nullptr, lineNumber });
             if (!inserted) {
                 if (!source.path)
-                    Log::warn("System::IniFile::loadText", "parameter duplicate key? line=%d", lineNumber);
+                    Log::warn("System::IniFile::loadMemory", "parameter duplicate key? line=%d", lineNumber);
                 else if (!source.merge)
                     Log::warn("System::IniFile::loadFile", L"ini file parameter duplicate key? %ls",
                         it->second.describe(lineNumber).c_str());
@@ -401,7 +412,7 @@ void IniFile::parse(std::string_view text, const Source& source)
             Log::warn("System::IniFile::loadFile", L"ini file line illegal format. file=%ls(line %d)",
                 source.path->c_str(), lineNumber);
         else
-            Log::warn("System::IniFile::loadText", "illegal format. line=%d", lineNumber);
+            Log::warn("System::IniFile::loadMemory", "illegal format. line=%d", lineNumber);
     }
 }
 

@@ -28,6 +28,7 @@ public:
         int toInt(int defaultValue) const;
         float toFloat() const;
         float toFloat(float defaultValue) const;
+        double toDouble() const;
         // Both forms refuse a text that is not well-formed UTF-8.
         std::wstring toString() const;
         std::wstring toString(const std::wstring& defaultValue) const;
@@ -114,9 +115,10 @@ public:
     // and the store then never saves itself over it when destroyed.
     // ansi: the file is in the legacy code page (CP932) instead of UTF-8.
     void loadFile(const std::wstring& path, bool merge = false, bool ansi = false);
-    // Parses a UTF-8 text (a whole file's bytes) with the same grammar, adding to what is
-    // there: only LF ends a line, so a NUL byte is text of its line and never ends the
-    // file early.
+    // Parses a UTF-8 text with the same grammar, adding to what is there.
+    void loadMemory(const char* text);
+    // The same for a whole file's bytes: only LF ends a line, so a NUL byte is text of its
+    // line and never ends the file early.
     void loadText(std::string_view text);
     // Writes the whole store; the old file survives any failure, which is thrown.
     void saveFile(const std::wstring& path);

@@ -18,7 +18,7 @@ using TestSupport::readFile;
 std::unique_ptr<System::IniFile> iniOf(const std::string& text)
 {
     auto ini = std::make_unique<System::IniFile>();
-    ini->loadText(text.c_str());
+    ini->loadMemory(text.c_str());
     return ini;
 }
 

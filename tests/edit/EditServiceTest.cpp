@@ -525,7 +525,7 @@ TEST(EditServiceFrameRate, ValuesAndRates)
 TEST(EditServiceFrameRate, InstalledListKeepsItsOrder)
 {
     System::IniFile conf;
-    conf.loadText(TestSupport::readFile(VETREL2_DATA "/system.conf"));
+    conf.loadMemory(TestSupport::readFile(VETREL2_DATA "/system.conf").c_str());
     const auto list = Edit::EditService::frameRateList(conf);
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list.front().first, "23.976");

@@ -17,8 +17,8 @@ class ProjectConvertTest : public ::testing::Test {
 protected:
     ProjectConvertTest()
     {
-        conf.loadText("[OldScript.trackmode]\r\n1=直線移動\r\n2=\r\nSingleSection=3\r\n"
-                      "[OldScript.カスタムオブジェクト]\r\n3=テスト入力\r\n");
+        conf.loadMemory("[OldScript.trackmode]\r\n1=直線移動\r\n2=\r\nSingleSection=3\r\n"
+                        "[OldScript.カスタムオブジェクト]\r\n3=テスト入力\r\n");
         Edit::ProjectConvert::setConfSource([this] { return &conf; });
         Edit::ProjectConvert::setEffectResolver(
             [](const std::wstring& name) -> std::optional<Edit::ProjectConvert::EffectInfo> {

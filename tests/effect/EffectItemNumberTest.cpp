@@ -403,7 +403,7 @@ public:
 TEST(EffectItemNumber, ASectionValueThatFailsToParseIsSkippedWithAWarning)
 {
     System::IniFile file;
-    file.loadText("[Effect.0]\neffect.name=座標\nX=abc\nY=0,12.5,直線移動,0\n");
+    file.loadMemory("[Effect.0]\neffect.name=座標\nX=abc\nY=0,12.5,直線移動,0\n");
     Position effect;
     effect.x.setValue(3, 0);
     TestSupport::LogCapture log;

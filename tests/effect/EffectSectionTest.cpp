@@ -35,13 +35,13 @@ protected:
     void load(Effect::EffectBase& effect, const std::string& text)
     {
         store = std::make_unique<System::IniFile>();
-        store->loadText(text.c_str());
+        store->loadMemory(text.c_str());
         effect.loadIniSectionParameter(store->getSection("s"));
     }
     void loadLmo(Effect::EffectBase& effect, const std::string& text)
     {
         store = std::make_unique<System::IniFile>();
-        store->loadText(text.c_str());
+        store->loadMemory(text.c_str());
         effect.loadLmoSectionParameter(store->getSection("s"));
     }
 
@@ -192,7 +192,7 @@ class LmoSection : public EffectSection {
 protected:
     void SetUp() override
     {
-        conf.loadText("[OldScript.ぼかし]\r\nold_y=Y\r\nold_gone=nothing\r\n");
+        conf.loadMemory("[OldScript.ぼかし]\r\nold_y=Y\r\nold_gone=nothing\r\n");
         Effect::EffectBase::setEffectConfSource([this] { return &conf; });
     }
     void TearDown() override { Effect::EffectBase::setEffectConfSource({}); }

@@ -56,7 +56,7 @@ TEST(ConfigGroup, LoadsAndSavesThroughTheStore)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         System::IniFile store;
-        store.loadText(c.ini);
+        store.loadMemory(c.ini);
         {
             Owner owner(store);
             EXPECT_EQ(owner.maxFileNum, c.maxFileNum);
@@ -72,7 +72,7 @@ TEST(ConfigGroup, LoadsAndSavesThroughTheStore)
 TEST(ConfigGroup, ChangedVariableIsWrittenBackKeepingItsPlace)
 {
     System::IniFile store;
-    store.loadText("[Logger]\nMaxFileNum=7\n");
+    store.loadMemory("[Logger]\nMaxFileNum=7\n");
     {
         Owner owner(store);
         owner.maxFileNum = 9;
@@ -93,7 +93,7 @@ TEST(ConfigGroup, SettingHoldsItsDefaultBeforeAnyLoadAndAfterAnUnusableOne)
     maxFileNum = 9;
     name = L"set";
     System::IniFile store;
-    store.loadText("[Logger]\nMaxFileNum=x\n");
+    store.loadMemory("[Logger]\nMaxFileNum=x\n");
     group.load(store);
     EXPECT_EQ(maxFileNum, 5);
     EXPECT_EQ(name, L"dflt");
@@ -135,7 +135,7 @@ TEST(ConfigGroup, FloatsAreWrittenWithAPointWhateverTheUserLocale)
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
     System::IniFile store;
-    store.loadText("[Logger]\nTempo=90.5\n");
+    store.loadMemory("[Logger]\nTempo=90.5\n");
     float tempo = 0;
     {
         Owner owner(store);

@@ -294,3 +294,16 @@ TEST_F(FileTest, FindDirectoriesSkipsDotNames)
         found.push_back(record.path);
     EXPECT_EQ(found, (std::vector<std::wstring> { L"Alpha", L"beta", L"zeta" }));
 }
+
+TEST(FileList, SortedByUtf16CodeUnits)
+{
+    std::vector<File::FoundFile> records;
+    for (const wchar_t* path : { L"b", L"ab", L"a", L"B", L"\xFFFD", L"\U00010000" })
+        records.push_back({ path, 0, 0 });
+    std::vector<std::wstring> sorted;
+    for (const auto* record : File::sortFileList(records))
+        sorted.push_back(record->path);
+    // Upper case before lower, a prefix first, and a character beyond U+FFFF (a surrogate
+    // pair in UTF-16) before U+FFFD.
+    EXPECT_EQ(sorted, (std::vector<std::wstring> { L"B", L"a", L"ab", L"b", L"\U00010000", L"\xFFFD" }));
+}

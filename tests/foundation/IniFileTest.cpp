@@ -82,7 +82,7 @@ TEST(IniFileGrammar, LinesFromMemory)
         SCOPED_TRACE(c.name);
         TestSupport::LogCapture log;
         IniFile ini;
-        ini.loadText(c.text);
+        ini.loadMemory(c.text);
         auto expected = c.entries;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(dump(ini), expected);
@@ -104,7 +104,7 @@ TEST(IniFileGrammar, NulByteIsTextOfItsLineAndNeverEndsTheText)
 TEST(IniFileGrammar, ValuesRememberTheirLine)
 {
     IniFile ini;
-    ini.loadText("[s]\n\nk=v");
+    ini.loadMemory("[s]\n\nk=v");
     const auto& value = ini.getSection("s").find("k");
     EXPECT_EQ(value.line, 3);
     EXPECT_EQ(value.file, &ini);
@@ -157,7 +157,7 @@ TEST_F(IniFileOnDisk, MergeAddsOnlyMissingKeysWithoutWarnings)
 TEST_F(IniFileOnDisk, MissingFileGivesAnEmptyStoreSilently)
 {
     IniFile ini;
-    ini.loadText("[old]\nk=v");
+    ini.loadMemory("[old]\nk=v");
     TestSupport::LogCapture log;
     ini.loadFile(wide(folder.file("missing.ini")));
     EXPECT_TRUE(ini.sections().empty());
@@ -415,12 +415,9 @@ TEST_F(IniFileValue, RealNumbers)
         SCOPED_TRACE(c.text);
         TestSupport::LogCapture log;
         const auto& value = load(c.text);
-        // The same rule in double precision, as the frame rates and colour tables are read.
-        double precise = 0;
-        EXPECT_EQ(IniFile::parseDouble(value.text, precise), c.valid);
         if (c.valid) {
             EXPECT_FLOAT_EQ(value.toFloat(), static_cast<float>(c.expected));
-            EXPECT_DOUBLE_EQ(precise, c.expected);
+            EXPECT_DOUBLE_EQ(value.toDouble(), c.expected);
             EXPECT_FLOAT_EQ(value.toFloat(9.0f), static_cast<float>(c.expected));
             continue;
         }
@@ -431,6 +428,14 @@ TEST_F(IniFileValue, RealNumbers)
             EXPECT_EQ(std::string(e.what()),
                 conversionText("ini file parameter invalid format(float) or undefined.", context(),
                     "System::IniFile::VALUE::toFloat"));
+        }
+        try {
+            value.toDouble();
+            ADD_FAILURE();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()),
+                conversionText("ini file parameter invalid format(double) or undefined.", context(),
+                    "System::IniFile::VALUE::toDouble"));
         }
         if (c.text[0] == '\0') {
             EXPECT_EQ(value.toFloat(9.0f), 9.0f);
@@ -554,7 +559,7 @@ TEST_F(IniFileValue, SplitPiecesNameTheKeyTheyCameFrom)
 TEST_F(IniFileValue, ContextWithoutAPathNamesOnlySectionAndKey)
 {
     IniFile memory;
-    memory.loadText("[s]\nk=\n");
+    memory.loadMemory("[s]\nk=\n");
     EXPECT_EQ(memory.getSection("s").find("k").describe(), L" section=s key=k");
     EXPECT_EQ(IniFile::emptyValue().describe(), L"");
 }
@@ -563,7 +568,7 @@ TEST(IniFileSections, LookupsWithoutCreating)
 {
     TestSupport::LogCapture log;
     IniFile ini;
-    ini.loadText("[scene.3]\nname=x\n[s]\nk=v\n");
+    ini.loadMemory("[scene.3]\nname=x\n[s]\nk=v\n");
     EXPECT_EQ(ini.getIndexedSection("scene", 3).find("name").text, "x");
     auto missing = ini.getSection("nothing");
     EXPECT_TRUE(missing.empty());
@@ -593,12 +598,10 @@ TEST(IniFileNumbers, ReadInTheCLocaleWhateverTheUserLocale)
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
     IniFile ini;
-    ini.loadText("[s]\nf=1.5\n");
+    ini.loadMemory("[s]\nf=1.5\n");
     float value = ini.getSection("s").find("f").toFloat();
-    double precise = 0;
-    const bool read = IniFile::parseDouble(ini.getSection("s").find("f").text, precise);
+    double precise = ini.getSection("s").find("f").toDouble();
     std::setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(value, 1.5f);
-    EXPECT_TRUE(read);
     EXPECT_EQ(precise, 1.5);
 }

@@ -51,7 +51,7 @@ protected:
             fs::remove(logFolder() + "/" + name);
     }
     // Settings of the "Logger" section, e.g. "MaxFileNum=5\nViewLogLevel=2".
-    void settings(const std::string& lines) { store.loadText(("[Logger]\n" + lines)); }
+    void settings(const std::string& lines) { store.loadMemory(("[Logger]\n" + lines).c_str()); }
     static std::string onlyLogFile()
     {
         auto files = logFiles();
@@ -157,7 +157,7 @@ TEST_F(LoggerTest, ViewListKeepsAtMostMaxViewLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
         System::IniFile fresh;
-        fresh.loadText((std::string("[Logger]\n") + c.setting));
+        fresh.loadMemory((std::string("[Logger]\n") + c.setting).c_str());
         System::Logger logger(fresh);
         for (int i = 0; i < 201; ++i)
             System::Log::info("F", "line %d", i);

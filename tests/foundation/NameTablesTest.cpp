@@ -10,13 +10,17 @@
 
 namespace {
 
-TEST(NameTable, TheFirstEntryOfAKeyWinsAndNamesFollowTheKeys)
+TEST(NameTable, FirstEntryOfAKeyAndSmallestKeyOfANameWin)
 {
     const System::NameTable table { { 2, L"A" }, { 1, L"A" }, { 1, L"B" } };
-    ASSERT_EQ(table.names().size(), 2u);
-    EXPECT_EQ(table.names().begin()->first, 1);
-    EXPECT_STREQ(table.names().at(1), L"A");
-    EXPECT_STREQ(table.names().at(2), L"A");
+    EXPECT_STREQ(table.findName(1), L"A");
+    EXPECT_STREQ(table.findName(2), L"A");
+    EXPECT_EQ(table.findName(3), nullptr);
+    int key = -1;
+    ASSERT_TRUE(table.findKey(L"A", key));
+    EXPECT_EQ(key, 1);
+    EXPECT_FALSE(table.findKey(L"B", key));
+    EXPECT_EQ(table.names().size(), 2u);
 }
 
 TEST(EffectOptions, ListsHoldTheirChoicesInValueOrder)
@@ -39,10 +43,12 @@ TEST(EffectOptions, ListsHoldTheirChoicesInValueOrder)
         EXPECT_EQ(row.table.names().rbegin()->first, row.lastKey);
         EXPECT_STREQ(row.table.names().rbegin()->second, row.lastName);
     }
-    // A stored camera facing of 1 or 2 matches no text.
-    EXPECT_EQ(cameraFacing.names().count(1), 0u);
-    EXPECT_EQ(cameraFacing.names().count(2), 0u);
-    EXPECT_STREQ(blendMode.names().at(4), L"スクリーン");
+    // A stored camera facing of 1 matches no text.
+    EXPECT_EQ(cameraFacing.findName(1), nullptr);
+    EXPECT_EQ(cameraFacing.findName(2), nullptr);
+    int key = -1;
+    EXPECT_TRUE(blendMode.findKey(L"スクリーン", key));
+    EXPECT_EQ(key, 4);
 }
 
 TEST(EffectOptions, SceneChangeMasksEnableTheirParameters)
@@ -95,7 +101,7 @@ TEST_F(KeyNames, BuiltInNames)
 TEST_F(KeyNames, SystemConfEntriesReplaceNamesByTheirLow12Bits)
 {
     System::IniFile conf;
-    conf.loadText("[KeyCode]\n4208=エフワン\n113=\nabc=X\n186=:\n");
+    conf.loadMemory("[KeyCode]\n4208=エフワン\n113=\nabc=X\n186=:\n");
     System::KeyNameTable::addKeyCodes(conf.getSection("KeyCode"));
     EXPECT_EQ(*System::KeyNameTable::find(112), L"エフワン");
     EXPECT_EQ(*System::KeyNameTable::find(113), L"F2"); // an empty value changes nothing

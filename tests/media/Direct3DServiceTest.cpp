@@ -19,7 +19,7 @@ void loadWith(System::IniFile& conf, const char* config)
     // The case's own values replace the shipped ones (a merge keeps keys already there).
     for (const char* key : { "ShadowBufferSize", "PixelFormat", "MaskFormat" })
         conf.sections()["Config"].erase(key);
-    conf.loadText(config);
+    conf.loadMemory(config);
 }
 
 std::string startFailure(const char* config)
@@ -102,7 +102,7 @@ TEST_F(Direct3DServiceTest, MissingRasterizerOrderedViewsWarnsOnceAndStartsAnywa
 TEST_F(Direct3DServiceTest, SettingsGroupLoadsAndSavesWithTheMainStore)
 {
     System::IniFile mainStore;
-    mainStore.loadText("[Direct3D]\nMultiSampleCount=4\nOutputYUVColorSpace=BT.709\n");
+    mainStore.loadMemory("[Direct3D]\nMultiSampleCount=4\nOutputYUVColorSpace=BT.709\n");
     {
         Direct3DService second(services->systemConf, &mainStore);
         EXPECT_EQ(second.multiSampleCount, 4);

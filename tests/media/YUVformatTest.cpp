@@ -115,8 +115,9 @@ TEST(YUVformat, ReadsSystemConfStore)
 {
     TestSupport::LogCapture log;
     System::IniFile conf;
-    conf.loadText(("[YUV2RGB]\n0=" + bt601ToRgb + "\n1=" + bt709ToRgb + "\n3=" + bt709ToRgb
-        + "\n[RGB2YUV]\n0=" + bt709ToYuv + "\n[Config]\n4=" + bt601ToYuv + "\n"));
+    conf.loadMemory(("[YUV2RGB]\n0=" + bt601ToRgb + "\n1=" + bt709ToRgb + "\n3=" + bt709ToRgb
+        + "\n[RGB2YUV]\n0=" + bt709ToYuv + "\n[Config]\n4=" + bt601ToYuv + "\n")
+                        .c_str());
     Media::YUVformat::InitializeColorTable(conf);
     ASSERT_EQ(Media::YUVformat::yuvToRgbTables().size(), 2u);
     ASSERT_EQ(Media::YUVformat::rgbToYuvTables().size(), 1u);

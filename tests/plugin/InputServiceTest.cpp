@@ -188,7 +188,7 @@ TEST_F(InputServiceTest, ExtensionSettingOverridesTheFilter)
 TEST(InputServiceSettings, ReaderSettingsAreLoadedAndWrittenBack)
 {
     System::IniFile store;
-    store.loadText("[Input.Stored]\r\npriority=7\r\next=abc\r\n");
+    store.loadMemory("[Input.Stored]\r\npriority=7\r\next=abc\r\n");
     {
         InputService service(store, {});
         auto reader = std::make_shared<ScriptedReader>(

@@ -122,7 +122,7 @@ TEST(OutputService, RegistersTheAviWriterWithItsSettings)
 TEST(OutputService, AviSettingsComeFromTheStoreAndTheDialogOffersOnlyItsEntries)
 {
     System::IniFile store;
-    store.loadText("[Output.AVIファイル出力]\r\nVideoType=RGBA64bit(HF64)\r\nAudioType=PCM(float)32bit\r\n");
+    store.loadMemory("[Output.AVIファイル出力]\r\nVideoType=RGBA64bit(HF64)\r\nAudioType=PCM(float)32bit\r\n");
     auto avi = std::make_shared<Plugin::AviFileSave>();
     avi->onInitialize(avi->sectionName(), &store);
     EXPECT_EQ(avi->getSettingText(), L"Video: RGBA64bit(HF64) / Audio: PCM(float)32bit");

@@ -277,7 +277,7 @@ TEST(RenderVideoWorkerSettings, TheClippingMarkerColourComesFromTheStyleConf)
     EXPECT_FLOAT_EQ(shipped[0], 1.0f);
     EXPECT_FLOAT_EQ(shipped[3], 128 / 255.0f);
     System::IniFile broken;
-    broken.loadText("[Color]\r\nClippingObjectMask=red\r\n");
+    broken.loadMemory("[Color]\r\nClippingObjectMask=red\r\n");
     EXPECT_EQ(Render::RenderVideoWorker::readClippingObjectMask(broken),
         Render::RenderVideoWorker::Settings {}.clippingObjectMask);
 }

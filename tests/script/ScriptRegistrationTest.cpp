@@ -103,7 +103,7 @@ TEST_F(ScriptRegistrationTest, ASavedLabelStaysTheUsers)
     scripts.write("Tools/Swing.tra2", "--label:Moves\nreturn 0\n");
     scripts.write("Tools/Sway.tra2", "--label:Moves\nreturn 0\n");
     scripts.write("Tools/Fresh.obj2", "obj.ox = 5\n");
-    Setting::SettingService::getMainStore().loadText(
+    Setting::SettingService::getMainStore().loadMemory(
         "[Effect.Nested]\nlabel=Own\n[Effect.Fresh]\nlabel=Kept\n[Movement.Swing]\nlabel=Mine too\n");
     options.hasSavedSection = [](const std::string& section) {
         return Setting::SettingService::getMainStore().sections().count(section) != 0;

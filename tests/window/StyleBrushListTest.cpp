@@ -27,13 +27,13 @@ int find(const std::string& name)
 TEST(StyleBrushList, EachEntryKindReadsItsColour)
 {
     System::IniFile style;
-    style.loadText("[Color]\n"
-                   "Background=102030\n"
-                   "Border=FF000080\n"
-                   "FooterProgress=112233\n"
-                   "ObjectVideo=000000,808080,FFFFFF\n"
-                   "ObjectAudio=FF0000,00FF00\n"
-                   "LevelMeterRed=FF0000,00FF0080\n");
+    style.loadMemory("[Color]\n"
+                     "Background=102030\n"
+                     "Border=FF000080\n"
+                     "FooterProgress=112233\n"
+                     "ObjectVideo=000000,808080,FFFFFF\n"
+                     "ObjectAudio=FF0000,00FF00\n"
+                     "LevelMeterRed=FF0000,00FF0080\n");
     StyleBrushList brushes(style);
     struct Case {
         const char* entry;
@@ -62,7 +62,7 @@ TEST(StyleBrushList, EachEntryKindReadsItsColour)
 TEST(StyleBrushList, AMissingOrMalformedKeyThrowsAtFirstUseAndLaterEntriesStillWork)
 {
     System::IniFile style;
-    style.loadText("[Color]\nWindowBorder=notacolour\nText=FFFFFF\n");
+    style.loadMemory("[Color]\nWindowBorder=notacolour\nText=FFFFFF\n");
     StyleBrushList brushes(style);
     EXPECT_ANY_THROW(brushes.get(StyleBrushList::Background));
     EXPECT_ANY_THROW(brushes.get(StyleBrushList::WindowBorder));
