@@ -83,7 +83,7 @@ bool CameraText::read(std::string_view text, Record& camera)
         good = parseNumber(pieces[i], numbers[i]);
     if (!good) {
         const std::string shown(text.substr(0, 200));
-        System::Log::warn("Edit::CameraText::read", "camera text refused : %s", shown.c_str());
+        System::Log::warn("Effect::CameraControl::readCameraParam", "camera text refused : %s", shown.c_str());
         resetEyeAndTarget(camera);
         return false;
     }

@@ -1,8 +1,11 @@
 // The camera control's mathematics (projection, view plane corners, the drags of its
-// anchor, the ground grid), the camera lights' records, and the undo of a camera drag.
+// anchor, the ground grid), the scene camera's text in any locale, the camera lights'
+// records, and the undo of a camera drag.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "EditCommandSupport.h"
@@ -11,6 +14,7 @@
 #include "builtin/control/CameraLightAmbient.h"
 #include "builtin/control/CameraLightBloom.h"
 #include "builtin/control/CameraOption.h"
+#include "edit/CameraText.h"
 #include "effect/anchor/AnchorEvent.h"
 #include "effect/context/VideoContext.h"
 #include "foundation/Log.h"
@@ -264,6 +268,81 @@ TEST(CameraControlTest, GuideLinesAreCutAtTheNearPlane)
     std::vector<float> vertices;
     CameraControl::guideLine(vertices, m, { -50, 0, 0, 1 }, { 50, 0, 0, 1 }, white, 1.5f, 200, 100);
     EXPECT_NEAR(vertices[8] - vertices[1], 2 * 1.5f / 50, 1e-5);
+}
+
+// Restores the locale a test changed.
+class LocaleGuard {
+public:
+    LocaleGuard()
+        : saved_(std::setlocale(LC_ALL, nullptr))
+    {
+    }
+    ~LocaleGuard() { std::setlocale(LC_ALL, saved_.c_str()); }
+
+private:
+    std::string saved_;
+};
+
+TEST(CameraControlTest, TheSceneCameraTextIsTheSameInEveryLocale)
+{
+    LocaleGuard guard;
+    const char* locales[] = { "C", "de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8" };
+    int commaLocales = 0;
+    for (const char* locale : locales) {
+        if (!std::setlocale(LC_ALL, locale))
+            continue; // not installed here; "C" always is
+        SCOPED_TRACE(locale);
+        commaLocales += std::string(std::localeconv()->decimal_point) == ",";
+        CameraControl::CameraParam camera;
+        camera.eye = { 1.5f, -2.25f, -900, 1 };
+        camera.target = { 0, 10.125f, 3, 1 };
+        const std::string text = CameraControl::writeCameraParam(camera);
+        EXPECT_EQ(text, "1.500000,-2.250000,-900.000000,0.000000,10.125000,3.000000");
+        CameraControl::CameraParam read;
+        EXPECT_TRUE(CameraControl::readCameraParam(read, text));
+        EXPECT_EQ(read.eye.x, 1.5f);
+        EXPECT_EQ(read.eye.y, -2.25f);
+        EXPECT_EQ(read.target.y, 10.125f);
+        EXPECT_EQ(CameraControl::writeCameraParam(CameraControl::CameraParam {}), "");
+    }
+    if (commaLocales == 0)
+        std::printf("note: no comma-decimal locale is installed; only the C conventions were checked\n");
+}
+
+TEST(CameraControlTest, MalformedCameraTextGivesTheDefaultCameraAndAWarning)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool taken;
+        float eyeX, eyeZ, targetZ;
+    };
+    const Case cases[] = {
+        { "empty", "", true, 0, -1024, 0 },
+        { "blanks", "  ", true, 0, -1024, 0 },
+        { "six numbers with blanks", " 1, 2 ,3,4,5,6 ", true, 1, 3, 6 },
+        { "three parts", "1,2,3", false, 0, -1024, 0 },
+        { "seven parts", "1,2,3,4,5,6,7", false, 0, -1024, 0 },
+        { "third does not parse", "1,2,x,4,5,6", false, 0, -1024, 0 },
+        { "comma decimals", "1,5,2,5,3,5,4,5,5,5,6,5", false, 0, -1024, 0 },
+        { "trailing letters", "1,2,3,4,5,6abc", false, 0, -1024, 0 },
+        { "empty part", "1,2,,4,5,6", false, 0, -1024, 0 },
+        { "infinite", "1,2,inf,4,5,6", false, 0, -1024, 0 },
+        { "not a number", "1,2,nan,4,5,6", false, 0, -1024, 0 },
+        { "out of float range", "1,2,1e99,4,5,6", false, 0, -1024, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraControl::CameraParam camera;
+        camera.eye = { 7, 7, 7, 1 }; // a record that held another camera before
+        camera.target = { 8, 8, 8, 1 };
+        camera.focal = 500;
+        EXPECT_EQ(CameraControl::readCameraParam(camera, c.text), c.taken);
+        EXPECT_EQ(camera.eye.x, c.eyeX);
+        EXPECT_EQ(camera.eye.z, c.eyeZ);
+        EXPECT_EQ(camera.target.z, c.targetZ);
+        EXPECT_EQ(camera.focal, 500); // only the eye and the target come from the text
+    }
 }
 
 TEST(CameraControlTest, LightRecordsCarryDirectionColourAndShadowRange)

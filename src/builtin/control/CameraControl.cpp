@@ -66,6 +66,12 @@ CameraControl::CameraParam fromRecord(const Edit::CameraText::Record& record)
     return camera;
 }
 
+Edit::CameraText::Record toRecord(const CameraControl::CameraParam& camera)
+{
+    return { camera.eye.x, camera.eye.y, camera.eye.z, camera.eye.w, camera.target.x, camera.target.y, camera.target.z,
+        camera.target.w, camera.up.x, camera.up.y, camera.up.z, camera.up.w, camera.roll, camera.focal };
+}
+
 Render::RenderSection* renderSectionOf(RenderContext& section)
 {
     return dynamic_cast<Render::RenderSection*>(&VideoContext::of(section));
@@ -186,6 +192,19 @@ void CameraControl::getFrustumCornerDirections(const CameraParam& camera, float 
             d = { d.x / n, d.y / n, d.z / n, 0 };
         corners[i] = d;
     }
+}
+
+std::string CameraControl::writeCameraParam(const CameraParam& camera)
+{
+    return Edit::CameraText::write(toRecord(camera));
+}
+
+bool CameraControl::readCameraParam(CameraParam& camera, std::string_view text)
+{
+    Edit::CameraText::Record record = toRecord(camera);
+    const bool taken = Edit::CameraText::read(text, record);
+    camera = fromRecord(record);
+    return taken;
 }
 
 CameraControl::Orbit CameraControl::orbitOf(const Float4& eye, const Float4& target)

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "effect/anchor/MoveEffect.h"
@@ -76,6 +78,11 @@ public:
     // Unit vectors from the view plane's corners (top-left, top-right, bottom-right,
     // bottom-left) to the eye, in world space.
     static void getFrustumCornerDirections(const CameraParam& camera, float width, float height, Float4 corners[4]);
+
+    // The scene camera's text and its reading (see Edit::CameraText: a text that cannot
+    // be read leaves the default eye and target with a WARN line).
+    static std::string writeCameraParam(const CameraParam& camera);
+    static bool readCameraParam(CameraParam& camera, std::string_view text);
 
     // The drag mathematics of the camera anchor.
     static Orbit orbitOf(const Float4& eye, const Float4& target);
