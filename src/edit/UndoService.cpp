@@ -143,8 +143,11 @@ bool UndoService::undoText(Edit::SectionHost& host, const Effect::EffectItem& it
     section.notifyObject = true;
     for (auto it = step.rbegin(); it != step.rend(); ++it)
         (*it)->undo(section);
-    // The text pane shows the text again; the other panes keep their controls.
+    // The text pane shows the text again; the other panes keep their controls, and the
+    // setting pane's text row takes the text as well (its next edit would write the old
+    // one back otherwise).
     section.resetSetting = false;
+    section.updateSetting = true;
     section.updateTimeSetting = false;
     section.updateTextSetting = true;
     return true;
@@ -166,6 +169,7 @@ bool UndoService::redoText(Edit::SectionHost& host, const Effect::EffectItem& it
     for (auto& entry : step)
         entry->redo(section);
     section.resetSetting = false;
+    section.updateSetting = true;
     section.updateTimeSetting = false;
     section.updateTextSetting = true;
     return true;

@@ -21,6 +21,7 @@
 
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
+#include "platform/os/EndBySignal.h"
 #include "platform/os/SignalStack.h"
 #include "plugin/FatalFaultHandlerHeap.h"
 #include "plugin/FatalFaultHandlerLine.h"
@@ -333,25 +334,11 @@ bool takeHandling()
     return false;
 }
 
-[[noreturn]] void endWithSignal(int signal)
-{
-    struct sigaction standard { };
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    ::sigaction(signal, &standard, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(signal);
-    ::_exit(128 + signal);
-}
-
 void onFatalSignal(int signal, siginfo_t* info, void* context)
 {
     if (inCopy) {
         (FatalFaultHandlerLine() << "fatal fault in the recovery copy: " << signalName(signal)).write();
-        endWithSignal(signal);
+        Platform::Os::endBySignal(signal);
     }
     if (takeHandling()) {
         const FatalFaultHandler::Scope* scope = innermost;
@@ -364,7 +351,7 @@ void onFatalSignal(int signal, siginfo_t* info, void* context)
         writeFirstLine();
         recoverInCopy();
     }
-    endWithSignal(signal);
+    Platform::Os::endBySignal(signal);
 }
 
 ExitWatch::~ExitWatch()
@@ -510,7 +497,7 @@ long long FatalFaultHandler::endCallHungFor(long long limitMs)
             writeFirstLine();
             recoverInCopy();
         }
-        endWithSignal(SIGABRT);
+        Platform::Os::endBySignal(SIGABRT);
     }
     const Scope* longest = nullptr;
     long long running = 0;
@@ -551,7 +538,7 @@ void FatalFaultHandler::endUnansweredRequest(int signal, long long milliseconds)
         writeFirstLine();
         recoverInCopy();
     }
-    endWithSignal(signal);
+    Platform::Os::endBySignal(signal);
 }
 
 long long FatalFaultHandler::oldestCallMilliseconds()

@@ -6,6 +6,7 @@
 
 #include "platform/gui/PopupList.h"
 #include "platform/gui/Surface.h"
+#include "window/WindowMouseService.h"
 
 namespace Window {
 namespace {
@@ -80,6 +81,10 @@ void ListBox::show(Platform::Gui::Surface& window, int x, int y, int w, int h, W
         return;
     s.shown = true;
     s.owner = owner_;
+    // The list takes the input: the release of the press that opened it goes there, so the
+    // press ends now. Else the router would still take the next moves for a drag of the
+    // list's button, and the next press elsewhere would find no hover under it.
+    WindowMouseService::instance().endCapture();
     window.clientToScreen(x, y);
     int top = 0;
     int height = 0;

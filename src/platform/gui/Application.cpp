@@ -24,6 +24,7 @@
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/Surface.h"
 #include "platform/gui/TrayIcon.h"
+#include "platform/os/EndBySignal.h"
 
 namespace Platform::Gui {
 namespace {
@@ -129,16 +130,7 @@ public:
 {
     std::fprintf(stderr, "vetrel2 stopped: signal %d came before the main window took requests\n", signal);
     std::fflush(stderr);
-    struct sigaction standard { };
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    ::sigaction(signal, &standard, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(signal);
-    std::_Exit(128 + signal);
+    Os::endBySignal(signal);
 }
 
 void onSignal(int signal)

@@ -280,6 +280,9 @@ void EffectTextSettingComponent::commitText()
     committing_ = true;
     {
         Edit::UpdateSection section(edit_);
+        // The setting pane's text row shows the new text: else its next edit would write
+        // the old one back over what was typed here.
+        section.updateSetting = true;
         section.updateTimeSetting = true;
         section.notifyObject = true;
         section.object = editor.targetObject;

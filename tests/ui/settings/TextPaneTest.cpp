@@ -15,11 +15,14 @@
 #include "foundation/EventService.h"
 #include "foundation/Singleton.h"
 #include "platform/gui/InputRecord.h"
+#include "ui/settings/EffectItemTextControl.h"
 #include "ui/settings/EffectTextSettingComponent.h"
 #include "ui/settings/SettingPaneFixture.h"
 #include "ui/settings/TextTagEditor.h"
+#include "window/VirtualKeys.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
+#include "window/control/EditControl.h"
 #include "window/control/KeyState.h"
 
 // After the project's headers: Qt's keyword macros would rewrite their names.
@@ -172,26 +175,39 @@ TEST(TextTagEditor, WordListLines)
     EXPECT_TRUE(TextTagEditor::parseWordList("").empty());
 }
 
+// The text pane as the program makes it in a main window: the text item found through the
+// object's effects, the held keys and the shortcut table read from the fixture's modifiers.
+std::unique_ptr<Component::EffectTextSettingComponent> makeTextPane(SettingPaneTest::MainWindowFixture& fixture)
+{
+    Effect::EffectItemRef::setChainAccess([](const Edit::Object& object) { return object.effects; });
+    Effect::EffectItemRef::setTextObjectName(Effect::EffectDefine::find(L"テキスト").prototype->name);
+    Control::KeyState::setSource([&fixture] { return fixture.modifiers; });
+    auto pane = std::make_unique<Component::EffectTextSettingComponent>(*fixture.window, *fixture.service,
+        System::Singleton<Event::EventService>::findInstance(), fixture.style, fixture.store);
+    pane->findKeyCommand = [&fixture](int key) { return key | fixture.modifiers; };
+    fixture.window->updateLayout();
+    return pane;
+}
+
+void dropTextPane(std::unique_ptr<Component::EffectTextSettingComponent>& pane)
+{
+    pane.reset();
+    Control::KeyState::setSource({});
+    Effect::EffectItemRef::setChainAccess({});
+    Effect::EffectItemRef::setTextObjectName(nullptr);
+}
+
 // The pane docked in a main window on the real edit service and registry.
 class TextPaneTest : public SettingPaneTest::MainWindowFixture {
 public:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        Effect::EffectItemRef::setChainAccess([](const Edit::Object& object) { return object.effects; });
-        Effect::EffectItemRef::setTextObjectName(Effect::EffectDefine::find(L"テキスト").prototype->name);
-        Control::KeyState::setSource([this] { return modifiers; });
-        pane = std::make_unique<Component::EffectTextSettingComponent>(
-            *window, *service, System::Singleton<Event::EventService>::findInstance(), style, store);
-        pane->findKeyCommand = [this](int key) { return key | modifiers; };
-        window->updateLayout();
+        pane = makeTextPane(*this);
     }
     void TearDown() override
     {
-        pane.reset();
-        Control::KeyState::setSource({});
-        Effect::EffectItemRef::setChainAccess({});
-        Effect::EffectItemRef::setTextObjectName(nullptr);
+        dropTextPane(pane);
         MainWindowFixture::TearDown();
     }
 
@@ -341,6 +357,67 @@ TEST_F(TextPaneTest, WordListMenuEntriesComeFromTheFirstFolderThatHasTheFile)
     pane->wordListFolders = { System::toWide(folder.file("missing")), System::toWide(second) };
     ASSERT_EQ(pane->wordList().size(), 1u);
     EXPECT_EQ(pane->wordList()[0].text, L"<#ff0000>");
+}
+
+// The text pane beside the object setting pane, both on the same edit service, as the
+// program shows them: the text typed in one is what the other shows and keeps.
+class TextPaneBesideSettingPane : public SettingPaneTest::PaneFixture {
+public:
+    void SetUp() override
+    {
+        PaneFixture::SetUp();
+        textPane = makeTextPane(*this);
+    }
+    void TearDown() override
+    {
+        dropTextPane(textPane);
+        PaneFixture::TearDown();
+    }
+    Control::EditControl& textRow() { return *find<Component::EffectItemTextControl>(L"テキスト").edit; }
+    void key(int code, int held = 0)
+    {
+        modifiers = held;
+        SurfaceInput::key(code);
+        modifiers = 0;
+    }
+
+    std::unique_ptr<Component::EffectTextSettingComponent> textPane;
+};
+
+TEST_F(TextPaneBesideSettingPane, TheTextRowShowsWhatTheTextPaneWroteAndItsNextEditKeepsIt)
+{
+    auto text = add(0, 0, 99, L"テキスト");
+    service->setFocusObject(text);
+    window->showWindowClient(*textPane);
+    window->updateLayout();
+    runPosted();
+    ASSERT_TRUE(textPane->editor().enabled);
+    auto& content = static_cast<Effect::EffectItemText&>(*Effect::EffectItemRef::findTextItem(text).item);
+
+    clickOn(textPane->editor().visibleRect);
+    type(L"Hello");
+    runPosted();
+    ASSERT_EQ(content.text, L"Hello");
+    EXPECT_EQ(textRow().text, L"Hello");
+    // The text pane's own undo and redo of its text as well.
+    key(0x5A, Control::KeyState::ctrl);
+    runPosted();
+    ASSERT_EQ(content.text, L"Hell");
+    EXPECT_EQ(textRow().text, L"Hell");
+    key(0x5A, Control::KeyState::ctrl | Control::KeyState::shift);
+    runPosted();
+    ASSERT_EQ(content.text, L"Hello");
+    EXPECT_EQ(textRow().text, L"Hello");
+
+    // The row's next edit goes on from that text instead of writing its old one back.
+    reveal(find<Component::EffectItemTextControl>(L"テキスト"));
+    clickOn(textRow().visibleRect);
+    ASSERT_EQ(Window::WindowMouseService::instance().focusMouse(), &textRow());
+    key(Window::vkEnd);
+    type(L"!");
+    runPosted();
+    EXPECT_EQ(content.text, L"Hello!");
+    EXPECT_EQ(textPane->editor().text, L"Hello!");
 }
 
 } // namespace
