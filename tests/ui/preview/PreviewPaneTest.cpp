@@ -38,9 +38,9 @@
 #include "render/RenderVideoPlayback.h"
 #include "support/AudioDriver.h"
 #include "support/ImageCheck.h"
+#include "support/MenuAnswer.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewWidget.h"
-#include "ui/settings/MenuAnswer.h"
 #include <QApplication>
 #include <QContextMenuEvent>
 

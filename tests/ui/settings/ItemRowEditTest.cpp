@@ -69,7 +69,7 @@
 #include "window/control/TextClearButtonControl.h"
 
 // After the project's headers: Qt's keyword macros would rewrite their names.
-#include "ui/settings/MenuAnswer.h"
+#include "support/MenuAnswer.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "window/control/KeyState.h"
 
 // After the project's headers: Qt's keyword macros would rewrite their names.
-#include "ui/settings/MenuAnswer.h"
+#include "support/MenuAnswer.h"
 
 namespace {
 
