@@ -96,9 +96,10 @@ WindowService::WindowService(System::IniFile& store, const System::IniFile& styl
     };
     host.setForeground = host.setFocus;
     host.shortcutKey = hooks_.shortcutKey;
-    // A key hold waits for Shift (16), Ctrl (17) or Alt (18) to be let go.
+    // A key hold waits for Shift (16), Ctrl (17) or Alt (18) to be let go; it is asked when
+    // the window comes back to the front, so the keyboard is read as it is now.
     host.isKeyDown = [](int key) {
-        const int held = Platform::Gui::Surface::heldModifiers();
+        const int held = Platform::Gui::Surface::modifiersDownNow();
         return (key == 16 && (held & 0x2000) != 0) || (key == 17 && (held & 0x4000) != 0)
             || (key == 18 && (held & 0x1000) != 0);
     };

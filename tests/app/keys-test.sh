@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a virtual display: a figure coloured by 拡張色設定 shows red and the
 # keypad's 8 moves it up; a script
-# reads the scene's and a file's samples of the frame through obj.getaudio; Ctrl+Space
+# reads the scene's and a file's samples of the frame through obj.getaudio; Ctrl+E, typed
+# while the program is busy, opens the text pane; Ctrl+Space
 # inside the colour tag of a text opens the preset colour menu, whose "red" replaces the
 # tag's colour; during a file export the five menus are greyed, Escape asks whether to
 # abort (No goes on), and a right click on the preview offers only "ファイル出力を中断",
@@ -30,26 +31,35 @@ await "getaudio 1470 1470"
 # The keypad's 8 ("メディアを上に移動") moves the figure's object, focused by a click on the
 # first layer, up by one step; the saved project below holds it.
 xdotool mousemove --window "$main" 100 432 click 1
-sleep 0.5
 keys "$main" KP_8
-sleep 0.5
 
 # The text's object on the second layer takes the focus; Ctrl+E (Edit > メディア操作 >
 # テキストを編集) opens the text pane with the focus in it.
 # (Right of the hover tooltip the first click left over the start of the layers.)
+# The keys come while the program is busy (stopped for the moment, so that it reads them
+# only after Ctrl was let go): they still count as Ctrl+E.
 xdotool mousemove --window "$main" 400 458 click 1
-sleep 0.5
-keys "$main" ctrl+e
-sleep 1
-# The caret into the tag's colour field: "<#0|0ff00>"; the menu opens at the pointer.
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+kill -STOP "$pid"
+xdotool key ctrl+e
+kill -CONT "$pid"
+# The field's frame takes the focus colour once it has the keys.
+field_focused() { [ "$(pixel 651 550 root)" = "74,144,217" ]; }
+for _ in $(seq 1 "$(limit 50)"); do
+  field_focused && break
+  sleep 0.1
+done
+field_focused || fail "Ctrl+E did not open the text pane with the focus in it"
+# The caret into the tag's colour field: "<#0|0ff00>"; the menu opens at the pointer,
+# which rests on the text pane's field: over the timeline, the hover tip of the object
+# there (a window that carries the program's name as a menu does) would show where the
+# menu is looked for.
 xdotool key --delay 50 ctrl+Home Right Right Right
+xdotool mousemove 800 600
 tag_menu=
 for _ in 1 2 3 4; do
   xdotool key ctrl+space
-  for _ in $(seq 1 20); do
-    tag_menu=$(menu_window 350 600 400 700) && break 2
-    sleep 0.05
-  done
+  tag_menu=$(await_menu_window 790 810 590 610) && break
 done
 [ -n "$tag_menu" ] || fail "Ctrl+Space in the colour tag opened no menu"
 import -window root "$work/colour-tag-menu.png"
@@ -58,7 +68,6 @@ import -window root "$work/colour-tag-menu.png"
 read -r menu_id menu_left menu_top <<< "$tag_menu"
 menu_height=$(xdotool getwindowgeometry "$menu_id" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
 xdotool mousemove $((menu_left + 40)) $((menu_top + menu_height * 3 / 16)) click 1
-sleep 0.5
 # Saved through the File menu (the text pane keeps the keys while it has the focus).
 saved() { logged "save project file" 2; }
 choose_in_file_menu saved Down Down Down Down Down Down Return

@@ -1009,12 +1009,18 @@ bool Surface::isMenuBarItemEnabled(int position) const
 
 void Surface::setEnabled(bool enabled) { impl_->widget->setEnabled(enabled); }
 bool Surface::isEnabled() const { return impl_->widget->isEnabled(); }
-int Surface::heldModifiers()
+namespace {
+int modifierBits(Qt::KeyboardModifiers held)
 {
-    Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
     return (held & Qt::AltModifier ? 0x1000 : 0) | (held & Qt::ShiftModifier ? 0x2000 : 0)
         | (held & Qt::ControlModifier ? 0x4000 : 0);
 }
+} // namespace
+
+// Qt updates these as it hands out the key and mouse events, not when asked.
+int Surface::heldModifiers() { return modifierBits(QGuiApplication::keyboardModifiers()); }
+
+int Surface::modifiersDownNow() { return modifierBits(QGuiApplication::queryKeyboardModifiers()); }
 
 void Surface::cursorPosition(int& x, int& y)
 {

@@ -94,9 +94,14 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const;
 
-    // The modifier keys held now as the program's key-code bits: Alt 0x1000, Shift
-    // 0x2000, Ctrl 0x4000.
+    // The modifier keys held with the input being handled, as the program's key-code bits:
+    // Alt 0x1000, Shift 0x2000, Ctrl 0x4000. They follow the input as it is read, so a key
+    // typed with Ctrl while the program was busy counts as typed with Ctrl, however soon
+    // Ctrl was let go.
     static int heldModifiers();
+    // The same bits for the keys held on the keyboard at this moment, whatever input still
+    // waits to be read (a key let go while another program had the keys).
+    static int modifiersDownNow();
     // The pointer on the screen, moving it, and the colour of a screen pixel
     // (0xRRGGBB; false where the screen cannot be read).
     static void cursorPosition(int& x, int& y);
