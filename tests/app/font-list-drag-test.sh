@@ -41,11 +41,7 @@ done
 import -window root "$work/font-list.png"
 read -r list_id list_left list_top <<< "$list"
 xdotool mousemove $((list_left + 30)) $((list_top + 27)) click 1
-for _ in $(seq 1 "$(limit 30)"); do
-  xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$list_id" || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$list_id" && fail "the font list stays open"
+await_window_gone "$list_id" || fail "the font list stays open"
 # At once the object's bar is dragged a hundred pixels to the right.
 xdotool mousemove 200 432 mousedown 1 mousemove 210 432 mousemove 250 432 mousemove 300 432 mouseup 1
 import -window root "$work/dragged.png"

@@ -254,6 +254,15 @@ await_menu_window() { # <min x> <max x> <min y> <max y>: prints "id x y"
   done
   return 1
 }
+# Waits until the program no longer shows the window (a menu, a list, a tip); fails after
+# its time. A click or key sent while a menu or list still shows goes to it, not beneath.
+await_window_gone() { # <id>
+  for _ in $(seq 1 "$(limit 30)"); do
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
 # Chooses a File menu item by keys, again until check sees its effect (a key can be lost
 # as a person's can).
 choose_in_file_menu() { # <check command> <keys...>
