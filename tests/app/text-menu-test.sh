@@ -2,7 +2,8 @@
 # The text fields' right-click menu in the real program on a virtual display: in the
 # setting pane's text row, "すべてを選択" then "コピー" take the text to the clipboard and
 # "貼り付け" puts it after itself; in the text pane the same menu pastes it again, and
-# "すべてを選択" and "切り取り" empty the text. The saved project holds each result.
+# "すべてを選択" and "切り取り" empty the text; a text typed there then shows in the row,
+# which goes on from it. The saved project holds each result.
 # Usage: text-menu-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
@@ -113,6 +114,12 @@ menu_entry 800 550 1 pane-select 2
 menu_entry 800 550 0 pane-menu-selected 4
 save_and_expect ""
 import -window root "$work/pane-cut-done.png"
+# What is typed in the text pane shows in the setting pane's row, whose next edit goes on
+# from it.
+xdotool type --delay 30 Hi
+focus_field 1200 360 1032 "the setting pane's text row"
+xdotool key End && xdotool type !
+save_and_expect "Hi!"
 kill_program
 STEPS
 echo "screenshots: $work/row-menu.png $work/row-menu-selected.png $work/pane-menu.png $work/pane-menu-selected.png" \
