@@ -3,7 +3,6 @@
 // timeline, and its menu offers the clipboard, group commands and the kind filters.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,9 +10,9 @@
 #include "ui/timeline/ObjectListing.h"
 #include "window/LayoutVector.h"
 #include "window/WindowClient.h"
-#include "window/WindowControl.h"
 
 namespace Control {
+class ListItemControl;
 class TitleHeaderControl;
 }
 
@@ -40,34 +39,23 @@ public:
     void procMove() override;
     void setVisible(bool visible) override;
     void createWindowMenu(Window::BaseMenu& menu) override;
+    // The pane's menu: the clipboard and group commands, the filters and the placement.
+    void procContextMenu(int x, int y) override;
 
     void rebuildList();
     const std::vector<std::shared_ptr<Edit::Object>>& listed() const { return listed_; }
+    Edit::EditService& edit() const { return edit_; }
+    ObjectListing& listing() { return listing_; }
 
 private:
-    // The drawn entries: a row per listed object, with its check and lock areas.
-    class Rows : public Window::WindowControl {
-    public:
-        Rows(Window::LayoutVector& area, int top, ObjectListComponent& pane);
-        void procPaint() override;
-        void procLButtonDown(int x, int y) override;
-        void procCaptureLost() override;
-        void procHoldRelease() override;
-        void procContextMenu(int x, int y) override;
-
-    private:
-        ObjectListComponent& pane_;
-    };
-
-    void showMenu();
-
     Edit::EditService& edit_;
     ObjectListing listing_;
     System::Config::Binding binding_;
     int itemHeight_;
     Window::LayoutVector root_;
     std::unique_ptr<Control::TitleHeaderControl> header_;
-    std::unique_ptr<Rows> rows_;
+    // The entries, below the title header; it scrolls when they do not fit.
+    std::unique_ptr<Control::ListItemControl> list_;
     std::vector<std::shared_ptr<Edit::Object>> listed_;
 };
 

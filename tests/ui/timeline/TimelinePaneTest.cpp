@@ -66,12 +66,13 @@ public:
         return timeline->objectArea().fullRect.y + (layer - paneView().firstLayer()) * paneView().layerHeight
             + paneView().layerHeight / 2;
     }
-    void send(Kind kind, int x, int y)
+    void send(Kind kind, int x, int y, int delta = 0)
     {
         Platform::Gui::InputRecord record;
         record.kind = kind;
         record.x = x;
         record.y = y;
+        record.delta = delta;
         tick += 1000;
         record.tick = tick;
         windowService->filterInput(&windowService->mainWindow(), record);
@@ -271,6 +272,93 @@ TEST_F(Pane, ObjectListFollowsTheCursorFrame)
     service->setCurrentFrame(590);
     ASSERT_EQ(pane.listed().size(), 1u);
     EXPECT_EQ(pane.listed().front()->layer, 4);
+}
+
+// More entries than the pane holds: the wheel, the scroll bar's thumb and a right-button
+// drag each bring the last entry into view, and a click there focuses its object. While
+// the entries fit there is no bar: the wheel moves nothing and the right edge is the
+// entries' show/enable check.
+TEST_F(Pane, ObjectListScrollsToEntriesBelowThePane)
+{
+    const auto layout = style.getSection("Layout");
+    const int title = layout.find("TitleHeaderHeight").toInt(22);
+    const int bar = layout.find("ScrollBarSize").toInt(20);
+    const int row = layout.find("ListItemHeight").toInt(20) + 2;
+    struct Geometry {
+        int x, right, top, bottom;
+    };
+    auto geometry = [&](const Component::ObjectListComponent& pane) {
+        const auto& r = pane.rectangle;
+        return Geometry { r.x + row + 10, r.x + r.w, r.y + title, r.y + r.h };
+    };
+    auto click = [&](int x, int y) {
+        send(Kind::mouseMove, x, y);
+        send(Kind::leftDown, x, y);
+        send(Kind::leftUp, x, y);
+    };
+    auto focusedLayer = [&] { return scene().focusObject ? scene().focusObject->layer : -1; };
+
+    {
+        Component::ObjectListComponent pane(*windowService, *service, style, store);
+        windowService->updateLayout();
+        pane.rebuildList();
+        ASSERT_EQ(pane.listed().size(), 5u);
+        const Geometry g = geometry(pane);
+        ASSERT_GT(g.bottom - g.top, 5 * row);
+        for (int i = 0; i < 5; ++i)
+            send(Kind::wheel, g.x, g.top + row / 2, -120);
+        click(g.x, g.top + row / 2);
+        EXPECT_EQ(focusedLayer(), pane.listed().front()->layer) << "entries that fit do not scroll";
+        const auto& first = *pane.listed().front()->effects.front();
+        const int disabled = first.disable;
+        click(g.right - bar / 2, g.top + row / 2);
+        EXPECT_NE(first.disable, disabled) << "the check sits at the right edge, no bar beside it";
+    }
+
+    ASSERT_TRUE(service->loadProject(
+        System::toWide(std::string(VETREL2_FIXTURES) + "/timeline/forty-layers.vtp2"), false, false, false));
+    struct Case {
+        const char* what;
+        std::function<void(const Geometry&)> scroll;
+    };
+    const Case cases[] = {
+        { "the wheel",
+            [&](const Geometry& g) {
+                for (int i = 0; i < 40; ++i)
+                    send(Kind::wheel, g.x, g.top + row, -120);
+            } },
+        { "the thumb dragged down",
+            [&](const Geometry& g) {
+                const int x = g.right - bar / 2;
+                send(Kind::mouseMove, x, g.top + bar + 4);
+                send(Kind::leftDown, x, g.top + bar + 4);
+                send(Kind::mouseMove, x, g.top + bar + 40);
+                send(Kind::mouseMove, x, g.bottom + 400);
+                send(Kind::leftUp, x, g.bottom + 400);
+            } },
+        { "a right-button drag upwards",
+            [&](const Geometry& g) {
+                send(Kind::mouseMove, g.x, g.bottom - 4);
+                send(Kind::rightDown, g.x, g.bottom - 4);
+                send(Kind::mouseMove, g.x, g.bottom - 40);
+                send(Kind::mouseMove, g.x, g.top - 2000);
+                send(Kind::rightUp, g.x, g.top - 2000);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Component::ObjectListComponent pane(*windowService, *service, style, store);
+        windowService->updateLayout();
+        pane.rebuildList();
+        ASSERT_EQ(pane.listed().size(), 40u);
+        const Geometry g = geometry(pane);
+        ASSERT_LT(g.bottom - g.top, 40 * row) << "the entries overflow the pane";
+        click(g.x, g.bottom - 3);
+        ASSERT_NE(focusedLayer(), 39) << "the last entry starts out of view";
+        c.scroll(g);
+        click(g.x, g.bottom - 3);
+        EXPECT_EQ(focusedLayer(), 39);
+    }
 }
 
 // The tempo grid dialog of the options menu: a value out of range keeps it open; OK
