@@ -1,5 +1,7 @@
 #include "ui/preview/SceneListWidget.h"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -8,8 +10,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleHints>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "edit/EditService.h"
@@ -50,9 +56,27 @@ public:
         setAcceptDrops(true);
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
-        if (style)
+        if (style) {
             header_ = style->getSection("Layout").find("TitleHeaderHeight").toInt(22);
-        list_.repaint = [this] { update(); };
+            barSize_ = style->getSection("Layout").find("ScrollBarSize").toInt(20);
+        }
+        bar_ = new QScrollBar(Qt::Vertical, this);
+        bar_->hide();
+        // The bar in the colours of the drawn panes' bars.
+        QPalette colours = bar_->palette();
+        const QColor track = colourOf(style, "Background", QColor(32, 32, 32));
+        const QColor body = colourOf(style, "ButtonBody", QColor(58, 58, 58));
+        const QColor ink = colourOf(style, "Text", QColor(224, 224, 224));
+        for (QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Dark, QPalette::Shadow })
+            colours.setColor(role, track);
+        for (QPalette::ColorRole role : { QPalette::Button, QPalette::Light, QPalette::Midlight, QPalette::Mid })
+            colours.setColor(role, body);
+        colours.setColor(QPalette::ButtonText, ink);
+        colours.setColor(QPalette::WindowText, ink);
+        bar_->setPalette(colours);
+        connect(bar_, &QScrollBar::valueChanged, this, [this](int value) { setScroll(value); });
+        // A rebuild or a reordering changes what there is to scroll.
+        list_.repaint = [this] { setScroll(scroll_); };
         resize(240, 320);
     }
     ~View() override { list_.repaint = nullptr; }
@@ -76,12 +100,16 @@ protected:
 
         const auto current = list_.buttons().empty() ? nullptr : currentScene();
         const int item = list_.buttonHeight() - 2;
+        const int w = rowWidth();
+        painter.setClipRect(0, header_, w, listHeight());
         for (size_t i = 0; i < list_.buttons().size(); ++i) {
             const auto& button = list_.buttons()[i];
-            const QRect box(0, header_ + button.top, width(), list_.buttonHeight());
+            const QRect box(0, header_ + button.top - scroll_, w, list_.buttonHeight());
+            if (box.bottom() < header_ || box.top() >= height())
+                continue;
             const bool selected = button.scene.get() == current;
             const bool down = static_cast<int>(i) == pressed_;
-            painter.fillRect(QRect(0, box.top(), width(), item),
+            painter.fillRect(QRect(0, box.top(), w, item),
                 colourOf(style_,
                     selected   ? "ButtonBodySelect"
                         : down ? "ButtonBodyPress"
@@ -96,14 +124,24 @@ protected:
                 painter.drawLine(strip.left() + 2, strip.top() + k * strip.height() / 4, strip.left() + 4,
                     strip.top() + k * strip.height() / 4);
             const QString name = QFontMetrics(font()).elidedText(
-                QString::fromStdWString(button.scene->name), Qt::ElideRight, width() - item - 2);
-            painter.drawText(QRect(item, box.top(), width() - item, item), Qt::AlignVCenter, name);
-            painter.fillRect(QRect(0, box.top() + item, width(), 2), colourOf(style_, "Grouping", QColor(44, 44, 44)));
+                QString::fromStdWString(button.scene->name), Qt::ElideRight, w - item - 2);
+            painter.drawText(QRect(item, box.top(), w - item, item), Qt::AlignVCenter, name);
+            painter.fillRect(QRect(0, box.top() + item, w, 2), colourOf(style_, "Grouping", QColor(44, 44, 44)));
         }
     }
     void mousePressEvent(QMouseEvent* event) override
     {
         const QPoint p = event->position().toPoint();
+        if (event->button() == Qt::RightButton && pressed_ < 0) {
+            // The content follows the pointer while the right button is held; a press that
+            // does not move opens the menu at the release.
+            rightPressed_ = true;
+            rightMoved_ = false;
+            rightPressY_ = p.y();
+            scrollAtPress_ = scroll_;
+            setCursor(Qt::SizeAllCursor);
+            return;
+        }
         if (event->button() != Qt::LeftButton)
             return;
         if (plusBox().contains(p)) {
@@ -119,23 +157,44 @@ protected:
         if (i < 0)
             return;
         pressed_ = i;
-        pressY_ = p.y();
+        pressY_ = p.y() + scroll_;
         moved_ = false;
         setCursor(list_.press(static_cast<size_t>(i)) ? Qt::SizeVerCursor : Qt::ForbiddenCursor);
         update();
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
+        const int y = event->position().toPoint().y();
+        if (rightPressed_) {
+            const int dy = y - rightPressY_;
+            rightMoved_ = rightMoved_ || std::abs(dy) >= QGuiApplication::styleHints()->startDragDistance();
+            if (rightMoved_)
+                setScroll(scrollAtPress_ - dy);
+            return;
+        }
         if (pressed_ < 0)
             return;
-        const int dy = event->position().toPoint().y() - pressY_;
-        moved_ = moved_ || std::abs(dy) >= QGuiApplication::styleHints()->startDragDistance();
-        if (moved_)
-            list_.drag(dy);
+        moved_ = moved_ || std::abs(y + scroll_ - pressY_) >= QGuiApplication::styleHints()->startDragDistance();
+        if (!moved_)
+            return;
+        // Beyond the list's top or bottom the list scrolls by half the distance, at every move.
+        int d = y - header_;
+        if (d < 0 || d > listHeight()) {
+            if (d > listHeight())
+                d -= listHeight();
+            setScroll(scroll_ + d / 2);
+        }
+        list_.drag(y + scroll_ - pressY_);
     }
-    void mouseReleaseEvent(QMouseEvent*) override
+    void mouseReleaseEvent(QMouseEvent* event) override
     {
         unsetCursor();
+        if (event->button() == Qt::RightButton && rightPressed_) {
+            rightPressed_ = false;
+            if (!rightMoved_)
+                showMenu(event->position().toPoint());
+            return;
+        }
         if (pressed_ < 0)
             return;
         pressed_ = -1;
@@ -164,10 +223,23 @@ protected:
         }
         QWidget::keyPressEvent(event);
     }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // One notch scrolls by the bar's step: two buttons' height.
+        setScroll(scroll_ + (event->angleDelta().y() <= 0 ? bar_->singleStep() : -bar_->singleStep()));
+    }
+    void resizeEvent(QResizeEvent*) override { setScroll(scroll_); }
     void contextMenuEvent(QContextMenuEvent* event) override
     {
+        // The mouse's menu opens at the right button's release, once it is clear that the
+        // press was no drag.
+        if (event->reason() != QContextMenuEvent::Mouse)
+            showMenu(event->pos());
+    }
+    void showMenu(QPoint at)
+    {
         Window::PopupMenu menu;
-        const int i = buttonAt(event->pos().y());
+        const int i = buttonAt(at.y());
         if (i >= 0) {
             const int32_t id = list_.buttons()[static_cast<size_t>(i)].scene->id;
             int position = 0;
@@ -194,7 +266,7 @@ protected:
     void dropEvent(QDropEvent* event) override
     {
         const auto paths = pathsOf(event->mimeData());
-        if (list_.drop(paths, event->position().toPoint().y() - header_))
+        if (list_.drop(paths, event->position().toPoint().y() - header_ + scroll_))
             event->acceptProposedAction();
         list_.rebuild();
     }
@@ -209,16 +281,44 @@ private:
         const int rest = y - header_;
         if (rest < 0)
             return -1;
-        const size_t i = static_cast<size_t>(rest / list_.buttonHeight());
+        const size_t i = static_cast<size_t>((rest + scroll_) / list_.buttonHeight());
         return i < list_.buttons().size() ? static_cast<int>(i) : -1;
+    }
+    int listHeight() const { return std::max(height() - header_, 0); }
+    int totalHeight() const { return static_cast<int>(list_.buttons().size()) * list_.buttonHeight(); }
+    // The bar stands beside the buttons only while they are taller than the list.
+    int rowWidth() const { return bar_->isVisibleTo(this) ? width() - barSize_ : width(); }
+    // Scrolls to position, kept between the top and the last button's bottom at the
+    // list's foot, and shows the bar while there is something to scroll.
+    void setScroll(int position)
+    {
+        const int total = totalHeight();
+        const int top = std::max(total - listHeight(), 0);
+        scroll_ = std::clamp(position, 0, top);
+        const QSignalBlocker blocker(bar_);
+        bar_->setGeometry(width() - barSize_, header_, barSize_, listHeight());
+        bar_->setRange(0, top);
+        bar_->setPageStep(listHeight());
+        const size_t count = list_.buttons().size();
+        bar_->setSingleStep(count ? 2 * total / static_cast<int>(count) : 1);
+        bar_->setValue(scroll_);
+        bar_->setVisible(listHeight() < total);
+        update();
     }
 
     SceneListComponent& list_;
     const System::IniFile* style_;
     int header_ = 22;
     int pressed_ = -1;
-    int pressY_ = 0;
+    int pressY_ = 0; // in the list's content, scrolling included
     bool moved_ = false;
+    QScrollBar* bar_ = nullptr;
+    int barSize_ = 20;
+    int scroll_ = 0;
+    bool rightPressed_ = false;
+    bool rightMoved_ = false;
+    int rightPressY_ = 0;
+    int scrollAtPress_ = 0;
 };
 
 SceneListWidget::SceneListWidget(SceneListComponent& list, const System::IniFile* style)
