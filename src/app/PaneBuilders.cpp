@@ -23,6 +23,7 @@
 #include "ui/dialogs/InputNameLabelFolderDialog.h"
 #include "ui/dialogs/LogSettingDialog.h"
 #include "ui/dialogs/ShellDialogs.h"
+#include "ui/preview/SceneListComponent.h"
 #include "ui/settings/EffectColorSettingComponent.h"
 #include "ui/settings/EffectTextSettingComponent.h"
 #include "ui/settings/EffectTimeSettingComponent.h"
@@ -206,6 +207,26 @@ void buildLogPane(ProgramState& s)
     s.logPane->recreate = [&s] {
         buildLogPane(s);
         s.logPane->setVisible(true);
+        return true;
+    };
+}
+
+void buildSceneList(ProgramState& s)
+{
+    s.sceneList.reset();
+    s.sceneList
+        = std::make_unique<Component::SceneListComponent>(**s.windows, **s.edit, **s.events, settingsOf(s).styleConf);
+    Component::SceneListComponent& pane = *s.sceneList;
+    // A file can become a scene's object when the catalogue names an input effect for it.
+    pane.isObjectFile = [&edit = **s.edit](const std::wstring& path) {
+        const auto& hook = edit.commandHooks.inputEffectNameForFile;
+        return hook && !hook(path).empty();
+    };
+    if (Window::ShortcutTable* shortcuts = s.shortcuts.get())
+        pane.findKeyCommand = [shortcuts](int key) { return shortcuts->findKeyCommand(key); };
+    pane.recreate = [&s] {
+        buildSceneList(s);
+        s.sceneList->rebuild();
         return true;
     };
 }

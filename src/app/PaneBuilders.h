@@ -21,6 +21,7 @@ void buildTimeSetting(ProgramState& s);
 void buildColorSetting(ProgramState& s);
 void buildLogPane(ProgramState& s);
 void buildObjectList(ProgramState& s);
+void buildSceneList(ProgramState& s);
 // Dialogs of the panes open over the main window.
 Dialog::DialogHost dialogHost(ProgramState& s);
 

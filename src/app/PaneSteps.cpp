@@ -41,6 +41,7 @@
 #include "ui/dialogs/ShellDialogs.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
+#include "ui/preview/SceneListComponent.h"
 #include "ui/settings/EffectColorSettingComponent.h"
 #include "ui/settings/EffectTextSettingComponent.h"
 #include "ui/settings/EffectTimeSettingComponent.h"
@@ -257,12 +258,7 @@ void addPaneSteps(LifeCycle& steps, ProgramState& s)
     steps.add(
         "log pane", [&s] { buildLogPane(s); }, [&s] { s.logPane.reset(); });
     steps.add(
-        "scene list pane",
-        [&s] {
-            buildWidgetPane(s, &ProgramState::sceneListPane, L"シーン一覧", "Window.scene.list",
-                { 0, 0.3f, 0.25f, 1, Window::DockedPane::left, false }, &Component::PreviewPanes::sceneListWidget);
-        },
-        [&s] { s.sceneListPane.reset(); });
+        "scene list pane", [&s] { buildSceneList(s); }, [&s] { s.sceneList.reset(); });
     steps.add(
         "object list pane", [&s] { buildObjectList(s); }, [&s] { s.objectList.reset(); });
     steps.add(

@@ -50,6 +50,7 @@
 #include "ui/dialogs/ShellDialogs.h"
 #include "ui/preview/AnchorList.h"
 #include "ui/preview/PreviewPanes.h"
+#include "ui/preview/SceneListComponent.h"
 #include "ui/settings/EffectColorSettingComponent.h"
 #include "ui/settings/EffectTextSettingComponent.h"
 #include "ui/settings/EffectTimeSettingComponent.h"

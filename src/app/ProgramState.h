@@ -25,6 +25,7 @@ class LayerSettingComponent;
 class LogComponent;
 class ObjectListComponent;
 class PreviewPanes;
+class SceneListComponent;
 class SettingPane;
 class StatusComponent;
 }
@@ -188,7 +189,7 @@ struct ProgramState {
     std::unique_ptr<Component::EffectTimeSettingComponent> timeSetting;
     std::unique_ptr<Component::EffectTextSettingComponent> textSetting;
     std::unique_ptr<Component::LogComponent> logPane;
-    std::unique_ptr<Window::WidgetPane> sceneListPane;
+    std::unique_ptr<Component::SceneListComponent> sceneList;
     std::unique_ptr<Component::ObjectListComponent> objectList;
     std::vector<std::unique_ptr<Component::ExplorerComponent>> explorers;
     std::unique_ptr<Menu::MenuSet> menus;

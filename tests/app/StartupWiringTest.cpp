@@ -26,20 +26,11 @@
 #include "support/GpuSkip.h"
 #include "support/ProgramHome.h"
 #include "support/TempFolder.h"
+#include "ui/preview/SceneListComponent.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/TimelineView.h"
-#include "window/WidgetPane.h"
 #include "window/WindowService.h"
-#include "window/control/WidgetHostControl.h"
-
-// After the program's headers: Qt's keyword macros (emit) would clash with their names.
-#include <QApplication>
-#include <QDropEvent>
-#include <QList>
-#include <QMimeData>
-#include <QUrl>
-#include <QWidget>
 
 namespace {
 
@@ -130,21 +121,27 @@ TEST_F(StartupWiring, AnOldScenesRenamedEffectIsFoundThroughTheUsersEffectConf)
     bool dropped = false;
     std::vector<std::wstring> effects;
     runInLoop([&] {
-        auto* pane = dynamic_cast<Window::WidgetPane*>(
-            System::Singleton<Window::WindowService>::getInstance().findClient(L"シーン一覧"));
+        auto& windows = System::Singleton<Window::WindowService>::getInstance();
+        auto* pane = dynamic_cast<Component::SceneListComponent*>(
+            windows.findClient(Component::SceneListComponent::paneTitle));
         if (!pane)
             return;
-        // Dragged over the scene list and dropped there, as the desktop would.
-        QWidget* view = pane->host().widget();
-        QMimeData data;
-        data.setUrls(QList<QUrl> { QUrl::fromLocalFile(QString::fromStdString(path)) });
-        const QPoint at(view->width() / 2, view->height() / 2);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &enter);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        drop.setAccepted(false);
-        QCoreApplication::sendEvent(view, &drop);
-        dropped = drop.isAccepted();
+        // Shown, then dragged over the scene list and dropped there, as the desktop would.
+        pane->setVisible(true);
+        windows.updateLayout();
+        using Kind = Platform::Gui::InputRecord::Kind;
+        Platform::Gui::InputRecord record;
+        record.kind = Kind::dropOver;
+        record.x = pane->rectangle.x + pane->rectangle.w / 2;
+        record.y = pane->rectangle.y + pane->rectangle.h / 2;
+        record.files = { System::toWide(path) };
+        windows.filterInput(&windows.mainWindow(), record);
+        if (!record.accepted)
+            return;
+        record.kind = Kind::drop;
+        record.accepted = false;
+        windows.filterInput(&windows.mainWindow(), record);
+        dropped = record.accepted;
         auto scene = System::Singleton<Edit::EditService>::getInstance().currentScene();
         for (const auto& object : scene->getLayerSlot(0).objects)
             for (const auto& effect : object->effects)

@@ -10,12 +10,13 @@ prepare_work Xvfb xdotool import convert
 
 on_display program fixture work <<'STEPS'
 home="$work/home"; make_home "$home"
-# The scene list fills the left column (x 0 to 252, its buttons from y 45 to 697); the bar
-# runs along its right edge (x 232 to 252), its track between the arrows from y 60 to 681.
+# The scene list fills the left column (x 0 to 252, its buttons of 22 pixels from y 45 to
+# 697); the bar runs along its right edge (x 232 to 252), its track between the arrows from
+# y 65 to 677.
 printf '[Window.scene.list]\nhide=0\n' >> "$home/config/vetrel2/vetrel2.ini"
 cp "$fixture" "$work/scenes.vtp2"
 open_project "$home" "$work/scenes.vtp2"
-thumb="73,73,73"
+thumb="58,58,58"
 await_thumb() { # <y> <what moved it>
   for _ in $(seq 1 "$(limit 100)"); do
     [ "$(pixel 242 "$1")" = "$thumb" ] && return 0
@@ -26,14 +27,17 @@ await_thumb() { # <y> <what moved it>
 await_thumb 70 "opening the project"
 import -window root "$work/opened.png"
 
-# The wheel is turned, a notch at a time, until the thumb reaches the foot of the track,
-# which it does only once the last button is in view.
+# The wheel is turned, a notch at a time, until the last button's foot (its separator,
+# y 695 and 696) sits at the list's foot. A notch moves two buttons, so the separators
+# come there only when the list stops at its end.
+separator="44,44,44"
 xdotool mousemove 100 300
 for _ in $(seq 1 "$(limit 60)"); do
-  [ "$(pixel 242 678)" = "$thumb" ] && break
+  [ "$(pixel 100 695)" = "$separator" ] && break
   xdotool click 5
 done
-await_thumb 678 "the wheel turned down over the list"
+[ "$(pixel 100 695)" = "$separator" ] || fail "the wheel did not bring the last button to the list's foot"
+await_thumb 674 "the wheel turned down over the list"
 import -window root "$work/scrolled.png"
 
 # The last button sits at the pane's foot now.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "window/ControlFixture.h"
+#include "window/ToolTips.h"
 #include "window/control/EditControl.h"
 #include "window/control/EditScrollBarControl.h"
 #include "window/control/LayoutControl.h"
@@ -182,6 +183,17 @@ TEST_F(ItemList, RightDragAndWheelScrollTheList)
     EXPECT_EQ(list->scrollPosition, 30) << "the content follows the pointer";
     send(Kind::wheel, 50, 50, -120);
     EXPECT_EQ(list->scrollPosition, 70) << "one notch is the bar's step";
+}
+
+// A tip about the item under the pointer goes once another item scrolls there.
+TEST_F(ItemList, ScrollingTakesAwayTheTipOfTheItemUnderThePointer)
+{
+    auto list = make(std::vector<int>(10, 20));
+    Window::ToolTips::show(50, 50, L"the third item", 0);
+    send(Kind::wheel, 50, 50, 120);
+    EXPECT_TRUE(Window::ToolTips::isShown()) << "already at the top: nothing moved";
+    send(Kind::wheel, 50, 50, -120);
+    EXPECT_FALSE(Window::ToolTips::isShown());
 }
 
 TEST_F(ItemList, EqualKeysKeepTheOrderOfAdding)

@@ -5,8 +5,6 @@
 #include "ui/preview/AnchorList.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewWidget.h"
-#include "ui/preview/SceneListComponent.h"
-#include "ui/preview/SceneListWidget.h"
 
 namespace Component {
 
@@ -20,15 +18,7 @@ PreviewPanes::PreviewPanes(PreviewServices services)
     , scenePreview_(std::make_unique<PreviewEditComponent>(services, PreviewEditComponent::scenePreview))
     , previewWidget_(std::make_unique<PreviewWidget>(*preview_))
     , scenePreviewWidget_(std::make_unique<PreviewWidget>(*scenePreview_))
-    , sceneList_(std::make_unique<SceneListComponent>(services.edit, services.events,
-          services.style ? services.style->getSection("Layout").find("ListItemHeight").toInt(20) : 20))
-    , sceneListWidget_(std::make_unique<SceneListWidget>(*sceneList_, services.style))
 {
-    // A file can become a scene's object when the catalogue names an input effect for it.
-    sceneList_->isObjectFile = [&edit = services.edit](const std::wstring& path) {
-        const auto& hook = edit.commandHooks.inputEffectNameForFile;
-        return hook && !hook(path).empty();
-    };
 }
 
 PreviewPanes::~PreviewPanes()
@@ -36,13 +26,10 @@ PreviewPanes::~PreviewPanes()
     // The windows go before the panes they draw.
     previewWidget_.reset();
     scenePreviewWidget_.reset();
-    sceneListWidget_.reset();
 }
 
 QWidget* PreviewPanes::previewWidget() const { return previewWidget_->widget(); }
 
 QWidget* PreviewPanes::scenePreviewWidget() const { return scenePreviewWidget_->widget(); }
-
-QWidget* PreviewPanes::sceneListWidget() const { return sceneListWidget_->widget(); }
 
 } // namespace Component

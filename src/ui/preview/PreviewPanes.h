@@ -1,6 +1,6 @@
 // Component::PreviewPanes: what the program entry builds the preview panes with: the
-// preview pane, the scene preview pane and the scene list over the given services, each
-// with the window it shows itself in, ready to be docked.
+// preview pane and the scene preview pane over the given services, each with the window it
+// shows itself in, ready to be docked.
 //
 // Order at start-up: make the anchor list first and install it in the video worker's
 // settings (RenderVideoWorker::Settings::anchorList), build the workers and the movie
@@ -17,8 +17,6 @@ namespace Component {
 
 class PreviewEditComponent;
 class PreviewWidget;
-class SceneListComponent;
-class SceneListWidget;
 
 class PreviewPanes {
 public:
@@ -36,7 +34,6 @@ public:
     // The panes' windows, without a parent until the shell docks them.
     QWidget* previewWidget() const;
     QWidget* scenePreviewWidget() const;
-    QWidget* sceneListWidget() const;
     const PreviewWidget& previewView() const { return *previewWidget_; }
 
 private:
@@ -44,8 +41,6 @@ private:
     std::unique_ptr<PreviewEditComponent> scenePreview_;
     std::unique_ptr<PreviewWidget> previewWidget_;
     std::unique_ptr<PreviewWidget> scenePreviewWidget_;
-    std::unique_ptr<SceneListComponent> sceneList_;
-    std::unique_ptr<SceneListWidget> sceneListWidget_;
 };
 
 } // namespace Component

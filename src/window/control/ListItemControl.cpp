@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "window/StyleBrushList.h"
+#include "window/ToolTips.h"
 #include "window/WindowMouseService.h"
 
 namespace Control {
@@ -83,6 +84,9 @@ void ListItemControl::setScroll(int position)
     int listHeight = fullRect.h;
     int top = std::max(totalHeight - listHeight, 0);
     position = std::clamp(position, 0, top);
+    // A tip about the item that was under the pointer would name another one now.
+    if (position != scrollPosition)
+        Window::ToolTips::hide();
     scrollBar->minimum = std::min(totalHeight, 0);
     scrollBar->maximum = std::max(totalHeight, 0);
     scrollBar->setView(scrollBar->viewStart, scrollBar->viewEnd);

@@ -129,11 +129,6 @@ int main(int argc, char** argv)
         window->setWindowTitle(QStringLiteral("preview"));
         window->resize(720, 460);
         window->show();
-        QWidget* scenes = panes->sceneListWidget();
-        scenes->setWindowTitle(QStringLiteral("scenes"));
-        scenes->move(740, 0);
-        scenes->resize(260, 200);
-        scenes->show();
         QWidget* scenePreview = panes->scenePreviewWidget();
         scenePreview->setWindowTitle(QStringLiteral("scene preview"));
         scenePreview->move(740, 230);
