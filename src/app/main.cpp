@@ -7,6 +7,7 @@
 
 #include "app/Program.h"
 #include "foundation/StringHelper.h"
+#include "platform/os/EndProcess.h"
 
 // A sanitizer checks the process (its leaks among them) in the exit handlers.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -32,10 +33,11 @@ int main(int argc, char** argv)
     // is closed, every thread of the program's own has ended. What the libraries' exit
     // handlers would still do is free their own tables one by one (the GPU driver its
     // compiled code, the toolkit and the font library theirs): up to half a second after a
-    // playback, for memory the end of the process frees at once.
+    // playback, for memory the end of the process frees at once. That freeing is left to
+    // a task of its own, which nobody waits for (see endProcess).
     std::fflush(nullptr);
 #ifndef VETREL2_EXIT_HANDLERS_CHECKED
-    std::_Exit(status);
+    Platform::Os::endProcess(status);
 #endif
     return status;
 }
