@@ -30,7 +30,7 @@ namespace Component {
 
 class SceneListComponent : public Window::WindowClient {
 public:
-    static constexpr const wchar_t* paneTitle = L"シーン一覧";
+    static constexpr const wchar_t* paneTitle = L"シーンリスト";
     // Key codes held on a button and what they run (the shortcut table's default codes).
     static constexpr int keyDelete = 46;
     static constexpr int keyRename = 113;
