@@ -14,14 +14,7 @@ open_project "$work/home" "$work/rows.vtp2"
 # The pane fills the foot of the right column (x 1026 to 1280, its entries from y 505 to
 # 697); the bar's track runs along its right edge, x 1260 to 1280, between its arrows.
 thumb="58,58,58"
-await_thumb() { # <y> <what moved it>
-  for _ in $(seq 1 "$(limit 100)"); do
-    [ "$(pixel 1269 "$1")" = "$thumb" ] && return 0
-    sleep 0.1
-  done
-  fail "after $2 the scroll bar's thumb is not at y $1"
-}
-await_thumb 530 "opening the project"
+await_pixel 1269 530 "$thumb" "opening the project: the scroll bar's thumb"
 import -window root "$work/opened.png"
 
 # The wheel is turned, a notch at a time, until the thumb reaches the foot of the track
@@ -31,7 +24,7 @@ for _ in $(seq 1 "$(limit 60)"); do
   [ "$(pixel 1269 675)" = "$thumb" ] && break
   xdotool click 5
 done
-await_thumb 675 "the wheel turned down over the list"
+await_pixel 1269 675 "$thumb" "the wheel turned down over the list: the scroll bar's thumb"
 import -window root "$work/scrolled.png"
 
 # The last entry sits at the pane's foot now.

@@ -17,14 +17,7 @@ printf '[Window.scene.list]\nhide=0\n' >> "$home/config/vetrel2/vetrel2.ini"
 cp "$fixture" "$work/scenes.vtp2"
 open_project "$home" "$work/scenes.vtp2"
 thumb="58,58,58"
-await_thumb() { # <y> <what moved it>
-  for _ in $(seq 1 "$(limit 100)"); do
-    [ "$(pixel 242 "$1")" = "$thumb" ] && return 0
-    sleep 0.1
-  done
-  fail "after $2 the scroll bar's thumb is not at y $1"
-}
-await_thumb 70 "opening the project"
+await_pixel 242 70 "$thumb" "opening the project: the scroll bar's thumb"
 import -window root "$work/opened.png"
 
 # The wheel is turned, a notch at a time, until the last button's foot (its separator,
@@ -37,7 +30,7 @@ for _ in $(seq 1 "$(limit 60)"); do
   xdotool click 5
 done
 [ "$(pixel 100 695)" = "$separator" ] || fail "the wheel did not bring the last button to the list's foot"
-await_thumb 674 "the wheel turned down over the list"
+await_pixel 242 674 "$thumb" "the wheel turned down over the list: the scroll bar's thumb"
 import -window root "$work/scrolled.png"
 
 # The last button sits at the pane's foot now.

@@ -310,12 +310,14 @@ pixel() { # <x> <y> [window]
   import -window "${3:-$main}" "$work/pixel.png"
   convert "$work/pixel.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
-await_pixel() { # <x> <y> <r,g,b>
+# Waits until the pixel of the main window has that colour; fails after its time, naming
+# what should have brought it there (the preview by default).
+await_pixel() { # <x> <y> <r,g,b> [what]
   for _ in $(seq 1 "$(limit 100)"); do
     [ "$(pixel "$1" "$2")" = "$3" ] && return 0
     sleep 0.1
   done
-  fail "the preview at $1,$2 is $(pixel "$1" "$2"), not $3"
+  fail "${4:-the preview}: the pixel at $1,$2 is $(pixel "$1" "$2"), not $3"
 }
 await_other_pixel() { # <x> <y> <r,g,b>: waits until the pixel is no longer that colour
   for _ in $(seq 1 "$(limit 100)"); do
