@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 
 namespace Platform::Os {
@@ -44,10 +46,17 @@ void endProcess(int status)
     ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
     if (::clone(freeMemoryOnceEnded, freeingStack + sizeof freeingStack, CLONE_VM, nullptr) > 0) {
         // The process ends once the task holds none of its descriptors: a second
-        // at most, since the task runs at the normal priority.
+        // at most, since the task runs at the normal priority. A long wait is named
+        // (the log is closed by now).
+        const auto start = std::chrono::steady_clock::now();
         const timespec tick { 0, 100000 };
         for (int i = 0; i < 10000 && !descriptorsClosed.load(); ++i)
             ::nanosleep(&tick, nullptr);
+        const auto took
+            = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        if (took >= 100)
+            std::fprintf(
+                stderr, "handing the memory to the task that frees it took %lld ms\n", static_cast<long long>(took));
     }
     ::_exit(status);
 }
