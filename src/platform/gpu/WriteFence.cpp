@@ -12,6 +12,10 @@ WriteFence::WriteFence() = default;
 // current).
 WriteFence::~WriteFence() = default;
 
+// A fence replaced here goes after the mutex is let go: its destructor takes the driver
+// lock, which callers of waitForWrites hold while they take the mutex, so dropping it
+// under the mutex could deadlock two contexts.
+
 void WriteFence::markRead(Context& reader)
 {
     // Placed (and flushed), so a context that waits on it never waits on commands not yet sent.
@@ -19,8 +23,8 @@ void WriteFence::markRead(Context& reader)
     std::lock_guard lock(mutex_);
     for (ReadFence& read : reads_) {
         if (read.reader == reader.serial()) {
-            read.fence = std::move(fence);
-            return;
+            read.fence.swap(fence);
+            return; // the lock goes first, then the replaced fence
         }
     }
     reads_.push_back({ reader.serial(), std::move(fence) });
@@ -46,7 +50,7 @@ void WriteFence::markWritten(Context& writer)
     // changes to a shared object only once the writer flushed them.
     std::shared_ptr<Fence> fence = Fence::place();
     std::lock_guard lock(mutex_);
-    fence_ = std::move(fence);
+    fence_.swap(fence);
     writer_ = writer.serial();
 }
 
