@@ -32,6 +32,7 @@
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
 #include "render/RenderAudioWorker.h"
+#include "render/RenderSceneSource.h"
 #include "render/RenderSection.h"
 #include "render/RenderVideoPlayback.h"
 #include "render/RenderVideoWorker.h"
@@ -110,8 +111,10 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
                         .c_str(),
                     s.endedCall->pluginName().c_str(), s.endedCall->call.c_str());
             edit.sceneCacheReset = [] {
-                if (auto* caches = System::Singleton<Cache::CacheService>::findInstance())
+                if (auto* caches = System::Singleton<Cache::CacheService>::findInstance()) {
                     caches->imageCache.clearSceneEntries();
+                    caches->audioCache.clearSceneEntries();
+                }
             };
             // The edit menu's cache discard.
             Cache::CacheService* caches = &**s.caches;
@@ -215,6 +218,8 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
                 edit, [caches] { caches->audioCache.clearSceneEntries(); });
             s.playback = std::make_unique<Render::RenderVideoPlayback>(*s.renderPool);
             Render::RenderAudioWorker* mixer = s.audioWorker.get();
+            // Scenes taken as pictures, masks or sounds are rendered by the walk that asks.
+            caches->sources.setSceneSource(std::make_shared<Render::RenderSceneSource>(edit, mixer));
             Effect::WaveformInput::setSceneAudio(
                 [mixer](Edit::Scene& scene, int32_t frame) { return mixer->requestSceneAudioBuffer(scene, frame); });
             installScriptAudio(*mixer, (*s.caches)->audioCache);
@@ -263,6 +268,7 @@ void addEditSteps(LifeCycle& steps, ProgramState& s)
             (*s.edit)->playbackStopper = nullptr;
             Effect::WaveformInput::setSceneAudio({});
             Plugin::ScriptAudioSource::install(nullptr, nullptr);
+            (*s.caches)->sources.setSceneSource(nullptr);
             s.player.reset();
             s.playback.reset();
             s.audioWorker.reset();

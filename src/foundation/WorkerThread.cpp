@@ -128,6 +128,8 @@ void WorkerThread::cancel(int key)
     // itself post to this worker.
 }
 
+bool WorkerThread::isOwnThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+
 void WorkerThread::flush()
 {
     if (!running_ || std::this_thread::get_id() == thread_.get_id())

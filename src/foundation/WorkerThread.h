@@ -36,6 +36,8 @@ public:
     // Ends the thread after the running task and discards what is still queued.
     void stop();
 
+    // True on the worker's own thread, where waiting for its tasks would wait for good.
+    bool isOwnThread() const;
     // Tasks waiting in the queue (not the running one).
     size_t queueLength() const;
     const char* name() const { return name_; }

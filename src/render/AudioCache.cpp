@@ -120,8 +120,9 @@ std::shared_ptr<Media::AudioBlockBuffer> AudioCache::getFileBlock(const AudioCac
 std::shared_ptr<Media::AudioBlockBuffer> AudioCache::readBlock(const std::wstring& name, int32_t block)
 {
     const AudioCacheKey key(name, block);
-    // A scene block comes only from a render that a preload started.
-    auto buffer = store_.get(key, isSceneName(name) ? Store::Loader() : fileLoader(key));
+    // A scene block comes only from a render that a preload started, delivered before
+    // the worker that asked reads it; the read never waits (see ImageCache::getVideoFrame).
+    auto buffer = isSceneName(name) ? store_.find(key) : store_.get(key, fileLoader(key));
     if (!buffer || buffer->samples() <= 0)
         return {};
     return buffer;
@@ -237,7 +238,7 @@ void AudioCache::preloadAudio(
     }
     const int64_t id = parseSceneName(name);
     for (int32_t block = firstBlock; block <= last.seconds; ++block) {
-        auto claim = store_.claim(AudioCacheKey(name, block));
+        auto claim = store_.claimOwn(AudioCacheKey(name, block));
         auto scenes = sources_.sceneSource();
         if (!claim.producer || !scenes)
             continue;

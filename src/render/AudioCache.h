@@ -37,8 +37,9 @@ public:
     // source's sample rate cannot be found (no file, no scene).
     std::shared_ptr<Media::AudioBlockBuffer> readAudio(
         const std::wstring& file, int track, SamplePosition position, int count, double offset, double speed);
-    // Queues the blocks readAudio will need for the same arguments; for a scene, asks the
-    // render workers for the blocks nobody has.
+    // Queues the blocks readAudio will need for the same arguments; for a scene, asks for
+    // the render of each block that is not cached (also when another render of it is
+    // under way: a scene block is read without waiting, after its render was delivered).
     void preloadAudio(
         const std::wstring& file, int track, SamplePosition position, int count, double offset, double speed);
 
@@ -58,7 +59,8 @@ private:
 
     // The sample rate of a file or scene name; 0 when it has none.
     uint32_t getSourceRate(const std::wstring& name) const;
-    // One block for a read: never marks a scene block pending. Empty when missing or silent.
+    // One block for a read: never marks a scene block pending nor waits for one. Empty when
+    // missing or silent.
     std::shared_ptr<Media::AudioBlockBuffer> readBlock(const std::wstring& name, int32_t block);
     Store::Loader fileLoader(const AudioCacheKey& key);
 

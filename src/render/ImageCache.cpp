@@ -66,9 +66,11 @@ std::shared_ptr<Media::ImageBuffer> ImageCache::getVideoFrame(const std::wstring
         int32_t frame = 0;
         if (!findSceneFrame(name, time, id, frame))
             return {};
-        // Only a preload starts a scene render; reading never leaves a key pending
-        // that nobody renders.
-        return store_.get(ImageCacheKey(name, frame), nullptr);
+        // Only a preload starts a scene render, and a scene frame is read by the render
+        // worker whose preload rendered it, after that render was delivered: a read never
+        // waits, so render workers never wait for each other (nor for a render of a scene
+        // inside itself that is still under way).
+        return store_.find(ImageCacheKey(name, frame));
     }
     auto input = sources_.getInputFile(name, InputAccess::kindVideo);
     if (!input)
@@ -85,7 +87,9 @@ void ImageCache::preloadVideoFrame(const std::wstring& file, int track, double t
         int32_t frame = 0;
         if (!findSceneFrame(name, time, id, frame))
             return;
-        auto claim = store_.claim(ImageCacheKey(name, frame));
+        // A frame that another worker is rendering is rendered again for this one, whose
+        // read must not wait for it.
+        auto claim = store_.claimOwn(ImageCacheKey(name, frame));
         auto scenes = sources_.sceneSource();
         if (!claim.producer || !scenes)
             return;

@@ -29,9 +29,10 @@ public:
     void preloadImage(const std::wstring& file);
 
     // The picture of a video file, image sequence or scene at time (seconds). A scene frame
-    // is there when a preload rendered it (or is rendering it); otherwise empty.
+    // is there once a preload's render delivered it; otherwise empty, without waiting.
     std::shared_ptr<Media::ImageBuffer> getVideoFrame(const std::wstring& file, int track, double time);
-    // Queues the decode of that picture, or for a scene the render of the frame.
+    // Queues the decode of that picture, or for a scene asks for the render of the frame
+    // unless it is cached (also when another render of it is under way).
     void preloadVideoFrame(const std::wstring& file, int track, double time);
 
     // Drops every scene frame.

@@ -148,6 +148,21 @@ public:
         return { nullptr, state_->beginPending(state_, key) };
     }
 
+    // Like claim, but a key already being produced gives a producer as well, which joins
+    // that production: whichever stores first completes the key, and one that ends
+    // without a buffer completes it as failed. For a producer whose own reads come after
+    // its own store and must never wait for anybody else's production.
+    Claim claimOwn(const Key& key)
+    {
+        std::lock_guard lock(state_->mutex);
+        if (BufferPtr hit = state_->touch(key))
+            return { hit, nullptr };
+        auto pending = state_->pendingTasks.find(key);
+        if (pending != state_->pendingTasks.end())
+            return { nullptr, std::make_shared<Producer>(state_, key, pending->second) };
+        return { nullptr, state_->beginPending(state_, key) };
+    }
+
     // Caches the buffer as the most recently used entry, charging size bytes, evicts down
     // to the budget and wakes the key's waiters with it. An empty buffer caches nothing
     // and completes a pending key as failed.

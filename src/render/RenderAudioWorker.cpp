@@ -27,6 +27,7 @@ using Effect::EffectBase;
 namespace {
 
 constexpr int objectWorkerBound = 10;
+thread_local int audioWalks = 0;
 constexpr int32_t wholeRange = 1000000;
 
 int32_t layerReach(EffectBase& control)
@@ -121,8 +122,16 @@ void RenderAudioWorker::runRequest(RenderTaskType type, int32_t sceneId, int32_t
 
 std::shared_ptr<Edit::Scene> RenderAudioWorker::findScene(int32_t id) const { return edit_.findScene(id); }
 
+bool RenderAudioWorker::walkingOnThisThread() { return audioWalks > 0; }
+
 void RenderAudioWorker::renderSceneAudio(Edit::Scene& scene, int32_t frame, Media::AudioBuffer& target)
 {
+    struct WalkCount {
+        WalkCount() { ++audioWalks; }
+        ~WalkCount() { --audioWalks; }
+        WalkCount(const WalkCount&) = delete;
+        WalkCount& operator=(const WalkCount&) = delete;
+    } walkCount;
     AudioSection section(scene, frame, &target);
     section.worker = this;
     const int32_t count = section.sample.count;

@@ -53,6 +53,8 @@ public:
     static AudioSampleRecord getSamplePosition(const RenderSection& section);
     // The audio walk of one frame on the calling thread into target.
     void renderSceneAudio(Edit::Scene& scene, int32_t frame, Media::AudioBuffer& target);
+    // Whether an audio walk runs on the calling thread (of this worker or another).
+    static bool walkingOnThisThread();
     // A scene of the project the worker renders (nested scenes of scene objects).
     std::shared_ptr<Edit::Scene> findScene(int32_t id) const;
 

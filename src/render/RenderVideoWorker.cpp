@@ -25,7 +25,10 @@ namespace Render {
 
 namespace {
 constexpr int objectWorkerBound = 8;
-}
+thread_local RenderVideoWorker* walkingWorker = nullptr;
+} // namespace
+
+RenderVideoWorker* RenderVideoWorker::walkingOnThisThread() { return walkingWorker; }
 
 int64_t RenderVideoWorker::readTemporaryImageBudget(const System::IniFile& systemConf)
 {
@@ -183,6 +186,14 @@ void RenderVideoWorker::walkScene(Edit::Scene& scene, int32_t frame, double time
     Anchor::AnchorSink* anchors, std::shared_ptr<Media::RenderBuffer> buffer, Delivery deliver)
 {
     auto resourceCache = std::make_shared<ResourceCache>(settings_.temporaryImageBudget);
+    // Marks the thread as this worker's for the walk, nested walks restoring the outer mark.
+    struct WalkMark {
+        RenderVideoWorker* outer = walkingWorker;
+        explicit WalkMark(RenderVideoWorker* worker) { walkingWorker = worker; }
+        ~WalkMark() { walkingWorker = outer; }
+        WalkMark(const WalkMark&) = delete;
+        WalkMark& operator=(const WalkMark&) = delete;
+    } mark(this);
     try {
         VideoSceneWalk(*this).renderScene(
             scene, frame, *buffer, resourceCache.get(), anchors, layerLimit, nested, time);

@@ -107,6 +107,10 @@ public:
     void renderNestedSceneAt(
         Edit::Scene& scene, double time, int32_t layerLimit, Anchor::AnchorSink* anchors, BufferCallback callback);
 
+    // The worker whose walk runs on the calling thread, or null: a scene asked for as a
+    // picture during a walk is rendered by that walk's worker, on that thread.
+    static RenderVideoWorker* walkingOnThisThread();
+
     // A scene of the project the worker renders (nested scenes of scene objects).
     std::shared_ptr<Edit::Scene> findScene(int32_t id) const;
 

@@ -44,6 +44,11 @@ public:
     // already being rendered.
     bool enterScene(int32_t key);
     void leaveScene(int32_t key) { recursionKeys_.erase(key); }
+    // Whether a walk of this worker is rendering the scene, nested or not.
+    bool isWalkingScene(int32_t sceneId) const
+    {
+        return recursionKeys_.contains(sceneId) || recursionKeys_.contains(sceneId + nestedKeyOffset);
+    }
     // Every top-level request starts with an empty set.
     void clearRecursionKeys() { recursionKeys_.clear(); }
     size_t recursionKeyCount() const { return recursionKeys_.size(); }

@@ -23,7 +23,9 @@ public:
         int32_t lastFrame = 0;
     };
     // Called once with the produced buffer, or with an empty one when the render failed.
-    // A request that is dropped without calling it counts as failed as well.
+    // A request that is dropped without calling it counts as failed as well. The caches
+    // read a scene's picture or block without waiting: done must have run by the time the
+    // thread that asked reads it.
     using ImageDone = std::function<void(std::shared_ptr<Media::ImageBuffer> image)>;
     using AudioDone = std::function<void(std::shared_ptr<Media::AudioBlockBuffer> block)>;
 
@@ -31,9 +33,10 @@ public:
 
     // The scene with that id in the current project, if there is one.
     virtual std::optional<SceneInfo> findScene(int64_t id) = 0;
-    // Queues the render of a frame of the scene; done runs on a render thread.
+    // Renders a frame of the scene for the render worker walking on the calling thread;
+    // done runs on a render thread.
     virtual void renderSceneImage(int64_t id, int32_t frame, ImageDone done) = 0;
-    // Queues the render of one second (block) of the scene's audio; done runs on a render thread.
+    // Renders one second (block) of the scene's audio the same way; done runs on a render thread.
     virtual void createSceneAudioBlock(int64_t id, int32_t block, AudioDone done) = 0;
 };
 

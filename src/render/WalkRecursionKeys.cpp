@@ -37,6 +37,13 @@ void WalkRecursionKeys::clear()
     keys_.erase(std::this_thread::get_id());
 }
 
+bool WalkRecursionKeys::holds(int32_t key) const
+{
+    std::lock_guard lock(mutex_);
+    const auto found = keys_.find(std::this_thread::get_id());
+    return found != keys_.end() && found->second.contains(key);
+}
+
 size_t WalkRecursionKeys::count() const
 {
     std::lock_guard lock(mutex_);

@@ -21,6 +21,8 @@ public:
     void leave(int32_t key);
     // Empties the calling thread's set.
     void clear();
+    // Whether the calling thread is walking the scene of that key.
+    bool holds(int32_t key) const;
     size_t count() const;
 
 private:

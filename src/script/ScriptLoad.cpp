@@ -135,9 +135,10 @@ int loadMovie(LuaModule& lua, lua_State* L, int k, ScriptPluginInstance& run)
     std::shared_ptr<Media::ImageBuffer> picture;
     if (cache) {
         if (isSceneName(path)) {
-            // A scene frame is rendered by a render worker, whose scripts need the lock.
-            cache->imageCache.preloadVideoFrame(path, 0, time);
+            // A scene frame is rendered by the walk that runs this script, and that
+            // render's scripts and drawing tasks need the lock.
             const ScriptWait wait;
+            cache->imageCache.preloadVideoFrame(path, 0, time);
             picture = cache->imageCache.getVideoFrame(path, 0, time);
         } else {
             picture = cache->imageCache.getVideoFrame(path, 0, time);

@@ -114,7 +114,7 @@ TEST_F(AudioCacheTest, PreloadQueuesEveryBlockTheReadWillNeed)
     EXPECT_EQ(access->audioReads.load(), 3); // blocks 0, 1 and 2 (samples 6 to 18)
 }
 
-TEST_F(AudioCacheTest, SceneBlocksAreRenderedOnRequestAndDroppedRequestsReleaseReaders)
+TEST_F(AudioCacheTest, SceneBlocksAreRenderedOnRequestAndReadWithoutWaiting)
 {
     sources.setSceneSource(scenes);
     scenes->addScene(2, { 30, 1, 8, 10 });
@@ -127,19 +127,18 @@ TEST_F(AudioCacheTest, SceneBlocksAreRenderedOnRequestAndDroppedRequestsReleaseR
     ASSERT_EQ(scenes->audio.size(), 2u);
     EXPECT_EQ(scenes->audio[0].block, 0);
     EXPECT_EQ(scenes->audio[1].block, 1);
+    // Blocks still being rendered are silence, not a wait.
+    EXPECT_EQ(leftOf(cache.readAudio(L"*2", 0, { 4, 8 }, 2, 0.0, 1.0)), (std::vector<float> { 0, 0 }));
 
-    auto reader = std::async(std::launch::async, [&] { return cache.readAudio(L"*2", 0, { 4, 8 }, 8, 0.0, 1.0); });
     auto rendered = std::make_shared<Media::AudioBlockBuffer>();
     rendered->resize(8, 2);
     for (int i = 0; i < 8; ++i)
         rendered->left()[i] = rendered->right()[i] = float(100 + i);
     scenes->audio[0].done(rendered);
     scenes->audio.pop_back(); // the second block's render is dropped
-    if (reader.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-        ADD_FAILURE() << "the scene read did not end";
-        std::abort();
-    }
-    EXPECT_EQ(leftOf(reader.get()), (std::vector<float> { 104, 105, 106, 107, 0, 0, 0, 0 }));
+    EXPECT_FALSE(cache.preloadCache().isPending(Cache::AudioCacheKey(L"*2", 1)));
+    EXPECT_EQ(leftOf(cache.readAudio(L"*2", 0, { 4, 8 }, 8, 0.0, 1.0)),
+        (std::vector<float> { 104, 105, 106, 107, 0, 0, 0, 0 }));
 
     cache.clearSceneEntries();
     EXPECT_TRUE(cache.preloadCache().keys().empty());

@@ -102,7 +102,7 @@ TEST_F(ImageCacheTest, TheSizeIsReadFromAndWrittenBackToTheSettings)
     EXPECT_EQ(settings.getValue("Cache", "ImageCacheSize").toInt(0), 300);
 }
 
-TEST_F(ImageCacheTest, ASceneFrameIsRenderedOnlyWhenPreloadedAndWaitedFor)
+TEST_F(ImageCacheTest, ASceneFrameIsRenderedOnlyWhenPreloadedAndReadWithoutWaiting)
 {
     sources.setSceneSource(scenes);
     scenes->addScene(3, { 30, 1, 44100, 99 });
@@ -114,34 +114,43 @@ TEST_F(ImageCacheTest, ASceneFrameIsRenderedOnlyWhenPreloadedAndWaitedFor)
     EXPECT_TRUE(scenes->images.empty());
 
     cache.preloadVideoFrame(L"*3", 0, 1.0);
-    cache.preloadVideoFrame(L"*3", 0, 1.0); // already pending: no second render
     ASSERT_EQ(scenes->images.size(), 1u);
     EXPECT_EQ(scenes->images[0].frame, 30);
-    auto reader = std::async(std::launch::async, [&] { return cache.getVideoFrame(L"*3", 0, 1.0); });
+    // A render still under way is not waited for: a render worker reads a scene frame only
+    // after its own render delivered it, so workers never wait for each other.
+    EXPECT_FALSE(cache.getVideoFrame(L"*3", 0, 1.0));
+    // Another worker asking meanwhile renders the frame for itself.
+    cache.preloadVideoFrame(L"*3", 0, 1.0);
+    ASSERT_EQ(scenes->images.size(), 2u);
     auto image = Media::ImageBuffer::create(Media::PixelFormat::rgba8Unorm, 4, 4);
     scenes->images[0].done(image);
-    EXPECT_EQ(waitFor(reader), image);
+    EXPECT_EQ(cache.getVideoFrame(L"*3", 0, 1.0), image);
+    // The second render failing keeps what the first one delivered.
+    scenes->images[1].done(nullptr);
+    EXPECT_EQ(cache.getVideoFrame(L"*3", 0, 1.0), image);
+    // A cached frame is not rendered again.
+    cache.preloadVideoFrame(L"*3", 0, 1.0);
+    EXPECT_EQ(scenes->images.size(), 2u);
 
     // A scene frame past the end is its last frame; scene entries go with clearSceneEntries.
     cache.preloadVideoFrame(L"*3", 0, 100.0);
-    ASSERT_EQ(scenes->images.size(), 2u);
-    EXPECT_EQ(scenes->images[1].frame, 99);
-    scenes->images[1].done(image);
+    ASSERT_EQ(scenes->images.size(), 3u);
+    EXPECT_EQ(scenes->images[2].frame, 99);
+    scenes->images[2].done(image);
     cache.clearSceneEntries();
     EXPECT_TRUE(cache.preloadCache().keys().empty());
 }
 
-TEST_F(ImageCacheTest, ADroppedSceneRenderReleasesItsReaders)
+TEST_F(ImageCacheTest, ADroppedOrFailedSceneRenderLeavesNothingPending)
 {
     sources.setSceneSource(scenes);
     scenes->addScene(3, { 30, 1, 44100, 99 });
     Cache::ImageCache cache(sources, settings);
     cache.preloadVideoFrame(L"*3", 0, 0.0);
     ASSERT_EQ(scenes->images.size(), 1u);
-    auto reader = std::async(std::launch::async, [&] { return cache.getVideoFrame(L"*3", 0, 0.0); });
     scenes->images.clear(); // the render worker dropped the request without calling back
-    EXPECT_FALSE(waitFor(reader));
     EXPECT_FALSE(cache.preloadCache().isPending(Cache::ImageCacheKey(L"*3", 0)));
+    EXPECT_FALSE(cache.getVideoFrame(L"*3", 0, 0.0));
 
     // A render that fails calls back with nothing: same result, and the next preload tries again.
     cache.preloadVideoFrame(L"*3", 0, 0.0);
