@@ -81,7 +81,15 @@ void EffectItemMaskSelectControl::fillSourceMenu(Window::BaseMenu& menu)
     (void)file;
     menu.enableByPosition(0, pane.openFile && pane.fileFilter);
     menu.insertSeparator();
-    SettingSources::addSceneMenu(menu);
+    SettingSources::addSceneMenu(menu, pane.edit, item->sceneIndex, [this](int32_t scene) { chooseScene(scene); });
+}
+
+void EffectItemMaskSelectControl::chooseScene(int32_t scene)
+{
+    changeItem([&](Edit::UpdateSection& section) {
+        item->setScene(scene);
+        applyCompanion(section);
+    });
 }
 
 void EffectItemMaskSelectControl::chooseFile() { chooseFileOf(SettingComponent::FileKind::readable); }

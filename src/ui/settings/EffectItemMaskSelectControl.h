@@ -22,9 +22,11 @@ public:
     void select(int key) override;
     void updateFile(const std::wstring& path) override;
     void updateValue() override;
-    // "ファイルから選択" and the greyed sub-menu of the scenes.
+    // "ファイルから選択" and the sub-menu of the other scenes.
     void fillSourceMenu(Window::BaseMenu& menu);
     void chooseFile();
+    // Makes the scene the mask, one undo step; its companion check shows.
+    void chooseScene(int32_t scene);
 
     // The caption: the file's name, the figure's name or the scene's name.
     static std::wstring getDisplayName(Edit::EditService& edit, const Effect::EffectItemMaskSelect& item);

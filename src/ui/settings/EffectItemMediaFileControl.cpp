@@ -69,7 +69,16 @@ void EffectItemMediaFileControl::fillSourceMenu(Window::BaseMenu& menu)
     menu.enableByPosition(0, files);
     menu.enableByPosition(1, files);
     menu.insertSeparator();
-    SettingSources::addSceneMenu(menu);
+    SettingSources::addSceneMenu(
+        menu, pane.edit, item->path.empty() ? item->sceneIndex : -1, [this](int32_t scene) { chooseScene(scene); });
+}
+
+void EffectItemMediaFileControl::chooseScene(int32_t scene)
+{
+    changeItem([&](Edit::UpdateSection& section) {
+        item->setScene(scene);
+        ItemValueCommit::notifyItemChange(section, settingComponent.target, effect, *item);
+    });
 }
 
 void EffectItemMediaFileControl::chooseFile(SettingComponent::FileKind kind)

@@ -29,9 +29,11 @@ public:
     void updateValue() override;
     void procMove() override;
     void paintControls() override;
-    // "画像ファイルから選択", "動画ファイルから選択" and the greyed sub-menu of the scenes.
+    // "画像ファイルから選択", "動画ファイルから選択" and the sub-menu of the other scenes.
     void fillSourceMenu(Window::BaseMenu& menu);
     void chooseFile(SettingComponent::FileKind kind);
+    // Makes the scene the row's picture, one undo step.
+    void chooseScene(int32_t scene);
 
     static std::wstring caption(Edit::EditService& edit, const Effect::EffectItemMediaFile& item);
 

@@ -40,11 +40,18 @@ std::wstring SettingSources::sceneName(const Edit::EditService& edit, int32_t id
     return scene ? scene->name : std::wstring();
 }
 
-void SettingSources::addSceneMenu(Window::BaseMenu& menu)
+void SettingSources::addSceneMenu(
+    Window::BaseMenu& menu, Edit::EditService& edit, int32_t chosen, const std::function<void(int32_t scene)>& choose)
 {
     Window::BaseMenu scenes(menu, SettingText::menu(L"シーン"));
+    const auto choices = otherScenes(edit);
+    for (const auto& scene : choices) {
+        const int32_t id = scene.id;
+        scenes.insertItem(scene.name, [choose, id] { choose(id); }).setRadioCheck().setChecked(id == chosen);
+    }
+    // An empty sub-menu offers nothing: greyed until the project has another scene.
     const int position = menu.getSubMenuPosition(scenes);
-    if (position >= 0)
+    if (position >= 0 && choices.empty())
         menu.enableByPosition(position, false);
 }
 

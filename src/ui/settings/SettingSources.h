@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,11 @@ public:
     static std::vector<SceneChoice> otherScenes(Edit::EditService& edit);
     // A scene's stored name; empty for an unknown scene.
     static std::wstring sceneName(const Edit::EditService& edit, int32_t id);
-    // Adds the sub-menu "シーン" of the picture and mask rows, greyed: the caches have no
-    // renderer of scene frames (no Cache::SceneSource is installed), so a scene taken as a
-    // picture or a mask would show nothing.
-    static void addSceneMenu(Window::BaseMenu& menu);
+    // Adds the sub-menu "シーン" of the picture and mask rows: the other scenes (see
+    // otherScenes), the row's own one (chosen) marked, and choose called with the scene
+    // picked. Greyed when there is no other scene to take.
+    static void addSceneMenu(Window::BaseMenu& menu, Edit::EditService& edit, int32_t chosen,
+        const std::function<void(int32_t scene)>& choose);
 };
 
 } // namespace Component

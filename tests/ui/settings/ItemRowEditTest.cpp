@@ -552,26 +552,77 @@ TEST_F(ItemRowEdit, ALayerRangeTypedIsOneStepOfTheFocusedObject)
     EXPECT_EQ(item<Effect::EffectItemLayerRange>(control, L"対象レイヤー数").value, 3);
 }
 
-// No scene can be a picture or a mask yet (the caches render no scene frames): the
-// "シーン" sub-menu of both source rows is greyed, while a scene to take exists.
-TEST_F(ItemRowEdit, TheSourceRowsOfferNoSceneWhileNoSceneFrameCanBeShown)
+// The "シーン" sub-menu of both source rows lists the other scenes (greyed while there is
+// none); choosing one makes it the row's source in one undo step, and the menu then
+// marks it.
+TEST_F(ItemRowEdit, TheSourceRowsTakeAnotherSceneFromTheirSceneMenu)
 {
-    service->project.getOrCreateScene(2)->name = L"マスク";
-    focusFigure({ L"テスト項目" });
-    const std::pair<const char*, std::function<void(Window::PopupMenu&)>> rows[] = {
-        { "mask",
-            [&](Window::PopupMenu& menu) { find<EffectItemMaskSelectControl>(L"マスクの種類").fillSourceMenu(menu); } },
-        { "picture", [&](Window::PopupMenu& menu) { find<EffectItemMediaFileControl>(L"画像").fillSourceMenu(menu); } },
+    auto object = focusFigure({ L"テスト項目" });
+    const auto sceneMenu = [](Window::PopupMenu& menu) -> Platform::Gui::MenuItem* {
+        for (auto& entry : menu.node().items)
+            if (entry.label == L"シーン")
+                return &entry;
+        return nullptr;
     };
-    for (const auto& [name, fill] : rows) {
-        SCOPED_TRACE(name);
+    struct Row {
+        const char* name;
+        std::function<void(Window::PopupMenu&)> fill;
+        std::function<int32_t()> scene;
+        std::function<std::wstring()> caption;
+    };
+    const Row rows[] = {
+        { "mask",
+            [&](Window::PopupMenu& menu) { find<EffectItemMaskSelectControl>(L"マスクの種類").fillSourceMenu(menu); },
+            [&] {
+                const auto& mask = item<Effect::EffectItemMaskSelect>(object, L"マスクの種類");
+                return mask.figureIndex < 0 && mask.path.empty() ? mask.sceneIndex : -2;
+            },
+            [&] { return find<EffectItemMaskSelectControl>(L"マスクの種類").button->text; } },
+        { "picture", [&](Window::PopupMenu& menu) { find<EffectItemMediaFileControl>(L"画像").fillSourceMenu(menu); },
+            [&] {
+                const auto& picture = item<Effect::EffectItemMediaFile>(object, L"画像");
+                return picture.path.empty() ? picture.sceneIndex : -2;
+            },
+            [&] { return find<EffectItemMediaFileControl>(L"画像").pathText->text; } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         Window::PopupMenu menu;
-        fill(menu);
-        const auto& items = menu.node().items;
-        const auto scenes
-            = std::find_if(items.begin(), items.end(), [](const auto& entry) { return entry.label == L"シーン"; });
-        ASSERT_NE(scenes, items.end());
-        EXPECT_FALSE(scenes->enabled);
+        row.fill(menu);
+        auto* scenes = sceneMenu(menu);
+        ASSERT_TRUE(scenes);
+        EXPECT_FALSE(scenes->enabled) << "no other scene to take";
+    }
+
+    service->project.getOrCreateScene(2)->name = L"マスク";
+    service->project.getOrCreateScene(3)->name = L"背景";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            Window::PopupMenu menu;
+            row.fill(menu);
+            auto* scenes = sceneMenu(menu);
+            ASSERT_TRUE(scenes && scenes->subMenu);
+            EXPECT_TRUE(scenes->enabled);
+            std::vector<std::wstring> offered;
+            for (const auto& entry : scenes->subMenu->items) {
+                offered.push_back(entry.label);
+                EXPECT_FALSE(entry.checked);
+            }
+            EXPECT_EQ(offered, (std::vector<std::wstring> { L"マスク", L"背景" }));
+        }
+        oneStep([&] {
+            Window::PopupMenu menu;
+            row.fill(menu);
+            choose(menu, L"背景");
+        });
+        EXPECT_EQ(row.scene(), 3);
+        EXPECT_EQ(row.caption(), L"背景");
+        Window::PopupMenu menu;
+        row.fill(menu);
+        auto* chosen = findEntry(menu.node(), L"背景");
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(chosen->checked && chosen->radio);
     }
 }
 
