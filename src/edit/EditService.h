@@ -86,6 +86,9 @@ public:
 
     // Scenes.
     std::shared_ptr<Scene> findScene(int32_t number) const;
+    // A layer of the current scene as every pane names it: its own name, else "Layer"
+    // (translated) and its number counted from 1, with no space.
+    std::wstring getLayerName(int32_t layer) const;
     void setCurrentScene(int32_t number); // inside an update section
     void updateScene(int32_t number);
     void renameScene(int32_t number);

@@ -1,4 +1,4 @@
-// Edit::EditService: scene operations.
+// Edit::EditService: scene operations and the names of a scene's layers.
 #include "edit/EditService.h"
 #include "edit/EditServiceDetail.h"
 
@@ -6,13 +6,16 @@
 #include <exception>
 #include <stdexcept>
 
+#include "edit/Layer.h"
 #include "edit/ProjectConvert.h"
 #include "edit/ProjectFile.h"
 #include "edit/Scene.h"
+#include "edit/SceneLayer.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
 #include "foundation/File.h"
 #include "foundation/Log.h"
+#include "foundation/TranslateService.h"
 
 namespace Edit {
 
@@ -29,6 +32,17 @@ bool holdsObjects(const Scene& scene)
 } // namespace
 
 std::shared_ptr<Scene> EditService::findScene(int32_t number) const { return project.findScene(number); }
+
+std::wstring EditService::getLayerName(int32_t layer) const
+{
+    if (currentScene_) {
+        const auto& record = currentScene_->getLayerSlot(layer).layer;
+        if (record && !record->name.empty())
+            return record->name;
+    }
+    // A default name, looked up as the default scene names are.
+    return Translate::TranslateService::shown(Translate::TranslateService::Name, L"Layer") + std::to_wstring(layer + 1);
+}
 
 void EditService::setCurrentScene(int32_t number)
 {

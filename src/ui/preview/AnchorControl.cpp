@@ -363,7 +363,7 @@ std::wstring AnchorControl::hoverText() const
     if (hovered_->flags & AnchorItem::flagCorner)
         return (hovered_->flags & AnchorItem::flagCornerSize) ? L"サイズの変更" : L"拡大率の変更";
     const Edit::Object& object = *hovered_->object;
-    std::wstring label = L"Layer" + std::to_wstring(object.layer + 1);
+    std::wstring label = edit_.getLayerName(object.layer);
     std::wstring anchor;
     const bool first = !object.effects.empty() && object.effects.front() == hovered_->effect;
     if (!first && hovered_->effect->type != Effect::EffectBase::typeOutput)

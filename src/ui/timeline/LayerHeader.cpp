@@ -58,21 +58,13 @@ void LayerHeader::setLook(Window::StyleBrushList* brushes, Window::TextFormat fo
     format_ = std::move(format);
 }
 
-std::wstring LayerHeader::layerName(int layer) const
-{
-    const auto& record = *view_.scene().getLayerSlot(layer).layer;
-    if (!record.name.empty())
-        return record.name;
-    return L"Layer" + std::to_wstring(layer + 1);
-}
-
 std::wstring LayerHeader::tooltipText(int layer) const
 {
     const auto& record = *view_.scene().getLayerSlot(layer).layer;
     // The row names as the layer setting pane shows them.
     const std::wstring volume = Translate::TranslateService::translateShown(L"音量");
     const std::wstring balance = Translate::TranslateService::translateShown(L"左右");
-    return layerName(layer)
+    return edit_.getLayerName(layer)
         + System::formatString(L"\n%ls: %d  %ls: %d\n%ls: %3.1f  %ls: %3.1f", L"X", record.x, L"Y", record.y,
             volume.c_str(), double(record.volume), balance.c_str(), double(record.balance));
 }
@@ -304,7 +296,7 @@ void LayerHeader::drawRow(Window::Canvas& canvas, int layer, int width)
     int lineHeight = 0;
     canvas.measureText(L"L", format_, textWidth, lineHeight);
     const int textY = static_cast<int>((h - lineHeight) * 0.5);
-    canvas.drawText(4, textY, width - 4, lineHeight, layerName(layer),
+    canvas.drawText(4, textY, width - 4, lineHeight, edit_.getLayerName(layer),
         TimelineBrush::first(brushes, hidden ? "TextDisable" : "Text"), format_);
     if (record.lock && icons_) {
         const int size = std::max(1, std::min(h - 2, width / 2));

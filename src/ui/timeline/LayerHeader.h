@@ -64,8 +64,6 @@ public:
 
     // The hover tooltip of a layer: its name, offsets, volume and pan.
     std::wstring tooltipText(int layer) const;
-    // Default name: the layer's name, else "Layer" and its number from 1.
-    std::wstring layerName(int layer) const;
 
     Edit::CommandDialogs* dialogs = nullptr;
     // Repaints one row of both columns (-1: the whole column).

@@ -65,9 +65,7 @@ std::wstring LayerSetting::title() const
 {
     if (!target_)
         return {};
-    if (!target_->name.empty())
-        return target_->name;
-    return L"Layer" + std::to_wstring(target_->layerIndex + 1);
+    return edit_.getLayerName(target_->layerIndex);
 }
 
 void LayerSetting::beginChange()
@@ -115,6 +113,11 @@ void LayerSetting::endChange()
         undo->commit();
 }
 
-void LayerSetting::toggleLock() { Edit::EditCommand(edit_).toggleLayerLock(); }
+void LayerSetting::toggleLock()
+{
+    // Before the pane's first refresh there is nothing its lock button stands for.
+    if (target_)
+        Edit::EditCommand(edit_).toggleLayerLock();
+}
 
 } // namespace Component

@@ -38,7 +38,8 @@ public:
     void beginChange();
     void changeValue(Row row, double value);
     void endChange();
-    // Flips the lock of the cursor layer (whatever the target is), as one undo step.
+    // Flips the lock of the cursor layer (whatever the target is), as one undo step;
+    // nothing before a target is picked.
     void toggleLock();
 
 private:

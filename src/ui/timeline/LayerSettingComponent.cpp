@@ -5,13 +5,14 @@
 #include "edit/Layer.h"
 #include "foundation/EventService.h"
 #include "platform/gui/Surface.h"
+#include "window/IconBitmapList.h"
 #include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
 #include "window/WindowService.h"
-#include "window/control/CheckButtonControl.h"
-#include "window/control/CheckTextButtonControl.h"
+#include "window/control/CheckBitmapButtonControl.h"
 #include "window/control/SliderInputControl.h"
 #include "window/control/TextControl.h"
+#include "window/control/WindowTitleControl.h"
 
 namespace Component {
 
@@ -36,13 +37,18 @@ LayerSettingComponent::LayerSettingComponent(
     root_.window = window;
     root_.sourceRect = &rectangle;
     root_.clipRect = &rectangle;
-    // The pane's title until a layer's name takes its place.
-    title_ = std::make_unique<Control::TextControl>(root_, 4, 0, -itemHeight_ - 60, itemHeight_, paneTitle, 0);
-    title_->builtIn = true;
-    lock_ = std::make_unique<Control::CheckTextButtonControl>(root_, -64, 1, 62, itemHeight_ + 2);
-    lock_->text = L"ロック";
-    lock_->builtIn = true;
+    // The pane's title until a layer's name takes its place. The bar stays on a floating
+    // pane too: the lock lives on it.
+    auto& icons = service.icons();
+    titleBar_ = std::make_unique<WindowTitleControl>(
+        root_, *this, itemHeight_, paneTitle, &icons.get(Window::IconBitmapList::StackedSquares), true);
+    lock_ = &titleBar_->addCheckBitmapButton(
+        &icons.get(Window::IconBitmapList::LockClosed), &icons.get(Window::IconBitmapList::LockOpenGrey));
+    lock_->toolTip = L"レイヤーのロック";
+    // The edit's layer listeners set the button back to the target's state (the cursor
+    // layer that was toggled may be another one).
     lock_->setClickCallback([this](Control::CheckButtonControl&) { setting_.toggleLock(); });
+    titleBar_->addMenuButton();
     items_.pane = this;
     items_.window = window;
     items_.sourceRect = &itemRect_;
@@ -77,6 +83,8 @@ LayerSettingComponent::~LayerSettingComponent()
 {
     if (auto* events = edit_.events())
         events->removeInstance(this);
+    lock_ = nullptr;
+    titleBar_.reset();
 }
 
 void LayerSettingComponent::refreshTarget(bool force)
@@ -85,8 +93,10 @@ void LayerSettingComponent::refreshTarget(bool force)
         return;
     setting_.refreshTarget(force);
     lock_->on = setting_.target() && setting_.target()->lock;
-    title_->text = setting_.title();
-    title_->builtIn = false;
+    if (setting_.target())
+        titleBar_->setTitle(setting_.title());
+    else
+        titleBar_->updateTitle();
     for (int row = 0; row < 4; ++row)
         sliders_[static_cast<size_t>(row)]->setValue(setting_.value(static_cast<LayerSetting::Row>(row)));
     procPaint();

@@ -1,5 +1,6 @@
 // The layer setting pane: X and Y offset, volume and pan of one layer on sliders, and
-// its lock. It edits the cursor layer, or keeps its layer until asked to change it.
+// its lock as a padlock on the title bar. It edits the cursor layer, or keeps its layer
+// until asked to change it.
 #pragma once
 
 #include <array>
@@ -13,7 +14,7 @@
 #include "window/WindowClient.h"
 
 namespace Control {
-class CheckTextButtonControl;
+class CheckBitmapButtonControl;
 class SliderInputControl;
 class TextControl;
 }
@@ -27,6 +28,8 @@ class WindowService;
 }
 
 namespace Component {
+
+class WindowTitleControl;
 
 class LayerSettingComponent : public Window::WindowClient {
 public:
@@ -56,8 +59,9 @@ private:
     Window::LayoutVector root_;
     Window::LayoutVector items_;
     Window::MouseRect itemRect_;
-    std::unique_ptr<Control::TextControl> title_;
-    std::unique_ptr<Control::CheckTextButtonControl> lock_;
+    std::unique_ptr<WindowTitleControl> titleBar_;
+    // Owned by the title bar.
+    Control::CheckBitmapButtonControl* lock_ = nullptr;
     std::array<std::unique_ptr<Control::TextControl>, 4> labels_;
     std::array<std::unique_ptr<Control::SliderInputControl>, 4> sliders_;
     int margin_;

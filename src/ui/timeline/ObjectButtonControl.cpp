@@ -13,6 +13,7 @@
 #include "ui/timeline/ObjectListComponent.h"
 #include "window/IconBitmapList.h"
 #include "window/StyleBrushList.h"
+#include "window/ToolTips.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 #include "window/control/ListItemControl.h"
@@ -135,5 +136,19 @@ void ObjectButtonControl::procHoldRelease()
 }
 
 void ObjectButtonControl::procContextMenu(int x, int y) { pane_.procContextMenu(x, y); }
+
+std::wstring ObjectButtonControl::hoverText() const
+{
+    if (!object_ || object_->layer < 0 || object_->effects.empty())
+        return {};
+    return pane_.edit().getLayerName(object_->layer) + L" : " + object_->effects.front()->getDisplayName();
+}
+
+void ObjectButtonControl::procHover()
+{
+    const std::wstring text = hoverText();
+    if (!text.empty())
+        Window::ToolTips::showAtCursor(text, -1);
+}
 
 } // namespace Component

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "window/control/ButtonControl.h"
 #include "window/control/CheckBitmapButtonControl.h"
@@ -32,11 +33,15 @@ public:
     void procCaptureLost() override;
     void procHoldRelease() override;
     void procContextMenu(int x, int y) override;
+    // Names the entry's layer and kind, which the entry itself does not show.
+    void procHover() override;
 
     Control::CheckBitmapButtonControl lock;
     Control::CheckButtonControl check;
 
 private:
+    // The hover tip's text: "<layer name> : <first effect's name>".
+    std::wstring hoverText() const;
     // Selected entries stand out; with nothing selected, the focus object's entry does.
     int bodyBrush() const;
 

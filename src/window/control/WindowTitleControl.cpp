@@ -41,6 +41,7 @@ WindowTitleControl::~WindowTitleControl()
 {
     bitmapButtons.clear();
     iconButtons.clear();
+    checkButtons.clear();
     buttonLayout.reset();
     titleText.reset();
     iconButton.reset();
@@ -103,6 +104,17 @@ Control::IconButtonControl& WindowTitleControl::addIconButton(const Control::Gly
     placeAdded(*button);
     iconButtons.push_back(std::move(button));
     return *iconButtons.back();
+}
+
+Control::CheckBitmapButtonControl& WindowTitleControl::addCheckBitmapButton(
+    const Window::Bitmap* on, const Window::Bitmap* off)
+{
+    auto button = std::make_unique<Control::CheckBitmapButtonControl>(*buttonLayout, 0, 0, 1, 1, false);
+    button->bitmapOn = on;
+    button->bitmapOff = off;
+    placeAdded(*button);
+    checkButtons.push_back(std::move(button));
+    return *checkButtons.back();
 }
 
 Control::IconButtonControl& WindowTitleControl::addMenuButton()
@@ -175,6 +187,10 @@ void WindowTitleControl::procPaint()
         b->procPaint();
     }
     for (auto& b : iconButtons) {
+        b->backgroundBrush = brush;
+        b->procPaint();
+    }
+    for (auto& b : checkButtons) {
         b->backgroundBrush = brush;
         b->procPaint();
     }

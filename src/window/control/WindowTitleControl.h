@@ -10,6 +10,7 @@
 
 #include "window/WindowControlRenderTarget.h"
 #include "window/control/BitmapButtonControl.h"
+#include "window/control/CheckBitmapButtonControl.h"
 #include "window/control/IconButtonControl.h"
 #include "window/control/LayoutControl.h"
 #include "window/control/TextControl.h"
@@ -30,6 +31,8 @@ public:
     void updateTitle();
     Control::BitmapButtonControl& addBitmapButton(const Window::Bitmap* bitmap);
     Control::IconButtonControl& addIconButton(const Control::Glyph* glyph);
+    // An unframed on/off button whose bitmap shows its state.
+    Control::CheckBitmapButtonControl& addCheckBitmapButton(const Window::Bitmap* on, const Window::Bitmap* off);
     Control::IconButtonControl& addMenuButton();
 
     void procLButtonDown(int x, int y) override;
@@ -48,6 +51,7 @@ public:
     std::unique_ptr<Control::LayoutControl> buttonLayout;
     std::vector<std::unique_ptr<Control::BitmapButtonControl>> bitmapButtons;
     std::vector<std::unique_ptr<Control::IconButtonControl>> iconButtons;
+    std::vector<std::unique_ptr<Control::CheckBitmapButtonControl>> checkButtons;
     int addedCount = 0;
 
 private:

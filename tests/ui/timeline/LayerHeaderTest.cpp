@@ -76,8 +76,8 @@ TEST_F(Header, InsertAndDeleteAreOneStepEach)
     std::string before = serialise();
     header->insertLayer(0);
     EXPECT_EQ(layout(), "1:0-9 2:10-19");
-    EXPECT_EQ(header->layerName(2), L"second");
-    EXPECT_EQ(header->layerName(0), L"Layer1");
+    EXPECT_EQ(service->getLayerName(2), L"second") << "the name moved with its layer";
+    EXPECT_EQ(service->getLayerName(0), L"Layer1");
     expectOneUndoStep(before, serialise());
     undo->undo(*service);
     before = serialise();

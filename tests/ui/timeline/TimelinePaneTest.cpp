@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "TimelineFixture.h"
+#include "foundation/TranslateService.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/InputRecord.h"
 #include "platform/gui/Surface.h"
+#include "platform/gui/ToolTipWindow.h"
 #include "support/DesktopApplication.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerObjectControl.h"
@@ -24,10 +27,12 @@
 
 // After the project's headers: Qt's keyword macros would rewrite their names.
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -272,6 +277,141 @@ TEST_F(Pane, ObjectListFollowsTheCursorFrame)
     service->setCurrentFrame(590);
     ASSERT_EQ(pane.listed().size(), 1u);
     EXPECT_EQ(pane.listed().front()->layer, 4);
+}
+
+// Every pane names a layer alike: by its own name, else by "Layer" (as the language
+// file gives it) and its number counted from 1, for layers past the last slot too.
+TEST_F(Pane, LayersAreNamedByTheirNameElseByTheirNumber)
+{
+    struct Case {
+        const char* what;
+        int layer;
+        const wchar_t* english;
+        const wchar_t* translated;
+    };
+    const Case cases[] = {
+        { "a named layer", 1, L"背景", L"背景" },
+        { "the first layer, unnamed", 0, L"Layer1", L"Ebene1" },
+        { "a layer of two digits", 9, L"Layer10", L"Ebene10" },
+        { "a layer past the last slot", 150, L"Layer151", L"Ebene151" },
+    };
+    ASSERT_LT(scene().layerCount(), 150);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(service->getLayerName(c.layer), c.english);
+    }
+
+    TestSupport::writeLanguageFile("Deutsch.vtl2", "[Name]\nLayer=Ebene\n");
+    Setting::SettingService::getMainStore().getValue("Translate", "Language").text = "Deutsch";
+    System::Singleton<Translate::TranslateService>::Hold translate;
+    ASSERT_TRUE(Translate::TranslateService::isActive());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " in another language");
+        EXPECT_EQ(service->getLayerName(c.layer), c.translated);
+    }
+    Component::LayerSettingComponent pane(*windowService, *service, style, store);
+    windowService->updateLayout();
+    pane.refreshTarget(true);
+    EXPECT_EQ(pane.setting().title(), L"Ebene1") << "the layer setting pane's title";
+}
+
+// Hovering a row of the object list tips its layer's name and its first effect's display
+// name (a figure's shape; a file input's effect name while no file is set), not the
+// object's own name, which the row shows.
+TEST_F(Pane, ObjectListRowsTipTheirLayerAndFirstEffect)
+{
+    Component::ObjectListComponent pane(*windowService, *service, style, store);
+    windowService->updateLayout();
+    pane.rebuildList();
+    ASSERT_EQ(pane.listed().size(), 5u);
+    ASSERT_EQ(pane.listed().front()->name, L"Subtitle");
+    const auto layout = style.getSection("Layout");
+    const int title = layout.find("TitleHeaderHeight").toInt(22);
+    const int row = layout.find("ListItemHeight").toInt(20) + 2;
+    const wchar_t* const tips[] = {
+        L"Layer1 : 円",
+        L"背景 : 円",
+        L"Layer4 : 画像ファイル",
+        L"Layer5 : 音声ファイル",
+        L"Layer7 : 円",
+    };
+    for (size_t i = 0; i < std::size(tips); ++i) {
+        SCOPED_TRACE(i);
+        const int x = pane.rectangle.x + row + 10;
+        const int y = pane.rectangle.y + title + static_cast<int>(i) * row + row / 2;
+        send(Kind::mouseMove, x, y);
+        send(Kind::hover, x, y);
+        EXPECT_TRUE(Platform::Gui::ToolTipWindow::isVisible());
+        EXPECT_EQ(Platform::Gui::ToolTipWindow::text(), tips[i]);
+    }
+    send(Kind::mouseMove, pane.rectangle.x + row + 10, pane.rectangle.y + title + row / 2 + 1);
+    EXPECT_FALSE(Platform::Gui::ToolTipWindow::isVisible()) << "the tip goes at the next move";
+}
+
+// The layer setting pane's padlock stands at the right end of its title bar, left of the
+// close button. It shows the target layer's lock (the white closed padlock when locked,
+// the grey open one when not), names itself on hover, and a click locks the cursor
+// layer as one undo step.
+TEST_F(Pane, LayerSettingPadlockShowsAndTogglesTheLock)
+{
+    windowService->mainWindow().show(false);
+    // Closing an edit section tells the process's event service, which in the program is
+    // the one the panes listen on.
+    System::Singleton<Event::EventService>::Hold processEvents;
+    processEvents->layerChanged.add(this, [this] { events.layerChanged.notify(); });
+    Component::LayerSettingComponent pane(*windowService, *service, style, store);
+    windowService->updateLayout();
+    pane.refreshTarget(true);
+    ASSERT_EQ(pane.setting().target(), scene().getLayerSlot(0).layer);
+    auto& layer = *scene().getLayerSlot(0).layer;
+    ASSERT_EQ(layer.lock, 0);
+    const int h = style.getSection("Layout").find("SettingItemHeight").toInt();
+    const int size = h - 4;
+    const int left = pane.rectangle.x + pane.rectangle.w - 2 * h;
+    const int top = pane.rectangle.y + 2;
+    auto& widget = *static_cast<QWidget*>(windowService->mainWindow().nativeHandle());
+    // Pixels of the padlock's square near the closed padlock's white.
+    auto whitePixels = [&] {
+        pane.procPaint();
+        int x = left;
+        int y = top;
+        windowService->mainWindow().clientToScreen(x, y);
+        const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint origin = widget.mapFromGlobal(QPoint(x, y));
+        int count = 0;
+        for (int dy = 0; dy < size; ++dy)
+            for (int dx = 0; dx < size; ++dx) {
+                const QRgb p = shown.pixel(origin.x() + dx, origin.y() + dy);
+                count += qRed(p) > 0xc0 && qGreen(p) > 0xc0 && qBlue(p) > 0xc0;
+            }
+        return count;
+    };
+    EXPECT_EQ(whitePixels(), 0) << "the open padlock of an unlocked layer";
+
+    const int x = left + size / 2;
+    const int y = top + size / 2;
+    send(Kind::mouseMove, x, y);
+    send(Kind::hover, x, y);
+    EXPECT_EQ(Platform::Gui::ToolTipWindow::text(), L"レイヤーのロック");
+
+    const std::string before = serialise();
+    send(Kind::leftDown, x, y);
+    send(Kind::leftUp, x, y);
+    EXPECT_EQ(layer.lock, 1);
+    EXPECT_GT(whitePixels(), size) << "the closed padlock of a locked layer";
+    expectOneUndoStep(before, serialise());
+    undo->undo(*service);
+    EXPECT_EQ(layer.lock, 0);
+    EXPECT_EQ(whitePixels(), 0) << "undone, the padlock opens again";
+
+    // The cursor layer is locked, not the target (the pane keeps its layer).
+    paneView().setCurrentLayer(2);
+    send(Kind::mouseMove, x, y);
+    send(Kind::leftDown, x, y);
+    send(Kind::leftUp, x, y);
+    EXPECT_EQ(scene().getLayerSlot(2).layer->lock, 1);
+    EXPECT_EQ(layer.lock, 0);
+    EXPECT_EQ(whitePixels(), 0) << "the padlock shows the target layer, still unlocked";
 }
 
 // More entries than the pane holds: the wheel, the scroll bar's thumb and a right-button
