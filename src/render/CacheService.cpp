@@ -1,6 +1,8 @@
 // Cache::CacheService.
 #include "render/CacheService.h"
 
+#include "platform/gpu/TexturePool.h"
+
 namespace Cache {
 
 CacheService::CacheService(std::shared_ptr<InputAccess> input, System::IniFile& settings)
@@ -22,6 +24,9 @@ void CacheService::emptyAll()
     audioCache.clear();
     if (InputAccess* input = sources.input())
         input->clearFileCache();
+    // The frames just dropped went back to the texture pool, which would keep them (and the
+    // frames' temporary images) for reuse: a discard frees that memory too.
+    Platform::Gpu::TexturePool::get().dropIdle();
 }
 
 } // namespace Cache

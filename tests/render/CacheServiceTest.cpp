@@ -10,7 +10,9 @@
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "platform/gpu/TexturePool.h"
 #include "render/CacheInstance.h"
+#include "support/GpuSkip.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -100,6 +102,20 @@ TEST(CacheService, EmptyingDropsEveryCachedReadAndClosesTheInputFiles)
     readAll();
     EXPECT_EQ(access->imageDecodes.load(), 2);
     EXPECT_GT(access->audioReads.load(), audioReads);
+}
+
+// The discard also frees the GPU memory the frames' textures held once they went idle.
+TEST(CacheService, EmptyingFreesTheIdleGpuTextures)
+{
+    VETREL2_REQUIRE_GPU();
+    auto& pool = Platform::Gpu::TexturePool::get();
+    pool.acquire({ 64, 64, Platform::Gpu::Format::RGBA8, true, false }).reset();
+    ASSERT_GT(pool.idleCount(), 0u);
+    System::IniFile settings;
+    Cache::CacheService service(nullptr, settings);
+    service.emptyAll();
+    EXPECT_EQ(pool.idleCount(), 0u);
+    EXPECT_EQ(pool.idleBytes(), 0u);
 }
 
 TEST(ModelCache, KeysTellTheReaderWhetherToAdjustTheModel)

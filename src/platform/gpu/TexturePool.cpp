@@ -121,6 +121,17 @@ void TexturePool::giveBack(std::unique_ptr<Texture> texture)
     }
 }
 
+void TexturePool::dropIdle()
+{
+    std::list<std::unique_ptr<Texture>> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(idle_);
+        idleBytes_ = 0;
+    }
+    // Deleted here, outside the lock: each delete waits for the other contexts' last use.
+}
+
 std::list<std::unique_ptr<Texture>> TexturePool::overBudgetLocked()
 {
     std::list<std::unique_ptr<Texture>> dropped;

@@ -42,6 +42,9 @@ public:
     // The same without the clear: what a reused texture holds is left in it. Only for a
     // caller that writes every texel it or its readers will read (a copy target).
     std::shared_ptr<Texture> acquireForOverwrite(const TextureDesc& desc);
+    // Deletes every idle texture now, giving their memory back (a user's "discard cache").
+    // Textures lent out are not touched; they come back to the pool as usual.
+    void dropIdle();
 
     // The idle textures kept now, and their bytes.
     uint64_t idleBytes() const;

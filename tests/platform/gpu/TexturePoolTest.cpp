@@ -110,6 +110,29 @@ TEST_F(TexturePoolTest, IdleTexturesStayWithinTheBudgetOldestGoingFirst)
     EXPECT_EQ(small->idleBytes(), 0u);
 }
 
+// A discard empties the idle list at once; a texture still lent out comes back afterwards
+// and is kept again, and what was dropped is made anew when asked for.
+TEST_F(TexturePoolTest, DroppingIdleTexturesLeavesLentOnesToComeBack)
+{
+    const TextureDesc desc { 32, 32, Format::RGBA8, true, false };
+    auto lent = pool->acquire(desc);
+    pool->acquire(desc).reset();
+    pool->acquire(desc).reset();
+    ASSERT_EQ(pool->idleCount(), 1u);
+
+    pool->dropIdle();
+    EXPECT_EQ(pool->idleCount(), 0u);
+    EXPECT_EQ(pool->idleBytes(), 0u);
+    const uint64_t lentSerial = lent->serial();
+    lent.reset();
+    EXPECT_EQ(pool->idleCount(), 1u);
+    EXPECT_EQ(pool->acquire(desc)->serial(), lentSerial);
+    const uint64_t created = pool->createCount();
+    auto first = pool->acquire(desc);
+    auto second = pool->acquire(desc);
+    EXPECT_EQ(pool->createCount(), created + 1);
+}
+
 // The process pool takes an eighth of the machine's memory, held between the least
 // budget and the largest; a machine whose memory cannot be read gets the least.
 TEST(TexturePoolBudget, FollowsTheMachinesMemoryWithinItsBounds)
