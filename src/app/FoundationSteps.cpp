@@ -1,5 +1,6 @@
-// The first steps: the desktop application, settings, logging, the fault handler, translation
-// and the module service; everything after reads settings and logs, so these go first.
+// The first steps: the desktop application and its metrics, settings, logging, the fault
+// handler, translation and the module service; everything after reads settings and logs, so
+// these go first.
 #include "app/FoundationSteps.h"
 
 #include "app/EndedPluginCall.h"
@@ -16,7 +17,9 @@
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/DesktopMetrics.h"
 #include "platform/gui/MainLoop.h"
+#include "platform/os/SystemMetrics.h"
 #include "plugin/FatalFaultHandler.h"
 #include "plugin/ModuleService.h"
 #include "plugin/PackageLeftovers.h"
@@ -29,6 +32,15 @@ void addFoundationSteps(LifeCycle& steps, ProgramState& s)
     steps.add(
         "desktop application", [&s] { s.application = std::make_unique<Platform::Gui::Application>(*s.argc, s.argv); },
         [&s] { s.application.reset(); });
+    // Before the settings, which copy them, and before any control reads them: the key
+    // repeat, caret, drag threshold, double click, screen size and DPI of the user's desktop.
+    steps.add(
+        "desktop metrics",
+        [&s] {
+            s.metricsBefore = Platform::Os::SystemMetrics::install(
+                std::make_shared<Platform::Gui::DesktopMetrics>(Platform::Gui::DesktopMetrics::read()));
+        },
+        [&s] { Platform::Os::SystemMetrics::install(std::move(s.metricsBefore)); });
     steps.add(
         "settings", [&s] { s.settings = std::make_unique<System::Singleton<Setting::SettingService>::Hold>(); },
         [&s] { s.settings.reset(); });

@@ -1,5 +1,6 @@
-// The first steps: the desktop application, settings, logging, the fault handler, translation
-// and the module service; everything after reads settings and logs, so these go first.
+// The first steps: the desktop application and its metrics, settings, logging, the fault
+// handler, translation and the module service; everything after reads settings and logs, so
+// these go first.
 #pragma once
 
 namespace App {

@@ -58,6 +58,9 @@ class MenuSet;
 namespace Platform::Gui {
 class Application;
 }
+namespace Platform::Os {
+class SystemMetrics;
+}
 namespace Plugin {
 class CommonPluginService;
 class FilterPluginService;
@@ -127,6 +130,8 @@ struct ProgramState {
     int* argc = nullptr;
     char** argv = nullptr;
     std::unique_ptr<Platform::Gui::Application> application;
+    // The metrics in place before the desktop's: put back as the program ends.
+    std::shared_ptr<const Platform::Os::SystemMetrics> metricsBefore;
     HoldPtr<Setting::SettingService> settings;
     HoldPtr<System::Logger> logger;
     std::unique_ptr<Plugin::ProgramWatch> watch;

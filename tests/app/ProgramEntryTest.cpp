@@ -4,6 +4,7 @@
 // warning box of a start on the software renderer can be closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -17,7 +18,9 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
+#include "app/Program.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 #include "support/ScopedEnvironment.h"
@@ -274,9 +277,16 @@ TEST_F(ProgramEntry, OpensTheMainWindowAtItsSavedPlacement)
 
 TEST_F(ProgramEntry, LogsEveryStartUpStepAndReleasesThemInReverse)
 {
+    // The line of a step: its place in the start-up order, counted from 1, and its name.
+    const std::vector<std::string> names = App::Program::stepNames();
+    const auto line = [&names](const std::string& step) {
+        const auto at = std::find(names.begin(), names.end(), step);
+        EXPECT_NE(at, names.end()) << step;
+        return "start-up " + std::to_string(at - names.begin() + 1) + ": " + step;
+    };
     RunningProgram program(home.path());
     // The steps before the logger are not in the log: it is the first step that logs.
-    ASSERT_TRUE(program.waitFor("start-up 5: fatal fault handler")) << program.output();
+    ASSERT_TRUE(program.waitFor(line("fatal fault handler"))) << program.output();
     ASSERT_TRUE(program.waitFor("main window opened")) << program.output();
     program.stop(SIGTERM);
     const std::string& out = program.output();
@@ -288,8 +298,8 @@ TEST_F(ProgramEntry, LogsEveryStartUpStepAndReleasesThemInReverse)
     const size_t loggerRelease = out.find("release: logger"); // the last one the log sees
     ASSERT_NE(editStart, std::string::npos) << out;
     EXPECT_NE(out.rfind("start-up", editStart), std::string::npos);
-    EXPECT_LT(out.find("start-up 5: fatal fault handler"), out.find("start-up 6: program watch"));
-    EXPECT_LT(out.find("start-up 6: program watch"), out.find("start-up 7: translation"));
+    EXPECT_LT(out.find(line("fatal fault handler")), out.find(line("program watch")));
+    EXPECT_LT(out.find(line("program watch")), out.find(line("translation")));
     ASSERT_NE(loggerRelease, std::string::npos) << out;
     EXPECT_LT(editStart, renderStart);
     EXPECT_LT(renderStart, renderRelease);

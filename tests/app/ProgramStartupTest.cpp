@@ -54,11 +54,13 @@
 #include "foundation/TranslateService.h"
 #include "media/Direct3DService.h"
 #include "media/FontManager.h"
+#include "platform/gui/DesktopMetrics.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/InputRecord.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Surface.h"
+#include "platform/os/SystemMetrics.h"
 #include "plugin/CallPlugin.h"
 #include "plugin/OutputService.h"
 #include "render/CacheKey.h"
@@ -455,6 +457,9 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
         const auto& made = edit.currentScene()->getLayerSlot(5).objects;
         const bool createdByDefine = made.size() == 1 && made.front()->effects.front()->name == std::wstring(L"図形");
         seams = {
+            { "the desktop's metrics",
+                dynamic_cast<const Platform::Gui::DesktopMetrics*>(Platform::Os::SystemMetrics::current().get())
+                    != nullptr },
             { "the anchors' options", anchorOptions },
             { "the setting pane's view for the preview's anchors",
                 preview && preview->services().video.settings().settingView },

@@ -17,12 +17,15 @@
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectBase.h"
 #include "foundation/FileName.h"
+#include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
+#include "platform/gui/DesktopMetrics.h"
 #include "platform/gui/InputRecord.h"
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/SystemMetrics.h"
 #include "support/GpuSkip.h"
 #include "support/ProgramHome.h"
 #include "support/TempFolder.h"
@@ -31,6 +34,11 @@
 #include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/TimelineView.h"
 #include "window/WindowService.h"
+
+// After the program's headers: Qt's keyword macros (emit) would clash with their names.
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyleHints>
 
 namespace {
 
@@ -151,6 +159,46 @@ TEST_F(StartupWiring, AnOldScenesRenamedEffectIsFoundThroughTheUsersEffectConf)
     ASSERT_FALSE(effects.empty());
     EXPECT_EQ(effects.front(), L"図形");
     EXPECT_TRUE(boxes.empty());
+}
+
+// The desktop's own metrics are in place before the settings copy them and before any
+// control reads them: a slider dragged across the screen, a held repeat button and the text
+// caret follow the user's desktop (here the offscreen one, whose screen is smaller than the
+// built-in 1920 x 1080), and the end of the run puts back what was there before.
+TEST_F(StartupWiring, TheDesktopsOwnMetricsAreInPlaceBeforeTheSettingsReadThem)
+{
+    struct Seen {
+        int width = 0;
+        int height = 0;
+        int repeatsPerSecond = 0;
+    };
+    Seen screen;
+    Seen metrics;
+    Seen settings;
+    bool desktops = false;
+    runInLoop([&] {
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        if (!primary)
+            return;
+        screen = { primary->size().width(), primary->size().height(),
+            QGuiApplication::styleHints()->keyboardAutoRepeatRate() };
+        const auto installed = Platform::Os::SystemMetrics::current();
+        desktops = dynamic_cast<const Platform::Gui::DesktopMetrics*>(installed.get()) != nullptr;
+        metrics = { installed->screenWidth(), installed->screenHeight(), installed->keyboardSpeed() + 2 };
+        const auto& system = System::Singleton<Setting::SettingService>::getInstance().system;
+        settings = { system.screenWidth, system.screenHeight, 1000 / system.keyRepeatInterval };
+    });
+    EXPECT_TRUE(desktops);
+    ASSERT_GT(screen.width, 0) << "the offscreen desktop has a screen";
+    EXPECT_NE(screen.width, 1920) << "the offscreen screen tells the desktop's size from the default";
+    for (const Seen* seen : { &metrics, &settings }) {
+        SCOPED_TRACE(seen == &metrics ? "the metrics" : "the settings");
+        EXPECT_EQ(seen->width, screen.width);
+        EXPECT_EQ(seen->height, screen.height);
+        EXPECT_EQ(seen->repeatsPerSecond, screen.repeatsPerSecond);
+    }
+    EXPECT_EQ(dynamic_cast<const Platform::Gui::DesktopMetrics*>(Platform::Os::SystemMetrics::current().get()), nullptr)
+        << "the end of the run puts the metrics from before it back";
 }
 
 } // namespace
