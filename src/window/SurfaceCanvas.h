@@ -12,6 +12,7 @@ public:
     void popClip() override;
     void fillHorizontalGradient(int x, int y, int w, int h, uint32_t left, uint32_t right) override;
     void fillVerticalGradient(int x, int y, int w, int h, uint32_t top, uint32_t bottom) override;
+    using SurfaceDrawing::drawLine;
     void drawLine(float x0, float y0, float x1, float y1, uint32_t argb, float width, Dash dash) override;
     void drawRectOutline(
         float left, float top, float right, float bottom, uint32_t argb, float width, Dash dash) override;

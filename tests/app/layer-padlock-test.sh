@@ -3,7 +3,8 @@
 # closed by its title bar's ×, is opened again from the menu of the layer Backdrop's
 # header (レイヤーを設定) and names that layer; a click on the padlock at the right of its
 # title bar closes the padlock and locks Backdrop, as the saved project shows. One undo
-# opens the padlock again, and the project saved then has no lock.
+# opens the padlock again, and the project saved then has no lock. The timeline's header of
+# a locked layer shows a padlock at its right end, and loses it with the undo.
 # Usage: layer-padlock-test.sh <program> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 work=$2
@@ -48,6 +49,20 @@ click_until() { # <x> <y> [not] <crop name> <what is wrong otherwise>
   import -window root "$work/padlock-failure.png"
   fail "${!#}"
 }
+# The right end of Backdrop's header in the timeline (the second row, y 446 to 471), where a
+# locked layer shows its padlock.
+header() { # <name>
+  xdotool mousemove 600 600
+  import -window "$main" -crop 24x24+70+447 +repage "$work/$1.png"
+}
+await_header() { # same|other <crop name> <what is wrong otherwise>
+  for _ in $(seq 1 "$(limit 30)"); do
+    header header-now
+    if same header-now "$2"; then [ "$1" = same ] && return 0; else [ "$1" = other ] && return 0; fi
+    sleep 0.1
+  done
+  fail "$3"
+}
 padlock open
 import -window root "$work/opened.png"
 
@@ -67,6 +82,7 @@ xdotool mousemove $((mx + 70)) $((my + 54)) click 1
 await_window_gone "$menu" || fail "the layer menu stays open"
 await_padlock open "レイヤーを設定 did not open the layer setting pane"
 import -window root "$work/pane-opened.png"
+header header-unlocked
 
 click_until 1250 32 not open "a click on the padlock did not close it"
 # Resting on the padlock shows its tip below it, kept on the screen's right.
@@ -74,6 +90,7 @@ xdotool mousemove 1250 32
 await_menu_window 1100 1280 40 70 >/dev/null || fail "the padlock shows no tip"
 import -window root "$work/padlock-tip.png"
 padlock closed
+await_header other header-unlocked "the header of the locked Backdrop shows no padlock"
 import -window root "$work/locked.png"
 save_as "$work/locked.vtp2"
 
@@ -83,6 +100,7 @@ for _ in 1 2 3; do
   padlock_is open && break
 done
 await_padlock open "undo did not open the padlock again"
+await_header same header-unlocked "the header of Backdrop keeps a padlock after the undo"
 import -window root "$work/undone.png"
 save_as "$work/undone.vtp2"
 quit

@@ -299,9 +299,10 @@ void LayerHeader::drawRow(Window::Canvas& canvas, int layer, int width)
     canvas.drawText(4, textY, width - 4, lineHeight, edit_.getLayerName(layer),
         TimelineBrush::first(brushes, hidden ? "TextDisable" : "Text"), format_);
     if (record.lock && icons_) {
-        const int size = std::max(1, std::min(h - 2, width / 2));
+        // Half the row high at the right end, centred on the row (halvings truncate).
+        const int left = width - h / 2 - 1, top = h / 2 - h / 4;
         canvas.drawBitmap(
-            width - 1 - size, (h - size) / 2, size, size, icons_->get(Window::IconBitmapList::LockClosed), 1.0f);
+            left, top, width - 1 - left, h / 2 + h / 4 - top, icons_->get(Window::IconBitmapList::LockClosed), 1.0f);
     } else if (record.lock) {
         // A small padlock: shackle and body, in the text colour.
         const uint32_t colour = TimelineBrush::first(brushes, "Text");
