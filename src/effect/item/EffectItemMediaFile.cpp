@@ -1,6 +1,7 @@
 // Pattern source item.
 #include "effect/item/EffectItemMediaFile.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "effect/context/SceneLookup.h"
@@ -83,9 +84,16 @@ void EffectItemMediaFile::setScene(int number)
     frameCount = 0;
 }
 
+int32_t EffectItemMediaFile::knownFrameCount() const
+{
+    return std::atomic_ref<int32_t>(const_cast<int32_t&>(frameCount)).load(std::memory_order_relaxed);
+}
+
 void EffectItemMediaFile::updateFrameCount()
 {
-    if (frameCount > 0)
+    // Render workers drawing frames of one object fill the count in side by side (each finds
+    // the same value) while others read it: the count is read and written atomically there.
+    if (knownFrameCount() > 0)
         return;
     const MediaAccess access = accessHook().current();
     std::optional<int> count;
@@ -98,7 +106,7 @@ void EffectItemMediaFile::updateFrameCount()
             count = timing->lastFrame;
     }
     if (count)
-        frameCount = *count;
+        std::atomic_ref<int32_t>(frameCount).store(*count, std::memory_order_relaxed);
 }
 
 bool EffectItemMediaFile::holdsPlayingMedia() const
@@ -118,19 +126,20 @@ double EffectItemMediaFile::getMediaTime(const VideoContext& section, bool loop)
         return 0;
     const int64_t start = section.object ? section.object->start : 0;
     const double t = double(int64_t(section.frame) - start) * section.sceneScale / section.sceneRate;
-    if (!loop || frameCount <= 1)
+    const int32_t frames = knownFrameCount();
+    if (!loop || frames <= 1)
         return t;
     const MediaAccess access = accessHook().current();
     double duration = 0;
     if (!path.empty()) {
         if (access.describeFile)
             if (auto timing = access.describeFile(path); timing && timing->rate > 0)
-                duration = double(frameCount) * timing->scale / timing->rate;
+                duration = double(frames) * timing->scale / timing->rate;
     } else if (sceneIndex >= 0 && access.describeScene) {
         if (auto timing = access.describeScene(sceneIndex); timing && timing->rate > 0)
             duration = (double(timing->lastFrame) + 1) * timing->scale / timing->rate;
     }
-    return loopTime(t, loop, frameCount, duration);
+    return loopTime(t, loop, frames, duration);
 }
 
 namespace {
@@ -138,7 +147,7 @@ namespace {
 std::optional<EffectItemMediaFile::Picture> pictureOf(const EffectItemMediaFile& item, double time)
 {
     if (!item.path.empty())
-        return EffectItemMediaFile::Picture { item.path, -1, item.frameCount <= 1, time };
+        return EffectItemMediaFile::Picture { item.path, -1, item.knownFrameCount() <= 1, time };
     if (item.sceneIndex >= 1)
         return EffectItemMediaFile::Picture { {}, item.sceneIndex, false, time };
     return std::nullopt;

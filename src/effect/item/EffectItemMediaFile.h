@@ -88,6 +88,8 @@ public:
     std::wstring path;
     int32_t sceneIndex = -1;
     int32_t frameCount = 0;
+    // frameCount as the render workers may read it while another fills it in.
+    int32_t knownFrameCount() const;
 
 protected:
     EffectItemMediaFile(const EffectItemMediaFile&) = default;
