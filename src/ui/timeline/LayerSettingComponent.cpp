@@ -10,6 +10,7 @@
 #include "window/StyleBrushList.h"
 #include "window/WindowService.h"
 #include "window/control/CheckBitmapButtonControl.h"
+#include "window/control/RectControl.h"
 #include "window/control/SliderInputControl.h"
 #include "window/control/TextControl.h"
 #include "window/control/WindowTitleControl.h"
@@ -49,6 +50,9 @@ LayerSettingComponent::LayerSettingComponent(
     // layer that was toggled may be another one).
     lock_->setClickCallback([this](Control::CheckButtonControl&) { setting_.toggleLock(); });
     titleBar_->addMenuButton();
+    // The two pixels between the bar and the rows, in the background's colour.
+    separator_ = std::make_unique<Control::RectControl>(root_, 0, itemHeight_, 0, 2);
+    separator_->brush = Window::StyleBrushList::Background;
     items_.pane = this;
     items_.window = window;
     items_.sourceRect = &itemRect_;
@@ -84,6 +88,7 @@ LayerSettingComponent::~LayerSettingComponent()
     if (auto* events = edit_.events())
         events->removeInstance(this);
     lock_ = nullptr;
+    separator_.reset();
     titleBar_.reset();
 }
 

@@ -15,6 +15,7 @@
 
 namespace Control {
 class CheckBitmapButtonControl;
+class RectControl;
 class SliderInputControl;
 class TextControl;
 }
@@ -60,6 +61,7 @@ private:
     Window::LayoutVector items_;
     Window::MouseRect itemRect_;
     std::unique_ptr<WindowTitleControl> titleBar_;
+    std::unique_ptr<Control::RectControl> separator_; // under the title bar
     // Owned by the title bar.
     Control::CheckBitmapButtonControl* lock_ = nullptr;
     std::array<std::unique_ptr<Control::TextControl>, 4> labels_;

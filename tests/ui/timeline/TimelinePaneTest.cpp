@@ -20,6 +20,7 @@
 #include "ui/timeline/LayerSettingComponent.h"
 #include "ui/timeline/ObjectListComponent.h"
 #include "ui/timeline/TimeGaugeControl.h"
+#include "window/StyleBrushList.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 #include "window/control/ZoomGaugeControl.h"
@@ -387,6 +388,21 @@ TEST_F(Pane, LayerSettingPadlockShowsAndTogglesTheLock)
         return count;
     };
     EXPECT_EQ(whitePixels(), 0) << "the open padlock of an unlocked layer";
+    {
+        // Two rows in the background's colour part the title bar from the rows below it.
+        int x = pane.rectangle.x + pane.rectangle.w / 2;
+        int y = pane.rectangle.y;
+        windowService->mainWindow().clientToScreen(x, y);
+        const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint middle = widget.mapFromGlobal(QPoint(x, y));
+        auto& brushes = windowService->brushes();
+        const QRgb background = brushes.get(Window::StyleBrushList::Background).argb() | 0xFF000000u;
+        const QRgb grouping = brushes.get(Window::StyleBrushList::Grouping).argb() | 0xFF000000u;
+        ASSERT_NE(background, grouping);
+        for (const int row : { h, h + 1 })
+            EXPECT_EQ(shown.pixel(middle.x(), middle.y() + row), background) << "separator row " << row;
+        EXPECT_EQ(shown.pixel(middle.x(), middle.y() + h + 2), grouping) << "the rows' area below it";
+    }
 
     const int x = left + size / 2;
     const int y = top + size / 2;
