@@ -366,14 +366,15 @@ std::wstring AnchorControl::hoverText() const
     std::wstring label = edit_.getLayerName(object.layer);
     std::wstring anchor;
     const bool first = !object.effects.empty() && object.effects.front() == hovered_->effect;
+    // Effects by the names shown for them (translated, a file's or a figure's own name).
     if (!first && hovered_->effect->type != Effect::EffectBase::typeOutput)
-        anchor = hovered_->effect->name;
+        anchor = hovered_->effect->getDisplayName();
     else if (!object.name.empty())
         anchor = object.name;
     else if (!object.effects.empty())
         anchor = object.effects.size() > 1 && std::wstring(object.effects[0]->name) == L"フィルタオブジェクト"
-            ? object.effects[1]->name
-            : object.effects[0]->name;
+            ? object.effects[1]->getDisplayName()
+            : object.effects[0]->getDisplayName();
     return label + L" : " + anchor;
 }
 

@@ -31,6 +31,9 @@ public:
     {
     }
     std::shared_ptr<Effect::EffectBase> createInstance() override { return std::make_shared<DraggedEffect>(); }
+    // The name shown for the effect (a translated name, a file's name, a figure's label).
+    const wchar_t* getDisplayName() const override { return displayName.c_str(); }
+    std::wstring displayName = L"dragged";
     bool anchorEvent(Anchor::AnchorEvent& event) override
     {
         events.push_back({ event.kind, event.cursorX - base.x, event.cursorY - base.y, event.command });
@@ -304,6 +307,41 @@ TEST_F(AnchorControlTest, HoverTextsNameTheLayerFromOne)
     EXPECT_EQ(control.hoverText(), L"拡大率の変更");
     control.procMouseLeave();
     EXPECT_EQ(control.hoverText(), L"");
+}
+
+// The anchor's label is the shown name of its effect, or of the object's first effect,
+// not the registered one; an object's own name comes before its first effect's.
+TEST_F(AnchorControlTest, HoverTextsShowTheEffectsShownNames)
+{
+    const Made made = addObject(1);
+    made.effect->displayName = L"円";
+    auto second = std::make_shared<DraggedEffect>();
+    second->displayName = L"Blur";
+    Edit::EffectManager::resizeItemValues(*second, made.object->sectionCount());
+    made.object->effects.push_back(second);
+    AnchorControl control(*edit);
+    addPoint(control, made, AnchorItem::kindPoint, 0, AnchorItem::flagTooltip, { -0.5f, 0.5f });
+    Made ofSecond { made.object, second };
+    addPoint(control, ofSecond, AnchorItem::kindPoint, 0, AnchorItem::flagTooltip, { 0.5f, -0.5f });
+    control.setFrameRect({ 0, 0, 400, 400 });
+    struct Case {
+        const char* what;
+        float x, y;
+        std::wstring objectName;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        { "the first effect's anchor", 100, 100, L"", L"Layer2 : 円" },
+        { "another effect's anchor", 300, 300, L"", L"Layer2 : Blur" },
+        { "a named object's first anchor", 100, 100, L"Title", L"Layer2 : Title" },
+        { "a named object's other anchor", 300, 300, L"Title", L"Layer2 : Blur" },
+    };
+    for (const Case& c : cases) {
+        made.object->name = c.objectName;
+        control.procMouseLeave();
+        control.procMouseMove(c.x, c.y);
+        EXPECT_EQ(control.hoverText(), c.expected) << c.what;
+    }
 }
 
 } // namespace
