@@ -39,6 +39,7 @@
 #include "ui/dialogs/GridDialog.h"
 #include "ui/dialogs/LevelMeterDialog.h"
 #include "ui/dialogs/ShellDialogs.h"
+#include "ui/preview/NavigateBarControl.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
 #include "ui/preview/SceneListComponent.h"
@@ -60,19 +61,25 @@ namespace App {
 
 namespace {
 
-// A pane around one of the preview panes' widgets; rebuilt in place when it docks or floats.
-// shown (may be empty) hears when the pane is shown or hidden, and that it is shown again
-// once rebuilt.
+// A pane around one of the preview panes' widgets, with the preview's navigation bar drawn
+// under it; rebuilt in place when it docks or floats. shown (may be empty) hears when the
+// pane is shown or hidden, and that it is shown again once rebuilt.
 void buildWidgetPane(ProgramState& s, std::unique_ptr<Window::WidgetPane> ProgramState::*slot, const wchar_t* title,
     const char* section, Window::WindowClient::Placement placement, QWidget* (Component::PreviewPanes::*widget)() const,
-    std::function<void(bool)> shown = {})
+    Component::PreviewEditComponent* preview, std::function<void(bool)> shown = {})
 {
     (s.*slot).reset();
+    QWidget* picture = ((*s.previewPanes).*widget)();
     s.*slot = std::make_unique<Window::WidgetPane>(
-        **s.windows, title, section, placement, Window::WindowClient::floatable, ((*s.previewPanes).*widget)());
+        **s.windows, title, section, placement, Window::WindowClient::floatable, picture);
+    if (Component::NavigateBarControl::hasBar(*preview))
+        (s.*slot)->setBottomStrip(Component::NavigateBarControl::barHeight(*preview),
+            [preview](Window::LayoutVector& area, int height) -> std::unique_ptr<Window::WindowControl> {
+                return std::make_unique<Component::NavigateBarControl>(area, height, *preview);
+            });
     (s.*slot)->shown = shown;
-    (s.*slot)->recreate = [&s, slot, title, section, placement, widget, shown] {
-        buildWidgetPane(s, slot, title, section, placement, widget, shown);
+    (s.*slot)->recreate = [&s, slot, title, section, placement, widget, preview, shown] {
+        buildWidgetPane(s, slot, title, section, placement, widget, preview, shown);
         if (shown)
             shown(true);
         return true;
@@ -217,10 +224,10 @@ void addPaneSteps(LifeCycle& steps, ProgramState& s)
             Component::PreviewEditComponent* scenePreview = &s.previewPanes->scenePreview();
             buildWidgetPane(s, &ProgramState::previewPane, L"プレビュー編集", "Window.preview",
                 { 0, 0, 0.75f, 0.55f, Window::DockedPane::centre, true }, &Component::PreviewPanes::previewWidget,
-                [preview](bool visible) { preview->setVisible(visible); });
+                preview, [preview](bool visible) { preview->setVisible(visible); });
             buildWidgetPane(s, &ProgramState::scenePreviewPane, L"シーンプレビュー", "Window.scene.preview",
                 { 0, 0, 0.25f, 0.3f, Window::DockedPane::left, false }, &Component::PreviewPanes::scenePreviewWidget,
-                [scenePreview](bool visible) { scenePreview->setVisible(visible); });
+                scenePreview, [scenePreview](bool visible) { scenePreview->setVisible(visible); });
             // The panes' context menus end with the window-placement items of the pane
             // around them, whichever pane that is after a rebuild.
             s.previewPanes->preview().windowMenu = [&s](Window::BaseMenu& menu) {

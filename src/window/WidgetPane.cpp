@@ -1,4 +1,5 @@
-// The hosted widget laid over the pane's rectangle.
+// The hosted widget laid over the pane's rectangle, less the strip of drawn controls
+// under it when there is one.
 #include "window/WidgetPane.h"
 
 #include "window/control/WidgetHostControl.h"
@@ -16,9 +17,29 @@ WidgetPane::WidgetPane(
     host_ = std::make_unique<Control::WidgetHostControl>(root_, 0, 0, 0, 0, widget);
 }
 
-WidgetPane::~WidgetPane() = default;
+WidgetPane::~WidgetPane()
+{
+    // The strip's controls go before the area they are registered in.
+    strip_.reset();
+}
+
+void WidgetPane::setBottomStrip(int height, const StripBuilder& build)
+{
+    strip_.reset();
+    host_->layoutH = height > 0 ? -height : 0;
+    if (height > 0 && build)
+        strip_ = build(root_, height);
+    root_.updateLayoutRect();
+    procPaint();
+}
 
 void WidgetPane::procMove() { root_.updateLayoutRect(); }
+
+void WidgetPane::procPaint()
+{
+    if (strip_)
+        paintAreas(noFill, { &root_ });
+}
 
 void WidgetPane::setVisible(bool visible)
 {

@@ -7,6 +7,7 @@
 
 #include "window/LayoutVector.h"
 #include "window/WindowClient.h"
+#include "window/WindowControl.h"
 
 class QWidget;
 
@@ -28,11 +29,18 @@ public:
     void setVisible(bool visible) override;
     std::function<void(bool visible)> shown;
 
+    // A strip of drawn controls under the widget, height pixels high, made by build in the
+    // pane's area (a preview's navigation bar); the widget keeps the rest of the pane.
+    using StripBuilder = std::function<std::unique_ptr<WindowControl>(LayoutVector& area, int height)>;
+    void setBottomStrip(int height, const StripBuilder& build);
+    void procPaint() override;
+
     Control::WidgetHostControl& host() { return *host_; }
 
 private:
     LayoutVector root_;
     std::unique_ptr<Control::WidgetHostControl> host_;
+    std::unique_ptr<WindowControl> strip_;
 };
 
 } // namespace Window

@@ -12,6 +12,7 @@
 #include "platform/gui/Surface.h"
 #include "window/ListBox.h"
 #include "window/StyleBrushList.h"
+#include "window/StyleFont.h"
 #include "window/SurfacePainter.h"
 #include "window/SurfaceRenderTarget.h"
 #include "window/ToolTips.h"
@@ -43,18 +44,6 @@ bool isGatedInput(Kind kind)
 int layoutSize(const System::IniFile& style, const char* key, int fallback)
 {
     return style.getSection("Layout").find(key).toInt(fallback);
-}
-
-// A style font: "size" or "size,family"; the family defaults to the UI font.
-TextFormat styleFont(const System::IniFile& style, const char* key)
-{
-    auto section = style.getSection("Font");
-    TextFormat format { section.find("DefaultFamily").toString(L"Noto Sans CJK JP"), 12 };
-    auto pieces = section.find(key).split(",");
-    format.pixelSize = int(pieces[0].toFloat(12.0f));
-    if (pieces.size() > 1 && !pieces[1].text.empty())
-        format.family = pieces[1].toString();
-    return format;
 }
 
 } // namespace

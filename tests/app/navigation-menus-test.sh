@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The playback menus of the two navigation bars in the real program on a virtual display:
+# The navigation bars in the real program on a virtual display: the preview's seek bar
+# follows a press and its drag, and the playback menus of the two bars:
 # a right click on the preview's bar and one on the scene preview's bar each open the
 # menu (kept as screenshots), and its 指定時間に移動 moves that bar's frame, the edit
 # cursor for the preview and the scene preview's own frame for the other, which the saved
@@ -60,6 +61,16 @@ press_until "$main" "save project file" ctrl+s
 saved() { timeout "$(limit 10)" bash -c "until tr -d '\\r' < '$project' | grep -qx '$1'; do sleep 0.1; done"; }
 saved cursor.frame=45 || fail "the preview bar's menu did not move the cursor to frame 45: $(grep -a '^cursor.frame' "$project")"
 saved preview.frame=15 || fail "the scene bar's menu did not move its frame to 15: $(grep -a '^preview.frame' "$project")"
+
+# The preview's seek bar: a press near its left end takes the cursor to the first frame, and
+# the same drag past its right end, over the buttons, to the last.
+xdotool mousemove 366 374 mousedown 1
+sleep 0.3
+saved_after_save() { press_until "$main" "save project file" ctrl+s; saved "$1"; }
+xdotool mousemove 600 374 && sleep 0.1 && xdotool mousemove 900 374 && sleep 0.3
+import -window root "$work/seek-dragged.png"
+xdotool mouseup 1
+saved_after_save cursor.frame=59 || fail "the seek bar's drag did not take the cursor to frame 59: $(grep -a '^cursor.frame' "$project")"
 kill_program
 
 # On an English desktop the menu speaks English.
@@ -72,4 +83,4 @@ read -r menu _ < <(await_menu_window 598 602 174 376) || fail "a right click on 
 shot_menu "$menu" preview-bar-menu-english
 kill_program
 STEPS
-echo "screenshots: $work/preview-bar-menu.png $work/scene-bar-menu.png $work/moved.png $work/preview-bar-menu-english.png"
+echo "screenshots: $work/preview-bar-menu.png $work/scene-bar-menu.png $work/moved.png $work/seek-dragged.png $work/preview-bar-menu-english.png"

@@ -179,12 +179,16 @@ double PlayerNavigateControl::counterValue() const
     return scene ? secondsAt(*scene, scenePlaying() ? player_->playFrame() : scene->cursorFrame) : 0;
 }
 
-std::wstring PlayerNavigateControl::tooltip(Button button) const
+std::wstring PlayerNavigateControl::tooltip(Button button) const { return buttonTip(button, showsPause_); }
+
+std::wstring PlayerNavigateControl::buttonTip(int button, bool pause)
 {
     static const wchar_t* const texts[buttonCount]
         = { L"プレビュー再生", L"プレビュー停止", L"前のフレームに移動", L"次のフレームに移動", L"前のセクションに移動",
               L"次のセクションに移動", L"範囲選択の開始フレームに設定", L"範囲選択の終了フレームに設定" };
-    if (button == playPause && showsPause_)
+    if (button < 0 || button >= buttonCount)
+        return {};
+    if (button == playPause && pause)
         return L"プレビュー一時停止";
     return texts[button];
 }

@@ -50,6 +50,8 @@ public:
 
     bool enabled(Button button) const { return enabled_[button]; }
     std::wstring tooltip(Button button) const;
+    // The tooltip of a button of either bar (the scene preview's four are the first four).
+    static std::wstring buttonTip(int button, bool pause);
 
 private:
     bool scenePlaying() const;

@@ -12,6 +12,7 @@
 #include "foundation/Clipboard.h"
 #include "foundation/EventCommand.h"
 #include "foundation/EventService.h"
+#include "foundation/IniFile.h"
 #include "foundation/Log.h"
 #include "media/AudioBuffer.h"
 #include "media/PixelFormat.h"
@@ -477,6 +478,18 @@ void PreviewEditComponent::buildBarMenu(Window::BaseMenu& menu)
         fillMenu(menu, sceneNavigation_->contextMenu());
 }
 
+void PreviewEditComponent::buildZoomMenu(Window::BaseMenu& menu)
+{
+    std::wstring zoomChoices;
+    if (services_.systemConf)
+        zoomChoices = services_.systemConf->getSection("Config").find("PreviewZoom").toString(L"");
+    std::vector<PreviewMenuEntry> entries;
+    for (const auto& choice : view_.zoomMenuItems(zoomChoices))
+        entries.push_back(PreviewMenuEntry::check(
+            choice.text, choice.checked, [this, value = choice.value] { setDisplayZoom(value); }));
+    fillMenu(menu, entries);
+}
+
 void PreviewEditComponent::setLevelMeterOnlyPlayback(bool on)
 {
     if (!services_.player)
@@ -546,14 +559,6 @@ void PreviewEditComponent::procWheel(int delta)
     }
     if (services_.edit.currentScene())
         services_.edit.setCurrentFrame(positionFrame() + step);
-}
-
-double PreviewEditComponent::shownTime() const
-{
-    auto shown = scene();
-    if (!shown || shownFrame_ < 0 || shown->videoRate <= 0)
-        return 0;
-    return static_cast<double>(shownFrame_) * shown->videoScale / shown->videoRate;
 }
 
 void PreviewEditComponent::addGridLines(Preview::AnchorList& list, const Edit::Scene& scene, int width, int height)

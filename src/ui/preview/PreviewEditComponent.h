@@ -99,6 +99,8 @@ public:
     void buildContextMenu(Window::BaseMenu& menu, float x, float y, bool ctrl, const std::wstring& zoomChoices);
     // The playback menu of the pane's navigation bar, for a right click on the bar.
     void buildBarMenu(Window::BaseMenu& menu);
+    // The zoom button's menu: the zooms of system.conf "PreviewZoom", the pane's checked.
+    void buildZoomMenu(Window::BaseMenu& menu);
     // The window-placement items of the pane the preview is shown in; may be empty.
     std::function<void(Window::BaseMenu& menu)> windowMenu;
     // The "LevelMeterOnlyPlayback" toggle of the options menu.
@@ -140,8 +142,6 @@ public:
     }
     // The frame on screen, -1 before the first.
     int shownFrame() const { return shownFrame_; }
-    // Seconds of the shown scene at the shown frame (the time counter's value).
-    double shownTime() const;
     // Called when a new picture or new levels are to be shown.
     std::function<void()> pictureChanged;
     std::function<void()> levelsChanged;

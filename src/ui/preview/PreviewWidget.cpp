@@ -18,7 +18,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
@@ -33,8 +32,6 @@
 #include "render/MoviePlayerService.h"
 #include "ui/preview/PreviewDropTarget.h"
 #include "ui/preview/PreviewEditComponent.h"
-#include "ui/preview/VolulmeButtonControl.h"
-#include "ui/preview/ZoomButtonControl.h"
 #include "window/PopupMenu.h"
 #include "window/StyleBrushList.h"
 
@@ -42,7 +39,6 @@ namespace Component {
 
 namespace {
 
-constexpr int defaultPlayerControlHeight = 32;
 constexpr int defaultLevelMeterWidth = 24;
 
 QColor toColour(const std::array<float, 4>& c)
@@ -178,23 +174,16 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         if (const System::IniFile* style = pane.services().style) {
             const auto layout = style->getSection("Layout");
-            barHeight_ = layout.find("PlayerControlHeight").toInt(defaultPlayerControlHeight);
             meterWidth_ = layout.find("LevelMeterWidth").toInt(defaultLevelMeterWidth);
             scrollBar_ = layout.find("ScrollBarSize").toInt(20);
             titleHeight_ = layout.find("ListItemHeight").toInt(20);
         }
         pane_.view().setScrollBarSize(scrollBar_);
-        if (auto* player = pane.services().player)
-            volume_ = std::make_unique<VolulmeButtonControl>(*player, pane.services().setVolume);
         pane_.pictureChanged = [this] {
             takePicture();
             update();
         };
         pane_.levelsChanged = [this] { update(); };
-        if (auto* bar = pane_.navigation())
-            bar->repaint = [this] { update(); };
-        if (auto* bar = pane_.sceneNavigation())
-            bar->repaint = [this] { update(); };
         pane_.anchors().repaint = [this] { update(); };
         resize(640, 420);
     }
@@ -203,10 +192,6 @@ public:
         pane_.pictureChanged = nullptr;
         pane_.levelsChanged = nullptr;
         pane_.anchors().repaint = nullptr;
-        if (auto* bar = pane_.navigation())
-            bar->repaint = nullptr;
-        if (auto* bar = pane_.sceneNavigation())
-            bar->repaint = nullptr;
     }
 
     int converted = 0;
@@ -220,8 +205,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const int meterWidth = pane_.levelMeterShown() ? meterWidth_ : 0;
-        const int videoW = std::max(width() - meterWidth, 1),
-                  videoH = std::max(height() - barHeight_ - titleHeight(), 1);
+        const int videoW = std::max(width() - meterWidth, 1), videoH = std::max(height() - titleHeight(), 1);
         painter.fillRect(rect(), colours_.get("Background", QColor(32, 32, 32)));
         paintTitle(painter);
         painter.translate(0, titleHeight());
@@ -249,28 +233,10 @@ protected:
         }
         if (meterWidth > 0)
             paintMeter(painter, videoW, videoH);
-        paintBar(painter, videoH);
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         const QPointF p = event->position();
-        if (seeking_) {
-            seek(p);
-            return;
-        }
-        if (smallDrag_ != SmallDrag::none) {
-            const int dx = static_cast<int>(std::lround(p.x() - press_.x()));
-            const int dy = static_cast<int>(std::lround(p.y() - press_.y()));
-            if (smallDrag_ == SmallDrag::volume) {
-                volume_->drag(dx, dy);
-                setToolTip(QString::fromStdWString(volume_->valueText()));
-            } else {
-                zoom_.drag(dx, dy);
-                setToolTip(QString::fromStdWString(zoom_.zoomText()));
-                update();
-            }
-            return;
-        }
         if (scrubbing_) {
             const int dx = static_cast<int>(std::lround(p.x() - press_.x()));
             scrubMoved_ = scrubMoved_ || std::abs(dx) >= 4;
@@ -284,7 +250,7 @@ protected:
                 event->modifiers() & Qt::ControlModifier);
             return;
         }
-        const bool overMeter = p.x() >= width() - meterWidth_ && p.y() < height() - barHeight_;
+        const bool overMeter = p.x() >= width() - meterWidth_;
         if (overMeter != overMeter_) {
             overMeter_ = overMeter;
             update();
@@ -296,12 +262,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { press(event, true); }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        seeking_ = false;
-        if (smallDrag_ != SmallDrag::none) {
-            smallDrag_ = SmallDrag::none;
-            setToolTip({});
-            return;
-        }
         if (scrubbing_) {
             // A click without a drag plays or pauses the scene preview.
             scrubbing_ = false;
@@ -334,23 +294,6 @@ protected:
     }
     void contextMenuEvent(QContextMenuEvent* event) override
     {
-        if (onBar(event->pos())) {
-            // A right press on the zoom button drags the zoom instead.
-            if (smallDrag_ != SmallDrag::none)
-                return;
-            Window::PopupMenu menu;
-            // The volume button offers the volume in tens; the rest of the bar the playback menu.
-            if (volume_ && barLayout(height() - barHeight_).volume.adjusted(-3, -6, 3, 6).contains(event->pos())) {
-                for (const auto& choice : volume_->menu())
-                    menu.insertItem(choice.text, [this, value = choice.value] { volume_->choose(value); })
-                        .setChecked(choice.checked);
-            } else {
-                pane_.buildBarMenu(menu);
-            }
-            menu.show();
-            update();
-            return;
-        }
         // A right press on a camera control's picture may become a drag that orbits the
         // camera: the menu waits for the release, and shows only if the mouse stayed put.
         if (pressed_ && pane_.anchors().cameraDragging() && event->reason() == QContextMenuEvent::Mouse) {
@@ -435,23 +378,11 @@ private:
     void press(QMouseEvent* event, bool doubleClick)
     {
         const QPointF p = event->position();
-        if (event->button() == Qt::LeftButton && pressBar(p))
-            return;
         if (p.y() < titleHeight()) {
             if (event->button() == Qt::LeftButton)
                 showSceneMenu();
             return;
         }
-        if (event->button() == Qt::RightButton
-            && barLayout(height() - barHeight_).zoom.adjusted(-3, -6, 3, 6).contains(p.toPoint())) {
-            smallDrag_ = SmallDrag::zoom;
-            press_ = p;
-            zoom_.pressRight();
-            return;
-        }
-        // A right press elsewhere on the bar opens its menu; the picture's anchors never see it.
-        if (event->button() == Qt::RightButton && onBar(p.toPoint()))
-            return;
         if (&pane_.kind() != &PreviewEditComponent::preview) {
             // The scene preview has no anchors: the picture scrubs and plays.
             if (event->button() == Qt::LeftButton) {
@@ -536,7 +467,6 @@ private:
         }
         painter.restore();
     }
-    bool onBar(QPoint p) const { return p.y() >= height() - barHeight_; }
     // The scene preview's title bar: the shown scene's name; a click opens the scene choice.
     int titleHeight() const { return &pane_.kind() == &PreviewEditComponent::preview ? 0 : titleHeight_; }
     void paintTitle(QPainter& painter)
@@ -570,284 +500,16 @@ private:
         const auto* player = pane_.services().player;
         return player ? player->levelMeterThresholdRed.get() : -3;
     }
-    // Either pane's navigation bar as the drawing and the input see it.
-    struct Bar {
-        const SeekBarState* seek = nullptr;
-        int buttons = 0;
-        std::function<bool(int)> enabled;
-        bool pause = false;
-        std::function<void(int)> click;
-        std::function<void(int)> seekTo;
-        double counter = 0;
-        bool scene = false;
-    };
-    // Both navigation controls offer the same operations under their own button enums.
-    template <typename Control> static Bar viewOf(Control& control, bool scene)
-    {
-        using Button = typename Control::Button;
-        Bar view;
-        view.seek = &control.seekBar();
-        view.buttons = Control::buttonCount;
-        view.enabled = [&control](int i) { return control.enabled(static_cast<Button>(i)); };
-        view.pause = control.showsPause();
-        view.click = [&control](int i) { control.click(static_cast<Button>(i)); };
-        view.seekTo = [&control](int frame) { control.seekTo(frame); };
-        view.counter = control.counterValue();
-        view.scene = scene;
-        return view;
-    }
-    std::optional<Bar> bar() const
-    {
-        if (PlayerNavigateControl* main = pane_.navigation())
-            return viewOf(*main, false);
-        if (SceneNavigateControl* reduced = pane_.sceneNavigation())
-            return viewOf(*reduced, true);
-        return std::nullopt;
-    }
-    // The navigation bar's pieces, in the bar's coordinates (the bar starts at y = top).
-    struct BarLayout {
-        QRect counter;
-        QRect seek;
-        std::array<QRect, PlayerNavigateControl::buttonCount> buttons;
-        QRect volume;
-        QRect zoom;
-        QRect sceneChoice;
-    };
-    BarLayout barLayout(int top) const
-    {
-        const int h = barHeight_;
-        const int inner = 6, innerW = width() - 12;
-        QFontMetrics metrics(counterFont());
-        const int counterW = metrics.horizontalAdvance(QStringLiteral("00:00:00.00")) + 2;
-        BarLayout layout;
-        layout.counter = QRect(inner, top, counterW, h);
-        const int seekX = counterW + 8;
-        // The scene preview's bar has four buttons and the scene choice at the right.
-        const bool scene = pane_.sceneNavigation() != nullptr;
-        const int seekRight = scene ? 7 * h - 66 : 10 * h - 76;
-        layout.seek = QRect(inner + seekX, top, std::max(innerW - seekRight - seekX, 0), h);
-        const int buttonsX = inner + innerW - (scene ? 7 * h - 72 : 10 * h - 82);
-        for (int i = 0; i < PlayerNavigateControl::buttonCount; ++i)
-            layout.buttons[static_cast<size_t>(i)] = QRect(buttonsX + i * (h - 6), top + 6, h - 12, h - 12);
-        const int rightX = inner + innerW - (scene ? 3 * h - 48 : 2 * h - 34);
-        layout.volume = QRect(rightX, top + 10, h - 20, h - 20);
-        layout.zoom = QRect(rightX + h - 14, top + 10, h - 20, h - 20);
-        if (scene)
-            layout.sceneChoice = QRect(rightX + 2 * h - 28, top + 10, h - 20, h - 20);
-        return layout;
-    }
-    QFont counterFont() const
-    {
-        QFont font = this->font();
-        font.setPixelSize(std::max(barHeight_ / 2, 10));
-        return font;
-    }
-    void paintBar(QPainter& painter, int top)
-    {
-        const BarLayout layout = barLayout(top);
-        painter.setFont(counterFont());
-        painter.setPen(colours_.get("Text", QColor(230, 230, 230)));
-        const std::optional<Bar> bar = this->bar();
-        const double seconds = bar ? bar->counter : pane_.shownTime();
-        painter.drawText(layout.counter, Qt::AlignCenter, QString::fromStdWString(System::formatTimeCode(seconds)));
-        if (!bar)
-            return;
-        // Seek bar: the track, the visible frames, the selection and the cursor's thumb.
-        const SeekBarState& seek = *bar->seek;
-        // A pane too narrow for the seek bar shows none rather than one over the buttons.
-        painter.save();
-        painter.setClipRect(layout.seek);
-        const QRect track = layout.seek.adjusted(6, layout.seek.height() / 2 - 2, -6, -(layout.seek.height() / 2 - 2));
-        auto xOf = [&](int frame) {
-            const int span = std::max(seek.maximum - seek.minimum, 1);
-            return track.left() + static_cast<int>(static_cast<int64_t>(frame - seek.minimum) * track.width() / span);
-        };
-        painter.fillRect(track, colours_.get("Grouping"));
-        if (seek.firstEnd > seek.firstStart)
-            painter.fillRect(
-                QRect(QPoint(xOf(seek.firstStart), track.top()), QPoint(xOf(seek.firstEnd), track.bottom())),
-                colours_.get("Border"));
-        if (seek.secondStart >= 0 && seek.secondEnd >= seek.secondStart)
-            painter.fillRect(
-                QRect(QPoint(xOf(seek.secondStart), track.top() - 2), QPoint(xOf(seek.secondEnd), track.top())),
-                colours_.get("TrackBarRange"));
-        painter.fillRect(
-            QRect(xOf(seek.position) - 3, layout.seek.top() + 6, 7, layout.seek.height() - 12), colours_.get("Text"));
-        painter.restore();
-        for (int i = 0; i < bar->buttons; ++i)
-            paintButton(painter, layout.buttons[static_cast<size_t>(i)], static_cast<PlayerNavigateControl::Button>(i),
-                bar->enabled(i), bar->pause);
-        paintSmallButtons(painter, layout);
-        if (bar->scene) {
-            // The list glyph of the scene choice.
-            const QRectF c = layout.sceneChoice;
-            painter.setPen(QPen(colours_.get("Text"), 1.5));
-            for (double y : { 0.2, 0.5, 0.8 }) {
-                painter.drawLine(QPointF(c.left() + 0.4 * c.width(), c.top() + y * c.height()),
-                    QPointF(c.left() + 0.8 * c.width(), c.top() + y * c.height()));
-                painter.drawPoint(QPointF(c.left() + 0.2 * c.width(), c.top() + y * c.height()));
-            }
-        }
-    }
-    // The loudspeaker and the magnifier with a plus.
-    void paintSmallButtons(QPainter& painter, const BarLayout& layout)
-    {
-        const QColor ink = colours_.get("Text");
-        painter.setPen(QPen(ink, 1.2));
-        painter.setBrush(ink);
-        if (volume_) {
-            const QRectF v = layout.volume;
-            painter.drawPolygon(QPolygonF({ QPointF(v.left(), v.top() + v.height() * 0.35),
-                QPointF(v.left() + v.width() * 0.3, v.top() + v.height() * 0.35),
-                QPointF(v.left() + v.width() * 0.6, v.top()), QPointF(v.left() + v.width() * 0.6, v.bottom()),
-                QPointF(v.left() + v.width() * 0.3, v.top() + v.height() * 0.65),
-                QPointF(v.left(), v.top() + v.height() * 0.65) }));
-            painter.drawLine(QPointF(v.right(), v.top() + 2), QPointF(v.right(), v.bottom() - 2));
-        }
-        const QRectF z = layout.zoom;
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QRectF(z.left(), z.top(), z.width() * 0.7, z.height() * 0.7));
-        painter.drawLine(QPointF(z.left() + z.width() * 0.6, z.top() + z.height() * 0.6), z.bottomRight());
-        painter.drawLine(QPointF(z.left() + z.width() * 0.35, z.top() + 2),
-            QPointF(z.left() + z.width() * 0.35, z.top() + z.height() * 0.7 - 2));
-        painter.drawLine(QPointF(z.left() + 2, z.top() + z.height() * 0.35),
-            QPointF(z.left() + z.width() * 0.7 - 2, z.top() + z.height() * 0.35));
-    }
-    void paintButton(
-        QPainter& painter, const QRect& box, PlayerNavigateControl::Button button, bool enabled, bool pause)
-    {
-        painter.fillRect(box, colours_.get(enabled ? "ButtonBody" : "ButtonBodyDisable"));
-        painter.setPen(QPen(colours_.get("Border"), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(box).adjusted(1, 1, -1, -1));
-        const QColor ink = colours_.get(enabled ? "Text" : "TextDisable");
-        const auto at
-            = [&](double x, double y) { return QPointF(box.left() + x * box.width(), box.top() + y * box.height()); };
-        const auto triangle = [&](QPointF a, QPointF b, QPointF c) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(ink);
-            painter.drawPolygon(QPolygonF({ a, b, c }));
-        };
-        const auto fill = [&](double x1, double y1, double x2, double y2) {
-            painter.fillRect(QRectF(at(x1, y1), at(x2, y2)), ink);
-        };
-        const auto line = [&](double x1, double y1, double x2, double y2) {
-            painter.setPen(QPen(ink, 0.1 * box.width(), Qt::SolidLine, Qt::FlatCap));
-            painter.drawLine(at(x1, y1), at(x2, y2));
-        };
-        // An arrow head of two strokes, its tip at tipX and its ends at backX.
-        const auto chevron = [&](double tipX, double backX) {
-            line(backX, 0.25, tipX, 0.5);
-            line(tipX, 0.5, backX, 0.75);
-        };
-        switch (button) {
-        case PlayerNavigateControl::playPause:
-            if (pause) {
-                line(0.35, 0.28, 0.35, 0.72);
-                line(0.65, 0.28, 0.65, 0.72);
-            } else {
-                triangle(at(0.3, 0.2), at(0.3, 0.8), at(0.75, 0.5));
-            }
-            break;
-        case PlayerNavigateControl::stopButton:
-            fill(0.25, 0.25, 0.75, 0.75);
-            break;
-        case PlayerNavigateControl::previousFrame:
-            triangle(at(0.6, 0.2), at(0.6, 0.8), at(0.2, 0.5));
-            fill(0.7, 0.2, 0.8, 0.8);
-            break;
-        case PlayerNavigateControl::nextFrame:
-            triangle(at(0.4, 0.2), at(0.4, 0.8), at(0.8, 0.5));
-            fill(0.2, 0.2, 0.3, 0.8);
-            break;
-        case PlayerNavigateControl::previousSection:
-            chevron(0.25, 0.5);
-            chevron(0.5, 0.75);
-            break;
-        case PlayerNavigateControl::nextSection:
-            chevron(0.5, 0.25);
-            chevron(0.75, 0.5);
-            break;
-        case PlayerNavigateControl::selectionStart:
-            triangle(at(0.25, 0.5), at(0.55, 0.2), at(0.55, 0.8));
-            line(0.5, 0.5, 0.82, 0.5);
-            line(0.22, 0.22, 0.22, 0.78);
-            break;
-        case PlayerNavigateControl::selectionEnd:
-            triangle(at(0.75, 0.5), at(0.45, 0.2), at(0.45, 0.8));
-            line(0.18, 0.5, 0.5, 0.5);
-            line(0.78, 0.22, 0.78, 0.78);
-            break;
-        default:
-            break;
-        }
-    }
-    // A press on the bar: a button or the seek bar; false when it missed both.
-    bool pressBar(QPointF p)
-    {
-        const std::optional<Bar> bar = this->bar();
-        const int top = height() - barHeight_;
-        if (!bar || p.y() < top)
-            return false;
-        const BarLayout layout = barLayout(top);
-        for (int i = 0; i < bar->buttons; ++i)
-            if (layout.buttons[static_cast<size_t>(i)].contains(p.toPoint())) {
-                if (bar->enabled(i))
-                    bar->click(i);
-                update();
-                return true;
-            }
-        if (bar->scene && layout.sceneChoice.adjusted(-3, -6, 3, 6).contains(p.toPoint())) {
-            showSceneMenu();
-            return true;
-        }
-        if (layout.seek.contains(p.toPoint())) {
-            seeking_ = true;
-            seek(p);
-            return true;
-        }
-        if (volume_ && layout.volume.adjusted(-3, -6, 3, 6).contains(p.toPoint())) {
-            smallDrag_ = SmallDrag::volume;
-            press_ = p;
-            volume_->press();
-            setToolTip(QString::fromStdWString(volume_->valueText()));
-            return true;
-        }
-        if (layout.zoom.adjusted(-3, -6, 3, 6).contains(p.toPoint())) {
-            smallDrag_ = SmallDrag::zoom;
-            press_ = p;
-            zoom_.pressLeft();
-            return true;
-        }
-        return true;
-    }
-    void seek(QPointF p)
-    {
-        const std::optional<Bar> bar = this->bar();
-        if (!bar)
-            return;
-        const QRect track = barLayout(height() - barHeight_).seek.adjusted(6, 0, -6, 0);
-        const SeekBarState& state = *bar->seek;
-        const double ratio = std::clamp((p.x() - track.left()) / std::max(track.width(), 1), 0.0, 1.0);
-        bar->seekTo(state.minimum + static_cast<int>(std::lround(ratio * (state.maximum - state.minimum))));
-    }
-
     PreviewEditComponent& pane_;
     StyleColours colours_;
     QImage picture_;
     bool pressed_ = false;
     bool menuAfterRelease_ = false;
-    bool seeking_ = false;
     bool overMeter_ = false;
-    enum class SmallDrag { none, volume, zoom };
-    SmallDrag smallDrag_ = SmallDrag::none;
-    std::unique_ptr<VolulmeButtonControl> volume_;
-    ZoomButtonControl zoom_ { pane_.view() };
     PreviewDropTarget drops_ { pane_.services() };
     bool scrubbing_ = false;
     bool scrubMoved_ = false;
     QPointF press_;
-    int barHeight_ = defaultPlayerControlHeight;
     int meterWidth_ = defaultLevelMeterWidth;
     int scrollBar_ = 20;
     int titleHeight_ = 20;

@@ -1,6 +1,7 @@
-// Component::PreviewWidget: the window a preview pane shows itself in: the picture at the
-// pane's zoom with the anchor overlay, the level meter at the right and the time counter
-// strip at the bottom; mouse and keys go to the anchor interaction.
+// Component::PreviewWidget: the window a preview pane shows its picture in: the picture at
+// the pane's zoom with the anchor overlay and the level meter at the right (the scene
+// preview's title above them); mouse and keys go to the anchor interaction. The pane's
+// navigation bar is drawn under it by the toolkit (NavigateBarControl).
 #pragma once
 
 #include <memory>

@@ -20,6 +20,7 @@
 #include "ui/timeline/TimeGaugeControl.h"
 #include "ui/timeline/TimelineFillControl.h"
 #include "window/PopupMenu.h"
+#include "window/StyleFont.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 #include "window/control/ScrollBarControl.h"
@@ -27,20 +28,7 @@
 
 namespace Component {
 
-namespace {
-
-Window::TextFormat styleFont(const System::IniFile& style, const char* key)
-{
-    const auto section = style.getSection("Font");
-    Window::TextFormat format { section.find("DefaultFamily").toString(L"Noto Sans CJK JP"), 12 };
-    const auto pieces = section.find(key).split(",");
-    format.pixelSize = static_cast<int>(pieces[0].toFloat(12.0f));
-    if (pieces.size() > 1 && !pieces[1].text.empty())
-        format.family = pieces[1].toString();
-    return format;
-}
-
-} // namespace
+using Window::styleFont;
 
 EditComponent::EditComponent(Window::WindowService& service, Edit::EditService& edit, const System::IniFile& style,
     System::IniFile& store, Edit::CommandDialogs* dialogs)

@@ -29,18 +29,25 @@
 #include "edit/Object.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
+#include "foundation/IniFile.h"
+#include "foundation/StringHelper.h"
 #include "media/AudioBuffer.h"
 #include "media/MediaGpuFixture.h"
 #include "media/RenderBuffer.h"
 #include "media/XAudio2Service.h"
 #include "platform/gui/MainLoop.h"
+#include "platform/gui/Surface.h"
 #include "render/MoviePlayerService.h"
 #include "render/RenderVideoPlayback.h"
 #include "support/AudioDriver.h"
 #include "support/ImageCheck.h"
 #include "support/MenuAnswer.h"
+#include "ui/preview/NavigateBarControl.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewWidget.h"
+#include "window/WidgetPane.h"
+#include "window/WindowMouseService.h"
+#include "window/WindowService.h"
 #include <QApplication>
 #include <QContextMenuEvent>
 
@@ -169,7 +176,7 @@ TEST_F(PreviewPaneTest, ACursorMoveShowsTheRenderedFrameWithItsAnchorsConvertedO
     window.widget()->grab();
     window.widget()->grab();
     EXPECT_EQ(window.convertedPictures(), 1) << "one conversion per frame, not per paint";
-    EXPECT_EQ(pane.shownTime(), 5.0 / 30);
+    EXPECT_EQ(pane.navigation()->counterValue(), 5.0 / 30) << "the time counter";
 }
 
 // A pane beside the preview that takes the wheels it gets.
@@ -219,31 +226,81 @@ TEST_F(PreviewPaneTest, AWheelMovesThePlayheadOnlyOverThePictureAndAPaneBesideIt
     }
 }
 
+// The pane as the program docks it: the picture widget over the toolkit's navigation bar
+// in an offscreen main window 800 x 600, the mouse going the window's real input path.
+struct DockedPane {
+    explicit DockedPane(PreviewEditComponent& pane)
+        : picture(pane)
+    {
+        style.loadFile(System::toWide(VETREL2_DATA "/style.conf"));
+        store.getValue("Window", "w").text = "800";
+        store.getValue("Window", "h").text = "600";
+        Window::WindowMouseService::instance().reset();
+        service = std::make_unique<Window::WindowService>(store, style);
+        service->mainWindow().show(false);
+        docked = std::make_unique<Window::WidgetPane>(*service, L"Preview", "Window.preview",
+            Window::WindowClient::Placement { 0, 0, 1, 1, Window::DockedPane::centre, true },
+            Window::WindowClient::floatable, picture.widget());
+        docked->setBottomStrip(Component::NavigateBarControl::barHeight(pane),
+            [&pane](Window::LayoutVector& area, int height) -> std::unique_ptr<Window::WindowControl> {
+                return std::make_unique<Component::NavigateBarControl>(area, height, pane);
+            });
+        service->updateLayout();
+    }
+    ~DockedPane()
+    {
+        docked.reset();
+        service.reset();
+        Window::WindowMouseService::instance().reset();
+    }
+    // The bar: the pane's bottom 32 pixels, in the window's client coordinates.
+    Window::MouseRect bar() const
+    {
+        const Window::MouseRect& r = docked->rectangle;
+        return { r.x, r.y + r.h - 32, r.w, 32 };
+    }
+    // A mouse event at x, y of the window's client area; held: the buttons down after it.
+    void mouse(QEvent::Type type, Qt::MouseButton button, int x, int y, Qt::MouseButtons held)
+    {
+        int sx = x, sy = y;
+        service->mainWindow().clientToScreen(sx, sy);
+        auto* surface = static_cast<QWidget*>(service->mainWindow().nativeHandle());
+        const QPointF at = surface->mapFromGlobal(QPointF(sx, sy));
+        QMouseEvent event(type, at, QPointF(sx, sy), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(surface, &event);
+    }
+    void click(Qt::MouseButton button, int x, int y)
+    {
+        mouse(QEvent::MouseMove, Qt::NoButton, x, y, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, button, x, y, button);
+        mouse(QEvent::MouseButtonRelease, button, x, y, Qt::NoButton);
+    }
+
+    System::IniFile style;
+    System::IniFile store;
+    Component::PreviewWidget picture;
+    std::unique_ptr<Window::WindowService> service;
+    std::unique_ptr<Window::WidgetPane> docked;
+};
+
 // The seek bar of the navigation bar under the picture, as a user presses and drags it: the
 // press moves the cursor to the frame under the pointer, the same drag goes on from there
 // (also off the bar), past either end the cursor stays on the scene's first or last frame,
-// and the release ends it.
+// and the release ends it. The bar's buttons step the cursor and grey at the scene's ends.
 TEST_F(PreviewPaneTest, TheSeekBarMovesTheCursorWherePressedAndDraggedUntilTheRelease)
 {
     PreviewEditComponent pane(project->services());
-    Component::PreviewWidget window(pane);
-    QWidget& view = *window.widget();
-    view.resize(640, 420);
-    auto* bar = pane.navigation();
-    ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->seekBar().maximum, 90);
-    // The bar is the strip 32 pixels high at the bottom; with eight buttons and the two
-    // small ones at its right, its seek bar ends 250 pixels from the right edge.
-    const int y = 420 - 16;
-    bool held = false;
-    auto mouse = [&](QEvent::Type type, int x) {
-        held = type == QEvent::MouseButtonPress || (held && type == QEvent::MouseMove);
-        QMouseEvent event(type, QPointF(x, y), view.mapToGlobal(QPointF(x, y)),
-            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held ? Qt::LeftButton : Qt::NoButton,
-            Qt::NoModifier);
-        QCoreApplication::sendEvent(&view, &event);
-    };
-    mouse(QEvent::MouseButtonPress, 300);
+    DockedPane window(pane);
+    ASSERT_EQ(pane.navigation()->seekBar().maximum, 90);
+    const Window::MouseRect bar = window.bar();
+    ASSERT_GT(bar.w, 500);
+    // With eight buttons and the two small ones at its right, the seek bar ends 250 pixels
+    // from the bar's right edge; the buttons start 6 pixels later, 26 pixels apart.
+    const int y = bar.y + 16;
+    const int end = bar.x + bar.w - 250;
+    const int press = end - 100;
+    window.mouse(QEvent::MouseMove, Qt::NoButton, press, y, Qt::NoButton);
+    window.mouse(QEvent::MouseButtonPress, Qt::LeftButton, press, y, Qt::LeftButton);
     const int pressed = project->scene().cursorFrame;
     EXPECT_GT(pressed, 0);
     EXPECT_LT(pressed, 90);
@@ -253,14 +310,14 @@ TEST_F(PreviewPaneTest, TheSeekBarMovesTheCursorWherePressedAndDraggedUntilTheRe
         int frame; // -1: between the first and the pressed frame
     };
     const Step steps[] = {
-        { "at the end of the bar", 388, 90 },
-        { "past the end, over the buttons", 600, 90 },
-        { "back left of the press", 200, -1 },
+        { "at the end of the bar", end, 90 },
+        { "past the end, over the buttons", end + 200, 90 },
+        { "back left of the press", press - 50, -1 },
         { "past the start, off the bar", 0, 0 },
-        { "back at the press", 300, pressed },
+        { "back at the press", press, pressed },
     };
     for (const Step& step : steps) {
-        mouse(QEvent::MouseMove, step.x);
+        window.mouse(QEvent::MouseMove, Qt::NoButton, step.x, y, Qt::LeftButton);
         const int frame = project->scene().cursorFrame;
         if (step.frame >= 0) {
             EXPECT_EQ(frame, step.frame) << step.pointer;
@@ -269,9 +326,20 @@ TEST_F(PreviewPaneTest, TheSeekBarMovesTheCursorWherePressedAndDraggedUntilTheRe
             EXPECT_LT(frame, pressed) << step.pointer;
         }
     }
-    mouse(QEvent::MouseButtonRelease, 300);
-    mouse(QEvent::MouseMove, 0);
+    window.mouse(QEvent::MouseButtonRelease, Qt::LeftButton, press, y, Qt::NoButton);
+    window.mouse(QEvent::MouseMove, Qt::NoButton, 0, y, Qt::NoButton);
     EXPECT_EQ(project->scene().cursorFrame, pressed) << "a move after the release seeks nothing";
+
+    auto button = [&](int i) { return end + 6 + i * 26 + 10; };
+    window.click(Qt::LeftButton, button(Component::PlayerNavigateControl::nextFrame), y);
+    EXPECT_EQ(project->scene().cursorFrame, pressed + 1);
+    window.click(Qt::LeftButton, button(Component::PlayerNavigateControl::previousFrame), y);
+    window.click(Qt::LeftButton, button(Component::PlayerNavigateControl::previousFrame), y);
+    EXPECT_EQ(project->scene().cursorFrame, pressed - 1);
+    project->edit().setCurrentFrame(90);
+    window.click(Qt::LeftButton, button(Component::PlayerNavigateControl::nextFrame), y);
+    EXPECT_EQ(project->scene().cursorFrame, 90);
+    EXPECT_FALSE(pane.navigation()->enabled(Component::PlayerNavigateControl::nextFrame));
 }
 
 // A picture zoomed past the view scrolls. When the pane is made smaller, the picture
@@ -282,7 +350,7 @@ TEST_F(PreviewPaneTest, AZoomedViewMadeSmallerKeepsItsCentreAndReachesThePicture
     PreviewEditComponent pane(project->services());
     Component::PreviewWidget window(pane);
     QWidget& widget = *window.widget();
-    widget.resize(424, 332); // a 400 × 300 view beside the level meter and over the bar
+    widget.resize(424, 300); // a 400 × 300 view beside the level meter
     widget.show();
     project->edit().setCurrentFrame(5);
     ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 5; }));
@@ -298,7 +366,7 @@ TEST_F(PreviewPaneTest, AZoomedViewMadeSmallerKeepsItsCentreAndReachesThePicture
     };
     const auto before = centrePoint();
 
-    widget.resize(224, 232); // a 200 × 200 view
+    widget.resize(224, 200); // a 200 × 200 view
     widget.grab();
     const auto after = centrePoint();
     EXPECT_NEAR(after.first, before.first, 0.2f) << "the same picture point in the middle";
@@ -316,24 +384,19 @@ TEST_F(PreviewPaneTest, AZoomedViewMadeSmallerKeepsItsCentreAndReachesThePicture
 TEST_F(PreviewPaneTest, TheVolumeButtonsMenuSetsThePlaybackVolume)
 {
     PlayingPane playing(*project);
-    Component::PreviewWidget window(playing.pane);
-    QWidget& widget = *window.widget();
-    widget.resize(640, 420);
-    // The bar is the strip 32 pixels high at the bottom; the volume button is the first of
-    // the two small buttons at its right end.
-    auto rightClick = [&](int x) {
-        const QPoint at(x, 420 - 16);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
-        QCoreApplication::sendEvent(&widget, &event);
-    };
+    DockedPane window(playing.pane);
+    const Window::MouseRect bar = window.bar();
+    // The volume button is the first of the two small buttons at the bar's right end.
+    const int y = bar.y + 16;
     playing.player.volume = 100;
-    const auto volumes = SettingPaneTest::answerMenu([&] { rightClick(610); }, L"30%");
+    const auto volumes
+        = SettingPaneTest::answerMenu([&] { window.click(Qt::RightButton, bar.x + bar.w - 30, y); }, L"30%");
     EXPECT_EQ(volumes,
         (std::vector<std::wstring> {
             L"0%", L"10%", L"20%", L"30%", L"40%", L"50%", L"60%", L"70%", L"80%", L"90%", L"100%" }));
     EXPECT_EQ(playing.player.volume.get(), 30);
 
-    const auto playback = SettingPaneTest::answerMenu([&] { rightClick(20); });
+    const auto playback = SettingPaneTest::answerMenu([&] { window.click(Qt::RightButton, bar.x + 20, y); });
     ASSERT_FALSE(playback.empty());
     EXPECT_EQ(playback.front(), L"再生") << "the counter offers the playback menu";
     EXPECT_EQ(playing.player.volume.get(), 30);
@@ -649,7 +712,7 @@ TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
     ASSERT_GE(frames.size(), 2u);
     for (size_t i = 1; i < frames.size(); ++i)
         EXPECT_LT(frames[i - 1], frames[i]) << "frames advance in order";
-    EXPECT_GT(pane.shownTime(), 1.9);
+    EXPECT_GT(pane.navigation()->counterValue(), 1.9) << "the time counter";
     EXPECT_TRUE(std::any_of(peaks.begin(), peaks.end(), [](float p) { return p > -60; })) << "the meter moved";
     EXPECT_EQ(framesAfterStop, 0);
     EXPECT_EQ(meterAtStop, -60) << "the meter falls back when playback ends";
