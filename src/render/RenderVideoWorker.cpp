@@ -7,8 +7,6 @@
 #include "edit/EditService.h"
 #include "edit/ReadSection.h"
 #include "edit/Scene.h"
-#include "foundation/EventCommand.h"
-#include "foundation/EventService.h"
 #include "foundation/Exception.h"
 #include "foundation/IniFile.h"
 #include "foundation/Log.h"
@@ -104,18 +102,6 @@ void RenderVideoWorker::requestRenderingFrame(
         stillView_ = view;
         runRequest(type, sceneId, frame, callback);
     });
-}
-
-void RenderVideoWorker::requestClipboardFrame(int32_t sceneId, int32_t frame, bool withAlpha)
-{
-    const Media::PixelFormat format = withAlpha ? Media::PixelFormat::bgra8Unorm : Media::PixelFormat::bgrx8Unorm;
-    requestRenderingFrame(
-        RenderTaskType::other, sceneId, frame, [format](int, Media::RenderBuffer& buffer, Anchor::AnchorSink*) {
-            System::Clipboard::Image image = makeClipboardImage(buffer.copyToImageBuffer(format, true));
-            Event::EventCommand command;
-            command.data = &image; // the send returns once the main thread has taken it
-            Event::EventService::sendEventCommand(Event::EventCommandType::clipboardImage, command);
-        });
 }
 
 System::Clipboard::Image RenderVideoWorker::makeClipboardImage(std::shared_ptr<Media::ImageBuffer> image)

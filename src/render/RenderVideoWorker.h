@@ -92,9 +92,6 @@ public:
     // and 2) cancel the queued requests of their type; playback frames (3, 4) before the
     // play frame are dropped without a call.
     void requestRenderingFrame(RenderTaskType type, int32_t sceneId, int32_t frame, FrameCallback callback);
-    // Copies a frame of the scene to the clipboard: on the object worker the frame becomes
-    // a B8G8R8A8 (with alpha, straight) or B8G8R8X8 image that is sent to the main thread.
-    void requestClipboardFrame(int32_t sceneId, int32_t frame, bool withAlpha);
     // The clipboard's view of a B8G8R8A8 or B8G8R8X8 image (rows bottom-up as the clipboard
     // takes them); it shares the image.
     static System::Clipboard::Image makeClipboardImage(std::shared_ptr<Media::ImageBuffer> image);
