@@ -207,7 +207,7 @@ OBJECT_REF create_object_from_alias(const char* alias, int layer, int frame, int
             throw System::Exception(place, "invalid layer or frame.");
         Edit::LayerObjectManager::checkLayerIndex(layer, place);
         System::IniFile ini;
-        ini.loadText(alias);
+        ini.loadMemory(alias);
         markObjectFlags(section);
         // An alias of one object with default flags has an empty "Object" section: its
         // presence is what tells it from a group's numbered sections.
