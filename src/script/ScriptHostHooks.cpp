@@ -4,29 +4,21 @@
 #include "builtin/input/TextObjectInput.h"
 #include "builtin/script/ScriptEdit.h"
 #include "effect/context/VideoContext.h"
-#include "effect/script/ScriptResource.h"
-#include "script/ScriptPluginInstance.h"
 #include "script/ScriptService.h"
+#include "script/TextScriptBlocks.h"
 
 namespace Plugin {
 
 namespace {
 
-// One text block on the default engine. A block is part of the project file, which anybody
-// may hand the user, so it runs in the restricted state, as the script control does: no
-// files, no system, no native code. A text drawn outside a render (the setting pane's
+// One text block on the default engine. A text drawn outside a render (the setting pane's
 // preview of the object's name, for one) runs with an empty context.
 std::wstring runTextBlock(const ScriptService& service, Effect::TextObjectInput& effect, Effect::RenderContext* section,
-    const std::string& code)
+    const std::wstring& block)
 {
-    auto script = std::make_shared<Effect::ScriptResource>();
-    script->name = L"text";
-    script->text = code;
     Effect::VideoContext empty;
     Effect::VideoContext& context = section ? Effect::VideoContext::of(*section) : empty;
-    auto run = service.findScriptPlugin(nullptr)->createEffectInstance(&effect, context, script, true);
-    run->executeEffect(script->text);
-    return run->message;
+    return TextScriptBlocks::expandScript(block, *service.findScriptPlugin(nullptr), &effect, context);
 }
 
 } // namespace
@@ -35,8 +27,8 @@ ScriptHostHooks::ScriptHostHooks(const ScriptService& service)
 {
     Effect::ScriptEdit::setEngineFinder([&service](const std::string* key) { return service.effectEngine(key); });
     Effect::TextObjectInput::setScriptRunner(
-        [&service](Effect::TextObjectInput& effect, Effect::RenderContext* section, const std::string& code) {
-            return runTextBlock(service, effect, section, code);
+        [&service](Effect::TextObjectInput& effect, Effect::RenderContext* section, const std::wstring& block) {
+            return runTextBlock(service, effect, section, block);
         });
 }
 

@@ -34,7 +34,10 @@ std::wstring TextScriptBlocks::expandScript(
         auto script = std::make_shared<Effect::ScriptResource>();
         script->name = L"text";
         script->text = System::toNarrow(code);
-        auto run = engine.createEffectInstance(effect, context, script, false);
+        // A block is part of the project file, which anybody may hand the user, so it runs
+        // in the restricted state, as the script control does: no files, no system, no
+        // native code.
+        auto run = engine.createEffectInstance(effect, context, script, true);
         run->executeEffect(script->text);
         return run->message;
     } catch (const std::exception& e) {

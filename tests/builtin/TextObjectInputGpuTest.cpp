@@ -55,8 +55,8 @@ protected:
 TEST_F(TextObjectInputGpuTest, ScriptBlocksAreReplacedByWhatTheyPrint)
 {
     Effect::TextObjectInput::setScriptRunner(
-        [](Effect::TextObjectInput&, Effect::RenderContext*, const std::string& code) {
-            if (code == "mes(10*3)")
+        [](Effect::TextObjectInput&, Effect::RenderContext*, const std::wstring& block) {
+            if (block == L"=10*3")
                 return std::wstring(L"30");
             throw System::Exception("script", "attempt to call a nil value");
         });

@@ -89,14 +89,11 @@ std::shared_ptr<EffectBase> TextObjectInput::createInstance() { return std::make
 
 std::wstring TextObjectInput::expandScript(RenderContext* section, const std::wstring& block)
 {
-    std::wstring code = block;
-    if (!code.empty() && code.front() == L'=')
-        code = L"mes(" + code.substr(1) + L")";
     const ScriptRunner run = runnerHook().current();
     try {
         if (!run)
             throw System::Exception("Effect::TextInput::expandScript", "no script host is installed.");
-        return run(*this, section, System::toNarrow(code));
+        return run(*this, section, block);
     } catch (const std::exception& e) {
         System::Log::warn("Effect::TextInput::expandScript", "script exception: %s", e.what());
         return {};

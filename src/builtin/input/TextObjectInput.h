@@ -16,10 +16,11 @@ struct VideoContext;
 
 class TextObjectInput : public TextInput {
 public:
-    // Runs one script block of a text and returns what it printed. The script host
+    // Runs one script block of a text, given as written between "<?" and "?>" (so
+    // "=expression" prints the expression), and returns what it printed. The script host
     // installs it; until then blocks expand to nothing with a WARN line.
     using ScriptRunner
-        = std::function<std::wstring(TextObjectInput& effect, RenderContext* section, const std::string& utf8)>;
+        = std::function<std::wstring(TextObjectInput& effect, RenderContext* section, const std::wstring& block)>;
     static void setScriptRunner(ScriptRunner runner);
 
     std::shared_ptr<EffectBase> createInstance() override;
@@ -38,7 +39,7 @@ public:
 
     // The text with every "<?…?>" block replaced by what it prints.
     std::wstring expandText(RenderContext* section);
-    // One block: "=expression" prints the expression.
+    // One block through the script host's runner.
     std::wstring expandScript(RenderContext* section, const std::wstring& block);
     // The rasteriser's settings for the section (none: the items' first values, time 0).
     // Throws System::Exception when the chosen font is not installed.
