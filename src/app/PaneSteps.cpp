@@ -42,6 +42,7 @@
 #include "ui/preview/NavigateBarControl.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
+#include "ui/preview/PreviewScrollBars.h"
 #include "ui/preview/SceneListComponent.h"
 #include "ui/settings/EffectColorSettingComponent.h"
 #include "ui/settings/EffectTextSettingComponent.h"
@@ -73,9 +74,12 @@ void buildWidgetPane(ProgramState& s, std::unique_ptr<Window::WidgetPane> Progra
     s.*slot = std::make_unique<Window::WidgetPane>(
         **s.windows, title, section, placement, Window::WindowClient::floatable, picture);
     if (Component::NavigateBarControl::hasBar(*preview))
-        (s.*slot)->setBottomStrip(Component::NavigateBarControl::barHeight(*preview),
-            [preview](Window::LayoutVector& area, int height) -> std::unique_ptr<Window::WindowControl> {
-                return std::make_unique<Component::NavigateBarControl>(area, height, *preview);
+        (s.*slot)->setDrawnParts(
+            Component::NavigateBarControl::barHeight(*preview), [preview](Window::LayoutVector& area, int height) {
+                Window::WidgetPane::Parts parts;
+                parts.push_back(std::make_unique<Component::NavigateBarControl>(area, height, *preview));
+                parts.push_back(std::make_unique<Component::PreviewScrollBars>(area, height, *preview));
+                return parts;
             });
     (s.*slot)->shown = shown;
     (s.*slot)->recreate = [&s, slot, title, section, placement, widget, preview, shown] {

@@ -19,16 +19,18 @@ WidgetPane::WidgetPane(
 
 WidgetPane::~WidgetPane()
 {
-    // The strip's controls go before the area they are registered in.
-    strip_.reset();
+    // The drawn parts go before the area they are registered in, the last made first.
+    while (!parts_.empty())
+        parts_.pop_back();
 }
 
-void WidgetPane::setBottomStrip(int height, const StripBuilder& build)
+void WidgetPane::setDrawnParts(int height, const PartsBuilder& build)
 {
-    strip_.reset();
+    while (!parts_.empty())
+        parts_.pop_back();
     host_->layoutH = height > 0 ? -height : 0;
-    if (height > 0 && build)
-        strip_ = build(root_, height);
+    if (build)
+        parts_ = build(root_, height);
     root_.updateLayoutRect();
     procPaint();
 }
@@ -37,7 +39,7 @@ void WidgetPane::procMove() { root_.updateLayoutRect(); }
 
 void WidgetPane::procPaint()
 {
-    if (strip_)
+    if (!parts_.empty())
         paintAreas(noFill, { &root_ });
 }
 

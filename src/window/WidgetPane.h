@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "window/LayoutVector.h"
 #include "window/WindowClient.h"
@@ -29,10 +30,13 @@ public:
     void setVisible(bool visible) override;
     std::function<void(bool visible)> shown;
 
-    // A strip of drawn controls under the widget, height pixels high, made by build in the
-    // pane's area (a preview's navigation bar); the widget keeps the rest of the pane.
-    using StripBuilder = std::function<std::unique_ptr<WindowControl>(LayoutVector& area, int height)>;
-    void setBottomStrip(int height, const StripBuilder& build);
+    // Drawn controls of the pane beside the widget: a strip height pixels high under it (a
+    // preview's navigation bar), and controls over the widget's own place that show where
+    // the widget leaves holes in itself (a preview's scroll bars). build makes them in the
+    // pane's area; the widget keeps the rest of the pane.
+    using Parts = std::vector<std::unique_ptr<WindowControl>>;
+    using PartsBuilder = std::function<Parts(LayoutVector& area, int height)>;
+    void setDrawnParts(int height, const PartsBuilder& build);
     void procPaint() override;
 
     Control::WidgetHostControl& host() { return *host_; }
@@ -40,7 +44,7 @@ public:
 private:
     LayoutVector root_;
     std::unique_ptr<Control::WidgetHostControl> host_;
-    std::unique_ptr<WindowControl> strip_;
+    Parts parts_;
 };
 
 } // namespace Window

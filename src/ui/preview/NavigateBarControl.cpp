@@ -83,8 +83,8 @@ const Window::Bitmap* icon(Window::LayoutVector& area, int id)
 // The volume: a vertical drag sets it (upward louder), the menu offers the tens.
 class NavigateBarControl::VolumeButton : public Control::BitmapButtonControl {
 public:
-    VolumeButton(Window::WindowControl& parent, int w, Render::MoviePlayerService& player,
-        std::function<void(int)> apply)
+    VolumeButton(
+        Window::WindowControl& parent, int w, Render::MoviePlayerService& player, std::function<void(int)> apply)
         : BitmapButtonControl(parent, 0, 0, w, 0)
         , volume_(player, std::move(apply))
     {

@@ -24,6 +24,7 @@ public:
 
     // The scroll bar thickness.
     void setScrollBarSize(int size) { scrollBarSize_ = size; }
+    int scrollBarSize() const { return scrollBarSize_; }
     // The picture's size in pixels; 0 × 0 while there is none.
     void setPictureSize(int width, int height);
 

@@ -144,6 +144,9 @@ public:
     int shownFrame() const { return shownFrame_; }
     // Called when a new picture or new levels are to be shown.
     std::function<void()> pictureChanged;
+    // Called after the widget laid the view out, top: the view's top in the widget. Set by
+    // the scroll bars, for which the widget then leaves holes in itself.
+    std::function<void(int top)> viewLaidOut;
     std::function<void()> levelsChanged;
 
     const Kind& kind() const { return kind_; }

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
@@ -233,6 +234,7 @@ protected:
         }
         if (meterWidth > 0)
             paintMeter(painter, videoW, videoH);
+        followScrollBars();
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
@@ -437,6 +439,37 @@ private:
         picture_ = std::move(copy);
         ++converted;
     }
+    // With the pane's scroll bars beside the video view, the widget leaves holes for them
+    // below and right of the view while it scrolls.
+    void followScrollBars()
+    {
+        if (!pane_.viewLaidOut)
+            return;
+        const auto& view = pane_.view();
+        const int top = titleHeight();
+        QRegion shown(rect());
+        if (view.scrollMode()) {
+            const int s = view.scrollBarSize();
+            shown -= QRegion(0, top + view.videoHeight(), view.videoWidth(), s);
+            shown -= QRegion(view.videoWidth(), top, s, view.videoHeight());
+        }
+        // After the paint: a new mask repaints the widget, and the bars draw on the window
+        // beneath it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, shown, top] {
+                if (shown != shownRegion_) {
+                    shownRegion_ = shown;
+                    if (shown == QRegion(rect()))
+                        clearMask();
+                    else
+                        setMask(shown);
+                }
+                if (pane_.viewLaidOut)
+                    pane_.viewLaidOut(top);
+            },
+            Qt::QueuedConnection);
+    }
     void paintMeter(QPainter& painter, int x, int h)
     {
         auto& meter = pane_.meter();
@@ -507,6 +540,7 @@ private:
     bool menuAfterRelease_ = false;
     bool overMeter_ = false;
     PreviewDropTarget drops_ { pane_.services() };
+    QRegion shownRegion_; // the part of the widget shown: all of it but the scroll bars' holes
     bool scrubbing_ = false;
     bool scrubMoved_ = false;
     QPointF press_;

@@ -44,6 +44,7 @@
 #include "support/MenuAnswer.h"
 #include "ui/preview/NavigateBarControl.h"
 #include "ui/preview/PreviewEditComponent.h"
+#include "ui/preview/PreviewScrollBars.h"
 #include "ui/preview/PreviewWidget.h"
 #include "window/WidgetPane.h"
 #include "window/WindowMouseService.h"
@@ -57,6 +58,7 @@ namespace {
     = testing::AddGlobalTestEnvironment(new TestSupport::QtApplicationEnvironment<QApplication>);
 
 using Component::PreviewEditComponent;
+using Component::ScrollRange;
 using TestSupport::Rgba;
 
 constexpr int W = 64;
@@ -241,9 +243,12 @@ struct DockedPane {
         docked = std::make_unique<Window::WidgetPane>(*service, L"Preview", "Window.preview",
             Window::WindowClient::Placement { 0, 0, 1, 1, Window::DockedPane::centre, true },
             Window::WindowClient::floatable, picture.widget());
-        docked->setBottomStrip(Component::NavigateBarControl::barHeight(pane),
-            [&pane](Window::LayoutVector& area, int height) -> std::unique_ptr<Window::WindowControl> {
-                return std::make_unique<Component::NavigateBarControl>(area, height, pane);
+        docked->setDrawnParts(
+            Component::NavigateBarControl::barHeight(pane), [&pane](Window::LayoutVector& area, int height) {
+                Window::WidgetPane::Parts parts;
+                parts.push_back(std::make_unique<Component::NavigateBarControl>(area, height, pane));
+                parts.push_back(std::make_unique<Component::PreviewScrollBars>(area, height, pane));
+                return parts;
             });
         service->updateLayout();
     }
@@ -377,6 +382,48 @@ TEST_F(PreviewPaneTest, AZoomedViewMadeSmallerKeepsItsCentreAndReachesThePicture
     const Preview::FrameRect frame = view.getFrameRect();
     EXPECT_FLOAT_EQ(frame.right, static_cast<float>(view.videoWidth())) << "panned right: the picture's right edge";
     EXPECT_FLOAT_EQ(frame.bottom, static_cast<float>(view.videoHeight())) << "panned down: its bottom edge";
+}
+
+// A picture zoomed past its view gets the pane's scroll bars below and right of the view,
+// drawn by the window through holes the picture widget leaves: a click on a bar's arrow
+// scrolls the picture. Back at fit the bars go and the widget is whole again.
+TEST_F(PreviewPaneTest, AZoomedPictureScrollsByThePanesScrollBars)
+{
+    PreviewEditComponent pane(project->services());
+    DockedPane window(pane);
+    QWidget& widget = *window.picture.widget();
+    project->edit().setCurrentFrame(5);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 5; }));
+    auto settle = [&] {
+        widget.repaint();
+        QCoreApplication::processEvents();
+    };
+    auto& view = pane.view();
+    pane.setDisplayZoom(2000); // the 64 × 48 picture at 1280 × 960
+    settle();
+    ASSERT_TRUE(view.scrollMode());
+    EXPECT_FALSE(widget.mask().isEmpty()) << "holes for the bars";
+    const Window::MouseRect& place = window.docked->rectangle;
+    const int s = view.scrollBarSize();
+    struct Arrow {
+        const char* bar;
+        int x, y;
+        const ScrollRange& range;
+    };
+    for (const Arrow& arrow : { Arrow { "the horizontal bar's right arrow", place.x + view.videoWidth() - s / 2,
+                                    place.y + view.videoHeight() + s / 2, view.horizontal() },
+             Arrow { "the vertical bar's lower arrow", place.x + view.videoWidth() + s / 2,
+                 place.y + view.videoHeight() - s / 2, view.vertical() } }) {
+        const int before = arrow.range.viewStart;
+        window.click(Qt::LeftButton, arrow.x, arrow.y);
+        settle();
+        EXPECT_GT(arrow.range.viewStart, before) << arrow.bar;
+    }
+
+    pane.setDisplayZoom(0);
+    settle();
+    EXPECT_FALSE(view.scrollMode());
+    EXPECT_TRUE(widget.mask().isEmpty()) << "the widget shows whole at fit";
 }
 
 // A right click on the bar's volume button offers the volume in tens, and the one chosen

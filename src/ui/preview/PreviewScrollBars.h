@@ -1,0 +1,37 @@
+// Component::PreviewScrollBars: the preview's two scroll bars while its picture is larger
+// than the view. They are drawn controls of the pane, laid over the picture widget's own
+// rectangle where the widget leaves holes for them (below and right of the video view),
+// and they scroll the pane's view.
+#pragma once
+
+#include <memory>
+
+#include "window/control/LayoutControl.h"
+
+namespace Control {
+class ScrollBarControl;
+}
+
+namespace Component {
+
+class PreviewEditComponent;
+
+class PreviewScrollBars : public Control::LayoutControl {
+public:
+    // Over the pane's area less bottom pixels (the widget's place); the pane must outlive it.
+    PreviewScrollBars(Window::LayoutVector& area, int bottom, PreviewEditComponent& pane);
+    ~PreviewScrollBars() override;
+
+    // Follows the view: shown in scroll mode beside the video view, whose top is top pixels
+    // below the widget's, with the view's ranges; hidden otherwise.
+    void layOut(int top);
+
+private:
+    void show(Control::ScrollBarControl& bar, bool shown);
+
+    PreviewEditComponent& pane_;
+    std::unique_ptr<Control::ScrollBarControl> horizontal_;
+    std::unique_ptr<Control::ScrollBarControl> vertical_;
+};
+
+} // namespace Component
