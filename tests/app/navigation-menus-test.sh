@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The navigation bars in the real program on a virtual display: the preview's seek bar
-# follows a press and its drag, and the playback menus of the two bars:
+# follows a press and its drag, a picture zoomed by the zoom button scrolls by its scroll
+# bar, and the playback menus of the two bars:
 # a right click on the preview's bar and one on the scene preview's bar each open the
 # menu (kept as screenshots), and its 指定時間に移動 moves that bar's frame, the edit
 # cursor for the preview and the scene preview's own frame for the other, which the saved
@@ -8,7 +9,7 @@
 # Usage: navigation-menus-test.sh <program> <project fixture> <work name>
 . "$(dirname "$0")/xvfb-driver.sh"
 program=$1 fixture=$2 work=$3
-prepare_work Xvfb xdotool import convert
+prepare_work Xvfb xdotool import convert compare
 cp "$fixture" "$work/project.vtp2"
 
 on_display program work <<'STEPS'
@@ -71,6 +72,18 @@ xdotool mousemove 600 374 && sleep 0.1 && xdotool mousemove 900 374 && sleep 0.3
 import -window root "$work/seek-dragged.png"
 xdotool mouseup 1
 saved_after_save cursor.frame=59 || fail "the seek bar's drag did not take the cursor to frame 59: $(grep -a '^cursor.frame' "$project")"
+
+# Zoomed past its view by a drag up on the zoom button, the picture gets scroll bars; holding
+# the horizontal bar's right arrow scrolls it.
+xdotool mousemove 1060 374 mousedown 1 && sleep 0.3 && xdotool mousemove 1060 300 && sleep 0.3 && xdotool mouseup 1
+sleep 0.5
+import -window root -crop 760x300+260+30 "$work/zoomed.png"
+xdotool mousemove 1019 346 mousedown 1 && sleep 1.5 && xdotool mouseup 1
+sleep 0.5
+import -window root "$work/scrolled-whole.png"
+import -window root -crop 760x300+260+30 "$work/scrolled.png"
+changed=$(compare -metric AE "$work/zoomed.png" "$work/scrolled.png" null: 2>&1 | cut -d' ' -f1)
+[ "${changed%.*}" -gt 1000 ] || fail "the scroll bar's arrow did not scroll the zoomed picture ($changed pixels changed)"
 kill_program
 
 # On an English desktop the menu speaks English.
@@ -83,4 +96,4 @@ read -r menu _ < <(await_menu_window 598 602 174 376) || fail "a right click on 
 shot_menu "$menu" preview-bar-menu-english
 kill_program
 STEPS
-echo "screenshots: $work/preview-bar-menu.png $work/scene-bar-menu.png $work/moved.png $work/seek-dragged.png $work/preview-bar-menu-english.png"
+echo "screenshots: $work/preview-bar-menu.png $work/scene-bar-menu.png $work/moved.png $work/seek-dragged.png $work/scrolled-whole.png $work/preview-bar-menu-english.png"
