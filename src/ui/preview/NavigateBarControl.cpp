@@ -140,6 +140,7 @@ public:
     {
         mouseService->beginDrag(x, y, Window::MouseCursor::sizeNS);
         procPaint();
+        zooming_ = true;
         zoom_.pressLeft();
         showBeside(*this, zoom_.zoomText());
     }
@@ -147,12 +148,14 @@ public:
     {
         mouseService->beginDrag(x, y, Window::MouseCursor::sizeAll);
         procPaint();
+        zooming_ = false;
         zoom_.pressRight();
     }
     void procDrag(int dx, int dy) override
     {
         zoom_.drag(dx, dy);
-        if (pressed && mouseService->captureMouse() == this && Window::ToolTips::isShown())
+        // The zoom shows beside the button while it changes; a pan shows none.
+        if (zooming_)
             showBeside(*this, zoom_.zoomText());
         // The picture is drawn anew at the new zoom or scroll.
         pane_.redraw();
@@ -166,13 +169,14 @@ public:
     void procContextMenu(int, int) override
     {
         Window::PopupMenu menu;
-        pane_.buildZoomMenu(menu);
-        menu.show();
+        if (pane_.buildZoomMenu(menu))
+            menu.show();
     }
 
 private:
     PreviewEditComponent& pane_;
     ZoomButtonControl zoom_;
+    bool zooming_ = true;
 };
 
 NavigateBarControl::Navigation NavigateBarControl::navigationOf(PreviewEditComponent& pane)

@@ -478,7 +478,7 @@ void PreviewEditComponent::buildBarMenu(Window::BaseMenu& menu)
         fillMenu(menu, sceneNavigation_->contextMenu());
 }
 
-void PreviewEditComponent::buildZoomMenu(Window::BaseMenu& menu)
+bool PreviewEditComponent::buildZoomMenu(Window::BaseMenu& menu)
 {
     std::wstring zoomChoices;
     if (services_.systemConf)
@@ -488,6 +488,7 @@ void PreviewEditComponent::buildZoomMenu(Window::BaseMenu& menu)
         entries.push_back(PreviewMenuEntry::check(
             choice.text, choice.checked, [this, value = choice.value] { setDisplayZoom(value); }));
     fillMenu(menu, entries);
+    return !entries.empty();
 }
 
 void PreviewEditComponent::setLevelMeterOnlyPlayback(bool on)

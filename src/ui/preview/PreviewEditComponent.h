@@ -99,8 +99,9 @@ public:
     void buildContextMenu(Window::BaseMenu& menu, float x, float y, bool ctrl, const std::wstring& zoomChoices);
     // The playback menu of the pane's navigation bar, for a right click on the bar.
     void buildBarMenu(Window::BaseMenu& menu);
-    // The zoom button's menu: the zooms of system.conf "PreviewZoom", the pane's checked.
-    void buildZoomMenu(Window::BaseMenu& menu);
+    // The zoom button's menu: the zooms of system.conf "PreviewZoom", the pane's checked;
+    // false when the list offers none.
+    bool buildZoomMenu(Window::BaseMenu& menu);
     // The window-placement items of the pane the preview is shown in; may be empty.
     std::function<void(Window::BaseMenu& menu)> windowMenu;
     // The "LevelMeterOnlyPlayback" toggle of the options menu.

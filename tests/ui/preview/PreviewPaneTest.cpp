@@ -14,6 +14,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <vector>
 
@@ -424,6 +425,51 @@ TEST_F(PreviewPaneTest, AZoomedPictureScrollsByThePanesScrollBars)
     settle();
     EXPECT_FALSE(view.scrollMode());
     EXPECT_TRUE(widget.mask().isEmpty()) << "the widget shows whole at fit";
+}
+
+// The bar's zoom button as a user works it: a drag up zooms in from the fit, a right drag
+// pans the zoomed picture with the pointer (and opens no menu), and a right click offers the
+// zooms of system.conf.
+TEST_F(PreviewPaneTest, TheZoomButtonZoomsPansAndOffersTheZooms)
+{
+    System::IniFile conf;
+    conf.loadFile(System::toWide(VETREL2_DATA "/system.conf"));
+    auto services = project->services();
+    services.systemConf = &conf;
+    PreviewEditComponent pane(services);
+    DockedPane window(pane);
+    QWidget& widget = *window.picture.widget();
+    project->edit().setCurrentFrame(5);
+    ASSERT_TRUE(runUntil([&] { return pane.shownFrame() == 5; }));
+    widget.repaint();
+    auto& view = pane.view();
+    const int fit = view.fitZoomPercent();
+    ASSERT_GT(fit, 0);
+    // The zoom button: the second small button at the bar's right end, 12 pixels wide.
+    const Window::MouseRect bar = window.bar();
+    const int x = bar.x + bar.w - 12;
+    const int y = bar.y + 16;
+    auto drag = [&](Qt::MouseButton button, int dx, int dy) {
+        window.mouse(QEvent::MouseMove, Qt::NoButton, x, y, Qt::NoButton);
+        window.mouse(QEvent::MouseButtonPress, button, x, y, button);
+        window.mouse(QEvent::MouseMove, Qt::NoButton, x + dx / 2, y + dy / 2, button);
+        window.mouse(QEvent::MouseMove, Qt::NoButton, x + dx, y + dy, button);
+        window.mouse(QEvent::MouseButtonRelease, button, x + dx, y + dy, Qt::NoButton);
+    };
+    drag(Qt::LeftButton, 0, -200);
+    EXPECT_EQ(view.zoom, static_cast<int>(std::lround(std::pow(1.01, 100) * fit))) << "upward is larger";
+    widget.repaint();
+    ASSERT_TRUE(view.scrollMode());
+
+    const int start = view.horizontal().viewStart;
+    const auto menu = SettingPaneTest::answerMenu([&] { drag(Qt::RightButton, -30, 0); });
+    EXPECT_EQ(view.horizontal().viewStart, start + 30) << "the picture follows the pointer";
+    EXPECT_TRUE(menu.empty()) << "a right drag opens no menu";
+
+    const auto zooms = SettingPaneTest::answerMenu([&] { window.click(Qt::RightButton, x, y); }, L"100%");
+    ASSERT_FALSE(zooms.empty());
+    EXPECT_EQ(zooms.front(), L"WindowSize");
+    EXPECT_EQ(view.zoom, 100);
 }
 
 // A right click on the bar's volume button offers the volume in tens, and the one chosen
