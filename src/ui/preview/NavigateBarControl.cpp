@@ -80,22 +80,43 @@ const Window::Bitmap* icon(Window::LayoutVector& area, int id)
 
 } // namespace
 
-// The volume: a vertical drag sets it (upward louder), the menu offers the tens.
-class NavigateBarControl::VolumeButton : public Control::BitmapButtonControl {
+// A small picture button of the bar that a drag works (its value shown beside it) and a
+// right click offers a menu.
+class NavigateBarControl::DragButton : public Control::BitmapButtonControl {
 public:
-    VolumeButton(
-        Window::WindowControl& parent, int w, Render::MoviePlayerService& player, std::function<void(int)> apply)
-        : BitmapButtonControl(parent, 0, 0, w, 0)
-        , volume_(player, std::move(apply))
+    DragButton(Window::WindowControl& parent, int x, int w, const wchar_t* tip)
+        : BitmapButtonControl(parent, x, 0, w, 0)
     {
         contextMenuEnabled = true;
         backgroundBrush = Window::StyleBrushList::Background;
-        toolTip = L"プレビュー再生の音量を変更";
+        toolTip = tip;
+    }
+    // The press becomes a drag with the cursor.
+    void beginDrag(int x, int y, const Window::MouseCursor& cursor)
+    {
+        mouseService->beginDrag(x, y, cursor);
+        procPaint();
+    }
+    void procCaptureLost() override
+    {
+        procPaint();
+        if (Window::ToolTips::isShown())
+            Window::ToolTips::hide();
+    }
+};
+
+// The volume: a vertical drag sets it (upward louder), the menu offers the tens.
+class NavigateBarControl::VolumeButton : public DragButton {
+public:
+    VolumeButton(
+        Window::WindowControl& parent, int w, Render::MoviePlayerService& player, std::function<void(int)> apply)
+        : DragButton(parent, 0, w, L"プレビュー再生の音量を変更")
+        , volume_(player, std::move(apply))
+    {
     }
     void procLButtonDown(int x, int y) override
     {
-        mouseService->beginDrag(x, y, Window::MouseCursor::sizeNS);
-        procPaint();
+        beginDrag(x, y, Window::MouseCursor::sizeNS);
         volume_.press();
         showBeside(*this, volume_.valueText());
     }
@@ -103,12 +124,6 @@ public:
     {
         volume_.drag(dx, dy);
         showBeside(*this, volume_.valueText());
-    }
-    void procCaptureLost() override
-    {
-        procPaint();
-        if (Window::ToolTips::isShown())
-            Window::ToolTips::hide();
     }
     void procContextMenu(int, int) override
     {
@@ -124,30 +139,25 @@ private:
 };
 
 // The zoom: a left drag zooms, a right drag pans the picture; the menu offers the zooms.
-class NavigateBarControl::ZoomButton : public Control::BitmapButtonControl {
+class NavigateBarControl::ZoomButton : public DragButton {
 public:
     ZoomButton(Window::WindowControl& parent, int x, int w, PreviewEditComponent& pane)
-        : BitmapButtonControl(parent, x, 0, w, 0)
+        : DragButton(parent, x, w, L"プレビュー表示の拡大率を変更")
         , pane_(pane)
         , zoom_(pane.view())
     {
-        contextMenuEnabled = true;
         rightButtonEnabled = true;
-        backgroundBrush = Window::StyleBrushList::Background;
-        toolTip = L"プレビュー表示の拡大率を変更";
     }
     void procLButtonDown(int x, int y) override
     {
-        mouseService->beginDrag(x, y, Window::MouseCursor::sizeNS);
-        procPaint();
+        beginDrag(x, y, Window::MouseCursor::sizeNS);
         zooming_ = true;
         zoom_.pressLeft();
         showBeside(*this, zoom_.zoomText());
     }
     void procRButtonDown(int x, int y) override
     {
-        mouseService->beginDrag(x, y, Window::MouseCursor::sizeAll);
-        procPaint();
+        beginDrag(x, y, Window::MouseCursor::sizeAll);
         zooming_ = false;
         zoom_.pressRight();
     }
@@ -159,12 +169,6 @@ public:
             showBeside(*this, zoom_.zoomText());
         // The picture is drawn anew at the new zoom or scroll.
         pane_.redraw();
-    }
-    void procCaptureLost() override
-    {
-        procPaint();
-        if (Window::ToolTips::isShown())
-            Window::ToolTips::hide();
     }
     void procContextMenu(int, int) override
     {

@@ -40,6 +40,7 @@ public:
     void refresh();
 
 private:
+    class DragButton;
     class VolumeButton;
     class ZoomButton;
 
