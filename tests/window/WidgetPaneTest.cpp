@@ -154,3 +154,44 @@ TEST_F(WidgetPanes, KeysTheWidgetLeavesReachTheShortcutTable)
 }
 
 } // namespace
+
+namespace {
+
+// A drawn control that counts its paints.
+class Strip : public Window::WindowControl {
+public:
+    using WindowControl::WindowControl;
+    void procPaint() override { ++paints; }
+    int paints = 0;
+};
+
+// Drawn parts beside the widget: the strip sits under it and the widget keeps the rest of
+// the pane; the pane paints the strip, and setting the parts anew replaces them.
+TEST_F(WidgetPanes, AStripOfDrawnPartsSitsUnderTheWidget)
+{
+    build();
+    Strip* strip = nullptr;
+    auto parts = [&](Window::LayoutVector& area, int height) {
+        WidgetPane::Parts made;
+        auto control = std::make_unique<Strip>(area, 0, -height, 0, height);
+        strip = control.get();
+        made.push_back(std::move(control));
+        return made;
+    };
+    pane->setDrawnParts(30, parts);
+    service->updateLayout();
+    const Window::MouseRect& r = pane->rectangle;
+    ASSERT_GT(r.h, 30);
+    EXPECT_EQ(placeIn(service->mainWindow()), QRect(r.x, r.y, r.w, r.h - 30));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->fullRect, (Window::MouseRect { r.x, r.y + r.h - 30, r.w, 30 }));
+    const int before = strip->paints;
+    pane->procPaint();
+    EXPECT_GT(strip->paints, before);
+
+    pane->setDrawnParts(0, {});
+    service->updateLayout();
+    EXPECT_EQ(placeIn(service->mainWindow()), QRect(r.x, r.y, r.w, r.h)) << "without parts the widget takes the pane";
+}
+
+} // namespace
