@@ -39,10 +39,9 @@
 #include "ui/dialogs/GridDialog.h"
 #include "ui/dialogs/LevelMeterDialog.h"
 #include "ui/dialogs/ShellDialogs.h"
-#include "ui/preview/NavigateBarControl.h"
 #include "ui/preview/PreviewEditComponent.h"
+#include "ui/preview/PreviewPaneParts.h"
 #include "ui/preview/PreviewPanes.h"
-#include "ui/preview/PreviewScrollBars.h"
 #include "ui/preview/SceneListComponent.h"
 #include "ui/settings/EffectColorSettingComponent.h"
 #include "ui/settings/EffectTextSettingComponent.h"
@@ -62,8 +61,8 @@ namespace App {
 
 namespace {
 
-// A pane around one of the preview panes' widgets, with the preview's navigation bar drawn
-// under it; rebuilt in place when it docks or floats. shown (may be empty) hears when the
+// A pane around one of the preview panes' widgets, with the preview's drawn parts around it;
+// rebuilt in place when it docks or floats. shown (may be empty) hears when the
 // pane is shown or hidden, and that it is shown again once rebuilt.
 void buildWidgetPane(ProgramState& s, std::unique_ptr<Window::WidgetPane> ProgramState::*slot, const wchar_t* title,
     const char* section, Window::WindowClient::Placement placement, QWidget* (Component::PreviewPanes::*widget)() const,
@@ -73,14 +72,7 @@ void buildWidgetPane(ProgramState& s, std::unique_ptr<Window::WidgetPane> Progra
     QWidget* picture = ((*s.previewPanes).*widget)();
     s.*slot = std::make_unique<Window::WidgetPane>(
         **s.windows, title, section, placement, Window::WindowClient::floatable, picture);
-    if (Component::NavigateBarControl::hasBar(*preview))
-        (s.*slot)->setDrawnParts(
-            Component::NavigateBarControl::barHeight(*preview), [preview](Window::LayoutVector& area, int height) {
-                Window::WidgetPane::Parts parts;
-                parts.push_back(std::make_unique<Component::NavigateBarControl>(area, height, *preview));
-                parts.push_back(std::make_unique<Component::PreviewScrollBars>(area, height, *preview));
-                return parts;
-            });
+    Component::addPreviewPaneParts(*(s.*slot), *preview);
     (s.*slot)->shown = shown;
     (s.*slot)->recreate = [&s, slot, title, section, placement, widget, preview, shown] {
         buildWidgetPane(s, slot, title, section, placement, widget, preview, shown);

@@ -2,6 +2,8 @@
 // under it when there is one.
 #include "window/WidgetPane.h"
 
+#include <algorithm>
+
 #include "window/control/WidgetHostControl.h"
 
 namespace Window {
@@ -24,13 +26,14 @@ WidgetPane::~WidgetPane()
         parts_.pop_back();
 }
 
-void WidgetPane::setDrawnParts(int height, const PartsBuilder& build)
+void WidgetPane::setDrawnParts(int top, int bottom, const PartsBuilder& build)
 {
     while (!parts_.empty())
         parts_.pop_back();
-    host_->layoutH = height > 0 ? -height : 0;
+    host_->layoutY = std::max(top, 0);
+    host_->layoutH = bottom > 0 ? -bottom : 0;
     if (build)
-        parts_ = build(root_, height);
+        parts_ = build(root_);
     root_.updateLayoutRect();
     procPaint();
 }

@@ -30,13 +30,13 @@ public:
     void setVisible(bool visible) override;
     std::function<void(bool visible)> shown;
 
-    // Drawn controls of the pane beside the widget: a strip height pixels high under it (a
-    // preview's navigation bar), and controls over the widget's own place that show where
-    // the widget leaves holes in itself (a preview's scroll bars). build makes them in the
-    // pane's area; the widget keeps the rest of the pane.
+    // Drawn controls of the pane beside the widget: strips top pixels high above it and
+    // bottom pixels high under it (a preview's title and navigation bars), and controls over
+    // the widget's own place that show where the widget leaves holes in itself (a preview's
+    // scroll bars). build makes them in the pane's area; the widget keeps the rest.
     using Parts = std::vector<std::unique_ptr<WindowControl>>;
-    using PartsBuilder = std::function<Parts(LayoutVector& area, int height)>;
-    void setDrawnParts(int height, const PartsBuilder& build);
+    using PartsBuilder = std::function<Parts(LayoutVector& area)>;
+    void setDrawnParts(int top, int bottom, const PartsBuilder& build);
     void procPaint() override;
 
     Control::WidgetHostControl& host() { return *host_; }

@@ -171,14 +171,14 @@ TEST_F(WidgetPanes, AStripOfDrawnPartsSitsUnderTheWidget)
 {
     build();
     Strip* strip = nullptr;
-    auto parts = [&](Window::LayoutVector& area, int height) {
+    auto parts = [&](Window::LayoutVector& area) {
         WidgetPane::Parts made;
-        auto control = std::make_unique<Strip>(area, 0, -height, 0, height);
+        auto control = std::make_unique<Strip>(area, 0, -30, 0, 30);
         strip = control.get();
         made.push_back(std::move(control));
         return made;
     };
-    pane->setDrawnParts(30, parts);
+    pane->setDrawnParts(0, 30, parts);
     service->updateLayout();
     const Window::MouseRect& r = pane->rectangle;
     ASSERT_GT(r.h, 30);
@@ -189,7 +189,7 @@ TEST_F(WidgetPanes, AStripOfDrawnPartsSitsUnderTheWidget)
     pane->procPaint();
     EXPECT_GT(strip->paints, before);
 
-    pane->setDrawnParts(0, {});
+    pane->setDrawnParts(0, 0, {});
     service->updateLayout();
     EXPECT_EQ(placeIn(service->mainWindow()), QRect(r.x, r.y, r.w, r.h)) << "without parts the widget takes the pane";
 }

@@ -284,16 +284,8 @@ void NavigateBarControl::build(int H)
         sceneChoice_->backgroundBrush = Window::StyleBrushList::Background;
         sceneChoice_->glyphBrush = Window::StyleBrushList::Text;
         sceneChoice_->toolTip = L"シーンを選択";
-        sceneChoice_->onClick = [this](Control::ButtonControl&) { showSceneMenu(); };
+        sceneChoice_->onClick = [this](Control::ButtonControl&) { pane_.showSceneMenu(); };
     }
-}
-
-void NavigateBarControl::showSceneMenu()
-{
-    Window::PopupMenu menu;
-    for (const auto& entry : pane_.sceneChoices())
-        menu.insertItem(entry.label, entry.action).setRadioCheck().setChecked(entry.checked);
-    menu.show();
 }
 
 void NavigateBarControl::procPaint()

@@ -58,7 +58,6 @@ private:
     static Navigation navigationOf(PreviewEditComponent& pane);
 
     void build(int height);
-    void showSceneMenu();
     void refreshButton(int i, bool paint);
 
     PreviewEditComponent& pane_;

@@ -114,6 +114,8 @@ void PreviewEditComponent::refresh()
     if (isPlayingHere())
         services_.player->stop(false);
     setScene(services_.edit.project.previewScene);
+    if (shownSceneChanged)
+        shownSceneChanged();
     requestFrame(positionFrame());
 }
 
@@ -130,6 +132,14 @@ std::vector<PreviewMenuEntry> PreviewEditComponent::sceneChoices()
             refresh();
         }));
     return choices;
+}
+
+void PreviewEditComponent::showSceneMenu()
+{
+    Window::PopupMenu menu;
+    for (const auto& entry : sceneChoices())
+        menu.insertItem(entry.label, entry.action).setRadioCheck().setChecked(entry.checked);
+    menu.show();
 }
 
 int PreviewEditComponent::positionFrame() const

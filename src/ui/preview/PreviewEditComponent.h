@@ -65,6 +65,8 @@ public:
     // Scene preview: one radio entry per scene in display order, the shown one checked;
     // choosing one shows that scene.
     std::vector<PreviewMenuEntry> sceneChoices();
+    // The scene choice as a menu at the pointer.
+    void showSceneMenu();
     // The frame the pane follows: the cursor frame, or the shown scene's preview frame.
     int positionFrame() const;
 
@@ -145,9 +147,11 @@ public:
     int shownFrame() const { return shownFrame_; }
     // Called when a new picture or new levels are to be shown.
     std::function<void()> pictureChanged;
-    // Called after the widget laid the view out, top: the view's top in the widget. Set by
-    // the scroll bars, for which the widget then leaves holes in itself.
-    std::function<void(int top)> viewLaidOut;
+    // Called after the widget laid the view out. Set by the scroll bars, for which the
+    // widget then leaves holes in itself.
+    std::function<void()> viewLaidOut;
+    // Called when the pane took its scene anew (another scene chosen, or the scenes changed).
+    std::function<void()> shownSceneChanged;
     std::function<void()> levelsChanged;
 
     const Kind& kind() const { return kind_; }

@@ -6,8 +6,8 @@
 
 namespace Component {
 
-PreviewScrollBars::PreviewScrollBars(Window::LayoutVector& area, int bottom, PreviewEditComponent& pane)
-    : LayoutControl(area, 0, 0, 0, -bottom)
+PreviewScrollBars::PreviewScrollBars(Window::LayoutVector& area, int top, int bottom, PreviewEditComponent& pane)
+    : LayoutControl(area, 0, top, 0, -bottom)
     , pane_(pane)
 {
     const int s = pane.view().scrollBarSize();
@@ -26,7 +26,7 @@ PreviewScrollBars::PreviewScrollBars(Window::LayoutVector& area, int bottom, Pre
     };
     show(*horizontal_, false);
     show(*vertical_, false);
-    pane_.viewLaidOut = [this](int top) { layOut(top); };
+    pane_.viewLaidOut = [this] { layOut(); };
 }
 
 PreviewScrollBars::~PreviewScrollBars()
@@ -44,7 +44,7 @@ void PreviewScrollBars::show(Control::ScrollBarControl& bar, bool shown)
     bar.thumb->visible = shown;
 }
 
-void PreviewScrollBars::layOut(int top)
+void PreviewScrollBars::layOut()
 {
     const PreviewControl& view = pane_.view();
     const bool shown = view.scrollMode();
@@ -56,8 +56,8 @@ void PreviewScrollBars::layOut(int top)
         int x, y, w, h;
         const ScrollRange& range;
     };
-    for (const Place& place : { Place { *horizontal_, 0, top + h, w, s, view.horizontal() },
-             Place { *vertical_, w, top, s, h, view.vertical() } }) {
+    for (const Place& place :
+        { Place { *horizontal_, 0, h, w, s, view.horizontal() }, Place { *vertical_, w, 0, s, h, view.vertical() } }) {
         auto& bar = place.bar;
         show(bar, shown);
         if (!shown)

@@ -18,13 +18,14 @@ class PreviewEditComponent;
 
 class PreviewScrollBars : public Control::LayoutControl {
 public:
-    // Over the pane's area less bottom pixels (the widget's place); the pane must outlive it.
-    PreviewScrollBars(Window::LayoutVector& area, int bottom, PreviewEditComponent& pane);
+    // Over the pane's area less top and bottom pixels (the widget's place); the pane must
+    // outlive it.
+    PreviewScrollBars(Window::LayoutVector& area, int top, int bottom, PreviewEditComponent& pane);
     ~PreviewScrollBars() override;
 
-    // Follows the view: shown in scroll mode beside the video view, whose top is top pixels
-    // below the widget's, with the view's ranges; hidden otherwise.
-    void layOut(int top);
+    // Follows the view: shown in scroll mode beside the video view, with the view's ranges;
+    // hidden otherwise.
+    void layOut();
 
 private:
     void show(Control::ScrollBarControl& bar, bool shown);

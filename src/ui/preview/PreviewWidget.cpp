@@ -27,7 +27,6 @@
 #include "edit/Scene.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
-#include "foundation/TranslateService.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Surface.h"
 #include "render/MoviePlayerService.h"
@@ -177,7 +176,6 @@ public:
             const auto layout = style->getSection("Layout");
             meterWidth_ = layout.find("LevelMeterWidth").toInt(defaultLevelMeterWidth);
             scrollBar_ = layout.find("ScrollBarSize").toInt(20);
-            titleHeight_ = layout.find("ListItemHeight").toInt(20);
         }
         pane_.view().setScrollBarSize(scrollBar_);
         pane_.pictureChanged = [this] {
@@ -206,10 +204,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const int meterWidth = pane_.levelMeterShown() ? meterWidth_ : 0;
-        const int videoW = std::max(width() - meterWidth, 1), videoH = std::max(height() - titleHeight(), 1);
+        const int videoW = std::max(width() - meterWidth, 1), videoH = std::max(height(), 1);
         painter.fillRect(rect(), colours_.get("Background", QColor(32, 32, 32)));
-        paintTitle(painter);
-        painter.translate(0, titleHeight());
         painter.fillRect(0, 0, videoW, videoH, colours_.get("OutsideDisplay", QColor(16, 16, 16)));
         auto& view = pane_.view();
         view.resize(videoW, videoH);
@@ -380,11 +376,6 @@ private:
     void press(QMouseEvent* event, bool doubleClick)
     {
         const QPointF p = event->position();
-        if (p.y() < titleHeight()) {
-            if (event->button() == Qt::LeftButton)
-                showSceneMenu();
-            return;
-        }
         if (&pane_.kind() != &PreviewEditComponent::preview) {
             // The scene preview has no anchors: the picture scrubs and plays.
             if (event->button() == Qt::LeftButton) {
@@ -446,18 +437,17 @@ private:
         if (!pane_.viewLaidOut)
             return;
         const auto& view = pane_.view();
-        const int top = titleHeight();
         QRegion shown(rect());
         if (view.scrollMode()) {
             const int s = view.scrollBarSize();
-            shown -= QRegion(0, top + view.videoHeight(), view.videoWidth(), s);
-            shown -= QRegion(view.videoWidth(), top, s, view.videoHeight());
+            shown -= QRegion(0, view.videoHeight(), view.videoWidth(), s);
+            shown -= QRegion(view.videoWidth(), 0, s, view.videoHeight());
         }
         // After the paint: a new mask repaints the widget, and the bars draw on the window
         // beneath it.
         QMetaObject::invokeMethod(
             this,
-            [this, shown, top] {
+            [this, shown] {
                 if (shown != shownRegion_) {
                     shownRegion_ = shown;
                     if (shown == QRegion(rect()))
@@ -466,7 +456,7 @@ private:
                         setMask(shown);
                 }
                 if (pane_.viewLaidOut)
-                    pane_.viewLaidOut(top);
+                    pane_.viewLaidOut();
             },
             Qt::QueuedConnection);
     }
@@ -500,29 +490,6 @@ private:
         }
         painter.restore();
     }
-    // The scene preview's title bar: the shown scene's name; a click opens the scene choice.
-    int titleHeight() const { return &pane_.kind() == &PreviewEditComponent::preview ? 0 : titleHeight_; }
-    void paintTitle(QPainter& painter)
-    {
-        if (!titleHeight())
-            return;
-        painter.fillRect(0, 0, width(), titleHeight(), colours_.get("TitleHeader", QColor(44, 44, 44)));
-        auto shown = pane_.scene();
-        painter.setPen(colours_.get("Text"));
-        const QString name = shown
-            ? QString::fromStdWString(shown->name)
-            : QString::fromStdWString(Translate::TranslateService::translateShown(L"シーン再生"));
-        painter.drawText(QRect(6, 0, width() - 12, titleHeight()), Qt::AlignVCenter,
-            QFontMetrics(font()).elidedText(name, Qt::ElideRight, width() - 12));
-    }
-    void showSceneMenu()
-    {
-        Window::PopupMenu menu;
-        for (const auto& entry : pane_.sceneChoices())
-            menu.insertItem(entry.label, entry.action).setRadioCheck().setChecked(entry.checked);
-        menu.show();
-        update();
-    }
     int thresholdYellow() const
     {
         const auto* player = pane_.services().player;
@@ -546,7 +513,6 @@ private:
     QPointF press_;
     int meterWidth_ = defaultLevelMeterWidth;
     int scrollBar_ = 20;
-    int titleHeight_ = 20;
 };
 
 PreviewWidget::PreviewWidget(PreviewEditComponent& pane, QWidget* parent)

@@ -43,9 +43,8 @@
 #include "support/AudioDriver.h"
 #include "support/ImageCheck.h"
 #include "support/MenuAnswer.h"
-#include "ui/preview/NavigateBarControl.h"
 #include "ui/preview/PreviewEditComponent.h"
-#include "ui/preview/PreviewScrollBars.h"
+#include "ui/preview/PreviewPaneParts.h"
 #include "ui/preview/PreviewWidget.h"
 #include "window/WidgetPane.h"
 #include "window/WindowMouseService.h"
@@ -244,13 +243,7 @@ struct DockedPane {
         docked = std::make_unique<Window::WidgetPane>(*service, L"Preview", "Window.preview",
             Window::WindowClient::Placement { 0, 0, 1, 1, Window::DockedPane::centre, true },
             Window::WindowClient::floatable, picture.widget());
-        docked->setDrawnParts(
-            Component::NavigateBarControl::barHeight(pane), [&pane](Window::LayoutVector& area, int height) {
-                Window::WidgetPane::Parts parts;
-                parts.push_back(std::make_unique<Component::NavigateBarControl>(area, height, pane));
-                parts.push_back(std::make_unique<Component::PreviewScrollBars>(area, height, pane));
-                return parts;
-            });
+        Component::addPreviewPaneParts(*docked, pane);
         service->updateLayout();
     }
     ~DockedPane()
@@ -470,6 +463,23 @@ TEST_F(PreviewPaneTest, TheZoomButtonZoomsPansAndOffersTheZooms)
     ASSERT_FALSE(zooms.empty());
     EXPECT_EQ(zooms.front(), L"WindowSize");
     EXPECT_EQ(view.zoom, 100);
+}
+
+// The scene preview's title bar above its picture: a click on it offers the scenes with the
+// shown one checked, and its close button hides the pane.
+TEST_F(PreviewPaneTest, TheScenePreviewsTitleBarOffersTheScenesAndClosesThePane)
+{
+    PreviewEditComponent scene(project->services(), PreviewEditComponent::scenePreview);
+    DockedPane window(scene);
+    scene.refresh();
+    const Window::MouseRect& place = window.docked->rectangle;
+    const int y = place.y + 10;
+    const auto scenes = SettingPaneTest::answerMenu([&] { window.click(Qt::LeftButton, place.x + 60, y); });
+    ASSERT_EQ(scenes.size(), project->edit().project.getSceneList().size());
+    EXPECT_EQ(scenes.front(), project->scene().name);
+
+    window.click(Qt::LeftButton, place.x + place.w - 10, y);
+    EXPECT_TRUE(window.docked->isHidden());
 }
 
 // A right click on the bar's volume button offers the volume in tens, and the one chosen
