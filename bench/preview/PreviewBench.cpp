@@ -110,7 +110,7 @@ int main(int argc, char** argv)
             nullptr, nullptr, nullptr, [&sound](int v) { sound.setVolume(v); } });
         auto& pane = panes.preview();
         QWidget* window = panes.previewWidget();
-        window->resize(984, 572); // a 960 × 540 picture at fit zoom beside the meter, over the bar
+        window->resize(984, 540); // a 960 × 540 picture at fit zoom beside the meter
         window->show();
 
         // The first still decodes the pictures.
