@@ -1,7 +1,8 @@
-// Component::PlayerNavigateControl: the navigation bar under the preview: the time counter,
-// the seek bar over the scene, the eight buttons (play/pause, stop, previous and next
-// frame, previous and next section, selection start and end) and the playback menu. It
-// mirrors the current scene through the event service's listeners.
+// Component::PlayerNavigateControl: what the navigation bar under the preview does: the
+// time counter's value, the seek bar over the scene, the eight buttons (play/pause, stop,
+// previous and next frame, previous and next section, selection start and end) and the
+// playback menu. It mirrors the current scene through the event service's listeners; the
+// bar's drawn controls (NavigateBarControl) show it.
 #pragma once
 
 #include <array>

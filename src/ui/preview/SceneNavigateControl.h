@@ -1,6 +1,7 @@
-// Component::SceneNavigateControl: the scene preview's navigation bar: the counter, the
-// seek bar over the shown scene and four buttons (play/pause, stop, previous and next
-// frame); it follows the scene preview's own frame, not the edit cursor.
+// Component::SceneNavigateControl: what the scene preview's navigation bar does: the
+// counter, the seek bar over the shown scene and four buttons (play/pause, stop, previous
+// and next frame); it follows the scene preview's own frame, not the edit cursor. The bar's
+// drawn controls (NavigateBarControl) show it.
 #pragma once
 
 #include <array>
