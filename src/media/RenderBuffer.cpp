@@ -26,14 +26,13 @@ using Platform::Gpu::Context;
 
 namespace {
 
-// Draws source into target with one of the shared set's image shaders.
-void drawWith(Media::PixelShader Shader::ShaderSet::*member, const std::shared_ptr<Platform::Gpu::Texture>& target,
-    const std::shared_ptr<Platform::Gpu::Texture>& source, const char* place)
+// The shared set whose image shaders draw the copies; throws at place without one.
+Shader::ShaderSet& imageShaders(const char* place)
 {
     Shader::ShaderSet* set = Resource::ShaderResource().shaderSet;
     if (!set)
         throw System::Exception(place, "shader set is not created.");
-    gpuCall(place, [&] { (set->*member).drawTextures(target, { source }, nullptr); });
+    return *set;
 }
 
 } // namespace
@@ -103,8 +102,7 @@ std::unique_ptr<ResourceBuffer> RenderBuffer::createResourceBuffer(bool rawCopy)
         gpuCall("Media::RenderBuffer::createResourceBuffer",
             [&] { Context::current().copyTexture(copy->getTexture(), texture); });
     else
-        drawWith(
-            &Shader::ShaderSet::opaqueCopy, copy->getTexture(), texture, "Media::RenderBuffer::createResourceBuffer");
+        imageShaders("Media::RenderBuffer::createResourceBuffer").opaqueCopy.drawRenderBuffer(*copy, *this);
     return copy;
 }
 
@@ -305,7 +303,8 @@ std::shared_ptr<ImageBuffer> RenderBuffer::copyToImageBuffer(
         shader = &Shader::ShaderSet::opaqueCopy;
     RenderBuffer temporary(imageFormat);
     temporary.createTexture2DForOverwrite(width, height); // the pass below writes every pixel
-    drawWith(shader, temporary.getTexture(), texture, "Media::RenderBuffer::copyToImageBuffer");
+    (imageShaders("Media::RenderBuffer::copyToImageBuffer").*shader)
+        .drawViewToRenderBuffer(temporary, texture, nullptr);
     return temporary.readToImageBuffer(pool);
 }
 
