@@ -102,11 +102,13 @@ void ResourceConvert::convert(const ImageBuffer& image, ResourceBuffer& target, 
     default:
         unsupported(source.getFormat(), target.getFormat());
     }
-    ConstantBufferCommon constants;
-    if (block)
+    if (block) {
+        ConstantBufferCommon constants;
         constants.create(block, sizeof(*block));
-    gpuCall(place,
-        [&] { shader->drawTextures(target.getTexture(), { source.getTexture() }, block ? &constants : nullptr); });
+        shader->drawResourceWithConstant(target, source, constants, nullptr);
+    } else {
+        shader->drawResource(target, source, nullptr);
+    }
     // 5. The temporary source and constants go with the scope.
 }
 

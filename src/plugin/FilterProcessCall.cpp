@@ -9,7 +9,6 @@
 
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
-#include "media/GpuFormat.h"
 #include "media/ShaderResource.h"
 #include "media/ShaderSet.h"
 #include "media/TextureAccess.h"
@@ -107,7 +106,7 @@ void FilterVideoCall::writeImage(const void* pixels, int32_t width, int32_t heig
         Shader::ShaderSet* set = Resource::ShaderResource().shaderSet;
         if (!set)
             throw System::Exception(place, "shader set is not created.");
-        Media::gpuCall(place, [&] { set->copy.drawTextures(image->getTexture(), { upload.getTexture() }, nullptr); });
+        set->copy.drawResource(*image, upload, nullptr);
     });
 }
 
