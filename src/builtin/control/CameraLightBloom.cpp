@@ -91,14 +91,8 @@ void CameraLightBloom::controlVideo(RenderContext& section)
                 .pixelShader = &commonResource->vertical,
             });
         }
-        Media::runDrawPass({
-            .place = place,
-            .target = target->getTexture(),
-            .textures = { { 0, bright.getTexture() } },
-            .blend = states.blendStateList->get(Shader::BlendStateList::addByFactor),
-            .blendFactor = factor,
-            .pixelShader = &shaders.shaderSet->copy,
-        });
+        shaders.shaderSet->copy.drawToRenderBufferBlendFactor(
+            *target, bright, factor, states.blendStateList->get(Shader::BlendStateList::addByFactor));
     }
 }
 
