@@ -6,6 +6,7 @@
 #include "foundation/Exception.h"
 #include "media/BlendStateList.h"
 #include "media/DrawPass.h"
+#include "media/RenderBuffer.h"
 #include "media/ShaderTable.h"
 
 namespace Render {
@@ -29,22 +30,16 @@ ClippingPasses::ClippingPasses()
         throw System::Exception(place, "blend states not available.");
 }
 
-void ClippingPasses::composite(const TexturePtr& frame, const TexturePtr& snapshot, const TexturePtr& mask)
+void ClippingPasses::composite(Media::RenderBuffer& frame, const TexturePtr& snapshot, const TexturePtr& mask)
 {
-    Media::runDrawPass({
-        .place = "Render::ClippingPasses::composite",
-        .target = frame,
-        .textures = { { 0, snapshot }, { 1, mask } },
-        .blend = blendStateList->get(blendBySecondSourceAlpha),
-        .pixelShader = &compositeShader_,
-    });
+    compositeShader_.drawViewsToRenderBuffer(frame, snapshot, mask, blendStateList->get(blendBySecondSourceAlpha));
 }
 
-void ClippingPasses::overlay(const TexturePtr& frame, const TexturePtr& mask, const std::array<float, 4>& colour)
+void ClippingPasses::overlay(Media::RenderBuffer& frame, const TexturePtr& mask, const std::array<float, 4>& colour)
 {
     Media::runDrawPass({
         .place = "Render::ClippingPasses::overlay",
-        .target = frame,
+        .target = frame.getTexture(),
         .textures = { { 0, mask } },
         .constantValues = { { 0, Media::constantBytes(colour) } },
         .blend = blendStateList->get(blendOver),

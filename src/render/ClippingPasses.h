@@ -9,6 +9,10 @@
 #include "media/PixelShader.h"
 #include "media/ShaderStateResource.h"
 
+namespace Media {
+class RenderBuffer;
+}
+
 namespace Render {
 
 class ClippingPasses : private Resource::ShaderStateResource {
@@ -20,9 +24,9 @@ public:
 
     using TexturePtr = std::shared_ptr<Platform::Gpu::Texture>;
     // frame = snapshot · (1 − mask alpha) + frame · mask alpha, colour and alpha alike.
-    void composite(const TexturePtr& frame, const TexturePtr& snapshot, const TexturePtr& mask);
+    void composite(Media::RenderBuffer& frame, const TexturePtr& snapshot, const TexturePtr& mask);
     // frame = mask alpha · colour + frame · (1 − that alpha); colour premultiplied.
-    void overlay(const TexturePtr& frame, const TexturePtr& mask, const std::array<float, 4>& colour);
+    void overlay(Media::RenderBuffer& frame, const TexturePtr& mask, const std::array<float, 4>& colour);
 
 private:
     Media::PixelShader compositeShader_;

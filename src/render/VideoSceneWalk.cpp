@@ -325,9 +325,9 @@ void VideoSceneWalk::endClippingRun(RenderSection& section)
     worker_.postObjectTask([run, frame, overlay, &worker] {
         if (!frame->getTexture() || !run->mask.getTexture() || !run->snapshot || !run->snapshot->getTexture())
             return;
-        worker.clippingPasses().composite(frame->getTexture(), run->snapshot->getTexture(), run->mask.getTexture());
+        worker.clippingPasses().composite(*frame, run->snapshot->getTexture(), run->mask.getTexture());
         if (overlay)
-            worker.clippingPasses().overlay(frame->getTexture(), run->mask.getTexture(), worker.maskColour());
+            worker.clippingPasses().overlay(*frame, run->mask.getTexture(), worker.maskColour());
     });
 }
 
