@@ -14,10 +14,8 @@
 #include "foundation/Exception.h"
 #include "media/BlendStateList.h"
 #include "media/ComputePass.h"
-#include "media/Direct3DService.h"
 #include "media/DrawPass.h"
 #include "media/FlatQuadPass.h"
-#include "media/GpuFormat.h"
 #include "media/ObjectPrograms.h"
 #include "media/RasterizerStateList.h"
 #include "media/RenderBuffer.h"
@@ -540,11 +538,13 @@ void OutputShaderEffect::drawCameraPass(
         .pixelShader = &shaderSet->depthOfFieldRadius,
     });
     auto frameCopy = target.createResourceBuffer(true);
-    // The blur's taps reach past the frame's edges and read its border pixels there: through
-    // the clamping sampler, bound here since the draw below leaves the sampler as it finds it.
-    Media::gpuCall("Effect::OutputShaderEffect::drawCameraPass",
-        [&] { Media::Direct3DService::get().bindPixelSampler0(samplerStateList->get(Shader::linearClamp)); });
-    shaderSet->depthOfFieldBlur.drawViewsToRenderBuffer(target, frameCopy->getTexture(), radius.getTexture(), nullptr);
+    Media::runDrawPass({
+        .place = "Effect::OutputShaderEffect::drawCameraPass",
+        .target = target.getTexture(),
+        .textures = { { 0, frameCopy->getTexture() }, { 1, radius.getTexture() } },
+        .sampler = samplerStateList->get(Shader::linearClamp),
+        .pixelShader = &shaderSet->depthOfFieldBlur,
+    });
 }
 
 } // namespace Effect
