@@ -51,6 +51,10 @@ void PreviewScrollBars::layOut()
     const int s = view.scrollBarSize();
     const int w = view.videoWidth();
     const int h = view.videoHeight();
+    const Shown now { shown, w, h, s, view.horizontal(), view.vertical() };
+    if (shown_ == now)
+        return;
+    shown_ = now;
     struct Place {
         Control::ScrollBarControl& bar;
         int x, y, w, h;

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "ui/preview/ScrollRange.h"
 #include "window/control/LayoutControl.h"
 
 namespace Control {
@@ -29,6 +31,16 @@ public:
 
 private:
     void show(Control::ScrollBarControl& bar, bool shown);
+
+    // What the bars show; the widget lays the view out at every paint, and the bars are
+    // drawn again only when this changes.
+    struct Shown {
+        bool shown;
+        int width, height, size;
+        ScrollRange horizontal, vertical;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown_;
 
     PreviewEditComponent& pane_;
     std::unique_ptr<Control::ScrollBarControl> horizontal_;

@@ -9,6 +9,7 @@ struct ScrollRange {
     int maximum = 0;
     int viewStart = 0;
     int viewEnd = 0;
+    bool operator==(const ScrollRange&) const = default;
 
     // The view's centre relative to the range, 0 … 1.
     double centreRatio() const
