@@ -183,32 +183,7 @@ private:
     bool zooming_ = true;
 };
 
-NavigateBarControl::Navigation NavigateBarControl::navigationOf(PreviewEditComponent& pane)
-{
-    Navigation n;
-    auto adapt = [&n](auto& control) {
-        using Control = std::remove_reference_t<decltype(control)>;
-        using Button = typename Control::Button;
-        n.buttons = Control::buttonCount;
-        n.enabled = [&control](int i) { return control.enabled(static_cast<Button>(i)); };
-        n.click = [&control](int i) { control.click(static_cast<Button>(i)); };
-        n.seekTo = [&control](int frame) { control.seekTo(frame); };
-        n.counter = [&control] { return control.counterValue(); };
-        n.seek = [&control]() -> const SeekBarState& { return control.seekBar(); };
-        n.showsPause = [&control] { return control.showsPause(); };
-        n.setRepaint = [&control](std::function<void()> repaint) { control.repaint = std::move(repaint); };
-    };
-    if (PlayerNavigateControl* full = pane.navigation())
-        adapt(*full);
-    else if (SceneNavigateControl* reduced = pane.sceneNavigation())
-        adapt(*reduced);
-    return n;
-}
-
-bool NavigateBarControl::hasBar(PreviewEditComponent& pane)
-{
-    return pane.navigation() != nullptr || pane.sceneNavigation() != nullptr;
-}
+bool NavigateBarControl::hasBar(PreviewEditComponent& pane) { return pane.anyNavigation() != nullptr; }
 
 int NavigateBarControl::barHeight(const PreviewEditComponent& pane)
 {
@@ -219,17 +194,17 @@ int NavigateBarControl::barHeight(const PreviewEditComponent& pane)
 NavigateBarControl::NavigateBarControl(Window::LayoutVector& area, int height, PreviewEditComponent& pane)
     : WindowControlRenderTarget(area, 0, -height, 0, height)
     , pane_(pane)
-    , navigation_(navigationOf(pane))
+    , navigation_(*pane.anyNavigation())
 {
     contextMenuEnabled = true;
     build(height);
-    navigation_.setRepaint([this] { refresh(); });
+    navigation_.repaint = [this] { refresh(); };
     refresh();
 }
 
 NavigateBarControl::~NavigateBarControl()
 {
-    navigation_.setRepaint(nullptr);
+    navigation_.repaint = nullptr;
     // Children before the containers they are laid out in.
     sceneChoice_.reset();
     zoom_.reset();
@@ -249,13 +224,13 @@ void NavigateBarControl::build(int H)
     const Window::TextFormat font = style ? Window::styleFont(*style, "PreviewTime") : Window::TextFormat {};
     inner_ = std::make_unique<Control::LayoutControl>(*this, 6, 0, -6, 0);
     counter_ = std::make_unique<TimeCounterControl>(*inner_, 0, font);
-    counter_->value = [this] { return navigation_.counter(); };
+    counter_->value = [this] { return navigation_.counterValue(); };
     const int counterW = counter_->layoutW;
     seek_ = std::make_unique<Control::TrackBarControl>(*inner_, counterW + 8, scene ? 66 - 7 * H : 76 - 10 * H);
     seek_->onPositionRequest = [this](Control::TrackBarControl&, int32_t frame) { navigation_.seekTo(frame); };
     buttonBox_ = std::make_unique<Control::LayoutControl>(
         *inner_, scene ? 72 - 7 * H : 82 - 10 * H, 6, scene ? 42 - 3 * H : 28 - 2 * H, -6);
-    for (int i = 0; i < navigation_.buttons; ++i) {
+    for (int i = 0; i < navigation_.buttons(); ++i) {
         const Glyph* glyph = &buttonGlyphs[i];
         const int x = i * (H - 6);
         std::unique_ptr<Control::IconButtonControl> button;
@@ -266,7 +241,7 @@ void NavigateBarControl::build(int H)
             button = std::make_unique<Control::IconButtonControl>(*buttonBox_, x, 0, H - 12, 0, glyph);
         button->selected = true;
         button->onClick = [this, i](Control::ButtonControl&) {
-            navigation_.click(i);
+            navigation_.pressButton(i);
             refresh();
         };
         buttons_.push_back(std::move(button));
@@ -312,7 +287,7 @@ void NavigateBarControl::refreshButton(int i, bool paint)
         shownPause_ = pause;
         button.glyph = pause ? &pauseGlyph : &playGlyph;
     }
-    const bool on = navigation_.enabled(i);
+    const bool on = navigation_.buttonEnabled(i);
     changed = changed || on != shownEnabled_[static_cast<size_t>(i)];
     shownEnabled_[static_cast<size_t>(i)] = on;
     button.enabled = on;
@@ -325,7 +300,7 @@ void NavigateBarControl::refresh()
 {
     // One drawing scope: the changes reach the screen together.
     auto scope = beginDraw();
-    const SeekBarState& seek = navigation_.seek();
+    const SeekBarState& seek = navigation_.seekBar();
     if (!(seek == shownSeek_)) {
         shownSeek_ = seek;
         seek_->setRange(seek.maximum);

@@ -20,6 +20,7 @@ class TrackBarControl;
 
 namespace Component {
 
+class NavigateControlBase;
 class PreviewEditComponent;
 class TimeCounterControl;
 
@@ -44,24 +45,11 @@ private:
     class VolumeButton;
     class ZoomButton;
 
-    // Either navigation control's operations under its own button numbers.
-    struct Navigation {
-        int buttons = 0;
-        std::function<bool(int)> enabled;
-        std::function<void(int)> click;
-        std::function<void(int)> seekTo;
-        std::function<double()> counter;
-        std::function<const SeekBarState&()> seek;
-        std::function<bool()> showsPause;
-        std::function<void(std::function<void()>)> setRepaint;
-    };
-    static Navigation navigationOf(PreviewEditComponent& pane);
-
     void build(int height);
     void refreshButton(int i, bool paint);
 
     PreviewEditComponent& pane_;
-    Navigation navigation_;
+    NavigateControlBase& navigation_;
     SeekBarState shownSeek_;
     std::unique_ptr<Control::LayoutControl> inner_;
     std::unique_ptr<TimeCounterControl> counter_;

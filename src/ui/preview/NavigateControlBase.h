@@ -30,6 +30,15 @@ public:
     const SeekBarState& seekBar() const { return seekBar_; }
     bool showsPause() const { return showsPause_; }
 
+    // The buttons by number (the derived bar's Button), as the drawn bar works them.
+    virtual int buttons() const = 0;
+    virtual bool buttonEnabled(int button) const = 0;
+    virtual void pressButton(int button) = 0;
+    // A position asked for on the seek bar.
+    virtual void seekTo(int frame) = 0;
+    // The counter's seconds.
+    virtual double counterValue() const = 0;
+
     // Called when the bar's look changed.
     std::function<void()> repaint;
 

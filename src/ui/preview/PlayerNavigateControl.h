@@ -42,14 +42,16 @@ public:
     void updateState();
     void updateButtons();
     void click(Button button);
-    // A position asked for on the seek bar.
-    void seekTo(int frame);
+    void seekTo(int frame) override;
     // The playback menu a right click on the bar opens.
     std::vector<PreviewMenuEntry> contextMenu();
     // The counter's seconds: the play frame while the scene plays, else the cursor frame.
-    double counterValue() const;
+    double counterValue() const override;
 
     bool enabled(Button button) const { return enabled_[button]; }
+    int buttons() const override { return buttonCount; }
+    bool buttonEnabled(int button) const override { return enabled(static_cast<Button>(button)); }
+    void pressButton(int button) override { click(static_cast<Button>(button)); }
     std::wstring tooltip(Button button) const;
     // The tooltip of a button of either bar (the scene preview's four are the first four).
     static std::wstring buttonTip(int button, bool pause);

@@ -134,6 +134,13 @@ std::vector<PreviewMenuEntry> PreviewEditComponent::sceneChoices()
     return choices;
 }
 
+NavigateControlBase* PreviewEditComponent::anyNavigation()
+{
+    if (PlayerNavigateControl* full = navigation())
+        return full;
+    return sceneNavigation();
+}
+
 void PreviewEditComponent::showSceneMenu()
 {
     Window::PopupMenu menu;

@@ -133,6 +133,8 @@ public:
     LevelMeterControl& meter() { return meter_; }
     // The navigation bar under the picture (the preview pane's only).
     PlayerNavigateControl* navigation() { return navigation_.get(); }
+    // Whichever navigation bar the pane has; null for none.
+    NavigateControlBase* anyNavigation();
     // The scene preview's reduced bar.
     SceneNavigateControl* sceneNavigation() { return sceneNavigation_.get(); }
     // The picture on screen, taken once per new frame (the view converts it).

@@ -25,12 +25,15 @@ public:
 
     void updateState();
     void click(Button button);
-    void seekTo(int frame);
+    void seekTo(int frame) override;
     // The playback menu a right click on the bar opens.
     std::vector<PreviewMenuEntry> contextMenu();
-    double counterValue() const;
+    double counterValue() const override;
 
     bool enabled(Button button) const { return enabled_[button]; }
+    int buttons() const override { return buttonCount; }
+    bool buttonEnabled(int button) const override { return enabled(static_cast<Button>(button)); }
+    void pressButton(int button) override { click(static_cast<Button>(button)); }
 
 private:
     bool currentScenePlaying() const;
