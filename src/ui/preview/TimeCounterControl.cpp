@@ -13,15 +13,11 @@ TimeCounterControl::TimeCounterControl(Window::WindowControl& parent, int x, con
     : WindowControlRenderTarget(parent, x, 0, 0, 0)
     , font_(font)
 {
-    layoutW = widthFor(*this, font_);
-    updateLayout();
-}
-
-int TimeCounterControl::widthFor(const Window::WindowControlRenderTarget& control, const Window::TextFormat& font)
-{
+    // As wide as "00:00:00.00" in the font, plus two pixels.
     int w = 0, h = 0;
-    control.measure(widestTime, font, w, h);
-    return w + 2;
+    measure(widestTime, font_, w, h);
+    layoutW = w + 2;
+    updateLayout();
 }
 
 void TimeCounterControl::procPaint()

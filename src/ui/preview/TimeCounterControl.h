@@ -14,8 +14,6 @@ public:
     TimeCounterControl(Window::WindowControl& parent, int x, const Window::TextFormat& font);
 
     void procPaint() override;
-    // Width of "00:00:00.00" in font, plus two pixels; 0 before the window has a target.
-    static int widthFor(const Window::WindowControlRenderTarget& control, const Window::TextFormat& font);
 
     // The seconds shown; 0 while empty.
     std::function<double()> value;
