@@ -84,7 +84,7 @@ void SceneLayer::removeObjectsIf(const std::function<bool(const std::shared_ptr<
 
 void SceneLayer::removeObject(const Object& object)
 {
-    std::erase_if(objects, [&object](const auto& o) { return o.get() == &object; });
+    removeObjectsIf([&object](const std::shared_ptr<Object>& o) { return o.get() == &object; });
 }
 
 std::shared_ptr<Layer> SceneLayer::resetLayer()

@@ -104,18 +104,22 @@ void Logger::openFile()
 }
 
 // Keeps the newest files by the date and time in their names (the listing order of
-// the folder says nothing about age). The file just opened always stays.
+// the folder says nothing about age): in one folder, the later path is the newer file.
+// The file just opened always stays.
 void Logger::removeOldFiles(const std::wstring& current)
 {
-    std::vector<std::wstring> older;
-    for (const auto& found : File::findFiles(std::wstring(logFolder) + L"*.log", logFolder))
-        if (nameOf(found.path) != nameOf(current))
-            older.push_back(found.path);
-    std::sort(
-        older.begin(), older.end(), [](const std::wstring& a, const std::wstring& b) { return nameOf(a) > nameOf(b); });
-    size_t keep = static_cast<size_t>(std::max(maxFileNum.get(), 1)) - 1;
-    for (size_t i = keep; i < older.size(); ++i)
-        File::deleteFile(older[i]);
+    const auto found = File::findFiles(std::wstring(logFolder) + L"*.log", logFolder);
+    const auto oldestFirst = File::sortFileList(found);
+    size_t kept = 1; // the file just opened
+    const size_t keep = static_cast<size_t>(std::max(maxFileNum.get(), 1));
+    for (auto file = oldestFirst.rbegin(); file != oldestFirst.rend(); ++file) {
+        if (nameOf((*file)->path) == nameOf(current))
+            continue;
+        if (kept < keep)
+            ++kept;
+        else
+            File::deleteFile((*file)->path);
+    }
 }
 
 } // namespace System

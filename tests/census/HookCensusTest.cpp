@@ -93,9 +93,19 @@ TEST(HookCensus, EverySeamIsUsedByTheProgramOrListed)
 #else
     const bool linked = false; // a sanitizer's build: its inlining differs from the one reviewed
 #endif
+    // A static setter is both a hook and a function the program never calls: its one line
+    // as a hook covers the function too.
+    std::set<std::string> unfilledHooks;
+    for (const auto& seam : reported)
+        if (seam.kind == Census::Hook::Kind::setter)
+            unfilledHooks.insert(seam.key());
     std::set<std::string> seen;
     for (const auto& seam : reported) {
-        seen.insert(seam.key());
+        const std::string key = seam.key();
+        if (seam.kind == Census::Hook::Kind::memberFunction && key.size() > 2
+            && unfilledHooks.count(key.substr(0, key.size() - 2)))
+            continue;
+        seen.insert(key);
         if (listed.count(seam.key()))
             continue;
         if (seam.kind == Census::Hook::Kind::field)
