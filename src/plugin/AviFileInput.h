@@ -39,8 +39,6 @@ public:
     // Samples second × rate up to (second + 1) × rate − 1; silence past the stream.
     std::shared_ptr<Media::AudioBlockBuffer> readAudio(int32_t second) override;
 
-    const std::vector<VideoEntry>& videoIndex() const { return videoIndex_; }
-
 private:
     friend class AviFileParse;
     bool setUpVideo();

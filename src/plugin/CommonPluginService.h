@@ -116,7 +116,6 @@ public:
     // The plug-in that made an edit handle; null for anything else.
     const CommonPlugin* pluginOfHandle(const EDIT_CALL_TABLE* handle) const;
 
-    HOST_APP_TABLE* hostTable() { return &hostTable_; }
     PROJECT_FILE* projectFile() { return &projectFile_; }
 
 private:

@@ -20,7 +20,6 @@ public:
 
     // Sets the header and makes room for its image size (the contents are not kept).
     void prepare(const Media::BitmapHeader& header);
-    const Media::BitmapHeader& header() const { return frame_->header; }
     uint8_t* bytes() { return frame_->bytes.data(); }
 
 private:

@@ -59,7 +59,6 @@ public:
     const std::wstring& fileFilter() const { return fileFilter_; }
     const std::wstring& information() const { return information_; }
     uint32_t flags() const { return flags_; }
-    const std::string& sectionName() const { return sectionName_; }
     // The stored settings, made by initialize: their section and default priority are
     // known only then.
     std::unique_ptr<System::Config::Int> priority;

@@ -291,12 +291,6 @@ void InputService::setFileHandleMax(int limit)
     trim();
 }
 
-size_t InputService::cachedFileCount() const
-{
-    std::lock_guard lock(cacheMutex_);
-    return lru_.size();
-}
-
 void InputService::insert(const std::wstring& key, const std::shared_ptr<InputFile>& file)
 {
     if (auto found = cacheIndex_.find(key); found != cacheIndex_.end()) {

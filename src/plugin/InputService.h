@@ -88,8 +88,6 @@ public:
     const std::wstring& audioFilter() const { return audioFilter_; }
     const std::wstring& imageFilter() const { return imageFilter_; }
     const std::vector<std::shared_ptr<InputPlugin>>& readers() const { return readers_; }
-    // Entries of the file cache (for the settings pane and tests).
-    size_t cachedFileCount() const;
 
 private:
     using ReaderMap = std::unordered_map<std::wstring, std::vector<std::shared_ptr<InputPlugin>>>;
@@ -121,6 +119,8 @@ private:
     using FileStamp = std::optional<std::pair<int64_t, int64_t>>;
     static FileStamp stampOf(const std::wstring& path);
     std::unordered_map<std::wstring, FileStamp> failedOpens_; // cache key -> the file as it failed
+
+    friend struct InputServiceProbe; // tests count the files the cache keeps open
 };
 
 } // namespace Plugin

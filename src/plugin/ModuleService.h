@@ -79,8 +79,6 @@ public:
     // Copies or extracts every queued file; a failing record is shown and the next follows.
     void executeInstallPluginScriptFile();
 
-    bool isInstallPending() const { return installPending_; }
-
     // A package file (a zip archive of "Plugin/" and "Script/" entries), validated.
     class Package;
 

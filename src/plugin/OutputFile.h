@@ -62,7 +62,6 @@ public:
     void setVideoBufferSize(int32_t n);
     void setAudioBufferSize(int32_t n);
     int32_t videoLookAhead() const { return videoLookAhead_; }
-    int32_t audioLookAhead() const { return audioLookAhead_; }
 
     // The footer's progress line at nowMs (a millisecond tick of the clock startTime uses).
     std::wstring getProgressText(uint64_t nowMs) const;
@@ -113,6 +112,8 @@ private:
     int64_t audioSampleCount_ = 0;
     int32_t videoLookAhead_ = 1;
     int32_t audioLookAhead_ = 1;
+
+    friend struct OutputFileProbe; // tests read the audio look-ahead a writer asked for
 };
 
 } // namespace Plugin

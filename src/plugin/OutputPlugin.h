@@ -66,9 +66,6 @@ public:
     virtual void onInitialize(const std::string& section, System::IniFile* store);
 
     const std::wstring& name() const { return name_; }
-    const std::wstring& filterText() const { return filterText_; }
-    const std::wstring& filterPattern() const { return filterPattern_; }
-    uint32_t flags() const { return flags_; }
     std::string sectionName() const;
     // Writes the settings back to the store they were loaded from. The owner calls it
     // before letting the writer go: the settings are members of the derived writer and

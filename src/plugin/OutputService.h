@@ -82,11 +82,9 @@ public:
     void abortAndWait();
     // Safe from any thread: plug-ins on threads of their own ask it.
     bool isRunning() const { return running_; }
-    const std::shared_ptr<OutputFile>& current() const { return current_; }
     // Redraws the footer's progress line (the progress timer's tick).
     void updateProgressText();
 
-    OutputFile::Caches& caches() { return caches_; }
     // Called on the main thread when an export's worker task has ended (for tests and
     // the shell, which may want to know).
     std::function<void()> onExportEnded;
@@ -108,6 +106,8 @@ private:
     bool failed_ = false; // the running export's save threw
     std::shared_ptr<OutputService*> alive_ = std::make_shared<OutputService*>(this);
     Worker::WorkerThread worker_ { "OutputFileWorker" };
+
+    friend struct OutputServiceProbe; // tests read the export running
 };
 
 } // namespace Plugin

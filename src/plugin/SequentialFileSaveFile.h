@@ -22,7 +22,6 @@ public:
     bool prepare(const MessageBox& messageBox);
     // The name of file i of the series (0 for the first frame of the range).
     std::wstring fileName(int32_t i) const;
-    ImageFrameWriter::Type type() const { return type_; }
 
     bool save() override;
 

@@ -48,8 +48,6 @@ void* startWithStack(void* raw)
 
 void ThreadSignalStacks::enable() { on.store(true); }
 
-bool ThreadSignalStacks::enabled() { return on.load(); }
-
 } // namespace Plugin
 
 extern "C" int pthread_create(

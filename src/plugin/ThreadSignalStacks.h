@@ -13,7 +13,6 @@ public:
     // From now on every new thread gets its stack (the fault handler turns this on when
     // it is installed; before, threads start exactly as the C library starts them).
     static void enable();
-    static bool enabled();
 };
 
 } // namespace Plugin

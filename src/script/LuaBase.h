@@ -29,7 +29,6 @@ public:
     // A state of its own with only the base, table, string and math libraries.
     lua_State* createLuaStateRestricted();
     lua_State* getImmediateLuaState();
-    int depth() const { return depth_; }
     // Tells this engine from one made before it at the same address.
     std::uint64_t serial() const { return serial_; }
 

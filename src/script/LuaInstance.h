@@ -27,7 +27,6 @@ public:
     void executeEffect(const std::string& text) override;
     double executeMovement(const std::string& text) override;
 
-    lua_State* state() const { return L_; }
     // The object's fields to the render context and back, for functions that apply
     // something to the object in the middle of a run.
     void readObjectVariables() { getObjectVariables(); }

@@ -19,7 +19,6 @@ public:
     // On a missing entry point the library is unloaded again before the exception leaves.
     void loadModule(const std::wstring& library);
     void freeModule();
-    bool loaded() const { return handle_ != nullptr; }
 
     // The entry points, in lookup order.
     Lua::Number (*luaL_checknumber)(lua_State*, int) = nullptr;

@@ -74,12 +74,6 @@ void MemoryBudget::close(LuaModule& lua, lua_State* L)
     delete account;
 }
 
-std::size_t MemoryBudget::used(LuaModule& lua, lua_State* L)
-{
-    const Account* account = accountOf(lua, L);
-    return account ? account->used : 0;
-}
-
 void MemoryBudget::reserve(LuaModule& lua, lua_State* L, std::size_t bytes)
 {
     const Account* account = accountOf(lua, L);

@@ -25,8 +25,6 @@ public:
     static void install(LuaModule& lua, lua_State* L);
     // Gives the state its engine's allocator back and closes it.
     static void close(LuaModule& lua, lua_State* L);
-    // The bytes the state holds now.
-    static std::size_t used(LuaModule& lua, lua_State* L);
     // Raises "not enough memory" when bytes more would not fit in a run's state even after a
     // full collection, so that a function that would build a value that large fails at once.
     static void reserve(LuaModule& lua, lua_State* L, std::size_t bytes);

@@ -3,26 +3,17 @@
 
 namespace Plugin {
 
-namespace {
-struct Sources {
-    ScriptAudioSource::Mixed mixed;
-    ScriptAudioSource::File file;
-};
-
-Sources& sources()
+ScriptAudioSource::Sources& ScriptAudioSource::sources()
 {
     static Sources sources;
     return sources;
 }
-} // namespace
 
 void ScriptAudioSource::install(Mixed mixed, File file)
 {
     sources().mixed = std::move(mixed);
     sources().file = std::move(file);
 }
-
-bool ScriptAudioSource::installed() { return sources().mixed && sources().file; }
 
 ScriptAudioSource::Audio ScriptAudioSource::mixed(Effect::VideoContext& video)
 {

@@ -29,9 +29,18 @@ public:
     using File = std::function<Audio(Effect::VideoContext& video, const std::wstring& path)>;
 
     static void install(Mixed mixed, File file);
-    static bool installed();
     static Audio mixed(Effect::VideoContext& video);
     static Audio file(Effect::VideoContext& video, const std::wstring& path);
+
+private:
+    // The pair installed, one for the process.
+    struct Sources {
+        Mixed mixed;
+        File file;
+    };
+    static Sources& sources();
+
+    friend struct ScriptAudioSourceProbe; // tests read whether the start installed both sources
 };
 
 } // namespace Plugin

@@ -60,7 +60,7 @@ public:
         : lua_(lua)
         , L_(L)
     {
-        lua.lua_pushcclosure(L, run, 0);
+        lua.lua_pushcclosure(L, &ProtectedPush::run, 0);
     }
 
     // fill finds the values pushed above the protected function since it was made (arguments)

@@ -1,7 +1,6 @@
 // Engine registration and lookup, and the calculator.
 #include "script/ScriptService.h"
 
-#include <charconv>
 #include <cstdio>
 #include <functional>
 
@@ -99,26 +98,6 @@ double ScriptService::executeCalc(const std::wstring& text) const
     if (!default_)
         throw System::Exception("Plugin::ScriptService::executeCalc", "no default script plugin.");
     return default_->executeScript("return " + System::toNarrow(text));
-}
-
-double ScriptService::readFieldText(const std::wstring& text) const
-{
-    if (text.find_first_of(L"+-.*/%^()") != std::wstring::npos) {
-        try {
-            return executeCalc(text);
-        } catch (const std::exception&) {
-            // Not arithmetic after all: read it as a plain number below.
-        }
-    }
-    const std::string narrow = System::toNarrow(text);
-    const char* begin = narrow.c_str();
-    while (*begin == ' ' || *begin == '\t')
-        ++begin;
-    if (*begin == '+')
-        ++begin;
-    double value = 0;
-    std::from_chars(begin, narrow.c_str() + narrow.size(), value);
-    return value;
 }
 
 } // namespace Plugin

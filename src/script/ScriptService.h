@@ -45,10 +45,6 @@ public:
     std::shared_ptr<const Effect::ScriptEffectEngine> effectEngine(const std::string* key) const;
     // The value of an arithmetic text typed into a number field.
     double executeCalc(const std::wstring& text) const;
-    // What a number field makes of its text: arithmetic (a text with one of + - . * / % ^ ( ))
-    // through the calculator, else, or when that fails, the text read as a plain number
-    // (0 when it is none).
-    double readFieldText(const std::wstring& text) const;
 
     // Held by every running instance and by expression evaluation; recursive so a run
     // may start a nested run on its own thread.

@@ -1,4 +1,4 @@
-// Running the script blocks of a text.
+// Running a script block of a text.
 #include "script/TextScriptBlocks.h"
 
 #include "effect/script/ScriptResource.h"
@@ -7,24 +7,6 @@
 #include "script/ScriptPluginInstance.h"
 
 namespace Plugin {
-
-std::wstring TextScriptBlocks::expand(
-    const std::wstring& text, ScriptPlugin& engine, Effect::EffectBase* effect, Effect::VideoContext& context)
-{
-    std::wstring out;
-    size_t at = 0;
-    while (true) {
-        const size_t open = text.find(L"<?", at);
-        const size_t close = open == std::wstring::npos ? std::wstring::npos : text.find(L"?>", open + 2);
-        if (close == std::wstring::npos) {
-            out.append(text, at, std::wstring::npos);
-            return out;
-        }
-        out.append(text, at, open - at);
-        out += expandScript(text.substr(open + 2, close - open - 2), engine, effect, context);
-        at = close + 2;
-    }
-}
 
 std::wstring TextScriptBlocks::expandScript(
     const std::wstring& block, ScriptPlugin& engine, Effect::EffectBase* effect, Effect::VideoContext& context)

@@ -1,5 +1,5 @@
-// Plugin::TextScriptBlocks: the script blocks a text object embeds ("<?...?>"): each is
-// run as a script and replaced by what it wrote with mes; "<?=expr?>" writes expr.
+// Plugin::TextScriptBlocks: a script block a text object embeds ("<?...?>"), run as a
+// script; the text object puts what it wrote with mes in its place ("<?=expr?>" writes expr).
 #pragma once
 
 #include <string>
@@ -15,11 +15,9 @@ class ScriptPlugin;
 
 class TextScriptBlocks {
 public:
-    // The text with every block replaced; a failing block becomes empty (and is logged).
-    static std::wstring expand(
-        const std::wstring& text, ScriptPlugin& engine, Effect::EffectBase* effect, Effect::VideoContext& context);
     // One block's inner text run on its own, in the restricted state; a failing block
-    // gives the empty text (and is logged). The text object's blocks run through this.
+    // gives the empty text (and is logged). The text object finds the blocks of its text
+    // and runs each through this.
     static std::wstring expandScript(
         const std::wstring& block, ScriptPlugin& engine, Effect::EffectBase* effect, Effect::VideoContext& context);
 };

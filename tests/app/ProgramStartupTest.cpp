@@ -63,10 +63,11 @@
 #include "platform/os/SystemMetrics.h"
 #include "plugin/CallPlugin.h"
 #include "plugin/OutputService.h"
+#include "plugin/OutputServiceProbe.h"
 #include "render/CacheKey.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
-#include "script/ScriptAudioSource.h"
+#include "script/ScriptAudioSourceProbe.h"
 
 #include "render/RenderVideoWorker.h"
 #include "script/ScriptEffectLookup.h"
@@ -466,7 +467,7 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
             { "the keys of an anchor drag", preview && preview->anchors().keyCommand },
             { "the recover copy before a plug-in's call", Plugin::hasBeforeMainThreadCall() },
             { "the clipboard's failure box", System::Clipboard::hasErrorDisplay() },
-            { "the samples of obj.getaudio", Plugin::ScriptAudioSource::installed() },
+            { "the samples of obj.getaudio", Plugin::ScriptAudioSourceProbe::installed() },
             { "the old parameter names of the user's effect.conf", oldNameFound },
             { "the edit requests of the effect definitions", createdByDefine },
             { "the text pane's colour tag menu", textPane && textPane->colorMenu },
@@ -1084,7 +1085,7 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
         window.close();
         seen.questionsAfterClose = boxes.size();
         seen.openAfterClose = window.isVisible();
-        seen.runningAfterRefusals = output.isRunning() && !output.current()->abort;
+        seen.runningAfterRefusals = output.isRunning() && !Plugin::OutputServiceProbe::current(output)->abort;
         // The questions disabled the windows and enabled them again: the menus stay grey.
         for (int menu = 0; menu < Window::WindowMenuManager::menuCount; ++menu)
             seen.menusAfterQuestions.push_back(windows.mainWindow().isMenuBarItemEnabled(menu));
@@ -1104,7 +1105,7 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
         });
         QTest::mouseClick(
             preview, Qt::RightButton, Qt::NoModifier, QPoint(preview->width() / 2, preview->height() / 2));
-        seen.abortedByTheEntry = !output.isRunning() || output.current()->abort;
+        seen.abortedByTheEntry = !output.isRunning() || Plugin::OutputServiceProbe::current(output)->abort;
         for (int wait = 0; wait < 300 && output.isRunning(); ++wait)
             QTest::qWait(20);
         seen.endedAfterAbort = !output.isRunning();

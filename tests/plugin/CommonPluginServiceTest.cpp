@@ -108,8 +108,8 @@ protected:
         service = std::make_unique<Plugin::CommonPluginService>(std::move(services));
     }
 
-    // The edit handle the loaded example plug-in was given at its registration.
-    static EDIT_CALL_TABLE* exampleEditHandle()
+    // What the loaded example plug-in kept of its registration, through one of its getters.
+    template <typename T> static T* fromExample(const char* getter)
     {
         void* module = dlopen(
             (std::string(VETREL2_TEST_PLUGINS) + "/test_general_example.vtx2").c_str(), RTLD_NOLOAD | RTLD_NOW);
@@ -117,12 +117,14 @@ protected:
             ADD_FAILURE() << "the example plug-in is not loaded";
             return nullptr;
         }
-        auto handleOf = reinterpret_cast<EDIT_CALL_TABLE* (*)()>(dlsym(module, "testEditHandle"));
-        EXPECT_NE(handleOf, nullptr);
-        EDIT_CALL_TABLE* handle = handleOf ? handleOf() : nullptr;
+        auto get = reinterpret_cast<T* (*)()>(dlsym(module, getter));
+        EXPECT_NE(get, nullptr) << getter;
+        T* kept = get ? get() : nullptr;
         dlclose(module);
-        return handle;
+        return kept;
     }
+    // The edit handle the loaded example plug-in was given at its registration.
+    static EDIT_CALL_TABLE* exampleEditHandle() { return fromExample<EDIT_CALL_TABLE>("testEditHandle"); }
 
     void load(std::initializer_list<const char*> names)
     {
@@ -165,9 +167,11 @@ TEST_F(CommonPluginServiceTest, RegistrationKeepsWhatThePluginOffersAndClosesAft
     EXPECT_TRUE(service->layerMenus().empty());
     EXPECT_TRUE(errors.empty());
 
-    // After start-up the table refuses, without throwing into the caller.
-    EXPECT_EQ(service->hostTable()->createEditHandle(), nullptr);
-    service->hostTable()->registerImportMenu(L"late", [](EDIT_SECTION*) {});
+    // After start-up the table the plug-in kept refuses, without throwing into the caller.
+    HOST_APP_TABLE* table = fromExample<HOST_APP_TABLE>("testHostTable");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->createEditHandle(), nullptr);
+    table->registerImportMenu(L"late", [](EDIT_SECTION*) {});
     EXPECT_EQ(service->importMenus().size(), 1u);
 
     for (auto [run, text] : std::initializer_list<std::pair<void (Plugin::CommonPluginService::*)(int), const char*>> {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "OutputFileProbe.h"
 #include "foundation/Exception.h"
 #include "foundation/StringHelper.h"
 #include "plugin/ExternalOutputFile.h"
@@ -50,6 +51,7 @@ struct PluginExport {
     OutputFile::Caches caches;
     Plugin::OutputPlugin::Context context;
     OutputFile::SceneFormat scene;
+    Plugin::OutputPlugin::SavePathRequest asked; // what the save dialog was opened with
 
     PluginExport()
     {
@@ -58,7 +60,10 @@ struct PluginExport {
         scene.lastFrame = 299;
         scene.rangeStart = 100;
         scene.rangeEnd = 102;
-        context.askSavePath = [this](const Plugin::OutputPlugin::SavePathRequest&) { return System::toWide(path); };
+        context.askSavePath = [this](const Plugin::OutputPlugin::SavePathRequest& request) {
+            asked = request;
+            return System::toWide(path);
+        };
         context.scene = [this] { return scene; };
         context.source = std::make_shared<NumberedFrames>();
         context.caches = &caches;
@@ -73,12 +78,16 @@ TEST(ExternalOutputPlugin, LibraryWritesThroughTheHostCallbacks)
     PluginExport run;
     ExternalOutputPlugin plugin(pluginPath("test_output_ok.vto2"));
     EXPECT_EQ(plugin.name(), L"Test output OK");
-    EXPECT_EQ(plugin.flags(), 3u) << "no settings function, so no settings flag";
-    EXPECT_EQ(plugin.filterText(), L"Text File (*.txt)");
-    EXPECT_EQ(plugin.filterPattern(), L"*.txt");
     EXPECT_EQ(plugin.getSettingText(), L"lines of OK");
     auto file = plugin.createOutputFile(run.context);
     ASSERT_TRUE(file);
+    // The save dialog shows the plug-in's filter split into its text and pattern; with no
+    // settings function the plug-in has no setting row.
+    EXPECT_EQ(run.asked.title, L"Test output OK");
+    EXPECT_EQ(run.asked.filter, L"Text File (*.txt)");
+    EXPECT_EQ(run.asked.pattern, L"*.txt");
+    EXPECT_EQ(run.asked.settingText, L"");
+    EXPECT_FALSE(run.asked.changeSetting);
     EXPECT_TRUE(file->notify());
     ASSERT_TRUE(file->save());
     // Frames 100 to 102 of the scene as 24-bit rows; the unknown format and audio format 2
@@ -90,7 +99,7 @@ TEST(ExternalOutputPlugin, LibraryWritesThroughTheHostCallbacks)
         "v 1 101 a 10\n"
         "v 2 102 a 10\n");
     EXPECT_EQ(file->videoLookAhead(), 1);
-    EXPECT_EQ(file->audioLookAhead(), 1);
+    EXPECT_EQ(Plugin::OutputFileProbe::audioLookAhead(*file), 1);
     EXPECT_EQ(file->progressDone.load(), 2);
 }
 

@@ -98,8 +98,12 @@ TEST(SequentialFileSave, WrongExtensionAndExistingFilesReturnToTheDialog)
     auto file = std::dynamic_pointer_cast<Plugin::SequentialFileSaveFile>(writer.createOutputFile(w.context));
     ASSERT_TRUE(file);
     EXPECT_EQ(w.messages, std::vector<std::wstring> { L"対応していないファイル拡張子です" });
-    EXPECT_EQ(file->type(), Plugin::ImageFrameWriter::Type::jpeg);
     EXPECT_EQ(file->fileName(5), w.path("name005.JPG"));
+    // The upper-case ending writes JPEG pictures; the first file shows it.
+    w.frames->onFrame = [&](int32_t) { file->abort = 1; };
+    ASSERT_TRUE(file->save());
+    EXPECT_EQ(TestSupport::readFile(System::toNarrow(file->fileName(0))).substr(0, 3), "\xFF\xD8\xFF");
+    w.frames->onFrame = nullptr;
 
     w.folder.write("shot057.png", "x");
     w.messages.clear();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ErrorOf.h"
+#include "InputServiceProbe.h"
 #include "foundation/Exception.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
@@ -19,6 +20,7 @@ using namespace std::string_literals;
 using Plugin::InputFile;
 using Plugin::InputPlugin;
 using Plugin::InputService;
+using Plugin::InputServiceProbe;
 
 namespace {
 
@@ -230,10 +232,10 @@ TEST_F(InputServiceTest, CacheKeepsMultiFrameFilesAndDropsTheLeastRecentlyUsed)
     std::vector<std::shared_ptr<InputFile>> first;
     for (int i = 0; i < 5; ++i)
         first.push_back(service.getInputFile(L"/c/" + std::to_wstring(i) + L".clip", 1));
-    EXPECT_EQ(service.cachedFileCount(), 5u);
+    EXPECT_EQ(InputServiceProbe::cachedFileCount(service), 5u);
     EXPECT_EQ(service.getInputFile(L"/c/0.clip", 1), first[0]); // now the most recent
     service.getInputFile(L"/c/5.clip", 1); // drops 1.clip, the least recently used
-    EXPECT_EQ(service.cachedFileCount(), 5u);
+    EXPECT_EQ(InputServiceProbe::cachedFileCount(service), 5u);
     EXPECT_EQ(service.getInputFile(L"/c/0.clip", 1), first[0]);
     EXPECT_NE(service.getInputFile(L"/c/1.clip", 1), first[1]);
 
@@ -246,9 +248,9 @@ TEST_F(InputServiceTest, CacheKeepsMultiFrameFilesAndDropsTheLeastRecentlyUsed)
     EXPECT_NE(service.getInputFile(L"/c/0.clip", 2), first[0]);
 
     service.setFileHandleMax(2);
-    EXPECT_EQ(service.cachedFileCount(), 2u);
+    EXPECT_EQ(InputServiceProbe::cachedFileCount(service), 2u);
     service.clearFileCache();
-    EXPECT_EQ(service.cachedFileCount(), 0u);
+    EXPECT_EQ(InputServiceProbe::cachedFileCount(service), 0u);
 }
 
 TEST_F(InputServiceTest, ConcurrencyASlowOpenDoesNotHoldUpCachedLookups)
@@ -274,7 +276,7 @@ TEST_F(InputServiceTest, ConcurrencyASlowOpenDoesNotHoldUpCachedLookups)
     EXPECT_EQ(lookup.get(), cached);
     release.set_value();
     EXPECT_TRUE(slow.get());
-    EXPECT_EQ(service.cachedFileCount(), 2u);
+    EXPECT_EQ(InputServiceProbe::cachedFileCount(service), 2u);
 }
 
 TEST_F(InputServiceTest, ConcurrencyParallelOpensOfOneFileShareTheCachedFile)
@@ -288,7 +290,7 @@ TEST_F(InputServiceTest, ConcurrencyParallelOpensOfOneFileShareTheCachedFile)
     std::vector<std::shared_ptr<InputFile>> files;
     for (auto& open : opens)
         files.push_back(open.get());
-    EXPECT_EQ(service.cachedFileCount(), 1u);
+    EXPECT_EQ(InputServiceProbe::cachedFileCount(service), 1u);
     EXPECT_EQ(service.getInputFile(L"/s/x.clip", 1), service.getInputFile(L"/s/x.clip", 1));
 }
 
@@ -316,5 +318,5 @@ TEST_F(InputServiceTest, CachesSeeFilesThroughTheAccessInterface)
     EXPECT_FALSE(file->readVideo(0)); // the base read fails: "not implement." is logged, nothing thrown
     EXPECT_FALSE(access.getInputFile(L"/c/a.other", Cache::InputAccess::kindVideo));
     access.clearFileCache();
-    EXPECT_EQ(service.cachedFileCount(), 0u);
+    EXPECT_EQ(InputServiceProbe::cachedFileCount(service), 0u);
 }

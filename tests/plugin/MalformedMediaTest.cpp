@@ -9,13 +9,13 @@
 #include <functional>
 #include <string>
 
+#include "AviTestReader.h"
 #include "BadWaveFiles.h"
 #include "foundation/Exception.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 #include "media/AudioBlockBuffer.h"
 #include "media/ImageBuffer.h"
-#include "plugin/AviFileInput.h"
 #include "plugin/AviFileReader.h"
 #include "plugin/InputService.h"
 #include "plugin/WaveFileReader.h"
@@ -142,9 +142,9 @@ TEST(MalformedMedia, OtherIndexFormsReadTheSameFrames)
         SCOPED_TRACE(c.name);
         const auto file = reader.open(System::toWide(folder.write(c.name, c.change(original))), 0);
         ASSERT_TRUE(file);
-        auto* avi = dynamic_cast<Plugin::AviFileInput*>(file.get());
-        ASSERT_TRUE(avi);
-        ASSERT_EQ(avi->videoIndex().size(), 12u);
+        // An index form that lost entries shortens the movie; one with extra or misplaced
+        // entries shows the wrong pictures below.
+        ASSERT_EQ(file->frameCount, 12);
         // Key frames every five frames in every form but the scan, which knows them by
         // their chunk codes: this encoder marks all frames "dc".
         for (const int frame : { 11, 3, 7, 0, 8, 9, 10, 4, 6 })
@@ -262,13 +262,14 @@ TEST(MalformedMedia, AFrameThatDoesNotDecodeIsReportedNotReplaced)
 {
     TestSupport::TempFolder folder;
     Plugin::AviFileReader reader;
-    // Open the fixture once to learn where frame 3's bytes are, then wipe them.
+    // Find frame 3's bytes with the tests' own reader (the fixture's frames are its video
+    // chunks in order), then wipe them.
     const std::string original = fixtureBytes("mjpeg.avi");
-    const auto intact = reader.open(System::toWide(std::string(VETREL2_FIXTURES) + "/media/mjpeg.avi"), 0);
-    ASSERT_TRUE(intact);
-    const auto entry = dynamic_cast<Plugin::AviFileInput&>(*intact).videoIndex().at(3);
+    const TestSupport::AviTestReader parsed(original);
+    const auto frames = parsed.streamChunks("00dc");
+    ASSERT_EQ(frames.size(), 12u);
     std::string damaged = original;
-    std::memset(damaged.data() + entry.offset, 0, entry.size);
+    std::memset(damaged.data() + frames[3]->offset + 8, 0, frames[3]->size);
     const auto file = reader.open(System::toWide(folder.write("damaged.avi", damaged)), 0);
     ASSERT_TRUE(file);
     EXPECT_EQ(frameShown(*file->readVideo(2)), 2);

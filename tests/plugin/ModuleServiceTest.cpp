@@ -248,7 +248,6 @@ TEST_F(ModuleServiceTest, DroppedFilesInstallAfterConfirmationAtShutDown)
         EXPECT_EQ(dialogs->asked,
             (std::vector<std::wstring> { L"install:first.vti2", L"install:second.vtf2", L"install:tools\\move.anm2" }));
         EXPECT_EQ(quits, 1);
-        EXPECT_TRUE(service->isInstallPending());
         EXPECT_FALSE(fs::exists(pluginDir + "/second.vtf2")); // copied only at shut-down
     }
     EXPECT_FALSE(fs::exists(pluginDir + "/first.vti2"));
@@ -302,10 +301,12 @@ TEST_F(ModuleServiceTest, DroppedFileIsNotCopiedThroughALinkOfItsName)
 TEST_F(ModuleServiceTest, AllRefusedDropChangesNothing)
 {
     dialogs->answer = false;
-    auto service = makeService();
-    service->requestInstall({ System::toWide(drop.write("a.vti2", "x")) });
-    EXPECT_EQ(quits, 0);
-    EXPECT_FALSE(service->isInstallPending());
+    {
+        auto service = makeService();
+        service->requestInstall({ System::toWide(drop.write("a.vti2", "x")) });
+        EXPECT_EQ(quits, 0);
+    }
+    EXPECT_FALSE(fs::exists(expanded(L"%Plugin%") + "/a.vti2")) << "nothing waited for the shut-down";
 }
 
 TEST_F(ModuleServiceTest, ValidPackageIsExtractedIntoThePluginAndScriptFolders)

@@ -97,17 +97,30 @@ TEST(OutputService, RegistersTheAviWriterWithItsSettings)
 {
     ServiceRun run;
     ASSERT_EQ(run.service->plugins().size(), 4u);
+    // Each export menu entry opens the save dialog with its writer's filter; cancelled,
+    // no export starts.
+    std::vector<Plugin::OutputPlugin::SavePathRequest> asked;
+    run.inDialog = [&](const Plugin::OutputPlugin::SavePathRequest& request) { asked.push_back(request); };
+    run.cancelDialog = true;
+    for (int i = 0; i < 4; ++i)
+        run.service->outputFile(i);
+    EXPECT_FALSE(run.service->isRunning());
+    ASSERT_EQ(asked.size(), 4u);
     std::vector<std::wstring> filters;
-    for (auto& plugin : run.service->plugins())
-        filters.push_back(plugin->filterText());
+    for (const auto& request : asked)
+        filters.push_back(request.filter);
     EXPECT_EQ(filters,
         (std::vector<std::wstring> {
             L"AVI File (*.avi)", L"PNG File (*.png)", L"JPEG File (*.jpg;*.jpeg)", L"Image File (*.png;*.jpg)" }));
     auto& avi = *run.service->plugins()[0];
     EXPECT_EQ(avi.name(), L"AVIファイル出力");
-    EXPECT_EQ(avi.filterText(), L"AVI File (*.avi)");
-    EXPECT_EQ(avi.flags(), 7u);
+    EXPECT_EQ(asked[0].title, L"AVIファイル出力");
+    EXPECT_EQ(asked[0].pattern, L"*.avi");
     EXPECT_EQ(avi.getSettingText(), L"Video: RGB24bit / Audio: PCM16bit");
+    // The AVI writer has settings: its dialog offers them in the setting row, after the
+    // export's size, rate and length.
+    EXPECT_EQ(asked[0].settingText, L"16x8 / 30fps / 44.1khz / 00:00.66 / Video: RGB24bit / Audio: PCM16bit");
+    EXPECT_TRUE(asked[0].changeSetting);
     EXPECT_EQ(avi.sectionName(), "Output.AVIファイル出力");
     run.scene.rangeStart = 100;
     run.scene.rangeEnd = 50000;

@@ -257,3 +257,6 @@ PLUGIN_EXPORT void RegisterPlugin(HOST_APP_TABLE* table)
 
 /* The edit handle, for tests that ask for sections from their own threads. */
 PLUGIN_EXPORT EDIT_CALL_TABLE* testEditHandle(void) { return handle; }
+/* The host table it was handed, for tests that call it after start-up as a plug-in that
+ * kept it would. */
+PLUGIN_EXPORT HOST_APP_TABLE* testHostTable(void) { return host; }

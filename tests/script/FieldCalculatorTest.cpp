@@ -29,6 +29,8 @@ TEST(FieldCalculator, TypedTextToValueOrError)
         { L"+8", 8 },
         // Arithmetic the engine refuses falls back to the number the text begins with.
         { L"3 +", 3 },
+        { L"1.5.2", 1.5 },
+        { L"1e3", 1000 },
         { L"math.sin(1)", std::nullopt }, // no standard library in the calculator
         { L"(1", std::nullopt },
         // Results and texts that are not finite numbers never reach a field.

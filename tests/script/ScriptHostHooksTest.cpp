@@ -95,6 +95,17 @@ TEST_F(ScriptHostHooksTest, TextBlocksPrintIntoTheDrawnText)
     EXPECT_EQ(scripted.expandText(&context), L"n1!y");
     // Outside a render the blocks still run.
     EXPECT_EQ(scripted.expandText(nullptr), L"n1!y");
+    // An empty block prints nothing, an unclosed one is text, and a failing one is left
+    // out with its error logged.
+    TestSupport::LogCapture log;
+    const auto expanded = [&](const wchar_t* text) {
+        scripted.text.text = text;
+        return scripted.expandText(&context);
+    };
+    EXPECT_EQ(expanded(L"<?mes('a') mes('b')?>-<? ?>-"), L"ab--");
+    EXPECT_EQ(expanded(L"no block <? open"), L"no block <? open");
+    EXPECT_EQ(expanded(L"bad<?=nil+1?>!"), L"bad!");
+    EXPECT_TRUE(log.contains("WARN", "script exception"));
 
     // Drawn, the block is the text it printed.
     scripted.text.text = L"<?=10*3?>";

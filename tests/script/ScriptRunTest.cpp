@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "effect/context/VideoContext.h"
 #include "effect/item/EffectItemNumber.h"
@@ -21,7 +22,6 @@
 #include "script/MemoryBudget.h"
 #include "script/RunBudget.h"
 #include "script/ScriptService.h"
-#include "script/TextScriptBlocks.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -87,6 +87,18 @@ protected:
     double runMovement(const std::shared_ptr<Effect::ScriptResource>& script)
     {
         return engine->createMovementInstance({}, frame.context, script)->executeMovement(script->text);
+    }
+    // How many runs can be nested now: every level a run left held is one fewer.
+    size_t freeNestingLevels()
+    {
+        std::vector<std::unique_ptr<Plugin::ScriptPluginInstance>> runs;
+        try {
+            while (runs.size() <= size_t(Plugin::LuaBase::maxDepth))
+                runs.push_back(effectRun(inlineScript("")));
+        } catch (const System::Exception&) {
+            // The limit was reached.
+        }
+        return runs.size();
     }
 };
 
@@ -178,8 +190,8 @@ TEST_P(ScriptRun, RuntimeErrorIsLoggedWithThreeSourceLines)
                 << line.text;
         }
     EXPECT_TRUE(found);
-    // Nothing stays held: the next run works at the same depth.
-    EXPECT_EQ(engine->depth(), 0);
+    // Nothing stays held: every nesting level is free again, and the next run works.
+    EXPECT_EQ(freeNestingLevels(), size_t(Plugin::LuaBase::maxDepth));
     runEffect(inlineScript("obj.ox = 4"));
     EXPECT_EQ(frame.context.drawRecord.x, 4);
 }
@@ -210,11 +222,11 @@ TEST_P(ScriptRun, FifthNestedRunFails)
     } catch (const System::Exception& e) {
         EXPECT_NE(std::string(e.what()).find("lua recursive call limit exceeded."), std::string::npos);
     }
-    EXPECT_EQ(engine->depth(), 4);
     runs.back()->executeEffect("obj.oz = 9");
     EXPECT_EQ(frame.context.drawRecord.z, 9);
     runs.clear();
-    EXPECT_EQ(engine->depth(), 0);
+    // The refused run held no level: all four are free again.
+    EXPECT_EQ(freeNestingLevels(), size_t(Plugin::LuaBase::maxDepth));
 }
 
 TEST_P(ScriptRun, GlobalsStayPerNestingLevel)
@@ -406,22 +418,6 @@ TEST_P(ScriptRun, RandomNumbersDependOnLayerAndSeed)
     frame.context.layerIndex = 5;
     EXPECT_NE(runMovement(script), first);
     EXPECT_EQ(runMovement(fixedSeed), fixed);
-}
-
-} // namespace
-
-namespace {
-
-TEST_P(ScriptRun, TextBlocksAreReplacedByWhatTheyWrite)
-{
-    TestSupport::LogCapture log;
-    const auto expand
-        = [&](const wchar_t* text) { return Plugin::TextScriptBlocks::expand(text, *engine, nullptr, frame.context); };
-    EXPECT_EQ(expand(L"Score <?=10*3?>"), L"Score 30");
-    EXPECT_EQ(expand(L"<?mes('a') mes('b')?>-<?=obj.layer?>-<? ?>"), L"ab-3-");
-    EXPECT_EQ(expand(L"no block <? open"), L"no block <? open");
-    EXPECT_EQ(expand(L"bad<?=nil+1?>!"), L"bad!");
-    EXPECT_TRUE(log.contains("WARN", "script exception"));
 }
 
 } // namespace

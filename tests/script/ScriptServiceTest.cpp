@@ -1,8 +1,7 @@
-// Engine lookup and the calculator of number fields.
+// Engine lookup and the calculator of arithmetic typed into number fields.
 #include <gtest/gtest.h>
 
 #include "foundation/Exception.h"
-#include "foundation/StringHelper.h"
 #include "script/RunBudget.h"
 #include "script/ScriptService.h"
 
@@ -36,20 +35,6 @@ TEST(ScriptService, CalculatorEvaluatesArithmeticOnly)
     EXPECT_THROW(service.executeCalc(L"(function() while true do end end)()"), System::Exception);
     Plugin::RunBudget::setLimit(std::chrono::milliseconds(5000));
     EXPECT_EQ(service.executeCalc(L"1+1"), 2);
-}
-
-TEST(ScriptService, NumberFieldTexts)
-{
-    Plugin::ScriptService service;
-    service.registerEngines();
-    struct Case {
-        const wchar_t* text;
-        double value;
-    };
-    const Case cases[] = { { L"12.5", 12.5 }, { L"-3", -3 }, { L"100/4", 25 }, { L"(1+1)*3", 6 }, { L"1e3", 1000 },
-        { L"7 apples", 7 }, { L"1.5.2", 1.5 }, { L"abc", 0 }, { L"", 0 } };
-    for (const Case& c : cases)
-        EXPECT_EQ(service.readFieldText(c.text), c.value) << System::toNarrow(c.text);
 }
 
 } // namespace
