@@ -35,7 +35,9 @@
 #include "render/RenderVideoWorker.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
+#include "ui/preview/PreviewPanesProbe.h"
 #include "ui/preview/PreviewWidget.h"
+#include "ui/preview/PreviewWidgetProbe.h"
 
 namespace {
 
@@ -147,7 +149,8 @@ int main(int argc, char** argv)
 
         // Playback at fit zoom: frames the player hands the pane per second of play, and
         // of those the distinct pictures the pane painted.
-        const int paintedBefore = panes.previewView().paintedPictures();
+        const int paintedBefore
+            = Component::PreviewWidgetProbe::paintedPictures(Component::PreviewPanesProbe::previewView(panes));
         int shown = 0;
         int first = -1, last = -1;
         events->frameReady.add(&shown, [&](int pane, int) {
@@ -167,7 +170,9 @@ int main(int argc, char** argv)
         end.start(playSeconds * 1000);
         Platform::Gui::MainLoop::run();
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        const int painted = panes.previewView().paintedPictures() - paintedBefore;
+        const int painted
+            = Component::PreviewWidgetProbe::paintedPictures(Component::PreviewPanesProbe::previewView(panes))
+            - paintedBefore;
         player.stop(false);
         events->frameReady.remove(&shown);
         std::printf("preview playback at fit zoom (1920x1080, 5 layers, 30 fps scene): %.1f frames presented per "

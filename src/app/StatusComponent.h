@@ -33,8 +33,6 @@ public:
     void refreshScene();
     void refreshFrame();
 
-    const std::wstring& title() const { return title_; }
-
 private:
     // The preview pane as the frame-ready listeners name it.
     static constexpr int previewPane = 1;

@@ -52,7 +52,6 @@ public:
     int exchangeX() const { return exchangeX_; }
     int exchangeY() const { return exchangeY_; }
     bool horizontal() const { return horizontal_; }
-    float split() const { return split_; }
 
 private:
     bool extendLine(bool towardEnd);

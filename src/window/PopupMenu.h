@@ -72,11 +72,11 @@ public:
 
     int registerRootCommand(std::function<void()> callback);
     bool runCommand(int id);
-    Platform::Gui::MenuNode& node() { return rootNode_; }
 
 private:
     Platform::Gui::MenuNode rootNode_;
     std::unordered_map<int, std::function<void()>> commands_;
+    friend struct PopupMenuProbe; // tests read the items a menu was built with
 };
 
 } // namespace Window

@@ -7,21 +7,14 @@
 #include "platform/gui/ToolTipWindow.h"
 
 namespace Window {
-namespace {
 
-struct State {
-    bool active = false;
-    int timeout = 0;
-    uintptr_t timer = 0;
-};
-
-State& state()
+ToolTips::State& ToolTips::state()
 {
     static State instance;
     return instance;
 }
 
-void clearTimer()
+void ToolTips::clearTimer()
 {
     State& s = state();
     if (s.timer)
@@ -29,14 +22,12 @@ void clearTimer()
     s.timer = 0;
 }
 
-void onTimer(uintptr_t)
+void ToolTips::onTimer(uintptr_t)
 {
     clearTimer();
     if (state().timeout != 0 && state().active)
         ToolTips::hide();
 }
-
-} // namespace
 
 void ToolTips::show(int x, int y, const std::wstring& text, int timeout)
 {
@@ -84,6 +75,5 @@ void ToolTips::hideOnMouseMove()
 }
 
 bool ToolTips::isShown() { return state().active; }
-int ToolTips::timeout() { return state().timeout; }
 
 } // namespace Window

@@ -16,7 +16,18 @@ public:
     static void hide();
     static void hideOnMouseMove();
     static bool isShown();
-    static int timeout();
+
+private:
+    // The one tip: whether it shows, its timeout mode and the timer that hides it.
+    struct State {
+        bool active = false;
+        int timeout = 0;
+        uintptr_t timer = 0;
+    };
+    static State& state();
+    static void clearTimer();
+    static void onTimer(uintptr_t);
+    friend struct ToolTipsProbe; // tests read the timeout of the tip shown
 };
 
 } // namespace Window

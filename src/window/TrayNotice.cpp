@@ -14,18 +14,13 @@ namespace {
 
 constexpr unsigned noticeMilliseconds = 5000;
 
-struct State {
-    bool shown = false;
-    uintptr_t timer = 0;
-};
+} // namespace
 
-State& state()
+TrayNotice::State& TrayNotice::state()
 {
     static State instance;
     return instance;
 }
-
-} // namespace
 
 void TrayNotice::showFileOutputComplete()
 {
@@ -56,7 +51,5 @@ void TrayNotice::remove()
         Platform::Gui::MainLoop::killThreadTimer(s.timer);
     s.timer = 0;
 }
-
-bool TrayNotice::isShown() { return state().shown; }
 
 } // namespace Window

@@ -39,8 +39,6 @@ public:
     void setDrawnParts(int top, int bottom, const PartsBuilder& build);
     void procPaint() override;
 
-    Control::WidgetHostControl& host() { return *host_; }
-
 private:
     LayoutVector root_;
     std::unique_ptr<Control::WidgetHostControl> host_;

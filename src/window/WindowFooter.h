@@ -23,9 +23,6 @@ public:
     // The footer of a client area of width x height.
     void paint(Painter& painter, int width, int height);
 
-    const std::wstring& status() const { return status_; }
-    int height() const { return height_; }
-
 private:
     StyleBrushList& brushes_;
     WindowMouseService& mouse_;

@@ -88,8 +88,6 @@ public:
     // register again), the menus are emptied and the builders fill them anew.
     void changeLanguage(ShortcutTable& shortcuts);
 
-    size_t commandCount() const { return commands_.size(); }
-
 private:
     int takeIds(int count);
     void releaseIds(const MenuNode& menu);
@@ -104,6 +102,7 @@ private:
     std::map<int, std::function<std::wstring()>> textCallbacks_;
     std::vector<std::unique_ptr<ItemList>> itemLists_;
     std::vector<std::function<void()>> builders_;
+    friend struct WindowMenuManagerProbe; // tests count the commands held
 };
 
 } // namespace Window

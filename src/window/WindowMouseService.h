@@ -138,8 +138,6 @@ public:
 
     WindowMouse* focusMouse() const { return focus_; }
     WindowMouse* captureMouse() const { return capture_; }
-    WindowMouse* hoverMouse() const { return hover_; }
-    WindowMouse* dropMouse() const { return drop_; }
     bool isDoubleClick() const { return doubleClick_; }
     // The key the current hold waits for; 0 while nothing holds.
     int keyHoldKey() const { return keyHold_ ? keyHoldKey_ : 0; }
@@ -152,7 +150,6 @@ public:
     void trackPointer(WindowMouse& receiver);
     // That point, in the receiver's window coordinates; nothing before one was seen.
     std::optional<std::pair<int, int>> lastPointerOver(const WindowMouse& receiver) const;
-    const MouseCursor* displayedCursor() const { return displayedCursor_; }
     ImeState& imeState() { return ime_; }
 
 private:

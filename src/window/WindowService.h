@@ -61,7 +61,6 @@ public:
     // registered) for an empty callback or when the registry is full.
     bool addWaitHandle(int fd, std::function<void()> callback);
     void removeWaitHandle(int fd);
-    size_t waitHandleCount() const { return waitHandles_.size(); }
 
     // Off while a file export runs: the windows take no input but what the message hook
     // takes, and the five menus of the bar are greyed.
@@ -112,8 +111,6 @@ public:
     WindowMenuManager& menus() { return menus_; }
     int groupTabHeight() const { return groupTabHeight_; }
     const TextFormat& controlFormat() const { return controlFormat_; }
-    int areaWidth() const { return areaWidth_; }
-    int areaHeight() const { return areaHeight_; }
 
     System::Config::Group windowGroup { "Window" };
     System::Config::Int x { windowGroup, "x", 0 };

@@ -17,6 +17,7 @@
 #include "platform/gui/MenuNode.h"
 #include "ui/timeline/ObjectMenu.h"
 #include "window/PopupMenu.h"
+#include "window/PopupMenuProbe.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ public:
     void chooseFromTimeline(int frame, int layer, const wchar_t* submenu, const wchar_t* label)
     {
         auto popup = menu->build(x(frame), y(layer), 0);
-        const MenuNode* sub = subMenu(popup->node(), submenu);
+        const MenuNode* sub = subMenu(Window::PopupMenuProbe::node(*popup), submenu);
         ASSERT_NE(sub, nullptr) << System::toNarrow(submenu);
         const MenuItem* item = findLabel(*sub, label);
         ASSERT_NE(item, nullptr) << System::toNarrow(label);
@@ -154,7 +155,7 @@ TEST_F(AddMenus, TheTimelineMenusOfferTheirListKinds)
         { L"フィルタ効果を追加", L"境界ぼかし", L"図形" },
     };
     for (const Case& c : cases) {
-        const MenuNode* sub = subMenu(popup->node(), c.submenu);
+        const MenuNode* sub = subMenu(Window::PopupMenuProbe::node(*popup), c.submenu);
         ASSERT_NE(sub, nullptr);
         EXPECT_NE(findLabel(*sub, c.listed), nullptr) << System::toNarrow(c.listed);
         EXPECT_EQ(findLabel(*sub, c.absent), nullptr) << System::toNarrow(c.absent);
@@ -169,9 +170,10 @@ TEST_F(AddMenus, TheSettingPaneFilterMenuAddsAFilterAsOneUndoStep)
     const auto hook = Menu::MenuBuilder::filterMenuHook({ *effects->registry, *service, nullptr });
     Window::PopupMenu popup;
     hook(popup, figure, nullptr);
-    const MenuItem* item = findLabel(popup.node(), filter->getDisplayName());
+    const MenuItem* item = findLabel(Window::PopupMenuProbe::node(popup), filter->getDisplayName());
     ASSERT_NE(item, nullptr);
-    EXPECT_NE(findLabel(popup.node(), L"境界ぼかし"), nullptr) << "an ordinary object takes every filter";
+    EXPECT_NE(findLabel(Window::PopupMenuProbe::node(popup), L"境界ぼかし"), nullptr)
+        << "an ordinary object takes every filter";
     const std::string before = serialise();
     ASSERT_TRUE(popup.runCommand(item->id));
     const auto names = effectNames(*figure);
@@ -187,8 +189,8 @@ TEST_F(AddMenus, TheSettingPaneFilterMenuAddsAFilterAsOneUndoStep)
     }
     Window::PopupMenu filterObjectPopup;
     hook(filterObjectPopup, holder, nullptr);
-    EXPECT_NE(findLabel(filterObjectPopup.node(), L"ぼかし"), nullptr);
-    EXPECT_EQ(findLabel(filterObjectPopup.node(), L"境界ぼかし"), nullptr);
+    EXPECT_NE(findLabel(Window::PopupMenuProbe::node(filterObjectPopup), L"ぼかし"), nullptr);
+    EXPECT_EQ(findLabel(Window::PopupMenuProbe::node(filterObjectPopup), L"境界ぼかし"), nullptr);
 }
 
 // The header's switch button: the effects that share the block's label, flat, the
@@ -233,7 +235,7 @@ TEST_F(AddMenus, TheSwitchMenusOfferTheEffectsOfTheSameLabel)
         hook(popup, figure, figure->effects.at(c.block));
         std::vector<std::wstring> listed;
         const MenuItem* chosen = nullptr;
-        for (const MenuItem& item : popup.node().items) {
+        for (const MenuItem& item : Window::PopupMenuProbe::node(popup).items) {
             ASSERT_FALSE(item.subMenu) << "the switch menus have no folders";
             listed.push_back(item.label);
             EXPECT_EQ(item.checked, item.label == c.ticked) << System::toNarrow(item.label);
@@ -254,7 +256,8 @@ TEST_F(AddMenus, HiddenDefinesLeaveEveryMenu)
 {
     effects->registry->findEffect(L"図形")->hide = 1;
     auto popup = menu->build(x(10), y(0), 0);
-    EXPECT_EQ(findLabel(*subMenu(popup->node(), L"メディアオブジェクトを追加"), L"図形"), nullptr);
+    EXPECT_EQ(
+        findLabel(*subMenu(Window::PopupMenuProbe::node(*popup), L"メディアオブジェクトを追加"), L"図形"), nullptr);
 
     const auto listed = effects->registry->getMovementList();
     ASSERT_GE(listed.size(), 2u);

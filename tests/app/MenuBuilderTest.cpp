@@ -13,6 +13,7 @@
 #include "foundation/StringHelper.h"
 #include "media/FontDefine.h"
 #include "window/PopupMenu.h"
+#include "window/PopupMenuProbe.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::wstring build(const std::vector<Entry>& entries)
 {
     Window::PopupMenu popup;
     Menu::MenuBuilder::buildEntries(popup, entries);
-    return shape(popup.node());
+    return shape(Window::PopupMenuProbe::node(popup));
 }
 
 TEST(MenuBuilder, LabelsBecomeFoldersWhereTheirFirstMemberGoes)
@@ -75,7 +76,7 @@ TEST(MenuBuilder, ChoosingAnItemRunsItsAction)
     Menu::MenuBuilder::buildEntries(popup,
         { { L"one", L"A", false, false, [&] { chosen = L"one"; } },
             { L"two", L"", false, false, [&] { chosen = L"two"; } } });
-    const int id = popup.node().items[0].subMenu->items[0].id;
+    const int id = Window::PopupMenuProbe::node(popup).items[0].subMenu->items[0].id;
     EXPECT_TRUE(popup.runCommand(id));
     EXPECT_EQ(chosen, L"one");
 }
@@ -89,14 +90,14 @@ TEST(MenuBuilder, FontsComeInTheirOrderWithTheCurrentOneMarked)
     const Media::FontDefine* picked = nullptr;
     Menu::MenuBuilder::buildFontMenu(
         popup, { &a, &b, &c }, [&](const Media::FontDefine* f) { picked = f; }, L"Beta");
-    EXPECT_EQ(shape(popup.node()), L"Alpha,*Beta");
-    popup.runCommand(popup.node().items[0].id);
+    EXPECT_EQ(shape(Window::PopupMenuProbe::node(popup)), L"Alpha,*Beta");
+    popup.runCommand(Window::PopupMenuProbe::node(popup).items[0].id);
     EXPECT_EQ(picked, &b);
     // Only the exact name is marked.
     Window::PopupMenu other;
     Menu::MenuBuilder::buildFontMenu(
         other, { &a, &b }, [](const Media::FontDefine*) {}, L"beta");
-    EXPECT_EQ(shape(other.node()), L"Alpha,Beta");
+    EXPECT_EQ(shape(Window::PopupMenuProbe::node(other)), L"Alpha,Beta");
     // A label the font menu dialog gave a font puts it into that folder, which is marked
     // along with the current font in it.
     a.label = L"Sans";
@@ -104,7 +105,7 @@ TEST(MenuBuilder, FontsComeInTheirOrderWithTheCurrentOneMarked)
     Window::PopupMenu folded;
     Menu::MenuBuilder::buildFontMenu(
         folded, { &a, &b, &c }, [](const Media::FontDefine*) {}, L"Beta");
-    EXPECT_EQ(shape(folded.node()), L"Alpha,*Sans{*Beta},Gamma");
+    EXPECT_EQ(shape(Window::PopupMenuProbe::node(folded)), L"Alpha,*Sans{*Beta},Gamma");
 }
 
 } // namespace
@@ -145,7 +146,7 @@ TEST(MenuBuilder, SwitchMenusOfferTheEffectsOfTheSameLabelAndKind)
             Window::PopupMenu popup;
             c.build(popup, target, object, effect);
             std::vector<std::wstring> items;
-            for (const auto& item : popup.node().items) {
+            for (const auto& item : Window::PopupMenuProbe::node(popup).items) {
                 EXPECT_TRUE(item.radio);
                 EXPECT_EQ(item.checked, item.label == own->getDisplayName()) << System::toNarrow(item.label);
                 items.push_back(item.label);

@@ -35,6 +35,7 @@
 #include "support/TempFolder.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "window/ShortcutTable.h"
+#include "window/WindowMenuManagerProbe.h"
 
 namespace {
 
@@ -452,13 +453,13 @@ TEST(Menus, ALanguageSwitchBuildsEveryMenuAgainWithTheSameIds)
     std::vector<std::vector<std::wstring>> before;
     for (int position = 0; position < WindowMenuManager::menuCount; ++position)
         before.push_back(labelsOf(run.menu(position)));
-    const size_t commands = run.menus.commandCount();
+    const size_t commands = Window::WindowMenuManagerProbe::commandCount(run.menus);
     const size_t shortcuts = run.shortcuts.shortcuts().size();
     const int undoId = itemOf(run.menu(WindowMenuManager::edit), L"元に戻す").id;
     run.menus.changeLanguage(run.shortcuts);
     for (int position = 0; position < WindowMenuManager::menuCount; ++position)
         EXPECT_EQ(labelsOf(run.menu(position)), before[size_t(position)]);
-    EXPECT_EQ(run.menus.commandCount(), commands);
+    EXPECT_EQ(Window::WindowMenuManagerProbe::commandCount(run.menus), commands);
     EXPECT_EQ(run.shortcuts.shortcuts().size(), shortcuts);
     EXPECT_EQ(run.keyOf(L"編集:元に戻す"), 0x405A);
     // The rebuilt item works, under the id its first build had.

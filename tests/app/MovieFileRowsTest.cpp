@@ -40,6 +40,7 @@
 #include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/TimelineView.h"
 #include "window/PopupMenu.h"
+#include "window/PopupMenuProbe.h"
 #include "window/WindowService.h"
 #include "window/control/SliderInputControl.h"
 #include "window/control/TextButtonControl.h"
@@ -93,7 +94,7 @@ protected:
             }
             return nullptr;
         };
-        auto* item = find(menu.node());
+        auto* item = find(Window::PopupMenuProbe::node(menu));
         return item && menu.runCommand(item->id);
     }
 

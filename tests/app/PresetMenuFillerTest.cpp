@@ -8,6 +8,7 @@
 #include "app/PresetMenuFiller.h"
 #include "platform/gui/MenuLabels.h"
 #include "window/PopupMenu.h"
+#include "window/PopupMenuProbe.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST(PresetMenuFiller, GroupsHoldTheirPresetsAboveTheUngroupedOnes)
         command(L"create", L"") };
     Window::PopupMenu menu;
     App::PresetMenuFiller::fill(menu, items);
-    const auto& root = menu.node();
+    const auto& root = Window::PopupMenuProbe::node(menu);
     EXPECT_EQ(labelsOf(root), (std::vector<std::wstring> { L"G >", L"H >", L"A", L"-", L"create" }));
     ASSERT_TRUE(root.items[0].subMenu && root.items[1].subMenu);
     EXPECT_EQ(labelsOf(*root.items[0].subMenu), (std::vector<std::wstring> { L"B", L"D" }));

@@ -92,7 +92,6 @@
 #include "window/WindowClient.h"
 #include "window/WindowFooter.h"
 #include "window/WindowService.h"
-#include "window/control/WidgetHostControl.h"
 
 // After the program's headers: Qt's keyword macros (emit) would clash with their names.
 #include <QApplication>
@@ -108,11 +107,30 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "support/ControlAt.h"
 #include "support/DialogRunner.h"
+#include "ui/preview/AnchorControlProbe.h"
+#include "window/PopupMenuProbe.h"
 
 namespace {
 
 using Platform::Gui::MessageBox;
+
+// The widget the user sees over a pane's place: the child of the pane's window that
+// covers the middle of the pane; null while the pane is hidden.
+QWidget* widgetOver(const Window::WindowClient* pane)
+{
+    if (!pane || pane->isHidden() || !pane->window)
+        return nullptr;
+    auto* host = static_cast<QWidget*>(pane->window->nativeHandle());
+    int x = pane->rectangle.x + pane->rectangle.w / 2;
+    int y = pane->rectangle.y + pane->rectangle.h / 2;
+    pane->window->clientToScreen(x, y);
+    QWidget* hit = host->childAt(host->mapFromGlobal(QPoint(x, y)));
+    while (hit && hit->parentWidget() != host)
+        hit = hit->parentWidget();
+    return hit;
+}
 
 class ProgramStartup : public TestSupport::ProgramHome {
 protected:
@@ -130,11 +148,10 @@ protected:
     // whether the drop was taken.
     static bool dropOnPreview(const std::vector<std::wstring>& files)
     {
-        auto* pane = dynamic_cast<Window::WidgetPane*>(
-            System::Singleton<Window::WindowService>::getInstance().findClient(L"プレビュー編集"));
-        if (!pane)
+        QWidget* view
+            = widgetOver(System::Singleton<Window::WindowService>::getInstance().findClient(L"プレビュー編集"));
+        if (!view)
             return false;
-        QWidget* view = pane->host().widget();
         QMimeData data;
         QList<QUrl> urls;
         for (const std::wstring& file : files)
@@ -421,7 +438,7 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
         auto* previewPane = dynamic_cast<Window::WidgetPane*>(
             System::Singleton<Window::WindowService>::getInstance().findClient(L"プレビュー編集"));
         if (previewPane)
-            preview = Component::PreviewWidget::paneOf(previewPane->host().widget());
+            preview = Component::PreviewWidget::paneOf(widgetOver(previewPane));
         // Closing the preview's pane hides the preview; showing it again shows it.
         bool hiddenWithItsPane = false;
         if (preview && !preview->isHidden()) {
@@ -436,7 +453,7 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
         if (preview) {
             Window::PopupMenu menu;
             preview->buildContextMenu(menu, -100, -100, false, L"");
-            const auto& items = menu.node().items;
+            const auto& items = Window::PopupMenuProbe::node(menu).items;
             placementLast = !items.empty() && items.back().subMenu && items.back().subMenu->title == L"ウィンドウ配置";
         }
         auto* textPane = dynamic_cast<Component::EffectTextSettingComponent*>(
@@ -732,7 +749,22 @@ TEST_F(ProgramStartup, AConfValueThatCannotBeReadIsToldInTheStatusBar)
     std::wstring status;
     App::Program::Options options;
     options.onLoopStart = [&status] {
-        status = System::Singleton<Window::WindowService>::getInstance().footer().status();
+        // What the status bar draws: the status stands in for its left text, drawn last.
+        struct DrawnTexts : Window::Painter {
+            std::vector<std::wstring> texts;
+            void fillRect(int, int, int, int, uint32_t) override { }
+            void drawText(int, int, int, int, const std::wstring& text, uint32_t, const Window::TextFormat&) override
+            {
+                texts.push_back(text);
+            }
+            void measureText(const std::wstring&, const Window::TextFormat&, int& width, int& height) override
+            {
+                width = height = 0;
+            }
+        } drawn;
+        System::Singleton<Window::WindowService>::getInstance().footer().paint(drawn, 1000, 600);
+        if (!drawn.texts.empty())
+            status = drawn.texts.back();
         Platform::Gui::MainLoop::post([] { Platform::Gui::MainLoop::quit(); });
     };
     run("", options);
@@ -809,7 +841,11 @@ TEST_F(ProgramStartup, SpacePlaysAndStopsAfterAClickOnTheRulerOrTheTimeline)
             space();
             steps.push_back({ where, first, playing() });
         };
-        clickAndPlay("ruler", timeline->timeRuler().fullRect);
+        // The ruler: what a press just above the object area reaches.
+        const Window::MouseRect& area = timeline->objectArea().fullRect;
+        clickAndPlay("ruler",
+            TestSupport::controlAt<Component::TimeGaugeControl>(&windows.mainWindow(), area.x + 2, area.y - 1)
+                .fullRect);
         clickAndPlay("object area", timeline->objectArea().fullRect);
         Platform::Gui::MainLoop::quit();
     };
@@ -1068,7 +1104,7 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
         auto& window = *static_cast<QWidget*>(windows.mainWindow().nativeHandle());
         auto* previewPane = dynamic_cast<Window::WidgetPane*>(windows.findClient(L"プレビュー編集"));
         ASSERT_NE(previewPane, nullptr);
-        QWidget* preview = previewPane->host().widget();
+        QWidget* preview = widgetOver(previewPane);
         edit.setFocusObject(edit.currentScene()->getLayerSlot(0).objects.front());
         output.outputFile(0); // the AVI writer
         ASSERT_TRUE(output.isRunning());
@@ -1369,10 +1405,10 @@ TEST_F(ProgramStartup, TheScenePreviewKeepsTheFrameItsPlaybackReached)
         auto& windows = System::Singleton<Window::WindowService>::getInstance();
         auto* pane = dynamic_cast<Window::WidgetPane*>(windows.findClient(L"シーンプレビュー"));
         ASSERT_NE(pane, nullptr);
-        Component::PreviewEditComponent* preview = Component::PreviewWidget::paneOf(pane->host().widget());
-        ASSERT_NE(preview, nullptr);
-        if (preview->isHidden())
+        if (pane->isHidden())
             pane->toggleVisible();
+        Component::PreviewEditComponent* preview = Component::PreviewWidget::paneOf(widgetOver(pane));
+        ASSERT_NE(preview, nullptr);
         Render::MoviePlayerService* player = preview->services().player;
         ASSERT_NE(player, nullptr);
         player->play(Render::RenderTaskType::scenePlay, false);
@@ -1453,7 +1489,7 @@ public:
     {
         auto* pane = dynamic_cast<Window::WidgetPane*>(
             System::Singleton<Window::WindowService>::getInstance().findClient(L"プレビュー編集"));
-        view = pane ? pane->host().widget() : nullptr;
+        view = widgetOver(pane);
         preview = view ? Component::PreviewWidget::paneOf(view) : nullptr;
         auto scene = edit.currentScene();
         if (scene && !scene->getLayerSlot(layer).objects.empty())
@@ -1675,7 +1711,7 @@ TEST_F(ProgramStartup, TheNudgeKeysMoveAndZoomTheHeldPictureByTheSettingsSteps)
             const QPoint at(static_cast<int>(corner->screenPoints[0].x), static_cast<int>(corner->screenPoints[0].y));
             QTest::mouseMove(shown.view, at);
             QTest::mousePress(shown.view, Qt::LeftButton, Qt::NoModifier, at);
-            held = shown.preview->anchors().dragMode() == 1;
+            held = Preview::AnchorControlProbe::dragMode(shown.preview->anchors()) == 1;
             shown.preview->anchors().procDragKey(0x6B);
             shown.preview->anchors().procDragKey(0x66);
             QTest::mouseRelease(shown.view, Qt::LeftButton, Qt::NoModifier, at);

@@ -39,6 +39,7 @@
 #include "ui/timeline/LayerHeader.h"
 #include "ui/timeline/ObjectMenu.h"
 #include "window/PopupMenu.h"
+#include "window/PopupMenuProbe.h"
 #include "window/WindowClient.h"
 #include "window/WindowService.h"
 
@@ -379,7 +380,8 @@ const Shown& shownByTheProgram()
             for (Window::WindowClient* pane : windows.clients()) {
                 Window::PopupMenu menu;
                 pane->createWindowMenu(menu);
-                addLevels(texts.menuLevels, menu.node(), System::toNarrow(pane->getWindowTitle()));
+                addLevels(
+                    texts.menuLevels, Window::PopupMenuProbe::node(menu), System::toNarrow(pane->getWindowTitle()));
                 if (auto* timeline = dynamic_cast<Component::EditComponent*>(pane)) {
                     timeline->view().hoveredLayer = 0;
                     Window::PopupMenu header;
@@ -394,7 +396,7 @@ const Shown& shownByTheProgram()
                             header.insertItem(item.label, {});
                         }
                     }
-                    addLevels(texts.menuLevels, header.node(), "layer header");
+                    addLevels(texts.menuLevels, Window::PopupMenuProbe::node(header), "layer header");
                     // The menus of an empty place of a row and of an object: a figure at
                     // the start of the first row.
                     auto& edit = System::Singleton<Edit::EditService>::getInstance();
@@ -408,9 +410,9 @@ const Shown& shownByTheProgram()
                     // (In the object area's own coordinates, as its menu slot gets them.)
                     const int row = timeline->view().layerHeight;
                     if (auto menu = timeline->objectArea().menu().build(5, row + row / 2, 0))
-                        addLevels(texts.menuLevels, menu->node(), "object area");
+                        addLevels(texts.menuLevels, Window::PopupMenuProbe::node(*menu), "object area");
                     if (auto menu = timeline->objectArea().menu().build(5, row / 2, 0))
-                        addLevels(texts.menuLevels, menu->node(), "object");
+                        addLevels(texts.menuLevels, Window::PopupMenuProbe::node(*menu), "object");
                 }
             }
             Platform::Gui::MainLoop::quit();

@@ -19,6 +19,7 @@
 #include "foundation/StringHelper.h"
 #include "platform/gui/Surface.h"
 #include "support/TempFolder.h"
+#include "window/ExplorerControlProbe.h"
 #include "window/LayoutVector.h"
 #include "window/control/ExplorerControl.h"
 #include "window/control/ExplorerView.h"
@@ -61,14 +62,14 @@ TEST_F(Explorer, FirstStartShowsTheDesktopInDetailsWithTheDefaultColumns)
     auto explorer = make();
     ASSERT_TRUE(explorer->isInitialized());
     EXPECT_EQ(explorer->folderPath.get(), ExplorerControl::desktopPath());
-    EXPECT_EQ(explorer->view()->viewMode(), 4);
-    EXPECT_EQ(explorer->view()->iconSize(), 48);
-    QHeaderView* header = explorer->view()->details.header();
+    EXPECT_EQ(Control::ExplorerControlProbe::view(*explorer)->viewMode(), 4);
+    EXPECT_EQ(Control::ExplorerControlProbe::view(*explorer)->iconSize(), 48);
+    QHeaderView* header = Control::ExplorerControlProbe::view(*explorer)->details.header();
     EXPECT_FALSE(header->isSectionHidden(0));
     EXPECT_FALSE(header->isSectionHidden(1));
     EXPECT_TRUE(header->isSectionHidden(2)) << "the type column is not a default one";
     EXPECT_FALSE(header->isSectionHidden(3));
-    EXPECT_EQ(explorer->view()->parentWidget(), surface.nativeHandle());
+    EXPECT_EQ(Control::ExplorerControlProbe::view(*explorer)->parentWidget(), surface.nativeHandle());
 }
 
 TEST_F(Explorer, TheLookSurvivesNavigationAndThePathIsStored)
@@ -76,21 +77,22 @@ TEST_F(Explorer, TheLookSurvivesNavigationAndThePathIsStored)
     {
         auto explorer = make();
         ASSERT_TRUE(explorer->navigate(media));
-        explorer->view()->setViewMode(1, 96);
-        explorer->view()->details.sortByColumn(1, Qt::DescendingOrder);
+        Control::ExplorerControlProbe::view(*explorer)->setViewMode(1, 96);
+        Control::ExplorerControlProbe::view(*explorer)->details.sortByColumn(1, Qt::DescendingOrder);
         explorer->navigate(media + L"/sub");
         explorer->navigate(media);
-        EXPECT_EQ(explorer->view()->viewMode(), 1);
-        EXPECT_EQ(explorer->view()->iconSize(), 96);
-        EXPECT_EQ(explorer->view()->details.header()->sortIndicatorSection(), 1);
-        EXPECT_EQ(explorer->view()->details.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        EXPECT_EQ(Control::ExplorerControlProbe::view(*explorer)->viewMode(), 1);
+        EXPECT_EQ(Control::ExplorerControlProbe::view(*explorer)->iconSize(), 96);
+        EXPECT_EQ(Control::ExplorerControlProbe::view(*explorer)->details.header()->sortIndicatorSection(), 1);
+        EXPECT_EQ(Control::ExplorerControlProbe::view(*explorer)->details.header()->sortIndicatorOrder(),
+            Qt::DescendingOrder);
     }
     EXPECT_EQ(stored("FolderPath"), QDir(QString::fromStdWString(media)).absolutePath().toStdWString());
     EXPECT_EQ(stored("FolderViewMode"), L"1");
     EXPECT_EQ(stored("SortColumn"), ExplorerControl::sizeColumn);
     EXPECT_EQ(stored("SortDirection"), L"-1");
     auto again = make();
-    EXPECT_EQ(again->view()->viewMode(), 1) << "the next start shows the stored look";
+    EXPECT_EQ(Control::ExplorerControlProbe::view(*again)->viewMode(), 1) << "the next start shows the stored look";
 }
 
 TEST_F(Explorer, BadStoredColumnsAndMissingFoldersFallBack)
@@ -103,7 +105,8 @@ TEST_F(Explorer, BadStoredColumnsAndMissingFoldersFallBack)
     auto explorer = make();
     EXPECT_EQ(explorer->folderPath.get(), ExplorerControl::desktopPath());
     EXPECT_EQ(int(explorer->columnNum), 3);
-    EXPECT_TRUE(explorer->view()->details.header()->isSectionHidden(2)) << "the default columns, not the stored ones";
+    EXPECT_TRUE(Control::ExplorerControlProbe::view(*explorer)->details.header()->isSectionHidden(2))
+        << "the default columns, not the stored ones";
 }
 
 // A file written in place after the folder was listed (created empty, then filled, as a
@@ -112,7 +115,7 @@ TEST_F(Explorer, AListedFileShowsTheSizeItWasWrittenTo)
 {
     auto explorer = make();
     ASSERT_TRUE(explorer->navigate(media));
-    QFileSystemModel& model = explorer->view()->model;
+    QFileSystemModel& model = Control::ExplorerControlProbe::view(*explorer)->model;
     const std::string project = folder.file("media/saved.vtp2");
     std::ofstream file(project, std::ios::binary);
     file.flush();
@@ -129,12 +132,12 @@ TEST_F(Explorer, WorksInAFloatingWindowAndDragsFilesOut)
     Platform::Gui::Surface floating { L"floating", 100, 100, 400, 300, 128 };
     area.window = &floating;
     auto explorer = make();
-    EXPECT_EQ(explorer->view()->parentWidget(), floating.nativeHandle());
+    EXPECT_EQ(Control::ExplorerControlProbe::view(*explorer)->parentWidget(), floating.nativeHandle());
     explorer->navigate(media);
-    QFileSystemModel& model = explorer->view()->model;
+    QFileSystemModel& model = Control::ExplorerControlProbe::view(*explorer)->model;
     QModelIndex clip = model.index(QString::fromStdWString(media + L"/clip.wav"));
     ASSERT_TRUE(clip.isValid());
-    EXPECT_TRUE(explorer->view()->details.dragEnabled());
+    EXPECT_TRUE(Control::ExplorerControlProbe::view(*explorer)->details.dragEnabled());
     std::unique_ptr<QMimeData> data(model.mimeData({ clip }));
     ASSERT_TRUE(data->hasUrls());
     EXPECT_EQ(data->urls().front().toLocalFile(), QString::fromStdWString(media + L"/clip.wav"));
@@ -142,16 +145,16 @@ TEST_F(Explorer, WorksInAFloatingWindowAndDragsFilesOut)
     QModelIndex sub = model.index(QString::fromStdWString(media + L"/sub"));
     int navigations = 0;
     explorer->onNavigate = [&](ExplorerControl&) { ++navigations; };
-    emit explorer->view()->details.activated(sub);
+    emit Control::ExplorerControlProbe::view(*explorer)->details.activated(sub);
     EXPECT_EQ(navigations, 1);
     EXPECT_EQ(explorer->folderPath.get(), QDir(QString::fromStdWString(media + L"/sub")).absolutePath().toStdWString());
-    emit explorer->view()->details.activated(clip);
+    emit Control::ExplorerControlProbe::view(*explorer)->details.activated(clip);
     EXPECT_EQ(navigations, 1) << "a file is no folder to browse into";
     explorer->navigate(media);
     // Hiding the pane parks the view; it keeps its folder.
     explorer->visible = false;
     explorer->procMove();
-    EXPECT_FALSE(explorer->view()->isVisible());
+    EXPECT_FALSE(Control::ExplorerControlProbe::view(*explorer)->isVisible());
     EXPECT_EQ(explorer->folderPath.get(), QDir(QString::fromStdWString(media)).absolutePath().toStdWString());
 }
 

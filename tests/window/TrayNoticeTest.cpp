@@ -5,16 +5,18 @@
 
 #include "support/LogCapture.h"
 #include "window/ToolTips.h"
+#include "window/ToolTipsProbe.h"
 #include "window/TrayNotice.h"
+#include "window/TrayNoticeProbe.h"
 
 TEST(TrayNotice, WithoutANotificationAreaTheNoticeIsATooltipThatGoesByItself)
 {
     TestSupport::LogCapture log;
     Window::TrayNotice::showFileOutputComplete();
     EXPECT_TRUE(log.contains("INFO", "ファイル出力が完了しました"));
-    EXPECT_FALSE(Window::TrayNotice::isShown());
+    EXPECT_FALSE(Window::TrayNoticeProbe::isShown());
     EXPECT_TRUE(Window::ToolTips::isShown());
-    EXPECT_EQ(Window::ToolTips::timeout(), 5000);
+    EXPECT_EQ(Window::ToolTipsProbe::timeout(), 5000);
     Window::TrayNotice::remove();
     Window::ToolTips::hide();
 }

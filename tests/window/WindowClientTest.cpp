@@ -25,6 +25,7 @@
 #include "platform/gui/Surface.h"
 #include "window/DropRecord.h"
 #include "window/PopupMenu.h"
+#include "window/PopupMenuProbe.h"
 #include "window/StyleBrushList.h"
 #include "window/WindowClient.h"
 #include "window/WindowDisabler.h"
@@ -67,7 +68,9 @@ public:
         dropped = drop.files;
         return true;
     }
+    void procDropLeave() override { ++dropsLeft; }
     std::vector<std::wstring> dropped;
+    int dropsLeft = 0;
 
     void procLButtonDown(int, int) override
     {
@@ -436,7 +439,7 @@ TEST_F(Panes, TheWindowMenuMovesAPaneAmongThoseOfItsArea)
     // The first pane's menu greys "first" and "up".
     Window::PopupMenu menu;
     left->createWindowMenu(menu);
-    Platform::Gui::MenuNode& placement = *menu.node().items[0].subMenu;
+    Platform::Gui::MenuNode& placement = *Window::PopupMenuProbe::node(menu).items[0].subMenu;
     Platform::Gui::MenuNode* moves = nullptr;
     for (auto& item : placement.items)
         if (item.subMenu && item.label == L"ウィンドウの移動")
@@ -475,7 +478,7 @@ TEST_F(Panes, AFileDroppedOnAPaneReachesItWithItsPath)
     QCoreApplication::sendEvent(&main, &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(centre->dropped, (std::vector<std::wstring> { L"/tmp/clip one.mp4", L"/tmp/b.wav" }));
-    EXPECT_EQ(Window::WindowMouseService::instance().dropMouse(), nullptr) << "the drop ends the drag";
+    EXPECT_EQ(centre->dropsLeft, 1) << "the drop ends the drag";
 
     // The left pane takes no drops: its place shows the no-drop effect.
     QDragMoveEvent refused(QPoint(20, 50), Qt::CopyAction, &data, Qt::LeftButton, {});

@@ -44,11 +44,17 @@ protected:
     {
         style.loadFile(System::toWide(VETREL2_DATA "/style.conf"));
         mouse.reset();
+        Window::WindowMouseService::Host host;
+        host.setCursor = [this](const Window::MouseCursor& cursor) { shownCursor = &cursor; };
+        mouse.setHost(host);
     }
+    ~Footer() override { mouse.setHost({}); }
     System::IniFile style;
     Window::StyleBrushList brushes { style };
     Window::WindowMouseService& mouse = Window::WindowMouseService::instance();
     int repaints = 0;
+    // The cursor last handed to the desktop.
+    const Window::MouseCursor* shownCursor = nullptr;
     Window::WindowFooter footer { brushes, mouse, { L"Noto Sans CJK JP", 13 }, 24, [this] { ++repaints; } };
 };
 
@@ -56,16 +62,19 @@ TEST_F(Footer, StatusRepaintsOnChangeAndShowsTheWaitCursor)
 {
     footer.setStatus(L"Saving", nullptr, 0.25f);
     EXPECT_EQ(repaints, 1);
-    EXPECT_EQ(mouse.displayedCursor(), &Window::MouseCursor::wait);
+    EXPECT_EQ(shownCursor, &Window::MouseCursor::wait);
     footer.setStatus(L"Saving", nullptr, 0.25f);
     EXPECT_EQ(repaints, 1) << "same text, same progress";
     footer.setStatus(L"Saving", nullptr, 0.5f);
     EXPECT_EQ(repaints, 2);
     std::wstring detail = L"(3/4)";
     footer.setStatus(L"Saving", &detail, 0.5f);
-    EXPECT_EQ(footer.status(), L"Saving (3/4)");
+    Recording recording;
+    footer.paint(recording, 1000, 600);
+    ASSERT_FALSE(recording.ops.empty());
+    EXPECT_EQ(recording.ops.back().text, L"Saving (3/4)") << "the status stands in for the left text";
     footer.setStatus(L"");
-    EXPECT_EQ(mouse.displayedCursor(), &Window::MouseCursor::arrow);
+    EXPECT_EQ(shownCursor, &Window::MouseCursor::arrow);
     footer.setText(L"left");
     footer.setText(L"left");
     EXPECT_EQ(repaints, 5);

@@ -11,6 +11,7 @@
 #include "support/TempFolder.h"
 #include "window/ShortcutTable.h"
 #include "window/WindowMenuManager.h"
+#include "window/WindowMenuManagerProbe.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ TEST(MenuBar, RebuildingAfterALanguageChangeReusesTheCommandIds)
         menus.addItemList(menus.subMenu(WindowMenuManager::file), 100, [](int) {}, {});
     }
     EXPECT_LT(highest, WindowMenuManager::firstCommandId + 350);
-    EXPECT_EQ(menus.commandCount(), 350u);
+    EXPECT_EQ(Window::WindowMenuManagerProbe::commandCount(menus), 350u);
 }
 
 } // namespace

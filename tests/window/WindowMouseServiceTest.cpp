@@ -100,6 +100,7 @@ protected:
             return shortcutTakes;
         };
         host.isKeyDown = [this](int key) { return key == keyDown; };
+        host.setCursor = [this](const Window::MouseCursor& cursor) { shownCursor = &cursor; };
         service.setHost(host);
         WindowMouseService::Settings settings;
         settings.dragWidth = 4;
@@ -108,6 +109,7 @@ protected:
         settings.altLeftClickToRightClick = [this] { return altAsRight; };
         service.setSettings(settings);
     }
+    ~MouseDispatch() override { service.setHost({}); }
 
     bool send(Kind kind, int x = 0, int y = 0, uint64_t tick = 0)
     {
@@ -125,6 +127,8 @@ protected:
     bool shortcutTakes = false;
     bool altAsRight = false;
     int keyDown = 0;
+    // The cursor last handed to the desktop.
+    const Window::MouseCursor* shownCursor = nullptr;
 };
 
 TEST_F(MouseDispatch, HitGoesToHigherZOrderThenNearerCentreAndDisabledBlocks)
@@ -226,13 +230,13 @@ TEST_F(MouseDispatch, DragStartsOnlyBeyondThresholdOrAfterDoubleClickTimeAndEnds
         send(Kind::mouseMove, 20 + c.dx, 20, 1000 + c.afterMs);
         bool dragged = !journal.empty() && journal.back().rfind("A:drag", 0) == 0;
         EXPECT_EQ(dragged, c.drags) << "dx " << c.dx << " after " << c.afterMs;
-        EXPECT_EQ(service.displayedCursor(), &Window::MouseCursor::sizeWE);
+        EXPECT_EQ(shownCursor, &Window::MouseCursor::sizeWE);
         journal.clear();
         EXPECT_EQ(send(Kind::leftUp, 20 + c.dx, 20, 1000 + c.afterMs), c.drags);
         EXPECT_EQ(journal, (std::vector<std::string> { "A:LUp(" + std::to_string(10 + c.dx) + ",10)", "A:lost" }));
         EXPECT_FALSE(a.pressed);
         EXPECT_EQ(service.captureMouse(), nullptr);
-        EXPECT_EQ(service.displayedCursor(), &Window::MouseCursor::arrow);
+        EXPECT_EQ(shownCursor, &Window::MouseCursor::arrow);
     }
 }
 
@@ -323,7 +327,9 @@ TEST_F(MouseDispatch, HoverEnterMoveHoverAndLeave)
     EXPECT_EQ(journal,
         (std::vector<std::string> {
             "A:enter", "A:move(10,10)", "A:hover", "A:leave", "B:enter", "B:move(10,10)", "B:leave" }));
-    EXPECT_EQ(service.hoverMouse(), nullptr);
+    journal.clear();
+    send(Kind::hover);
+    EXPECT_TRUE(journal.empty()) << "after the leave nobody is hovered";
 }
 
 TEST_F(MouseDispatch, AltLeftActsAsRightPressWhenTheSettingIsOn)
@@ -553,8 +559,10 @@ TEST_F(MouseDispatch, ARemovedReceiverLeavesEveryRole)
     service.takeFocus(*a);
     a.reset();
     EXPECT_EQ(service.captureMouse(), nullptr);
-    EXPECT_EQ(service.hoverMouse(), nullptr);
     EXPECT_EQ(service.focusMouse(), nullptr);
+    journal.clear();
+    send(Kind::hover);
+    EXPECT_TRUE(journal.empty()) << "the removed receiver is hovered no more";
     send(Kind::mouseMove, 30, 30, 2000);
     send(Kind::leftUp, 30, 30, 2000);
 }

@@ -28,7 +28,6 @@ public:
     // else none (refused).
     static std::optional<Color> parse(const std::wstring& text);
 
-    QLineEdit* edit() const { return edit_; }
     // The colour the swatch shows: what the box holds now, or no colour while it does
     // not read as one.
     Color shown() const { return shown_; }

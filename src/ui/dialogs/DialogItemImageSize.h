@@ -17,9 +17,6 @@ public:
     bool submit() override;
     void update() override;
 
-    QLineEdit* widthEdit() const { return width_; }
-    QLineEdit* heightEdit() const { return height_; }
-
     int32_t width;
     int32_t height;
     int32_t minimum;

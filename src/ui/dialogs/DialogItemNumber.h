@@ -11,8 +11,6 @@ public:
 
     void create(QWidget& dialog, int x, int y, int width, int height) override;
     bool submit() override;
-
-    QLineEdit* edit() const { return edit_; }
 };
 
 } // namespace Dialog

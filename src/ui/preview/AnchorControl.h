@@ -46,14 +46,11 @@ public:
     void drawAnchorList(AnchorCanvas& canvas) const;
     AnchorItem* hitTestAnchor(float x, float y);
     AnchorItem* findCameraItem();
-    AnchorItem* hoveredItem() const { return hovered_; }
 
     void beginDrag(float x, float y, Button button, AnchorItem* item, bool ctrl, bool doubleClick);
     void dragTo(int x, int y);
     void endDrag();
     void sendKeyCommand(int command);
-    int dragMode() const { return dragMode_; }
-    size_t dragEventCount() const { return drags_.size(); }
 
     // Input, as the view hands it on. Returns whether the view must repaint.
     bool procMouseMove(float x, float y);
@@ -117,6 +114,7 @@ private:
     float lastX_ = 0;
     float lastY_ = 0;
     std::vector<std::unique_ptr<DragEvent>> drags_;
+    friend struct AnchorControlProbe; // tests read the drag running and its objects
 };
 
 } // namespace Preview

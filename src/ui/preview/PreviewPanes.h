@@ -34,13 +34,13 @@ public:
     // The panes' windows, without a parent until the shell docks them.
     QWidget* previewWidget() const;
     QWidget* scenePreviewWidget() const;
-    const PreviewWidget& previewView() const { return *previewWidget_; }
 
 private:
     std::unique_ptr<PreviewEditComponent> preview_;
     std::unique_ptr<PreviewEditComponent> scenePreview_;
     std::unique_ptr<PreviewWidget> previewWidget_;
     std::unique_ptr<PreviewWidget> scenePreviewWidget_;
+    friend struct PreviewPanesProbe; // the benchmark counts what the main preview paints
 };
 
 } // namespace Component

@@ -184,6 +184,7 @@ public:
         };
         pane_.levelsChanged = [this] { update(); };
         pane_.anchors().repaint = [this] { update(); };
+        shown.picture = &picture_;
         resize(640, 420);
     }
     ~View() override
@@ -193,9 +194,7 @@ public:
         pane_.anchors().repaint = nullptr;
     }
 
-    int converted = 0;
-    int painted = 0; // converted pictures that reached the screen
-    const void* shownPixels() const { return picture_.constBits(); }
+    Shown shown;
     int paintedConversion = -1;
 
 protected:
@@ -212,9 +211,9 @@ protected:
         view.setPictureSize(picture_.width(), picture_.height());
         const Preview::FrameRect frame = view.getFrameRect();
         if (!picture_.isNull()) {
-            if (paintedConversion != converted) {
-                paintedConversion = converted;
-                ++painted;
+            if (paintedConversion != shown.converted) {
+                paintedConversion = shown.converted;
+                ++shown.painted;
             }
             painter.save();
             painter.setClipRect(0, 0, view.videoWidth(), view.videoHeight());
@@ -412,7 +411,7 @@ private:
                 buffer.pixels.data(), static_cast<int>(buffer.width), static_cast<int>(buffer.height),
                 static_cast<qsizetype>(buffer.pitch), QImage::Format_RGBA8888_Premultiplied,
                 [](void* held) { delete static_cast<std::shared_ptr<const Media::LockedImage>*>(held); }, holder);
-            ++converted;
+            ++shown.converted;
             return;
         }
         Media::LockedImage& image = pane_.frameImage();
@@ -428,7 +427,7 @@ private:
             std::memcpy(copy.scanLine(static_cast<int>(y)), buffer.pixels.data() + size_t(y) * buffer.pitch,
                 size_t(buffer.width) * 4);
         picture_ = std::move(copy);
-        ++converted;
+        ++shown.converted;
     }
     // With the pane's scroll bars beside the video view, the widget leaves holes for them
     // below and right of the view while it scrolls.
@@ -518,6 +517,7 @@ private:
 PreviewWidget::PreviewWidget(PreviewEditComponent& pane, QWidget* parent)
     : view_(new View(pane, parent))
     , owned_(parent == nullptr)
+    , shown_(&view_->shown)
 {
 }
 
@@ -534,11 +534,5 @@ PreviewEditComponent* PreviewWidget::paneOf(QWidget* widget)
     auto* view = dynamic_cast<View*>(widget);
     return view ? &view->pane() : nullptr;
 }
-
-int PreviewWidget::convertedPictures() const { return view_->converted; }
-
-const void* PreviewWidget::shownPixels() const { return view_->shownPixels(); }
-
-int PreviewWidget::paintedPictures() const { return view_->painted; }
 
 } // namespace Component

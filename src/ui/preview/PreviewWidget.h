@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QImage;
 class QWidget;
 
 namespace Component {
@@ -22,18 +23,21 @@ public:
     QWidget* widget() const;
     // The pane a preview window shows; null for any other widget.
     static PreviewEditComponent* paneOf(QWidget* widget);
-    // Pictures converted for the screen so far: one per new frame, never one per paint.
-    int convertedPictures() const;
-    // Converted pictures painted on the screen so far: a picture replaced before the
-    // next paint never shows.
-    int paintedPictures() const;
-    // The first byte of the picture on screen: the player's own pixels while playing.
-    const void* shownPixels() const;
 
 private:
+    // What the view puts on the screen: the pictures converted for it (one per new frame,
+    // never one per paint), those of them painted (a picture replaced before the next
+    // paint never shows), and the picture it shows now.
+    struct Shown {
+        int converted = 0;
+        int painted = 0;
+        const QImage* picture = nullptr;
+    };
     class View;
     View* view_; // owned by its Qt parent, or by this object when it has none
     bool owned_;
+    const Shown* shown_; // the view's
+    friend struct PreviewWidgetProbe; // tests read what the view converted, painted and shows
 };
 
 } // namespace Component

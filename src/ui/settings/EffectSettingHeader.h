@@ -45,8 +45,6 @@ public:
     void paint(Window::Painter& painter);
     // The button at a point of the header, if any (x, y from the header's corner).
     const Button* buttonAt(int x, int y) const;
-    // The placed buttons, rightmost first.
-    const std::vector<Button>& buttons() const { return buttons_; }
     // Runs the button's action as a click does.
     void press(Button button);
     bool isChecked(Button button) const;

@@ -91,8 +91,6 @@ public:
     void fillOptionMenu(Window::BaseMenu& menu);
     void createPreset();
 
-    EffectTimeSettingControl& editor() { return *editor_; }
-    WindowTitleControl& titleBar() { return *titleBar_; }
     Edit::EditService& edit() { return edit_; }
     // The title shown for the target (target text and movement name); empty without one.
     std::wstring targetTitle() const;
@@ -118,6 +116,7 @@ private:
     std::unique_ptr<EffectTimeSettingControl> editor_;
     std::wstring presetName_;
     std::wstring presetLabel_;
+    friend struct EffectTimeSettingComponentProbe; // tests reach the curve editor and the title bar
 };
 
 } // namespace Component

@@ -64,14 +64,7 @@ public:
     // The bookmarks, sorted, dropped down under the address strip; a hint when there are none.
     void showBookmarkList();
 
-    int index() const { return index_; }
     const std::wstring& folderPath() const;
-    Control::ExplorerControl& browser() { return *browser_; }
-    Control::EditControl& addressBox() { return *address_; }
-    Control::IconButtonControl& backButton() { return *back_; }
-    Control::IconButtonControl& forwardButton() { return *forward_; }
-    Control::IconButtonControl& parentButton() { return *parent_; }
-    Control::IconButtonControl& bookmarkButton() { return *bookmark_; }
 
     // The program's folders offered by the context menu: label and folder with its
     // path variable ("%AppData%\\", ...).
@@ -95,6 +88,7 @@ private:
     std::unique_ptr<Control::EditControl> address_;
     std::unique_ptr<Control::IconButtonControl> bookmark_;
     std::unique_ptr<Control::ExplorerControl> browser_;
+    friend struct ExplorerComponentProbe; // tests reach the folder browser's history and view
 };
 
 } // namespace Component

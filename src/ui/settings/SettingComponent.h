@@ -88,9 +88,6 @@ public:
     EffectSetting* findBlock(const Effect::EffectBase* effect) const;
     void setFocusedEffect(Effect::EffectBase* effect);
 
-    // Whether a rebuild of the blocks waits for the loop.
-    bool isRebuildPending() const { return rebuildPending_; }
-
     // Window::WindowClient
     void procPaint() override;
     void procMove() override;
@@ -210,6 +207,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool rebuildPending_ = false;
     bool rightDrag_ = false;
+    friend struct SettingComponentProbe; // tests wait for a rebuild asked for
 };
 
 } // namespace Component

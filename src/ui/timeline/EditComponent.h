@@ -73,8 +73,6 @@ public:
     TimelineView& view() { return *view_; }
     EditLayerObjectControl& objectArea() { return *objects_; }
     EditLayerHeaderControl& layerHeader() { return *header_; }
-    TimeGaugeControl& timeRuler() { return *ruler_; }
-    Control::ZoomGaugeControl& zoomGauge() { return *zoomGauge_; }
 
 private:
     void repaint(const TimelineView::Refresh& refresh);

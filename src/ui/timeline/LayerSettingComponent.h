@@ -48,7 +48,6 @@ public:
 
     // Picks the target and shows its values.
     void refreshTarget(bool force);
-    LayerSetting& setting() { return setting_; }
 
     System::Config::Group options { "Window.layer.setting" };
     System::Config::Int clickLayerChangeTarget { options, "ClickLayerChangeTarget", 0 };

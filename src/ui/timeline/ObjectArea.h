@@ -130,7 +130,6 @@ public:
     const HoverState& hover() const { return hover_; }
     // The hover tooltip of an object: its first effect's name, its name, start and length.
     std::wstring tooltipText(const Edit::Object& object) const;
-    DragMode mode() const { return mode_; }
     const ObjectHitTest& hitTest() const { return hitTest_; }
 
 private:
@@ -212,6 +211,7 @@ private:
     int savedZoom_ = 0;
     int savedRowHeight_ = 0;
     Rectangle rect_;
+    friend struct ObjectAreaProbe; // tests read the drag running
 };
 
 } // namespace Component

@@ -43,7 +43,6 @@ public:
     void procContextMenu(int x, int y) override;
 
     void rebuildList();
-    const std::vector<std::shared_ptr<Edit::Object>>& listed() const { return listed_; }
     Edit::EditService& edit() const { return edit_; }
     ObjectListing& listing() { return listing_; }
 
@@ -57,6 +56,7 @@ private:
     // The entries, below the title header; it scrolls when they do not fit.
     std::unique_ptr<Control::ListItemControl> list_;
     std::vector<std::shared_ptr<Edit::Object>> listed_;
+    friend struct ObjectListComponentProbe; // tests read the objects listed
 };
 
 } // namespace Component

@@ -50,7 +50,6 @@ public:
     void loadSetting();
     void saveSetting();
     bool isInitialized() const { return view_ != nullptr; }
-    ExplorerView* view() const { return view_.get(); }
     static std::wstring desktopPath();
     // The view's colours (0xAARRGGBB), so that it matches the panes around it.
     void setColors(uint32_t background, uint32_t text, uint32_t selection);
@@ -82,6 +81,7 @@ private:
     std::vector<std::wstring> history_;
     std::optional<std::array<uint32_t, 3>> colors_;
     size_t current_ = 0;
+    friend struct ExplorerControlProbe; // tests reach the view widget
 };
 
 } // namespace Control

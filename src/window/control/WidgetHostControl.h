@@ -19,7 +19,6 @@ public:
 
     void procPaint() override { }
     void procMove() override;
-    QWidget* widget() const { return widget_; }
 
 private:
     QWidget* widget_;

@@ -20,6 +20,15 @@ namespace {
 
 using namespace TestSupport;
 
+// An item's box, as the dialog holds it for focus and messages.
+QLineEdit* boxOf(const Dialog::DialogItem* item) { return qobject_cast<QLineEdit*>(item->control); }
+
+// The size item's height box: the one Tab moves to from its width box.
+QLineEdit* heightBox(const Dialog::DialogItemImageSize* item)
+{
+    return qobject_cast<QLineEdit*>(item->control->nextInFocusChain());
+}
+
 // The edit service's questions answered by the real scene dialog; everything else
 // cancels.
 class SceneDialogUi : public Edit::EditServiceUi {
@@ -58,10 +67,10 @@ public:
         auto& dialog = *ui.shown;
         if (dialog.nameItem)
             texts << qobject_cast<QLineEdit*>(dialog.nameItem->control)->text();
-        texts << dialog.sizeItem->widthEdit()->text() + " x " + dialog.sizeItem->heightEdit()->text();
+        texts << boxOf(dialog.sizeItem)->text() + " x " + heightBox(dialog.sizeItem)->text();
         texts << qobject_cast<QLineEdit*>(dialog.rateItem->control)->text();
         texts << qobject_cast<QLineEdit*>(dialog.audioRateItem->control)->text();
-        texts << dialog.colorItem->edit()->text();
+        texts << boxOf(dialog.colorItem)->text();
         return texts;
     }
 
@@ -82,11 +91,11 @@ TEST_F(SceneDialogTest, NewProjectAsksForEverythingButANameAndOkBuildsTheRootSce
     QStringList shown;
     whenOpen([&](QWidget& open) {
         shown = shownTexts();
-        typeInto(ui.shown->sizeItem->widthEdit(), QStringLiteral("1280"));
-        typeInto(ui.shown->sizeItem->heightEdit(), QStringLiteral("720"));
+        typeInto(boxOf(ui.shown->sizeItem), QStringLiteral("1280"));
+        typeInto(heightBox(ui.shown->sizeItem), QStringLiteral("720"));
         typeInto(ui.shown->rateItem->control, QStringLiteral("29.97"));
         typeInto(ui.shown->audioRateItem->control, QStringLiteral("48000"));
-        typeInto(ui.shown->colorItem->edit(), QStringLiteral("ff8000"));
+        typeInto(boxOf(ui.shown->colorItem), QStringLiteral("ff8000"));
         pressOk(open);
     });
     ASSERT_TRUE(service.createProject(initial));
@@ -107,7 +116,7 @@ TEST_F(SceneDialogTest, CancelledNewProjectKeepsTheProject)
     auto old = service.currentScene();
     old->width = 640;
     whenOpen([&](QWidget& open) {
-        typeInto(ui.shown->sizeItem->widthEdit(), QStringLiteral("1280"));
+        typeInto(boxOf(ui.shown->sizeItem), QStringLiteral("1280"));
         cancel(open);
     });
     EXPECT_FALSE(service.createProject(Edit::SceneSettings {}));
@@ -124,16 +133,16 @@ TEST_F(SceneDialogTest, ValuesOutOfRangeAreRefusedAndTheDialogStaysOpen)
     };
     const std::vector<Case> cases = {
         { "empty name", [](auto& d) { return d.nameItem->control; }, "" },
-        { "width 0", [](auto& d) { return d.sizeItem->widthEdit(); }, "0" },
-        { "width above 16384", [](auto& d) { return d.sizeItem->widthEdit(); }, "16385" },
-        { "height below 32", [](auto& d) { return d.sizeItem->heightEdit(); }, "31" },
+        { "width 0", [](auto& d) { return boxOf(d.sizeItem); }, "0" },
+        { "width above 16384", [](auto& d) { return boxOf(d.sizeItem); }, "16385" },
+        { "height below 32", [](auto& d) { return heightBox(d.sizeItem); }, "31" },
         { "frame rate 0", [](auto& d) { return d.rateItem->control; }, "0" },
         { "frame rate above 1000", [](auto& d) { return d.rateItem->control; }, "1000.5" },
         { "frame rate not a number", [](auto& d) { return d.rateItem->control; }, "fast" },
         { "sampling rate 0", [](auto& d) { return d.audioRateItem->control; }, "0" },
         { "sampling rate above 3072000", [](auto& d) { return d.audioRateItem->control; }, "3072001" },
-        { "colour of five digits", [](auto& d) { return d.colorItem->edit(); }, "12345" },
-        { "colour that is not hex", [](auto& d) { return d.colorItem->edit(); }, "12345g" },
+        { "colour of five digits", [](auto& d) { return boxOf(d.colorItem); }, "12345" },
+        { "colour that is not hex", [](auto& d) { return boxOf(d.colorItem); }, "12345g" },
     };
     auto scene = service.currentScene();
     scene->name = L"main";
@@ -146,8 +155,8 @@ TEST_F(SceneDialogTest, ValuesOutOfRangeAreRefusedAndTheDialogStaysOpen)
             expectRefusedOnOk(open);
             typeInto(box, good);
         }
-        typeInto(ui.shown->sizeItem->widthEdit(), QStringLiteral("16384"));
-        typeInto(ui.shown->sizeItem->heightEdit(), QStringLiteral("32"));
+        typeInto(boxOf(ui.shown->sizeItem), QStringLiteral("16384"));
+        typeInto(heightBox(ui.shown->sizeItem), QStringLiteral("32"));
         pressOk(open);
     });
     service.settingScene(0);
@@ -166,7 +175,7 @@ TEST_F(SceneDialogTest, SceneSettingsOkWritesAndCancelWritesNothing)
     whenOpen([&](QWidget& open) {
         shown = shownTexts();
         typeInto(ui.shown->nameItem->control, QStringLiteral("intro"));
-        typeInto(ui.shown->colorItem->edit(), QString());
+        typeInto(boxOf(ui.shown->colorItem), QString());
         pressOk(open);
     });
     service.settingScene(0);
@@ -231,9 +240,9 @@ TEST(SceneDialogColor, BoxTextsAndTheSwatchFollowTheColour)
     std::vector<float> alphas;
     whenOpen([&](QWidget& open) {
         alphas.push_back(item->shown()[3]);
-        typeInto(item->edit(), QStringLiteral("123456"));
+        typeInto(boxOf(item), QStringLiteral("123456"));
         alphas.push_back(item->shown()[3]);
-        typeInto(item->edit(), QStringLiteral("12"));
+        typeInto(boxOf(item), QStringLiteral("12"));
         alphas.push_back(item->shown()[3]);
         cancel(open);
     });

@@ -15,6 +15,7 @@
 #include "effect/core/EffectBase.h"
 #include "effect/item/EffectItemNumber.h"
 #include "ui/preview/AnchorControl.h"
+#include "ui/preview/AnchorControlProbe.h"
 
 namespace {
 
@@ -158,12 +159,12 @@ TEST_F(AnchorControlTest, ADragIsOneUndoStepThatRestoresEveryDraggedObject)
     control.setFrameRect({ 0, 0, 400, 400 });
     ASSERT_TRUE(control.procMouseMove(220, 200));
     control.procLButtonDown(220, 200, false, false);
-    EXPECT_EQ(control.dragMode(), 1);
-    EXPECT_EQ(control.dragEventCount(), 3u);
+    EXPECT_EQ(Preview::AnchorControlProbe::dragMode(control), 1);
+    EXPECT_EQ(Preview::AnchorControlProbe::dragEventCount(control), 3u);
     control.procDrag(5, -12, false);
     control.procDrag(30, -12, false);
     control.procCaptureLost();
-    EXPECT_EQ(control.dragMode(), 0);
+    EXPECT_EQ(Preview::AnchorControlProbe::dragMode(control), 0);
     for (const Made& m : made)
         EXPECT_DOUBLE_EQ(m.effect->x.valueAt(0), 30);
 

@@ -19,6 +19,7 @@
 #include "foundation/StringHelper.h"
 #include "support/TempFolder.h"
 #include "ui/preview/AnchorControl.h"
+#include "ui/preview/AnchorControlProbe.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(ClipEdgeDragTest, DraggingEachEdgeMovesItsMarginAndOneUndoRestoresTheFilt
         collect(control);
         ASSERT_TRUE(control.procMouseMove(row.x, row.y));
         control.procLButtonDown(row.x, row.y, false, false);
-        ASSERT_EQ(control.dragMode(), 1);
+        ASSERT_EQ(Preview::AnchorControlProbe::dragMode(control), 1);
         for (const auto& step : row.steps)
             control.procDrag(step[0], step[1], false);
         control.procCaptureLost();

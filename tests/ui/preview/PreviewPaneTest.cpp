@@ -46,6 +46,7 @@
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPaneParts.h"
 #include "ui/preview/PreviewWidget.h"
+#include "ui/preview/PreviewWidgetProbe.h"
 #include "window/WidgetPane.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
@@ -177,7 +178,7 @@ TEST_F(PreviewPaneTest, ACursorMoveShowsTheRenderedFrameWithItsAnchorsConvertedO
 
     window.widget()->grab();
     window.widget()->grab();
-    EXPECT_EQ(window.convertedPictures(), 1) << "one conversion per frame, not per paint";
+    EXPECT_EQ(Component::PreviewWidgetProbe::convertedPictures(window), 1) << "one conversion per frame, not per paint";
     EXPECT_EQ(pane.navigation()->counterValue(), 5.0 / 30) << "the time counter";
 }
 
@@ -794,7 +795,7 @@ TEST_F(PreviewPaneTest, PlaybackAdvancesFramesCounterAndMeterAndStopStopsThem)
         ++playerPictures;
         const auto shown = pane.playerPicture();
         if (shown && shown == player.presentedFrame()->picture && shown->image.pixels.size() > 0
-            && window.shownPixels() == shown->image.pixels.data())
+            && Component::PreviewWidgetProbe::shownPixels(window) == shown->image.pixels.data())
             ++picturesShownAsTheyAre;
         if (stopped)
             ++framesAfterStop;
@@ -861,9 +862,9 @@ TEST_F(PreviewPaneTest, InFreeViewTheCameraEyeIsDraggedAndRolledThroughItsAnchor
     ASSERT_TRUE(eyeAnchor) << "the eye's position anchor sits where the scene camera sees the eye";
 
     control.procMouseMove(x, y);
-    ASSERT_NE(control.hoveredItem(), nullptr);
-    ASSERT_EQ(control.hoveredItem()->effect, camera);
-    ASSERT_EQ(control.hoveredItem()->index, Preview::AnchorItem::objectIndex);
+    ASSERT_NE(control.hitTestAnchor(x, y), nullptr);
+    ASSERT_EQ(control.hitTestAnchor(x, y)->effect, camera);
+    ASSERT_EQ(control.hitTestAnchor(x, y)->index, Preview::AnchorItem::objectIndex);
     control.procLButtonDown(x, y, false, false);
     control.procDrag(static_cast<int>(6 * zoom), 0, false);
     control.sendKeyCommand(106); // keypad *: roll by the rotation step
@@ -919,8 +920,8 @@ TEST_F(PreviewPaneTest, AGroupsPositionAnchorSitsAtTheGroupsPosition)
                             << "; the group's anchors: " << ::testing::PrintToString(seen);
         // Dragged, it moves the group with the pointer.
         control.procMouseMove(x, y);
-        ASSERT_NE(control.hoveredItem(), nullptr);
-        ASSERT_EQ(control.hoveredItem()->effect, group);
+        ASSERT_NE(control.hitTestAnchor(x, y), nullptr);
+        ASSERT_EQ(control.hitTestAnchor(x, y)->effect, group);
         control.procLButtonDown(x, y, false, false);
         control.procDrag(static_cast<int>(6 * zoom), 0, false);
         control.procCaptureLost();

@@ -5,6 +5,7 @@
 
 #include "platform/gui/MenuNode.h"
 #include "window/PopupMenu.h"
+#include "window/PopupMenuProbe.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ class BlockMenu : public SettingPaneTest::PaneFixture {
 protected:
     static Platform::Gui::MenuItem& entry(Window::PopupMenu& menu, const std::wstring& label)
     {
-        auto* item = findEntry(menu.node(), label);
+        auto* item = findEntry(Window::PopupMenuProbe::node(menu), label);
         if (!item)
             throw std::runtime_error("no menu entry " + System::toNarrow(label));
         return *item;
@@ -35,8 +36,8 @@ TEST_F(BlockMenu, EntriesFollowTheBlockAndTheClipboard)
         EXPECT_FALSE(entry(first, label).enabled) << System::toNarrow(label);
     for (const wchar_t* label : { L"設定を初期化", L"エイリアスを作成", L"全ての項目を折りたたみ/展開" })
         EXPECT_TRUE(entry(first, label).enabled) << System::toNarrow(label);
-    EXPECT_NE(findEntry(first.node(), L"現在の設定を初期値にする"), nullptr);
-    EXPECT_NE(findEntry(first.node(), L"区間表示しない"), nullptr);
+    EXPECT_NE(findEntry(Window::PopupMenuProbe::node(first), L"現在の設定を初期値にする"), nullptr);
+    EXPECT_NE(findEntry(Window::PopupMenuProbe::node(first), L"区間表示しない"), nullptr);
 
     Window::PopupMenu filter;
     block(1).fillBlockMenu(filter);
@@ -95,7 +96,8 @@ TEST_F(BlockMenu, OptionItemsShowAndSetTheOptions)
     EXPECT_FALSE(entry(menu, L"区間表示しない").checked);
     EXPECT_TRUE(entry(menu, L"スライダーの増減ボタンを表示").checked);
     EXPECT_FALSE(entry(menu, L"スライダーをクリックした位置に移動").checked);
-    EXPECT_NE(findEntry(menu.node(), L"ウィンドウを閉じる"), nullptr) << "the window items follow the options";
+    EXPECT_NE(findEntry(Window::PopupMenuProbe::node(menu), L"ウィンドウを閉じる"), nullptr)
+        << "the window items follow the options";
     EXPECT_FALSE(entry(menu, L"スライダーの移動量の設定").enabled) << "greyed without its dialog";
     choose(menu, L"区間表示しない");
     EXPECT_EQ(pane.sectionViewMode, 0);

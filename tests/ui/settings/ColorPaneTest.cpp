@@ -25,6 +25,7 @@
 #include "window/control/WindowTitleControl.h"
 
 #include "SettingPaneFixture.h"
+#include "window/PopupMenuProbe.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ TEST_F(ColorPane, TheBaseAngleOfTheOptionsTurnsTheRing)
           };
     Window::PopupMenu menu;
     colour->createWindowMenu(menu);
-    const auto& options = menu.node().items.front();
+    const auto& options = Window::PopupMenuProbe::node(menu).items.front();
     ASSERT_TRUE(options.subMenu);
     ASSERT_TRUE(menu.runCommand(options.subMenu->items.front().id));
     EXPECT_EQ(int(colour->colorCircleAngle), 0);
@@ -352,9 +353,9 @@ TEST_F(ColorPane, TheTargetAndPaletteSwitchMenusMarkTheirChoice)
         // The target menu marks the item the pane edits, the same way.
         Window::PopupMenu menu;
         colour->fillTargetMenu(menu, EffectColorSettingComponent::colorItems(object));
-        ASSERT_FALSE(menu.node().items.empty());
+        ASSERT_FALSE(Window::PopupMenuProbe::node(menu).items.empty());
         int marked = 0;
-        for (const auto& item : menu.node().items)
+        for (const auto& item : Window::PopupMenuProbe::node(menu).items)
             marked += item.checked && item.radio && item.label == colour->target.getDisplayName();
         EXPECT_EQ(marked, 1);
     }
@@ -374,7 +375,7 @@ TEST_F(ColorPane, TheTargetAndPaletteSwitchMenusMarkTheirChoice)
         Window::PopupMenu menu;
         grid.fillPaletteMenu(menu);
         std::vector<std::wstring> marked;
-        for (const auto& item : menu.node().items) {
+        for (const auto& item : Window::PopupMenuProbe::node(menu).items) {
             if (item.checked) {
                 EXPECT_TRUE(item.radio);
                 marked.push_back(item.label);
@@ -400,7 +401,8 @@ TEST_F(ColorPane, SwatchesKeepTheirColoursAndNamesInThePaletteFile)
     {
         Window::PopupMenu menu;
         grid.fillSwatchMenu(menu, 5);
-        EXPECT_FALSE(menu.node().items.back().enabled) << "a swatch without a name has nothing to clear";
+        EXPECT_FALSE(Window::PopupMenuProbe::node(menu).items.back().enabled)
+            << "a swatch without a name has nothing to clear";
         ASSERT_TRUE(menu.runCommand(Window::PopupMenu::firstCommandId)); // store the current colour
     }
     colour->dialogs.nameLabelFolder
@@ -419,7 +421,7 @@ TEST_F(ColorPane, SwatchesKeepTheirColoursAndNamesInThePaletteFile)
     {
         Window::PopupMenu menu;
         grid.fillSwatchMenu(menu, 5);
-        EXPECT_TRUE(menu.node().items.back().enabled);
+        EXPECT_TRUE(Window::PopupMenuProbe::node(menu).items.back().enabled);
     }
     // Read back from the folder: the same bytes and names, and written again the same file.
     Effect::PaletteManager again({}, {}, System::toWide(paletteFolder));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,13 @@
 #include "foundation/StringHelper.h"
 #include "platform/gui/InputRecord.h"
 #include "platform/gui/PopupList.h"
+#include "support/ControlAt.h"
 #include "support/SurfaceInput.h"
 #include "support/TempFolder.h"
 #include "ui/settings/ExplorerBookmarks.h"
 #include "ui/settings/ExplorerComponent.h"
+#include "ui/settings/ExplorerComponentProbe.h"
+#include "window/ExplorerControlProbe.h"
 #include "window/ListBox.h"
 #include "window/ToolTips.h"
 #include "window/WindowMouseService.h"
@@ -79,11 +83,34 @@ public:
     }
 
     Platform::Gui::Surface* inputSurface() override { return &window->mainWindow(); }
+
+    // The header strip's controls where a user presses them (the shipped style's strip):
+    // back, forward and parent in the first three columns, the bookmark button in the
+    // last one and the address box between.
+    static constexpr int strip = 24;
+    enum Column { back = 0, forward = 1, parent = 2, bookmark = -1 };
+    Control::IconButtonControl& button(const ExplorerComponent& pane, Column column)
+    {
+        const Window::MouseRect& r = pane.rectangle;
+        const int left = column >= 0 ? r.x + column * strip : r.x + r.w + column * strip;
+        return TestSupport::controlAt<Control::IconButtonControl>(inputSurface(), left + strip / 2, r.y + strip / 2);
+    }
+    Control::EditControl& addressBox(const ExplorerComponent& pane)
+    {
+        return TestSupport::controlAt<Control::EditControl>(
+            inputSurface(), pane.rectangle.x + 3 * strip + strip / 2, pane.rectangle.y + strip / 2);
+    }
+    static Control::ExplorerControl& browser(ExplorerComponent& pane)
+    {
+        return Component::ExplorerComponentProbe::browser(pane);
+    }
+
     // Replaces the address box's text and presses Enter in it, as typed.
     void enter(ExplorerComponent& pane, const std::wstring& text)
     {
-        clickOn(pane.addressBox().fullRect);
-        pane.addressBox().setText(text);
+        Control::EditControl& box = addressBox(pane);
+        clickOn(box.fullRect);
+        box.setText(text);
         key(13);
     }
 
@@ -99,22 +126,24 @@ public:
 TEST_F(ExplorerPane, TheHeaderStripSitsAboveTheFolderView)
 {
     ExplorerComponent& pane = make(0);
-    ASSERT_TRUE(pane.browser().isInitialized());
-    const int h = 24; // ExplorerHeaderHeight of the shipped style
+    ASSERT_TRUE(browser(pane).isInitialized());
+    const int h = strip; // ExplorerHeaderHeight of the shipped style
     const Window::MouseRect& r = pane.rectangle;
-    EXPECT_EQ(pane.backButton().fullRect.x, r.x);
-    EXPECT_EQ(pane.forwardButton().fullRect.x, r.x + h);
-    EXPECT_EQ(pane.parentButton().fullRect.x, r.x + 2 * h);
-    EXPECT_EQ(pane.addressBox().fullRect.x, r.x + 3 * h);
-    EXPECT_EQ(pane.addressBox().fullRect.w, r.w - 4 * h);
-    EXPECT_EQ(pane.bookmarkButton().fullRect.x, r.x + r.w - h);
-    EXPECT_EQ(pane.bookmarkButton().fullRect.h, h);
-    EXPECT_EQ(pane.browser().fullRect.y, r.y + h);
-    EXPECT_EQ(pane.browser().fullRect.h, r.h - h);
-    EXPECT_EQ(pane.backButton().toolTip, L"前に戻る");
-    EXPECT_EQ(pane.bookmarkButton().toolTip, L"ブックマークを表示");
+    EXPECT_EQ(button(pane, back).fullRect.x, r.x);
+    EXPECT_EQ(button(pane, forward).fullRect.x, r.x + h);
+    EXPECT_EQ(button(pane, parent).fullRect.x, r.x + 2 * h);
+    EXPECT_EQ(addressBox(pane).fullRect.x, r.x + 3 * h);
+    EXPECT_EQ(addressBox(pane).fullRect.w, r.w - 4 * h);
+    EXPECT_EQ(button(pane, bookmark).fullRect.x, r.x + r.w - h);
+    EXPECT_EQ(button(pane, bookmark).fullRect.h, h);
+    EXPECT_EQ(browser(pane).fullRect.y, r.y + h);
+    EXPECT_EQ(browser(pane).fullRect.h, r.h - h);
+    EXPECT_EQ(button(pane, back).toolTip, L"前に戻る");
+    EXPECT_EQ(button(pane, forward).toolTip, L"次に移動");
+    EXPECT_EQ(button(pane, parent).toolTip, L"親のフォルダに移動");
+    EXPECT_EQ(button(pane, bookmark).toolTip, L"ブックマークを表示");
     EXPECT_EQ(pane.folderPath(), Control::ExplorerControl::desktopPath()) << "no folder yet: the Desktop";
-    EXPECT_EQ(pane.addressBox().text, pane.folderPath());
+    EXPECT_EQ(addressBox(pane).text, pane.folderPath());
 }
 
 // The strip's height is style.conf's; a style of an older release, without it, still gives
@@ -130,8 +159,10 @@ TEST_F(ExplorerPane, TheHeaderStripTakesItsHeightFromTheStyleOrItsDefault)
         SCOPED_TRACE(c.value);
         style.getValue("Layout", "ExplorerHeaderHeight").text = c.value;
         ExplorerComponent& pane = make(index++);
-        EXPECT_EQ(pane.backButton().fullRect.w, c.height);
-        EXPECT_EQ(pane.browser().fullRect.y, pane.rectangle.y + c.height);
+        const Window::MouseRect& r = pane.rectangle;
+        EXPECT_EQ(
+            TestSupport::controlAt<Control::IconButtonControl>(inputSurface(), r.x + 2, r.y + 2).fullRect.w, c.height);
+        EXPECT_EQ(browser(pane).fullRect.y, r.y + c.height);
     }
 }
 
@@ -141,33 +172,30 @@ TEST_F(ExplorerPane, AddressBackForwardAndParent)
     const std::wstring desktop = pane.folderPath();
     enter(pane, path("media"));
     EXPECT_EQ(pane.folderPath(), path("media"));
-    EXPECT_EQ(pane.addressBox().text, path("media"));
+    EXPECT_EQ(addressBox(pane).text, path("media"));
     enter(pane, L"takes/day 1"); // relative to the folder shown
     EXPECT_EQ(pane.folderPath(), path("media/takes/day 1"));
     EXPECT_EQ(pane.getTabTitle(), L"day 1");
     EXPECT_EQ(pane.getWindowTitle(), path("media/takes/day 1"));
 
     struct Step {
-        Control::IconButtonControl& (ExplorerComponent::*button)();
+        Column button;
         const char* folder; // null: the Desktop
     };
     const Step steps[] = {
-        { &ExplorerComponent::backButton, "media" }, { &ExplorerComponent::backButton, nullptr },
-        { &ExplorerComponent::backButton, nullptr }, // nothing older
-        { &ExplorerComponent::forwardButton, "media" }, { &ExplorerComponent::forwardButton, "media/takes/day 1" },
-        { &ExplorerComponent::forwardButton, "media/takes/day 1" }, // nothing newer
-        { &ExplorerComponent::parentButton, "media/takes" }, { &ExplorerComponent::parentButton, "media" },
-        { &ExplorerComponent::backButton, "media/takes" }, // going up is part of the history
+        { back, "media" }, { back, nullptr }, { back, nullptr }, // nothing older
+        { forward, "media" }, { forward, "media/takes/day 1" }, { forward, "media/takes/day 1" }, // nothing newer
+        { parent, "media/takes" }, { parent, "media" }, { back, "media/takes" }, // going up is part of the history
     };
     for (const Step& step : steps) {
-        clickOn((pane.*step.button)().fullRect);
+        clickOn(button(pane, step.button).fullRect);
         EXPECT_EQ(pane.folderPath(), step.folder ? path(step.folder) : desktop) << (step.folder ? step.folder : "");
-        EXPECT_EQ(pane.addressBox().text, pane.folderPath());
+        EXPECT_EQ(addressBox(pane).text, pane.folderPath());
     }
     // A new folder drops what lay ahead.
     enter(pane, path("media/music"));
-    EXPECT_FALSE(pane.browser().canGoForward());
-    clickOn(pane.backButton().fullRect);
+    EXPECT_FALSE(browser(pane).canGoForward());
+    clickOn(button(pane, back).fullRect);
     EXPECT_EQ(pane.folderPath(), path("media/takes"));
     EXPECT_TRUE(errors.empty());
 }
@@ -194,13 +222,14 @@ TEST_F(ExplorerPane, WhatIsNoFolderIsRefusedWithAMessageAndNeverRun)
         ASSERT_EQ(errors.size(), 1u) << System::toNarrow(c.typed);
         EXPECT_EQ(errors.front(), c.message);
         EXPECT_EQ(pane.folderPath(), path("media")) << "the pane stays where it was";
-        EXPECT_EQ(pane.addressBox().text, path("media"));
+        EXPECT_EQ(addressBox(pane).text, path("media"));
     }
     EXPECT_FALSE(std::filesystem::exists(tree.file("ran")));
     EXPECT_FALSE(std::filesystem::exists(tree.file("media/ran")));
     // Opening a file in the view does not run it either.
-    QFileSystemModel& model = pane.browser().view()->model;
-    emit pane.browser().view()->details.activated(model.index(QString::fromStdWString(path("media/run.sh"))));
+    QFileSystemModel& model = Control::ExplorerControlProbe::view(browser(pane))->model;
+    emit Control::ExplorerControlProbe::view(browser(pane))
+        ->details.activated(model.index(QString::fromStdWString(path("media/run.sh"))));
     EXPECT_EQ(pane.folderPath(), path("media"));
     EXPECT_FALSE(std::filesystem::exists(tree.file("media/ran")));
 }
@@ -211,11 +240,11 @@ TEST_F(ExplorerPane, FolderAndViewLookComeBackAtTheNextStart)
         ExplorerComponent& first = make(0);
         ExplorerComponent& second = make(1);
         enter(first, path("media/takes"));
-        first.browser().view()->setViewMode(1, 96);
+        Control::ExplorerControlProbe::view(browser(first))->setViewMode(1, 96);
         enter(first, path("media")); // the look carries over to the next folder
-        EXPECT_EQ(first.browser().view()->viewMode(), 1);
+        EXPECT_EQ(Control::ExplorerControlProbe::view(browser(first))->viewMode(), 1);
         enter(second, path("media/music"));
-        second.browser().view()->setViewMode(3, 16);
+        Control::ExplorerControlProbe::view(browser(second))->setViewMode(3, 16);
         panes.clear();
     }
     const auto stored
@@ -229,10 +258,10 @@ TEST_F(ExplorerPane, FolderAndViewLookComeBackAtTheNextStart)
     ExplorerComponent& first = make(0);
     ExplorerComponent& second = make(1);
     EXPECT_EQ(first.folderPath(), path("media"));
-    EXPECT_EQ(first.addressBox().text, path("media"));
-    EXPECT_EQ(first.browser().view()->viewMode(), 1);
-    EXPECT_EQ(first.browser().view()->iconSize(), 96);
-    EXPECT_EQ(second.browser().view()->viewMode(), 3);
+    EXPECT_EQ(addressBox(first).text, path("media"));
+    EXPECT_EQ(Control::ExplorerControlProbe::view(browser(first))->viewMode(), 1);
+    EXPECT_EQ(Control::ExplorerControlProbe::view(browser(first))->iconSize(), 96);
+    EXPECT_EQ(Control::ExplorerControlProbe::view(browser(second))->viewMode(), 3);
     EXPECT_EQ(second.folderPath(), path("media/music"));
 }
 
@@ -247,7 +276,7 @@ TEST_F(ExplorerPane, PanesAreNumberedAndOnlyTheFirstStartsShown)
     EXPECT_EQ(third.getWindowTitle(), L"メディアエクスプローラー:3") << "never shown: no folder yet";
     EXPECT_EQ(third.getTabTitle(), L"メディアエクスプローラー:3");
     // Its buttons do nothing until the view exists.
-    third.browser().goBack();
+    browser(third).goBack();
     EXPECT_FALSE(third.openFolder(path("media")));
     EXPECT_TRUE(third.folderPath().empty());
     EXPECT_THROW(third.recreateInstance(), std::exception) << "the pane never floats";
@@ -268,7 +297,7 @@ TEST_F(ExplorerPane, BookmarksNameTheFolderInEveryPane)
     first.addBookmark(first.folderPath());
     EXPECT_EQ(offered, std::vector<std::wstring> { L"takes" });
     for (ExplorerComponent* pane : { &first, &second }) {
-        EXPECT_EQ(pane->addressBox().text, L"Takes");
+        EXPECT_EQ(addressBox(*pane).text, L"Takes");
         EXPECT_EQ(pane->getWindowTitle(), L"Takes");
         EXPECT_EQ(pane->getTabTitle(), L"Takes");
     }
@@ -288,7 +317,7 @@ TEST_F(ExplorerPane, BookmarksNameTheFolderInEveryPane)
 
     first.removeBookmark(first.folderPath());
     for (ExplorerComponent* pane : { &first, &second }) {
-        EXPECT_EQ(pane->addressBox().text, path("media/takes"));
+        EXPECT_EQ(addressBox(*pane).text, path("media/takes"));
         EXPECT_EQ(pane->getWindowTitle(), path("media/takes"));
         EXPECT_EQ(pane->getTabTitle(), L"takes");
     }
@@ -298,7 +327,7 @@ TEST_F(ExplorerPane, TheBookmarkListIsSortedAndGoesToTheChosenFolder)
 {
     ExplorerComponent& pane = make(0);
     enter(pane, path("media"));
-    clickOn(pane.bookmarkButton().fullRect);
+    clickOn(button(pane, bookmark).fullRect);
     EXPECT_FALSE(Window::ListBox::isShown()) << "no bookmarks: only a hint";
     EXPECT_TRUE(Window::ToolTips::isShown());
     Window::ToolTips::hide();
@@ -306,7 +335,7 @@ TEST_F(ExplorerPane, TheBookmarkListIsSortedAndGoesToTheChosenFolder)
     ExplorerBookmarks::add(L"Take 2", path("media/takes"), nullptr);
     ExplorerBookmarks::add(L"take 10", path("media"), nullptr);
     ExplorerBookmarks::add(L"Take 1", path("media/takes/day 1"), nullptr);
-    clickOn(pane.bookmarkButton().fullRect);
+    clickOn(button(pane, bookmark).fullRect);
     ASSERT_TRUE(Window::ListBox::isShown());
     ASSERT_EQ(Platform::Gui::PopupList::rowCount(), 3);
     EXPECT_EQ(ExplorerBookmarks::list()[0].name, L"Take 1");
@@ -317,7 +346,7 @@ TEST_F(ExplorerPane, TheBookmarkListIsSortedAndGoesToTheChosenFolder)
     Window::ListBox::select();
     Window::ListBox::hide();
     EXPECT_EQ(pane.folderPath(), path("media/takes/day 1"));
-    EXPECT_EQ(pane.addressBox().text, L"Take 1");
+    EXPECT_EQ(addressBox(pane).text, L"Take 1");
 }
 
 TEST_F(ExplorerPane, TheFirstPaneLoadsAndSavesTheBookmarks)

@@ -70,6 +70,7 @@
 
 // After the project's headers: Qt's keyword macros would rewrite their names.
 #include "support/MenuAnswer.h"
+#include "window/PopupMenuProbe.h"
 
 namespace {
 
@@ -559,7 +560,7 @@ TEST_F(ItemRowEdit, TheSourceRowsTakeAnotherSceneFromTheirSceneMenu)
 {
     auto object = focusFigure({ L"テスト項目" });
     const auto sceneMenu = [](Window::PopupMenu& menu) -> Platform::Gui::MenuItem* {
-        for (auto& entry : menu.node().items)
+        for (auto& entry : Window::PopupMenuProbe::node(menu).items)
             if (entry.label == L"シーン")
                 return &entry;
         return nullptr;
@@ -620,7 +621,7 @@ TEST_F(ItemRowEdit, TheSourceRowsTakeAnotherSceneFromTheirSceneMenu)
         EXPECT_EQ(row.caption(), L"背景");
         Window::PopupMenu menu;
         row.fill(menu);
-        auto* chosen = findEntry(menu.node(), L"背景");
+        auto* chosen = findEntry(Window::PopupMenuProbe::node(menu), L"背景");
         ASSERT_TRUE(chosen);
         EXPECT_TRUE(chosen->checked && chosen->radio);
     }

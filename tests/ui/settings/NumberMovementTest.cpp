@@ -45,7 +45,7 @@ TEST_F(NumberMovement, AnotherMovementIsOneStepOnEverySelectedObjectAndTheRowOut
         auto* block = pane().blocks[1].get();
         row.updateMovement(linear);
         // Still the same block and row: the rebuild waits for the loop.
-        EXPECT_TRUE(pane().isRebuildPending());
+        EXPECT_TRUE(Component::SettingComponentProbe::isRebuildPending(pane()));
         EXPECT_EQ(pane().blocks[1].get(), block);
         EXPECT_EQ(&this->row<EffectItemNumberControl>(1, L"範囲"), &row);
     });

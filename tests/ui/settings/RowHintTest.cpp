@@ -11,6 +11,7 @@
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/EffectSettingHeader.h"
 #include "window/PopupMenu.h"
+#include "window/PopupMenuProbe.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(SwitchButton, FiltersAndInputsGetOneWithTheirOwnHint)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.block);
         auto& header = *block(c.block).header;
-        EXPECT_EQ(header.buttons(), c.buttons);
+        EXPECT_EQ(SettingPaneTest::headerButtons(header), c.buttons);
         EXPECT_EQ(header.toolTip(Button::switchEffect), c.hint);
     }
 }
@@ -184,7 +185,7 @@ TEST_F(SwitchButton, OnlyAnInputsBlockMenuOffersTheInputAndOutputLists)
     runPosted();
     auto labels = [](Window::PopupMenu& menu) {
         std::vector<std::wstring> list;
-        for (const auto& item : menu.node().items)
+        for (const auto& item : Window::PopupMenuProbe::node(menu).items)
             list.push_back(item.label);
         return list;
     };
@@ -211,7 +212,7 @@ TEST_F(SwitchButton, NoSwitchButtonWithoutTheMenuBuilder)
     focusFigure({ L"ぼかし" });
     runPosted();
     for (size_t i = 0; i < 2; ++i) {
-        const auto& buttons = block(i).header->buttons();
+        const auto& buttons = SettingPaneTest::headerButtons(*block(i).header);
         EXPECT_EQ(std::count(buttons.begin(), buttons.end(), EffectSettingHeader::Button::switchEffect), 0);
     }
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "builtin/EditCommandSupport.h"
 #include "effect/item/EffectItemSelect.h"
@@ -28,13 +29,29 @@
 #include "ui/settings/EffectSetting.h"
 #include "ui/settings/EffectSettingHeader.h"
 #include "ui/settings/SettingComponent.h"
+#include "ui/settings/SettingComponentProbe.h"
 #include "ui/settings/SettingPane.h"
 #include "window/ListBox.h"
 #include "window/PopupMenu.h"
+#include "window/PopupMenuProbe.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
 
 namespace SettingPaneTest {
+
+// The buttons a press finds along a block's header, rightmost first: one button column
+// after another from the right edge, until a press there finds none.
+inline std::vector<Component::EffectSettingHeader::Button> headerButtons(const Component::EffectSettingHeader& header)
+{
+    std::vector<Component::EffectSettingHeader::Button> found;
+    for (size_t column = 0;; ++column) {
+        const Window::MouseRect r = header.buttonRect(column);
+        const auto* button = header.buttonAt(r.x + r.w / 2 - header.rect->x, r.y + r.h / 2 - header.rect->y);
+        if (!button)
+            return found;
+        found.push_back(*button);
+    }
+}
 
 // A choice list of three shapes for the test effects' choice rows.
 inline std::shared_ptr<Effect::EffectItemSelect::SharedList> shapes()
@@ -189,7 +206,7 @@ public:
     // Runs an entry as choosing it does; what it leaves to the loop waits for runPosted.
     static void choose(Window::PopupMenu& menu, const std::wstring& label)
     {
-        auto* item = findEntry(menu.node(), label);
+        auto* item = findEntry(Window::PopupMenuProbe::node(menu), label);
         ASSERT_TRUE(item) << "no menu entry " << System::toNarrow(label);
         ASSERT_TRUE(menu.runCommand(item->id));
     }

@@ -54,8 +54,9 @@ TEST_F(SettingPane, FocusedObjectShowsOneBlockPerEffectWithTheOutputInTheInputsB
 
     // The header switches of an input's block, from the right.
     using B = EffectSettingHeader::Button;
-    EXPECT_EQ(block(0).header->buttons(), (std::vector<B> { B::enable, B::lock, B::clipping, B::camera }));
-    EXPECT_EQ(block(1).header->buttons(), (std::vector<B> { B::enable, B::lock }));
+    EXPECT_EQ(SettingPaneTest::headerButtons(*block(0).header),
+        (std::vector<B> { B::enable, B::lock, B::clipping, B::camera }));
+    EXPECT_EQ(SettingPaneTest::headerButtons(*block(1).header), (std::vector<B> { B::enable, B::lock }));
 
     // Focusing nothing empties the pane.
     service->setFocusObject(nullptr);
@@ -260,12 +261,12 @@ TEST_F(SettingPane, EditsFromABlockRebuildTheBlocksOnlyAfterTheHandlerReturned)
     // click's handler, so the new blocks come from the loop.
     oneStep([&] {
         auto* first = pane.blocks.front().get();
-        const auto& buttons = first->header->buttons();
+        const auto& buttons = SettingPaneTest::headerButtons(*first->header);
         const size_t index = size_t(
             std::find(buttons.begin(), buttons.end(), EffectSettingHeader::Button::clipping) - buttons.begin());
         const auto [x, y] = centre(first->header->buttonRect(index));
         click(x, y);
-        EXPECT_TRUE(pane.isRebuildPending());
+        EXPECT_TRUE(Component::SettingComponentProbe::isRebuildPending(pane));
         EXPECT_EQ(pane.blocks.front().get(), first);
     });
     EXPECT_EQ(object->clipping, 1);
@@ -294,7 +295,7 @@ TEST_F(SettingPane, TheEnableSwitchRefreshesInPlace)
     oneStep([&] {
         const auto [x, y] = centre(blur->header->buttonRect(0));
         click(x, y);
-        EXPECT_FALSE(pane.isRebuildPending());
+        EXPECT_FALSE(Component::SettingComponentProbe::isRebuildPending(pane));
     });
     EXPECT_EQ(object->effects[2]->disable, 1);
     // Switching it on again keeps the blocks: only the values are refreshed.

@@ -16,6 +16,7 @@
 #include "ui/settings/SettingGeometry.h"
 #include "ui/settings/SettingHeader.h"
 #include "window/PopupMenu.h"
+#include "window/PopupMenuProbe.h"
 #include "window/ToolTips.h"
 #include "window/control/SettingHeaderGaugeControl.h"
 #include "window/control/SliderInputControl.h"
@@ -48,7 +49,7 @@ protected:
     void pressSwitch(EffectSettingHeader::Button which)
     {
         auto& header = *pane().blocks.front()->header;
-        const auto& buttons = header.buttons();
+        const auto& buttons = SettingPaneTest::headerButtons(header);
         const auto at = std::find(buttons.begin(), buttons.end(), which);
         ASSERT_NE(at, buttons.end());
         const auto [x, y] = centre(header.buttonRect(size_t(at - buttons.begin())));
@@ -155,14 +156,14 @@ TEST_F(SettingPaneView, SubGroupLabelsComeAndGoWithTheirOption)
             }
             return 0;
         };
-        const int id = find(menu.node());
+        const int id = find(Window::PopupMenuProbe::node(menu));
         ASSERT_NE(id, 0);
         ASSERT_TRUE(menu.runCommand(id));
-        EXPECT_TRUE(pane().isRebuildPending());
+        EXPECT_TRUE(Component::SettingComponentProbe::isRebuildPending(pane()));
         EXPECT_EQ(pane().blocks.front().get(), block);
         EXPECT_FALSE(block->rows.empty());
         runPosted();
-        EXPECT_FALSE(pane().isRebuildPending());
+        EXPECT_FALSE(Component::SettingComponentProbe::isRebuildPending(pane()));
     };
     chooseInBlockMenu(L"サブグループ項目を表示");
     EXPECT_EQ(pane().visibleSubGroupLabel, 0);
@@ -298,7 +299,7 @@ TEST_F(SettingPaneView, ARebuildLeftToTheLoopIsDroppedWithThePane)
     auto object = add(0, 0, 99);
     service->setFocusObject(object);
     pane().resetSetting();
-    ASSERT_TRUE(pane().isRebuildPending());
+    ASSERT_TRUE(Component::SettingComponentProbe::isRebuildPending(pane()));
     paneHolder.reset();
     runPosted();
     SUCCEED() << "the posted rebuild found no pane and did nothing";

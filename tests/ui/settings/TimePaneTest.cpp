@@ -15,9 +15,11 @@
 #include "effect/preset/MovementParamsManager.h"
 #include "ui/settings/EffectItemNumberControl.h"
 #include "ui/settings/EffectTimeSettingComponent.h"
+#include "ui/settings/EffectTimeSettingComponentProbe.h"
 #include "ui/settings/EffectTimeSettingControl.h"
 #include "ui/settings/TimeCurve.h"
 #include "window/PopupMenu.h"
+#include "window/PopupMenuProbe.h"
 #include "window/StyleBrushList.h"
 #include "window/control/WindowTitleControl.h"
 
@@ -61,7 +63,7 @@ protected:
         PaneFixture::TearDown();
     }
 
-    Component::EffectTimeSettingControl& editor() { return time->editor(); }
+    Component::EffectTimeSettingControl& editor() { return Component::EffectTimeSettingComponentProbe::editor(*time); }
     Effect::EffectItemNumber& number(const std::shared_ptr<Edit::Object>& object, size_t effect, const wchar_t* name)
     {
         for (auto* entry : object->effects.at(effect)->items)
@@ -117,7 +119,7 @@ TEST_F(TimePane, DraggingAHandleFromTheRowsIconIsOneStepThatUndoTakesBackByteFor
     ASSERT_GT(editor().curveHeight, 100);
     // Y moves in a group with X and Z: the title names all three, starting with Y.
     EXPECT_EQ(time->targetTitle(), L"標準描画 [Y,Z,X] 直線移動(時間制御)");
-    EXPECT_EQ(time->titleBar().titleText->text, time->targetTitle());
+    EXPECT_EQ(Component::EffectTimeSettingComponentProbe::titleBar(*time).titleText->text, time->targetTitle());
 
     const std::string before = serialise(true);
     const size_t stepsBefore = steps();
@@ -256,7 +258,8 @@ TEST_F(TimePane, TheContextMenuOffersDeleteOnlyOverAMiddlePoint)
         editor().fillContextMenu(menu, a, b);
         std::vector<std::pair<std::wstring, bool>> items;
         for (size_t i = 0; i < 5; ++i)
-            items.emplace_back(menu.node().items[i].label, menu.node().items[i].enabled);
+            items.emplace_back(
+                Window::PopupMenuProbe::node(menu).items[i].label, Window::PopupMenuProbe::node(menu).items[i].enabled);
         return items;
     };
     const TimeCurve::Frame frame = editor().frame();
@@ -272,7 +275,7 @@ TEST_F(TimePane, TheContextMenuOffersDeleteOnlyOverAMiddlePoint)
     {
         Window::PopupMenu menu;
         editor().fillContextMenu(menu, a, b);
-        ASSERT_TRUE(menu.runCommand(menu.node().items[0].id));
+        ASSERT_TRUE(menu.runCommand(Window::PopupMenuProbe::node(menu).items[0].id));
     }
     ASSERT_EQ(editor().anchors.size(), 3u);
     EXPECT_NEAR(editor().anchors[1].x, 0.6, 1.0 / frame.width);
@@ -281,7 +284,7 @@ TEST_F(TimePane, TheContextMenuOffersDeleteOnlyOverAMiddlePoint)
     {
         Window::PopupMenu menu;
         editor().fillContextMenu(menu, a, b);
-        ASSERT_TRUE(menu.runCommand(menu.node().items[1].id));
+        ASSERT_TRUE(menu.runCommand(Window::PopupMenuProbe::node(menu).items[1].id));
     }
     EXPECT_EQ(editor().anchors.size(), 2u);
     EXPECT_TRUE(number(object, 1, L"Y").timeCurve.empty());
@@ -330,14 +333,14 @@ TEST_F(TimePane, AMovementChosenInARowHandsTheItemOverWhileTheRowLivesOn)
     auto* block = pane().blocks[0].get();
     row.updateMovement(timed);
     // The rows are rebuilt only from the loop: the row whose menu ran is still there.
-    EXPECT_TRUE(pane().isRebuildPending());
+    EXPECT_TRUE(Component::SettingComponentProbe::isRebuildPending(pane()));
     EXPECT_EQ(pane().blocks[0].get(), block);
     EXPECT_EQ(&numberRow(L"X"), &row);
     EXPECT_FALSE(time->isHidden());
     auto& x = number(object, 1, L"X");
     EXPECT_EQ(editor().targetItem, &x);
     runPosted();
-    EXPECT_FALSE(pane().isRebuildPending());
+    EXPECT_FALSE(Component::SettingComponentProbe::isRebuildPending(pane()));
     EXPECT_NE(&numberRow(L"X"), &row);
     EXPECT_EQ(editor().targetItem, &x);
 

@@ -9,6 +9,7 @@
 
 #include "TimelineFixture.h"
 #include "edit/SectionFile.h"
+#include "ui/timeline/ObjectAreaProbe.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ public:
             area->captureLost();
             modifiers = 0;
             EXPECT_EQ(layout(), g.expected);
-            EXPECT_EQ(area->mode(), Component::ObjectArea::idle);
+            EXPECT_EQ(Component::ObjectAreaProbe::mode(*area), Component::ObjectArea::idle);
             ASSERT_EQ(undoSteps(), steps + 1) << "one undo step per gesture";
             expectOneUndoStep(before, serialise());
         }

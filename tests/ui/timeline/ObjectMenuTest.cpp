@@ -11,6 +11,7 @@
 #include "platform/gui/MenuNode.h"
 #include "ui/timeline/ObjectMenu.h"
 #include "window/PopupMenu.h"
+#include "window/PopupMenuProbe.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(Menus, ThePopupMenuCarriesTheGreyingAndRunsTheCommand)
     auto object = add(0, 100, 199);
     service->selectObject(object, false);
     auto popup = menu->build(x(150), y(0), 0);
-    auto& items = popup->node().items;
+    auto& items = Window::PopupMenuProbe::node(*popup).items;
     auto item = [&items](const wchar_t* label) -> Platform::Gui::MenuItem* {
         for (auto& entry : items)
             if (entry.label == label)
@@ -131,7 +132,7 @@ TEST_F(Menus, ThePopupMenuCarriesTheGreyingAndRunsTheCommand)
     service->clearSelection(false);
     auto empty = menu->build(x(500), y(3), 0);
     bool greyedSub = false;
-    for (auto& entry : empty->node().items)
+    for (auto& entry : Window::PopupMenuProbe::node(*empty).items)
         if (entry.subMenu && entry.label == L"オブジェクト選択")
             greyedSub = !entry.enabled;
     EXPECT_TRUE(greyedSub) << "the selection sub-menu is grayed without Ctrl";

@@ -14,15 +14,20 @@
 #include "platform/gui/InputRecord.h"
 #include "platform/gui/Surface.h"
 #include "platform/gui/ToolTipWindow.h"
+#include "support/ControlAt.h"
 #include "support/DesktopApplication.h"
 #include "ui/timeline/EditComponent.h"
+#include "ui/timeline/EditLayerHeaderControl.h"
 #include "ui/timeline/EditLayerObjectControl.h"
 #include "ui/timeline/LayerSettingComponent.h"
 #include "ui/timeline/ObjectListComponent.h"
+#include "ui/timeline/ObjectListComponentProbe.h"
 #include "ui/timeline/TimeGaugeControl.h"
 #include "window/StyleBrushList.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
+#include "window/control/TextControl.h"
+#include "window/control/WindowTitleControl.h"
 #include "window/control/ZoomGaugeControl.h"
 #include "window/dialog/DialogTemplate.h"
 
@@ -82,6 +87,13 @@ public:
         tick += 1000;
         record.tick = tick;
         windowService->filterInput(&windowService->mainWindow(), record);
+    }
+    // The layer a layer setting pane edits, as the title bar at the pane's top names it.
+    std::wstring titleOf(const Component::LayerSettingComponent& pane)
+    {
+        const Window::MouseRect& r = pane.rectangle;
+        return TestSupport::controlAt<Component::WindowTitleControl>(&windowService->mainWindow(), r.x + 2, r.y + 2)
+            .titleText->text;
     }
     void drag(int x0, int y0, int x1, int y1)
     {
@@ -146,12 +158,18 @@ TEST_F(Pane, ScrollBarStripMovesToTheTop)
     const auto above = timeline->objectArea().fullRect;
     EXPECT_EQ(above.y, below.y + paneView().scrollBarSize);
     EXPECT_EQ(above.h, below.h);
-    EXPECT_EQ(timeline->timeRuler().fullRect.y, below.y - paneView().timeGaugeHeight + paneView().scrollBarSize);
+    // The ruler is what a press just above the object area reaches.
+    const auto& ruler
+        = TestSupport::controlAt<Component::TimeGaugeControl>(&windowService->mainWindow(), above.x + 2, above.y - 1);
+    EXPECT_EQ(ruler.fullRect.y, below.y - paneView().timeGaugeHeight + paneView().scrollBarSize);
 }
 
 TEST_F(Pane, ZoomGaugeLightsTheLevelOfEveryZoomItWasGiven)
 {
-    auto& gauge = timeline->zoomGauge();
+    // The gauge is what a press in the strip under the layer headers reaches.
+    const auto& headers = timeline->layerHeader().fullRect;
+    auto& gauge = TestSupport::controlAt<Control::ZoomGaugeControl>(
+        &windowService->mainWindow(), headers.x + headers.w / 2, headers.y + headers.h + 1);
     const int y = gauge.fullRect.y + gauge.fullRect.h / 2;
     const int left = gauge.fullRect.x + gauge.leftMargin;
     const int right = left + gauge.segmentCount * gauge.segmentWidth;
@@ -260,13 +278,12 @@ TEST_F(Pane, LayerSettingPaneFollowsTheCursorLayerWhenAsked)
     Component::LayerSettingComponent pane(*windowService, *service, style, store);
     windowService->updateLayout();
     pane.refreshTarget(true);
-    ASSERT_EQ(pane.setting().target(), scene().getLayerSlot(0).layer);
-    paneView().setCurrentLayer(1);
-    EXPECT_EQ(pane.setting().target(), scene().getLayerSlot(0).layer) << "the option is off";
+    ASSERT_EQ(titleOf(pane), L"Layer1");
+    paneView().setCurrentLayer(1); // named 背景
+    EXPECT_EQ(titleOf(pane), L"Layer1") << "the option is off";
     pane.clickLayerChangeTarget = 1;
     paneView().setCurrentLayer(2);
-    EXPECT_EQ(pane.setting().target(), scene().getLayerSlot(2).layer);
-    EXPECT_EQ(pane.setting().title(), L"Layer3");
+    EXPECT_EQ(titleOf(pane), L"Layer3");
 }
 
 TEST_F(Pane, ObjectListFollowsTheCursorFrame)
@@ -274,10 +291,11 @@ TEST_F(Pane, ObjectListFollowsTheCursorFrame)
     Component::ObjectListComponent pane(*windowService, *service, style, store);
     windowService->updateLayout();
     pane.rebuildList();
-    EXPECT_EQ(pane.listed().size(), 5u) << "layers 0, 1, 3, 4 and 6 hold an object at frame 180";
+    EXPECT_EQ(Component::ObjectListComponentProbe::listed(pane).size(), 5u)
+        << "layers 0, 1, 3, 4 and 6 hold an object at frame 180";
     service->setCurrentFrame(590);
-    ASSERT_EQ(pane.listed().size(), 1u);
-    EXPECT_EQ(pane.listed().front()->layer, 4);
+    ASSERT_EQ(Component::ObjectListComponentProbe::listed(pane).size(), 1u);
+    EXPECT_EQ(Component::ObjectListComponentProbe::listed(pane).front()->layer, 4);
 }
 
 // Every pane names a layer alike: by its own name, else by "Layer" (as the language
@@ -313,7 +331,7 @@ TEST_F(Pane, LayersAreNamedByTheirNameElseByTheirNumber)
     Component::LayerSettingComponent pane(*windowService, *service, style, store);
     windowService->updateLayout();
     pane.refreshTarget(true);
-    EXPECT_EQ(pane.setting().title(), L"Ebene1") << "the layer setting pane's title";
+    EXPECT_EQ(titleOf(pane), L"Ebene1") << "the layer setting pane's title";
 }
 
 // Hovering a row of the object list tips its layer's name and its first effect's display
@@ -324,8 +342,8 @@ TEST_F(Pane, ObjectListRowsTipTheirLayerAndFirstEffect)
     Component::ObjectListComponent pane(*windowService, *service, style, store);
     windowService->updateLayout();
     pane.rebuildList();
-    ASSERT_EQ(pane.listed().size(), 5u);
-    ASSERT_EQ(pane.listed().front()->name, L"Subtitle");
+    ASSERT_EQ(Component::ObjectListComponentProbe::listed(pane).size(), 5u);
+    ASSERT_EQ(Component::ObjectListComponentProbe::listed(pane).front()->name, L"Subtitle");
     const auto layout = style.getSection("Layout");
     const int title = layout.find("TitleHeaderHeight").toInt(22);
     const int row = layout.find("ListItemHeight").toInt(20) + 2;
@@ -363,7 +381,7 @@ TEST_F(Pane, LayerSettingPadlockShowsAndTogglesTheLock)
     Component::LayerSettingComponent pane(*windowService, *service, style, store);
     windowService->updateLayout();
     pane.refreshTarget(true);
-    ASSERT_EQ(pane.setting().target(), scene().getLayerSlot(0).layer);
+    ASSERT_EQ(titleOf(pane), L"Layer1");
     auto& layer = *scene().getLayerSlot(0).layer;
     ASSERT_EQ(layer.lock, 0);
     const int h = style.getSection("Layout").find("SettingItemHeight").toInt();
@@ -458,14 +476,15 @@ TEST_F(Pane, ObjectListScrollsToEntriesBelowThePane)
         Component::ObjectListComponent pane(*windowService, *service, style, store);
         windowService->updateLayout();
         pane.rebuildList();
-        ASSERT_EQ(pane.listed().size(), 5u);
+        ASSERT_EQ(Component::ObjectListComponentProbe::listed(pane).size(), 5u);
         const Geometry g = geometry(pane);
         ASSERT_GT(g.bottom - g.top, 5 * row);
         for (int i = 0; i < 5; ++i)
             send(Kind::wheel, g.x, g.top + row / 2, -120);
         click(g.x, g.top + row / 2);
-        EXPECT_EQ(focusedLayer(), pane.listed().front()->layer) << "entries that fit do not scroll";
-        const auto& first = *pane.listed().front()->effects.front();
+        EXPECT_EQ(focusedLayer(), Component::ObjectListComponentProbe::listed(pane).front()->layer)
+            << "entries that fit do not scroll";
+        const auto& first = *Component::ObjectListComponentProbe::listed(pane).front()->effects.front();
         const int disabled = first.disable;
         click(g.right - bar / 2, g.top + row / 2);
         EXPECT_NE(first.disable, disabled) << "the check sits at the right edge, no bar beside it";
@@ -506,7 +525,7 @@ TEST_F(Pane, ObjectListScrollsToEntriesBelowThePane)
         Component::ObjectListComponent pane(*windowService, *service, style, store);
         windowService->updateLayout();
         pane.rebuildList();
-        ASSERT_EQ(pane.listed().size(), 40u);
+        ASSERT_EQ(Component::ObjectListComponentProbe::listed(pane).size(), 40u);
         const Geometry g = geometry(pane);
         ASSERT_LT(g.bottom - g.top, 40 * row) << "the entries overflow the pane";
         click(g.x, g.bottom - 3);
