@@ -14,6 +14,7 @@
 #include "media/AudioBlockBuffer.h"
 #include "render/AudioAssertions.h"
 #include "render/AudioRenderFixture.h"
+#include "render/WalkRecursionKeysProbe.h"
 #include "support/LogCapture.h"
 
 namespace RenderTest {
@@ -184,7 +185,7 @@ TEST_F(RenderAudioWorkerTest, ASceneUsedAsItsOwnSoundRendersSilenceForTheInnerWa
     EXPECT_TRUE(log.contains("WARN", "recursive scene."));
     EXPECT_TRUE(std::all_of(block->left(), block->left() + block->samples(), [](float v) { return v == 0.0f; }));
     expectMix(outer, 0, { { 0, 1.0f, 1.0f } }, timing());
-    EXPECT_EQ(worker->recursionKeys().count(), 0u);
+    EXPECT_EQ(Render::WalkRecursionKeysProbe::count(worker->recursionKeys()), 0u);
 }
 
 TEST_F(RenderAudioWorkerTest, AWalkerWaitingForSceneAudioUnderTheSharedLockOutlivesAQueuedWriter)
@@ -298,14 +299,15 @@ TEST(WalkRecursionKeys, EachThreadRefusesOnlyItsOwnNestedScene)
     std::thread other([&] {
         otherThreadEntered = keys.enter(3);
         keys.clear();
-        otherThreadCount = keys.count();
+        otherThreadCount = Render::WalkRecursionKeysProbe::count(keys);
     });
     other.join();
     EXPECT_TRUE(otherThreadEntered);
     EXPECT_EQ(otherThreadCount, 0u);
-    EXPECT_EQ(keys.count(), 1u); // the other thread's clear left this thread's walk alone
+    EXPECT_EQ(
+        Render::WalkRecursionKeysProbe::count(keys), 1u); // the other thread's clear left this thread's walk alone
     keys.leave(3);
-    EXPECT_EQ(keys.count(), 0u);
+    EXPECT_EQ(Render::WalkRecursionKeysProbe::count(keys), 0u);
 }
 
 } // namespace
