@@ -66,6 +66,7 @@
 #include "render/CacheKey.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
+#include "render/SizedCacheProbe.h"
 #include "script/ScriptAudioSource.h"
 
 #include "render/RenderVideoWorker.h"
@@ -855,11 +856,11 @@ TEST_F(ProgramStartup, WaveformSummariesWaitUntilPlaybackStops)
         space();
         playingAtRequest = edit.currentScene()->playing != 0;
         EXPECT_FALSE(waveforms.requestWaveform(sound, 0));
-        waveforms.preloadCache().flushWorker();
-        builtWhilePlaying = waveforms.preloadCache().isCached(key);
+        Cache::SizedCacheProbe::preloadCache(waveforms).flushWorker();
+        builtWhilePlaying = Cache::SizedCacheProbe::preloadCache(waveforms).isCached(key);
         space();
         EXPECT_FALSE(waveforms.requestWaveform(sound, 0));
-        waveforms.preloadCache().flushWorker();
+        Cache::SizedCacheProbe::preloadCache(waveforms).flushWorker();
         builtAfterwards = waveforms.requestWaveform(sound, 0) != nullptr;
         Platform::Gui::MainLoop::quit();
     };
