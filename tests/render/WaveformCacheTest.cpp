@@ -17,6 +17,7 @@
 #include "render/AudioCache.h"
 #include "render/MediaSources.h"
 #include "render/SizedCacheProbe.h"
+#include "render/WaveformCacheProbe.h"
 #include "support/WaitableCount.h"
 
 namespace {
@@ -170,13 +171,13 @@ TEST_F(WaveformCacheTest, DrainMakesARunningBuildGiveUpAndClearsBusyAfterwards)
 
     auto drained = std::async(std::launch::async, [this] { cache.drain(); });
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!cache.isBusy() && std::chrono::steady_clock::now() < deadline)
+    while (!Cache::WaveformCacheProbe::isBusy(cache) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
-    ASSERT_TRUE(cache.isBusy());
+    ASSERT_TRUE(Cache::WaveformCacheProbe::isBusy(cache));
     check.release.open();
     ASSERT_EQ(drained.wait_for(10s), std::future_status::ready);
 
-    EXPECT_FALSE(cache.isBusy());
+    EXPECT_FALSE(Cache::WaveformCacheProbe::isBusy(cache));
     EXPECT_EQ(access->audioReads.load(), 0);
     EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(bytesOf(built(L"ramp.wav")), expectedRamp(3, 20));
@@ -212,15 +213,15 @@ TEST_F(WaveformCacheTest, ClearDropsTheSummariesAndStopKeepsTheCacheBusy)
 {
     ASSERT_TRUE(built(L"ramp.wav"));
     cache.clear();
-    EXPECT_FALSE(cache.isBusy());
+    EXPECT_FALSE(Cache::WaveformCacheProbe::isBusy(cache));
     EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(cache).totalBytes(), 0u);
     EXPECT_TRUE(Cache::SizedCacheProbe::preloadCache(cache).keys().empty());
 
     cache.stop();
-    EXPECT_TRUE(cache.isBusy());
+    EXPECT_TRUE(Cache::WaveformCacheProbe::isBusy(cache));
     EXPECT_FALSE(cache.requestWaveform(L"ramp.wav", 0));
     cache.drain();
-    EXPECT_TRUE(cache.isBusy());
+    EXPECT_TRUE(Cache::WaveformCacheProbe::isBusy(cache));
     EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(notices.count(), 1);
 }
