@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "edit/EditLock.h"
+#include "edit/EditLockProbe.h"
 #include "edit/ReadSection.h"
 #include "foundation/Exception.h"
 #include "media/AudioBlockBuffer.h"
@@ -207,7 +208,7 @@ TEST_F(RenderAudioWorkerTest, AWalkerWaitingForSceneAudioUnderTheSharedLockOutli
         Edit::ReadSection read(*edit);
         readerInside.set_value();
         const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (lock.writersWaiting() == 0 && std::chrono::steady_clock::now() < deadline)
+        while (Edit::EditLockProbe::writersWaiting(lock) == 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         auto buffer = worker->requestSceneAudioBuffer(scene(), 0);
         gate.set_value();
