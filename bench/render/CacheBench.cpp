@@ -8,6 +8,7 @@
 #include "render/AudioCache.h"
 #include "render/ImageCache.h"
 #include "render/MediaSources.h"
+#include "render/SizedCacheProbe.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ void imageCacheHit(benchmark::State& state)
     System::IniFile settings;
     Cache::ImageCache cache(sources, settings);
     for (int i = 0; i < 1000; ++i)
-        cache.preloadCache().store(Cache::ImageCacheKey(L"/media/sequence/shot" + std::to_wstring(i) + L".png", 0),
+        Cache::SizedCacheProbe::preloadCache(cache).store(
+            Cache::ImageCacheKey(L"/media/sequence/shot" + std::to_wstring(i) + L".png", 0),
             std::make_shared<Media::ImageBuffer>(), 1);
     int i = 0;
     for (auto _ : state) {

@@ -46,6 +46,7 @@
 #include "render/MoviePlayerService.h"
 #include "render/RenderAudioWorker.h"
 #include "render/RenderVideoPlayback.h"
+#include "render/RenderVideoPlaybackProbe.h"
 #include "render/RenderVideoWorker.h"
 #include "render/RenderWorkerPool.h"
 #include "ui/preview/AnchorList.h"
@@ -284,7 +285,7 @@ void playerTypicalProject(benchmark::State& state)
                 lastAt = at;
             });
             counting.delivered = 0;
-            const size_t madeBefore = playback.picturesMade();
+            const size_t madeBefore = Render::RenderVideoPlaybackProbe::picturesMade(playback);
             std::unique_ptr<BusyLoad> load = busy ? std::make_unique<BusyLoad>(loadThreads) : nullptr;
             Bench::RasteriserBusy rasteriser;
             const double reached = playFromStart();
@@ -309,7 +310,7 @@ void playerTypicalProject(benchmark::State& state)
             state.counters["max_hold_frames"] = maxGap * 30;
             state.counters["max_hold_renderer_frames"] = holdRendererFrames;
             // Pictures made anew for the measured play; the rest were pictures used before.
-            const size_t made = playback.picturesMade() - madeBefore;
+            const size_t made = Render::RenderVideoPlaybackProbe::picturesMade(playback) - madeBefore;
             state.counters["pictures_made"] = static_cast<double>(made);
             std::fprintf(stderr,
                 "typical project played %s on %d workers (%s): %.1f pictures a second presented of %.1f "

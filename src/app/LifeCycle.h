@@ -32,7 +32,6 @@ public:
     // not stop the others; the first such exception is rethrown at the end.
     void release();
 
-    size_t startedCount() const { return started_; }
     std::vector<std::string> names() const;
 
 private:

@@ -15,7 +15,6 @@ public:
     // Registers every menu's build with the menu model, which runs them now and after
     // each language change (the model empties the menus first).
     void build();
-    MenuBase& menu(size_t position) { return *menus_.at(position); }
 
 private:
     MenuContext context_;

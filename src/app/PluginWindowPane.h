@@ -34,8 +34,6 @@ public:
     // receive windows: the X window id on X11; 0 for none.
     static PLUGIN_NATIVE_WINDOW nativeWindowOf(void* widget);
 
-    Window::WindowClient& pane() { return *pane_; }
-
 private:
     class Pane;
     void build();

@@ -232,16 +232,6 @@ template <class Define> void sortByOrder(std::vector<Define*>& defines)
         defines.begin(), defines.end(), [](Define* a, Define* b) { return a->order.get() < b->order.get(); });
 }
 
-// Every define of a name-to-define map, by ascending order.
-template <class Define> std::vector<Define*> definesByOrder(std::unordered_map<std::wstring, Define>& map)
-{
-    std::vector<Define*> defines;
-    for (auto& [name, define] : map)
-        defines.push_back(&define);
-    sortByOrder(defines);
-    return defines;
-}
-
 } // namespace
 
 std::vector<EffectMenuDefine*> EffectService::getEffectList(uint8_t listKind, uint8_t media, uint8_t kind)
@@ -284,10 +274,6 @@ std::vector<MovementDefine*> EffectService::getMovementList(
     sortByOrder(list);
     return list;
 }
-
-std::vector<EffectDefine*> EffectService::getEffectDefines() { return definesByOrder(effects_); }
-
-std::vector<MovementDefine*> EffectService::getMovementDefines() { return definesByOrder(movements_); }
 
 std::vector<const wchar_t*> EffectService::getLabelList()
 {

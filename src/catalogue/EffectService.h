@@ -110,7 +110,6 @@ public:
     // The alias list again from the folder, as after an alias was saved: the aliases keep
     // their places and the saved one gets its label.
     void refreshAliases(const std::wstring& savedName, const std::wstring& label, const std::wstring& folder = {});
-    const std::vector<std::unique_ptr<AliasDefine>>& aliases() const { return aliases_; }
 
     // The menu list kinds of getEffectList besides a plain effect type (1 to 4, 100, 101).
     static constexpr uint8_t listAll = 0;
@@ -123,10 +122,6 @@ public:
     std::vector<EffectMenuDefine*> getEffectList(uint8_t listKind, uint8_t media, uint8_t kind);
     // Every movement the movement menu lists, plus what extra appends, by ascending order.
     std::vector<MovementDefine*> getMovementList(const std::function<void(std::vector<MovementDefine*>&)>& extra = {});
-    // Every registered effect and every movement, listed in a menu or not, by ascending
-    // order: all the names the panes may show.
-    std::vector<EffectDefine*> getEffectDefines();
-    std::vector<MovementDefine*> getMovementDefines();
     // The distinct non-empty labels of all defines, in menu order; each points into its
     // define's label and is valid while that label is unchanged.
     std::vector<const wchar_t*> getLabelList();
@@ -136,9 +131,6 @@ public:
     std::vector<std::vector<std::wstring>> getScriptInformationList();
     // Whether a menu define of media type defineMedia fits a requested media (0 all, 5 none).
     static bool fitsMedia(uint8_t defineMedia, uint8_t requested);
-
-    // The number of registration attempts so far: the order the next define gets.
-    int32_t registrationCount() const { return registrationCounter_; }
 
 private:
     // Gives the prototype its order and define; false for a duplicate name or a failure.
@@ -155,6 +147,7 @@ private:
     std::unordered_map<std::wstring, EffectDefine> effects_;
     std::unordered_map<std::wstring, MovementDefine> movements_;
     std::vector<std::unique_ptr<AliasDefine>> aliases_;
+    friend struct EffectServiceProbe; // tests read every define, those no menu lists too
 };
 
 } // namespace Effect

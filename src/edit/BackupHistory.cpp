@@ -111,8 +111,6 @@ void BackupHistory::stopAutoBackupTimer()
         timer_->clear();
 }
 
-bool BackupHistory::isTimerActive() const { return timer_ && timer_->isActive(); }
-
 void BackupHistory::autoBackupProject()
 {
     if (exceptionFlag && exceptionFlag())

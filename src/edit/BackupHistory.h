@@ -37,7 +37,6 @@ public:
     // otherwise stops it.
     void startAutoBackupTimer(bool enabled, int intervalMinutes, int fileMax);
     void stopAutoBackupTimer();
-    bool isTimerActive() const;
 
     // One tick: when the project changed since the last backup and no fatal error
     // happened, writes a new backup and only then prunes the oldest beyond the maximum.
@@ -54,6 +53,7 @@ public:
 private:
     std::wstring folder_;
     std::unique_ptr<Sync::Timer> timer_;
+    friend struct BackupHistoryProbe; // tests read whether the automatic backup's timer runs
 };
 
 } // namespace Edit

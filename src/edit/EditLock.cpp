@@ -62,9 +62,6 @@ void EditLock::unlockShared()
     }
 }
 
-int EditLock::readers() const { return Platform::Os::lockedCopy(mutex_, readers_); }
 bool EditLock::writerInside() const { return Platform::Os::lockedCopy(mutex_, writer_); }
-int EditLock::readersWaiting() const { return Platform::Os::lockedCopy(mutex_, readersWaiting_); }
-int EditLock::writersWaiting() const { return Platform::Os::lockedCopy(mutex_, writersWaiting_); }
 
 } // namespace Edit

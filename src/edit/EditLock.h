@@ -29,11 +29,8 @@ public:
     void lockShared();
     void unlockShared();
 
-    // For checks and tests: who is inside and who waits.
-    int readers() const;
+    // Whether the one writer is inside.
     bool writerInside() const;
-    int writersWaiting() const;
-    int readersWaiting() const;
 
 private:
     mutable std::mutex mutex_;
@@ -43,6 +40,7 @@ private:
     int writersWaiting_ = 0;
     int readersWaiting_ = 0;
     bool writer_ = false;
+    friend struct EditLockProbe; // tests read who is inside and who waits
 };
 
 } // namespace Edit

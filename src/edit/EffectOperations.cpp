@@ -24,10 +24,4 @@ const EffectOperations& EffectOperations::require(const char* place)
     return operations;
 }
 
-bool EffectOperations::installed()
-{
-    const auto& operations = installedOperations();
-    return operations.setEffectByName && operations.cloneEffects;
-}
-
 } // namespace Edit

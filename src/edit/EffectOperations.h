@@ -29,7 +29,6 @@ struct EffectOperations {
     // The installed operations; throws "effect manager not installed." (naming place)
     // when the one asked for is missing.
     static const EffectOperations& require(const char* place);
-    static bool installed();
 };
 
 } // namespace Edit

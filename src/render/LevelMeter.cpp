@@ -106,16 +106,4 @@ void LevelMeter::reset()
     }
 }
 
-int32_t LevelMeter::holdLength() const
-{
-    std::lock_guard lock(mutex_);
-    return holdLength_;
-}
-
-size_t LevelMeter::queued() const
-{
-    std::lock_guard lock(mutex_);
-    return queue_.size();
-}
-
 } // namespace Render

@@ -34,9 +34,6 @@ public:
     LevelRecord take(int32_t playFrame);
     void reset();
 
-    int32_t holdLength() const;
-    size_t queued() const;
-
 private:
     struct Channel {
         float displayedPeak = floor;
@@ -54,6 +51,7 @@ private:
     int32_t holdLength_ = 1;
     std::deque<LevelRecord> queue_;
     LevelRecord current_;
+    friend struct LevelMeterProbe; // tests read the hold's length and the records waiting
 };
 
 } // namespace Render

@@ -78,10 +78,6 @@ public:
     bool isPlaying() const { return playing_.load(); }
     int32_t playFrame() const { return playFrame_.load(); }
     RenderTaskType playMode() const { return mode_; }
-    int32_t videoDepth() const { return videoDepth_; }
-    int32_t audioDepth() const { return audioDepth_; }
-    // Seconds ahead of the clock that frames are asked for, learnt from how late they came.
-    double renderLead() const { return lead_.load(); }
     // Seconds on the scene's time line.
     double position();
     // The picture being presented; valid during the frame listeners, under the frame lock.
@@ -174,6 +170,7 @@ private:
     std::deque<Frame> frames_; // frameMutex_
     std::deque<AudioRecord> audioQueue_; // audioMutex_
     const Frame* presented_ = nullptr;
+    friend struct MoviePlayerServiceProbe; // tests read the queue depths and the render lead
 };
 
 } // namespace Render

@@ -41,10 +41,4 @@ std::shared_ptr<Media::LockedImage> PlaybackPictures::take()
         });
 }
 
-size_t PlaybackPictures::spareCount() const
-{
-    std::lock_guard lock(spare_->mutex);
-    return spare_->pictures.size();
-}
-
 } // namespace Render

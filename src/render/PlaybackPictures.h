@@ -28,10 +28,6 @@ public:
     // A picture no one else holds, with the pixels of its last use (or a new, empty one).
     // It comes back here when its last holder lets it go, also after this is gone.
     std::shared_ptr<Media::LockedImage> take();
-    // Pictures waiting for their next use.
-    size_t spareCount() const;
-    // Pictures made anew so far (the rest of those taken were used before).
-    size_t madeCount() const { return made_.load(); }
 
 private:
     struct Spare {
@@ -39,7 +35,9 @@ private:
         std::vector<std::unique_ptr<Media::LockedImage>> pictures;
     };
     std::shared_ptr<Spare> spare_;
+    // Pictures made anew so far (the rest of those taken were used before).
     std::atomic<size_t> made_ { 0 };
+    friend struct PlaybackPicturesProbe; // tests count the spare pictures and those made anew
 };
 
 } // namespace Render

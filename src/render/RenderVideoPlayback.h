@@ -44,8 +44,6 @@ public:
     // quarters of a draw's share per worker, so that the spread never leaves a worker
     // idle; 0 on one worker, whose frames follow one another anyway.
     int minPlaySpacing() const;
-    // Pictures made anew for the frames so far; the others were pictures used before.
-    size_t picturesMade() const { return pictures_.madeCount(); }
 
 private:
     struct Request {
@@ -89,6 +87,7 @@ private:
     // Counts the cancellations of each mode: a frame asked for before the last one is
     // neither copied nor delivered.
     std::array<std::atomic<uint64_t>, 8> rounds_ {};
+    friend struct RenderVideoPlaybackProbe; // the player's benchmark counts the pictures made anew
 };
 
 } // namespace Render

@@ -116,7 +116,6 @@ public:
 
     // Advanced by the movie player with its clock.
     void setPlayFrame(int32_t frame) { playFrame_ = frame; }
-    int32_t playFrame() const { return playFrame_.load(); }
 
     // A drawing task on the object worker (posting blocks while 8 tasks wait).
     void postObjectTask(Worker::WorkerThread::Task task);

@@ -51,11 +51,11 @@ public:
     }
     // Every top-level request starts with an empty set.
     void clearRecursionKeys() { recursionKeys_.clear(); }
-    size_t recursionKeyCount() const { return recursionKeys_.size(); }
 
 private:
     // Used only by the thread that runs the worker's walks.
     std::unordered_set<int32_t> recursionKeys_;
+    friend struct RenderWorkerBaseProbe; // tests count the scenes a render walks through
 };
 
 } // namespace Render

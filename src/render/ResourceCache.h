@@ -28,7 +28,6 @@ public:
     // budget (never the picture just stored).
     void insert(const std::wstring& name, std::shared_ptr<Media::ResourceBuffer> picture);
 
-    int64_t totalPixels() const { return total_; }
     size_t size() const { return entries_.size(); }
 
 private:
@@ -43,6 +42,7 @@ private:
     int64_t total_ = 0;
     std::list<Entry> entries_; // most recently used first
     std::unordered_map<std::wstring, std::list<Entry>::iterator> index_;
+    friend struct ResourceCacheProbe; // tests read the pixels the entries hold
 };
 
 } // namespace Render

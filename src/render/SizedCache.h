@@ -33,9 +33,6 @@ public:
     }
     int size() const { return size_; }
 
-    // Direct access for the items and scripts that read entries by key.
-    Store& preloadCache() { return store_; }
-
 protected:
     ~SizedCache() = default;
 
@@ -43,6 +40,9 @@ protected:
     System::Config::Int size_;
     System::Config::Binding binding_;
     Store store_;
+
+private:
+    friend struct SizedCacheProbe; // tests read the store's entries by key
 };
 
 } // namespace Cache

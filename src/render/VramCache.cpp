@@ -51,15 +51,6 @@ void VramCache::clear()
     totalBytes_ = 0;
 }
 
-uint64_t VramCache::budgetBytes() const { return Platform::Os::lockedCopy(mutex_, budgetBytes_); }
-uint64_t VramCache::totalBytes() const { return Platform::Os::lockedCopy(mutex_, totalBytes_); }
-
-size_t VramCache::entryCount() const
-{
-    std::lock_guard lock(mutex_);
-    return entries_.size();
-}
-
 bool VramCache::useStoreLocked() const { return lastFrameBytes_.load() < budgetBytes_ && sizeMegabytes_ > 0; }
 
 std::shared_ptr<Media::ResourceBuffer> VramCache::findLocked(const ImageCacheKey& key)

@@ -66,11 +66,6 @@ public:
     // Bytes a texture costs: four 16-bit channels per pixel.
     static uint64_t textureBytes(uint32_t width, uint32_t height) { return uint64_t { width } * height * 8; }
 
-    uint64_t budgetBytes() const;
-    uint64_t totalBytes() const;
-    size_t entryCount() const;
-    uint64_t frameBytes() const { return frameBytes_.load(); }
-
 private:
     struct Entry {
         uint64_t size = 0;
@@ -103,6 +98,7 @@ private:
     // Added to by every render thread, rolled by the video render worker.
     std::atomic<uint64_t> frameBytes_ { 0 };
     std::atomic<uint64_t> lastFrameBytes_ { 0 };
+    friend struct VramCacheProbe; // tests read the store's size and the bytes handed out this frame
 };
 
 } // namespace Cache

@@ -44,11 +44,4 @@ bool WalkRecursionKeys::holds(int32_t key) const
     return found != keys_.end() && found->second.contains(key);
 }
 
-size_t WalkRecursionKeys::count() const
-{
-    std::lock_guard lock(mutex_);
-    const auto found = keys_.find(std::this_thread::get_id());
-    return found == keys_.end() ? 0 : found->second.size();
-}
-
 } // namespace Render

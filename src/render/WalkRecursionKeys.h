@@ -23,11 +23,11 @@ public:
     void clear();
     // Whether the calling thread is walking the scene of that key.
     bool holds(int32_t key) const;
-    size_t count() const;
 
 private:
     mutable std::mutex mutex_;
     std::unordered_map<std::thread::id, std::unordered_set<int32_t>> keys_;
+    friend struct WalkRecursionKeysProbe; // tests count the scenes walked on the calling thread
 };
 
 } // namespace Render

@@ -53,8 +53,6 @@ public:
     // At program end: builds give up and the worker stops; the cache stays busy.
     void stop();
 
-    bool isBusy() const { return busy_.load(); }
-
 private:
     void build(const WaveformCacheKey& key);
     bool shouldStop();
@@ -71,6 +69,7 @@ private:
     std::mutex hooksMutex_;
     BuildStop buildStop_;
     ReadyNotice readyNotice_;
+    friend struct WaveformCacheProbe; // tests wait for the worker's builds to give up
 };
 
 } // namespace Cache

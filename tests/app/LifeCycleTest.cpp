@@ -42,7 +42,10 @@ TEST(LifeCycle, StartsInOrderAndReleasesInReverse)
     run.steps.release();
     EXPECT_EQ(run.events,
         (std::vector<std::string> { "start s0", "start s1", "start s2", "release s2", "release s1", "release s0" }));
-    EXPECT_EQ(run.steps.startedCount(), 0u);
+    // Nothing is left started: a second release releases nothing.
+    const auto released = run.events;
+    run.steps.release();
+    EXPECT_EQ(run.events, released);
 }
 
 TEST(LifeCycle, AFailureAtEachStepReleasesOnlyWhatStarted)
@@ -58,7 +61,8 @@ TEST(LifeCycle, AFailureAtEachStepReleasesOnlyWhatStarted)
         for (int i = failing - 1; i >= 0; --i)
             expected.push_back("release s" + std::to_string(i));
         EXPECT_EQ(run.events, expected);
-        EXPECT_EQ(run.steps.startedCount(), 0u);
+        run.steps.release(); // nothing is left started to release again
+        EXPECT_EQ(run.events, expected);
     }
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/DisplayMenu.h"
-#include "app/EditMenu.h"
 #include "app/EtcMenu.h"
 #include "app/MenuSet.h"
 #include "app/SettingMenu.h"
@@ -112,7 +111,13 @@ struct MenuRun {
     ~MenuRun() { Edit::EffectOperations::install({}); }
     Edit::Scene& scene() { return *edit.currentScene(); }
     MenuNode& menu(int position) { return menus.subMenu(position); }
-    Menu::EditMenu& editMenu() { return static_cast<Menu::EditMenu&>(set->menu(WindowMenuManager::edit)); }
+    // Chooses an item of the edit menu (in its sub-menu when one is named), as a user does.
+    void chooseEdit(const std::wstring& label, const wchar_t* subMenu = nullptr)
+    {
+        const MenuNode& node
+            = subMenu ? subMenuOf(menu(WindowMenuManager::edit), subMenu) : menu(WindowMenuManager::edit);
+        EXPECT_TRUE(menus.runCommand(itemOf(node, label).id)) << System::toNarrow(label);
+    }
     bool enabled(int position, const std::wstring& label)
     {
         menus.refresh();
@@ -330,9 +335,9 @@ TEST(Menus, FrameRangeItemsSetTheRangeAsTheTimelineDoes)
         std::vector<std::pair<int, int>> announced;
         run.events->selectedRange.add(&run, [&](int s, int e) { announced.emplace_back(s, e); });
         if (c.setStart)
-            run.editMenu().setRangeStart();
+            run.chooseEdit(L"現在のフレームを選択開始フレームにする", L"フレーム範囲選択");
         else
-            run.editMenu().setRangeEnd();
+            run.chooseEdit(L"現在のフレームを選択終了フレームにする", L"フレーム範囲選択");
         EXPECT_EQ(run.scene().rangeStart, c.expectedStart);
         EXPECT_EQ(run.scene().rangeEnd, c.expectedEnd);
         EXPECT_EQ(announced, (std::vector<std::pair<int, int>> { { c.expectedStart, c.expectedEnd } }));
@@ -344,15 +349,15 @@ TEST(Menus, TheObjectUnderTheCursorIsFocusedLayerByLayerAndWraps)
 {
     MenuRun run;
     run.edit.setCurrentFrame(15);
-    run.editMenu().focusObjectAtCursor();
+    run.chooseEdit(L"現在のフレームのオブジェクトを選択");
     EXPECT_EQ(run.scene().focusObject, run.first);
-    run.editMenu().focusObjectAtCursor();
+    run.chooseEdit(L"現在のフレームのオブジェクトを選択");
     EXPECT_EQ(run.scene().focusObject, run.second);
-    run.editMenu().focusObjectAtCursor();
+    run.chooseEdit(L"現在のフレームのオブジェクトを選択");
     EXPECT_EQ(run.scene().focusObject, run.first);
     // Stepping on a layer with one object does nothing.
-    run.editMenu().stepFocusObject(1);
-    run.editMenu().stepFocusObject(-1);
+    run.chooseEdit(L"次のオブジェクトを選択");
+    run.chooseEdit(L"前のオブジェクトを選択");
     EXPECT_EQ(run.scene().focusObject, run.first);
 }
 
@@ -382,7 +387,7 @@ TEST(Menus, PaneAndTargetItemsFollowWhatExists)
     for (const wchar_t* label : { L"オブジェクトの長さを変更", L"オブジェクト名を変更" }) {
         EXPECT_FALSE(run.enabled(edit, label)) << System::toNarrow(label);
         run.edit.setCurrentFrame(15);
-        run.editMenu().focusObjectAtCursor();
+        run.chooseEdit(L"現在のフレームのオブジェクトを選択");
         EXPECT_TRUE(run.enabled(edit, label)) << System::toNarrow(label);
         run.edit.clearSelection(false);
         run.scene().focusObject = nullptr;

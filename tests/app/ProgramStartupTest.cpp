@@ -32,6 +32,8 @@
 #include "edit/SceneLayer.h"
 #include "edit/UndoService.h"
 #include "edit/UpdateSection.h"
+#include "effect/EffectItemMaskSelectProbe.h"
+#include "effect/EffectItemMediaFileProbe.h"
 #include "effect/anchor/MoveEffect.h"
 
 #include "effect/anchor/AnchorEffectBase.h"
@@ -67,6 +69,8 @@
 #include "render/CacheKey.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
+#include "render/SizedCacheProbe.h"
+#include "script/ScriptAudioSource.h"
 #include "script/ScriptAudioSourceProbe.h"
 
 #include "render/RenderVideoWorker.h"
@@ -474,6 +478,14 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
         Effect::EffectDefine::find(L"図形").createObject(5, 100, false);
         const auto& made = edit.currentScene()->getLayerSlot(5).objects;
         const bool createdByDefine = made.size() == 1 && made.front()->effects.front()->name == std::wstring(L"図形");
+
+        // The layer and object operations find what they require of the effect manager.
+        bool effectOperations = true;
+        try {
+            Edit::EffectOperations::require("ProgramStartup");
+        } catch (const std::exception&) {
+            effectOperations = false;
+        }
         seams = {
             { "the desktop's metrics",
                 dynamic_cast<const Platform::Gui::DesktopMetrics*>(Platform::Os::SystemMetrics::current().get())
@@ -503,14 +515,14 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
             { "the alias refresh", hooks.refreshAliases != nullptr },
             { "the scene cache reset", edit.sceneCacheReset != nullptr },
             { "the playback stopper", edit.playbackStopper != nullptr },
-            { "the effect operations", Edit::EffectOperations::installed() },
+            { "the effect operations", effectOperations },
             { "the section colours of the preview's anchors", preview && preview->anchors().sectionView },
             { "the preview's window-placement items", placementLast },
             { "the preview's showing and hiding", hiddenWithItsPane },
             { "the sound separation of movies dropped on the preview",
                 preview && preview->services().separateVideoAudio },
-            { "the media access", Effect::EffectItemMediaFile::hasMediaAccess() },
-            { "the mask renderer", Effect::EffectItemMaskSelect::hasRenderer() },
+            { "the media access", Effect::EffectItemMediaFileProbe::hasMediaAccess() },
+            { "the mask renderer", Effect::EffectItemMaskSelectProbe::hasRenderer() },
             { "the font source", Effect::FontSelectList::get().contains(font) },
             { "the figures", Effect::InputSources::figureList() != nullptr },
             { "the file filters",
@@ -892,11 +904,11 @@ TEST_F(ProgramStartup, WaveformSummariesWaitUntilPlaybackStops)
         space();
         playingAtRequest = edit.currentScene()->playing != 0;
         EXPECT_FALSE(waveforms.requestWaveform(sound, 0));
-        waveforms.preloadCache().flushWorker();
-        builtWhilePlaying = waveforms.preloadCache().isCached(key);
+        Cache::SizedCacheProbe::preloadCache(waveforms).flushWorker();
+        builtWhilePlaying = Cache::SizedCacheProbe::preloadCache(waveforms).isCached(key);
         space();
         EXPECT_FALSE(waveforms.requestWaveform(sound, 0));
-        waveforms.preloadCache().flushWorker();
+        Cache::SizedCacheProbe::preloadCache(waveforms).flushWorker();
         builtAfterwards = waveforms.requestWaveform(sound, 0) != nullptr;
         Platform::Gui::MainLoop::quit();
     };

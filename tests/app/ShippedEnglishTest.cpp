@@ -19,6 +19,7 @@
 
 #include "app/Program.h"
 #include "catalogue/EffectService.h"
+#include "catalogue/EffectServiceProbe.h"
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "edit/UpdateSection.h"
@@ -329,7 +330,7 @@ void addChoices(std::set<std::string>& texts, const Effect::EffectItemSelect::Sh
 void readRegistry(Shown& shown)
 {
     auto& effects = System::Singleton<Effect::EffectService>::getInstance();
-    for (Effect::EffectDefine* define : effects.getEffectDefines()) {
+    for (Effect::EffectDefine* define : Effect::EffectServiceProbe::getEffectDefines(effects)) {
         const Effect::EffectBase& prototype = *define->prototype;
         addText(shown.effectTexts, prototype.name);
         addText(shown.effectTexts, prototype.category ? prototype.category : L"");
@@ -346,7 +347,7 @@ void readRegistry(Shown& shown)
                 addChoices(shown.effectTexts, mask->list);
         }
     }
-    for (Effect::MovementDefine* define : effects.getMovementDefines())
+    for (Effect::MovementDefine* define : Effect::EffectServiceProbe::getMovementDefines(effects))
         addText(shown.effectTexts, define->getName());
     for (const wchar_t* label : effects.getLabelList())
         addText(shown.effectTexts, label);

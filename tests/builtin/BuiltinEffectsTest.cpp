@@ -63,6 +63,7 @@
 #include "edit/UpdateSection.h"
 #include "effect/core/EffectEvent.h"
 #include "effect/output/BasicOutput.h"
+#include "effect/script/ScriptMovement.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -176,8 +177,10 @@ TEST(BuiltinEffects, EachClassRegistersAtItsOrder)
         EXPECT_EQ(typeid(prototype), f.type);
         EXPECT_EQ(prototype.filterObjectCapable, f.filterObjects);
     }
-    EXPECT_EQ(registry.registrationCount(), 94);
     EXPECT_TRUE(errors.empty());
+    // Every built-in took its order: the next registration takes the 95th.
+    ASSERT_TRUE(registry.registerMovement<Effect::ScriptMovement>(L"next", "", L""));
+    EXPECT_EQ(registry.findMovement(L"next")->order, 94);
 }
 
 // The displacement map shows the amounts of the chosen method only; a change of method

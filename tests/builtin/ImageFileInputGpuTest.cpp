@@ -15,6 +15,7 @@
 #include "media/ImageService.h"
 #include "media/MediaGpuFixture.h"
 #include "render/CacheService.h"
+#include "render/VramCacheProbe.h"
 #include "support/StillImageFile.h"
 #include "support/TempFolder.h"
 
@@ -97,8 +98,8 @@ TEST_F(ImageFileInputGpuTest, AStillIsUploadedOnceAndAFrameWritingOnItGetsItsOwn
         frames.push_back(input.inputVideo(section));
         ASSERT_TRUE(frames.back());
     }
-    EXPECT_EQ(vram.entryCount(), 1u);
-    EXPECT_EQ(vram.totalBytes(), Cache::VramCache::textureBytes(4, 2));
+    EXPECT_EQ(Cache::VramCacheProbe::entryCount(vram), 1u);
+    EXPECT_EQ(Cache::VramCacheProbe::totalBytes(vram), Cache::VramCache::textureBytes(4, 2));
     // Frames read the kept texture; one that draws on its picture first gets a copy, and
     // the kept one and the other frames' stay as they were.
     EXPECT_EQ(frames[0]->getTexture(), frames[1]->getTexture());

@@ -54,6 +54,15 @@ protected:
     {
         return std::find(list.begin(), list.end(), name) != list.end();
     }
+    // The alias defines the menus offer, by menu order.
+    std::vector<Effect::AliasDefine*> offeredAliases()
+    {
+        std::vector<Effect::AliasDefine*> aliases;
+        for (auto* define : registry.getEffectList(EffectService::listAll, 0, 0))
+            if (auto* alias = dynamic_cast<Effect::AliasDefine*>(define))
+                aliases.push_back(alias);
+        return aliases;
+    }
 
     TestSupport::TempDataFolders folders;
     TestSupport::TempFolder appData { "vetrel2-appdata" };
@@ -141,17 +150,17 @@ TEST_F(MenuLists, AliasFilesOfTheFolderAreRegisteredAndARefreshKeepsTheirPlaces)
     const std::wstring folder = System::toWide(aliases.path());
     registry.registerAlias(L"object", Effect::AliasDefine::kindObject, folder);
     registry.registerAlias(L"effect", Effect::AliasDefine::kindEffect, folder);
-    ASSERT_EQ(registry.aliases().size(), 2u);
+    ASSERT_EQ(offeredAliases().size(), 2u);
     EXPECT_TRUE(has(names(registry.getEffectList(200, 0, 0)), L"red box")) << "offered as a media object";
     EXPECT_TRUE(has(names(registry.getEffectList(201, 0, 0)), L"soft")) << "offered as a filter";
     EXPECT_FALSE(has(names(registry.getEffectList(201, 0, 0)), L"red box"));
-    const int firstOrder = registry.aliases()[0]->order;
+    const int firstOrder = offeredAliases()[0]->order;
 
     // A newly saved alias is offered at once, with the label chosen for it.
     std::ofstream(aliases.file("new one.object")) << figure;
     registry.refreshAliases(L"new one", L"Mine", folder);
-    ASSERT_EQ(registry.aliases().size(), 3u);
-    for (const auto& alias : registry.aliases()) {
+    ASSERT_EQ(offeredAliases().size(), 3u);
+    for (const auto* alias : offeredAliases()) {
         EXPECT_EQ(alias->label.get(), alias->aliasName == L"new one" ? L"Mine" : L"");
         if (alias->aliasName == L"red box") {
             EXPECT_EQ(alias->order.get(), firstOrder) << "a known alias keeps its place";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "builtin/RandomSequenceProbe.h"
+
 namespace {
 
 // Expected states and values worked out independently from the sequence's definition
@@ -31,10 +33,10 @@ TEST(RandomSequenceTest, SeedAndNumbersAreBitExact)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "n=" << c.n << " k=" << c.k);
         Effect::RandomSequence sequence(c.n, c.k);
-        EXPECT_EQ(sequence.state(), c.seeded);
+        EXPECT_EQ(Effect::RandomSequenceProbe::state(sequence), c.seeded);
         for (int i = 0; i < 3; ++i) {
             const float value = sequence.next();
-            EXPECT_EQ(sequence.state(), c.states[i]);
+            EXPECT_EQ(Effect::RandomSequenceProbe::state(sequence), c.states[i]);
             EXPECT_EQ(value, c.values[i]);
         }
     }

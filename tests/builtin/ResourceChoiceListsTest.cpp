@@ -48,7 +48,8 @@ TEST(ResourceChoiceLists, BuiltInNamesThenTheFolderFiles)
     const Resource::ResourceSet resources;
     {
         const Effect::ResourceChoiceLists lists(resources);
-        const std::vector<std::wstring> figures = names(lists.figureNames());
+        // The figure names the select items offer while the lists live.
+        const std::vector<std::wstring> figures = names(Effect::InputSources::figureNames());
         ASSERT_EQ(figures.size(), resources.getFigureList().getEntries().size());
         EXPECT_EQ(figures.front(), L"背景");
         EXPECT_EQ(figures.back(), L"leaf");
@@ -60,7 +61,8 @@ TEST(ResourceChoiceLists, BuiltInNamesThenTheFolderFiles)
 
         // A figure input built now offers the file and draws from the set's list.
         Effect::FigureInput input;
-        EXPECT_EQ(input.figure.list, &lists.figureNames());
+        ASSERT_NE(input.figure.list, nullptr);
+        EXPECT_EQ(names(*input.figure.list), figures);
         EXPECT_EQ(input.figure.figures, &resources.getFigureList());
         input.figure.fromString("leaf");
         EXPECT_EQ(input.figure.figureIndex, static_cast<int32_t>(figures.size()) - 1);

@@ -113,6 +113,9 @@ const wchar_t* const builtinOrder[] = { L"移動無し", L"再生範囲", L"直�
     L"拡大率", L"透明度", L"回転", L"領域拡張", L"ローテーション", L"反転", L"音量フェード", L"モノラル化", L"音量調整",
     L"フィルタオブジェクト" };
 
+// The orders the built-ins take: nine movements and 85 effects.
+constexpr int builtinRegistrations = 94;
+
 TEST_F(EffectServiceTest, EveryBuiltInTakesItsOrderWhetherBuiltOrNot)
 {
     EffectService& service = startRegistry();
@@ -136,8 +139,10 @@ TEST_F(EffectServiceTest, EveryBuiltInTakesItsOrderWhetherBuiltOrNot)
             EXPECT_EQ(define->getName(), name);
         }
     }
-    EXPECT_EQ(service.registrationCount(), 94);
     EXPECT_TRUE(errors.empty());
+    // Whatever registers next takes the order after the built-ins.
+    ASSERT_TRUE(service.registerEffect<Later>());
+    EXPECT_EQ(service.findEffect(L"後から")->order, builtinRegistrations);
 }
 
 TEST_F(EffectServiceTest, InputDefinesAnswerTheirCatalogueValues)
@@ -230,7 +235,7 @@ TEST_F(EffectServiceTest, ADuplicateNameKeepsTheFirstAndStillTakesAnOrder)
 {
     EffectService& service = startRegistry();
     Effect::EffectDefine* first = service.findEffect(L"動画ファイル");
-    const int next = service.registrationCount();
+    const int next = builtinRegistrations;
     EXPECT_FALSE(service.registerEffect<SecondMovie>());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], L"Failed to register effect. [動画ファイル]\n\nDuplicate effects with the same key exist.");
@@ -243,7 +248,7 @@ TEST_F(EffectServiceTest, ADuplicateNameKeepsTheFirstAndStillTakesAnOrder)
 TEST_F(EffectServiceTest, AThrowingConstructorIsReportedWithTheClassAndTakesNoOrder)
 {
     EffectService& service = startRegistry();
-    const int next = service.registrationCount();
+    const int next = builtinRegistrations;
     EXPECT_FALSE(service.registerEffect<Unbuildable>());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(L"Failed to register effect. ["), std::wstring::npos);
@@ -378,7 +383,8 @@ TEST_F(EffectServiceTest, ClassesHandedInTakeTheirPlaceInTheBuiltInOrder)
         EXPECT_FALSE(registry->createEffect(undrawn));
     }
     EXPECT_EQ(registry->findEffect(L"標準描画")->order, 18);
-    EXPECT_EQ(registry->registrationCount(), 93);
+    ASSERT_TRUE(registry->registerEffect<Later>());
+    EXPECT_EQ(registry->findEffect(L"後から")->order, builtinRegistrations - 1);
 }
 
 // The media rule of the menu lists: 0 asks for every define, 5 for none; a define of media

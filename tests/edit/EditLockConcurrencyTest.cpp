@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EditTestSupport.h"
+#include "edit/EditLockProbe.h"
 #include "edit/ReadSection.h"
 #include "edit/UpdateSection.h"
 
@@ -86,7 +87,7 @@ TEST(EditLockConcurrency, ReadersAndAWriterHammerTheLockWithoutTornReads)
         ASSERT_EQ(reader.wait_for(60s), std::future_status::ready) << "a reader is stuck";
     EXPECT_EQ(torn.load(), 0);
     EXPECT_EQ(reads.load(), readerCount * readsEach);
-    EXPECT_EQ(host.lock.readers(), 0);
+    EXPECT_EQ(Edit::EditLockProbe::readers(host.lock), 0);
     EXPECT_FALSE(host.lock.writerInside());
 }
 
@@ -98,7 +99,7 @@ TEST(EditLockConcurrency, ANestedReaderIsNotHeldBehindAQueuedWriter)
         lock.lock();
         lock.unlock();
     });
-    ASSERT_TRUE(waitUntil([&lock] { return lock.writersWaiting() == 1; }));
+    ASSERT_TRUE(waitUntil([&lock] { return Edit::EditLockProbe::writersWaiting(lock) == 1; }));
     auto helper = std::async(std::launch::async, [&lock] {
         lock.lockShared();
         lock.unlockShared();
@@ -121,13 +122,13 @@ TEST(EditLockConcurrency, AFreshReaderWaitsBehindAQueuedWriterWhenNoReaderIsInsi
         writerTurn = ++order;
         lock.unlock();
     });
-    ASSERT_TRUE(waitUntil([&lock] { return lock.writersWaiting() == 1; }));
+    ASSERT_TRUE(waitUntil([&lock] { return Edit::EditLockProbe::writersWaiting(lock) == 1; }));
     auto reader = std::async(std::launch::async, [&] {
         lock.lockShared();
         readerTurn = ++order;
         lock.unlockShared();
     });
-    ASSERT_TRUE(waitUntil([&lock] { return lock.readersWaiting() == 1; }));
+    ASSERT_TRUE(waitUntil([&lock] { return Edit::EditLockProbe::readersWaiting(lock) == 1; }));
     lock.unlock();
     ASSERT_EQ(writer.wait_for(20s), std::future_status::ready);
     ASSERT_EQ(reader.wait_for(20s), std::future_status::ready);
@@ -147,7 +148,7 @@ TEST(EditLockConcurrency, ManyWritersAndReadersAllFinish)
                 lock.lock();
                 const int seen = shared;
                 shared = seen + 1;
-                if (lock.readers() != 0)
+                if (Edit::EditLockProbe::readers(lock) != 0)
                     ++bad;
                 lock.unlock();
             }

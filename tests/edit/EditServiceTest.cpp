@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "EditTestSupport.h"
+#include "edit/BackupHistoryProbe.h"
 #include "edit/EditService.h"
 #include "edit/ProjectFile.h"
 #include "edit/SceneMenu.h"
@@ -895,15 +896,15 @@ TEST_F(EditServiceBackupTest, TimerRunsOnlyWhenEnabledWithPositiveSettings)
 {
     auto& history = service->backupHistory;
     history.startAutoBackupTimer(true, 0, 20);
-    EXPECT_FALSE(history.isTimerActive());
+    EXPECT_FALSE(Edit::BackupHistoryProbe::isTimerActive(history));
     history.startAutoBackupTimer(true, 5, 0);
-    EXPECT_FALSE(history.isTimerActive());
+    EXPECT_FALSE(Edit::BackupHistoryProbe::isTimerActive(history));
     history.startAutoBackupTimer(false, 5, 20);
-    EXPECT_FALSE(history.isTimerActive());
+    EXPECT_FALSE(Edit::BackupHistoryProbe::isTimerActive(history));
     history.startAutoBackupTimer(true, 5, 20);
-    EXPECT_TRUE(history.isTimerActive());
+    EXPECT_TRUE(Edit::BackupHistoryProbe::isTimerActive(history));
     service->applicationEnd();
-    EXPECT_FALSE(history.isTimerActive());
+    EXPECT_FALSE(Edit::BackupHistoryProbe::isTimerActive(history));
 }
 
 TEST_F(EditServiceTest, ProjectHistoryKeepsOneEntryPerPathAndTrims)

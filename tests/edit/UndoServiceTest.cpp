@@ -7,6 +7,7 @@
 
 #include "EditTestSupport.h"
 #include "edit/ColorSetting.h"
+#include "edit/EditLockProbe.h"
 #include "edit/EffectUndoUpdate.h"
 #include "edit/ObjectUndo.h"
 #include "edit/UndoItemTemplate.h"
@@ -213,7 +214,7 @@ TEST_F(UndoSteps, ACommitThatThrowsDropsTheStepAndStillReleasesTheLock)
         growing->extra = std::make_unique<Effect::EffectItemText>(growing->items, L"extra", L"");
     }
     EXPECT_FALSE(host.lock.writerInside());
-    EXPECT_EQ(host.lock.readers(), 0);
+    EXPECT_EQ(Edit::EditLockProbe::readers(host.lock), 0);
     EXPECT_EQ(steps(), 0u);
     EXPECT_EQ(host.undo.recording, 0);
     EXPECT_TRUE(log.contains("ERROR", "different number of items."));

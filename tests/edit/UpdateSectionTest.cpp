@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EditTestSupport.h"
+#include "edit/EditLockProbe.h"
 #include "edit/ReadSection.h"
 #include "edit/UpdateSection.h"
 #include "foundation/EventService.h"
@@ -184,11 +185,11 @@ TEST_F(Sections, AReadSectionWaitsForTheUpdateSectionToRelease)
         });
         // The reader is held at the lock (not merely slow) while the section switches scenes.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (host.lock.readersWaiting() != 1) {
+        while (Edit::EditLockProbe::readersWaiting(host.lock) != 1) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the reader never reached the lock";
             std::this_thread::yield();
         }
-        EXPECT_EQ(host.lock.readers(), 0);
+        EXPECT_EQ(Edit::EditLockProbe::readers(host.lock), 0);
         host.setCurrentScene(host.project.getOrCreateScene(1, Edit::SceneDefaults {}));
     }
     ASSERT_EQ(read.wait_for(std::chrono::seconds(20)), std::future_status::ready);

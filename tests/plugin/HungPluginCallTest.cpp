@@ -19,6 +19,7 @@
 
 #include "builtin/input/MovieFileInput.h"
 #include "edit/EditLock.h"
+#include "edit/EditLockProbe.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
@@ -121,7 +122,7 @@ protected:
             harness.worker().requestRenderingFrame(
                 Render::RenderTaskType::mainPreview, 0, 0, [](int, Media::RenderBuffer&, Anchor::AnchorSink*) {});
             awaitOpening(plugin);
-            if (harness.edit().editLock().readers() == 0) {
+            if (Edit::EditLockProbe::readers(harness.edit().editLock()) == 0) {
                 std::fputs("the frame holds no share of the edit lock: the case is not the user's\n", stderr);
                 ::_exit(4);
             }

@@ -12,6 +12,7 @@
 #include "foundation/IniFile.h"
 #include "media/AudioBlockBuffer.h"
 #include "render/MediaSources.h"
+#include "render/SizedCacheProbe.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ TEST_F(AudioCacheTest, EqualRatesCopyTheSourceAcrossABlockBoundary)
     EXPECT_EQ(block->channels(), 2);
     EXPECT_EQ(leftOf(block), (std::vector<float> { 6, 7, 8, 9, 10 }));
     EXPECT_EQ(rightOf(block), (std::vector<float> { -6, -7, -8, -9, -10 }));
-    EXPECT_TRUE(cache.preloadCache().isCached(Cache::AudioCacheKey(L"ramp.wav", 0)));
-    EXPECT_TRUE(cache.preloadCache().isCached(Cache::AudioCacheKey(L"ramp.wav", 1)));
-    EXPECT_EQ(cache.preloadCache().totalBytes(), 2u * 2 * 8 * 4);
+    EXPECT_TRUE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::AudioCacheKey(L"ramp.wav", 0)));
+    EXPECT_TRUE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::AudioCacheKey(L"ramp.wav", 1)));
+    EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(cache).totalBytes(), 2u * 2 * 8 * 4);
 }
 
 TEST_F(AudioCacheTest, BackwardsPlayGivesTheSameSamplesReversed)
@@ -110,7 +111,7 @@ TEST_F(AudioCacheTest, SourcesWithoutARateGiveNothing)
 TEST_F(AudioCacheTest, PreloadQueuesEveryBlockTheReadWillNeed)
 {
     cache.preloadAudio(L"ramp.wav", 0, { 6, 8 }, 12, 0.0, 1.0);
-    cache.preloadCache().clear(); // waits for the queued loads; then check what they read
+    Cache::SizedCacheProbe::preloadCache(cache).clear(); // waits for the queued loads; then check what they read
     EXPECT_EQ(access->audioReads.load(), 3); // blocks 0, 1 and 2 (samples 6 to 18)
 }
 
@@ -136,12 +137,12 @@ TEST_F(AudioCacheTest, SceneBlocksAreRenderedOnRequestAndReadWithoutWaiting)
         rendered->left()[i] = rendered->right()[i] = float(100 + i);
     scenes->audio[0].done(rendered);
     scenes->audio.pop_back(); // the second block's render is dropped
-    EXPECT_FALSE(cache.preloadCache().isPending(Cache::AudioCacheKey(L"*2", 1)));
+    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isPending(Cache::AudioCacheKey(L"*2", 1)));
     EXPECT_EQ(leftOf(cache.readAudio(L"*2", 0, { 4, 8 }, 8, 0.0, 1.0)),
         (std::vector<float> { 104, 105, 106, 107, 0, 0, 0, 0 }));
 
     cache.clearSceneEntries();
-    EXPECT_TRUE(cache.preloadCache().keys().empty());
+    EXPECT_TRUE(Cache::SizedCacheProbe::preloadCache(cache).keys().empty());
 }
 
 } // namespace

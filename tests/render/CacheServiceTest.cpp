@@ -12,6 +12,7 @@
 #include "foundation/StringHelper.h"
 #include "platform/gpu/TexturePool.h"
 #include "render/CacheInstance.h"
+#include "render/SizedCacheProbe.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
 
@@ -30,11 +31,11 @@ TEST(CacheService, CachesTakeTheirSizesFromSectionCacheAndWriteThemBack)
     {
         Cache::CacheService service(std::make_shared<RenderTest::TestMediaAccess>(), settings);
         EXPECT_EQ(service.audioCache.size(), 32);
-        EXPECT_EQ(service.audioCache.preloadCache().budgetBytes(), 32ull << 20);
+        EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(service.audioCache).budgetBytes(), 32ull << 20);
         EXPECT_EQ(service.imageCache.size(), 768);
         EXPECT_EQ(service.modelCache.size(), 64);
         EXPECT_EQ(service.waveformCache.size(), 3);
-        EXPECT_EQ(service.waveformCache.preloadCache().budgetBytes(), 3ull << 20);
+        EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(service.waveformCache).budgetBytes(), 3ull << 20);
         service.modelCache.setSize(10);
     }
     EXPECT_EQ(settings.getValue("Cache", "AudioCacheSize").toInt(0), 32);
@@ -93,11 +94,11 @@ TEST(CacheService, EmptyingDropsEveryCachedReadAndClosesTheInputFiles)
     readAll();
     EXPECT_EQ(access->imageDecodes.load(), 1);
     const int audioReads = access->audioReads.load();
-    EXPECT_GT(service.imageCache.preloadCache().totalBytes(), 0u);
+    EXPECT_GT(Cache::SizedCacheProbe::preloadCache(service.imageCache).totalBytes(), 0u);
 
     service.emptyAll();
-    EXPECT_EQ(service.imageCache.preloadCache().totalBytes(), 0u);
-    EXPECT_EQ(service.audioCache.preloadCache().totalBytes(), 0u);
+    EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(service.imageCache).totalBytes(), 0u);
+    EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(service.audioCache).totalBytes(), 0u);
     EXPECT_EQ(access->fileCacheClears.load(), 1);
     readAll();
     EXPECT_EQ(access->imageDecodes.load(), 2);

@@ -7,10 +7,12 @@
 #include <cmath>
 
 #include "media/AudioBuffer.h"
+#include "render/LevelMeterProbe.h"
 
 namespace {
 
 using Render::LevelMeter;
+using Render::LevelMeterProbe;
 
 Media::AudioBuffer block(float left, float right, int n = 1600)
 {
@@ -25,7 +27,7 @@ TEST(LevelMeter, PeakFallsHoldsAndRmsAveragesOverItsWindow)
 {
     LevelMeter meter;
     meter.prepare(30, 1); // fall 2 dB per frame, hold 90 frames, RMS over 12 blocks
-    EXPECT_EQ(meter.holdLength(), 90);
+    EXPECT_EQ(LevelMeterProbe::holdLength(meter), 90);
     meter.addBlock(0, block(1.0f, 0.1f));
     meter.addBlock(1, block(0.0f, 0.1f));
     meter.addBlock(2, block(-0.5f, -0.5f)); // all negative: no peak, but RMS
@@ -44,7 +46,7 @@ TEST(LevelMeter, PeakFallsHoldsAndRmsAveragesOverItsWindow)
     EXPECT_FLOAT_EQ(third.left[2], 0.0f); // held
     EXPECT_FLOAT_EQ(third.right[0], -20.0f - 2.0f); // frame 1 held it at -20
     EXPECT_NEAR(third.left[1], 20 * std::log10(std::sqrt((1.0 + 0.25) / 12)), 1e-4);
-    EXPECT_EQ(meter.queued(), 0u);
+    EXPECT_EQ(LevelMeterProbe::queued(meter), 0u);
 
     // The hold lets go after its length.
     for (int f = 3; f <= 92; ++f)
@@ -73,9 +75,9 @@ TEST(LevelMeter, RecordsWaitForTheirFrameAndResetClearsThem)
         meter.addBlock(f, block(0.5f, 0.5f));
     EXPECT_EQ(meter.take(9).frame, 0); // nothing due yet: the initial record
     EXPECT_EQ(meter.take(12).frame, 12);
-    EXPECT_EQ(meter.queued(), 2u);
+    EXPECT_EQ(LevelMeterProbe::queued(meter), 2u);
     meter.reset();
-    EXPECT_EQ(meter.queued(), 0u);
+    EXPECT_EQ(LevelMeterProbe::queued(meter), 0u);
     const auto cleared = meter.take(100);
     EXPECT_FLOAT_EQ(cleared.left[0], -60.0f);
     EXPECT_FLOAT_EQ(cleared.right[2], -60.0f);

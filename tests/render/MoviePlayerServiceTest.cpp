@@ -19,6 +19,7 @@
 #include "media/XAudio2Service.h"
 #include "platform/gui/MainLoop.h"
 #include "render/AudioRenderFixture.h"
+#include "render/MoviePlayerServiceProbe.h"
 #include "render/PlaybackVideo.h"
 #include "support/AudioDriver.h"
 #include "support/GuiApplication.h"
@@ -324,8 +325,8 @@ TEST_F(MoviePlayerTest, BufferDepthsFollowBufferTimeAndTheFrameRate)
         });
         auto& p = makePlayer(c.bufferTime);
         p.play(RenderTaskType::mainPlay, false);
-        EXPECT_EQ(p.videoDepth(), c.videoDepth) << c.bufferTime << " " << c.rate;
-        EXPECT_EQ(p.audioDepth(), c.audioDepth) << c.bufferTime << " " << c.rate;
+        EXPECT_EQ(Render::MoviePlayerServiceProbe::videoDepth(p), c.videoDepth) << c.bufferTime << " " << c.rate;
+        EXPECT_EQ(Render::MoviePlayerServiceProbe::audioDepth(p), c.audioDepth) << c.bufferTime << " " << c.rate;
         p.stop(false);
     }
 }
@@ -447,7 +448,7 @@ TEST_F(MoviePlayerTest, ThePictureKeepsTheClockAndDropsFramesWhenRenderingIsSlow
         } else {
             // Slower: about one picture per render, the frames between dropped.
             EXPECT_GE(counted, static_cast<int>(0.8 * seconds / renderSeconds)) << "shown " << counted;
-            EXPECT_GT(p.renderLead(), 0.0);
+            EXPECT_GT(Render::MoviePlayerServiceProbe::renderLead(p), 0.0);
         }
         player.reset();
     }

@@ -7,10 +7,12 @@
 
 #include "media/LockedImage.h"
 #include "render/PlaybackPictures.h"
+#include "render/PlaybackPicturesProbe.h"
 
 namespace {
 
 using Render::PlaybackPictures;
+using Render::PlaybackPicturesProbe;
 
 TEST(PlaybackPicturesTest, APictureLetGoIsTakenAgainWithItsPixels)
 {
@@ -22,12 +24,12 @@ TEST(PlaybackPicturesTest, APictureLetGoIsTakenAgainWithItsPixels)
     std::shared_ptr<Media::LockedImage> second = pictures.take();
     EXPECT_NE(second.get(), place);
     first.reset();
-    EXPECT_EQ(pictures.spareCount(), 1u);
+    EXPECT_EQ(PlaybackPicturesProbe::spareCount(pictures), 1u);
     const std::shared_ptr<Media::LockedImage> again = pictures.take();
     EXPECT_EQ(again.get(), place);
     EXPECT_EQ(again->image.width, 4u);
-    EXPECT_EQ(pictures.spareCount(), 0u);
-    EXPECT_EQ(pictures.madeCount(), 2u); // the first and the second; the third was the first
+    EXPECT_EQ(PlaybackPicturesProbe::spareCount(pictures), 0u);
+    EXPECT_EQ(PlaybackPicturesProbe::madeCount(pictures), 2u); // the first and the second; the third was the first
 }
 
 TEST(PlaybackPicturesTest, OnlyAFewSparePicturesAreKept)
@@ -37,7 +39,7 @@ TEST(PlaybackPicturesTest, OnlyAFewSparePicturesAreKept)
     for (size_t i = 0; i < PlaybackPictures::maxSpare + 3; ++i)
         held.push_back(pictures.take());
     held.clear(); // the queue emptied at a stop
-    EXPECT_EQ(pictures.spareCount(), PlaybackPictures::maxSpare);
+    EXPECT_EQ(PlaybackPicturesProbe::spareCount(pictures), PlaybackPictures::maxSpare);
 }
 
 TEST(PlaybackPicturesTest, APictureOutlivingItsOwnerIsFreedWhenLetGo)

@@ -9,11 +9,13 @@
 #include <thread>
 
 #include "edit/EditLock.h"
+#include "edit/EditLockProbe.h"
 #include "edit/ReadSection.h"
 #include "foundation/Exception.h"
 #include "media/AudioBlockBuffer.h"
 #include "render/AudioAssertions.h"
 #include "render/AudioRenderFixture.h"
+#include "render/WalkRecursionKeysProbe.h"
 #include "support/LogCapture.h"
 
 namespace RenderTest {
@@ -184,7 +186,7 @@ TEST_F(RenderAudioWorkerTest, ASceneUsedAsItsOwnSoundRendersSilenceForTheInnerWa
     EXPECT_TRUE(log.contains("WARN", "recursive scene."));
     EXPECT_TRUE(std::all_of(block->left(), block->left() + block->samples(), [](float v) { return v == 0.0f; }));
     expectMix(outer, 0, { { 0, 1.0f, 1.0f } }, timing());
-    EXPECT_EQ(worker->recursionKeys().count(), 0u);
+    EXPECT_EQ(Render::WalkRecursionKeysProbe::count(worker->recursionKeys()), 0u);
 }
 
 TEST_F(RenderAudioWorkerTest, AWalkerWaitingForSceneAudioUnderTheSharedLockOutlivesAQueuedWriter)
@@ -206,7 +208,7 @@ TEST_F(RenderAudioWorkerTest, AWalkerWaitingForSceneAudioUnderTheSharedLockOutli
         Edit::ReadSection read(*edit);
         readerInside.set_value();
         const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (lock.writersWaiting() == 0 && std::chrono::steady_clock::now() < deadline)
+        while (Edit::EditLockProbe::writersWaiting(lock) == 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         auto buffer = worker->requestSceneAudioBuffer(scene(), 0);
         gate.set_value();
@@ -298,14 +300,15 @@ TEST(WalkRecursionKeys, EachThreadRefusesOnlyItsOwnNestedScene)
     std::thread other([&] {
         otherThreadEntered = keys.enter(3);
         keys.clear();
-        otherThreadCount = keys.count();
+        otherThreadCount = Render::WalkRecursionKeysProbe::count(keys);
     });
     other.join();
     EXPECT_TRUE(otherThreadEntered);
     EXPECT_EQ(otherThreadCount, 0u);
-    EXPECT_EQ(keys.count(), 1u); // the other thread's clear left this thread's walk alone
+    EXPECT_EQ(
+        Render::WalkRecursionKeysProbe::count(keys), 1u); // the other thread's clear left this thread's walk alone
     keys.leave(3);
-    EXPECT_EQ(keys.count(), 0u);
+    EXPECT_EQ(Render::WalkRecursionKeysProbe::count(keys), 0u);
 }
 
 } // namespace

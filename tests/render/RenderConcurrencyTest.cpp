@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "edit/EditLock.h"
+#include "edit/EditLockProbe.h"
 #include "edit/EditService.h"
 #include "edit/EffectManager.h"
 #include "edit/Object.h"
@@ -54,7 +55,7 @@ TEST_F(RenderConcurrencyTest, AnEditWaitsForTheFrameInFlightAndShowsInTheNext)
             delivered.set_value();
         });
     // The walk holds the lock shared while the object waits for its picture.
-    ASSERT_TRUE(waitUntil([&] { return h.edit().editLock().readers() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return Edit::EditLockProbe::readers(h.edit().editLock()) == 1; }));
     std::atomic<int> editedAt { -1 };
     std::thread editor([&] {
         h.change([&](Edit::Scene&) {
@@ -62,7 +63,7 @@ TEST_F(RenderConcurrencyTest, AnEditWaitsForTheFrameInFlightAndShowsInTheNext)
             RenderHarness::set(RenderHarness::outputOf(*object).x, 8);
         });
     });
-    ASSERT_TRUE(waitUntil([&] { return h.edit().editLock().writersWaiting() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return Edit::EditLockProbe::writersWaiting(h.edit().editLock()) == 1; }));
     decode.open();
     ASSERT_EQ(delivered.get_future().wait_for(RenderHarness::timeout), std::future_status::ready);
     editor.join();

@@ -13,6 +13,7 @@
 #include "media/MediaGpuFixture.h"
 #include "media/ResourceBuffer.h"
 #include "render/RenderWorkerBase.h"
+#include "render/RenderWorkerBaseProbe.h"
 #include "render/TestEffects.h"
 #include "support/LogCapture.h"
 
@@ -174,9 +175,9 @@ TEST_F(RenderSectionTest, AScenePassIsRefusedInsideItselfButANestedPassIsAllowed
         Render::RenderWorkerBase::KeyGuard nestedGuard(worker, nested.key());
         RenderSection nestedAgain(worker, scene, 0, nullptr, nullptr, nullptr, true);
         EXPECT_TRUE(nestedAgain.refused());
-        EXPECT_EQ(worker.recursionKeyCount(), 2u);
+        EXPECT_EQ(Render::RenderWorkerBaseProbe::recursionKeyCount(worker), 2u);
     }
-    EXPECT_EQ(worker.recursionKeyCount(), 0u); // the guards removed their keys
+    EXPECT_EQ(Render::RenderWorkerBaseProbe::recursionKeyCount(worker), 0u); // the guards removed their keys
     EXPECT_FALSE(section(0).refused());
 }
 

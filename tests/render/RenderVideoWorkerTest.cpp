@@ -18,6 +18,7 @@
 #include "foundation/StringHelper.h"
 #include "render/RecordingAnchors.h"
 #include "render/RenderHarness.h"
+#include "render/RenderWorkerBaseProbe.h"
 #include "render/TestEffects.h"
 
 namespace RenderTest {
@@ -122,7 +123,7 @@ TEST_F(RenderVideoWorkerTest, AMissingSceneOrAFailingWalkDeliversNothingAndTheWo
     h.worker().requestRenderingFrame(RenderTaskType::other, 0, 6, deliveries.callback(3));
     deliveries.waitFor(3);
     EXPECT_EQ(deliveries.tags(), (std::vector<int> { 3 }));
-    EXPECT_EQ(h.worker().recursionKeyCount(), 0u);
+    EXPECT_EQ(Render::RenderWorkerBaseProbe::recursionKeyCount(h.worker()), 0u);
 }
 
 TEST_F(RenderVideoWorkerTest, OnlyMainPreviewStillsCollectAnchorsAndOtherScenesDropScenePictures)

@@ -6,6 +6,7 @@
 
 #include "media/MediaGpuFixture.h"
 #include "media/ResourceBuffer.h"
+#include "render/ResourceCacheProbe.h"
 
 namespace RenderTest {
 namespace {
@@ -24,26 +25,26 @@ TEST_F(ResourceCacheTest, TheTemporaryPicturesOfARenderPassStayWithinTheirPixelB
     };
     cache.insert(L"a", picture(8, 8));
     cache.insert(L"b", picture(6, 6));
-    EXPECT_EQ(cache.totalPixels(), 100);
+    EXPECT_EQ(Render::ResourceCacheProbe::totalPixels(cache), 100);
     EXPECT_TRUE(cache.find(L"a"));
     cache.insert(L"c", picture(2, 2));
     EXPECT_FALSE(cache.find(L"b"));
     EXPECT_TRUE(cache.find(L"a"));
-    EXPECT_EQ(cache.totalPixels(), 68);
+    EXPECT_EQ(Render::ResourceCacheProbe::totalPixels(cache), 68);
     // A picture over the whole budget stays alone until the next one is stored, which
     // then lets it go first.
     cache.insert(L"big", picture(20, 20));
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_TRUE(cache.find(L"big"));
-    EXPECT_EQ(cache.totalPixels(), 400);
+    EXPECT_EQ(Render::ResourceCacheProbe::totalPixels(cache), 400);
     cache.insert(L"d", picture(3, 3));
     EXPECT_FALSE(cache.find(L"big"));
     EXPECT_TRUE(cache.find(L"d"));
-    EXPECT_EQ(cache.totalPixels(), 9);
+    EXPECT_EQ(Render::ResourceCacheProbe::totalPixels(cache), 9);
     cache.insert(L"bigger", picture(30, 30));
     cache.insert(L"biggest", picture(40, 40));
     EXPECT_EQ(cache.size(), 1u) << "never more than one picture over the budget";
-    EXPECT_EQ(cache.totalPixels(), 1600);
+    EXPECT_EQ(Render::ResourceCacheProbe::totalPixels(cache), 1600);
 }
 
 } // namespace

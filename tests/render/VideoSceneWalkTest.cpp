@@ -14,6 +14,7 @@
 #include "edit/Scene.h"
 #include "effect/output/BasicOutput.h"
 #include "render/RenderHarness.h"
+#include "render/RenderWorkerBaseProbe.h"
 #include "render/TestEffects.h"
 #include "support/LogCapture.h"
 
@@ -161,7 +162,7 @@ TEST_F(VideoSceneWalkTest, AScenePartRenderedInsideItselfIsRefusedOnTheSecondLev
         warnings
             += line.type == "WARN" && line.text.find("recursive scene. index=1000000000 num=2") != std::string::npos;
     EXPECT_EQ(warnings, 1);
-    EXPECT_EQ(worker.recursionKeyCount(), 0u);
+    EXPECT_EQ(Render::RenderWorkerBaseProbe::recursionKeyCount(worker), 0u);
 }
 
 TEST_F(VideoSceneWalkTest, ALayerLimitBelowZeroVisitsNoLayerButStillClearsTheFrame)

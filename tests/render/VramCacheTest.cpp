@@ -12,6 +12,7 @@
 #include "render/CacheService.h"
 #include "render/RenderHarness.h"
 #include "render/TestEffects.h"
+#include "render/VramCacheProbe.h"
 
 namespace RenderTest {
 namespace {
@@ -53,8 +54,8 @@ TEST_F(VramCacheTest, StillImagesStayUploadedAndTheLeastRecentlyUsedGoFirst)
     vram->get(b);
     vram->get(a); // a is now the most recently used
     vram->get(c);
-    EXPECT_EQ(vram->entryCount(), 2u);
-    EXPECT_EQ(vram->totalBytes(), 2 * texture);
+    EXPECT_EQ(Cache::VramCacheProbe::entryCount(*vram), 2u);
+    EXPECT_EQ(Cache::VramCacheProbe::totalBytes(*vram), 2 * texture);
     EXPECT_EQ(vram->get(a), first); // b went, a stayed
 
     // The caller reads the kept texture, and copies it before writing into it.
@@ -68,8 +69,8 @@ TEST_F(VramCacheTest, StillImagesStayUploadedAndTheLeastRecentlyUsedGoFirst)
 
     EXPECT_FALSE(vram->getImageTexture(L"/no/such/file.png"));
     vram->clear();
-    EXPECT_EQ(vram->entryCount(), 0u);
-    EXPECT_EQ(vram->totalBytes(), 0u);
+    EXPECT_EQ(Cache::VramCacheProbe::entryCount(*vram), 0u);
+    EXPECT_EQ(Cache::VramCacheProbe::totalBytes(*vram), 0u);
 }
 
 TEST_F(VramCacheTest, ASizeOfZeroMakesEveryTextureAfreshAndKeepsNothing)
@@ -80,8 +81,8 @@ TEST_F(VramCacheTest, ASizeOfZeroMakesEveryTextureAfreshAndKeepsNothing)
     auto two = vram->getImageTexture(a);
     ASSERT_TRUE(one && two);
     EXPECT_NE(one->getTexture(), two->getTexture());
-    EXPECT_EQ(vram->entryCount(), 0u);
-    EXPECT_EQ(vram->frameBytes(), 2 * texture);
+    EXPECT_EQ(Cache::VramCacheProbe::entryCount(*vram), 0u);
+    EXPECT_EQ(Cache::VramCacheProbe::frameBytes(*vram), 2 * texture);
 }
 
 TEST_F(VramCacheTest, AFrameOverTheBudgetMakesTheNextFrameBypassTheStore)
@@ -90,16 +91,16 @@ TEST_F(VramCacheTest, AFrameOverTheBudgetMakesTheNextFrameBypassTheStore)
     vram->beginFrame();
     vram->getImageTexture(a);
     vram->getImageTexture(a);
-    EXPECT_EQ(vram->frameBytes(), 2 * texture);
-    EXPECT_EQ(vram->entryCount(), 1u);
+    EXPECT_EQ(Cache::VramCacheProbe::frameBytes(*vram), 2 * texture);
+    EXPECT_EQ(Cache::VramCacheProbe::entryCount(*vram), 1u);
 
     vram->beginFrame(); // the last frame handed out the whole budget: bypass
     vram->getImageTexture(b);
-    EXPECT_EQ(vram->entryCount(), 1u);
+    EXPECT_EQ(Cache::VramCacheProbe::entryCount(*vram), 1u);
 
     vram->beginFrame(); // the bypassed frame stayed under the budget: the store is used again
     vram->getImageTexture(b);
-    EXPECT_EQ(vram->entryCount(), 2u);
+    EXPECT_EQ(Cache::VramCacheProbe::entryCount(*vram), 2u);
 }
 
 TEST_F(VramCacheTest, RenderTargetsBelongToOneEffectInstanceAndOneSize)
@@ -116,7 +117,7 @@ TEST_F(VramCacheTest, RenderTargetsBelongToOneEffectInstanceAndOneSize)
     EXPECT_FALSE(vram->getRenderTarget(other, 8, 4));
     auto replaced = vram->createRenderTarget(effect, 2, 2);
     EXPECT_EQ(vram->getRenderTarget(effect, 0, 0), replaced);
-    EXPECT_EQ(vram->entryCount(), 1u);
+    EXPECT_EQ(Cache::VramCacheProbe::entryCount(*vram), 1u);
     const auto pixels = TestSupport::readPixels(replaced->getTexture());
     for (const auto& p : pixels)
         EXPECT_EQ(p.a, 0.0f);
@@ -146,7 +147,7 @@ TEST_F(VramCacheTest, AWaitForAPictureDoesNotHoldUpOtherRequests)
     auto texture = waiting.get();
     ASSERT_TRUE(texture);
     EXPECT_EQ(vram->get(a), texture);
-    EXPECT_EQ(vram->entryCount(), 2u);
+    EXPECT_EQ(Cache::VramCacheProbe::entryCount(*vram), 2u);
     media->decodeGate = nullptr;
 }
 

@@ -16,6 +16,8 @@
 #include "media/WaveformBuffer.h"
 #include "render/AudioCache.h"
 #include "render/MediaSources.h"
+#include "render/SizedCacheProbe.h"
+#include "render/WaveformCacheProbe.h"
 #include "support/WaitableCount.h"
 
 namespace {
@@ -97,10 +99,11 @@ TEST_F(WaveformCacheTest, ARequestQueuesTheBuildAndALaterOneFindsTheSummary)
     // 2.5 seconds round up to three.
     EXPECT_EQ(summary->byteSize(), 768u);
     EXPECT_EQ(bytesOf(summary), expectedRamp(3, 20));
-    EXPECT_EQ(cache.preloadCache().totalBytes(), 768u);
+    EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(cache).totalBytes(), 768u);
     // The blocks were read through the audio cache, where playback finds them.
     for (int32_t s = 0; s < 3; ++s)
-        EXPECT_TRUE(audioCache.preloadCache().isCached(Cache::AudioCacheKey(L"ramp.wav", s))) << s;
+        EXPECT_TRUE(Cache::SizedCacheProbe::preloadCache(audioCache).isCached(Cache::AudioCacheKey(L"ramp.wav", s)))
+            << s;
     EXPECT_EQ(cache.requestWaveform(L"ramp.wav", 0), summary);
     EXPECT_EQ(notices.count(), 1);
 }
@@ -128,8 +131,8 @@ TEST_F(WaveformCacheTest, AFileThatCannotBeOpenedIsRequeuedByALaterRequest)
 {
     EXPECT_FALSE(cache.requestWaveform(L"later.wav", 0));
     // Waits for the build without making the cache busy, which would stop it early.
-    cache.preloadCache().flushWorker();
-    EXPECT_FALSE(cache.preloadCache().isPending(Cache::WaveformCacheKey(L"later.wav", 0)));
+    Cache::SizedCacheProbe::preloadCache(cache).flushWorker();
+    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isPending(Cache::WaveformCacheKey(L"later.wav", 0)));
     EXPECT_EQ(notices.count(), 0);
     access->addAudio(L"later.wav", { 8, 8 });
     EXPECT_EQ(bytesOf(built(L"later.wav")), expectedRamp(1, 8));
@@ -147,10 +150,10 @@ TEST_F(WaveformCacheTest, PlaybackStartedDuringABuildStopsItAndTheNextRequestReb
         return playing.load();
     });
     EXPECT_FALSE(cache.requestWaveform(L"ramp.wav", 0));
-    cache.preloadCache().flushWorker();
+    Cache::SizedCacheProbe::preloadCache(cache).flushWorker();
     EXPECT_EQ(checks.load(), 3);
     EXPECT_EQ(access->audioReads.load(), 1);
-    EXPECT_FALSE(cache.preloadCache().isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
+    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(notices.count(), 0);
 
     playing = false;
@@ -168,15 +171,15 @@ TEST_F(WaveformCacheTest, DrainMakesARunningBuildGiveUpAndClearsBusyAfterwards)
 
     auto drained = std::async(std::launch::async, [this] { cache.drain(); });
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!cache.isBusy() && std::chrono::steady_clock::now() < deadline)
+    while (!Cache::WaveformCacheProbe::isBusy(cache) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
-    ASSERT_TRUE(cache.isBusy());
+    ASSERT_TRUE(Cache::WaveformCacheProbe::isBusy(cache));
     check.release.open();
     ASSERT_EQ(drained.wait_for(10s), std::future_status::ready);
 
-    EXPECT_FALSE(cache.isBusy());
+    EXPECT_FALSE(Cache::WaveformCacheProbe::isBusy(cache));
     EXPECT_EQ(access->audioReads.load(), 0);
-    EXPECT_FALSE(cache.preloadCache().isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
+    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(bytesOf(built(L"ramp.wav")), expectedRamp(3, 20));
 }
 
@@ -194,15 +197,15 @@ TEST_F(WaveformCacheTest, RequestsBeyondTwoWaitingBuildsAreDroppedWithoutWaiting
     // a runs, b and c wait: d is dropped, and a request for a waiting file queues nothing.
     for (const wchar_t* name : { L"b.wav", L"c.wav", L"d.wav", L"b.wav" })
         EXPECT_FALSE(cache.requestWaveform(name, 0));
-    EXPECT_EQ(cache.preloadCache().queuedLoads(), 2u);
-    EXPECT_FALSE(cache.preloadCache().isPending(Cache::WaveformCacheKey(L"d.wav", 0)));
+    EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(cache).queuedLoads(), 2u);
+    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isPending(Cache::WaveformCacheKey(L"d.wav", 0)));
 
     check.release.open();
     ASSERT_TRUE(notices.waitFor(3, 10s));
     cache.drain();
     for (const wchar_t* name : { L"a.wav", L"b.wav", L"c.wav" })
-        EXPECT_TRUE(cache.preloadCache().isCached(Cache::WaveformCacheKey(name, 0))) << name;
-    EXPECT_FALSE(cache.preloadCache().isCached(Cache::WaveformCacheKey(L"d.wav", 0)));
+        EXPECT_TRUE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::WaveformCacheKey(name, 0))) << name;
+    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::WaveformCacheKey(L"d.wav", 0)));
     EXPECT_EQ(bytesOf(built(L"d.wav", 4)), expectedRamp(1, 8));
 }
 
@@ -210,16 +213,16 @@ TEST_F(WaveformCacheTest, ClearDropsTheSummariesAndStopKeepsTheCacheBusy)
 {
     ASSERT_TRUE(built(L"ramp.wav"));
     cache.clear();
-    EXPECT_FALSE(cache.isBusy());
-    EXPECT_EQ(cache.preloadCache().totalBytes(), 0u);
-    EXPECT_TRUE(cache.preloadCache().keys().empty());
+    EXPECT_FALSE(Cache::WaveformCacheProbe::isBusy(cache));
+    EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(cache).totalBytes(), 0u);
+    EXPECT_TRUE(Cache::SizedCacheProbe::preloadCache(cache).keys().empty());
 
     cache.stop();
-    EXPECT_TRUE(cache.isBusy());
+    EXPECT_TRUE(Cache::WaveformCacheProbe::isBusy(cache));
     EXPECT_FALSE(cache.requestWaveform(L"ramp.wav", 0));
     cache.drain();
-    EXPECT_TRUE(cache.isBusy());
-    EXPECT_FALSE(cache.preloadCache().isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
+    EXPECT_TRUE(Cache::WaveformCacheProbe::isBusy(cache));
+    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(notices.count(), 1);
 }
 

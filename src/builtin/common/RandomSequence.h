@@ -15,11 +15,10 @@ public:
 
     // The next number in [0, 1].
     float next();
-    // The state after the last step, for tests against hand-computed values.
-    uint64_t state() const { return u; }
 
 private:
     uint64_t u;
+    friend struct RandomSequenceProbe; // tests read the state against hand-computed values
 };
 
 } // namespace Effect

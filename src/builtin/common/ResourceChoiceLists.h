@@ -21,7 +21,6 @@ public:
     ResourceChoiceLists(const ResourceChoiceLists&) = delete;
     ResourceChoiceLists& operator=(const ResourceChoiceLists&) = delete;
 
-    const EffectItemSelect::SharedList& figureNames() const { return figures_; }
     const EffectItemSelect::SharedList& wipeNames() const { return wipes_; }
 
     // The wipe names of the living lists; without them, the seven built-in wipe types.

@@ -135,11 +135,11 @@ void ScriptRegistration::registerScriptMovement(EffectService& service, const Op
             }
             continue;
         }
-        auto movement = std::make_shared<ScriptMovement>(block.name, std::move(block.text), directoryOf(path));
+        auto movement = service.registerMovement<ScriptMovement>(block.name, std::move(block.text), directoryOf(path));
+        if (!movement)
+            continue;
         std::wstring label;
         movement->makeScriptParams(&label, engineKey, options.movementEngines);
-        if (!service.addMovement(movement))
-            continue;
         MovementDefine* define = service.findMovement(movement->scriptName());
         if (!mayLabel(*define, options))
             continue;

@@ -9,12 +9,13 @@
 
 namespace Effect {
 
-namespace {
-System::InstalledHook<EffectItemMaskSelect::Renderer>& rendererHook()
+System::InstalledHook<EffectItemMaskSelect::Renderer>& EffectItemMaskSelect::rendererHook()
 {
-    static System::InstalledHook<EffectItemMaskSelect::Renderer> hook;
+    static System::InstalledHook<Renderer> hook;
     return hook;
 }
+
+namespace {
 // A figure is chosen, but not one of the list's.
 bool isUnlistedFigure(const EffectItemMaskSelect& item)
 {
@@ -165,7 +166,5 @@ double EffectItemMaskSelect::fitTime(double t, bool fit, double sceneDuration, d
 }
 
 void EffectItemMaskSelect::setRenderer(Renderer renderer) { rendererHook().install(std::move(renderer)); }
-
-bool EffectItemMaskSelect::hasRenderer() { return rendererHook().current().render != nullptr; }
 
 } // namespace Effect

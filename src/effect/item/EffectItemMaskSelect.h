@@ -14,6 +14,9 @@ class ResourceBuffer;
 namespace Resource {
 class FigureList;
 } // namespace Resource
+namespace System {
+template <class Hook> class InstalledHook;
+}
 
 namespace Effect {
 
@@ -63,8 +66,6 @@ public:
         std::function<void(const EffectItemMaskSelect& item, RenderContext& section)> preload;
     };
     static void setRenderer(Renderer renderer);
-    // Whether one is installed (the program's start-up check asks).
-    static bool hasRenderer();
 
     const EffectItemSelect::SharedList* list;
     const Resource::FigureList* figures;
@@ -79,6 +80,11 @@ public:
 protected:
     EffectItemMaskSelect(const EffectItemMaskSelect&) = default;
     std::optional<ItemControlKind> controlKind() const override;
+
+private:
+    // The render pipeline's part installed at start-up, which every item reads.
+    static System::InstalledHook<Renderer>& rendererHook();
+    friend struct EffectItemMaskSelectProbe; // the start-up test reads whether the renderer is installed
 };
 
 } // namespace Effect

@@ -13,13 +13,11 @@
 
 namespace Effect {
 
-namespace {
-System::InstalledHook<EffectItemMediaFile::MediaAccess>& accessHook()
+System::InstalledHook<EffectItemMediaFile::MediaAccess>& EffectItemMediaFile::accessHook()
 {
-    static System::InstalledHook<EffectItemMediaFile::MediaAccess> hook;
+    static System::InstalledHook<MediaAccess> hook;
     return hook;
 }
-} // namespace
 
 EffectItemMediaFile::EffectItemMediaFile(EffectItemList& items, std::wstring name, std::wstring fileFilter)
     : EffectItem(items, typeMediaFile, std::move(name))
@@ -181,7 +179,5 @@ double EffectItemMediaFile::loopTime(double t, bool loop, int frameCount, double
 }
 
 void EffectItemMediaFile::setMediaAccess(MediaAccess access) { accessHook().install(std::move(access)); }
-
-bool EffectItemMediaFile::hasMediaAccess() { return accessHook().current().getImage != nullptr; }
 
 } // namespace Effect

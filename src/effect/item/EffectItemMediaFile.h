@@ -9,6 +9,9 @@
 namespace Media {
 class ResourceBuffer;
 } // namespace Media
+namespace System {
+template <class Hook> class InstalledHook;
+}
 
 namespace Effect {
 
@@ -81,8 +84,6 @@ public:
         std::function<bool(const std::wstring& extension)> isImageExtension;
     };
     static void setMediaAccess(MediaAccess access);
-    // Whether one is installed (the program's start-up check asks).
-    static bool hasMediaAccess();
 
     std::wstring fileFilter;
     std::wstring path;
@@ -94,6 +95,11 @@ public:
 protected:
     EffectItemMediaFile(const EffectItemMediaFile&) = default;
     std::optional<ItemControlKind> controlKind() const override;
+
+private:
+    // The media access installed at start-up, which every item reads.
+    static System::InstalledHook<MediaAccess>& accessHook();
+    friend struct EffectItemMediaFileProbe; // the start-up test reads whether the access is installed
 };
 
 } // namespace Effect

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "edit/BackupHistoryProbe.h"
 #include "edit/EditService.h"
 #include "edit/Scene.h"
 #include "edit/UndoService.h"
@@ -90,7 +91,7 @@ TEST_F(BackupDialogTest, OkStoresTheValuesTrimsBothListsAndRestartsTheTimer)
     EXPECT_EQ(service.backupHistory.entries.size(), 2u);
     EXPECT_TRUE(backupExists(0) && backupExists(1));
     EXPECT_FALSE(backupExists(2) || backupExists(3) || backupExists(4));
-    EXPECT_TRUE(service.backupHistory.isTimerActive());
+    EXPECT_TRUE(Edit::BackupHistoryProbe::isTimerActive(service.backupHistory));
 
     // Switched off, the timer stops at OK.
     whenOpen([&](QWidget& open) {
@@ -98,7 +99,7 @@ TEST_F(BackupDialogTest, OkStoresTheValuesTrimsBothListsAndRestartsTheTimer)
         pressOk(open);
     });
     ASSERT_TRUE(dialog.show());
-    EXPECT_FALSE(service.backupHistory.isTimerActive());
+    EXPECT_FALSE(Edit::BackupHistoryProbe::isTimerActive(service.backupHistory));
 }
 
 TEST_F(BackupDialogTest, CancelChangesNoSettingHistoryOrFile)

@@ -10,6 +10,7 @@
 #include "RecordingCanvas.h"
 #include "TimelineFixture.h"
 #include "edit/EditLock.h"
+#include "edit/EditLockProbe.h"
 #include "edit/FrameZoom.h"
 #include "foundation/Exception.h"
 
@@ -211,9 +212,9 @@ TEST_F(Fixture, ViewWritesWaitForReaders)
         done = true;
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (lock.writersWaiting() == 0 && std::chrono::steady_clock::now() < deadline)
+    while (Edit::EditLockProbe::writersWaiting(lock) == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
-    EXPECT_EQ(lock.writersWaiting(), 1) << "the view write waits for the reader";
+    EXPECT_EQ(Edit::EditLockProbe::writersWaiting(lock), 1) << "the view write waits for the reader";
     EXPECT_FALSE(done.load());
     EXPECT_EQ(scene().displayFrame, 0);
     lock.unlockShared();
