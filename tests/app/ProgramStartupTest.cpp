@@ -456,6 +456,15 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
         Effect::EffectDefine::find(L"図形").createObject(5, 100, false);
         const auto& made = edit.currentScene()->getLayerSlot(5).objects;
         const bool createdByDefine = made.size() == 1 && made.front()->effects.front()->name == std::wstring(L"図形");
+
+        // A picture the clipboard cannot take is shown in the exception box; that box is
+        // this check's own, not a failure of the start.
+        const size_t boxesBefore = boxes.size();
+        System::Clipboard::setImage({});
+        const bool clipboardBox = boxes.size() == boxesBefore + 1
+            && boxes.back().rfind(System::toNarrow(Dialog::exceptionCaption()) + " | ", 0) == 0;
+        if (clipboardBox)
+            boxes.pop_back();
         seams = {
             { "the desktop's metrics",
                 dynamic_cast<const Platform::Gui::DesktopMetrics*>(Platform::Os::SystemMetrics::current().get())
@@ -465,7 +474,7 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
                 preview && preview->services().video.settings().settingView },
             { "the keys of an anchor drag", preview && preview->anchors().keyCommand },
             { "the recover copy before a plug-in's call", Plugin::hasBeforeMainThreadCall() },
-            { "the clipboard's failure box", System::Clipboard::hasErrorDisplay() },
+            { "the clipboard's failure box", clipboardBox },
             { "the samples of obj.getaudio", Plugin::ScriptAudioSource::installed() },
             { "the old parameter names of the user's effect.conf", oldNameFound },
             { "the edit requests of the effect definitions", createdByDefine },
