@@ -8,6 +8,7 @@
 #include "media/ConstantBuffer.h"
 #include "media/DrawPass.h"
 #include "platform/gpu/Context.h"
+#include "platform/gpu/ContextProbe.h"
 #include "support/GpuPixels.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST_F(DrawPassTest, EveryGeometryDrawsWhatThePassNamesAndUnbindsIt)
         Media::runDrawPass(pass);
 
         Platform::Gpu::Context& gpu = service().context();
-        EXPECT_EQ(gpu.renderTargetCount(), 0) << c.name;
+        EXPECT_EQ(Platform::Gpu::ContextProbe::renderTargetCount(gpu), 0) << c.name;
         for (const auto& binding : pass.textures)
             EXPECT_FALSE(gpu.texture(binding.slot)) << c.name << ": slot " << binding.slot;
         EXPECT_TRUE(TestSupport::imageMatches(c.name, target, TestSupport::uniform(c.expected), 1.0f / 1024));

@@ -9,6 +9,7 @@
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "platform/gpu/Buffer.h"
+#include "platform/gpu/ContextProbe.h"
 #include "support/TempFolder.h"
 
 #include <cstring>
@@ -175,7 +176,7 @@ TEST_F(PixelShaderTest, DrawOperationsLeaveNoTargetOrSourceBound)
         context.clear(target.getTexture(), dc);
         context.clear(frame.getTexture(), dc);
         c.draw();
-        EXPECT_EQ(context.renderTargetCount(), 0);
+        EXPECT_EQ(Platform::Gpu::ContextProbe::renderTargetCount(context), 0);
         EXPECT_FALSE(context.texture(0));
         EXPECT_FALSE(context.texture(1));
         EXPECT_TRUE(
