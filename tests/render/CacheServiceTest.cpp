@@ -11,6 +11,7 @@
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "platform/gpu/TexturePool.h"
+#include "platform/gpu/TexturePoolProbe.h"
 #include "render/CacheInstance.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
@@ -110,12 +111,12 @@ TEST(CacheService, EmptyingFreesTheIdleGpuTextures)
     VETREL2_REQUIRE_GPU();
     auto& pool = Platform::Gpu::TexturePool::get();
     pool.acquire({ 64, 64, Platform::Gpu::Format::RGBA8, true, false }).reset();
-    ASSERT_GT(pool.idleCount(), 0u);
+    ASSERT_GT(Platform::Gpu::TexturePoolProbe::idleCount(pool), 0u);
     System::IniFile settings;
     Cache::CacheService service(nullptr, settings);
     service.emptyAll();
-    EXPECT_EQ(pool.idleCount(), 0u);
-    EXPECT_EQ(pool.idleBytes(), 0u);
+    EXPECT_EQ(Platform::Gpu::TexturePoolProbe::idleCount(pool), 0u);
+    EXPECT_EQ(Platform::Gpu::TexturePoolProbe::idleBytes(pool), 0u);
 }
 
 TEST(ModelCache, KeysTellTheReaderWhetherToAdjustTheModel)
