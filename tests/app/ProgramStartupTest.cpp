@@ -100,6 +100,7 @@
 #include <QLabel>
 #include <QList>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -1077,11 +1078,21 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
         auto* previewPane = dynamic_cast<Window::WidgetPane*>(windows.findClient(L"プレビュー編集"));
         ASSERT_NE(previewPane, nullptr);
         QWidget* preview = previewPane->host().widget();
+        // The main window's menu titles as its menu bar shows them, greyed or not (a bar
+        // replaced by a new menu is hidden until it goes).
+        const auto menuTitlesEnabled = [&window] {
+            std::vector<bool> enabled;
+            for (const QMenuBar* bar : window.findChildren<QMenuBar*>())
+                if (!bar->isHidden())
+                    for (int menu = 0; menu < Window::WindowMenuManager::menuCount && menu < bar->actions().size();
+                         ++menu)
+                        enabled.push_back(bar->actions()[menu]->isEnabled());
+            return enabled;
+        };
         edit.setFocusObject(edit.currentScene()->getLayerSlot(0).objects.front());
         output.outputFile(0); // the AVI writer
         ASSERT_TRUE(output.isRunning());
-        for (int menu = 0; menu < Window::WindowMenuManager::menuCount; ++menu)
-            seen.menusDuring.push_back(windows.mainWindow().isMenuBarItemEnabled(menu));
+        seen.menusDuring = menuTitlesEnabled();
         // Keys that would run commands do nothing, in the window as over the preview.
         QTest::keyClick(&window, Qt::Key_Delete);
         QTest::keyClick(preview, Qt::Key_Delete);
@@ -1095,8 +1106,7 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
         seen.openAfterClose = window.isVisible();
         seen.runningAfterRefusals = output.isRunning() && !output.current()->abort;
         // The questions disabled the windows and enabled them again: the menus stay grey.
-        for (int menu = 0; menu < Window::WindowMenuManager::menuCount; ++menu)
-            seen.menusAfterQuestions.push_back(windows.mainWindow().isMenuBarItemEnabled(menu));
+        seen.menusAfterQuestions = menuTitlesEnabled();
         // The right click on the preview offers its one entry, which asks again.
         QTimer::singleShot(100, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -1117,8 +1127,7 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
         for (int wait = 0; wait < 300 && output.isRunning(); ++wait)
             QTest::qWait(20);
         seen.endedAfterAbort = !output.isRunning();
-        for (int menu = 0; menu < Window::WindowMenuManager::menuCount; ++menu)
-            seen.menusAfter.push_back(windows.mainWindow().isMenuBarItemEnabled(menu));
+        seen.menusAfter = menuTitlesEnabled();
         Platform::Gui::MainLoop::quit();
     };
     run("", options);
