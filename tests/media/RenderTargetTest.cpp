@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "media/WindowTemporaryImage.h"
+#include "platform/paint/CanvasPixel.h"
 
 namespace Media {
 namespace {
@@ -12,14 +13,14 @@ namespace {
 float alphaAt(const Platform::Paint::Canvas& canvas, uint32_t x, uint32_t y)
 {
     float value[4];
-    canvas.pixel(x, y, value);
+    TestSupport::canvasPixel(canvas, x, y, value);
     return value[3];
 }
 
 float redAt(const Platform::Paint::Canvas& canvas, uint32_t x, uint32_t y)
 {
     float value[4];
-    canvas.pixel(x, y, value);
+    TestSupport::canvasPixel(canvas, x, y, value);
     return value[0];
 }
 

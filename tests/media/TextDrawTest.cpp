@@ -10,6 +10,7 @@
 #include "GpuMediaTest.h"
 #include "media/FontManager.h"
 #include "media/ResourceBuffer.h"
+#include "platform/paint/CanvasPixel.h"
 #include "support/LogCapture.h"
 
 namespace Media {
@@ -48,7 +49,7 @@ TestSupport::Image toImage(const Platform::Paint::Canvas& canvas)
     for (uint32_t y = 0; y < canvas.height(); ++y)
         for (uint32_t x = 0; x < canvas.width(); ++x) {
             float p[4];
-            canvas.pixel(x, y, p);
+            TestSupport::canvasPixel(canvas, x, y, p);
             image.pixels.push_back({ p[0], p[1], p[2], p[3] });
         }
     return image;
@@ -185,7 +186,7 @@ TEST(TextDrawTest, HugeImagesAreCutToTheLimit)
     float most = 0;
     for (uint32_t y = 0; y < 30; ++y)
         for (uint32_t x = 0; x < 30; ++x) {
-            canvas.pixel(x, y, pixel);
+            TestSupport::canvasPixel(canvas, x, y, pixel);
             most = std::max(most, pixel[3]);
         }
     EXPECT_GT(most, 0.9f);
