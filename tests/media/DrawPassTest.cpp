@@ -22,7 +22,7 @@ TEST_F(DrawPassTest, EveryGeometryDrawsWhatThePassNamesAndUnbindsIt)
     const auto picture = image(4, 4, source);
     Media::ConstantBuffer colour(16);
     const float fillValues[4] = { fill.r, fill.g, fill.b, fill.a };
-    std::memcpy(colour.contents(), fillValues, sizeof fillValues);
+    std::memcpy(colour.data.data(), fillValues, sizeof fillValues);
 
     struct Case {
         const char* name;

@@ -117,7 +117,7 @@ void main(uint3 id : SV_DispatchThreadID) { dst[id.xy] = color * (id.x + 1); })"
         "main");
     ConstantBuffer constants(16);
     const float colour[4] = { 0.125f, 0.0625f, 0, 0.125f };
-    std::memcpy(constants.contents(), colour, sizeof colour);
+    std::memcpy(constants.data.data(), colour, sizeof colour);
     constants.upload(0);
     auto target = image(8, 8, {});
     service().bindComputeUnorderedAccess(0, target);
