@@ -10,6 +10,7 @@
 #include "GpuMediaTest.h"
 #include "media/FontManager.h"
 #include "media/ResourceBuffer.h"
+#include "media/TextDrawProbe.h"
 #include "platform/paint/CanvasPixel.h"
 #include "support/LogCapture.h"
 
@@ -40,7 +41,7 @@ Measured measure(const TextDrawSettings& settings)
 {
     TextDraw draw(fonts(), settings);
     draw.drawLines(nullptr);
-    return { draw.getCharacterCount(), draw.getWidth(), draw.getHeight() };
+    return { draw.getCharacterCount(), TextDrawProbe::getWidth(draw), TextDrawProbe::getHeight(draw) };
 }
 
 TestSupport::Image toImage(const Platform::Paint::Canvas& canvas)
@@ -245,7 +246,7 @@ TEST(TextDrawTest, ColourGlyphsKeepTheirColours)
     TextDraw draw(fonts(), settings);
     const Platform::Paint::Canvas canvas = draw.drawCanvas({});
     ASSERT_EQ(draw.getCharacterCount(), 2);
-    EXPECT_NEAR(draw.getWidth(), 2 * 40 * 1.17, 12); // the strike's advance is wider than its size
+    EXPECT_NEAR(TextDrawProbe::getWidth(draw), 2 * 40 * 1.17, 12); // the strike's advance is wider than its size
     const TestSupport::Image image = toImage(canvas);
     // The face is yellow somewhere and the sushi has red in it: no single colour was used.
     size_t yellow = 0, red = 0;
