@@ -66,6 +66,7 @@
 #include "render/CacheKey.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
+#include "render/PreLoadCacheProbe.h"
 #include "script/ScriptAudioSource.h"
 
 #include "render/RenderVideoWorker.h"
@@ -866,7 +867,7 @@ TEST_F(ProgramStartup, WaveformSummariesWaitUntilPlaybackStops)
         playingAtRequest = edit.currentScene()->playing != 0;
         EXPECT_FALSE(waveforms.requestWaveform(sound, 0));
         waveforms.preloadCache().flushWorker();
-        builtWhilePlaying = waveforms.preloadCache().isCached(key);
+        builtWhilePlaying = System::PreLoadCacheProbe::isCached(waveforms.preloadCache(), key);
         space();
         EXPECT_FALSE(waveforms.requestWaveform(sound, 0));
         waveforms.preloadCache().flushWorker();

@@ -18,6 +18,7 @@
 #include "plugin/InputService.h"
 #include "plugin/InputServiceAccess.h"
 #include "render/CacheService.h"
+#include "render/PreLoadCacheProbe.h"
 #include "render/RenderHarness.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(ModelObjectRenderTest, MeshesDrawInTheirColourOrTextureAndTheAdjustedMode
         for (const auto& [x, y] : { std::pair { 40, 20 }, { 2, 2 }, { 78, 38 }, { 20, 38 } })
             EXPECT_TRUE(pixelIs(frame, x, y, clear));
     }
-    EXPECT_EQ(h.caches().modelCache.preloadCache().keys().size(), 2u);
+    EXPECT_EQ(System::PreLoadCacheProbe::keys(h.caches().modelCache.preloadCache()).size(), 2u);
 }
 
 // The object's filters set where the model is drawn, though they draw nothing themselves.

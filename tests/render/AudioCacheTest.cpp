@@ -12,6 +12,7 @@
 #include "foundation/IniFile.h"
 #include "media/AudioBlockBuffer.h"
 #include "render/MediaSources.h"
+#include "render/PreLoadCacheProbe.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ TEST_F(AudioCacheTest, EqualRatesCopyTheSourceAcrossABlockBoundary)
     EXPECT_EQ(block->channels(), 2);
     EXPECT_EQ(leftOf(block), (std::vector<float> { 6, 7, 8, 9, 10 }));
     EXPECT_EQ(rightOf(block), (std::vector<float> { -6, -7, -8, -9, -10 }));
-    EXPECT_TRUE(cache.preloadCache().isCached(Cache::AudioCacheKey(L"ramp.wav", 0)));
-    EXPECT_TRUE(cache.preloadCache().isCached(Cache::AudioCacheKey(L"ramp.wav", 1)));
-    EXPECT_EQ(cache.preloadCache().totalBytes(), 2u * 2 * 8 * 4);
+    EXPECT_TRUE(System::PreLoadCacheProbe::isCached(cache.preloadCache(), Cache::AudioCacheKey(L"ramp.wav", 0)));
+    EXPECT_TRUE(System::PreLoadCacheProbe::isCached(cache.preloadCache(), Cache::AudioCacheKey(L"ramp.wav", 1)));
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(cache.preloadCache()), 2u * 2 * 8 * 4);
 }
 
 TEST_F(AudioCacheTest, BackwardsPlayGivesTheSameSamplesReversed)
@@ -136,12 +137,12 @@ TEST_F(AudioCacheTest, SceneBlocksAreRenderedOnRequestAndReadWithoutWaiting)
         rendered->left()[i] = rendered->right()[i] = float(100 + i);
     scenes->audio[0].done(rendered);
     scenes->audio.pop_back(); // the second block's render is dropped
-    EXPECT_FALSE(cache.preloadCache().isPending(Cache::AudioCacheKey(L"*2", 1)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(cache.preloadCache(), Cache::AudioCacheKey(L"*2", 1)));
     EXPECT_EQ(leftOf(cache.readAudio(L"*2", 0, { 4, 8 }, 8, 0.0, 1.0)),
         (std::vector<float> { 104, 105, 106, 107, 0, 0, 0, 0 }));
 
     cache.clearSceneEntries();
-    EXPECT_TRUE(cache.preloadCache().keys().empty());
+    EXPECT_TRUE(System::PreLoadCacheProbe::keys(cache.preloadCache()).empty());
 }
 
 } // namespace

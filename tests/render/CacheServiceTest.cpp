@@ -13,6 +13,7 @@
 #include "platform/gpu/TexturePool.h"
 #include "platform/gpu/TexturePoolProbe.h"
 #include "render/CacheInstance.h"
+#include "render/PreLoadCacheProbe.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
 
@@ -31,11 +32,11 @@ TEST(CacheService, CachesTakeTheirSizesFromSectionCacheAndWriteThemBack)
     {
         Cache::CacheService service(std::make_shared<RenderTest::TestMediaAccess>(), settings);
         EXPECT_EQ(service.audioCache.size(), 32);
-        EXPECT_EQ(service.audioCache.preloadCache().budgetBytes(), 32ull << 20);
+        EXPECT_EQ(System::PreLoadCacheProbe::budgetBytes(service.audioCache.preloadCache()), 32ull << 20);
         EXPECT_EQ(service.imageCache.size(), 768);
         EXPECT_EQ(service.modelCache.size(), 64);
         EXPECT_EQ(service.waveformCache.size(), 3);
-        EXPECT_EQ(service.waveformCache.preloadCache().budgetBytes(), 3ull << 20);
+        EXPECT_EQ(System::PreLoadCacheProbe::budgetBytes(service.waveformCache.preloadCache()), 3ull << 20);
         service.modelCache.setSize(10);
     }
     EXPECT_EQ(settings.getValue("Cache", "AudioCacheSize").toInt(0), 32);
@@ -94,11 +95,11 @@ TEST(CacheService, EmptyingDropsEveryCachedReadAndClosesTheInputFiles)
     readAll();
     EXPECT_EQ(access->imageDecodes.load(), 1);
     const int audioReads = access->audioReads.load();
-    EXPECT_GT(service.imageCache.preloadCache().totalBytes(), 0u);
+    EXPECT_GT(System::PreLoadCacheProbe::totalBytes(service.imageCache.preloadCache()), 0u);
 
     service.emptyAll();
-    EXPECT_EQ(service.imageCache.preloadCache().totalBytes(), 0u);
-    EXPECT_EQ(service.audioCache.preloadCache().totalBytes(), 0u);
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(service.imageCache.preloadCache()), 0u);
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(service.audioCache.preloadCache()), 0u);
     EXPECT_EQ(access->fileCacheClears.load(), 1);
     readAll();
     EXPECT_EQ(access->imageDecodes.load(), 2);

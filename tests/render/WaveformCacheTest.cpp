@@ -16,6 +16,7 @@
 #include "media/WaveformBuffer.h"
 #include "render/AudioCache.h"
 #include "render/MediaSources.h"
+#include "render/PreLoadCacheProbe.h"
 #include "support/WaitableCount.h"
 
 namespace {
@@ -97,10 +98,12 @@ TEST_F(WaveformCacheTest, ARequestQueuesTheBuildAndALaterOneFindsTheSummary)
     // 2.5 seconds round up to three.
     EXPECT_EQ(summary->byteSize(), 768u);
     EXPECT_EQ(bytesOf(summary), expectedRamp(3, 20));
-    EXPECT_EQ(cache.preloadCache().totalBytes(), 768u);
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(cache.preloadCache()), 768u);
     // The blocks were read through the audio cache, where playback finds them.
     for (int32_t s = 0; s < 3; ++s)
-        EXPECT_TRUE(audioCache.preloadCache().isCached(Cache::AudioCacheKey(L"ramp.wav", s))) << s;
+        EXPECT_TRUE(
+            System::PreLoadCacheProbe::isCached(audioCache.preloadCache(), Cache::AudioCacheKey(L"ramp.wav", s)))
+            << s;
     EXPECT_EQ(cache.requestWaveform(L"ramp.wav", 0), summary);
     EXPECT_EQ(notices.count(), 1);
 }
@@ -129,7 +132,7 @@ TEST_F(WaveformCacheTest, AFileThatCannotBeOpenedIsRequeuedByALaterRequest)
     EXPECT_FALSE(cache.requestWaveform(L"later.wav", 0));
     // Waits for the build without making the cache busy, which would stop it early.
     cache.preloadCache().flushWorker();
-    EXPECT_FALSE(cache.preloadCache().isPending(Cache::WaveformCacheKey(L"later.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(cache.preloadCache(), Cache::WaveformCacheKey(L"later.wav", 0)));
     EXPECT_EQ(notices.count(), 0);
     access->addAudio(L"later.wav", { 8, 8 });
     EXPECT_EQ(bytesOf(built(L"later.wav")), expectedRamp(1, 8));
@@ -150,7 +153,7 @@ TEST_F(WaveformCacheTest, PlaybackStartedDuringABuildStopsItAndTheNextRequestReb
     cache.preloadCache().flushWorker();
     EXPECT_EQ(checks.load(), 3);
     EXPECT_EQ(access->audioReads.load(), 1);
-    EXPECT_FALSE(cache.preloadCache().isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(cache.preloadCache(), Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(notices.count(), 0);
 
     playing = false;
@@ -176,7 +179,7 @@ TEST_F(WaveformCacheTest, DrainMakesARunningBuildGiveUpAndClearsBusyAfterwards)
 
     EXPECT_FALSE(cache.isBusy());
     EXPECT_EQ(access->audioReads.load(), 0);
-    EXPECT_FALSE(cache.preloadCache().isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(cache.preloadCache(), Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(bytesOf(built(L"ramp.wav")), expectedRamp(3, 20));
 }
 
@@ -195,14 +198,15 @@ TEST_F(WaveformCacheTest, RequestsBeyondTwoWaitingBuildsAreDroppedWithoutWaiting
     for (const wchar_t* name : { L"b.wav", L"c.wav", L"d.wav", L"b.wav" })
         EXPECT_FALSE(cache.requestWaveform(name, 0));
     EXPECT_EQ(cache.preloadCache().queuedLoads(), 2u);
-    EXPECT_FALSE(cache.preloadCache().isPending(Cache::WaveformCacheKey(L"d.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(cache.preloadCache(), Cache::WaveformCacheKey(L"d.wav", 0)));
 
     check.release.open();
     ASSERT_TRUE(notices.waitFor(3, 10s));
     cache.drain();
     for (const wchar_t* name : { L"a.wav", L"b.wav", L"c.wav" })
-        EXPECT_TRUE(cache.preloadCache().isCached(Cache::WaveformCacheKey(name, 0))) << name;
-    EXPECT_FALSE(cache.preloadCache().isCached(Cache::WaveformCacheKey(L"d.wav", 0)));
+        EXPECT_TRUE(System::PreLoadCacheProbe::isCached(cache.preloadCache(), Cache::WaveformCacheKey(name, 0)))
+            << name;
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(cache.preloadCache(), Cache::WaveformCacheKey(L"d.wav", 0)));
     EXPECT_EQ(bytesOf(built(L"d.wav", 4)), expectedRamp(1, 8));
 }
 
@@ -211,15 +215,15 @@ TEST_F(WaveformCacheTest, ClearDropsTheSummariesAndStopKeepsTheCacheBusy)
     ASSERT_TRUE(built(L"ramp.wav"));
     cache.clear();
     EXPECT_FALSE(cache.isBusy());
-    EXPECT_EQ(cache.preloadCache().totalBytes(), 0u);
-    EXPECT_TRUE(cache.preloadCache().keys().empty());
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(cache.preloadCache()), 0u);
+    EXPECT_TRUE(System::PreLoadCacheProbe::keys(cache.preloadCache()).empty());
 
     cache.stop();
     EXPECT_TRUE(cache.isBusy());
     EXPECT_FALSE(cache.requestWaveform(L"ramp.wav", 0));
     cache.drain();
     EXPECT_TRUE(cache.isBusy());
-    EXPECT_FALSE(cache.preloadCache().isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(cache.preloadCache(), Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(notices.count(), 1);
 }
 
