@@ -1,7 +1,8 @@
 // Frames per second of one 1920 x 1080 full-screen pass in the working format, and
 // of reading one frame back as 8-bit RGBA (converted on the GPU first).
+// The skip helper sits beside the render benchmarks.
+#include "../render/GpuOrSkip.h"
 #include "platform/gpu/Context.h"
-#include "platform/gpu/Device.h"
 #include "platform/gpu/Fence.h"
 #include "platform/gpu/Shader.h"
 #include "platform/gpu/ShaderCompiler.h"
@@ -64,10 +65,8 @@ float4 main(float4 pos : SV_Position) : SV_Target {
 
 void fullScreenPass(benchmark::State& state)
 {
-    if (!Device::available()) {
-        state.SkipWithError("no EGL/OpenGL 4.5 device");
+    if (!Bench::gpuOrSkip(state))
         return;
-    }
     Pass pass;
     for (auto _ : state) {
         pass.draw();
@@ -81,10 +80,8 @@ BENCHMARK(fullScreenPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 // bench/media times the preview's path, which adds the copy into the preview image.
 void readbackRgba8(benchmark::State& state)
 {
-    if (!Device::available()) {
-        state.SkipWithError("no EGL/OpenGL 4.5 device");
+    if (!Bench::gpuOrSkip(state))
         return;
-    }
     Pass pass;
     pass.draw();
     std::vector<uint8_t> frame(size_t { width } * height * 4);

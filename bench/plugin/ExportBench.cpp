@@ -49,12 +49,12 @@
 #include "media/RasterizerStateList.h"
 #include "media/SamplerStateList.h"
 #include "media/ShaderSet.h"
-#include "platform/gpu/Device.h"
 #include "plugin/AviFileSaveFile.h"
 #include "plugin/RenderFrameSource.h"
 #include "render/CacheService.h"
 #include "render/RenderVideoWorker.h"
 #include "render/RenderWorkerPool.h"
+#include "support/GpuStart.h"
 #include "support/StillImageFile.h"
 
 namespace {
@@ -144,7 +144,7 @@ const MeltBlurRadius& meltBoxBlurRadius()
 int main(int argc, char** argv)
 {
     std::string reason;
-    if (!Platform::Gpu::Device::available(&reason)) {
+    if (!TestSupport::gpuAvailable(reason)) {
         std::printf("skipped: no GPU device: %s\n", reason.c_str());
         return 0;
     }

@@ -25,7 +25,6 @@
 #include "foundation/IniFile.h"
 #include "foundation/Singleton.h"
 #include "media/XAudio2Service.h"
-#include "platform/gpu/Device.h"
 #include "platform/gui/MainLoop.h"
 #include "render/CacheService.h"
 #include "render/InputAccess.h"
@@ -33,6 +32,7 @@
 #include "render/RenderAudioWorker.h"
 #include "render/RenderVideoPlayback.h"
 #include "render/RenderVideoWorker.h"
+#include "support/GpuStart.h"
 #include "ui/preview/PreviewEditComponent.h"
 #include "ui/preview/PreviewPanes.h"
 #include "ui/preview/PreviewPanesProbe.h"
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     std::string reason;
-    if (!Platform::Gpu::Device::available(&reason)) {
+    if (!TestSupport::gpuAvailable(reason)) {
         std::printf("preview bench not run: no GPU device: %s\n", reason.c_str());
         return 0;
     }

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "platform/gpu/Device.h"
+#include "support/GpuStart.h"
 
 namespace Bench {
 
 inline bool gpuOrSkip(benchmark::State& state)
 {
     std::string reason;
-    if (Platform::Gpu::Device::available(&reason))
+    if (TestSupport::gpuAvailable(reason))
         return true;
     state.SkipWithError(("no GPU device: " + reason).c_str());
     return false;

@@ -40,7 +40,6 @@
 #include "media/ResourceBuffer.h"
 #include "media/ShaderSet.h"
 #include "media/XAudio2Service.h"
-#include "platform/gpu/Device.h"
 #include "platform/gpu/Fence.h"
 #include "platform/gui/MainLoop.h"
 #include "render/MoviePlayerService.h"
@@ -49,6 +48,7 @@
 #include "render/RenderVideoPlaybackProbe.h"
 #include "render/RenderVideoWorker.h"
 #include "render/RenderWorkerPool.h"
+#include "support/GpuStart.h"
 #include "ui/preview/AnchorList.h"
 #include "ui/preview/PreviewPanes.h"
 
@@ -150,7 +150,7 @@ std::unique_ptr<Bench::TypicalProject> openProject(benchmark::State& state)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     application();
     std::string reason;
-    if (!Platform::Gpu::Device::available(&reason)) {
+    if (!TestSupport::gpuAvailable(reason)) {
         state.SkipWithError(("no GPU device: " + reason).c_str());
         return nullptr;
     }

@@ -80,8 +80,6 @@ bool Clipboard::setImage(const Image& image)
     return true;
 }
 
-bool Clipboard::hasErrorDisplay() { return errorDisplay() != nullptr; }
-
 void Clipboard::setErrorDisplay(std::function<void(const std::exception&)> display)
 {
     errorDisplay() = std::move(display);

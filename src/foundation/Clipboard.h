@@ -40,7 +40,6 @@ public:
     // How a failed write is shown to the user (the exception dialog); until it is set
     // the failure is only logged, as building the exception does.
     static void setErrorDisplay(std::function<void(const std::exception&)> display);
-    static bool hasErrorDisplay();
 };
 
 } // namespace System

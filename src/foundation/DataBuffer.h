@@ -24,7 +24,6 @@ public:
 
     void* data() const { return memory_.get(); }
     uint32_t size() const { return size_; }
-    uint32_t capacity() const { return capacity_; }
 
 private:
     struct Free {

@@ -17,9 +17,6 @@ namespace System {
 
 namespace {
 
-std::mutex tableMutex;
-std::unordered_map<std::wstring, std::wstring> variables;
-
 constexpr const char* initializePlace = "System::FileName::initializeVariableList";
 constexpr const wchar_t* dataFolderNames[] = { L"Plugin", L"Script", L"Default", L"Alias", L"Preset", L"Figure",
     L"Transition", L"Language", L"Backup", L"Log" };
@@ -61,12 +58,11 @@ std::wstring findAppInstall(const std::string& programFolder)
     return toWide(parentOf(programFolder) + "/share/vetrel2");
 }
 
-// Adds a variable unless it is already there (entries are only ever added).
-void addVariable(const wchar_t* name, const std::wstring& value) { variables.emplace(name, value); }
-
-// Fills the table; the caller holds tableMutex.
-void fillTable()
+// Fills the table; the caller holds its lock. A variable already there keeps its value
+// (entries are only ever added).
+void fillTable(std::unordered_map<std::wstring, std::wstring>& variables)
 {
+    const auto addVariable = [&](const wchar_t* name, const std::wstring& value) { variables.emplace(name, value); };
     std::string programFolder = Platform::Os::programFolder();
     if (programFolder.empty())
         throw Exception::fromLastError("Platform::Os::programFolder", initializePlace);
@@ -149,11 +145,11 @@ void FileName::expandVariable(std::wstring& path)
         return;
     std::wstring value;
     {
-        std::lock_guard lock(tableMutex);
-        if (variables.empty())
-            fillTable();
-        auto found = variables.find(variable);
-        if (found == variables.end())
+        std::lock_guard lock(tableMutex_);
+        if (variables_.empty())
+            fillTable(variables_);
+        auto found = variables_.find(variable);
+        if (found == variables_.end())
             return;
         value = found->second;
     }
@@ -170,14 +166,8 @@ std::wstring FileName::expanded(std::wstring path)
 
 void FileName::initializeVariableList()
 {
-    std::lock_guard lock(tableMutex);
-    fillTable();
-}
-
-void FileName::resetVariableList()
-{
-    std::lock_guard lock(tableMutex);
-    variables.clear();
+    std::lock_guard lock(tableMutex_);
+    fillTable(variables_);
 }
 
 std::wstring FileName::getDirectory(const std::wstring& path)

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <chrono>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace System {
@@ -28,9 +30,6 @@ public:
     //                 exists, else $XDG_DATA_HOME/vetrel2
     // Variables already present keep their values.
     static void initializeVariableList();
-    // Empties the table, so that the next expansion fills it again from the environment
-    // as it is then (for tests, which point the folders at temporary places).
-    static void resetVariableList();
 
     // The text before the last '/', or "" when there is none.
     static std::wstring getDirectory(const std::wstring& path);
@@ -56,6 +55,13 @@ public:
     // The lower-cased x of the first "*.x" pattern of the entry at position index
     // (from 0); "" when there is no such entry or pattern.
     static std::wstring getFilterExtension(const wchar_t* filter, int index);
+
+private:
+    // The variables ("%Log%") and their folders, filled once from the environment; the
+    // lock guards the fill, which the first expansion of any thread may do.
+    static inline std::mutex tableMutex_;
+    static inline std::unordered_map<std::wstring, std::wstring> variables_;
+    friend struct FileNameProbe; // tests empty the path variables between cases
 };
 
 } // namespace System

@@ -8,9 +8,7 @@
 
 namespace System {
 
-namespace {
-
-std::unordered_map<int, std::wstring> builtinNames()
+std::unordered_map<int, std::wstring> KeyNameTable::builtinNames()
 {
     std::unordered_map<int, std::wstring> names { { 0, L"" }, { 8, L"BackSpace" }, { 9, L"Tab" }, { 13, L"Enter" },
         { 32, L"Space" }, { 45, L"Insert" }, { 46, L"Delete" }, { 36, L"Home" }, { 35, L"End" }, { 33, L"PageUp" },
@@ -27,14 +25,11 @@ std::unordered_map<int, std::wstring> builtinNames()
     return names;
 }
 
-// Written once on the main thread at start-up, then only read.
-std::unordered_map<int, std::wstring>& table()
+std::unordered_map<int, std::wstring>& KeyNameTable::table()
 {
     static std::unordered_map<int, std::wstring> names = builtinNames();
     return names;
 }
-
-} // namespace
 
 const std::wstring* KeyNameTable::find(int code)
 {
@@ -51,7 +46,5 @@ void KeyNameTable::addKeyCodes(const IniFile::SectionRef& section)
         table()[code & 0xFFF] = System::toWide(value.text);
     }
 }
-
-void KeyNameTable::reset() { table() = builtinNames(); }
 
 } // namespace System

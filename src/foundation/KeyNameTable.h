@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "foundation/IniFile.h"
 
@@ -16,8 +17,12 @@ public:
     // is a decimal code (only its low 12 bits count), the value the name. Entries whose
     // key is not a number or whose value is empty are skipped.
     static void addKeyCodes(const IniFile::SectionRef& section);
-    // Back to the built-in names.
-    static void reset();
+
+private:
+    static std::unordered_map<int, std::wstring> builtinNames();
+    // Written once on the main thread at start-up, then only read.
+    static std::unordered_map<int, std::wstring>& table();
+    friend struct KeyNameTableProbe; // tests go back to the built-in names between cases
 };
 
 } // namespace System

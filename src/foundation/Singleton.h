@@ -43,7 +43,6 @@ public:
     static T& getInstance() { return *instance_; }
     // The instance, or null when there is none.
     static T* findInstance() { return instance_; }
-    static int useCount() { return useCount_; }
 
     // One use held for the life of a scope: declared one after another, holds
     // release their services in exactly the reverse order of creation, also when

@@ -20,7 +20,6 @@ public:
     void reset();
     // Blocks until the event is set; throws "poll" in "Sync::Event::wait".
     void wait() const;
-    bool isSet() const { return signalled_.load(std::memory_order_acquire); }
     // The descriptor to register with the main loop; readable while set.
     int handle() const { return handle_.fd(); }
 

@@ -52,12 +52,6 @@ public:
     }
     void reset() { releaseResource(); }
 
-    bool created() const
-    {
-        std::lock_guard lock(mutex);
-        return object != nullptr;
-    }
-
 private:
     std::string name;
     mutable std::mutex mutex;

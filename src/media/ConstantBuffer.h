@@ -25,7 +25,6 @@ class ConstantBuffer : public ConstantBufferCommon {
 public:
     explicit ConstantBuffer(uint32_t size);
 
-    uint8_t* contents() { return data.data(); }
     // Copies the CPU copy into the GPU buffer and binds it to constant slot `slot`.
     void upload(int slot = 0);
 

@@ -17,7 +17,6 @@ public:
     DrawingTarget(uint32_t width, uint32_t height, PixelFormat format);
 
     Platform::Paint::Canvas& canvas() { return picture; }
-    PixelFormat getFormat() const { return format; }
 
     // Uploads the canvas into buffer, which takes its size and format.
     void upload(ResourceBuffer& buffer) const;

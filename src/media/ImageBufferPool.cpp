@@ -5,25 +5,20 @@
 
 namespace Media {
 
-struct ImageBufferPool::Shelf {
-    explicit Shelf(size_t keep)
-        : keep(keep)
-    {
-    }
-    // Takes back a buffer whose last user let it go.
-    void giveBack(ImageBuffer* image)
-    {
-        std::unique_ptr<ImageBuffer> owned(image); // freed after the lock when not kept
-        std::lock_guard lock(mutex);
-        if (!draining && free.size() < keep)
-            free.push_back(std::move(owned));
-    }
+ImageBufferPool::Shelf::Shelf(size_t keep)
+    : keep(keep)
+{
+}
 
-    const size_t keep;
-    mutable std::mutex mutex;
-    std::vector<std::unique_ptr<ImageBuffer>> free;
-    bool draining = false; // between streams or the pool is gone: what comes back is freed
-};
+ImageBufferPool::Shelf::~Shelf() = default;
+
+void ImageBufferPool::Shelf::giveBack(ImageBuffer* image)
+{
+    std::unique_ptr<ImageBuffer> owned(image); // freed after the lock when not kept
+    std::lock_guard lock(mutex);
+    if (!draining && free.size() < keep)
+        free.push_back(std::move(owned));
+}
 
 ImageBufferPool::ImageBufferPool(size_t keep)
     : shelf_(std::make_shared<Shelf>(keep))
@@ -58,12 +53,6 @@ std::shared_ptr<ImageBuffer> ImageBufferPool::take(PixelFormat format, uint32_t 
     image->resize(width, height, pitch);
     return std::shared_ptr<ImageBuffer>(
         image.release(), [shelf = shelf_](ImageBuffer* back) { shelf->giveBack(back); });
-}
-
-size_t ImageBufferPool::kept() const
-{
-    std::lock_guard lock(shelf_->mutex);
-    return shelf_->free.size();
 }
 
 } // namespace Media

@@ -32,12 +32,21 @@ public:
     // next take, so a pool between streams holds no memory.
     void drain();
 
-    // Buffers waiting for their next use.
-    size_t kept() const;
-
 private:
-    struct Shelf;
+    // What the pool keeps; the buffers it hands out hold it too, to come back to it.
+    struct Shelf {
+        explicit Shelf(size_t keep);
+        ~Shelf();
+        // Takes back a buffer whose last user let it go.
+        void giveBack(ImageBuffer* image);
+
+        const size_t keep;
+        mutable std::mutex mutex;
+        std::vector<std::unique_ptr<ImageBuffer>> free; // waiting for their next use
+        bool draining = false; // between streams or the pool is gone: what comes back is freed
+    };
     std::shared_ptr<Shelf> shelf_;
+    friend struct ImageBufferPoolProbe; // tests count the buffers waiting for their next use
 };
 
 } // namespace Media

@@ -21,17 +21,13 @@ public:
     RasterizerStateList& operator=(const RasterizerStateList&) = delete;
 
     const Platform::Gpu::RasterizerState* get(int index);
-    bool isCreated(int index) const
-    {
-        std::lock_guard lock(mutex_);
-        return states_.at(static_cast<size_t>(index)) != nullptr;
-    }
 
 private:
     // Render workers ask for the same entry at once on their first frames: one makes it,
     // the others wait and take that one.
     mutable std::mutex mutex_;
     std::array<std::shared_ptr<Platform::Gpu::RasterizerState>, count> states_;
+    friend struct RasterizerStateListProbe; // tests check which entries were made
 };
 
 } // namespace Shader

@@ -19,7 +19,6 @@ public:
     ResourceSet(const ResourceSet&) = delete;
     ResourceSet& operator=(const ResourceSet&) = delete;
 
-    const std::vector<PathData>& getPaths() const { return paths; }
     const FigureList& getFigureList() const { return figures; }
     const TransitionList& getTransitionList() const { return transitions; }
     // The random texture is the buffer scripts know as "random".
@@ -31,6 +30,7 @@ private:
     ResourceTextures textures;
     FigureList figures;
     TransitionList transitions;
+    friend struct ResourceSetProbe; // tests check that the lists point at the set's own paths
 };
 
 } // namespace Resource

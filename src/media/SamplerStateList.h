@@ -36,17 +36,13 @@ public:
     // The entry, made the first time it is asked for. A failed creation throws and
     // leaves the entry empty, so the next use tries again.
     const std::shared_ptr<Platform::Gpu::Sampler>& get(int index);
-    bool isCreated(int index) const
-    {
-        std::lock_guard lock(mutex_);
-        return states_.at(static_cast<size_t>(index)) != nullptr;
-    }
 
 private:
     // Render workers ask for the same entry at once on their first frames: one makes it,
     // the others wait and take that one.
     mutable std::mutex mutex_;
     std::array<std::shared_ptr<Platform::Gpu::Sampler>, count> states_;
+    friend struct SamplerStateListProbe; // tests check which entries were made
 };
 
 } // namespace Shader

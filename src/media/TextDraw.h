@@ -62,8 +62,6 @@ public:
     // extents and margins).
     void drawLines(Platform::Paint::Canvas* target);
 
-    float getWidth() const { return widthExtent; }
-    float getHeight() const { return heightExtent; }
     float marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
     int32_t getCharacterCount() const { return characterCount; }
     // Seconds until the last character appears, with the waits up to the text's end
@@ -152,6 +150,7 @@ private:
     float rowX = 0, rowTop = 0, rowHeight = 0, boxesWidth = 0, boxesHeight = 0;
     std::vector<CharacterRecord> characters;
     std::string warnedFont;
+    friend struct TextDrawProbe; // tests measure the laid-out text without its margins
 };
 
 } // namespace Media

@@ -19,14 +19,13 @@ public:
     // Draws the saved strip back where it came from.
     void popImage();
 
-    const Platform::Paint::Canvas* getBitmap() const { return bitmap.get(); }
-
     int32_t x = 0, y = 0, width = 0, height = 0;
 
 private:
     RenderTarget* target = nullptr;
     int32_t originX = 0, originY = 0;
     std::unique_ptr<Platform::Paint::Canvas> bitmap;
+    friend struct WindowTemporaryImageProbe; // tests check that a strip of the same size reuses the bitmap
 };
 
 } // namespace Media

@@ -41,7 +41,6 @@ public:
     bool isPlaying() const { return playing_; }
     size_t queuedBlocks() const { return queue_.size(); }
     uint32_t queuedBytes() const { return queuedBytes_; }
-    uint32_t sampleRate() const { return sampleRate_; }
     float gain() const { return stream_.gain(); }
 
 private:
@@ -52,6 +51,7 @@ private:
     Platform::Audio::OutputStream stream_;
     uint32_t sampleRate_ = 0;
     bool playing_ = false;
+    friend struct XAudio2ServiceProbe; // tests read the rate the stream was opened at
 };
 
 } // namespace Media

@@ -9,7 +9,6 @@
 #include <mutex>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "foundation/SyncEvent.h"
 #include "foundation/WorkerThread.h"
@@ -66,7 +65,6 @@ public:
                     state->fail(key_, task_);
             }
         }
-        const Key& key() const { return key_; }
 
     private:
         std::weak_ptr<State> state_;
@@ -230,37 +228,6 @@ public:
         state_->pendingTasks.clear();
     }
 
-    // What the cache holds, for its owner's settings and for checks.
-    bool isCached(const Key& key) const
-    {
-        std::lock_guard lock(state_->mutex);
-        return state_->entryIndex.count(key) != 0;
-    }
-    bool isPending(const Key& key) const
-    {
-        std::lock_guard lock(state_->mutex);
-        return state_->pendingTasks.count(key) != 0;
-    }
-    // Cached keys, most recently used first.
-    std::vector<Key> keys() const
-    {
-        std::lock_guard lock(state_->mutex);
-        std::vector<Key> result;
-        for (const Entry& entry : state_->entries)
-            result.push_back(entry.key);
-        return result;
-    }
-    uint64_t totalBytes() const
-    {
-        std::lock_guard lock(state_->mutex);
-        return state_->totalBytes;
-    }
-    uint64_t budgetBytes() const
-    {
-        std::lock_guard lock(state_->mutex);
-        return state_->budgetBytes;
-    }
-
 private:
     struct Entry {
         uint64_t size;
@@ -357,6 +324,7 @@ private:
 
     Worker::WorkerThread worker_;
     std::shared_ptr<State> state_;
+    friend struct PreLoadCacheProbe; // tests read what the cache holds, loads and spends
 };
 
 } // namespace System

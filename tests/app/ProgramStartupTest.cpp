@@ -69,6 +69,7 @@
 #include "render/CacheKey.h"
 #include "render/CacheService.h"
 #include "render/MoviePlayerService.h"
+#include "render/PreLoadCacheProbe.h"
 #include "render/SizedCacheProbe.h"
 #include "script/ScriptAudioSource.h"
 #include "script/ScriptAudioSourceProbe.h"
@@ -104,6 +105,7 @@
 #include <QLabel>
 #include <QList>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -486,6 +488,14 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
         } catch (const std::exception&) {
             effectOperations = false;
         }
+        // A picture the clipboard cannot take is shown in the exception box; that box is
+        // this check's own, not a failure of the start.
+        const size_t boxesBefore = boxes.size();
+        System::Clipboard::setImage({});
+        const bool clipboardBox = boxes.size() == boxesBefore + 1
+            && boxes.back().rfind(System::toNarrow(Dialog::exceptionCaption()) + " | ", 0) == 0;
+        if (clipboardBox)
+            boxes.pop_back();
         seams = {
             { "the desktop's metrics",
                 dynamic_cast<const Platform::Gui::DesktopMetrics*>(Platform::Os::SystemMetrics::current().get())
@@ -495,7 +505,7 @@ TEST_F(ProgramStartup, EverySeamIsFilledByTheRealStart)
                 preview && preview->services().video.settings().settingView },
             { "the keys of an anchor drag", preview && preview->anchors().keyCommand },
             { "the recover copy before a plug-in's call", Plugin::hasBeforeMainThreadCall() },
-            { "the clipboard's failure box", System::Clipboard::hasErrorDisplay() },
+            { "the clipboard's failure box", clipboardBox },
             { "the samples of obj.getaudio", Plugin::ScriptAudioSourceProbe::installed() },
             { "the old parameter names of the user's effect.conf", oldNameFound },
             { "the edit requests of the effect definitions", createdByDefine },
@@ -905,7 +915,7 @@ TEST_F(ProgramStartup, WaveformSummariesWaitUntilPlaybackStops)
         playingAtRequest = edit.currentScene()->playing != 0;
         EXPECT_FALSE(waveforms.requestWaveform(sound, 0));
         Cache::SizedCacheProbe::preloadCache(waveforms).flushWorker();
-        builtWhilePlaying = Cache::SizedCacheProbe::preloadCache(waveforms).isCached(key);
+        builtWhilePlaying = System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(waveforms), key);
         space();
         EXPECT_FALSE(waveforms.requestWaveform(sound, 0));
         Cache::SizedCacheProbe::preloadCache(waveforms).flushWorker();
@@ -1117,11 +1127,21 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
         auto* previewPane = dynamic_cast<Window::WidgetPane*>(windows.findClient(L"プレビュー編集"));
         ASSERT_NE(previewPane, nullptr);
         QWidget* preview = widgetOver(previewPane);
+        // The main window's menu titles as its menu bar shows them, greyed or not (a bar
+        // replaced by a new menu is hidden until it goes).
+        const auto menuTitlesEnabled = [&window] {
+            std::vector<bool> enabled;
+            for (const QMenuBar* bar : window.findChildren<QMenuBar*>())
+                if (!bar->isHidden())
+                    for (int menu = 0; menu < Window::WindowMenuManager::menuCount && menu < bar->actions().size();
+                         ++menu)
+                        enabled.push_back(bar->actions()[menu]->isEnabled());
+            return enabled;
+        };
         edit.setFocusObject(edit.currentScene()->getLayerSlot(0).objects.front());
         output.outputFile(0); // the AVI writer
         ASSERT_TRUE(output.isRunning());
-        for (int menu = 0; menu < Window::WindowMenuManager::menuCount; ++menu)
-            seen.menusDuring.push_back(windows.mainWindow().isMenuBarItemEnabled(menu));
+        seen.menusDuring = menuTitlesEnabled();
         // Keys that would run commands do nothing, in the window as over the preview.
         QTest::keyClick(&window, Qt::Key_Delete);
         QTest::keyClick(preview, Qt::Key_Delete);
@@ -1135,8 +1155,7 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
         seen.openAfterClose = window.isVisible();
         seen.runningAfterRefusals = output.isRunning() && !Plugin::OutputServiceProbe::current(output)->abort;
         // The questions disabled the windows and enabled them again: the menus stay grey.
-        for (int menu = 0; menu < Window::WindowMenuManager::menuCount; ++menu)
-            seen.menusAfterQuestions.push_back(windows.mainWindow().isMenuBarItemEnabled(menu));
+        seen.menusAfterQuestions = menuTitlesEnabled();
         // The right click on the preview offers its one entry, which asks again.
         QTimer::singleShot(100, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -1157,8 +1176,7 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
         for (int wait = 0; wait < 300 && output.isRunning(); ++wait)
             QTest::qWait(20);
         seen.endedAfterAbort = !output.isRunning();
-        for (int menu = 0; menu < Window::WindowMenuManager::menuCount; ++menu)
-            seen.menusAfter.push_back(windows.mainWindow().isMenuBarItemEnabled(menu));
+        seen.menusAfter = menuTitlesEnabled();
         Platform::Gui::MainLoop::quit();
     };
     run("", options);

@@ -28,6 +28,7 @@
 #include "effect/item/EffectItemMaskSelect.h"
 #include "effect/item/EffectItemSelect.h"
 #include "foundation/FileName.h"
+#include "foundation/FileNameProbe.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "platform/gui/MainLoop.h"
@@ -363,7 +364,7 @@ const Shown& shownByTheProgram()
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         // A Japanese desktop: the menus show the built-in texts the file translates.
         setenv("LANGUAGE", "ja_JP", 1);
-        System::FileName::resetVariableList();
+        System::FileNameProbe::resetVariableList();
         Platform::Gui::MessageBox::setAnswerer(
             [](const std::wstring&, const std::wstring&, Platform::Gui::MessageBox::Buttons,
                 Platform::Gui::MessageBox::Result defaultButton) { return defaultButton; });

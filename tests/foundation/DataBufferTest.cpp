@@ -6,6 +6,8 @@
 
 using System::DataBuffer;
 
+// What the block keeps shows in its address and content: a request it holds reuses it, content
+// and all, also after the size went down to nothing.
 TEST(DataBuffer, GrowsButNeverShrinks)
 {
     DataBuffer buffer;
@@ -16,22 +18,23 @@ TEST(DataBuffer, GrowsButNeverShrinks)
     ASSERT_NE(block, nullptr);
     std::memset(block, 7, 100);
     EXPECT_EQ(buffer.size(), 100u);
-    EXPECT_EQ(buffer.capacity(), 100u);
 
     buffer.allocMemory(50);
     EXPECT_EQ(buffer.data(), block) << "the 100-byte block is kept";
     EXPECT_EQ(buffer.size(), 50u);
-    EXPECT_EQ(buffer.capacity(), 100u);
     EXPECT_EQ(static_cast<unsigned char*>(buffer.data())[99], 7) << "with its content";
 
     buffer.allocMemory(200);
     EXPECT_EQ(buffer.size(), 200u);
-    EXPECT_EQ(buffer.capacity(), 200u);
-    ASSERT_NE(buffer.data(), nullptr);
+    void* grown = buffer.data();
+    ASSERT_NE(grown, nullptr);
+    std::memset(grown, 9, 200);
 
     buffer.allocMemory(0);
     EXPECT_EQ(buffer.size(), 0u);
-    EXPECT_EQ(buffer.capacity(), 200u);
+    buffer.allocMemory(200);
+    EXPECT_EQ(buffer.data(), grown) << "the 200-byte block outlives a size of nothing";
+    EXPECT_EQ(static_cast<unsigned char*>(buffer.data())[199], 9);
 }
 
 TEST(DataBuffer, MovedFromIsEmpty)
@@ -44,5 +47,9 @@ TEST(DataBuffer, MovedFromIsEmpty)
     EXPECT_EQ(second.size(), 16u);
     EXPECT_EQ(first.data(), nullptr);
     EXPECT_EQ(first.size(), 0u);
-    EXPECT_EQ(first.capacity(), 0u);
+    // A moved-from buffer that still counted the block as its own would hand out no memory.
+    first.allocMemory(8);
+    EXPECT_NE(first.data(), nullptr);
+    EXPECT_NE(first.data(), block);
+    EXPECT_EQ(second.data(), block);
 }

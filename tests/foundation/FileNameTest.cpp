@@ -9,11 +9,13 @@
 #include "TempDataFolders.h"
 #include "foundation/File.h"
 #include "foundation/FileName.h"
+#include "foundation/FileNameProbe.h"
 #include "foundation/StringHelper.h"
 #include "platform/os/KnownFolders.h"
 #include "support/LogCapture.h"
 
 using System::FileName;
+using System::FileNameProbe;
 using System::toWide;
 
 namespace {
@@ -95,7 +97,7 @@ TEST_F(PathVariables, ResetReadsTheEnvironmentAgain)
     TestSupport::TempFolder other("vetrel2-other");
     setenv("XDG_CONFIG_HOME", other.path().c_str(), 1);
     EXPECT_EQ(expanded(L"%AppData%"), config()) << "filled once";
-    FileName::resetVariableList();
+    FileNameProbe::resetVariableList();
     EXPECT_EQ(expanded(L"%AppData%"), toWide(other.path()) + L"/vetrel2");
 }
 
@@ -105,7 +107,7 @@ TEST_F(PathVariables, UnwritableDataFolderFailsWithTheErrorAndKeepsTheTable)
     // (this holds even for a user who may write everywhere).
     std::string blocker = folders.root().write("blocker", "x");
     setenv("XDG_DATA_HOME", blocker.c_str(), 1);
-    FileName::resetVariableList();
+    FileNameProbe::resetVariableList();
     TestSupport::LogCapture log;
     std::wstring path = L"%Log%/a.log";
     try {

@@ -5,6 +5,7 @@
 #include "foundation/EffectOptionTables.h"
 #include "foundation/IniFile.h"
 #include "foundation/KeyNameTable.h"
+#include "foundation/KeyNameTableProbe.h"
 #include "foundation/NameTable.h"
 #include "foundation/ScriptNameTables.h"
 
@@ -79,7 +80,7 @@ TEST(ScriptNames, BlendModesAndLoadTypes)
 }
 
 struct KeyNames : ::testing::Test {
-    ~KeyNames() override { System::KeyNameTable::reset(); }
+    ~KeyNames() override { System::KeyNameTableProbe::reset(); }
 };
 
 TEST_F(KeyNames, BuiltInNames)

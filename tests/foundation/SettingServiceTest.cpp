@@ -477,13 +477,19 @@ TEST(SingletonHolder, CountsUsesAndReleasesInReverse)
     EXPECT_EQ(Holder::findInstance(), nullptr);
     {
         Holder::Hold first(1);
-        Holder::Hold second(2); // adds a use, keeps the first instance
-        EXPECT_EQ(Holder::getInstance().value, 1);
-        EXPECT_EQ(Holder::useCount(), 2);
-        Holder::recreateInstance(3);
-        EXPECT_EQ(second->value, 3);
-        EXPECT_EQ(Holder::useCount(), 2);
+        {
+            Holder::Hold second(2); // adds a use, keeps the first instance
+            EXPECT_EQ(Holder::getInstance().value, 1);
+            Holder::recreateInstance(3);
+            EXPECT_EQ(second->value, 3);
+        }
+        // The new instance kept both uses: the second hold's release leaves it to the first.
+        ASSERT_NE(Holder::findInstance(), nullptr);
+        EXPECT_EQ(first->value, 3);
     }
     EXPECT_EQ(Holder::findInstance(), nullptr);
-    EXPECT_EQ(Holder::useCount(), 0);
+    // No use is left over: one creation and one release end the next instance.
+    Holder::createInstance(4);
+    Holder::releaseInstance();
+    EXPECT_EQ(Holder::findInstance(), nullptr);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/FileName.h"
+#include "foundation/FileNameProbe.h"
 #include "foundation/StringHelper.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
@@ -20,12 +21,12 @@ public:
         environment_.set("XDG_CONFIG_HOME", configHome());
         environment_.set("XDG_DATA_HOME", dataHome());
         environment_.keep("VETREL2_APP_INSTALL");
-        System::FileName::resetVariableList();
+        System::FileNameProbe::resetVariableList();
     }
     ~TempDataFolders()
     {
         environment_.restore();
-        System::FileName::resetVariableList();
+        System::FileNameProbe::resetVariableList();
     }
     TempDataFolders(const TempDataFolders&) = delete;
     TempDataFolders& operator=(const TempDataFolders&) = delete;

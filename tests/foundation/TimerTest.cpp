@@ -11,6 +11,7 @@
 #include "foundation/Timer.h"
 #include "platform/gui/MainLoop.h"
 #include "support/GuiApplication.h"
+#include "support/WatchedDescriptors.h"
 
 using Platform::Gui::MainLoop;
 
@@ -95,15 +96,15 @@ TEST(SyncTimer, TicksOnTheMainThreadUntilCleared)
         if (++ticks == 3)
             MainLoop::quit();
     });
-    const size_t before = MainLoop::waitHandleCount();
     timer.setInterval(2);
     EXPECT_TRUE(timer.isActive());
-    EXPECT_EQ(MainLoop::waitHandleCount(), before + 1);
+    // Counted once the loop's own descriptors exist, which the first watch may have made.
+    const size_t watched = TestSupport::watchedDescriptors();
     TestSupport::runMainLoop();
     EXPECT_EQ(ticks, 3);
     timer.clear();
     EXPECT_FALSE(timer.isActive());
-    EXPECT_EQ(MainLoop::waitHandleCount(), before);
+    EXPECT_EQ(TestSupport::watchedDescriptors(), watched - 1) << "the clear takes the timer's descriptor back";
 }
 
 TEST(SyncTimer, StartingOffTheMainThreadFails)

@@ -10,6 +10,7 @@
 
 #include "TempDataFolders.h"
 #include "foundation/FileName.h"
+#include "foundation/FileNameProbe.h"
 #include "foundation/SettingService.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
@@ -36,7 +37,7 @@ protected:
         desktopLanguage("en_US");
         // The shipped language files come from a folder of the test's own.
         setenv("VETREL2_APP_INSTALL", folders.root().file("install").c_str(), 1);
-        System::FileName::resetVariableList();
+        System::FileNameProbe::resetVariableList();
         std::filesystem::create_directories(shippedFolder());
     }
     ~TranslateServiceTest() override

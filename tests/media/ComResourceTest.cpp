@@ -21,7 +21,7 @@ TEST(ComResourceTest, CreatesOnceAndKeepsTheObject)
         ++calls;
         *slot = std::make_shared<int>(7);
     });
-    EXPECT_FALSE(resource.created());
+    EXPECT_EQ(calls, 0) << "nothing is made before it is asked for";
     EXPECT_EQ(*resource.createResource(), 7);
     EXPECT_EQ(resource.createResource(), resource.createResource());
     EXPECT_EQ(calls, 1);
@@ -49,7 +49,7 @@ TEST(ComResourceTest, FailedGenerationIsRetried)
         *slot = std::make_shared<int>(1);
     });
     EXPECT_THROW(resource.createResource(), std::runtime_error);
-    EXPECT_FALSE(resource.created());
+    // Nothing was kept of the failure: the next use runs the generator again.
     EXPECT_EQ(*resource.createResource(), 1);
     EXPECT_EQ(calls, 2);
 }
@@ -59,7 +59,7 @@ TEST(ComResourceTest, ReleaseDropsObjectAndGenerator)
     ComResource<int> resource("Brush", [](std::shared_ptr<int>* slot) { *slot = std::make_shared<int>(1); });
     resource.createResource();
     resource.releaseResource();
-    EXPECT_FALSE(resource.created());
+    // A kept object would be handed out as it is; without it the missing generator shows.
     EXPECT_THROW(resource.createResource(), System::Exception);
 }
 

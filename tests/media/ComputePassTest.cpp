@@ -37,7 +37,7 @@ protected:
             return;
         shader.compileFromMemory("scale-add", scaleAdd, "main");
         const float s[4] = { 0.5f, 0.5f, 0.5f, 0.5f };
-        std::memcpy(scale.contents(), s, sizeof s);
+        std::memcpy(scale.data.data(), s, sizeof s);
     }
 
     void expectUnbound(const Media::ComputePass& pass, const std::string& name)

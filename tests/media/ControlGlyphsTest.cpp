@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GoldenImage.h"
+#include "platform/paint/CanvasPixel.h"
 
 namespace Media {
 namespace {
@@ -24,7 +25,7 @@ TEST(ControlGlyphsTest, EveryGlyphMatchesItsGolden)
     for (uint32_t y = 0; y < picture.height(); ++y)
         for (uint32_t x = 0; x < picture.width(); ++x) {
             float p[4];
-            picture.pixel(x, y, p);
+            TestSupport::canvasPixel(picture, x, y, p);
             image.pixels.push_back({ p[0], p[1], p[2], p[3] });
         }
     EXPECT_TRUE(MediaTest::matchesGolden("control-glyphs", image, 0.02f));

@@ -4,6 +4,7 @@
 
 #include "media/PixelShader.h"
 #include "platform/gpu/BlendState.h"
+#include "platform/gpu/ContextProbe.h"
 #include "platform/gpu/Device.h"
 
 using namespace Media;
@@ -122,10 +123,10 @@ TEST_F(Direct3DServiceTest, CacheBindsEachObjectOnceUntilCleared)
     auto target = image(4, 4, {});
     auto& context = service().context();
     const auto* blend = blendList().get(0);
-    const auto before = context.counters();
+    const auto before = Platform::Gpu::ContextProbe::counters(context);
     shader.drawTextures(target, {}, nullptr, blend);
     shader.drawTextures(target, {}, nullptr, blend);
-    auto after = context.counters();
+    auto after = Platform::Gpu::ContextProbe::counters(context);
     EXPECT_LE(after.pixelShader - before.pixelShader, 1u);
     EXPECT_LE(after.blendState - before.blendState, 1u);
     EXPECT_EQ(after.draws - before.draws, 2u);
@@ -133,15 +134,16 @@ TEST_F(Direct3DServiceTest, CacheBindsEachObjectOnceUntilCleared)
     const float factor[4] = { 0.5f, 0.5f, 0.5f, 0.5f };
     shader.drawTextures(target, {}, nullptr, blend, factor);
     shader.drawTextures(target, {}, nullptr, blend, factor);
-    EXPECT_EQ(context.counters().blendState - after.blendState, 2u); // a factor always sets the state
+    EXPECT_EQ(Platform::Gpu::ContextProbe::counters(context).blendState - after.blendState,
+        2u); // a factor always sets the state
 
     service().clearCache();
-    after = context.counters();
+    after = Platform::Gpu::ContextProbe::counters(context);
     shader.drawTextures(target, {}, nullptr, blend);
-    EXPECT_EQ(context.counters().pixelShader - after.pixelShader, 1u);
-    EXPECT_EQ(context.counters().blendState - after.blendState, 1u);
-    EXPECT_EQ(context.counters().vertexShader - after.vertexShader, 1u);
-    EXPECT_EQ(context.counters().rasterizerState - after.rasterizerState, 1u);
+    EXPECT_EQ(Platform::Gpu::ContextProbe::counters(context).pixelShader - after.pixelShader, 1u);
+    EXPECT_EQ(Platform::Gpu::ContextProbe::counters(context).blendState - after.blendState, 1u);
+    EXPECT_EQ(Platform::Gpu::ContextProbe::counters(context).vertexShader - after.vertexShader, 1u);
+    EXPECT_EQ(Platform::Gpu::ContextProbe::counters(context).rasterizerState - after.rasterizerState, 1u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "media/ConstantBuffer.h"
 #include "media/DrawPass.h"
 #include "platform/gpu/Context.h"
+#include "platform/gpu/ContextProbe.h"
 #include "support/GpuPixels.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST_F(DrawPassTest, EveryGeometryDrawsWhatThePassNamesAndUnbindsIt)
     const auto picture = image(4, 4, source);
     Media::ConstantBuffer colour(16);
     const float fillValues[4] = { fill.r, fill.g, fill.b, fill.a };
-    std::memcpy(colour.contents(), fillValues, sizeof fillValues);
+    std::memcpy(colour.data.data(), fillValues, sizeof fillValues);
 
     struct Case {
         const char* name;
@@ -72,7 +73,7 @@ TEST_F(DrawPassTest, EveryGeometryDrawsWhatThePassNamesAndUnbindsIt)
         Media::runDrawPass(pass);
 
         Platform::Gpu::Context& gpu = service().context();
-        EXPECT_EQ(gpu.renderTargetCount(), 0) << c.name;
+        EXPECT_EQ(Platform::Gpu::ContextProbe::renderTargetCount(gpu), 0) << c.name;
         for (const auto& binding : pass.textures)
             EXPECT_FALSE(gpu.texture(binding.slot)) << c.name << ": slot " << binding.slot;
         EXPECT_TRUE(TestSupport::imageMatches(c.name, target, TestSupport::uniform(c.expected), 1.0f / 1024));

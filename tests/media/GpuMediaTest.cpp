@@ -3,6 +3,7 @@
 
 #include "media/ResourceBuffer.h"
 #include "platform/gpu/Context.h"
+#include "platform/gpu/ContextProbe.h"
 #include "support/GpuPixels.h"
 
 namespace TestSupport {
@@ -35,6 +36,9 @@ void leaveUsedTextureInPool(uint32_t width, uint32_t height, Media::PixelFormat 
     used.clear(0.25f, 0.5f, 0.75f, 1);
 }
 
-uint64_t computeDispatches() { return Platform::Gpu::Context::current().counters().dispatches; }
+uint64_t computeDispatches()
+{
+    return Platform::Gpu::ContextProbe::counters(Platform::Gpu::Context::current()).dispatches;
+}
 
 } // namespace TestSupport

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "media/ImageBuffer.h"
+#include "media/ImageBufferPoolProbe.h"
 
 using Media::ImageBuffer;
 using Media::ImageBufferPool;
+using Media::ImageBufferPoolProbe;
 using Media::PixelFormat;
 
 TEST(ImageBufferPool, ABufferGivenBackIsHandedOutAgainAtTheSizeAsked)
@@ -36,9 +38,9 @@ TEST(ImageBufferPool, ABufferGivenBackIsHandedOutAgainAtTheSizeAsked)
             auto first = pool.take(PixelFormat::bgrx8Unorm, 64, 16);
             storage = first->pixels.data();
         }
-        EXPECT_EQ(pool.kept(), 1u);
+        EXPECT_EQ(ImageBufferPoolProbe::kept(pool), 1u);
         auto again = pool.take(c.format, c.width, c.height, c.pitch);
-        EXPECT_EQ(pool.kept(), 0u);
+        EXPECT_EQ(ImageBufferPoolProbe::kept(pool), 0u);
         EXPECT_EQ(again->format, c.format);
         EXPECT_EQ(again->width, c.width);
         EXPECT_EQ(again->height, c.height);
@@ -58,15 +60,15 @@ TEST(ImageBufferPool, KeepsNoMoreThanItsBoundAndNothingOnceDrained)
     for (int i = 0; i < 5; ++i)
         out.push_back(pool.take(PixelFormat::bgrx8Unorm, 16, 4));
     out.resize(2); // three come back: two are kept, one freed
-    EXPECT_EQ(pool.kept(), 2u);
+    EXPECT_EQ(ImageBufferPoolProbe::kept(pool), 2u);
     pool.drain(); // the stream ended: what is kept is freed, and so is what comes back
-    EXPECT_EQ(pool.kept(), 0u);
+    EXPECT_EQ(ImageBufferPoolProbe::kept(pool), 0u);
     out.resize(1);
-    EXPECT_EQ(pool.kept(), 0u);
+    EXPECT_EQ(ImageBufferPoolProbe::kept(pool), 0u);
     // The next stream keeps buffers again.
     out.push_back(pool.take(PixelFormat::bgrx8Unorm, 16, 4));
     out.clear();
-    EXPECT_EQ(pool.kept(), 2u);
+    EXPECT_EQ(ImageBufferPoolProbe::kept(pool), 2u);
 }
 
 TEST(ImageBufferPool, BuffersOutliveThePool)

@@ -160,9 +160,9 @@ TEST_F(ImageShaderTest, EachShaderMatchesItsFormula)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ConstantBuffer constants(16);
-        std::memset(constants.contents(), 0, 16);
+        std::memset(constants.data.data(), 0, 16);
         if (!c.constants.empty())
-            std::memcpy(constants.contents(), c.constants.data(), c.constants.size() * 4);
+            std::memcpy(constants.data.data(), c.constants.data(), c.constants.size() * 4);
         constants.upload(0);
         auto target = image(c.width, c.height, {});
         c.shader->drawTextures(target, { source }, &constants);
@@ -178,8 +178,8 @@ TEST_F(ImageShaderTest, YuvConversionsApplyRowsAndOffset)
     const float rows[4][4] = { { 1, 0, 1.402f, 0 }, { 1, -0.344f, -0.714f, 0 }, { 1, 1.772f, 0, 0 }, { 0, 0, 0, 1 } };
     const float offset[4] = { -0.0625f, -0.5f, -0.5f, 0 };
     ConstantBuffer block(80);
-    std::memcpy(block.contents(), rows, 64);
-    std::memcpy(block.contents() + 64, offset, 16);
+    std::memcpy(block.data.data(), rows, 64);
+    std::memcpy(block.data.data() + 64, offset, 16);
     block.upload(0);
     const Rgba yuv { 0.5f, 0.25f, 0.75f, 1 };
     auto source = TestSupport::makeImage(2, 2, std::vector<Rgba>(4, yuv));
@@ -221,7 +221,7 @@ TEST_F(ImageShaderTest, SampledShadersFollowTheTextureCoordinate)
     // limitMin 0.1, limitMax 0.9, scale 1: alpha = smoothstep of the darkness.
     ConstantBuffer constants(16);
     const float key[4] = { 0.1f, 0.9f, 1, 1 };
-    std::memcpy(constants.contents(), key, 16);
+    std::memcpy(constants.data.data(), key, 16);
     constants.upload(0);
     auto expected = [&](uint32_t x, uint32_t) {
         const float luma = pixels[x / 2].r; // grey: every weight sums to 1

@@ -9,6 +9,7 @@
 #include "media/RenderBuffer.h"
 #include "media/ResourceBuffer.h"
 #include "platform/gpu/Buffer.h"
+#include "platform/gpu/ContextProbe.h"
 #include "support/TempFolder.h"
 
 #include <cstring>
@@ -116,7 +117,7 @@ void main(uint3 id : SV_DispatchThreadID) { dst[id.xy] = color * (id.x + 1); })"
         "main");
     ConstantBuffer constants(16);
     const float colour[4] = { 0.125f, 0.0625f, 0, 0.125f };
-    std::memcpy(constants.contents(), colour, sizeof colour);
+    std::memcpy(constants.data.data(), colour, sizeof colour);
     constants.upload(0);
     auto target = image(8, 8, {});
     service().bindComputeUnorderedAccess(0, target);
@@ -175,7 +176,7 @@ TEST_F(PixelShaderTest, DrawOperationsLeaveNoTargetOrSourceBound)
         context.clear(target.getTexture(), dc);
         context.clear(frame.getTexture(), dc);
         c.draw();
-        EXPECT_EQ(context.renderTargetCount(), 0);
+        EXPECT_EQ(Platform::Gpu::ContextProbe::renderTargetCount(context), 0);
         EXPECT_FALSE(context.texture(0));
         EXPECT_FALSE(context.texture(1));
         EXPECT_TRUE(

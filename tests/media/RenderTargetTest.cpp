@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "media/WindowTemporaryImage.h"
+#include "media/WindowTemporaryImageProbe.h"
+#include "platform/paint/CanvasPixel.h"
 
 namespace Media {
 namespace {
@@ -12,14 +14,14 @@ namespace {
 float alphaAt(const Platform::Paint::Canvas& canvas, uint32_t x, uint32_t y)
 {
     float value[4];
-    canvas.pixel(x, y, value);
+    TestSupport::canvasPixel(canvas, x, y, value);
     return value[3];
 }
 
 float redAt(const Platform::Paint::Canvas& canvas, uint32_t x, uint32_t y)
 {
     float value[4];
-    canvas.pixel(x, y, value);
+    TestSupport::canvasPixel(canvas, x, y, value);
     return value[0];
 }
 
@@ -105,9 +107,9 @@ TEST_F(RenderTargetTest, TemporaryImageRestoresTheStrip)
     pane.y = 0;
     WindowTemporaryImage temporary;
     temporary.pushImage(pane, 5, 4, 30);
-    const Platform::Paint::Canvas* first = temporary.getBitmap();
+    const Platform::Paint::Canvas* first = WindowTemporaryImageProbe::getBitmap(temporary);
     temporary.pushImage(pane, 6, 4, 30);
-    EXPECT_EQ(temporary.getBitmap(), first); // same size: the bitmap is kept
+    EXPECT_EQ(WindowTemporaryImageProbe::getBitmap(temporary), first); // same size: the bitmap is kept
     // A marker painted over the strip, then the strip drawn back.
     picture.fillRect(16, 0, 20, 30, { 0, 0, 1, 1 });
     EXPECT_EQ(redAt(picture, 17, 5), 0.0f);
@@ -115,7 +117,7 @@ TEST_F(RenderTargetTest, TemporaryImageRestoresTheStrip)
     EXPECT_EQ(redAt(picture, 17, 5), 1.0f);
     EXPECT_EQ(window.nesting, 0);
     temporary.pushImage(pane, 6, 4, 20);
-    EXPECT_EQ(temporary.getBitmap()->height(), 20u);
+    EXPECT_EQ(WindowTemporaryImageProbe::getBitmap(temporary)->height(), 20u);
 }
 
 TEST_F(RenderTargetTest, TemporaryImageInsideAnOpenLevelKeepsDrawingOpen)

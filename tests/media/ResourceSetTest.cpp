@@ -5,6 +5,7 @@
 
 #include "GpuMediaTest.h"
 #include "media/ResourceBuffer.h"
+#include "media/ResourceSetProbe.h"
 
 namespace {
 
@@ -13,9 +14,11 @@ class ResourceSetGpu : public TestSupport::GpuMediaTest { };
 TEST_F(ResourceSetGpu, ListsUseTheSetsPathsAndTexturesAreShared)
 {
     Resource::ResourceSet set;
-    ASSERT_EQ(set.getPaths().size(), static_cast<size_t>(Resource::PathData::count));
-    EXPECT_EQ(set.getFigureList().getEntries()[1].path, &set.getPaths()[Resource::PathData::circle]);
-    EXPECT_EQ(set.getTransitionList().getEntries()[1].path, &set.getPaths()[Resource::PathData::diamond]);
+    ASSERT_EQ(Resource::ResourceSetProbe::getPaths(set).size(), static_cast<size_t>(Resource::PathData::count));
+    EXPECT_EQ(set.getFigureList().getEntries()[1].path,
+        &Resource::ResourceSetProbe::getPaths(set)[Resource::PathData::circle]);
+    EXPECT_EQ(set.getTransitionList().getEntries()[1].path,
+        &Resource::ResourceSetProbe::getPaths(set)[Resource::PathData::diamond]);
     const auto random = set.getRandomTexture();
     ASSERT_TRUE(random);
     EXPECT_EQ(random, set.getRandomTexture());

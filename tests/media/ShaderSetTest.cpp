@@ -22,8 +22,8 @@ protected:
     {
         static_assert(sizeof(T) % 16 == 0, "constant blocks are whole 16-byte registers");
         ASSERT_LE(sizeof values, buffer.data.size());
-        std::memset(buffer.contents(), 0, buffer.data.size());
-        std::memcpy(buffer.contents(), &values, sizeof values);
+        std::memset(buffer.data.data(), 0, buffer.data.size());
+        std::memcpy(buffer.data.data(), &values, sizeof values);
         buffer.upload(0);
     }
     // A 16-byte block of the test's own for the image shaders.
@@ -239,12 +239,12 @@ TEST_F(ShaderSetTest, ColouredObjectReachesTheBlendModePremultiplied)
     auto frame = image(4, 4, d);
     auto target = image(4, 4, {});
     ConstantBuffer constants(160);
-    std::memset(constants.contents(), 0, constants.data.size());
-    float* m = reinterpret_cast<float*>(constants.contents());
+    std::memset(constants.data.data(), 0, constants.data.size());
+    float* m = reinterpret_cast<float*>(constants.data.data());
     m[0] = m[5] = m[10] = m[15] = 1;
     m[16] = 0.5f;
     const int32_t blend = 1;
-    std::memcpy(constants.contents() + 68, &blend, 4);
+    std::memcpy(constants.data.data() + 68, &blend, 4);
     constants.upload(0);
     VertexListQuadPosColor quad;
     quad.vertices = { { -1, 1, 0.5f, 1, 0, 0, 1 }, { 1, 1, 0.5f, 1, 0, 0, 1 }, { 1, -1, 0.5f, 1, 0, 0, 1 },
@@ -280,8 +280,8 @@ TEST_F(ShaderSetTest, DepthObjectsKeepOpaqueAndTranslucentLayers)
     service().context().clear(views[0], zero);
     service().context().clear(views[2], zero);
     ConstantBuffer constants(160);
-    std::memset(constants.contents(), 0, constants.data.size());
-    float* m = reinterpret_cast<float*>(constants.contents());
+    std::memset(constants.data.data(), 0, constants.data.size());
+    float* m = reinterpret_cast<float*>(constants.data.data());
     m[0] = m[5] = m[10] = m[15] = 1;
     m[16] = 1;
     constants.upload(0);
@@ -317,8 +317,8 @@ TEST_F(ShaderSetTest, SoftDepthScalesTheFartherQuadWithOrWithoutNormals)
     using Platform::Gpu::Format;
     using Platform::Gpu::Texture;
     ConstantBuffer constants(160);
-    std::memset(constants.contents(), 0, constants.data.size());
-    float* m = reinterpret_cast<float*>(constants.contents());
+    std::memset(constants.data.data(), 0, constants.data.size());
+    float* m = reinterpret_cast<float*>(constants.data.data());
     m[0] = m[5] = m[10] = m[15] = 1; // projection
     m[16] = 1; // alpha
     m[20] = m[25] = m[30] = m[35] = 1; // normalWorld
@@ -411,7 +411,7 @@ TEST_F(ShaderSetTest, LightingOfADirectionalLight)
     block.lightNum = 1;
     std::copy(ambient, ambient + 3, block.ambient);
     ConstantBuffer constants(sizeof block);
-    std::memcpy(constants.contents(), &block, sizeof block);
+    std::memcpy(constants.data.data(), &block, sizeof block);
     constants.upload(0);
 
     auto target = image(4, 4, {});
@@ -479,11 +479,11 @@ TEST_F(ShaderSetTest, CameraPassesOverTheWorkBuffers)
     context.clear(shadow, one);
     float identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
     ConstantBuffer lightProjection(64);
-    std::memcpy(lightProjection.contents(), identity, 64);
+    std::memcpy(lightProjection.data.data(), identity, 64);
     lightProjection.upload(1);
     ConstantBuffer objects(160);
-    std::memset(objects.contents(), 0, objects.data.size());
-    float* m = reinterpret_cast<float*>(objects.contents());
+    std::memset(objects.data.data(), 0, objects.data.size());
+    float* m = reinterpret_cast<float*>(objects.data.data());
     m[0] = m[5] = m[10] = m[15] = 1;
     m[16] = 1;
     objects.upload(0);

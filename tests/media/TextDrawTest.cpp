@@ -10,6 +10,8 @@
 #include "GpuMediaTest.h"
 #include "media/FontManager.h"
 #include "media/ResourceBuffer.h"
+#include "media/TextDrawProbe.h"
+#include "platform/paint/CanvasPixel.h"
 #include "support/LogCapture.h"
 
 namespace Media {
@@ -39,7 +41,7 @@ Measured measure(const TextDrawSettings& settings)
 {
     TextDraw draw(fonts(), settings);
     draw.drawLines(nullptr);
-    return { draw.getCharacterCount(), draw.getWidth(), draw.getHeight() };
+    return { draw.getCharacterCount(), TextDrawProbe::getWidth(draw), TextDrawProbe::getHeight(draw) };
 }
 
 TestSupport::Image toImage(const Platform::Paint::Canvas& canvas)
@@ -48,7 +50,7 @@ TestSupport::Image toImage(const Platform::Paint::Canvas& canvas)
     for (uint32_t y = 0; y < canvas.height(); ++y)
         for (uint32_t x = 0; x < canvas.width(); ++x) {
             float p[4];
-            canvas.pixel(x, y, p);
+            TestSupport::canvasPixel(canvas, x, y, p);
             image.pixels.push_back({ p[0], p[1], p[2], p[3] });
         }
     return image;
@@ -185,7 +187,7 @@ TEST(TextDrawTest, HugeImagesAreCutToTheLimit)
     float most = 0;
     for (uint32_t y = 0; y < 30; ++y)
         for (uint32_t x = 0; x < 30; ++x) {
-            canvas.pixel(x, y, pixel);
+            TestSupport::canvasPixel(canvas, x, y, pixel);
             most = std::max(most, pixel[3]);
         }
     EXPECT_GT(most, 0.9f);
@@ -244,7 +246,7 @@ TEST(TextDrawTest, ColourGlyphsKeepTheirColours)
     TextDraw draw(fonts(), settings);
     const Platform::Paint::Canvas canvas = draw.drawCanvas({});
     ASSERT_EQ(draw.getCharacterCount(), 2);
-    EXPECT_NEAR(draw.getWidth(), 2 * 40 * 1.17, 12); // the strike's advance is wider than its size
+    EXPECT_NEAR(TextDrawProbe::getWidth(draw), 2 * 40 * 1.17, 12); // the strike's advance is wider than its size
     const TestSupport::Image image = toImage(canvas);
     // The face is yellow somewhere and the sushi has red in it: no single colour was used.
     size_t yellow = 0, red = 0;

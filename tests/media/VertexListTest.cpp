@@ -6,6 +6,7 @@
 #include "media/ShaderCompile.h"
 #include "media/VertexListTypes.h"
 #include "media/VertexShader.h"
+#include "platform/gpu/ContextProbe.h"
 #include "platform/gpu/Fence.h"
 
 #include <array>
@@ -55,9 +56,9 @@ TEST_F(VertexListTest, QuadListsDrawAsOneStripOrAsWholeQuads)
         service().bindRenderTarget(target);
         service().bindBlendState(blendList().get(4));
         list.bindProgram();
-        const auto before = service().context().counters();
+        const auto before = Platform::Gpu::ContextProbe::counters(service().context());
         list.draw();
-        const auto& after = service().context().counters();
+        const auto& after = Platform::Gpu::ContextProbe::counters(service().context());
         EXPECT_EQ(after.draws - before.draws, c.draws);
         if (c.draws > 0) {
             EXPECT_EQ(after.lastVertexCount, c.drawn);

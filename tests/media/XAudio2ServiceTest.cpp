@@ -9,10 +9,12 @@
 #include <initializer_list>
 #include <thread>
 
+#include "media/XAudio2ServiceProbe.h"
 #include "support/AudioDriver.h"
 #include "support/LogCapture.h"
 
 using Media::XAudio2Service;
+using Media::XAudio2ServiceProbe;
 
 namespace {
 
@@ -79,7 +81,7 @@ TEST(XAudio2Service, NewRateKeepsTheQueuedBlocks)
     queue(service, { 441, 882 });
     service.createPlayer(48000);
     EXPECT_TRUE(service.hasPlayer());
-    EXPECT_EQ(service.sampleRate(), 48000u);
+    EXPECT_EQ(XAudio2ServiceProbe::sampleRate(service), 48000u);
     EXPECT_EQ(service.queuedBlocks(), 2u);
     EXPECT_EQ(service.queuedBytes(), (441u + 882u) * 8);
     service.clearBuffer();

@@ -18,6 +18,7 @@
 #include "plugin/InputService.h"
 #include "plugin/InputServiceAccess.h"
 #include "render/CacheService.h"
+#include "render/PreLoadCacheProbe.h"
 #include "render/RenderHarness.h"
 #include "render/SizedCacheProbe.h"
 
@@ -109,7 +110,7 @@ TEST_F(ModelObjectRenderTest, MeshesDrawInTheirColourOrTextureAndTheAdjustedMode
         for (const auto& [x, y] : { std::pair { 40, 20 }, { 2, 2 }, { 78, 38 }, { 20, 38 } })
             EXPECT_TRUE(pixelIs(frame, x, y, clear));
     }
-    EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(h.caches().modelCache).keys().size(), 2u);
+    EXPECT_EQ(System::PreLoadCacheProbe::keys(Cache::SizedCacheProbe::preloadCache(h.caches().modelCache)).size(), 2u);
 }
 
 // The object's filters set where the model is drawn, though they draw nothing themselves.

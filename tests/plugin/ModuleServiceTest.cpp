@@ -20,6 +20,7 @@
 #include "foundation/Exception.h"
 #include "foundation/File.h"
 #include "foundation/FileName.h"
+#include "foundation/FileNameProbe.h"
 #include "foundation/StringHelper.h"
 #include "plugin/ModulePackage.h"
 #include "plugin/ModulePackageStaging.h"
@@ -148,7 +149,7 @@ class ModuleServiceTest : public testing::Test {
 protected:
     ModuleServiceTest()
     {
-        System::FileName::resetVariableList();
+        System::FileNameProbe::resetVariableList();
         // Each test starts with empty plug-in and script folders.
         fs::remove_all(expanded(L"%Plugin%"));
         fs::remove_all(expanded(L"%Script%"));

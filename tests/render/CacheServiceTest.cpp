@@ -11,8 +11,10 @@
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "platform/gpu/TexturePool.h"
+#include "platform/gpu/TexturePoolProbe.h"
 #include "render/CacheInstance.h"
 #include "render/SizedCacheProbe.h"
+#include "render/PreLoadCacheProbe.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
 
@@ -31,11 +33,11 @@ TEST(CacheService, CachesTakeTheirSizesFromSectionCacheAndWriteThemBack)
     {
         Cache::CacheService service(std::make_shared<RenderTest::TestMediaAccess>(), settings);
         EXPECT_EQ(service.audioCache.size(), 32);
-        EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(service.audioCache).budgetBytes(), 32ull << 20);
+        EXPECT_EQ(System::PreLoadCacheProbe::budgetBytes(Cache::SizedCacheProbe::preloadCache(service.audioCache)), 32ull << 20);
         EXPECT_EQ(service.imageCache.size(), 768);
         EXPECT_EQ(service.modelCache.size(), 64);
         EXPECT_EQ(service.waveformCache.size(), 3);
-        EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(service.waveformCache).budgetBytes(), 3ull << 20);
+        EXPECT_EQ(System::PreLoadCacheProbe::budgetBytes(Cache::SizedCacheProbe::preloadCache(service.waveformCache)), 3ull << 20);
         service.modelCache.setSize(10);
     }
     EXPECT_EQ(settings.getValue("Cache", "AudioCacheSize").toInt(0), 32);
@@ -94,11 +96,11 @@ TEST(CacheService, EmptyingDropsEveryCachedReadAndClosesTheInputFiles)
     readAll();
     EXPECT_EQ(access->imageDecodes.load(), 1);
     const int audioReads = access->audioReads.load();
-    EXPECT_GT(Cache::SizedCacheProbe::preloadCache(service.imageCache).totalBytes(), 0u);
+    EXPECT_GT(System::PreLoadCacheProbe::totalBytes(Cache::SizedCacheProbe::preloadCache(service.imageCache)), 0u);
 
     service.emptyAll();
-    EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(service.imageCache).totalBytes(), 0u);
-    EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(service.audioCache).totalBytes(), 0u);
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(Cache::SizedCacheProbe::preloadCache(service.imageCache)), 0u);
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(Cache::SizedCacheProbe::preloadCache(service.audioCache)), 0u);
     EXPECT_EQ(access->fileCacheClears.load(), 1);
     readAll();
     EXPECT_EQ(access->imageDecodes.load(), 2);
@@ -111,12 +113,12 @@ TEST(CacheService, EmptyingFreesTheIdleGpuTextures)
     VETREL2_REQUIRE_GPU();
     auto& pool = Platform::Gpu::TexturePool::get();
     pool.acquire({ 64, 64, Platform::Gpu::Format::RGBA8, true, false }).reset();
-    ASSERT_GT(pool.idleCount(), 0u);
+    ASSERT_GT(Platform::Gpu::TexturePoolProbe::idleCount(pool), 0u);
     System::IniFile settings;
     Cache::CacheService service(nullptr, settings);
     service.emptyAll();
-    EXPECT_EQ(pool.idleCount(), 0u);
-    EXPECT_EQ(pool.idleBytes(), 0u);
+    EXPECT_EQ(Platform::Gpu::TexturePoolProbe::idleCount(pool), 0u);
+    EXPECT_EQ(Platform::Gpu::TexturePoolProbe::idleBytes(pool), 0u);
 }
 
 TEST(ModelCache, KeysTellTheReaderWhetherToAdjustTheModel)

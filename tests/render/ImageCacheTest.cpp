@@ -15,6 +15,7 @@
 #include "foundation/StringHelper.h"
 #include "render/MediaSources.h"
 #include "render/SizedCacheProbe.h"
+#include "render/PreLoadCacheProbe.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(ImageCacheTest, AnImageIsDecodedOnceAndChargedItsPixelBytes)
     EXPECT_EQ(first->width, 16u);
     EXPECT_EQ(cache.getImage(file), first);
     EXPECT_EQ(access->imageDecodes.load(), 1);
-    EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(cache).totalBytes(), first->pixels.size());
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(Cache::SizedCacheProbe::preloadCache(cache)), first->pixels.size());
     EXPECT_EQ(Cache::ImageCache::entrySize(*first), first->pitch * first->height);
 }
 
@@ -69,14 +70,14 @@ TEST_F(ImageCacheTest, AFileThatDoesNotDecodeGivesNothingAndCachesNothing)
     EXPECT_FALSE(cache.getImage(System::toWide(broken)));
     EXPECT_FALSE(cache.getImage(L""));
     EXPECT_FALSE(cache.getVideoFrame(System::toWide(folder.file("missing.png")), 0, 0.0));
-    EXPECT_TRUE(Cache::SizedCacheProbe::preloadCache(cache).keys().empty());
+    EXPECT_TRUE(System::PreLoadCacheProbe::keys(Cache::SizedCacheProbe::preloadCache(cache)).empty());
 }
 
 TEST_F(ImageCacheTest, TheBudgetDropsTheLeastRecentlyUsedPictures)
 {
     settings.getValue("Cache", "ImageCacheSize").text = "1";
     Cache::ImageCache cache(sources, settings);
-    EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(cache).budgetBytes(), 1u << 20);
+    EXPECT_EQ(System::PreLoadCacheProbe::budgetBytes(Cache::SizedCacheProbe::preloadCache(cache)), 1u << 20);
     // 256 × 256 RGBA pictures are 256 KB each: four fit into 1 MB.
     std::vector<std::wstring> files;
     for (int i = 0; i < 5; ++i)
@@ -85,11 +86,11 @@ TEST_F(ImageCacheTest, TheBudgetDropsTheLeastRecentlyUsedPictures)
         cache.getImage(files[i]);
     cache.getImage(files[0]);
     cache.getImage(files[4]);
-    const auto keys = Cache::SizedCacheProbe::preloadCache(cache).keys();
+    const auto keys = System::PreLoadCacheProbe::keys(Cache::SizedCacheProbe::preloadCache(cache));
     ASSERT_EQ(keys.size(), 4u);
     EXPECT_EQ(keys[0].name, files[4]);
     EXPECT_EQ(keys[1].name, files[0]);
-    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::ImageCacheKey(files[1], 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(files[1], 0)));
 }
 
 TEST_F(ImageCacheTest, TheSizeIsReadFromAndWrittenBackToTheSettings)
@@ -98,7 +99,7 @@ TEST_F(ImageCacheTest, TheSizeIsReadFromAndWrittenBackToTheSettings)
         Cache::ImageCache cache(sources, settings);
         EXPECT_EQ(cache.size(), Cache::ImageCache::defaultSize);
         cache.setSize(300);
-        EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(cache).budgetBytes(), 300ull << 20);
+        EXPECT_EQ(System::PreLoadCacheProbe::budgetBytes(Cache::SizedCacheProbe::preloadCache(cache)), 300ull << 20);
     }
     EXPECT_EQ(settings.getValue("Cache", "ImageCacheSize").toInt(0), 300);
 }
@@ -111,7 +112,7 @@ TEST_F(ImageCacheTest, ASceneFrameIsRenderedOnlyWhenPreloadedAndReadWithoutWaiti
 
     // Reading a frame nobody asked to render gives nothing and leaves nothing pending.
     EXPECT_FALSE(cache.getVideoFrame(L"*3", 0, 1.0));
-    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isPending(Cache::ImageCacheKey(L"*3", 30)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(L"*3", 30)));
     EXPECT_TRUE(scenes->images.empty());
 
     cache.preloadVideoFrame(L"*3", 0, 1.0);
@@ -139,7 +140,7 @@ TEST_F(ImageCacheTest, ASceneFrameIsRenderedOnlyWhenPreloadedAndReadWithoutWaiti
     EXPECT_EQ(scenes->images[2].frame, 99);
     scenes->images[2].done(image);
     cache.clearSceneEntries();
-    EXPECT_TRUE(Cache::SizedCacheProbe::preloadCache(cache).keys().empty());
+    EXPECT_TRUE(System::PreLoadCacheProbe::keys(Cache::SizedCacheProbe::preloadCache(cache)).empty());
 }
 
 TEST_F(ImageCacheTest, ADroppedOrFailedSceneRenderLeavesNothingPending)
@@ -150,14 +151,14 @@ TEST_F(ImageCacheTest, ADroppedOrFailedSceneRenderLeavesNothingPending)
     cache.preloadVideoFrame(L"*3", 0, 0.0);
     ASSERT_EQ(scenes->images.size(), 1u);
     scenes->images.clear(); // the render worker dropped the request without calling back
-    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isPending(Cache::ImageCacheKey(L"*3", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(L"*3", 0)));
     EXPECT_FALSE(cache.getVideoFrame(L"*3", 0, 0.0));
 
     // A render that fails calls back with nothing: same result, and the next preload tries again.
     cache.preloadVideoFrame(L"*3", 0, 0.0);
     ASSERT_EQ(scenes->images.size(), 1u);
     scenes->images[0].done(nullptr);
-    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isPending(Cache::ImageCacheKey(L"*3", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(L"*3", 0)));
     cache.preloadVideoFrame(L"*3", 0, 0.0);
     EXPECT_EQ(scenes->images.size(), 2u);
 }
@@ -179,7 +180,7 @@ TEST_F(ImageCacheTest, VideoFramesOfATrackAreKeyedByTheTrackName)
     Cache::ImageCache cache(sources, settings);
     const std::wstring file = writeImage("v.png", 4, 4);
     EXPECT_TRUE(cache.getVideoFrame(file, 0, 0.0));
-    EXPECT_TRUE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::ImageCacheKey(file, 0)));
+    EXPECT_TRUE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(file, 0)));
     EXPECT_THROW(cache.getVideoFrame(file, 51, 0.0), std::exception);
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/WorkerThread.h"
 #include "media/LockedImage.h"
 #include "media/XAudio2Service.h"
+#include "media/XAudio2ServiceProbe.h"
 #include "platform/gui/MainLoop.h"
 #include "render/AudioRenderFixture.h"
 #include "render/MoviePlayerServiceProbe.h"
@@ -534,7 +535,7 @@ TEST_F(MoviePlayerTest, AudioIsFedToTheOutputAndTheLevelMeterFollowsThePicture)
     auto& p = makePlayer(200);
     p.play(RenderTaskType::mainPlay, false);
     ASSERT_TRUE(sound.hasPlayer());
-    EXPECT_EQ(sound.sampleRate(), 48000u);
+    EXPECT_EQ(Media::XAudio2ServiceProbe::sampleRate(sound), 48000u);
     ASSERT_TRUE(tickUntil([&] { return video.delivered.load() >= 6 && sound.queuedBlocks() > 0; }));
     EXPECT_FALSE(startedEarly(0.0));
     moveTo(0.0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TestMediaAccess.h"
+#include "render/PreLoadCacheProbe.h"
 
 namespace {
 
@@ -76,8 +77,8 @@ TEST(PreLoadCacheConcurrency, AFailingLoadReachesEveryWaiter)
     gate.open();
     for (const auto& buffer : collect(results))
         EXPECT_FALSE(buffer);
-    EXPECT_FALSE(cache.isPending(1));
-    EXPECT_FALSE(cache.isCached(1));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(cache, 1));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(cache, 1));
 }
 
 TEST(PreLoadCacheConcurrency, ADroppedOutsideProducerReachesEveryWaiter)
@@ -91,7 +92,7 @@ TEST(PreLoadCacheConcurrency, ADroppedOutsideProducerReachesEveryWaiter)
     claim.producer.reset();
     for (const auto& buffer : collect(results))
         EXPECT_FALSE(buffer);
-    EXPECT_FALSE(cache.isPending(3));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(cache, 3));
 }
 
 TEST(PreLoadCacheStress, MixedTrafficKeepsTheAccountingWhole)
@@ -135,13 +136,13 @@ TEST(PreLoadCacheStress, MixedTrafficKeepsTheAccountingWhole)
         }));
     for (int failures : collect(workers))
         EXPECT_EQ(failures, 0);
-    EXPECT_EQ(cache.totalBytes(), cache.keys().size() * entrySize);
-    EXPECT_LE(cache.totalBytes(), cache.budgetBytes());
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(cache), System::PreLoadCacheProbe::keys(cache).size() * entrySize);
+    EXPECT_LE(System::PreLoadCacheProbe::totalBytes(cache), System::PreLoadCacheProbe::budgetBytes(cache));
     cache.clear();
     cache.store(1, std::make_shared<Blob>(Blob { 1 }), entrySize);
-    EXPECT_EQ(cache.totalBytes(), entrySize);
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(cache), entrySize);
     for (int key = 0; key < 40; ++key)
-        EXPECT_FALSE(cache.isPending(key)) << key;
+        EXPECT_FALSE(System::PreLoadCacheProbe::isPending(cache, key)) << key;
 }
 
 } // namespace

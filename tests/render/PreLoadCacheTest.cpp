@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "render/CacheKey.h"
+#include "render/PreLoadCacheProbe.h"
 
 namespace {
 
@@ -66,21 +67,21 @@ TEST_F(PreLoadCacheTest, GetLoadsOnTheWorkerOnceAndThenHits)
     auto second = cache.get(1, storing(1, 99, 100, &runs));
     EXPECT_EQ(second, first);
     EXPECT_EQ(runs.load(), 1);
-    EXPECT_EQ(cache.totalBytes(), 100u);
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(cache), 100u);
 }
 
 TEST_F(PreLoadCacheTest, PreloadOfACachedKeyKeepsTheOrderAndGetMovesItToTheFront)
 {
     for (int key : { 1, 2, 3 })
         cache.store(key, blob(key), 10);
-    EXPECT_EQ(cache.keys(), (std::vector<int> { 3, 2, 1 }));
+    EXPECT_EQ(System::PreLoadCacheProbe::keys(cache), (std::vector<int> { 3, 2, 1 }));
 
     std::atomic<int> runs { 0 };
     cache.preload(1, storing(1, 1, 10, &runs));
-    EXPECT_EQ(cache.keys(), (std::vector<int> { 3, 2, 1 }));
+    EXPECT_EQ(System::PreLoadCacheProbe::keys(cache), (std::vector<int> { 3, 2, 1 }));
 
     cache.get(1, nullptr);
-    EXPECT_EQ(cache.keys(), (std::vector<int> { 1, 3, 2 }));
+    EXPECT_EQ(System::PreLoadCacheProbe::keys(cache), (std::vector<int> { 1, 3, 2 }));
     EXPECT_EQ(runs.load(), 0);
 }
 
@@ -91,13 +92,13 @@ TEST_F(PreLoadCacheTest, TheBudgetEvictsTheLeastRecentlyUsedEntries)
     cache.store(2, blob(2), 400 * 1024);
     cache.get(1, nullptr); // 2 is now the least recently used
     cache.store(3, blob(3), 400 * 1024);
-    EXPECT_EQ(cache.keys(), (std::vector<int> { 3, 1 }));
-    EXPECT_EQ(cache.totalBytes(), 800u * 1024);
+    EXPECT_EQ(System::PreLoadCacheProbe::keys(cache), (std::vector<int> { 3, 1 }));
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(cache), 800u * 1024);
 
     // Storing a key again replaces its entry and its charge.
     cache.store(1, blob(11), 100);
-    EXPECT_EQ(cache.keys(), (std::vector<int> { 1, 3 }));
-    EXPECT_EQ(cache.totalBytes(), 400u * 1024 + 100);
+    EXPECT_EQ(System::PreLoadCacheProbe::keys(cache), (std::vector<int> { 1, 3 }));
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(cache), 400u * 1024 + 100);
     EXPECT_EQ(cache.get(1, nullptr)->value, 11);
 }
 
@@ -108,26 +109,26 @@ TEST_F(PreLoadCacheTest, ABufferLargerThanTheBudgetReachesItsCallerButIsNotKept)
     auto big = cache.get(2, storing(2, 2, 2 * MB));
     ASSERT_TRUE(big);
     EXPECT_EQ(big->value, 2);
-    EXPECT_TRUE(cache.keys().empty());
-    EXPECT_EQ(cache.totalBytes(), 0u);
+    EXPECT_TRUE(System::PreLoadCacheProbe::keys(cache).empty());
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(cache), 0u);
 }
 
 TEST_F(PreLoadCacheTest, ABudgetOfZeroKeepsNothing)
 {
     cache.store(1, blob(1), 10);
     cache.setSize(0);
-    EXPECT_TRUE(cache.keys().empty());
+    EXPECT_TRUE(System::PreLoadCacheProbe::keys(cache).empty());
     cache.store(2, blob(2), 1);
-    EXPECT_TRUE(cache.keys().empty());
-    EXPECT_EQ(cache.budgetBytes(), 0u);
+    EXPECT_TRUE(System::PreLoadCacheProbe::keys(cache).empty());
+    EXPECT_EQ(System::PreLoadCacheProbe::budgetBytes(cache), 0u);
 }
 
 TEST_F(PreLoadCacheTest, NegativeMegabytesAreAnUnsignedBudget)
 {
     cache.setSize(-1);
-    EXPECT_EQ(cache.budgetBytes(), uint64_t(int64_t(-1)) << 20);
+    EXPECT_EQ(System::PreLoadCacheProbe::budgetBytes(cache), uint64_t(int64_t(-1)) << 20);
     cache.store(1, blob(1), 1ull << 40);
-    EXPECT_TRUE(cache.isCached(1));
+    EXPECT_TRUE(System::PreLoadCacheProbe::isCached(cache, 1));
 }
 
 TEST_F(PreLoadCacheTest, AFailedLoadGivesEmptyLeavesNothingAndIsTriedAgain)
@@ -149,8 +150,8 @@ TEST_F(PreLoadCacheTest, AFailedLoadGivesEmptyLeavesNothingAndIsTriedAgain)
             c.loader();
         });
         EXPECT_FALSE(result);
-        EXPECT_FALSE(cache.isPending(7));
-        EXPECT_FALSE(cache.isCached(7));
+        EXPECT_FALSE(System::PreLoadCacheProbe::isPending(cache, 7));
+        EXPECT_FALSE(System::PreLoadCacheProbe::isCached(cache, 7));
         cache.get(7, [&] { ++runs; });
         EXPECT_EQ(runs.load(), 2);
     }
@@ -164,7 +165,7 @@ TEST_F(PreLoadCacheTest, PreloadNeverWaitsForTheLoad)
         released.wait();
         cache.store(5, blob(5), 1);
     });
-    EXPECT_TRUE(cache.isPending(5));
+    EXPECT_TRUE(System::PreLoadCacheProbe::isPending(cache, 5));
     release.set_value();
     auto result = cache.get(5, nullptr); // waits for the pending load
     ASSERT_TRUE(result);
@@ -174,7 +175,7 @@ TEST_F(PreLoadCacheTest, PreloadNeverWaitsForTheLoad)
 TEST_F(PreLoadCacheTest, GetWithoutLoaderOnAnAbsentKeyReturnsAtOnceAndMarksNothing)
 {
     EXPECT_FALSE(cache.get(3, nullptr));
-    EXPECT_FALSE(cache.isPending(3));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(cache, 3));
     // A later preload is not held up by a mark nobody would complete.
     EXPECT_EQ(cache.get(3, storing(3, 30, 1))->value, 30);
 }
@@ -184,14 +185,14 @@ TEST_F(PreLoadCacheTest, AClaimedKeyIsPendingUntilItsProducerStores)
     auto claim = cache.claim(4);
     ASSERT_TRUE(claim.producer);
     EXPECT_FALSE(claim.buffer);
-    EXPECT_TRUE(cache.isPending(4));
+    EXPECT_TRUE(System::PreLoadCacheProbe::isPending(cache, 4));
 
     auto waiter = std::async(std::launch::async, [this] { return cache.get(4, nullptr); });
     claim.producer->store(blob(40), 8);
     auto result = waitFor(waiter);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->value, 40);
-    EXPECT_FALSE(cache.isPending(4));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(cache, 4));
 
     // A claim of a cached key hands over the buffer and no duty.
     auto again = cache.claim(4);
@@ -205,7 +206,7 @@ TEST_F(PreLoadCacheTest, AClaimOfAKeyBeingProducedNeitherWaitsNorProduces)
     auto second = cache.claim(4);
     EXPECT_FALSE(second.buffer);
     EXPECT_FALSE(second.producer);
-    EXPECT_TRUE(cache.isPending(4));
+    EXPECT_TRUE(System::PreLoadCacheProbe::isPending(cache, 4));
 }
 
 TEST_F(PreLoadCacheTest, AProducerThatGoesWithoutStoringFailsItsWaiters)
@@ -214,7 +215,7 @@ TEST_F(PreLoadCacheTest, AProducerThatGoesWithoutStoringFailsItsWaiters)
     auto waiter = std::async(std::launch::async, [this] { return cache.get(6, nullptr); });
     claim.producer.reset();
     EXPECT_FALSE(waitFor(waiter));
-    EXPECT_FALSE(cache.isPending(6));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(cache, 6));
 }
 
 TEST_F(PreLoadCacheTest, AnOldProducerDoesNotFailANewerProductionOfItsKey)
@@ -225,7 +226,7 @@ TEST_F(PreLoadCacheTest, AnOldProducerDoesNotFailANewerProductionOfItsKey)
     auto second = cache.claim(8);
     ASSERT_TRUE(second.producer);
     first.producer.reset();
-    EXPECT_TRUE(cache.isPending(8));
+    EXPECT_TRUE(System::PreLoadCacheProbe::isPending(cache, 8));
     second.producer->store(blob(2), 1);
     EXPECT_EQ(cache.get(8, nullptr)->value, 2);
 }
@@ -235,10 +236,10 @@ TEST_F(PreLoadCacheTest, ClearIfRemovesMatchingEntriesOnly)
     for (int key : { 1, 2, 3, 4 })
         cache.store(key, blob(key), 10);
     cache.clearIf([](int key) { return key > 10; });
-    EXPECT_EQ(cache.keys(), (std::vector<int> { 4, 3, 2, 1 }));
+    EXPECT_EQ(System::PreLoadCacheProbe::keys(cache), (std::vector<int> { 4, 3, 2, 1 }));
     cache.clearIf([](int key) { return key % 2 == 0; });
-    EXPECT_EQ(cache.keys(), (std::vector<int> { 3, 1 }));
-    EXPECT_EQ(cache.totalBytes(), 20u);
+    EXPECT_EQ(System::PreLoadCacheProbe::keys(cache), (std::vector<int> { 3, 1 }));
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(cache), 20u);
 }
 
 TEST_F(PreLoadCacheTest, ClearWaitsForQueuedLoadsThenEmpties)
@@ -248,10 +249,10 @@ TEST_F(PreLoadCacheTest, ClearWaitsForQueuedLoadsThenEmpties)
         cache.preload(key, storing(key, key, 1, &runs));
     cache.clear();
     EXPECT_EQ(runs.load(), 10);
-    EXPECT_TRUE(cache.keys().empty());
-    EXPECT_EQ(cache.totalBytes(), 0u);
+    EXPECT_TRUE(System::PreLoadCacheProbe::keys(cache).empty());
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(cache), 0u);
     for (int key = 0; key < 10; ++key)
-        EXPECT_FALSE(cache.isPending(key));
+        EXPECT_FALSE(System::PreLoadCacheProbe::isPending(cache, key));
 }
 
 TEST_F(PreLoadCacheTest, StopWorkerWakesEveryWaiterAndLaterLoadsFailAtOnce)
@@ -260,11 +261,11 @@ TEST_F(PreLoadCacheTest, StopWorkerWakesEveryWaiterAndLaterLoadsFailAtOnce)
     auto waiter = std::async(std::launch::async, [this] { return cache.get(9, nullptr); });
     cache.stopWorker();
     EXPECT_FALSE(waitFor(waiter));
-    EXPECT_FALSE(cache.isPending(9));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(cache, 9));
 
     auto late = std::async(std::launch::async, [this] { return cache.get(10, storing(10, 10, 1)); });
     EXPECT_FALSE(waitFor(late));
-    EXPECT_FALSE(cache.isPending(10));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(cache, 10));
 }
 
 TEST(CacheKey, HashIsFnv1aOverTheIndexXorTheNamesUtf16Units)

@@ -5,7 +5,10 @@
 #include "render/RenderAudioWorker.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <thread>
 
 #include "edit/EditLock.h"
@@ -24,6 +27,25 @@ namespace {
 using Render::RenderTaskType;
 
 class RenderAudioWorkerTest : public AudioRenderFixture { };
+
+// Waits for a scene buffer's event on the descriptor the main loop would register, up to the
+// deadline; a set event is then taken through wait(), as a walker takes it, so that its
+// samples are read after the worker wrote them.
+bool waitUntilSet(const Sync::Event& event, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd watched { event.handle(), POLLIN, 0 };
+        const int ready = poll(&watched, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
+        if (ready == 1) {
+            event.wait();
+            return true;
+        }
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
 
 struct MixCase {
     const char* name;
@@ -212,9 +234,7 @@ TEST_F(RenderAudioWorkerTest, AWalkerWaitingForSceneAudioUnderTheSharedLockOutli
             std::this_thread::yield();
         auto buffer = worker->requestSceneAudioBuffer(scene(), 0);
         gate.set_value();
-        while (!buffer->isSet() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        bufferSet = buffer->isSet();
+        bufferSet = waitUntilSet(*buffer, deadline);
     });
     readerInside.get_future().wait();
     std::thread writer([&] {
@@ -250,10 +270,8 @@ TEST_F(RenderAudioWorkerTest, RequestsCancelsAndEditsInterleavedStayConsistent)
                 // A walker's scene audio: asked and awaited under the shared lock.
                 Edit::ReadSection read(*edit);
                 auto buffer = worker->requestSceneAudioBuffer(scene(), frame);
-                const auto deadline = std::chrono::steady_clock::now() + timeout;
-                while (!buffer->isSet() && std::chrono::steady_clock::now() < deadline)
-                    std::this_thread::yield();
-                if (!buffer->isSet() || buffer->samples() != t.count(frame))
+                if (!waitUntilSet(*buffer, std::chrono::steady_clock::now() + timeout)
+                    || buffer->samples() != t.count(frame))
                     ++wrongLength;
             }
         }

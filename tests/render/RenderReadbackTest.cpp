@@ -10,6 +10,7 @@
 #include "edit/Scene.h"
 #include "effect/output/BasicOutput.h"
 #include "platform/gpu/Context.h"
+#include "platform/gpu/ContextProbe.h"
 #include "render/RenderHarness.h"
 
 namespace RenderTest {
@@ -27,7 +28,7 @@ TEST_F(RenderReadbackTest, FramesRenderWithoutReadingBackUntilAPictureIsAsked)
     // One frame first, so start-up work (shader builds, uploads) is done.
     ASSERT_FALSE(h.render(0).pixels.empty());
 
-    const uint64_t before = Platform::Gpu::Context::readbackCount();
+    const uint64_t before = Platform::Gpu::ContextProbe::readbackCount();
     std::atomic<int> delivered { 0 };
     for (int frame = 1; frame <= 5; ++frame)
         h.worker().requestRenderingFrame(
@@ -39,11 +40,11 @@ TEST_F(RenderReadbackTest, FramesRenderWithoutReadingBackUntilAPictureIsAsked)
     while (delivered.load() == 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::yield();
     ASSERT_GT(delivered.load(), 0);
-    EXPECT_EQ(Platform::Gpu::Context::readbackCount(), before);
+    EXPECT_EQ(Platform::Gpu::ContextProbe::readbackCount(), before);
 
     // Asking for the picture is what reads it back.
     ASSERT_FALSE(h.render(6).pixels.empty());
-    EXPECT_GT(Platform::Gpu::Context::readbackCount(), before);
+    EXPECT_GT(Platform::Gpu::ContextProbe::readbackCount(), before);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "render/MediaSources.h"
 #include "render/SizedCacheProbe.h"
 #include "render/WaveformCacheProbe.h"
+#include "render/PreLoadCacheProbe.h"
 #include "support/WaitableCount.h"
 
 namespace {
@@ -99,10 +100,11 @@ TEST_F(WaveformCacheTest, ARequestQueuesTheBuildAndALaterOneFindsTheSummary)
     // 2.5 seconds round up to three.
     EXPECT_EQ(summary->byteSize(), 768u);
     EXPECT_EQ(bytesOf(summary), expectedRamp(3, 20));
-    EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(cache).totalBytes(), 768u);
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(Cache::SizedCacheProbe::preloadCache(cache)), 768u);
     // The blocks were read through the audio cache, where playback finds them.
     for (int32_t s = 0; s < 3; ++s)
-        EXPECT_TRUE(Cache::SizedCacheProbe::preloadCache(audioCache).isCached(Cache::AudioCacheKey(L"ramp.wav", s)))
+        EXPECT_TRUE(
+            System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(audioCache), Cache::AudioCacheKey(L"ramp.wav", s)))
             << s;
     EXPECT_EQ(cache.requestWaveform(L"ramp.wav", 0), summary);
     EXPECT_EQ(notices.count(), 1);
@@ -132,7 +134,7 @@ TEST_F(WaveformCacheTest, AFileThatCannotBeOpenedIsRequeuedByALaterRequest)
     EXPECT_FALSE(cache.requestWaveform(L"later.wav", 0));
     // Waits for the build without making the cache busy, which would stop it early.
     Cache::SizedCacheProbe::preloadCache(cache).flushWorker();
-    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isPending(Cache::WaveformCacheKey(L"later.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"later.wav", 0)));
     EXPECT_EQ(notices.count(), 0);
     access->addAudio(L"later.wav", { 8, 8 });
     EXPECT_EQ(bytesOf(built(L"later.wav")), expectedRamp(1, 8));
@@ -153,7 +155,7 @@ TEST_F(WaveformCacheTest, PlaybackStartedDuringABuildStopsItAndTheNextRequestReb
     Cache::SizedCacheProbe::preloadCache(cache).flushWorker();
     EXPECT_EQ(checks.load(), 3);
     EXPECT_EQ(access->audioReads.load(), 1);
-    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(notices.count(), 0);
 
     playing = false;
@@ -179,7 +181,7 @@ TEST_F(WaveformCacheTest, DrainMakesARunningBuildGiveUpAndClearsBusyAfterwards)
 
     EXPECT_FALSE(Cache::WaveformCacheProbe::isBusy(cache));
     EXPECT_EQ(access->audioReads.load(), 0);
-    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(bytesOf(built(L"ramp.wav")), expectedRamp(3, 20));
 }
 
@@ -198,14 +200,15 @@ TEST_F(WaveformCacheTest, RequestsBeyondTwoWaitingBuildsAreDroppedWithoutWaiting
     for (const wchar_t* name : { L"b.wav", L"c.wav", L"d.wav", L"b.wav" })
         EXPECT_FALSE(cache.requestWaveform(name, 0));
     EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(cache).queuedLoads(), 2u);
-    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isPending(Cache::WaveformCacheKey(L"d.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"d.wav", 0)));
 
     check.release.open();
     ASSERT_TRUE(notices.waitFor(3, 10s));
     cache.drain();
     for (const wchar_t* name : { L"a.wav", L"b.wav", L"c.wav" })
-        EXPECT_TRUE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::WaveformCacheKey(name, 0))) << name;
-    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::WaveformCacheKey(L"d.wav", 0)));
+        EXPECT_TRUE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(name, 0)))
+            << name;
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"d.wav", 0)));
     EXPECT_EQ(bytesOf(built(L"d.wav", 4)), expectedRamp(1, 8));
 }
 
@@ -213,16 +216,16 @@ TEST_F(WaveformCacheTest, ClearDropsTheSummariesAndStopKeepsTheCacheBusy)
 {
     ASSERT_TRUE(built(L"ramp.wav"));
     cache.clear();
-    EXPECT_FALSE(Cache::WaveformCacheProbe::isBusy(cache));
-    EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(cache).totalBytes(), 0u);
-    EXPECT_TRUE(Cache::SizedCacheProbe::preloadCache(cache).keys().empty());
+    EXPECT_FALSE(cache.isBusy());
+    EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(Cache::SizedCacheProbe::preloadCache(cache)), 0u);
+    EXPECT_TRUE(System::PreLoadCacheProbe::keys(Cache::SizedCacheProbe::preloadCache(cache)).empty());
 
     cache.stop();
     EXPECT_TRUE(Cache::WaveformCacheProbe::isBusy(cache));
     EXPECT_FALSE(cache.requestWaveform(L"ramp.wav", 0));
     cache.drain();
-    EXPECT_TRUE(Cache::WaveformCacheProbe::isBusy(cache));
-    EXPECT_FALSE(Cache::SizedCacheProbe::preloadCache(cache).isCached(Cache::WaveformCacheKey(L"ramp.wav", 0)));
+    EXPECT_TRUE(cache.isBusy());
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(notices.count(), 1);
 }
 

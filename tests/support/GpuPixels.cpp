@@ -5,13 +5,10 @@
 #include <cstring>
 
 #include "platform/gpu/Context.h"
-#include "platform/gpu/Device.h"
 #include "platform/gpu/Texture.h"
 #include "support/GpuSkip.h"
 
 namespace TestSupport {
-
-bool gpuAvailable(std::string& reason) { return Platform::Gpu::Device::available(&reason); }
 
 float halfToFloat(uint16_t half)
 {

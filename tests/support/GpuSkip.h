@@ -6,12 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace TestSupport {
-
-// True when a GPU device can be had; otherwise false with the reason.
-bool gpuAvailable(std::string& reason);
-
-} // namespace TestSupport
+#include "support/GpuStart.h"
 
 // Skips the calling test (or its fixture's SetUp) when the condition holds on this
 // machine's device, giving the reason. Every GPU test skips this way and no other.

@@ -16,6 +16,7 @@
 
 #include "app/Program.h"
 #include "foundation/FileName.h"
+#include "foundation/FileNameProbe.h"
 #include "foundation/Singleton.h"
 #include "foundation/StringHelper.h"
 #include "foundation/TranslateService.h"
@@ -42,7 +43,7 @@ protected:
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("LANGUAGE", "ja_JP", 1);
         // The path variables are read from the environment once; each test has its own.
-        System::FileName::resetVariableList();
+        System::FileNameProbe::resetVariableList();
         answerBoxes([this](const std::wstring& caption, const std::wstring& text, Platform::Gui::MessageBox::Buttons,
                         Platform::Gui::MessageBox::Result defaultButton) {
             boxes.push_back(System::toNarrow(caption) + " | " + System::toNarrow(text));

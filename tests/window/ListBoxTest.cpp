@@ -3,6 +3,8 @@
 // elsewhere closing it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QListWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -55,13 +57,19 @@ protected:
         ListBox::show(service->mainWindow(), 50, 50, 120, 20, nullptr, 720, 100000);
     }
     ~PopupListBox() override { ListBox::hide(); }
-    QWidget* list() { return static_cast<QWidget*>(Platform::Gui::PopupList::nativeHandle()); }
-    QPoint rowCentre(int row)
+    // The list's window as the desktop has it: the one popup list among the top-level
+    // widgets, found the way a user's click reaches it.
+    static QListWidget* popup()
     {
-        int x = 0, y = 0, w = 0, h = 0;
-        Platform::Gui::PopupList::rowRect(row, x, y, w, h);
-        return QPoint(x + w / 2, y + h / 2);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<QListWidget*>(widget); found && found->windowType() == Qt::Popup)
+                return found;
+        return nullptr;
     }
+    static bool popupShown() { return popup() && popup()->isVisible(); }
+    // The part of the list that takes the mouse, and where a row is drawn in it.
+    QWidget* list() { return popup()->viewport(); }
+    QPoint rowCentre(int row) { return popup()->visualItemRect(popup()->item(row)).center(); }
 
     System::IniFile store;
     System::IniFile style;
@@ -71,7 +79,7 @@ protected:
 
 TEST_F(PopupListBox, TheRowUnderTheMouseIsChosenByAPress)
 {
-    ASSERT_TRUE(Platform::Gui::PopupList::isOpen());
+    ASSERT_TRUE(popupShown());
     EXPECT_EQ(Platform::Gui::PopupList::currentRow(), 0) << "opens on the current value";
     QTest::mouseMove(list(), rowCentre(2));
     EXPECT_EQ(Platform::Gui::PopupList::currentRow(), 2);
@@ -79,7 +87,7 @@ TEST_F(PopupListBox, TheRowUnderTheMouseIsChosenByAPress)
     QTest::mousePress(list(), Qt::LeftButton, {}, rowCentre(2));
     EXPECT_EQ(chosen, std::vector<int> { 2 });
     EXPECT_FALSE(ListBox::isShown());
-    EXPECT_FALSE(Platform::Gui::PopupList::isOpen());
+    EXPECT_FALSE(popupShown());
 }
 
 TEST_F(PopupListBox, CtrlKeepsItOpenAndTheWheelStepsRowByRow)

@@ -11,6 +11,7 @@
 #include "foundation/StringHelper.h"
 #include "platform/gui/Surface.h"
 #include "platform/gui/ToolTipWindow.h"
+#include "support/ShownToolTip.h"
 #include "window/ToolTips.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
@@ -42,11 +43,11 @@ TEST_F(ToolTip, AHoverHintGoesAtTheNextMouseMove)
 {
     moveMouse(100, 100);
     ToolTips::show(10, 10, L"hint", -1);
-    EXPECT_TRUE(Platform::Gui::ToolTipWindow::isVisible());
+    EXPECT_NE(TestSupport::shownToolTip(), nullptr);
     EXPECT_EQ(Platform::Gui::ToolTipWindow::text(), L"hint");
     moveMouse(101, 100);
     EXPECT_FALSE(ToolTips::isShown());
-    EXPECT_FALSE(Platform::Gui::ToolTipWindow::isVisible());
+    EXPECT_EQ(TestSupport::shownToolTip(), nullptr);
 }
 
 TEST_F(ToolTip, AnInputErrorGoesAfterItsTimeWithoutAnyMove)
@@ -54,7 +55,7 @@ TEST_F(ToolTip, AnInputErrorGoesAfterItsTimeWithoutAnyMove)
     ToolTips::show(10, 10, L"error", 50);
     EXPECT_TRUE(ToolTips::isShown());
     EXPECT_TRUE(QTest::qWaitFor([] { return !ToolTips::isShown(); }, 10000));
-    EXPECT_FALSE(Platform::Gui::ToolTipWindow::isVisible());
+    EXPECT_EQ(TestSupport::shownToolTip(), nullptr);
 }
 
 TEST_F(ToolTip, AHintBesideAControlStaysUntilItsOwnerHidesIt)
@@ -66,7 +67,7 @@ TEST_F(ToolTip, AHintBesideAControlStaysUntilItsOwnerHidesIt)
     EXPECT_FALSE(QTest::qWaitFor([] { return !ToolTips::isShown(); }, 300)) << "still shown";
     EXPECT_EQ(Platform::Gui::ToolTipWindow::text(), L"beside");
     ToolTips::hide();
-    EXPECT_FALSE(Platform::Gui::ToolTipWindow::isVisible());
+    EXPECT_EQ(TestSupport::shownToolTip(), nullptr);
 }
 
 // A receiver that shows its hint when the pointer rests over it.

@@ -25,7 +25,6 @@ public:
     // Closes the device; queued samples are dropped.
     void close();
     bool isOpen() const { return device_ != 0; }
-    uint32_t sampleRate() const { return sampleRate_; }
 
     void start();
     void stop();
@@ -50,6 +49,7 @@ private:
     uint32_t sampleRate_ = 0;
     float gain_ = 1.0f;
     std::deque<uint32_t> submitted_; // sizes of the blocks the device may still hold
+    friend struct OutputStreamProbe; // tests read the rate the device was opened at
 };
 
 } // namespace Platform::Audio

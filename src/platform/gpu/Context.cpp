@@ -815,15 +815,9 @@ void Context::copyRegion(const std::shared_ptr<Texture>& destination, uint32_t d
     destination->markWritten(*this);
 }
 
-namespace {
-std::atomic<uint64_t> readbacks { 0 };
-}
-
-uint64_t Context::readbackCount() { return readbacks.load(std::memory_order_relaxed); }
-
 void Context::read(const std::shared_ptr<Texture>& texture, void* destination, size_t rowPitch)
 {
-    readbacks.fetch_add(1, std::memory_order_relaxed);
+    readbacks_.fetch_add(1, std::memory_order_relaxed);
     if (texture->format() == Format::YUY2)
         throw GpuError("glGetTextureImage", GL_INVALID_OPERATION, "packed YUV is read through a conversion pass");
     const FormatInfo& info = formatInfo(texture->format());
@@ -851,7 +845,7 @@ void Context::read(const std::shared_ptr<Texture>& texture, void* destination, s
 
 void Context::readRows(const std::shared_ptr<Texture>& texture, uint32_t firstRow, uint32_t rows, void* destination)
 {
-    readbacks.fetch_add(1, std::memory_order_relaxed);
+    readbacks_.fetch_add(1, std::memory_order_relaxed);
     const FormatInfo& info = formatInfo(texture->format());
     if (texture->format() == Format::YUY2 || (info.pixelFormat == GL_BGRA && info.pixelType == GL_UNSIGNED_BYTE))
         throw GpuError("glGetTextureSubImage", GL_INVALID_OPERATION, "only formats read as stored are read by rows");

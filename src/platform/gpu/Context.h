@@ -17,6 +17,7 @@
 #include "platform/gpu/RasterizerState.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -125,11 +126,6 @@ public:
     // for after outside code (a plug-in) has used the context directly.
     void forgetBoundState() { invalidateApplied(); }
 
-    const BindCounters& counters() const { return counters_; }
-    // Reads of GPU images back into CPU memory by every context of the process, so
-    // callers can check that rendering reads nothing back unless a picture is asked for.
-    static uint64_t readbackCount();
-    int renderTargetCount() const { return targetCount_; }
     const std::shared_ptr<Texture>& texture(int slot) const { return textures_.at(static_cast<size_t>(slot)); }
     // Unique per context for the process (fences compare it).
     uint64_t serial() const { return serial_; }
@@ -216,6 +212,9 @@ private:
     const Buffer* attachedVertices_ = nullptr;
 
     BindCounters counters_;
+    // Reads of GPU images back into CPU memory by every context of the process: rendering
+    // is to read nothing back unless a picture is asked for.
+    static inline std::atomic<uint64_t> readbacks_ { 0 };
 
     // The layer's own format passes.
     std::shared_ptr<Shader> fullScreen_, copyToRgba8_, copyToPremultipliedRgba8_, unpackYuy2_;
@@ -226,6 +225,7 @@ private:
     float blendFactor_[4] = { 1, 1, 1, 1 };
     RasterizerDesc rasterizer_;
     uint32_t enabledAttributes_ = 0;
+    friend struct ContextProbe; // tests count the calls that reach GL, the bound targets and the readbacks
 };
 
 } // namespace Platform::Gpu

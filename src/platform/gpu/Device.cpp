@@ -85,18 +85,6 @@ std::shared_ptr<Device> Device::get()
     return device;
 }
 
-bool Device::available(std::string* reason)
-{
-    try {
-        get();
-        return true;
-    } catch (const std::exception& e) {
-        if (reason != nullptr)
-            *reason = e.what();
-        return false;
-    }
-}
-
 Device::Device() = default;
 
 void Device::start()

@@ -17,8 +17,6 @@ public:
     // The process's device, started on first use; throws GpuError when EGL or
     // OpenGL 4.5 core cannot be had.
     static std::shared_ptr<Device> get();
-    // Whether get() succeeds; why it does not goes into reason.
-    static bool available(std::string* reason = nullptr);
 
     ~Device();
     Device(const Device&) = delete;

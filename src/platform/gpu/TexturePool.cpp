@@ -3,7 +3,6 @@
 
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Format.h"
-#include "platform/os/LockedCopy.h"
 
 #include <algorithm>
 
@@ -141,16 +140,5 @@ std::list<std::unique_ptr<Texture>> TexturePool::overBudgetLocked()
     }
     return dropped;
 }
-
-uint64_t TexturePool::idleBytes() const { return Platform::Os::lockedCopy(mutex_, idleBytes_); }
-
-size_t TexturePool::idleCount() const
-{
-    std::lock_guard lock(mutex_);
-    return idle_.size();
-}
-
-uint64_t TexturePool::reuseCount() const { return Platform::Os::lockedCopy(mutex_, reuses_); }
-uint64_t TexturePool::createCount() const { return Platform::Os::lockedCopy(mutex_, creates_); }
 
 } // namespace Platform::Gpu

@@ -46,13 +46,6 @@ public:
     // Textures lent out are not touched; they come back to the pool as usual.
     void dropIdle();
 
-    // The idle textures kept now, and their bytes.
-    uint64_t idleBytes() const;
-    size_t idleCount() const;
-    // Counts of acquire() served from idle textures and of those that made a new one.
-    uint64_t reuseCount() const;
-    uint64_t createCount() const;
-
     static uint64_t bytesOf(const TextureDesc& desc);
 
 private:
@@ -67,8 +60,10 @@ private:
     std::list<std::unique_ptr<Texture>> idle_; // most recently returned first
     const uint64_t budget_;
     uint64_t idleBytes_ = 0;
+    // acquire() served from idle textures, and those that made a new one.
     uint64_t reuses_ = 0;
     uint64_t creates_ = 0;
+    friend struct TexturePoolProbe; // tests read what is kept idle and how acquire() served
 };
 
 } // namespace Platform::Gpu

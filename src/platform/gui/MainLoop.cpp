@@ -58,7 +58,6 @@ struct State {
     bool sendsRefused = false;
     EventHandle postWake;
     EventHandle sendWake;
-    std::atomic<bool> running { false };
 
     // Main thread only.
     Dispatcher* dispatcher = nullptr;
@@ -245,9 +244,7 @@ void MainLoop::run()
     }
     // Work queued before the loop started is delivered by the first pass.
     s.postWake.signal();
-    s.running = true;
     QCoreApplication::exec();
-    s.running = false;
     {
         std::lock_guard lock(s.queueMutex);
         s.sendsRefused = true;
@@ -268,8 +265,6 @@ bool MainLoop::isMainThread()
     auto* application = QCoreApplication::instance();
     return application && QThread::currentThread() == application->thread();
 }
-
-bool MainLoop::isRunning() { return state().running; }
 
 void MainLoop::post(std::function<void()> function)
 {
@@ -326,8 +321,6 @@ void MainLoop::removeWaitHandle(int fd)
     found->second.notifier->deleteLater();
     s.waitHandles.erase(found);
 }
-
-size_t MainLoop::waitHandleCount() { return state().waitHandles.size(); }
 
 int MainLoop::waitReadable(int fd)
 {

@@ -23,8 +23,6 @@ public:
     static void quit();
     // True on the thread of the application object.
     static bool isMainThread();
-    // True while run() is active.
-    static bool isRunning();
 
     // Runs function now; an exception it throws is kept, the loop is left, and run()
     // rethrows it. Every handler that Qt calls goes through here.
@@ -49,7 +47,6 @@ public:
     // Removes the descriptor and its callback; an unknown descriptor is ignored. A
     // callback that removes its own handle runs to its end.
     static void removeWaitHandle(int fd);
-    static size_t waitHandleCount();
 
     // Blocks until fd is readable; returns 0 or the errno of poll. On the main
     // thread, functions sent by other threads run while it waits.

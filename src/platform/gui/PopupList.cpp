@@ -124,7 +124,6 @@ void PopupList::open(int x, int y, int width, int height, int current)
 }
 
 void PopupList::close() { list()->hide(); }
-bool PopupList::isOpen() { return list()->isVisible(); }
 
 int PopupList::screenBottom()
 {
@@ -133,16 +132,5 @@ int PopupList::screenBottom()
         bottom = std::max(bottom, screen->virtualGeometry().bottom() + 1);
     return bottom > 0 ? bottom : 1 << 20;
 }
-
-void PopupList::rowRect(int row, int& x, int& y, int& w, int& h)
-{
-    QRect r = list()->visualItemRect(list()->item(row));
-    x = r.x();
-    y = r.y();
-    w = r.width();
-    h = r.height();
-}
-
-void* PopupList::nativeHandle() { return list()->viewport(); }
 
 } // namespace Platform::Gui

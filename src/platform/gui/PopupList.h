@@ -26,13 +26,8 @@ public:
     // Opens at x, y (screen) with that size, showing row current at the top.
     static void open(int x, int y, int width, int height, int current);
     static void close();
-    static bool isOpen();
     // The bottom edge of the virtual screen (the lowest screen's), below which no list opens.
     static int screenBottom();
-    // The rectangle of a row in the coordinates of the widget that takes the list's
-    // mouse input (nativeHandle), for tests that click it.
-    static void rowRect(int row, int& x, int& y, int& w, int& h);
-    static void* nativeHandle();
 };
 
 } // namespace Platform::Gui

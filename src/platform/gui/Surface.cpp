@@ -998,15 +998,6 @@ void Surface::enableMenuBarItem(int position, bool enabled)
         actions[position]->setEnabled(enabled);
 }
 
-bool Surface::isMenuBarItemEnabled(int position) const
-{
-    QMenuBar* bar = impl_->widget->menuBar;
-    if (!bar)
-        return false;
-    const QList<QAction*> actions = bar->actions();
-    return position >= 0 && position < actions.size() && actions[position]->isEnabled();
-}
-
 void Surface::setEnabled(bool enabled) { impl_->widget->setEnabled(enabled); }
 bool Surface::isEnabled() const { return impl_->widget->isEnabled(); }
 namespace {

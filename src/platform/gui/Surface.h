@@ -76,7 +76,6 @@ public:
     void setMenuBar(MenuNode& bar, std::function<void()> aboutToShow, std::function<void(int id)> triggered);
     // Greys or enables the top-level menu at position of the bar shown now.
     void enableMenuBarItem(int position, bool enabled);
-    bool isMenuBarItemEnabled(int position) const;
     void setCursorShape(int shape); // a Window::MouseCursor::Shape value
     // Where the input method puts its candidate window: the caret box, client coordinates.
     void setImeCursor(int x, int y, int w, int h);

@@ -53,7 +53,6 @@ void ToolTipWindow::show(int x, int y, const std::wstring& text)
 }
 
 void ToolTipWindow::hide() { tip()->hide(); }
-bool ToolTipWindow::isVisible() { return tip()->isVisible(); }
 std::wstring ToolTipWindow::text() { return tip()->text().toStdWString(); }
 
 void ToolTipWindow::cursorPosition(int& x, int& y)

@@ -12,7 +12,6 @@ public:
     // from leaving the screen on the right.
     static void show(int x, int y, const std::wstring& text);
     static void hide();
-    static bool isVisible();
     static std::wstring text();
     // The pointer's position on the screen and the height of the cursor below it.
     static void cursorPosition(int& x, int& y);

@@ -3,7 +3,6 @@
 
 #include <QPainter>
 #include <QPen>
-#include <QRgbaFloat16>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -273,20 +272,5 @@ void Canvas::drawRgba8(const uint8_t* pixels, uint32_t width, uint32_t height, d
 
 const uint8_t* Canvas::bits() const { return picture->image.constBits(); }
 uint32_t Canvas::pitch() const { return static_cast<uint32_t>(picture->image.bytesPerLine()); }
-
-void Canvas::pixel(uint32_t x, uint32_t y, float out[4]) const
-{
-    const QImage& image = picture->image;
-    if (image.format() == QImage::Format_Alpha8) {
-        out[0] = out[1] = out[2] = 0;
-        out[3] = static_cast<float>(image.constScanLine(static_cast<int>(y))[x]) / 255.0f;
-        return;
-    }
-    const QRgbaFloat16 value = reinterpret_cast<const QRgbaFloat16*>(image.constScanLine(static_cast<int>(y)))[x];
-    out[0] = value.red();
-    out[1] = value.green();
-    out[2] = value.blue();
-    out[3] = value.alpha();
-}
 
 } // namespace Platform::Paint

@@ -69,8 +69,6 @@ public:
     // Rows of pixels as they upload: 8 bytes a pixel (colour) or 1 byte (mask).
     const uint8_t* bits() const;
     uint32_t pitch() const;
-    // One pixel as premultiplied floats r, g, b, a (a mask gives 0, 0, 0, alpha).
-    void pixel(uint32_t x, uint32_t y, float out[4]) const;
 
     struct Image;
     Image& image();

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "platform/audio/AudioError.h"
+#include "platform/audio/OutputStreamProbe.h"
 #include "support/AudioDriver.h"
 #include "support/TempFolder.h"
 
 using Platform::Audio::AudioError;
 using Platform::Audio::OutputStream;
+using Platform::Audio::OutputStreamProbe;
 
 namespace {
 
@@ -75,7 +77,7 @@ TEST(OutputStreamDevice, PausedDeviceHoldsEverythingUntilFlushed)
     TestSupport::AudioDriver driver("dummy");
     OutputStream stream;
     stream.open(44100);
-    EXPECT_EQ(stream.sampleRate(), 44100u);
+    EXPECT_EQ(OutputStreamProbe::sampleRate(stream), 44100u);
     const std::vector<float> block(2 * 480, 0.25f);
     for (int i = 0; i < 3; ++i)
         stream.submit(block.data(), static_cast<uint32_t>(block.size() * sizeof(float)));

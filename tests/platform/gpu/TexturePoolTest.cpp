@@ -3,6 +3,7 @@
 #include "platform/gpu/GpuFixture.h"
 
 #include "platform/gpu/TexturePool.h"
+#include "platform/gpu/TexturePoolProbe.h"
 
 #include <thread>
 #include <utility>
@@ -31,8 +32,8 @@ TEST_F(TexturePoolTest, ReusesOnlyATextureOfTheSameKind)
         auto first = pool->acquire(base);
         serial = first->serial();
     }
-    EXPECT_EQ(pool->idleCount(), 1u);
-    EXPECT_EQ(pool->idleBytes(), TexturePool::bytesOf(base));
+    EXPECT_EQ(TexturePoolProbe::idleCount(*pool), 1u);
+    EXPECT_EQ(TexturePoolProbe::idleBytes(*pool), TexturePool::bytesOf(base));
     struct Case {
         const char* name;
         TextureDesc desc;
@@ -44,8 +45,8 @@ TEST_F(TexturePoolTest, ReusesOnlyATextureOfTheSameKind)
     }
     auto again = pool->acquire(base);
     EXPECT_EQ(again->serial(), serial);
-    EXPECT_EQ(pool->reuseCount(), 1u);
-    EXPECT_EQ(pool->createCount(), 4u);
+    EXPECT_EQ(TexturePoolProbe::reuseCount(*pool), 1u);
+    EXPECT_EQ(TexturePoolProbe::createCount(*pool), 4u);
 }
 
 TEST_F(TexturePoolTest, ReusedTextureStartsEmptyOrWithTheGivenPixels)
@@ -67,7 +68,7 @@ TEST_F(TexturePoolTest, ReusedTextureStartsEmptyOrWithTheGivenPixels)
         half[i + 2] = 0;
     }
     auto given = pool->acquire(desc, half.data());
-    EXPECT_EQ(pool->reuseCount(), 2u);
+    EXPECT_EQ(TexturePoolProbe::reuseCount(*pool), 2u);
     EXPECT_TRUE(TestSupport::imageMatches("pool_reused_data", given, TestSupport::uniform({ 1, 0.5f, 0, 1 }), 1e-3f));
 }
 
@@ -99,15 +100,15 @@ TEST_F(TexturePoolTest, IdleTexturesStayWithinTheBudgetOldestGoingFirst)
     a.reset();
     b.reset();
     c.reset();
-    EXPECT_EQ(pool->idleCount(), 2u);
-    EXPECT_EQ(pool->idleBytes(), 2 * bytes);
+    EXPECT_EQ(TexturePoolProbe::idleCount(*pool), 2u);
+    EXPECT_EQ(TexturePoolProbe::idleBytes(*pool), 2 * bytes);
     EXPECT_EQ(pool->acquire(desc)->serial(), newest);
 
     // A budget below one texture keeps none idle.
     auto small = std::make_shared<TexturePool>(bytes / 2);
     small->acquire(desc).reset();
-    EXPECT_EQ(small->idleCount(), 0u);
-    EXPECT_EQ(small->idleBytes(), 0u);
+    EXPECT_EQ(TexturePoolProbe::idleCount(*small), 0u);
+    EXPECT_EQ(TexturePoolProbe::idleBytes(*small), 0u);
 }
 
 // A discard empties the idle list at once; a texture still lent out comes back afterwards
@@ -118,19 +119,19 @@ TEST_F(TexturePoolTest, DroppingIdleTexturesLeavesLentOnesToComeBack)
     auto lent = pool->acquire(desc);
     pool->acquire(desc).reset();
     pool->acquire(desc).reset();
-    ASSERT_EQ(pool->idleCount(), 1u);
+    ASSERT_EQ(TexturePoolProbe::idleCount(*pool), 1u);
 
     pool->dropIdle();
-    EXPECT_EQ(pool->idleCount(), 0u);
-    EXPECT_EQ(pool->idleBytes(), 0u);
+    EXPECT_EQ(TexturePoolProbe::idleCount(*pool), 0u);
+    EXPECT_EQ(TexturePoolProbe::idleBytes(*pool), 0u);
     const uint64_t lentSerial = lent->serial();
     lent.reset();
-    EXPECT_EQ(pool->idleCount(), 1u);
+    EXPECT_EQ(TexturePoolProbe::idleCount(*pool), 1u);
     EXPECT_EQ(pool->acquire(desc)->serial(), lentSerial);
-    const uint64_t created = pool->createCount();
+    const uint64_t created = TexturePoolProbe::createCount(*pool);
     auto first = pool->acquire(desc);
     auto second = pool->acquire(desc);
-    EXPECT_EQ(pool->createCount(), created + 1);
+    EXPECT_EQ(TexturePoolProbe::createCount(*pool), created + 1);
 }
 
 // The process pool takes an eighth of the machine's memory, held between the least

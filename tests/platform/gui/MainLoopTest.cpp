@@ -15,6 +15,7 @@
 #include "platform/gui/MainLoop.h"
 #include "platform/gui/TimerHandle.h"
 #include "support/GuiApplication.h"
+#include "support/WatchedDescriptors.h"
 
 using Platform::Gui::EventHandle;
 using Platform::Gui::MainLoop;
@@ -113,7 +114,10 @@ TEST(MainLoopException, LeavesTheLoopAndIsRethrownAfterIt)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "handler failed");
     }
-    EXPECT_FALSE(MainLoop::isRunning());
+    // The loop is over, as after a quit: a function sent from another thread is refused.
+    bool sent = true;
+    std::thread([&] { sent = MainLoop::send([] {}); }).join();
+    EXPECT_FALSE(sent);
     // What was due after the exception was dropped; the next run starts clean.
     EXPECT_FALSE(laterRan);
     MainLoop::post([] { MainLoop::quit(); });
@@ -145,12 +149,12 @@ TEST(MainLoopWaitHandle, EventRunsItsCallbackOnMainThreadUntilReset)
         }
     });
     MainLoop::addWaitHandle(event.fd(), [] { ADD_FAILURE() << "a second callback replaced the first"; });
-    EXPECT_EQ(MainLoop::waitHandleCount(), 1u);
+    EXPECT_EQ(TestSupport::watchedDescriptors(event.fd()), 1u);
     std::thread([&] { event.signal(); }).join();
     TestSupport::runMainLoop();
     MainLoop::removeWaitHandle(event.fd());
     EXPECT_EQ(calls, 3);
-    EXPECT_EQ(MainLoop::waitHandleCount(), 0u);
+    EXPECT_EQ(TestSupport::watchedDescriptors(event.fd()), 0u);
 }
 
 TEST(MainLoopWaitHandle, CallbackMayRemoveItsOwnHandle)

@@ -11,6 +11,7 @@
 
 #include "platform/paint/Canvas.h"
 #include "platform/paint/CanvasImage.h"
+#include "platform/paint/CanvasPixel.h"
 
 namespace Platform::Paint {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 float alphaAt(const Canvas& canvas, uint32_t x, uint32_t y)
 {
     float value[4];
-    canvas.pixel(x, y, value);
+    TestSupport::canvasPixel(canvas, x, y, value);
     return value[3];
 }
 
@@ -28,7 +29,7 @@ TEST(CanvasTest, ColourCanvasHoldsPremultipliedHalfFloats)
     EXPECT_EQ(canvas.pitch(), 4u * 8u);
     canvas.clear({ 1.0f, 0.5f, 0.0f, 0.5f });
     float value[4];
-    canvas.pixel(3, 2, value);
+    TestSupport::canvasPixel(canvas, 3, 2, value);
     EXPECT_NEAR(value[0], 0.5f, 0.002f);
     EXPECT_NEAR(value[1], 0.25f, 0.002f);
     EXPECT_NEAR(value[2], 0.0f, 0.002f);
@@ -139,9 +140,9 @@ TEST(CanvasTest, CopyFromTakesABoxOfTheSource)
     strip.clear({ 1, 0, 0, 1 });
     strip.copyFrom(source, 4, 0);
     float value[4];
-    strip.pixel(0, 5, value);
+    TestSupport::canvasPixel(strip, 0, 5, value);
     EXPECT_EQ(value[3], 0.0f);
-    strip.pixel(1, 5, value);
+    TestSupport::canvasPixel(strip, 1, 5, value);
     EXPECT_EQ(value[1], 1.0f);
 }
 
@@ -223,11 +224,11 @@ TEST(CanvasTest, UnscaledPicturesBlendAsThePainterDoes)
     canvas.fillRect(4, 4, 8, 8, { 0, 1, 0, 1 });
     canvas.endPaint();
     float value[4];
-    canvas.pixel(2, 2, value);
+    TestSupport::canvasPixel(canvas, 2, 2, value);
     EXPECT_EQ(value[0], 1.0f);
-    canvas.pixel(5, 5, value);
+    TestSupport::canvasPixel(canvas, 5, 5, value);
     EXPECT_EQ(value[1], 1.0f);
-    canvas.pixel(10, 10, value);
+    TestSupport::canvasPixel(canvas, 10, 10, value);
     EXPECT_EQ(value[2], 1.0f);
 }
 

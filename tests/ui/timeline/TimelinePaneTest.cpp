@@ -16,6 +16,7 @@
 #include "platform/gui/ToolTipWindow.h"
 #include "support/ControlAt.h"
 #include "support/DesktopApplication.h"
+#include "support/ShownToolTip.h"
 #include "ui/timeline/EditComponent.h"
 #include "ui/timeline/EditLayerHeaderControl.h"
 #include "ui/timeline/EditLayerObjectControl.h"
@@ -360,11 +361,11 @@ TEST_F(Pane, ObjectListRowsTipTheirLayerAndFirstEffect)
         const int y = pane.rectangle.y + title + static_cast<int>(i) * row + row / 2;
         send(Kind::mouseMove, x, y);
         send(Kind::hover, x, y);
-        EXPECT_TRUE(Platform::Gui::ToolTipWindow::isVisible());
+        EXPECT_NE(TestSupport::shownToolTip(), nullptr);
         EXPECT_EQ(Platform::Gui::ToolTipWindow::text(), tips[i]);
     }
     send(Kind::mouseMove, pane.rectangle.x + row + 10, pane.rectangle.y + title + row / 2 + 1);
-    EXPECT_FALSE(Platform::Gui::ToolTipWindow::isVisible()) << "the tip goes at the next move";
+    EXPECT_EQ(TestSupport::shownToolTip(), nullptr) << "the tip goes at the next move";
 }
 
 // The layer setting pane's padlock stands at the right end of its title bar, left of the
