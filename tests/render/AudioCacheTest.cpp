@@ -12,8 +12,8 @@
 #include "foundation/IniFile.h"
 #include "media/AudioBlockBuffer.h"
 #include "render/MediaSources.h"
-#include "render/SizedCacheProbe.h"
 #include "render/PreLoadCacheProbe.h"
+#include "render/SizedCacheProbe.h"
 
 namespace {
 
@@ -54,8 +54,10 @@ TEST_F(AudioCacheTest, EqualRatesCopyTheSourceAcrossABlockBoundary)
     EXPECT_EQ(block->channels(), 2);
     EXPECT_EQ(leftOf(block), (std::vector<float> { 6, 7, 8, 9, 10 }));
     EXPECT_EQ(rightOf(block), (std::vector<float> { -6, -7, -8, -9, -10 }));
-    EXPECT_TRUE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::AudioCacheKey(L"ramp.wav", 0)));
-    EXPECT_TRUE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::AudioCacheKey(L"ramp.wav", 1)));
+    EXPECT_TRUE(System::PreLoadCacheProbe::isCached(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::AudioCacheKey(L"ramp.wav", 0)));
+    EXPECT_TRUE(System::PreLoadCacheProbe::isCached(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::AudioCacheKey(L"ramp.wav", 1)));
     EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(Cache::SizedCacheProbe::preloadCache(cache)), 2u * 2 * 8 * 4);
 }
 
@@ -138,7 +140,8 @@ TEST_F(AudioCacheTest, SceneBlocksAreRenderedOnRequestAndReadWithoutWaiting)
         rendered->left()[i] = rendered->right()[i] = float(100 + i);
     scenes->audio[0].done(rendered);
     scenes->audio.pop_back(); // the second block's render is dropped
-    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(Cache::SizedCacheProbe::preloadCache(cache), Cache::AudioCacheKey(L"*2", 1)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::AudioCacheKey(L"*2", 1)));
     EXPECT_EQ(leftOf(cache.readAudio(L"*2", 0, { 4, 8 }, 8, 0.0, 1.0)),
         (std::vector<float> { 104, 105, 106, 107, 0, 0, 0, 0 }));
 

@@ -13,8 +13,8 @@
 #include "platform/gpu/TexturePool.h"
 #include "platform/gpu/TexturePoolProbe.h"
 #include "render/CacheInstance.h"
-#include "render/SizedCacheProbe.h"
 #include "render/PreLoadCacheProbe.h"
+#include "render/SizedCacheProbe.h"
 #include "support/GpuSkip.h"
 #include "support/TempFolder.h"
 
@@ -33,11 +33,13 @@ TEST(CacheService, CachesTakeTheirSizesFromSectionCacheAndWriteThemBack)
     {
         Cache::CacheService service(std::make_shared<RenderTest::TestMediaAccess>(), settings);
         EXPECT_EQ(service.audioCache.size(), 32);
-        EXPECT_EQ(System::PreLoadCacheProbe::budgetBytes(Cache::SizedCacheProbe::preloadCache(service.audioCache)), 32ull << 20);
+        EXPECT_EQ(System::PreLoadCacheProbe::budgetBytes(Cache::SizedCacheProbe::preloadCache(service.audioCache)),
+            32ull << 20);
         EXPECT_EQ(service.imageCache.size(), 768);
         EXPECT_EQ(service.modelCache.size(), 64);
         EXPECT_EQ(service.waveformCache.size(), 3);
-        EXPECT_EQ(System::PreLoadCacheProbe::budgetBytes(Cache::SizedCacheProbe::preloadCache(service.waveformCache)), 3ull << 20);
+        EXPECT_EQ(System::PreLoadCacheProbe::budgetBytes(Cache::SizedCacheProbe::preloadCache(service.waveformCache)),
+            3ull << 20);
         service.modelCache.setSize(10);
     }
     EXPECT_EQ(settings.getValue("Cache", "AudioCacheSize").toInt(0), 32);

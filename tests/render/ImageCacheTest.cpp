@@ -14,8 +14,8 @@
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
 #include "render/MediaSources.h"
-#include "render/SizedCacheProbe.h"
 #include "render/PreLoadCacheProbe.h"
+#include "render/SizedCacheProbe.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -90,7 +90,8 @@ TEST_F(ImageCacheTest, TheBudgetDropsTheLeastRecentlyUsedPictures)
     ASSERT_EQ(keys.size(), 4u);
     EXPECT_EQ(keys[0].name, files[4]);
     EXPECT_EQ(keys[1].name, files[0]);
-    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(files[1], 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(files[1], 0)));
 }
 
 TEST_F(ImageCacheTest, TheSizeIsReadFromAndWrittenBackToTheSettings)
@@ -112,7 +113,8 @@ TEST_F(ImageCacheTest, ASceneFrameIsRenderedOnlyWhenPreloadedAndReadWithoutWaiti
 
     // Reading a frame nobody asked to render gives nothing and leaves nothing pending.
     EXPECT_FALSE(cache.getVideoFrame(L"*3", 0, 1.0));
-    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(L"*3", 30)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(L"*3", 30)));
     EXPECT_TRUE(scenes->images.empty());
 
     cache.preloadVideoFrame(L"*3", 0, 1.0);
@@ -151,14 +153,16 @@ TEST_F(ImageCacheTest, ADroppedOrFailedSceneRenderLeavesNothingPending)
     cache.preloadVideoFrame(L"*3", 0, 0.0);
     ASSERT_EQ(scenes->images.size(), 1u);
     scenes->images.clear(); // the render worker dropped the request without calling back
-    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(L"*3", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(L"*3", 0)));
     EXPECT_FALSE(cache.getVideoFrame(L"*3", 0, 0.0));
 
     // A render that fails calls back with nothing: same result, and the next preload tries again.
     cache.preloadVideoFrame(L"*3", 0, 0.0);
     ASSERT_EQ(scenes->images.size(), 1u);
     scenes->images[0].done(nullptr);
-    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(L"*3", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(L"*3", 0)));
     cache.preloadVideoFrame(L"*3", 0, 0.0);
     EXPECT_EQ(scenes->images.size(), 2u);
 }
@@ -180,7 +184,8 @@ TEST_F(ImageCacheTest, VideoFramesOfATrackAreKeyedByTheTrackName)
     Cache::ImageCache cache(sources, settings);
     const std::wstring file = writeImage("v.png", 4, 4);
     EXPECT_TRUE(cache.getVideoFrame(file, 0, 0.0));
-    EXPECT_TRUE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(file, 0)));
+    EXPECT_TRUE(System::PreLoadCacheProbe::isCached(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::ImageCacheKey(file, 0)));
     EXPECT_THROW(cache.getVideoFrame(file, 51, 0.0), std::exception);
 }
 

@@ -16,9 +16,9 @@
 #include "media/WaveformBuffer.h"
 #include "render/AudioCache.h"
 #include "render/MediaSources.h"
+#include "render/PreLoadCacheProbe.h"
 #include "render/SizedCacheProbe.h"
 #include "render/WaveformCacheProbe.h"
-#include "render/PreLoadCacheProbe.h"
 #include "support/WaitableCount.h"
 
 namespace {
@@ -103,8 +103,8 @@ TEST_F(WaveformCacheTest, ARequestQueuesTheBuildAndALaterOneFindsTheSummary)
     EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(Cache::SizedCacheProbe::preloadCache(cache)), 768u);
     // The blocks were read through the audio cache, where playback finds them.
     for (int32_t s = 0; s < 3; ++s)
-        EXPECT_TRUE(
-            System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(audioCache), Cache::AudioCacheKey(L"ramp.wav", s)))
+        EXPECT_TRUE(System::PreLoadCacheProbe::isCached(
+            Cache::SizedCacheProbe::preloadCache(audioCache), Cache::AudioCacheKey(L"ramp.wav", s)))
             << s;
     EXPECT_EQ(cache.requestWaveform(L"ramp.wav", 0), summary);
     EXPECT_EQ(notices.count(), 1);
@@ -134,7 +134,8 @@ TEST_F(WaveformCacheTest, AFileThatCannotBeOpenedIsRequeuedByALaterRequest)
     EXPECT_FALSE(cache.requestWaveform(L"later.wav", 0));
     // Waits for the build without making the cache busy, which would stop it early.
     Cache::SizedCacheProbe::preloadCache(cache).flushWorker();
-    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"later.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"later.wav", 0)));
     EXPECT_EQ(notices.count(), 0);
     access->addAudio(L"later.wav", { 8, 8 });
     EXPECT_EQ(bytesOf(built(L"later.wav")), expectedRamp(1, 8));
@@ -155,7 +156,8 @@ TEST_F(WaveformCacheTest, PlaybackStartedDuringABuildStopsItAndTheNextRequestReb
     Cache::SizedCacheProbe::preloadCache(cache).flushWorker();
     EXPECT_EQ(checks.load(), 3);
     EXPECT_EQ(access->audioReads.load(), 1);
-    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"ramp.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(notices.count(), 0);
 
     playing = false;
@@ -181,7 +183,8 @@ TEST_F(WaveformCacheTest, DrainMakesARunningBuildGiveUpAndClearsBusyAfterwards)
 
     EXPECT_FALSE(Cache::WaveformCacheProbe::isBusy(cache));
     EXPECT_EQ(access->audioReads.load(), 0);
-    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"ramp.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(bytesOf(built(L"ramp.wav")), expectedRamp(3, 20));
 }
 
@@ -200,15 +203,18 @@ TEST_F(WaveformCacheTest, RequestsBeyondTwoWaitingBuildsAreDroppedWithoutWaiting
     for (const wchar_t* name : { L"b.wav", L"c.wav", L"d.wav", L"b.wav" })
         EXPECT_FALSE(cache.requestWaveform(name, 0));
     EXPECT_EQ(Cache::SizedCacheProbe::preloadCache(cache).queuedLoads(), 2u);
-    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"d.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isPending(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"d.wav", 0)));
 
     check.release.open();
     ASSERT_TRUE(notices.waitFor(3, 10s));
     cache.drain();
     for (const wchar_t* name : { L"a.wav", L"b.wav", L"c.wav" })
-        EXPECT_TRUE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(name, 0)))
+        EXPECT_TRUE(System::PreLoadCacheProbe::isCached(
+            Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(name, 0)))
             << name;
-    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"d.wav", 0)));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"d.wav", 0)));
     EXPECT_EQ(bytesOf(built(L"d.wav", 4)), expectedRamp(1, 8));
 }
 
@@ -216,7 +222,7 @@ TEST_F(WaveformCacheTest, ClearDropsTheSummariesAndStopKeepsTheCacheBusy)
 {
     ASSERT_TRUE(built(L"ramp.wav"));
     cache.clear();
-    EXPECT_FALSE(cache.isBusy());
+    EXPECT_FALSE(Cache::WaveformCacheProbe::isBusy(cache));
     EXPECT_EQ(System::PreLoadCacheProbe::totalBytes(Cache::SizedCacheProbe::preloadCache(cache)), 0u);
     EXPECT_TRUE(System::PreLoadCacheProbe::keys(Cache::SizedCacheProbe::preloadCache(cache)).empty());
 
@@ -224,8 +230,9 @@ TEST_F(WaveformCacheTest, ClearDropsTheSummariesAndStopKeepsTheCacheBusy)
     EXPECT_TRUE(Cache::WaveformCacheProbe::isBusy(cache));
     EXPECT_FALSE(cache.requestWaveform(L"ramp.wav", 0));
     cache.drain();
-    EXPECT_TRUE(cache.isBusy());
-    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"ramp.wav", 0)));
+    EXPECT_TRUE(Cache::WaveformCacheProbe::isBusy(cache));
+    EXPECT_FALSE(System::PreLoadCacheProbe::isCached(
+        Cache::SizedCacheProbe::preloadCache(cache), Cache::WaveformCacheKey(L"ramp.wav", 0)));
     EXPECT_EQ(notices.count(), 1);
 }
 
