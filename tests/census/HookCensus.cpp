@@ -797,16 +797,29 @@ void HookCensus::scanFills(size_t file)
         if (throughMember)
             return true;
         if (qualified) {
-            size_t chain = before - 2;
-            while (chain > 0 && isWordChar(code[chain - 1]))
-                --chain;
-            chain = previousNonSpace(chain);
-            while (chain >= 2 && code[chain - 1] == ':' && code[chain - 2] == ':') {
-                chain -= 2;
-                while (chain > 0 && isWordChar(code[chain - 1]))
-                    --chain;
-                chain = previousNonSpace(chain);
-            }
+            // Back over one name of the qualifier, with its template arguments
+            // ("Singleton<Event::EventService>").
+            const auto pastName = [&](size_t at) {
+                at = previousNonSpace(at);
+                if (at > 0 && code[at - 1] == '>') {
+                    int depth = 0;
+                    for (size_t k = at; k-- > 0;) {
+                        if (code[k] == '>')
+                            ++depth;
+                        else if (code[k] == '<' && --depth == 0) {
+                            at = previousNonSpace(k);
+                            break;
+                        } else if (code[k] == ';' || code[k] == '{' || code[k] == '}')
+                            break;
+                    }
+                }
+                while (at > 0 && isWordChar(code[at - 1]))
+                    --at;
+                return previousNonSpace(at);
+            };
+            size_t chain = pastName(before - 2);
+            while (chain >= 2 && code[chain - 1] == ':' && code[chain - 2] == ':')
+                chain = pastName(chain - 2);
             before = chain;
             prevChar = before == 0 ? '\0' : code[before - 1];
         }

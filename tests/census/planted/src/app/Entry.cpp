@@ -4,5 +4,5 @@ int main(int argc, char**)
 {
     Planted::Room room(argc);
     room.writtenField = argc;
-    return room.reached();
+    return room.reached() + Planted::Shelf<Planted::Room>::count();
 }

@@ -22,4 +22,9 @@ public:
     int writtenField = 0; // the same, but the entry writes it too
 };
 
+template <typename T> class Shelf {
+public:
+    static int count() { return 4; } // the entry calls it through the template's arguments
+};
+
 } // namespace Planted
