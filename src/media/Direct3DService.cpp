@@ -147,8 +147,6 @@ Direct3DService::BindCache& Direct3DService::cache()
     return threadCache.cache;
 }
 
-void Direct3DService::clearCache() { cache().clear(); }
-
 void Direct3DService::flush()
 {
     gpuCall("Media::Direct3DService::flush", [&] { context().flush(); });

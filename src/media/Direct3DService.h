@@ -85,9 +85,8 @@ public:
 
     // The calling thread's context (each thread draws on its own).
     Platform::Gpu::Context& context();
+    // Any code that binds behind the cache's back clears it afterwards.
     BindCache& cache();
-    // Any code that binds behind the cache's back calls this afterwards.
-    void clearCache();
     // Sends the calling thread's queued GPU work on, so that other threads see its results.
     void flush();
 

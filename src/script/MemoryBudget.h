@@ -19,7 +19,6 @@ public:
 
     // The bytes one state may hold (every state has a limit of its own).
     static void setLimit(std::size_t bytes);
-    static std::size_t limit();
 
     // Wraps the allocator of a new state, before any script runs in it.
     static void install(LuaModule& lua, lua_State* L);

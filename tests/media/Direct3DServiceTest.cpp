@@ -137,7 +137,7 @@ TEST_F(Direct3DServiceTest, CacheBindsEachObjectOnceUntilCleared)
     EXPECT_EQ(Platform::Gpu::ContextProbe::counters(context).blendState - after.blendState,
         2u); // a factor always sets the state
 
-    service().clearCache();
+    service().cache().clear();
     after = Platform::Gpu::ContextProbe::counters(context);
     shader.drawTextures(target, {}, nullptr, blend);
     EXPECT_EQ(Platform::Gpu::ContextProbe::counters(context).pixelShader - after.pixelShader, 1u);
