@@ -27,7 +27,7 @@ private:
     // the others wait and take that one.
     mutable std::mutex mutex_;
     std::array<std::shared_ptr<Platform::Gpu::RasterizerState>, count> states_;
-    friend struct RasterizerStateListProbe; // tests check which entries were made
+    friend struct StateListProbe; // tests check which entries were made
 };
 
 } // namespace Shader

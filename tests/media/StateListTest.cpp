@@ -1,13 +1,12 @@
 // The numbered blend, sampler and rasterizer states, each checked by drawing.
 #include "media/MediaGpuFixture.h"
 
-#include "media/BlendStateListProbe.h"
 #include "media/ConstantBuffer.h"
 #include "media/GpuFormat.h"
 #include "media/PixelShader.h"
-#include "media/RasterizerStateListProbe.h"
-#include "media/SamplerStateListProbe.h"
 #include "media/ShaderCompile.h"
+#include "media/StateListProbe.h"
+#include "media/StateListProbe.h"
 #include "media/VertexShader.h"
 #include "platform/gpu/BlendState.h"
 
@@ -154,14 +153,14 @@ TEST_F(StateListTest, EntriesAreMadeOnFirstUseAndKept)
     Shader::BlendStateList blends;
     Shader::SamplerStateList samplers;
     Shader::RasterizerStateList rasterizers;
-    EXPECT_FALSE(Shader::BlendStateListProbe::isCreated(blends, 20));
-    EXPECT_FALSE(Shader::SamplerStateListProbe::isCreated(samplers, 7));
-    EXPECT_FALSE(Shader::RasterizerStateListProbe::isCreated(rasterizers, 1));
+    EXPECT_FALSE(Shader::StateListProbe::isCreated(blends, 20));
+    EXPECT_FALSE(Shader::StateListProbe::isCreated(samplers, 7));
+    EXPECT_FALSE(Shader::StateListProbe::isCreated(rasterizers, 1));
     const auto* blend = blends.get(20);
     const auto* sampler = samplers.get(7).get();
     const auto* rasterizer = rasterizers.get(1);
-    EXPECT_TRUE(Shader::BlendStateListProbe::isCreated(blends, 20));
-    EXPECT_FALSE(Shader::BlendStateListProbe::isCreated(blends, 19));
+    EXPECT_TRUE(Shader::StateListProbe::isCreated(blends, 20));
+    EXPECT_FALSE(Shader::StateListProbe::isCreated(blends, 19));
     EXPECT_EQ(blends.get(20), blend);
     EXPECT_EQ(samplers.get(7).get(), sampler);
     EXPECT_EQ(rasterizers.get(1), rasterizer);
