@@ -50,7 +50,6 @@ Account* accountOf(LuaModule& lua, lua_State* L)
 
 void MemoryBudget::setLimit(std::size_t bytes) { limitBytes = bytes; }
 
-
 void MemoryBudget::install(LuaModule& lua, lua_State* L)
 {
     if (accountOf(lua, L))

@@ -6,7 +6,6 @@
 #include "media/PixelShader.h"
 #include "media/ShaderCompile.h"
 #include "media/StateListProbe.h"
-#include "media/StateListProbe.h"
 #include "media/VertexShader.h"
 #include "platform/gpu/BlendState.h"
 
