@@ -143,11 +143,18 @@ void FileName::expandVariable(std::wstring& path)
     std::wstring variable(leadingVariable(path));
     if (variable.empty())
         return;
+    bool empty = false;
+    {
+        std::lock_guard lock(tableMutex_);
+        empty = variables_.empty();
+    }
+    // The first expansion fills the table. Another thread's expansion that races it fills
+    // it once more, which only adds what is still missing.
+    if (empty)
+        initializeVariableList();
     std::wstring value;
     {
         std::lock_guard lock(tableMutex_);
-        if (variables_.empty())
-            fillTable(variables_);
         auto found = variables_.find(variable);
         if (found == variables_.end())
             return;
