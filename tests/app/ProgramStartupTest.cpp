@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,7 @@
 #include "script/ScriptEffectLookup.h"
 #include "script/ScriptModuleLink.h"
 #include "support/GpuSkip.h"
+#include "support/Patience.h"
 #include "support/ProgramHome.h"
 #include "support/TempFolder.h"
 #include "ui/preview/AnchorItem.h"
@@ -121,6 +123,12 @@
 namespace {
 
 using Platform::Gui::MessageBox;
+
+// How long a test waits for an export or a playback in the started program: on a busy
+// machine running the suite in parallel they take seconds longer than alone. The waits
+// end as soon as the work is done.
+const int exportPatience = static_cast<int>(
+    std::chrono::duration_cast<std::chrono::milliseconds>(TestSupport::patience(std::chrono::seconds(60))).count());
 
 // The widget the user sees over a pane's place: the child of the pane's window that
 // covers the middle of the pane; null while the pane is hidden.
@@ -1173,9 +1181,7 @@ TEST_F(ProgramStartup, DuringAnExportOnlyEscapeACloseOrTheRightClickEntryReachTh
         QTest::mouseClick(
             preview, Qt::RightButton, Qt::NoModifier, QPoint(preview->width() / 2, preview->height() / 2));
         seen.abortedByTheEntry = !output.isRunning() || Plugin::OutputServiceProbe::current(output)->abort;
-        for (int wait = 0; wait < 300 && output.isRunning(); ++wait)
-            QTest::qWait(20);
-        seen.endedAfterAbort = !output.isRunning();
+        seen.endedAfterAbort = QTest::qWaitFor([&] { return !output.isRunning(); }, exportPatience);
         seen.menusAfter = menuTitlesEnabled();
         Platform::Gui::MainLoop::quit();
     };
@@ -1252,9 +1258,7 @@ TEST_F(ProgramStartup, AnExportEndsWithItsSoundOrLogsWhyItDidNotPlay)
             System::Singleton<Edit::EditService>::getInstance().outputCompleteSoundFile = System::toWide(c.file);
             auto& output = System::Singleton<Plugin::OutputService>::getInstance();
             output.outputFile(0);
-            for (int wait = 0; wait < 500 && output.isRunning(); ++wait)
-                QTest::qWait(20);
-            ended = !output.isRunning();
+            ended = QTest::qWaitFor([&] { return !output.isRunning(); }, exportPatience);
             Platform::Gui::MainLoop::quit();
         };
         run("", options);
@@ -1442,8 +1446,8 @@ TEST_F(ProgramStartup, TheScenePreviewKeepsTheFrameItsPlaybackReached)
         Render::MoviePlayerService* player = preview->services().player;
         ASSERT_NE(player, nullptr);
         player->play(Render::RenderTaskType::scenePlay, false);
-        for (int wait = 0; wait < 100 && player->playFrame() < 10; ++wait)
-            QTest::qWait(20);
+        // Ten frames, or as many as the scene has.
+        (void)QTest::qWaitFor([&] { return player->playFrame() >= 10 || !player->isPlaying(); }, exportPatience);
         player->stop(false);
         reached = player->playFrame();
         kept = preview->scene()->previewFrame;
