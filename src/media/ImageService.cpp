@@ -59,13 +59,19 @@ std::shared_ptr<ImageBuffer> ImageService::loadFromFile(const std::wstring& file
 
 std::shared_ptr<ImageBuffer> ImageService::loadFromResource(const std::wstring& name)
 {
+    constexpr const char* place = "Media::ImageService::loadFromResource";
     std::shared_ptr<ImageBuffer> image;
+    bool found = false;
     try {
-        Platform::Image::ImageFile::readResourceBgraPremultiplied(
-            System::toNarrow(name), into(image, PixelFormat::bgra8Unorm));
+        found = Platform::Image::ImageFile::readResourceBgraPremultiplied(
+            System::toNarrow(name), into(image, PixelFormat::bgra8Unorm))
+                    .has_value();
     } catch (const Platform::Image::ImageError& error) {
-        rethrow(error, "Media::ImageService::loadFromResource");
+        rethrow(error, place);
     }
+    // No picture of that name: the lookup of the resource is what failed.
+    if (!found)
+        throw System::Exception::fromErrno("FindResource", place, ENOENT);
     return image;
 }
 

@@ -26,7 +26,8 @@ public:
     static std::shared_ptr<ImageBuffer> loadFromFile(const std::wstring& fileName);
 
     // A PNG built into the program, as B8G8R8A8 with premultiplied alpha, ready for the
-    // drawing code to make a bitmap of.
+    // drawing code to make a bitmap of. A name the program holds no picture of throws
+    // "FindResource"; a picture that cannot be decoded throws the reader's call.
     static std::shared_ptr<ImageBuffer> loadFromResource(const std::wstring& name);
 
     // Encodes rows of 4-byte pixels as a PNG or JPEG file. The previous file is replaced

@@ -1,18 +1,16 @@
 #include "window/IconBitmapList.h"
 
-#include <QImage>
-
-#include <algorithm>
-#include <cerrno>
+#include <bit>
+#include <cstring>
+#include <string>
 
 #include "foundation/Exception.h"
-#include "window/EmbeddedIcon.h"
+#include "media/ImageBuffer.h"
+#include "media/ImageService.h"
 
 namespace Window {
 
 namespace {
-
-constexpr const char* place = "Media::ImageService::loadFromResource";
 
 constexpr std::array<int, IconBitmapList::count> resourceIds {
     136,
@@ -75,30 +73,17 @@ const Bitmap& IconBitmapList::get(int id)
 
 IconImage IconBitmapList::loadFromResource(int resourceId)
 {
-    const std::span<const unsigned char> data = embeddedIcon(resourceId);
-    if (data.empty())
-        throw System::Exception::fromErrno("FindResource", place, ENOENT);
-    return decodePng(data.data(), data.size());
-}
-
-IconImage IconBitmapList::decodePng(const unsigned char* data, size_t size)
-{
-    if (size == 0)
-        throw System::Exception::fromErrno("SizeofResource", place, ENODATA);
-    QImage decoded;
-    if (size > static_cast<size_t>(INT32_MAX) || !decoded.loadFromData(data, static_cast<int>(size), "PNG"))
-        throw System::Exception::fromErrno("factory->CreateDecoderFromStream", place, EINVAL);
-    const QImage converted = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (converted.isNull())
-        throw System::Exception::fromErrno("converter->Initialize", place, ENOMEM);
+    const std::shared_ptr<Media::ImageBuffer> decoded
+        = Media::ImageService::loadFromResource(std::to_wstring(resourceId));
+    // B, G, R, A bytes on the little-endian machines we build for: one 0xAARRGGBB per pixel.
+    static_assert(std::endian::native == std::endian::little);
     IconImage image;
-    image.width = converted.width();
-    image.height = converted.height();
-    image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-    for (int y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(converted.constScanLine(y));
-        std::copy(row, row + image.width, image.pixels.begin() + static_cast<ptrdiff_t>(y) * image.width);
-    }
+    image.width = static_cast<int>(decoded->width);
+    image.height = static_cast<int>(decoded->height);
+    image.pixels.resize(static_cast<size_t>(decoded->width) * decoded->height);
+    for (uint32_t y = 0; y < decoded->height; ++y)
+        std::memcpy(image.pixels.data() + static_cast<size_t>(y) * decoded->width, decoded->row(y),
+            static_cast<size_t>(decoded->width) * 4);
     return image;
 }
 

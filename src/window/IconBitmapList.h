@@ -1,5 +1,5 @@
 // The icons of one toolkit window: 24 pictures of 32 x 32 pixels with alpha, each
-// decoded from the program's own PNG data on first use and kept for the window's life.
+// decoded from the program's built-in PNGs on first use and kept for the window's life.
 #pragma once
 
 #include <array>
@@ -53,7 +53,7 @@ public:
     // Decodes the PNG resource of an id; throws when it is missing or unreadable.
     using Loader = std::function<IconImage(int resourceId)>;
 
-    // By default the icons come from the program's own PNG data (loadFromResource).
+    // By default the icons are the program's built-in PNGs (loadFromResource).
     IconBitmapList();
     explicit IconBitmapList(Loader loader);
     IconBitmapList(const IconBitmapList&) = delete;
@@ -63,11 +63,10 @@ public:
     const Bitmap& get(int id);
     static int resourceId(int id);
 
-    // The PNG resource of the id decoded to premultiplied pixels. Throws "FindResource"
-    // for an id the program holds no PNG of and the decoder's call for unreadable data.
+    // The built-in PNG of the id, decoded by the image service to premultiplied pixels.
+    // Throws "FindResource" for an id the program holds no PNG of and the decoder's call
+    // for unreadable data, both in "Media::ImageService::loadFromResource".
     static IconImage loadFromResource(int resourceId);
-    // The same for PNG bytes already in memory (the decoding half of loadFromResource).
-    static IconImage decodePng(const unsigned char* data, size_t size);
 
 private:
     struct Entry {

@@ -73,6 +73,38 @@ TEST(ImageService, UndecodableFilesThrowWithTheirPlace)
     }
 }
 
+TEST(ImageService, BuiltInPictureAsPremultipliedBgraOrTheFailedCall)
+{
+    const auto image = ImageService::loadFromResource(L"two-pixels");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->format, PixelFormat::bgra8Unorm);
+    ASSERT_EQ(image->width, 2u);
+    ASSERT_EQ(image->height, 1u);
+    const uint8_t* red = image->row(0);
+    EXPECT_EQ(std::vector<int>(red, red + 4), (std::vector<int> { 0, 0, 255, 255 })) << "B, G, R, A";
+
+    struct Case {
+        const wchar_t* name;
+        const char* call;
+    };
+    const Case cases[] = {
+        { L"not-built-in", "FindResource() failed" },
+        { L"not-a-png", "QImageReader::read() failed" },
+        { L"cut-short", "QImageReader::read() failed" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(System::toNarrow(c.name));
+        try {
+            ImageService::loadFromResource(c.name);
+            ADD_FAILURE() << "no error";
+        } catch (const System::Exception& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(c.call), std::string::npos) << text;
+            EXPECT_NE(text.find("Media::ImageService::loadFromResource"), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(ImageService, JpegSaveOfAnImageBufferAndFailedOverwrite)
 {
     TestSupport::TempFolder folder;

@@ -1,6 +1,6 @@
-// The window icons: all 24 decode from the program's own PNG data as 32 x 32 pictures
-// with alpha, each only when first drawn and once per window, and a missing or broken
-// PNG fails with the loader's error instead of drawing garbage.
+// The window icons: all 24 decode from the program's built-in PNGs through the image
+// service as 32 x 32 pictures with alpha, each only when first drawn and once per window,
+// and a missing PNG fails with the loader's error instead of drawing garbage.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -41,6 +41,17 @@ TEST(IconBitmapList, EveryIconDecodesAs32x32WithAlphaInTableOrder)
         }
         EXPECT_GT(transparent, 32) << "no see-through background";
         EXPECT_GT(opaque, 16) << "no picture";
+
+        // The picture is the PNG of data/icons that the build took in, pixel for pixel.
+        const QImage file
+            = QImage(QString::fromStdString(VETREL2_DATA "/icons/" + std::to_string(expectedIds[i]) + ".png"))
+                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(file.size(), QSize(32, 32));
+        for (int y = 0; y < 32; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(file.constScanLine(y));
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(bitmap.pixels[y * 32 + x], row[x]) << x << ", " << y;
+        }
     }
 }
 
@@ -77,32 +88,15 @@ TEST(IconBitmapList, AFailedDecodeIsRetriedOnTheNextUse)
     EXPECT_EQ(list.get(IconBitmapList::Gear).pixels[0], 0xFFFFFFFFu);
 }
 
-TEST(IconBitmapList, MissingOrUnreadablePngThrowsTheLoadersCall)
+TEST(IconBitmapList, AnIdWithoutPngOrOutsideTheListThrows)
 {
-    const unsigned char notPng[] = { 'G', 'I', 'F', '8', '9', 'a', 0, 0 };
-    const unsigned char truncated[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13 };
-    struct Case {
-        const char* name;
-        std::function<void()> load;
-        const char* call;
-    };
-    const Case cases[] = {
-        { "no such id", [] { IconBitmapList::loadFromResource(135); }, "FindResource" },
-        { "empty data", [&] { IconBitmapList::decodePng(notPng, 0); }, "SizeofResource" },
-        { "not a PNG", [&] { IconBitmapList::decodePng(notPng, sizeof notPng); }, "factory->CreateDecoderFromStream" },
-        { "cut short", [&] { IconBitmapList::decodePng(truncated, sizeof truncated); },
-            "factory->CreateDecoderFromStream" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            c.load();
-            ADD_FAILURE() << "no error";
-        } catch (const System::Exception& e) {
-            const std::string text = e.what();
-            EXPECT_NE(text.find(c.call), std::string::npos) << text;
-            EXPECT_NE(text.find("Media::ImageService::loadFromResource"), std::string::npos) << text;
-        }
+    try {
+        IconBitmapList::loadFromResource(135);
+        ADD_FAILURE() << "no error";
+    } catch (const System::Exception& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("FindResource"), std::string::npos) << text;
+        EXPECT_NE(text.find("Media::ImageService::loadFromResource"), std::string::npos) << text;
     }
     EXPECT_THROW(IconBitmapList::resourceId(IconBitmapList::count), System::Exception);
     IconBitmapList list;

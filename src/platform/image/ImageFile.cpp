@@ -8,7 +8,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace Platform::Image {
@@ -77,11 +76,12 @@ ImageSize ImageFile::readRgba(const std::string& path, const AllocateTarget& all
     return copyOut(decode(reader, QImage::Format_RGBA8888), allocate);
 }
 
-ImageSize ImageFile::readResourceBgraPremultiplied(const std::string& name, const AllocateTarget& allocate)
+std::optional<ImageSize> ImageFile::readResourceBgraPremultiplied(
+    const std::string& name, const AllocateTarget& allocate)
 {
     const QString resource = QStringLiteral(":/png/") + toQString(name) + QStringLiteral(".png");
     if (!QFile::exists(resource))
-        throw ImageError("QFile::exists", ENOENT, "no built-in image " + resource.toStdString());
+        return std::nullopt;
     QImageReader reader(resource, "png");
     // ARGB32 is stored as B, G, R, A bytes on the little-endian machines we build for.
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);

@@ -45,8 +45,11 @@ public:
     static ImageSize readRgba(const std::string& path, const AllocateTarget& allocate);
 
     // Decodes a PNG built into the program (":/png/<name>.png") as B, G, R, A bytes with
-    // premultiplied alpha, the layout that drawing code uploads as it is.
-    static ImageSize readResourceBgraPremultiplied(const std::string& name, const AllocateTarget& allocate);
+    // premultiplied alpha, the layout that drawing code uploads as it is. Nothing (and no
+    // allocation) when the program holds no picture of that name; throws ImageError when
+    // the picture it holds cannot be decoded.
+    static std::optional<ImageSize> readResourceBgraPremultiplied(
+        const std::string& name, const AllocateTarget& allocate);
 
     // Encodes the pixels into path. The old file, if any, is replaced only once the new
     // one is complete: a failure leaves it as it was and leaves no partial file behind.

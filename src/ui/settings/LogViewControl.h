@@ -1,18 +1,14 @@
 // The lines of the log pane: the tail of the log service's kept lines, newest at the
 // bottom, each in the colour of its log type. While shown it looks for new lines every
-// 200 ms on the main thread.
+// 200 ms on the main thread, its timer being one of the window service's wait handles.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/Log.h"
+#include "platform/gui/TimerHandle.h"
 #include "window/WindowControlRenderTarget.h"
-
-namespace Sync {
-class Timer;
-}
 
 namespace Component {
 
@@ -35,12 +31,15 @@ public:
     bool active = false;
 
 private:
+    void startPolling();
+    void stopPolling();
+
     struct CachedLine {
         const System::Log::Type* type;
         std::string text;
     };
     LogComponent& pane_;
-    std::unique_ptr<Sync::Timer> timer_;
+    Platform::Gui::TimerHandle timer_;
     std::vector<CachedLine> cache_;
 };
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "support/TempFolder.h"
@@ -255,17 +256,15 @@ TEST(ImageFileWrite, UnopenableTargetThrowsAndCreatesNothing)
 TEST(ImageFileResource, BuiltInPngDecodesPremultipliedBgra)
 {
     Decoded image;
-    image.size = ImageFile::readResourceBgraPremultiplied("two-pixels", into(image));
+    const std::optional<ImageSize> size = ImageFile::readResourceBgraPremultiplied("two-pixels", into(image));
+    ASSERT_TRUE(size);
+    image.size = *size;
     ASSERT_EQ(image.size.width, 2u);
     ASSERT_EQ(image.size.height, 1u);
     expectNear(image.at(0, 0), { 0, 0, 255, 255 }, 0, "opaque red as BGRA");
     expectNear(image.at(1, 0), { 128, 0, 0, 128 }, 1, "half blue premultiplied");
 
-    try {
-        ImageFile::readResourceBgraPremultiplied("no-such-image", into(image));
-        FAIL() << "missing resource read";
-    } catch (const ImageError& error) {
-        EXPECT_EQ(error.call(), "QFile::exists");
-        EXPECT_NE(std::string(error.what()).find("no-such-image"), std::string::npos);
-    }
+    Decoded missing;
+    EXPECT_FALSE(ImageFile::readResourceBgraPremultiplied("no-such-image", into(missing)));
+    EXPECT_TRUE(missing.pixels.empty()) << "nothing allocated for a picture the program does not hold";
 }

@@ -1,9 +1,17 @@
 // The log pane over a real log service: the name cleanup, copying the kept lines oldest
-// first and clearing them, and the view following new lines to the end.
+// first and clearing them, and the view following new lines to the end, polled by a
+// timer that is one of the window service's wait handles while the pane is shown.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 #include "foundation/IniFile.h"
 #include "foundation/Log.h"
@@ -86,6 +94,48 @@ TEST_F(LogPaneTest, CopiesOldestFirstClearsAndFollowsNewLines)
     logger->write(System::Log::INFO, "third", "four");
     pane->view().refresh();
     EXPECT_EQ(pane->view().totalLines, 1);
+}
+
+// How many more wait handles the window service takes before its registry is full.
+size_t freeWaitHandles(Window::WindowService& window)
+{
+    std::vector<int> taken;
+    for (;;) {
+        const int fd = ::eventfd(0, EFD_CLOEXEC);
+        if (!window.addWaitHandle(fd, [] {})) {
+            ::close(fd);
+            break;
+        }
+        taken.push_back(fd);
+    }
+    for (int fd : taken) {
+        window.removeWaitHandle(fd);
+        ::close(fd);
+    }
+    return taken.size();
+}
+
+TEST_F(LogPaneTest, ShownViewPollsThroughTheWindowServicesWaitHandlesAndHiddenLeavesThem)
+{
+    const size_t freeBefore = freeWaitHandles(*window);
+    window->showWindowClient(*pane);
+    window->updateLayout();
+    ASSERT_TRUE(pane->view().active);
+    EXPECT_EQ(freeWaitHandles(*window), freeBefore - 1) << "the view's timer holds one place";
+
+    // Nobody calls refresh: the timer's tick from the loop brings the new line in.
+    logger->write(System::Log::INFO, "late", "line");
+    const int kept = [&] {
+        std::lock_guard lock(logger->getMutex());
+        return int(logger->getViewList().size());
+    }();
+    for (int wait = 0; wait < 100 && pane->view().totalLines != kept; ++wait)
+        QTest::qWait(50);
+    EXPECT_EQ(pane->view().totalLines, kept);
+
+    pane->toggleVisible();
+    ASSERT_FALSE(pane->view().active);
+    EXPECT_EQ(freeWaitHandles(*window), freeBefore) << "hidden, the view gave its place back";
 }
 
 } // namespace
