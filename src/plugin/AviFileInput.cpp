@@ -295,10 +295,7 @@ void AviFileInput::readAudioConverted(int32_t second, uint8_t* out, uint32_t nee
             filled += n;
             continue;
         }
-        if (uint64_t(audio_.sourceLength) + available > audio_.sourceBuffer.size())
-            throw System::Exception("Media::AudioDecompressor::insertSourceData", "not enough source buffer.");
-        audioFile_.readBlock(static_cast<uint8_t*>(audio_.sourceBuffer.data()) + audio_.sourceLength, available);
-        audio_.sourceLength += available;
+        audioFeed_.feed(audioFile_, available, audio_);
         audio_.decode();
         take();
     }

@@ -10,6 +10,7 @@
 #include "media/AudioDecompressor.h"
 #include "media/BitmapHeader.h"
 #include "media/VideoDecompressor.h"
+#include "plugin/CompressedAudioFeed.h"
 #include "plugin/InputFile.h"
 
 namespace Plugin {
@@ -61,6 +62,7 @@ private:
     Media::BitmapHeader outputHeader_; // of the frames handed to the image conversion
     bool decompress_ = false;
     Media::AudioDecompressor audio_;
+    CompressedAudioFeed audioFeed_;
     bool convertAudio_ = false;
     int32_t lastFrame_ = -256; // the frame whose picture the decoder gave last
     int32_t nextPacket_ = 0; // the frame whose packet the decoder takes next

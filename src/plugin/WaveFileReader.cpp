@@ -140,11 +140,8 @@ void WaveFileReader::WavFileInput::readConverted(int32_t block, uint8_t* out, ui
     lastBlockRead_ = block;
     while (filled < need && pos < dataSize_) {
         const uint64_t chunk = std::min<uint64_t>(pos + byteRate_, dataSize_) - pos;
-        if (converter_.sourceLength + chunk > converter_.sourceBuffer.size())
-            throw System::Exception("Media::AudioDecompressor::insertSourceData", "not enough source buffer.");
         file_.seek(int64_t(dataOffset_ + pos));
-        file_.readBlock(static_cast<uint8_t*>(converter_.sourceBuffer.data()) + converter_.sourceLength, size_t(chunk));
-        converter_.sourceLength += uint32_t(chunk);
+        feed_.feed(file_, chunk, converter_);
         pos += chunk;
         lastSourcePosition_ = pos;
         converter_.decode();

@@ -8,6 +8,7 @@
 
 #include "foundation/File.h"
 #include "media/AudioDecompressor.h"
+#include "plugin/CompressedAudioFeed.h"
 #include "plugin/InputFile.h"
 #include "plugin/InputPlugin.h"
 
@@ -34,6 +35,7 @@ public:
 
         System::File file_;
         Media::AudioDecompressor converter_;
+        CompressedAudioFeed feed_;
         uint64_t dataOffset_ = 0;
         uint64_t dataSize_ = 0;
         uint32_t blockSize_ = 0;

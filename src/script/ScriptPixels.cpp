@@ -121,6 +121,20 @@ std::shared_ptr<Media::ImageBuffer> readStraight(const ScriptBuffer& buffer, Med
     return copy.copyToImageBuffer(format, true);
 }
 
+// The image straight (colour divided by alpha) in format, an 8-bit RGBA or BGRA, as
+// tightly packed rows of width × 4 bytes into data: the rows of a script's pixel array.
+void readStraightRows(
+    const ScriptBuffer& buffer, Media::PixelFormat format, uint32_t width, uint32_t height, uint8_t* data)
+{
+    Shader::ShaderSet* set = Resource::ShaderResource().shaderSet;
+    if (!set)
+        throw System::Exception("Plugin::LuaInstance::getpixeldata", "shader set is not created.");
+    Media::RenderBuffer straight(format);
+    straight.createTexture2DForOverwrite(width, height); // the pass writes every pixel
+    set->unpremultiply.drawViewToRenderBuffer(straight, buffer.texture(), nullptr);
+    straight.copyToRGBA(data);
+}
+
 // The pixel format of a format name; unknown (logged) for any other name.
 Media::PixelFormat arrayFormat(ScriptPluginInstance& run, const char* name)
 {
@@ -447,12 +461,8 @@ int ScriptPixels::getpixeldata(LuaModule& lua, lua_State* L)
     }
     // The array may not fit in the script's memory: the error passes no destructor, so the
     // image is looked up again once the array is there.
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    auto* data = static_cast<uint8_t*>(lua.lua_newuserdata(L, rowBytes * height));
-    const ScriptBuffer buffer = ScriptBuffers::find(run, name);
-    const std::shared_ptr<Media::ImageBuffer> image = readStraight(buffer, format);
-    for (uint32_t y = 0; y < height; ++y)
-        std::memcpy(data + rowBytes * y, image->row(y), rowBytes);
+    auto* data = static_cast<uint8_t*>(lua.lua_newuserdata(L, static_cast<size_t>(width) * 4 * height));
+    readStraightRows(ScriptBuffers::find(run, name), format, width, height, data);
     return 1 + pushSize(lua, L, width, height);
 }
 

@@ -11,6 +11,7 @@
 
 #include "AviTestReader.h"
 #include "BadWaveFiles.h"
+#include "ErrorOf.h"
 #include "foundation/Exception.h"
 #include "foundation/IniFile.h"
 #include "foundation/StringHelper.h"
@@ -300,6 +301,22 @@ TEST(MalformedMedia, MoreThanTwoChannelsOpenAndGiveEmptyBlocks)
     EXPECT_EQ(block->samples(), 0);
     EXPECT_EQ(block->channels(), 2);
     EXPECT_TRUE(log.contains("WARN", "can not convert audio data. format=1 bit=16 channel=6"));
+}
+
+// A compressed sound whose header claims more bytes a second than its decoder holds: the
+// second the reader hands over does not fit, and the read fails with the decoder's reason.
+TEST(MalformedMedia, ACompressedSecondTheDecoderCannotHoldFailsTheRead)
+{
+    TestSupport::TempFolder folder;
+    std::string bytes = fixtureBytes("alaw.wav");
+    const size_t fmt = find(bytes, "fmt ");
+    put32(bytes, fmt + 12, 100); // samples per second: the decoder holds two seconds, 400 bytes
+    put32(bytes, fmt + 16, 2500); // bytes per second: all 2500 bytes of data are one second
+    Plugin::WaveFileReader reader;
+    const auto file = reader.open(System::toWide(folder.write("claims.wav", bytes)), 0);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(PluginTest::errorOf([&] { file->readAudio(0); }),
+        "not enough source buffer.\n\n[Place]\nMedia::AudioDecompressor::insertSourceData()");
 }
 
 namespace {

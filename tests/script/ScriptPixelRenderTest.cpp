@@ -152,6 +152,13 @@ const Case cases[] = {
         local data, w, h = obj.getpixeldata("object", "bgra")
         obj.putpixeldata("object", data, w, h, "rgba"))",
         { 0, 0, 1, 1 } },
+    { "a half-transparent array is read straight and written back premultiplied", R"(
+        obj.pixeloption("type", "rgb")
+        for y = 0, 3 do for x = 0, 7 do obj.putpixel(x, y, 255, 0, 0, 128) end end
+        local data, w, h = obj.getpixeldata("object")
+        obj.clearbuffer("object")
+        obj.putpixeldata("object", data, w, h))",
+        { 0.5f, 0, 0, 0.5f } },
     { "an array of a new size resizes the object", R"(
         local data = obj.getpixeldata("object")
         obj.putpixeldata("object", data, 4, 4)
