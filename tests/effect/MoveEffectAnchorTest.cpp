@@ -292,8 +292,8 @@ TEST(MoveEffectAnchors, SizeHandleResizesAboutTheOppositeCorner)
     f.output->addAnchors(f.context, 200, 100);
     const auto handles = f.sink.find("size", static_cast<int>(AnchorItem::flagSize));
     ASSERT_EQ(handles.size(), 4u);
-    // Handle 2 holds the corner (100, -50); its fixed corner is (-100, 50).
-    AnchorItem held = handles[2]->item;
+    // Handle 1 holds the corner (100, -50); its fixed corner is (-100, 50).
+    AnchorItem held = handles[1]->item;
     EXPECT_FLOAT_EQ(held.point.x, 100);
     EXPECT_FLOAT_EQ(held.point.y, -50);
     EXPECT_FLOAT_EQ(held.fixedCorner.x, -100);

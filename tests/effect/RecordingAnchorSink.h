@@ -2,6 +2,7 @@
 // cursor conversion with a point the test chooses.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <string>
 #include <vector>
@@ -53,14 +54,19 @@ public:
         r.corners.assign(corners, corners + 4);
         return &r.item;
     }
-    void addSizeFrame(const Effect::EffectBase&, int, const Anchor::AnchorItem edges[4]) override
+    // Every corner gets its handle, holding what the interface promises.
+    std::array<Anchor::AnchorItem*, 4> addSizeFrame(const Effect::EffectBase& effect, int index, float width,
+        float height, const Effect::Matrix4& frame, const Effect::Matrix4& parent, uint32_t flags) override
     {
-        for (int k = 0; k < 4; ++k) {
-            Recorded r;
-            r.builder = "size";
-            r.item = edges[k];
-            anchors.push_back(r);
+        const float w = width / 2, h = height / 2;
+        const Effect::Float4 local[4] = { { -w, -h, 0, 1 }, { w, -h, 0, 1 }, { w, h, 0, 1 }, { -w, h, 0, 1 } };
+        std::array<Anchor::AnchorItem*, 4> records {};
+        for (size_t k = 0; k < 4; ++k) {
+            Recorded& r = record("size", PointKind::object, effect, index, frame.transform(local[k]), parent, flags);
+            r.item.fixedCorner = frame.transform(local[(k + 2) % 4]);
+            records[k] = &r.item;
         }
+        return records;
     }
     void addPolyline(const Effect::EffectBase&, const std::vector<Effect::Float4>& clipPoints) override
     {

@@ -1,6 +1,7 @@
 // An anchor list for the render tests: keeps every anchor the effects add and counts them.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <vector>
@@ -34,10 +35,11 @@ public:
     {
         return add();
     }
-    void addSizeFrame(const Effect::EffectBase&, int, const Anchor::AnchorItem[4]) override
+    std::array<Anchor::AnchorItem*, 4> addSizeFrame(
+        const Effect::EffectBase&, int, float, float, const Effect::Matrix4&, const Effect::Matrix4&, uint32_t) override
     {
         ++sizeFrames;
-        add();
+        return { add(), nullptr, nullptr, nullptr };
     }
     void addPolyline(const Effect::EffectBase&, const std::vector<Effect::Float4>&) override { add(); }
     Anchor::AnchorItem* addMarker(const Effect::EffectBase&, int, int value) override

@@ -3,6 +3,7 @@
 // list implements it; effects never draw or hit-test anchors themselves.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,9 +43,15 @@ public:
     virtual AnchorItem* addQuad(const Effect::EffectBase& effect, int index, const Effect::Float4 corners[4],
         const Effect::Matrix4& matrix, uint32_t flags)
         = 0;
-    // The four edges of a size frame as size handles: edge i runs from corner i to corner
-    // i + 1; the list stores each edge's data (AnchorItem size fields) as given.
-    virtual void addSizeFrame(const Effect::EffectBase& effect, int index, const AnchorItem edges[4]) = 0;
+    // The four corner handles of a size frame: the width × height rectangle around the
+    // image origin, its corners (−w/2, −h/2), (w/2, −h/2), (w/2, h/2), (−w/2, h/2) taken
+    // through frame into the parent space and through parent to clip space. The records
+    // come in that order, null for a corner that got no handle; each holds parent as its
+    // matrices, its corner in the parent space as its point and the opposite corner as its
+    // fixed corner, and the effect adds the rest of what the handle's drag needs.
+    virtual std::array<AnchorItem*, 4> addSizeFrame(const Effect::EffectBase& effect, int index, float width,
+        float height, const Effect::Matrix4& frame, const Effect::Matrix4& parent, uint32_t flags)
+        = 0;
     // The trajectory: clip-space points, cut where they lie behind the near plane.
     virtual void addPolyline(const Effect::EffectBase& effect, const std::vector<Effect::Float4>& clipPoints) = 0;
     // The clipping-object marker (value 3 or 4), or the camera's view marker (0 free

@@ -203,36 +203,26 @@ void MoveEffect::addSelectedSectionAnchor(
     if (!size || displayCenter || drawnByEffect(context) || context.divided || !sizeFrameAllowed(context, size)
         || !size->isAtValuePoint(context))
         return;
-    // The four edges of the image's frame in the parent space of the position: each edge
-    // handle keeps its first corner and the diagonally opposite one, which stays put.
+    // The corners of the image's frame, moved to the position in the parent space: a drag
+    // of one keeps the opposite corner in place.
     const float sizeValue = static_cast<float>(size->getValue(context) * 0.01);
     const Float4 origin = placement.object.transform({ 0, 0, 0, 1 });
     const Float4 centreVector { placement.position.x - origin.x, placement.position.y - origin.y,
         placement.position.z - origin.z, 0 };
-    Float4 corners[4];
-    for (int k = 0; k < 4; ++k) {
-        const Float4 c
-            = placement.object.transform(localCorner(k, static_cast<float>(width), static_cast<float>(height)));
-        corners[k] = { c.x + p.x - placement.view.x, c.y + p.y - placement.view.y, c.z + p.z - placement.view.z, 1 };
-    }
+    const Matrix4 frame = placement.object
+        * Matrix4::translation(p.x - placement.view.x, p.y - placement.view.y, p.z - placement.view.z);
     uint32_t flags = Anchor::AnchorItem::flagSize;
     if (size != zoomItem)
         flags |= Anchor::AnchorItem::flagInputSize;
-    Anchor::AnchorItem edges[4];
-    for (int k = 0; k < 4; ++k) {
-        Anchor::AnchorItem& edge = edges[k];
-        edge.effect = &effect;
-        edge.index = currentPointIndex(context);
-        edge.flags = flags;
-        edge.matrix = edge.parentMatrix = placement.parent;
-        edge.point = edge.current = corners[k];
-        edge.fixedCorner = corners[(k + 2) % 4];
-        edge.centreVector = centreVector;
-        edge.size = sizeValue;
-        edge.positionOffset = { offsets[0], offsets[1], offsets[2], 0 };
-        edge.sizeItem = size;
+    for (Anchor::AnchorItem* corner : list.addSizeFrame(effect, currentPointIndex(context), static_cast<float>(width),
+             static_cast<float>(height), frame, placement.parent, flags)) {
+        if (!corner)
+            continue;
+        corner->centreVector = centreVector;
+        corner->size = sizeValue;
+        corner->positionOffset = { offsets[0], offsets[1], offsets[2], 0 };
+        corner->sizeItem = size;
     }
-    list.addSizeFrame(effect, edges[0].index, edges);
 }
 
 void MoveEffect::setSectionAnchor(VideoContext& context, EffectBase& effect, int pointIndex, uint32_t flags)

@@ -129,15 +129,31 @@ AnchorItem* AnchorList::addLine3D(const Float4& a, const Float4& b, std::shared_
     return &item;
 }
 
-void AnchorList::addFrame3D(std::shared_ptr<Edit::Object> object, std::shared_ptr<Effect::EffectBase> effect, int index,
-    float width, float height, const Matrix4& m, uint32_t flags)
+std::array<AnchorItem*, 4> AnchorList::addFrame3D(std::shared_ptr<Edit::Object> object,
+    std::shared_ptr<Effect::EffectBase> effect, int index, float width, float height, const Matrix4& frame,
+    const Matrix4& parent, uint32_t flags)
 {
     const float hw = width / 2, hh = height / 2;
-    const Float4 c[4] = { m.transform({ -hw, -hh, 0, 1 }), m.transform({ hw, -hh, 0, 1 }),
-        m.transform({ hw, hh, 0, 1 }), m.transform({ -hw, hh, 0, 1 }) };
+    const Float4 local[4] = { { -hw, -hh, 0, 1 }, { hw, -hh, 0, 1 }, { hw, hh, 0, 1 }, { -hw, hh, 0, 1 } };
+    Float4 corners[4], clip[4];
+    for (int k = 0; k < 4; ++k) {
+        corners[k] = withW(frame.transform(local[k]));
+        clip[k] = parent.transform(corners[k]);
+    }
     const uint32_t cornerFlags[4] = { 0x2080a0, 0x2080c0, 0x208120, 0x208140 };
-    for (int k = 0; k < 4; ++k)
-        addEdge3D(object, effect, index, c[k], c[(k + 3) % 4], c[(k + 1) % 4], flags | cornerFlags[k]);
+    std::array<AnchorItem*, 4> made {};
+    for (int k = 0; k < 4; ++k) {
+        AnchorItem* item
+            = addEdge3D(object, effect, index, clip[k], clip[(k + 3) % 4], clip[(k + 1) % 4], flags | cornerFlags[k]);
+        if (!item)
+            continue;
+        // What a drag of the corner needs: the corner and the one that stays where it is.
+        item->context.matrix = item->context.parentMatrix = parent;
+        item->context.point = item->context.current = corners[k];
+        item->context.fixedCorner = corners[(k + 2) % 4];
+        made[k] = item;
+    }
+    return made;
 }
 
 AnchorItem* AnchorList::addEdge3D(std::shared_ptr<Edit::Object> object, std::shared_ptr<Effect::EffectBase> effect,
@@ -282,21 +298,23 @@ Anchor::AnchorItem* AnchorList::addQuad(
     return withContext(item, effect, index, flags, { 0, 0, 0, 1 }, matrix);
 }
 
-void AnchorList::addSizeFrame(const Effect::EffectBase& effect, int index, const Anchor::AnchorItem edges[4])
+std::array<Anchor::AnchorItem*, 4> AnchorList::addSizeFrame(const Effect::EffectBase& effect, int index, float width,
+    float height, const Matrix4& frame, const Matrix4& parent, uint32_t flags)
 {
     const Owner owner = ownerOf(effect);
-    const uint32_t cornerFlags[4] = { 0x2080a0, 0x2080c0, 0x208120, 0x208140 };
-    Float4 clip[4];
-    for (int k = 0; k < 4; ++k)
-        clip[k] = edges[k].matrix.transform(withW(edges[k].point));
-    for (int k = 0; k < 4; ++k) {
-        AnchorItem* item = addEdge3D(owner.object, owner.effect, index, clip[k], clip[(k + 3) % 4], clip[(k + 1) % 4],
-            edges[k].flags | cornerFlags[k]);
-        if (item) {
-            item->context = edges[k];
-            item->context.effect = &effect;
-        }
+    const std::array<AnchorItem*, 4> corners
+        = addFrame3D(owner.object, owner.effect, index, width, height, frame, parent, flags);
+    std::array<Anchor::AnchorItem*, 4> records {};
+    for (size_t k = 0; k < corners.size(); ++k) {
+        if (!corners[k])
+            continue;
+        Anchor::AnchorItem& record = corners[k]->context;
+        record.effect = &effect;
+        record.index = index;
+        record.flags = flags;
+        records[k] = &record;
     }
+    return records;
 }
 
 void AnchorList::addPolyline(const Effect::EffectBase& effect, const std::vector<Float4>& clipPoints)

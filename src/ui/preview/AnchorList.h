@@ -4,6 +4,7 @@
 // then lays the items out in pixels and answers the effects' drag questions from it.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -58,8 +59,11 @@ public:
     AnchorItem* addLine3D(const Effect::Float4& a, const Effect::Float4& b, std::shared_ptr<Edit::Object> object,
         std::shared_ptr<Effect::EffectBase> effect, int index, const Effect::Float4& r, const Effect::Matrix4& m,
         uint32_t flags);
-    void addFrame3D(std::shared_ptr<Edit::Object> object, std::shared_ptr<Effect::EffectBase> effect, int index,
-        float width, float height, const Effect::Matrix4& m, uint32_t flags);
+    // The four corner handles of a width × height frame around the origin of frame (image
+    // to parent space), projected through parent; null where a corner got none.
+    std::array<AnchorItem*, 4> addFrame3D(std::shared_ptr<Edit::Object> object,
+        std::shared_ptr<Effect::EffectBase> effect, int index, float width, float height, const Effect::Matrix4& frame,
+        const Effect::Matrix4& parent, uint32_t flags);
     AnchorItem* addEdge3D(std::shared_ptr<Edit::Object> object, std::shared_ptr<Effect::EffectBase> effect, int index,
         const Effect::Float4& corner, const Effect::Float4& before, const Effect::Float4& after, uint32_t flags);
     void addPolyline(const Edit::Object* owner, const std::vector<Effect::Float4>& clipPoints,
@@ -91,7 +95,8 @@ public:
         const Effect::Float4& b, const Effect::Matrix4& matrix, uint32_t flags) override;
     Anchor::AnchorItem* addQuad(const Effect::EffectBase& effect, int index, const Effect::Float4 corners[4],
         const Effect::Matrix4& matrix, uint32_t flags) override;
-    void addSizeFrame(const Effect::EffectBase& effect, int index, const Anchor::AnchorItem edges[4]) override;
+    std::array<Anchor::AnchorItem*, 4> addSizeFrame(const Effect::EffectBase& effect, int index, float width,
+        float height, const Effect::Matrix4& frame, const Effect::Matrix4& parent, uint32_t flags) override;
     void addPolyline(const Effect::EffectBase& effect, const std::vector<Effect::Float4>& clipPoints) override;
     Anchor::AnchorItem* addMarker(const Effect::EffectBase& effect, int index, int value) override;
     Anchor::AnchorItem* addCamera(const Effect::EffectBase& effect, int index, uint32_t flags) override;

@@ -1,5 +1,6 @@
 #include "ui/preview/PreviewControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cwchar>
@@ -8,9 +9,75 @@
 
 namespace Component {
 
+using Control::ScrollBarControl;
+
+namespace {
+
+// Where the middle of the bar's view lies in its range, 0 … 1.
+double centreOf(const ScrollBarControl& bar)
+{
+    return ((bar.viewEnd + bar.viewStart + 1) * 0.5 - bar.minimum) / (bar.maximum - bar.minimum + 1);
+}
+
+// Gives the bar a view of the length and puts its middle at the ratio of the range. The
+// bar centres the midpoint of the view's first and last positions, half a position before
+// the middle of what the view shows (its last position is shown too): asking for half a
+// position less brings the same picture point back to the middle, to the nearest pixel,
+// where the ratio itself would push the picture on by another half pixel at every change.
+void centreView(ScrollBarControl& bar, int length, double ratio)
+{
+    bar.setView(0, length);
+    bar.scrollToRatio(static_cast<float>(ratio - 0.5 / (bar.maximum - bar.minimum + 1)));
+}
+
+// Moves the bar's view to start, the same length, kept inside the range.
+void moveView(ScrollBarControl& bar, int start)
+{
+    if (start == bar.viewStart)
+        return;
+    const int length = bar.viewEnd - bar.viewStart;
+    if (start + length > bar.maximum)
+        start = bar.maximum - length;
+    start = std::max(start, bar.minimum);
+    bar.setView(start, start + length);
+}
+
+void hide(ScrollBarControl& bar)
+{
+    bar.visible = false;
+    bar.firstArrow->visible = false;
+    bar.secondArrow->visible = false;
+    bar.thumb->visible = false;
+}
+
+} // namespace
+
 PreviewControl::PreviewControl(int& zoomValue)
     : zoom(zoomValue)
 {
+    placeScrollBars(nullptr);
+}
+
+PreviewControl::~PreviewControl() = default;
+
+void PreviewControl::placeScrollBars(Window::WindowControl* parent)
+{
+    auto make = [&](int x, int y, int w, int h, const ScrollBarControl* old) {
+        auto bar = parent ? std::make_unique<ScrollBarControl>(*parent, x, y, w, h)
+                          : std::make_unique<ScrollBarControl>(noWindow_, x, y, w, h);
+        hide(*bar);
+        if (old) {
+            bar->minimum = old->minimum;
+            bar->maximum = old->maximum;
+            bar->setView(old->viewStart, old->viewEnd);
+        }
+        return bar;
+    };
+    const int s = scrollBarSize_;
+    auto horizontal = make(0, -s, -s, s, horizontal_.get());
+    auto vertical = make(-s, 0, s, -s, vertical_.get());
+    horizontal_ = std::move(horizontal);
+    vertical_ = std::move(vertical);
 }
 
 void PreviewControl::setPictureSize(int width, int height)
@@ -49,9 +116,9 @@ Preview::FrameRect PreviewControl::getFrameRect()
     } else {
         setScrollMode(true, static_cast<int>(std::round(ew)), static_cast<int>(std::round(eh)));
         if (x0 < 0)
-            x0 = -horizontal_.viewStart;
+            x0 = -horizontal_->viewStart;
         if (y0 < 0)
-            y0 = -vertical_.viewStart;
+            y0 = -vertical_->viewStart;
     }
     const auto left = static_cast<float>(x0), top = static_cast<float>(y0);
     return { left, top, left + ew, top + eh };
@@ -63,33 +130,29 @@ void PreviewControl::setScrollMode(bool show, int contentWidth, int contentHeigh
         scrollMode_ = false;
         return;
     }
-    double ch = 0.5, cv = 0.5;
+    // Shown anew, the picture's middle comes to the view's middle; else the picture point
+    // in the view's middle stays there.
+    double centreX = 0.5, centreY = 0.5;
     if (scrollMode_) {
-        if (contentWidth == horizontal_.maximum && contentHeight == vertical_.maximum)
+        if (contentWidth == horizontal_->maximum && contentHeight == vertical_->maximum)
             return;
-        ch = horizontal_.centreRatio();
-        cv = vertical_.centreRatio();
+        centreX = centreOf(*horizontal_);
+        centreY = centreOf(*vertical_);
     } else {
         scrollMode_ = true;
     }
-    horizontal_.minimum = std::min(contentWidth, 0);
-    horizontal_.maximum = std::max(contentWidth, 0);
-    horizontal_.setView(horizontal_.viewStart, horizontal_.viewEnd);
-    vertical_.minimum = std::min(contentHeight, 0);
-    vertical_.maximum = std::max(contentHeight, 0);
-    vertical_.setView(vertical_.viewStart, vertical_.viewEnd);
-    horizontal_.setView(0, videoWidth());
-    vertical_.setView(0, videoHeight());
-    horizontal_.scrollToRatio(ch);
-    vertical_.scrollToRatio(cv);
+    horizontal_->minimum = std::min(contentWidth, 0);
+    horizontal_->maximum = std::max(contentWidth, 0);
+    vertical_->minimum = std::min(contentHeight, 0);
+    vertical_->maximum = std::max(contentHeight, 0);
+    centreView(*horizontal_, videoWidth(), centreX);
+    centreView(*vertical_, videoHeight(), centreY);
 }
 
 void PreviewControl::scrollTo(int x, int y)
 {
-    if (x != horizontal_.viewStart)
-        horizontal_.setView(x, x + horizontal_.viewEnd - horizontal_.viewStart);
-    if (y != vertical_.viewStart)
-        vertical_.setView(y, y + vertical_.viewEnd - vertical_.viewStart);
+    moveView(*horizontal_, x);
+    moveView(*vertical_, y);
 }
 
 void PreviewControl::resize(int width, int height)
@@ -98,15 +161,13 @@ void PreviewControl::resize(int width, int height)
         return;
     // The first size has no view yet whose centre could be kept.
     const bool laidOut = viewWidth_ > 0 || viewHeight_ > 0;
-    const double ch = horizontal_.centreRatio(), cv = vertical_.centreRatio();
+    const double centreX = centreOf(*horizontal_), centreY = centreOf(*vertical_);
     viewWidth_ = width;
     viewHeight_ = height;
     if (!scrollMode_ || !laidOut)
         return;
-    horizontal_.setView(0, videoWidth());
-    vertical_.setView(0, videoHeight());
-    horizontal_.scrollToRatio(ch);
-    vertical_.scrollToRatio(cv);
+    centreView(*horizontal_, videoWidth(), centreX);
+    centreView(*vertical_, videoHeight(), centreY);
 }
 
 int PreviewControl::fitZoomPercent() const

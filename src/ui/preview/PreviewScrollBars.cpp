@@ -10,30 +10,26 @@ PreviewScrollBars::PreviewScrollBars(Window::LayoutVector& area, int top, int bo
     : LayoutControl(area, 0, top, 0, -bottom)
     , pane_(pane)
 {
-    const int s = pane.view().scrollBarSize();
-    horizontal_ = std::make_unique<Control::ScrollBarControl>(*this, 0, -s, -s, s);
-    vertical_ = std::make_unique<Control::ScrollBarControl>(*this, -s, 0, s, -s);
+    PreviewControl& view = pane.view();
+    view.placeScrollBars(this);
     // A bar asks; the view scrolls within its ranges and the next layout shows where.
-    horizontal_->onScroll = [this](Control::ScrollBarControl&, int position) {
+    view.horizontal().onScroll = [this](Control::ScrollBarControl&, int position) {
         PreviewControl& view = pane_.view();
         view.scrollTo(position, view.vertical().viewStart);
         pane_.redraw();
     };
-    vertical_->onScroll = [this](Control::ScrollBarControl&, int position) {
+    view.vertical().onScroll = [this](Control::ScrollBarControl&, int position) {
         PreviewControl& view = pane_.view();
         view.scrollTo(view.horizontal().viewStart, position);
         pane_.redraw();
     };
-    show(*horizontal_, false);
-    show(*vertical_, false);
     pane_.viewLaidOut = [this] { layOut(); };
 }
 
 PreviewScrollBars::~PreviewScrollBars()
 {
     pane_.viewLaidOut = nullptr;
-    horizontal_.reset();
-    vertical_.reset();
+    pane_.view().placeScrollBars(nullptr);
 }
 
 void PreviewScrollBars::show(Control::ScrollBarControl& bar, bool shown)
@@ -46,22 +42,23 @@ void PreviewScrollBars::show(Control::ScrollBarControl& bar, bool shown)
 
 void PreviewScrollBars::layOut()
 {
-    const PreviewControl& view = pane_.view();
+    PreviewControl& view = pane_.view();
     const bool shown = view.scrollMode();
     const int s = view.scrollBarSize();
     const int w = view.videoWidth();
     const int h = view.videoHeight();
-    const Shown now { shown, w, h, s, view.horizontal(), view.vertical() };
+    auto range = [](const Control::ScrollBarControl& bar) {
+        return Range { bar.minimum, bar.maximum, bar.viewStart, bar.viewEnd };
+    };
+    const Shown now { shown, w, h, s, range(view.horizontal()), range(view.vertical()) };
     if (shown_ == now)
         return;
     shown_ = now;
     struct Place {
         Control::ScrollBarControl& bar;
         int x, y, w, h;
-        const ScrollRange& range;
     };
-    for (const Place& place :
-        { Place { *horizontal_, 0, h, w, s, view.horizontal() }, Place { *vertical_, w, 0, s, h, view.vertical() } }) {
+    for (const Place& place : { Place { view.horizontal(), 0, h, w, s }, Place { view.vertical(), w, 0, s, h } }) {
         auto& bar = place.bar;
         show(bar, shown);
         if (!shown)
@@ -72,9 +69,6 @@ void PreviewScrollBars::layOut()
         bar.layoutH = place.h;
         bar.updateLayout();
         bar.procMove();
-        bar.minimum = place.range.minimum;
-        bar.maximum = place.range.maximum;
-        bar.setView(place.range.viewStart, place.range.viewEnd);
         bar.procPaint();
     }
 }

@@ -165,27 +165,31 @@ public:
 TEST(AnchorListTest, SmallSizeFramesKeepTheirCornersApart)
 {
     // A frame 4 pixels wide and high in a 400 × 400 view (1 normalised unit = 200 pixels):
-    // clip z = 1 and w = 2 halve the local size. The corners come as the move effect
-    // hands them over, clockwise from the top left.
-    Matrix4 m = Matrix4::identity();
-    m.m[3][2] = 1;
-    m.m[3][3] = 2;
+    // clip z = 1 and w = 2 halve the local size. The corners come clockwise from the top
+    // left, each handing the effect its corner and the opposite one.
+    Matrix4 parent = Matrix4::identity();
+    parent.m[3][2] = 1;
+    parent.m[3][3] = 2;
     const Float4 local[4]
         = { { -0.02f, -0.02f, 0, 1 }, { 0.02f, -0.02f, 0, 1 }, { 0.02f, 0.02f, 0, 1 }, { -0.02f, 0.02f, 0, 1 } };
-    Anchor::AnchorItem edges[4];
-    for (size_t k = 0; k < 4; ++k) {
-        edges[k].matrix = m;
-        edges[k].point = local[k];
-    }
     Sized effect;
     AnchorList list;
-    list.addSizeFrame(effect, 0, edges);
+    const auto records = list.addSizeFrame(effect, 3, 0.04f, 0.04f, Matrix4::identity(), parent, 0x200000);
     ASSERT_EQ(list.items().size(), 4u);
     const uint32_t corners[4] = { 0x2080a0, 0x2080c0, 0x208120, 0x208140 };
     for (size_t k = 0; k < 4; ++k) {
-        EXPECT_EQ(list.items()[k].kind, AnchorItem::kindCorner);
-        EXPECT_EQ(list.items()[k].flags, corners[k]);
-        list.items()[k].layout(200, 200, 200, 200);
+        AnchorItem& item = list.items()[k];
+        EXPECT_EQ(item.kind, AnchorItem::kindCorner);
+        EXPECT_EQ(item.flags, corners[k]);
+        ASSERT_EQ(records[k], &item.context);
+        EXPECT_EQ(records[k]->effect, &effect);
+        EXPECT_EQ(records[k]->index, 3);
+        EXPECT_FLOAT_EQ(records[k]->point.x, local[k].x);
+        EXPECT_FLOAT_EQ(records[k]->point.y, local[k].y);
+        EXPECT_FLOAT_EQ(records[k]->fixedCorner.x, local[(k + 2) % 4].x);
+        EXPECT_FLOAT_EQ(records[k]->fixedCorner.y, local[(k + 2) % 4].y);
+        EXPECT_FLOAT_EQ(records[k]->matrix.m[3][3], 2);
+        item.layout(200, 200, 200, 200);
     }
     const Point2 a = list.items()[0].screenPoints[0], b = list.items()[1].screenPoints[0];
     EXPECT_NEAR(b.x - a.x, 16.0f, 0.01f);

@@ -10,6 +10,12 @@ namespace {
 
 using Component::PreviewControl;
 
+// Where the middle of a bar's view lies in its range, 0 … 1.
+double centreOf(const Control::ScrollBarControl& bar)
+{
+    return ((bar.viewEnd + bar.viewStart + 1) * 0.5 - bar.minimum) / (bar.maximum - bar.minimum + 1);
+}
+
 TEST(PreviewControlTest, FrameRectangleAtEachZoom)
 {
     struct Row {
@@ -56,15 +62,15 @@ TEST(PreviewControlTest, ZoomedPicturesScrollAroundTheirCentre)
     ASSERT_TRUE(control.scrollMode());
     EXPECT_EQ(control.horizontal().maximum, 800);
     EXPECT_EQ(control.horizontal().viewEnd - control.horizontal().viewStart, 400);
-    EXPECT_NEAR(control.horizontal().centreRatio(), 0.5, 0.01);
+    EXPECT_NEAR(centreOf(control.horizontal()), 0.5, 0.01);
     EXPECT_FLOAT_EQ(rect.left, static_cast<float>(-control.horizontal().viewStart));
     EXPECT_FLOAT_EQ(rect.right - rect.left, 800);
 
     zoom = 400;
     control.getFrameRect();
     EXPECT_EQ(control.horizontal().maximum, 1600);
-    EXPECT_NEAR(control.horizontal().centreRatio(), 0.5, 0.01);
-    EXPECT_NEAR(control.vertical().centreRatio(), 0.5, 0.01);
+    EXPECT_NEAR(centreOf(control.horizontal()), 0.5, 0.01);
+    EXPECT_NEAR(centreOf(control.vertical()), 0.5, 0.01);
 
     control.scrollTo(100000, -50);
     EXPECT_EQ(control.horizontal().viewEnd, 1600) << "never past the range";
@@ -76,6 +82,33 @@ TEST(PreviewControlTest, ZoomedPicturesScrollAroundTheirCentre)
     control.getFrameRect();
     EXPECT_FALSE(control.scrollMode());
     EXPECT_EQ(control.videoWidth(), 620) << "the video view gets the whole area back";
+}
+
+// The scroll bars keep the view's middle through sizes that come and go (a pane dragged
+// larger and back): the picture ends where it was, not a pixel further at every change.
+TEST(PreviewControlTest, SizesThatComeAndGoLeaveThePictureWhereItWas)
+{
+    int zoom = 300;
+    PreviewControl control(zoom);
+    control.setScrollBarSize(20);
+    control.resize(420, 320);
+    control.setPictureSize(400, 300); // 1200 × 900 on screen
+    const Preview::FrameRect first = control.getFrameRect();
+    ASSERT_TRUE(control.scrollMode());
+    EXPECT_NEAR((first.left + first.right) / 2, control.videoWidth() / 2.0f, 0.5f) << "zoomed in: the middle";
+    EXPECT_NEAR((first.top + first.bottom) / 2, control.videoHeight() / 2.0f, 0.5f);
+
+    control.scrollTo(control.horizontal().viewStart + 137, control.vertical().viewStart + 59);
+    const Preview::FrameRect before = control.getFrameRect();
+    for (int i = 0; i < 10; ++i) {
+        control.resize(520, 400);
+        control.getFrameRect();
+        control.resize(420, 320);
+        control.getFrameRect();
+    }
+    const Preview::FrameRect after = control.getFrameRect();
+    EXPECT_FLOAT_EQ(after.left, before.left);
+    EXPECT_FLOAT_EQ(after.top, before.top);
 }
 
 TEST(PreviewControlTest, FitPercentAndZoomChoices)

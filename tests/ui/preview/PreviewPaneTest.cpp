@@ -50,6 +50,7 @@
 #include "window/WidgetPane.h"
 #include "window/WindowMouseService.h"
 #include "window/WindowService.h"
+#include "window/control/ScrollBarControl.h"
 #include <QApplication>
 #include <QContextMenuEvent>
 
@@ -59,7 +60,7 @@ namespace {
     = testing::AddGlobalTestEnvironment(new TestSupport::QtApplicationEnvironment<QApplication>);
 
 using Component::PreviewEditComponent;
-using Component::ScrollRange;
+using Control::ScrollBarControl;
 using TestSupport::Rgba;
 
 constexpr int W = 64;
@@ -403,7 +404,7 @@ TEST_F(PreviewPaneTest, AZoomedPictureScrollsByThePanesScrollBars)
     struct Arrow {
         const char* bar;
         int x, y;
-        const ScrollRange& range;
+        const ScrollBarControl& range;
     };
     for (const Arrow& arrow : { Arrow { "the horizontal bar's right arrow", place.x + view.videoWidth() - s / 2,
                                     place.y + view.videoHeight() + s / 2, view.horizontal() },
