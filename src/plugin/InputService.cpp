@@ -18,6 +18,7 @@
 #include "plugin/RegistrationFailure.h"
 #include "plugin/WaveFileReader.h"
 #include "plugin/WindowsImageReader.h"
+#include "render/CacheName.h"
 
 namespace Plugin {
 namespace {
@@ -312,13 +313,11 @@ void InputService::trim()
 
 std::wstring InputService::MakeMultiTrackFileName(const std::wstring& path, uint32_t track)
 {
-    if (track == 0)
-        return path;
+    // The caches below this layer name their keys by the same rule; this only names the
+    // refusal after the input service.
     if (track > 50)
         throw System::Exception("Plugin::InputService::MakeMultiTrackFileName", "invalid track index");
-    std::wstring name = L":";
-    name.push_back(wchar_t(48 + track));
-    return name + path;
+    return Cache::makeMultiTrackFileName(path, static_cast<int>(track));
 }
 
 const InputService::ReaderMap& InputService::mapOf(int map) const

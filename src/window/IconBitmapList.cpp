@@ -1,5 +1,6 @@
 #include "window/IconBitmapList.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -49,6 +50,15 @@ IconBitmapList::IconBitmapList()
 IconBitmapList::IconBitmapList(Loader loader)
     : loader_(std::move(loader))
 {
+    entries_.reserve(count);
+    for (const int resource : resourceIds)
+        entries_.push_back(std::make_unique<Media::ComResource<Entry>>(
+            "Window::IconBitmapList::Entry", [this, resource](std::shared_ptr<Entry>* made) {
+                auto entry = std::make_shared<Entry>();
+                entry->image = loader_(resource);
+                entry->bitmap = Bitmap { entry->image.width, entry->image.height, entry->image.pixels.data() };
+                *made = std::move(entry);
+            }));
 }
 
 int IconBitmapList::resourceId(int id)
@@ -60,15 +70,9 @@ int IconBitmapList::resourceId(int id)
 
 const Bitmap& IconBitmapList::get(int id)
 {
-    const int resource = resourceId(id);
-    auto& entry = entries_[static_cast<size_t>(id)];
-    if (!entry) {
-        // Built aside first so that a failing loader leaves the entry empty for a later try.
-        Entry made { loader_(resource), {} };
-        entry = std::move(made);
-        entry->bitmap = Bitmap { entry->image.width, entry->image.height, entry->image.pixels.data() };
-    }
-    return entry->bitmap;
+    resourceId(id); // refuses an id out of range
+    // The entry stays made for the list's life, so the bitmap it holds does too.
+    return entries_[static_cast<size_t>(id)]->createResource()->bitmap;
 }
 
 IconImage IconBitmapList::loadFromResource(int resourceId)

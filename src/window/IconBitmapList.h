@@ -2,12 +2,12 @@
 // decoded from the program's built-in PNGs on first use and kept for the window's life.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <vector>
 
+#include "media/ComResource.h"
 #include "window/Painter.h"
 
 namespace Window {
@@ -74,7 +74,8 @@ private:
         Bitmap bitmap;
     };
     Loader loader_;
-    std::array<std::optional<Entry>, count> entries_;
+    // One lazily made entry an icon; a loader that throws leaves it to be tried again.
+    std::vector<std::unique_ptr<Media::ComResource<Entry>>> entries_;
 };
 
 } // namespace Window
