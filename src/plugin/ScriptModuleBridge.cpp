@@ -167,8 +167,6 @@ int callEntry(lua_State* L)
 
 } // namespace
 
-MODULE_CALL_PARAM* ScriptModuleBridge::callParam() { return &param; }
-
 int ScriptModuleBridge::pushModule(LuaModule& lua, lua_State* L, const char* name)
 {
     // The table is built in a protected call, its field names made before: it may not fit

@@ -16,9 +16,6 @@ public:
     }
     int pushModule(LuaModule& lua, lua_State* L, const char* name) override;
 
-    // The one record every module function receives.
-    static MODULE_CALL_PARAM* callParam();
-
 private:
     const ScriptModuleService& modules_;
 };
