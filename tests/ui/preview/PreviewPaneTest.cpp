@@ -150,6 +150,11 @@ protected:
     void TearDown() override
     {
         project.reset();
+        // What the workers posted before they stopped (a frame of the last edit) is
+        // delivered now, to no pane, rather than to the next test's pane, which would take
+        // a stale frame for its own.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         MediaTest::MediaGpuFixture::TearDown();
     }
 
