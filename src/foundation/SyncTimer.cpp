@@ -6,9 +6,12 @@
 
 namespace Sync {
 
-Timer::Timer(std::function<void()> callback)
+Timer::Timer(std::function<void()> callback, Watcher watcher)
     : callback_(std::move(callback))
+    , watcher_(std::move(watcher))
 {
+    if (!watcher_.add || !watcher_.remove)
+        watcher_ = { &Platform::Gui::MainLoop::addWaitHandle, &Platform::Gui::MainLoop::removeWaitHandle };
     if (int code = handle_.create())
         throw System::Exception::fromErrno("timerfd_create", "Sync::Timer::Timer", code);
 }
@@ -16,7 +19,7 @@ Timer::Timer(std::function<void()> callback)
 Timer::~Timer()
 {
     if (active_) {
-        Platform::Gui::MainLoop::removeWaitHandle(handle_.fd());
+        watcher_.remove(handle_.fd());
         handle_.cancel();
     }
 }
@@ -26,14 +29,14 @@ void Timer::setInterval(unsigned milliseconds)
     if (int code = handle_.setInterval(milliseconds))
         throw System::Exception::fromErrno("timerfd_settime", "Sync::Timer::setInterval", code);
     if (!active_) {
-        bool watched = Platform::Gui::MainLoop::addWaitHandle(handle_.fd(), [this] {
+        bool watched = watcher_.add(handle_.fd(), [this] {
             if (handle_.takeExpiries() > 0 && callback_)
                 callback_();
         });
         if (!watched) {
             handle_.cancel();
             throw System::Exception::fromCode(
-                "addWaitHandle", "Sync::Timer::setInterval", 0, "no main loop on this thread");
+                "addWaitHandle", "Sync::Timer::setInterval", 0, "the timer's handle is not watched");
         }
         active_ = true;
     }
@@ -42,7 +45,7 @@ void Timer::setInterval(unsigned milliseconds)
 void Timer::clear()
 {
     if (active_) {
-        Platform::Gui::MainLoop::removeWaitHandle(handle_.fd());
+        watcher_.remove(handle_.fd());
         active_ = false;
     }
     if (int code = handle_.cancel())

@@ -12,7 +12,15 @@ namespace Sync {
 // main thread was busy run the callback once.
 class Timer {
 public:
-    explicit Timer(std::function<void()> callback); // throws "timerfd_create" in "Sync::Timer::Timer"
+    // Who watches the handle while the timer runs: the main loop itself when empty; a
+    // caller above this layer may hand the registry it keeps its handles in instead.
+    struct Watcher {
+        std::function<bool(int fd, std::function<void()> onSignal)> add; // false: not watched
+        std::function<void(int fd)> remove;
+    };
+
+    // Throws "timerfd_create" in "Sync::Timer::Timer".
+    explicit Timer(std::function<void()> callback, Watcher watcher = {});
     ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -27,6 +35,7 @@ public:
 private:
     Platform::Gui::TimerHandle handle_;
     std::function<void()> callback_;
+    Watcher watcher_;
     bool active_ = false;
 };
 

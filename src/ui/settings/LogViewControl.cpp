@@ -7,8 +7,8 @@
 
 #include "edit/EditService.h"
 #include "edit/Scene.h"
-#include "foundation/Exception.h"
 #include "foundation/Logger.h"
+#include "foundation/SyncTimer.h"
 #include "ui/settings/LogComponent.h"
 #include "window/Painter.h"
 #include "window/StyleBrushList.h"
@@ -19,17 +19,24 @@ namespace Component {
 LogViewControl::LogViewControl(Window::LayoutVector& area, int x, int y, int w, int h, LogComponent& pane)
     : WindowControlRenderTarget(area, x, y, w, h)
     , pane_(pane)
+    // The timer's handle is one of the window service's wait handles while the view shows.
+    , timer_(std::make_unique<Sync::Timer>([this] { refresh(); },
+          Sync::Timer::Watcher { [this](int fd, std::function<void()> onSignal) {
+                                    return pane_.windowService->addWaitHandle(fd, std::move(onSignal));
+                                },
+              [this](int fd) { pane_.windowService->removeWaitHandle(fd); } }))
 {
-    if (int code = timer_.create())
-        throw System::Exception::fromErrno("timerfd_create", "Component::LogViewControl::LogViewControl", code);
     lineHeight = std::max(1, int(std::ceil(double(controlFont().pixelSize) * 1.25)));
 }
 
 LogViewControl::~LogViewControl()
 {
-    // Taken from the registry before the timer's handle closes and its number can be reused.
-    if (active)
-        pane_.windowService->removeWaitHandle(timer_.fd());
+    try {
+        if (timer_->isActive())
+            timer_->clear();
+    } catch (const std::exception&) {
+        // The handle goes with the timer all the same.
+    }
 }
 
 void LogViewControl::procMove()
@@ -40,32 +47,9 @@ void LogViewControl::procMove()
         return;
     active = shown;
     if (active)
-        startPolling();
+        timer_->setInterval(200);
     else
-        stopPolling();
-}
-
-void LogViewControl::startPolling()
-{
-    constexpr const char* place = "Component::LogViewControl::startPolling";
-    if (int code = timer_.setInterval(200))
-        throw System::Exception::fromErrno("timerfd_settime", place, code);
-    // Ticks that fell due while the main thread was busy refresh once.
-    const bool watched = pane_.windowService->addWaitHandle(timer_.fd(), [this] {
-        if (timer_.takeExpiries() > 0)
-            refresh();
-    });
-    if (!watched) {
-        timer_.cancel();
-        throw System::Exception::fromCode("addWaitHandle", place, 0, "the window service took no wait handle");
-    }
-}
-
-void LogViewControl::stopPolling()
-{
-    pane_.windowService->removeWaitHandle(timer_.fd());
-    if (int code = timer_.cancel())
-        throw System::Exception::fromErrno("timerfd_settime", "Component::LogViewControl::stopPolling", code);
+        timer_->clear();
 }
 
 void LogViewControl::refresh()

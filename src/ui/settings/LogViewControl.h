@@ -3,12 +3,16 @@
 // 200 ms on the main thread, its timer being one of the window service's wait handles.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/Log.h"
-#include "platform/gui/TimerHandle.h"
 #include "window/WindowControlRenderTarget.h"
+
+namespace Sync {
+class Timer;
+}
 
 namespace Component {
 
@@ -31,15 +35,12 @@ public:
     bool active = false;
 
 private:
-    void startPolling();
-    void stopPolling();
-
     struct CachedLine {
         const System::Log::Type* type;
         std::string text;
     };
     LogComponent& pane_;
-    Platform::Gui::TimerHandle timer_;
+    std::unique_ptr<Sync::Timer> timer_;
     std::vector<CachedLine> cache_;
 };
 
