@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/Exception.h"
 #include "foundation/File.h"
@@ -58,11 +59,18 @@ std::wstring findAppInstall(const std::string& programFolder)
     return toWide(parentOf(programFolder) + "/share/vetrel2");
 }
 
-// Fills the table; the caller holds its lock. A variable already there keeps its value
-// (entries are only ever added).
-void fillTable(std::unordered_map<std::wstring, std::wstring>& variables)
+// The variables and the folders they name, in the order the folders are made.
+struct VariableTable {
+    std::unordered_map<std::wstring, std::wstring> variables;
+    std::vector<std::wstring> folders;
+};
+
+// Works the variables out; makes nothing and takes no lock.
+VariableTable makeTable()
 {
-    const auto addVariable = [&](const wchar_t* name, const std::wstring& value) { variables.emplace(name, value); };
+    VariableTable table;
+    const auto addVariable
+        = [&](const wchar_t* name, const std::wstring& value) { table.variables.emplace(name, value); };
     std::string programFolder = Platform::Os::programFolder();
     if (programFolder.empty())
         throw Exception::fromLastError("Platform::Os::programFolder", initializePlace);
@@ -75,18 +83,14 @@ void fillTable(std::unordered_map<std::wstring, std::wstring>& variables)
         dataFolder = File::getSystemDirectory() + L"/vetrel2";
     std::wstring appData = toWide(configHome) + L"/vetrel2";
 
-    // The whole table is filled before any folder is made, so that a folder that cannot
-    // be created fails its own file operations later instead of leaving the variables
-    // after it unknown (and their paths used literally).
     addVariable(L"%AppInstall%", findAppInstall(programFolder));
     addVariable(L"%AppData%", appData);
-    for (const wchar_t* name : dataFolderNames)
+    table.folders = { appData, dataFolder };
+    for (const wchar_t* name : dataFolderNames) {
         addVariable((std::wstring(L"%") + name + L"%").c_str(), dataFolder + L"/" + name);
-
-    File::createDirectory(appData);
-    File::createDirectory(dataFolder);
-    for (const wchar_t* name : dataFolderNames)
-        File::createDirectory(dataFolder + L"/" + name);
+        table.folders.push_back(dataFolder + L"/" + name);
+    }
+    return table;
 }
 
 // The variable at the very start of path ("%name%", name not empty and without '%').
@@ -173,8 +177,18 @@ std::wstring FileName::expanded(std::wstring path)
 
 void FileName::initializeVariableList()
 {
-    std::lock_guard lock(tableMutex_);
-    fillTable(variables_);
+    VariableTable table = makeTable();
+    {
+        // A variable already there keeps its value: entries are only ever added.
+        std::lock_guard lock(tableMutex_);
+        variables_.merge(table.variables);
+    }
+    // The whole table is there before any folder is made, so that a folder that cannot be
+    // created fails its own file operations later instead of leaving the variables after
+    // it unknown (and their paths used literally). Made without the table's lock: a
+    // failure is logged, and the log's writer expands its own paths.
+    for (const std::wstring& folder : table.folders)
+        File::createDirectory(folder);
 }
 
 std::wstring FileName::getDirectory(const std::wstring& path)
